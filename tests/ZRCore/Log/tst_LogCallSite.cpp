@@ -1,0 +1,64 @@
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
+#include "common/ZRTestLogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int g_formatted = 0;
+
+int countFormatting()
+{
+    return ++g_formatted;
+}
+
+} // namespace
+
+TEST(LogCallSite, DoesNothingWithoutLogObject)
+{
+    ASSERT_EQ(zr::g_zr_log_ptr, nullptr);
+    g_formatted = 0;
+    ZRLOG_ERROR(Core, "value={}", countFormatting());
+    EXPECT_EQ(g_formatted, 0);
+}
+
+TEST(LogCallSite, PrefixesFileLineAndFunction)
+{
+    ZRTestLogCapture log;
+    const int line = __LINE__ + 1;
+    ZRLOG_INFO(Network, "[http] status={} url={}", 200, QStringLiteral("https://h/p"));
+    const auto records = log.records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].level, zr::kZRLogInfo);
+    EXPECT_EQ(records[0].category, zr::EnZRLogCategory::Network);
+    EXPECT_EQ(records[0].text,
+              "[tst_LogCallSite.cpp:" + std::to_string(line) + "][TestBody] [http] status=200 url=https://h/p");
+}
+
+TEST(LogCallSite, LevelBelowMinimumIsNotFormatted)
+{
+    ZRTestLogCapture log(zr::kZRLogWarning);
+    g_formatted = 0;
+    ZRLOG_DEBUG(Core, "value={}", countFormatting());
+    ZRLOG_INFO(Core, "value={}", countFormatting());
+    ZRLOG_WARN(Core, "value={}", countFormatting());
+    EXPECT_EQ(g_formatted, 1);
+    EXPECT_EQ(log.records().size(), 1u);
+}
+
+TEST(LogCallSite, CategoryNamesInIndexOrder)
+{
+    const char *expected[] = {"", "Core", "BaseBiz", "StdUI", "BizData", "Quote", "Trade", "News", "Network", "Plugin", "Web"};
+    for (int i = 0; i < zr::kZRLogCategoryCount; ++i)
+        EXPECT_STREQ(zr::zrLogCategoryName(static_cast<zr::EnZRLogCategory>(i)), expected[i]) << i;
+}
+
+TEST(LogMask, KeepsOnlyLastFourCharacters)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"", "****"}, {"abc", "****"}, {"abcd", "****"}, {"abcde", "****bcde"}, {"0123456789", "****6789"},
+    };
+    for (const auto &[secret, masked] : cases)
+        EXPECT_EQ(zr::maskSecret(secret), masked) << secret;
+}
