@@ -1,0 +1,45 @@
+#pragma once
+
+// Short quote of one security as lists and watch lists show it; prices scaled
+// by power.
+
+#include "ZRBizData/ZRBizDataGlobal.h"
+
+#include <QJsonObject>
+#include <QString>
+
+struct ZRBIZDATA_EXPORT ZRBriefQuote {
+    QJsonObject raw; // the object that was parsed
+    QString code;
+    qint64 price = 0; // scaled
+    qint64 chgVal = 0; // scaled
+    double chgPct = 0.0; // percent
+    qint64 qtTime = 0; // HHmmss and three millisecond digits
+    qint64 qtDate = 0; // yyyyMMdd
+    qint32 power = 0; // decimal places of the scaled prices
+    qint64 vol = 0;
+    qint64 turnover = 0;
+    double tor = 0.0;
+    double mktCap = 0.0;
+    double floatMktCap = 0.0;
+    double amp = 0.0;
+    double peTTM = 0.0;
+    double peStatic = 0.0;
+    double peDynamic = 0.0;
+    double pb = 0.0;
+    double dyrTTM = 0.0;
+    double volRatio = 0.0;
+    double bidAskRatio = 0.0;
+    QString name;
+    QString mkt;
+    qint32 first = 0; // first classification level
+    QString secType;
+    bool delay = false;
+    double chgPct5d = 0.0;
+    double chgPct20d = 0.0;
+    double chgPctYtd = 0.0;
+    qint32 tradeStatus = 0;
+
+    static ZRBriefQuote fromJson(const QJsonObject &o, const QString &code);
+    QString toDisplayString() const;
+};
