@@ -1,0 +1,3 @@
+#include "PluginCenter/IZRPluginInterface.h"
+
+IZRPluginInterface::~IZRPluginInterface() = default;

@@ -1,0 +1,3 @@
+#include "PluginCenter/IZRPluginInterfaceFactory.h"
+
+IZRPluginInterfaceFactory::~IZRPluginInterfaceFactory() = default;
