@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ZRBizData/Quote/Indicator/ZRIndicatorParam.h"
+#include "ZRBizData/Quote/Indicator/ZRIndicatorSeries.h"
+#include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
+
+// Parabolic stop-and-reverse, starting long after a warm-up of `period` bars.
+class ZRBIZDATA_EXPORT ZRIndicatorSAR : public ZRIndicatorParam
+{
+public:
+    ZRIndicatorSAR();
+
+    std::unique_ptr<ZRIndicatorParam> clone() const override;
+    QJsonObject toJson() const override;
+    void fromJson(const QJsonObject &json) override;
+
+    // Line "BB" from index period - 1; all NaN and not valid unless there are
+    // more bars than the period.
+    static ZRIndicatorSeries calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorSAR &param);
+
+    int period = 4;           // "period"; below 1 reads as 4
+    double stepPct = 2.0;     // "stepPct", acceleration step in percent
+    double limitPct = 20.0;   // "limitPct", acceleration limit in percent (step <= limit)
+};
