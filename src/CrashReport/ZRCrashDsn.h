@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CrashReport/ZRCrashReportGlobal.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A crash-report DSN, "<scheme>://<public key>@<host>[:port][/prefix]/<project id>",
+// read into the ingestion address the handler posts reports to.
+class ZRCRASHREPORT_EXPORT ZRCrashDsn
+{
+public:
+    // Empty for anything but an http(s) URL with a key of 32 lower-case
+    // hexadecimal digits, a host and a numeric project id as last path segment.
+    static std::optional<ZRCrashDsn> parse(std::string_view dsn);
+
+    const std::string &publicKey() const { return m_publicKey; }
+    // "<scheme>://<host>[:port][/prefix]/api/<project id>/crash/"
+    const std::string &ingestUrl() const { return m_ingestUrl; }
+
+private:
+    std::string m_publicKey;
+    std::string m_ingestUrl;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+// Delivers the finished reports of a crash database folder to the ingestion
+// address, oldest first. A delivered report is removed; any other outcome
+// leaves it for the next pass. Passes of different processes on one folder
+// take turns through a lock file, so no report is sent twice.
+class ZRCrashUploader
+{
+public:
+    ZRCrashUploader(QString folder, QUrl url, QByteArray publicKey);
+    ~ZRCrashUploader();
+
+    // One pass over the folder; returns how many reports were delivered.
+    int deliverPending();
+
+private:
+    bool deliver(const QString &path);
+
+    QString m_folder;
+    QUrl m_url;
+    QByteArray m_publicKey;
+    QNetworkAccessManager *m_network;
+};
