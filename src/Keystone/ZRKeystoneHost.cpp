@@ -1,0 +1,104 @@
+#include "Keystone/ZRKeystoneHost.h"
+
+#include "PluginCenter/CZRPluginCenter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct ModuleLibrary
+{
+    const char *name;
+    const char *file;
+};
+
+// Start-up order; the core module comes first so that the others find its services.
+constexpr ModuleLibrary kModuleLibraries[] = {
+    {"zr.core", "libZRCore.so"},
+    {"zr.basebiz", "libZRBaseBiz.so"},
+    {"zr.bizdata", "libZRBizData.so"},
+    {"zr.stdui", "libZRStdUI.so"},
+    {"zr.quote", "libZRQuote.so"},
+    {"zr.webview", "libZRWebView.so"},
+};
+
+constexpr const char *kQuitAfterVariable = "ZR_KEYSTONE_QUIT_AFTER_MS";
+
+// The folder of the library this code lives in.
+QString hostFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void *>(&hostFolder), &info) == 0 || !info.dli_fname)
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QString::fromUtf8(info.dli_fname)).absolutePath();
+}
+
+void hostMessage(const char *text, const ModuleLibrary &library, const QString &path)
+{
+    std::fprintf(stderr, "[Keystone] %s: %s (%s)\n", text, library.name, path.toUtf8().constData());
+}
+
+} // namespace
+
+ZRKeystoneHost::ZRKeystoneHost()
+    : m_folder(hostFolder())
+{
+}
+
+int ZRKeystoneHost::run()
+{
+    if (!CZRPluginCenter::init()) {
+        std::fprintf(stderr, "[Keystone] plug-in center failed to start\n");
+        return 1;
+    }
+    loadModules();
+
+    int exitCode = 0;
+    {
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("Velmora"));
+        window.show();
+
+        // Lets an unattended run (tests, smoke checks) end by itself.
+        bool timed = false;
+        const int quitAfterMs = qEnvironmentVariableIntValue(kQuitAfterVariable, &timed);
+        if (timed && quitAfterMs >= 0)
+            QTimer::singleShot(quitAfterMs, qApp, &QCoreApplication::quit);
+
+        exitCode = QApplication::exec();
+    } // the window and whatever it hosts go before the modules that made them
+
+    unloadModules();
+    return exitCode;
+}
+
+void ZRKeystoneHost::loadModules()
+{
+    const QDir folder(m_folder);
+    for (const ModuleLibrary &library : kModuleLibraries) {
+        const QString path = folder.filePath(QString::fromLatin1(library.file));
+        if (!QFileInfo::exists(path))
+            hostMessage("module library absent, skipped", library, path);
+        else if (!CZRPluginCenter::loadPlugin(path.toStdString()))
+            hostMessage("not a loadable module, skipped", library, path);
+        else
+            hostMessage("module loaded", library, path);
+    }
+}
+
+void ZRKeystoneHost::unloadModules()
+{
+    // Libraries stay mapped until the process ends: Qt keeps registrations
+    // (meta-types, resources) that point into module code until it shuts down.
+    CZRPluginCenter::unregisterAllModules(false);
+    CZRPluginCenter::unInit();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+// One HTTP request for ZRNetwork. A plain record shared by every library: the
+// member order and types are part of the contract between them.
+struct ZRHttpRequest
+{
+    std::string url;                                      // absolute, query included
+    std::string method = "GET";                           // exactly "POST" posts `body`; anything else is a GET
+    std::string body;                                     // bytes, sent unchanged by a POST
+    std::unordered_map<std::string, std::string> headers; // raw, exact names
+    int32_t timeoutMs = 5000;                             // per attempt; 0 or less: none
+    int32_t retryCount = 3;                               // further attempts after a failure; negative counts as 0
+    std::string tag;                                      // the caller's label, copied into the response
+};
