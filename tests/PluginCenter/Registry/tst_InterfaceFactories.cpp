@@ -139,6 +139,16 @@ TEST_F(InterfaceFactoriesTest, OtherThreadsGetOnlyThreadSafeObjects)
     EXPECT_EQ(g_quoteInstances, 1);
 }
 
+TEST_F(InterfaceFactoriesTest, TheThreadThatCreatesTheRegistryByRegisteringOwnsIt)
+{
+    std::thread([] {
+        CZRPluginCenter::registerInterfaceFactory(
+            std::make_shared<TplZRPluginInterfaceFactoryUnique<TestQuoteImpl, IZRTestQuote>>(), false);
+    }).join();
+    EXPECT_EQ(CZRPluginCenter::createInterface<IZRTestQuote>(), nullptr);
+    EXPECT_EQ(g_quoteInstances, 1);
+}
+
 TEST_F(InterfaceFactoriesTest, UnregisterAllDropsEveryFactory)
 {
     ASSERT_TRUE(CZRPluginCenter::init());
