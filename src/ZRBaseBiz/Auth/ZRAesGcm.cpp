@@ -123,4 +123,24 @@ std::optional<std::vector<uint8_t>> decrypt(const std::vector<uint8_t> &key, con
     return out;
 }
 
+std::vector<uint8_t> sealEnvelope(const std::vector<uint8_t> &key, const std::vector<uint8_t> &nonce,
+                                  const std::vector<uint8_t> &plain)
+{
+    const std::vector<uint8_t> sealed = encrypt(key, nonce, plain);
+    if (sealed.empty())
+        return {};
+    std::vector<uint8_t> env(nonce);
+    env.insert(env.end(), sealed.begin(), sealed.end());
+    return env;
+}
+
+std::optional<std::vector<uint8_t>> openEnvelope(const std::vector<uint8_t> &key, const std::vector<uint8_t> &envelope)
+{
+    if (envelope.size() < kEnvelopeMin)
+        return std::nullopt;
+    const std::vector<uint8_t> nonce(envelope.begin(), envelope.begin() + kNonceLen);
+    const std::vector<uint8_t> rest(envelope.begin() + kNonceLen, envelope.end());
+    return decrypt(key, nonce, rest);
+}
+
 } // namespace ZRAesGcm

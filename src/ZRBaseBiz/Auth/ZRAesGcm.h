@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,5 +15,14 @@ std::vector<uint8_t> encrypt(const std::vector<uint8_t> &key, const std::vector<
 // No value on any failure, a wrong tag included.
 std::optional<std::vector<uint8_t>> decrypt(const std::vector<uint8_t> &key, const std::vector<uint8_t> &nonce,
                              const std::vector<uint8_t> &cipherAndTag);
+
+// The envelope layout every sealed value shares: nonce | ciphertext | tag.
+std::vector<uint8_t> sealEnvelope(const std::vector<uint8_t> &key, const std::vector<uint8_t> &nonce,
+                                  const std::vector<uint8_t> &plain);
+// `envelope` must hold at least 12 + 16 bytes (callers check and report that).
+std::optional<std::vector<uint8_t>> openEnvelope(const std::vector<uint8_t> &key, const std::vector<uint8_t> &envelope);
+
+inline constexpr size_t kNonceLen = 12;
+inline constexpr size_t kEnvelopeMin = 12 + 16;
 
 } // namespace ZRAesGcm

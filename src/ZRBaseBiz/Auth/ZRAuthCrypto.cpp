@@ -24,8 +24,8 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int kPbkdf2Iterations = 10000;
 constexpr size_t kDerivedKeyLen = 32;
-constexpr size_t kNonceLen = 12;
-constexpr size_t kEnvelopeMin = 12 + 16;
+using ZRAesGcm::kEnvelopeMin;
+using ZRAesGcm::kNonceLen;
 constexpr size_t kP384ScalarLen = 48;
 
 struct PkeyFree { void operator()(EVP_PKEY *p) const { EVP_PKEY_free(p); } };
@@ -237,19 +237,7 @@ Pkey generateP384()
 // nonce | AES-GCM(key, nonce, plain) | tag, in base64.
 std::string sealEnvelope(const Bytes &key, const Bytes &plain, const Bytes &nonce)
 {
-    const Bytes sealed = ZRAesGcm::encrypt(key, nonce, plain);
-    if (sealed.empty())
-        return {};
-    Bytes env(nonce);
-    env.insert(env.end(), sealed.begin(), sealed.end());
-    return toBase64(env);
-}
-
-std::optional<Bytes> openEnvelope(const Bytes &key, const Bytes &env)
-{
-    const Bytes nonce(env.begin(), env.begin() + kNonceLen);
-    const Bytes rest(env.begin() + kNonceLen, env.end());
-    return ZRAesGcm::decrypt(key, nonce, rest);
+    return toBase64(ZRAesGcm::sealEnvelope(key, nonce, plain));
 }
 
 // Steps shared by both temporaryEncrypt forms once the shared secret is known.
@@ -400,7 +388,7 @@ std::string ZRAuthCrypto::sessionDecrypt(const std::string &enc, const std::stri
         ZRLOG_WARN(BaseBiz, "[crypto] sessionDecrypt: payload too short, size={}", env.size());
         return {};
     }
-    const std::optional<Bytes> plain = openEnvelope(bytesOf(key), env);
+    const std::optional<Bytes> plain = ZRAesGcm::openEnvelope(bytesOf(key), env);
     if (!plain) {
         ZRLOG_ERROR(BaseBiz, "[crypto] sessionDecrypt: AES-GCM decrypt/tag verify failed");
         return {};
@@ -492,7 +480,7 @@ std::string ZRAuthCrypto::temporaryDecrypt(const std::string &cdata, const std::
         ZRLOG_WARN(BaseBiz, "[crypto] temporaryDecrypt: cdata too short after base64 decode, size={}", env.size());
         return {};
     }
-    const std::optional<Bytes> plain = aesKey.empty() ? std::nullopt : openEnvelope(aesKey, env);
+    const std::optional<Bytes> plain = aesKey.empty() ? std::nullopt : ZRAesGcm::openEnvelope(aesKey, env);
     if (!plain) {
         ZRLOG_ERROR(BaseBiz, "[crypto] temporaryDecrypt: AES-GCM decrypt failed, aes_key_len={}", aesKey.size());
         return {};

@@ -1,5 +1,7 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 
+#include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Crash/IZRCrashContext.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 
 #include <QHostAddress>
@@ -139,8 +141,11 @@ void ZRServerConfig::setH5BaseUrlOverride(const std::string &url)
 
 void ZRServerConfig::persistEnvToConfig() const
 {
+    IZRConfig::setString("server", "env", envKey());
+    IZRConfig::sync();
 }
 
 void ZRServerConfig::applyReportingTargets() const
 {
+    IZRCrashContext::setServerEnvironment(envKey());
 }

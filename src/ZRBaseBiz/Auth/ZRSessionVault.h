@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Seals the session's secrets for storage: AES-256-GCM under a per-installation
+// key that lives in the operating system's key store, or, when no key store
+// answers, in an owner-only key file in the data home. Main thread.
+class ZRSessionVault
+{
+public:
+    static ZRSessionVault &instance();
+
+    // base64(nonce | ciphertext | tag); no value when no key can be had.
+    std::optional<std::string> seal(const std::string &plain);
+    // No value when the text was not sealed under this installation's key.
+    std::optional<std::string> unseal(const std::string &sealed);
+
+private:
+    ZRSessionVault() = default;
+    bool ensureKey();
+    std::optional<std::vector<uint8_t>> keyFromKeyStore(const std::string &entry);
+    std::optional<std::vector<uint8_t>> keyFromFile(const std::string &path);
+
+    std::string m_dataHome;
+    std::vector<uint8_t> m_key;
+};

@@ -1,0 +1,150 @@
+#include "ZRBaseBiz/Lang/IZRLang.h"
+
+#include "ZRBaseBiz/Lang/ZRLangTable.h"
+#include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Identity/ZRClientIdentity.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Utils/ZRProgramDir.h"
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// The process's language state. Readers on any thread take their own
+// reference to the folder and the table; a switch publishes new ones.
+struct ZRLangImpl
+{
+    std::atomic<std::shared_ptr<const std::string>> folder{std::make_shared<const std::string>("./Languages")};
+    std::atomic<std::shared_ptr<const ZRLangTable>> table;
+    std::atomic<int> language{kZRLangZhCn};
+};
+
+ZRLangImpl &impl()
+{
+    static ZRLangImpl state;
+    return state;
+}
+
+const char *nameOf(EnZRLanguage language)
+{
+    switch (language) {
+    case kZRLangZhTc: return "zhTc";
+    case kZRLangEn: return "en";
+    default: return "zhCn";
+    }
+}
+
+std::shared_ptr<const ZRLangTable> loadTable(EnZRLanguage language)
+{
+    const std::shared_ptr<const std::string> folder = impl().folder.load();
+    return ZRLangFile::load(QString::fromStdString(*folder) + QLatin1Char('/') + QLatin1String(nameOf(language))
+                            + QLatin1String("/lang.ini"));
+}
+
+QString lookUp(const std::shared_ptr<const ZRLangTable> &table, unsigned int id, bool &found)
+{
+    found = false;
+    if (!table)
+        return {};
+    const auto it = table->constFind(id);
+    if (it == table->constEnd())
+        return {};
+    found = true;
+    return *it;
+}
+
+// The simplified Chinese text, read from its file for this one lookup.
+QString fromBaseLanguage(unsigned int id)
+{
+    bool found = false;
+    return lookUp(loadTable(kZRLangZhCn), id, found);
+}
+
+} // namespace
+
+bool IZRLang::init(const std::string &folder)
+{
+    const std::string chosen = folder.empty() ? zrProgramDir() + "/Languages" : folder;
+    impl().folder.store(std::make_shared<const std::string>(chosen));
+
+    const int64_t saved = IZRConfig::getInt("lang", "current_language", kZRLangZhCn);
+    const bool selectable = saved >= 0 && saved <= 1;
+    const EnZRLanguage language = selectable ? EnZRLanguage(saved) : kZRLangZhTc;
+    if (!selectable && saved != kZRLangZhTc)
+        ZRLOG_INFO(BaseBiz, "[lang] unsupported saved language {} → fallback {}", saved, nameOf(kZRLangZhTc));
+    switchLanguage(language);
+    return true;
+}
+
+void IZRLang::unInit()
+{
+    impl().table.store(nullptr);
+}
+
+QString IZRLang::tr(unsigned int id)
+{
+    const std::shared_ptr<const ZRLangTable> table = impl().table.load();
+    bool found = false;
+    QString text = lookUp(table, id, found);
+    if (found)
+        return text;
+    if (currentLanguage() != kZRLangZhCn)
+        return fromBaseLanguage(id);
+    return {};
+}
+
+QString IZRLang::tr(unsigned int id, EnZRLanguage language)
+{
+    if (language == currentLanguage())
+        return tr(id);
+    bool found = false;
+    QString text = lookUp(loadTable(language), id, found);
+    if (found)
+        return text;
+    if (language != kZRLangZhCn)
+        return fromBaseLanguage(id);
+    return {};
+}
+
+bool IZRLang::switchLanguage(EnZRLanguage language)
+{
+    std::shared_ptr<const ZRLangTable> table = loadTable(language);
+    const bool opened = table != nullptr;
+    impl().language.exchange(language);
+    impl().table.store(std::move(table));
+    ZRClientIdentity::instance().setLanguageTag(nameOf(language));
+    IZRConfig::setInt("lang", "current_language", language);
+    IZRConfig::sync();
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_p1(uint64_t(language));
+    IZRMessageDispatch::sendSync(kZRMsg_LanguageChanged, body);
+    return opened;
+}
+
+EnZRLanguage IZRLang::currentLanguage()
+{
+    return EnZRLanguage(impl().language.load());
+}
+
+QList<EnZRLanguage> IZRLang::selectableLanguages()
+{
+    return {kZRLangZhCn, kZRLangZhTc};
+}
+
+EnZRLanguage IZRLang::resolveSelectableLanguage(int value)
+{
+    return value == kZRLangZhCn || value == kZRLangZhTc ? EnZRLanguage(value) : kZRLangZhTc;
+}
+
+bool IZRLang::idDisplayEnabled()
+{
+    return false;
+}
+
+bool IZRLang::setIdDisplayEnabled(bool enabled)
+{
+    ZRLOG_WARN(BaseBiz, "[lang] id display mode is beta-only, request ignored");
+    return false;
+}

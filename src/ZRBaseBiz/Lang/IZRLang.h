@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ZRBaseBiz/ZRBaseBizGlobal.h"
+
+#include <QList>
+#include <QString>
+
+#include <string>
+
+// Interface languages. The name ("zhCn", "zhTc", "en") is the pack's folder
+// and the language tag; only the first two are selectable.
+enum EnZRLanguage {
+    kZRLangZhCn = 0,
+    kZRLangZhTc = 1,
+    kZRLangEn = 2,
+};
+
+// User-interface texts by numeric id, from "<folder>/<name>/lang.ini".
+// tr and currentLanguage may be called from any thread while another thread
+// switches; switchLanguage and init belong to the main thread.
+class ZRBASEBIZ_EXPORT IZRLang
+{
+public:
+    IZRLang() = delete;
+
+    // Sets the folder (empty: "Languages" beside the program), restores the
+    // saved language (settings "lang"/"current_language") and switches to it.
+    // Always true.
+    static bool init(const std::string &folder);
+    // Drops the current table; the language stays.
+    static void unInit();
+
+    // The id's text in the current language, else in simplified Chinese, else empty.
+    static QString tr(unsigned int id);
+    // The same for a given language.
+    static QString tr(unsigned int id, EnZRLanguage language);
+
+    // Makes the language current, stores it, tags the identity headers with it
+    // and sends message 4. False when its "lang.ini" could not be opened (the
+    // switch happens regardless).
+    static bool switchLanguage(EnZRLanguage language);
+    static EnZRLanguage currentLanguage();
+
+    static QList<EnZRLanguage> selectableLanguages();
+    // The value when selectable, else traditional Chinese.
+    static EnZRLanguage resolveSelectableLanguage(int value);
+
+    // Showing ids instead of texts is for beta builds; this build refuses it.
+    static bool idDisplayEnabled();
+    static bool setIdDisplayEnabled(bool enabled);
+};

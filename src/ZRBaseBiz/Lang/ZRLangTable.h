@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+// One language's texts by id, as read from a "lang.ini". Immutable once built.
+using ZRLangTable = QHash<quint32, QString>;
+
+namespace ZRLangFile {
+
+// The parsed file; null when it cannot be opened. Lines that break the format
+// are skipped; a repeated id keeps its last text.
+std::shared_ptr<const ZRLangTable> load(const QString &path);
+
+} // namespace ZRLangFile
