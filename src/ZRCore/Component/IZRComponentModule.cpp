@@ -1,0 +1,3 @@
+#include "ZRCore/Component/IZRComponentModule.h"
+
+IZRComponentModule::~IZRComponentModule() = default;

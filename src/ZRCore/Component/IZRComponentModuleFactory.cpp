@@ -1,0 +1,3 @@
+#include "ZRCore/Component/IZRComponentModuleFactory.h"
+
+IZRComponentModuleFactory::~IZRComponentModuleFactory() = default;
