@@ -12,19 +12,32 @@
 
 namespace {
 
+// The language and its table, published together so that a reader never
+// pairs a new language with the old table.
+struct ZRLangState
+{
+    EnZRLanguage language = kZRLangZhCn;
+    std::shared_ptr<const ZRLangTable> table;
+};
+
 // The process's language state. Readers on any thread take their own
-// reference to the folder and the table; a switch publishes new ones.
+// reference to the folder and the state; a switch publishes new ones.
 struct ZRLangImpl
 {
     std::atomic<std::shared_ptr<const std::string>> folder{std::make_shared<const std::string>("./Languages")};
-    std::atomic<std::shared_ptr<const ZRLangTable>> table;
-    std::atomic<int> language{kZRLangZhCn};
+    std::atomic<std::shared_ptr<const ZRLangState>> state{std::make_shared<const ZRLangState>()};
 };
+
 
 ZRLangImpl &impl()
 {
     static ZRLangImpl state;
     return state;
+}
+
+void publish(EnZRLanguage language, std::shared_ptr<const ZRLangTable> table)
+{
+    impl().state.store(std::make_shared<const ZRLangState>(ZRLangState{language, std::move(table)}));
 }
 
 const char *nameOf(EnZRLanguage language)
@@ -80,17 +93,17 @@ bool IZRLang::init(const std::string &folder)
 
 void IZRLang::unInit()
 {
-    impl().table.store(nullptr);
+    publish(currentLanguage(), nullptr);
 }
 
 QString IZRLang::tr(unsigned int id)
 {
-    const std::shared_ptr<const ZRLangTable> table = impl().table.load();
+    const std::shared_ptr<const ZRLangState> state = impl().state.load();
     bool found = false;
-    QString text = lookUp(table, id, found);
+    QString text = lookUp(state->table, id, found);
     if (found)
         return text;
-    if (currentLanguage() != kZRLangZhCn)
+    if (state->language != kZRLangZhCn)
         return fromBaseLanguage(id);
     return {};
 }
@@ -112,8 +125,7 @@ bool IZRLang::switchLanguage(EnZRLanguage language)
 {
     std::shared_ptr<const ZRLangTable> table = loadTable(language);
     const bool opened = table != nullptr;
-    impl().language.exchange(language);
-    impl().table.store(std::move(table));
+    publish(language, std::move(table));
     ZRClientIdentity::instance().setLanguageTag(nameOf(language));
     IZRConfig::setInt("lang", "current_language", language);
     IZRConfig::sync();
@@ -125,7 +137,7 @@ bool IZRLang::switchLanguage(EnZRLanguage language)
 
 EnZRLanguage IZRLang::currentLanguage()
 {
-    return EnZRLanguage(impl().language.load());
+    return impl().state.load()->language;
 }
 
 QList<EnZRLanguage> IZRLang::selectableLanguages()

@@ -1,0 +1,218 @@
+#include "ZRBaseBiz/Lang/IZRLang.h"
+
+#include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Identity/ZRClientIdentity.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "common/ZRTestLogCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class IZRLangTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        IZRConfig::init(dir.filePath(QStringLiteral("config")).toStdString());
+        IZRMessageDispatch::init();
+        ZRClientIdentity::instance().initFromBuild();
+        IZRMessageDispatch::bind(kZRMsg_LanguageChanged,
+                                 [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) { announced.push_back(int(body->p1())); },
+                                 &receiver);
+    }
+    void TearDown() override
+    {
+        IZRLang::unInit();
+        IZRMessageDispatch::unInit();
+        IZRConfig::unInit();
+    }
+
+    void writePack(const char *lang, const QByteArray &content)
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("Languages/") + QLatin1String(lang));
+        QFile f(dir.filePath(QStringLiteral("Languages/") + QLatin1String(lang) + QStringLiteral("/lang.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    std::string folder() const { return dir.filePath(QStringLiteral("Languages")).toStdString(); }
+
+    QTemporaryDir dir;
+    QObject receiver;
+    std::vector<int> announced;
+};
+
+} // namespace
+
+TEST_F(IZRLangTest, FileFormatEdgeCases)
+{
+    writePack("zhCn",
+              "\xEF\xBB\xBF"                 // byte-order mark
+              "10=first\r\n"
+              "12 =  word \n"                // blank after the word is stripped with the line
+              "# 13=comment\n"
+              "=14\n"
+              "no equals sign\n"
+              "1a=letters\n"
+              "4294967296=too big\n"
+              "4294967295=largest\n"
+              "15=a=b=c\n"
+              "16=back\\nslash\n"
+              "17=one\n"
+              "17=two\n"
+              "\xE3\x80\x80" "18=ideographic space around\xE3\x80\x80\n"
+              "+19=signed\n"
+              "   \n"
+              "20=last without newline");
+    IZRLang::init(folder());
+    EXPECT_EQ(IZRLang::tr(10), "first");
+    EXPECT_EQ(IZRLang::tr(12), "  word");
+    EXPECT_EQ(IZRLang::tr(13), "");
+    EXPECT_EQ(IZRLang::tr(14), "");
+    EXPECT_EQ(IZRLang::tr(4294967295u), "largest");
+    EXPECT_EQ(IZRLang::tr(0), "");
+    EXPECT_EQ(IZRLang::tr(15), "a=b=c");
+    EXPECT_EQ(IZRLang::tr(16), "back\\nslash");
+    EXPECT_EQ(IZRLang::tr(17), "two");
+    EXPECT_EQ(IZRLang::tr(18), "ideographic space around");
+    EXPECT_EQ(IZRLang::tr(19), "");
+    EXPECT_EQ(IZRLang::tr(20), "last without newline");
+}
+
+TEST_F(IZRLangTest, StartupLanguageFromSettings)
+{
+    writePack("zhCn", "1=简\n");
+    writePack("zhTc", "1=繁\n");
+    writePack("en", "1=en\n");
+    const struct { int64_t saved; bool present; EnZRLanguage expected; bool logsFallback; } cases[] = {
+        {0, false, kZRLangZhCn, false},
+        {1, true, kZRLangZhTc, false},
+        {2, true, kZRLangZhTc, true},
+        {-1, true, kZRLangZhTc, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved);
+        if (c.present)
+            IZRConfig::setInt("lang", "current_language", c.saved);
+        announced.clear();
+        ZRTestLogCapture log;
+        EXPECT_TRUE(IZRLang::init(folder()));
+        EXPECT_EQ(IZRLang::currentLanguage(), c.expected);
+        EXPECT_EQ(IZRConfig::getInt("lang", "current_language", -9), c.expected);
+        EXPECT_EQ(announced, std::vector<int>{c.expected});
+        EXPECT_EQ(ZRClientIdentity::instance().identityHeaders()["X-lang"], c.expected == kZRLangZhCn ? "zhCn" : "zhTc");
+        EXPECT_EQ(log.contains("[lang] unsupported saved language"), c.logsFallback) << log.dump();
+    }
+}
+
+TEST_F(IZRLangTest, SwitchingAndFallbackOrder)
+{
+    writePack("zhCn", "1=简一\n2=简二\n");
+    writePack("zhTc", "1=繁一\n");
+    writePack("en", "1=one\n");
+    IZRLang::init(folder());
+
+    EXPECT_TRUE(IZRLang::switchLanguage(kZRLangZhTc));
+    EXPECT_EQ(IZRLang::tr(1), "繁一");
+    EXPECT_EQ(IZRLang::tr(2), "简二"); // missing here: simplified Chinese
+    EXPECT_EQ(IZRLang::tr(3), "");
+    EXPECT_EQ(IZRLang::tr(1, kZRLangZhTc), IZRLang::tr(1));
+    EXPECT_EQ(IZRLang::tr(1, kZRLangEn), "one");
+    EXPECT_EQ(IZRLang::tr(2, kZRLangEn), "简二");
+    EXPECT_EQ(IZRLang::tr(3, kZRLangZhCn), "");
+
+    // English is not selectable but can be switched to.
+    EXPECT_TRUE(IZRLang::switchLanguage(kZRLangEn));
+    EXPECT_EQ(IZRLang::currentLanguage(), kZRLangEn);
+    EXPECT_EQ(IZRLang::tr(1), "one");
+
+    EXPECT_TRUE(IZRLang::switchLanguage(kZRLangZhCn));
+    EXPECT_EQ(IZRLang::tr(3), "");
+
+    // Switching to the current language reloads the file and announces again.
+    writePack("zhCn", "1=新\n");
+    announced.clear();
+    EXPECT_TRUE(IZRLang::switchLanguage(kZRLangZhCn));
+    EXPECT_EQ(IZRLang::tr(1), "新");
+    EXPECT_EQ(announced, std::vector<int>{kZRLangZhCn});
+}
+
+TEST_F(IZRLangTest, MissingPackAndUnInit)
+{
+    writePack("zhCn", "5=简\n");
+    IZRLang::init(folder());
+    announced.clear();
+    EXPECT_FALSE(IZRLang::switchLanguage(kZRLangZhTc)); // no zhTc pack
+    EXPECT_EQ(IZRLang::currentLanguage(), kZRLangZhTc);
+    EXPECT_EQ(announced, std::vector<int>{kZRLangZhTc});
+    EXPECT_EQ(IZRConfig::getInt("lang", "current_language", -9), kZRLangZhTc);
+    EXPECT_EQ(IZRLang::tr(5), "简");
+
+    writePack("zhTc", "5=繁\n");
+    IZRLang::switchLanguage(kZRLangZhTc);
+    IZRLang::unInit();
+    EXPECT_EQ(IZRLang::currentLanguage(), kZRLangZhTc);
+    EXPECT_EQ(IZRLang::tr(5), "简"); // table gone: simplified Chinese from its file
+}
+
+TEST_F(IZRLangTest, SelectionAndIdDisplay)
+{
+    EXPECT_EQ(IZRLang::selectableLanguages(), (QList<EnZRLanguage>{kZRLangZhCn, kZRLangZhTc}));
+    for (auto [in, out] : {std::pair{0, kZRLangZhCn}, {1, kZRLangZhTc}, {2, kZRLangZhTc}, {-1, kZRLangZhTc}})
+        EXPECT_EQ(IZRLang::resolveSelectableLanguage(in), out) << in;
+    ZRTestLogCapture log;
+    EXPECT_FALSE(IZRLang::setIdDisplayEnabled(true));
+    EXPECT_FALSE(IZRLang::idDisplayEnabled());
+    EXPECT_TRUE(log.contains("[lang] id display mode is beta-only, request ignored"));
+}
+
+TEST_F(IZRLangTest, ReadersOnOtherThreadsDuringSwitches)
+{
+    writePack("zhCn", "1=简\n2=只有简体\n");
+    writePack("zhTc", "1=繁\n");
+    IZRLang::init(folder());
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                const QString one = IZRLang::tr(1);
+                if (one != QStringLiteral("简") && one != QStringLiteral("繁"))
+                    ++bad;
+                if (IZRLang::tr(2) != QStringLiteral("只有简体"))
+                    ++bad;
+                IZRLang::currentLanguage();
+            }
+        });
+    }
+    for (int i = 0; i < 40; ++i)
+        IZRLang::switchLanguage(i % 2 ? kZRLangZhCn : kZRLangZhTc);
+    stop = true;
+    for (std::thread &t : readers)
+        t.join();
+    EXPECT_EQ(bad.load(), 0);
+}
+
+TEST(IZRLangPacks, ShippedPacksResolveEveryUsedId)
+{
+    // The packs the build copies beside the binaries.
+    const std::string folder = ZR_BIN_DIR "/Languages";
+    IZRLang::init(folder);
+    for (EnZRLanguage lang : {kZRLangZhCn, kZRLangZhTc, kZRLangEn}) {
+        EXPECT_TRUE(IZRLang::switchLanguage(lang)) << lang;
+        for (unsigned id : {20025u, 20026u})
+            EXPECT_FALSE(IZRLang::tr(id).isEmpty()) << lang << " " << id;
+    }
+    EXPECT_NE(IZRLang::tr(20025, kZRLangZhCn), IZRLang::tr(20025, kZRLangEn));
+    IZRLang::unInit();
+}
