@@ -47,6 +47,20 @@ ZRHttpResponse responseHead(QNetworkReply *reply)
     return response;
 }
 
+// The network library's error text names the whole URL; log lines keep only
+// what is before the query, which may carry tokens.
+std::string errorForLog(const std::string &error, QNetworkReply *reply)
+{
+    const std::string full = reply->url().toString().toStdString();
+    const std::string cut = ZRNetworkImpl::urlForLog(full);
+    if (full == cut)
+        return error;
+    std::string out = error;
+    for (std::size_t at = out.find(full); at != std::string::npos; at = out.find(full, at + cut.size()))
+        out.replace(at, full.size(), cut);
+    return out;
+}
+
 bool isSuccessStatus(int status)
 {
     return status >= 200 && status <= 299;
@@ -203,7 +217,8 @@ void ZRNetworkImpl::completeAttempt(QNetworkReply *reply, const std::shared_ptr<
 {
     const ZRHttpRequest &request = attempt->request;
     ZRHttpResponse response = responseHead(reply);
-    response.body = reply->readAll().toStdString();
+    if (reply->isOpen())
+        response.body = reply->readAll().toStdString();
     response.tag = request.tag;
 
     const qint64 elapsed = attempt->clock.elapsed();
@@ -218,7 +233,8 @@ void ZRNetworkImpl::completeAttempt(QNetworkReply *reply, const std::shared_ptr<
                     response.status, elapsed, attemptNumber);
     } else if (attempt->retries > 0) {
         ZRLOG_WARN(Network, "[network] {} {} failed class={} status={} elapsed_ms={} attempt={}/{} retrying: {}",
-                   request.method, url, errorClass, response.status, elapsed, attemptNumber, retryCount, response.error);
+                   request.method, url, errorClass, response.status, elapsed, attemptNumber, retryCount,
+                   errorForLog(response.error, reply));
         QNetworkAccessManager *manager = m_manager.load(std::memory_order_acquire);
         if (!manager)
             return;
@@ -228,7 +244,8 @@ void ZRNetworkImpl::completeAttempt(QNetworkReply *reply, const std::shared_ptr<
         return;
     } else {
         ZRLOG_WARN(Network, "[network] {} {} failed class={} status={} elapsed_ms={} attempt={}/{} err={}",
-                   request.method, url, errorClass, response.status, elapsed, attemptNumber, retryCount, response.error);
+                   request.method, url, errorClass, response.status, elapsed, attemptNumber, retryCount,
+                   errorForLog(response.error, reply));
     }
 
     if (attempt->hooks) {
@@ -415,7 +432,7 @@ void ZRNetworkImpl::finishDownload(QNetworkReply *reply, const std::shared_ptr<Z
         ZRLOG_INFO(Network, "[network] download {} done bytes={} status={}", urlForLog(url), state->received, status);
     } else {
         ZRLOG_WARN(Network, "[network] download {} failed bytes={} status={} class={} reason={}", urlForLog(url),
-                   state->received, status, errorClass, response.error);
+                   state->received, status, errorClass, errorForLog(response.error, reply));
     }
     if (state->done)
         state->done(response, finalPath);
@@ -548,7 +565,8 @@ void ZRNetworkImpl::requestUploadImpl(const ZRHttpUploadRequest &request, ZRNetw
     }
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, callback = std::move(callback)] {
         ZRHttpResponse response = responseHead(reply);
-        response.body = reply->readAll().toStdString();
+        if (reply->isOpen())
+            response.body = reply->readAll().toStdString();
         reply->deleteLater();
         if (callback)
             callback(std::move(response));
