@@ -1,0 +1,50 @@
+#include "CrashReport/ZRCrashDsn.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char *kKey = "0123456789abcdef0123456789abcdef";
+
+} // namespace
+
+TEST(CrashDsn, ReadsKeyAndIngestAddress)
+{
+    struct Case
+    {
+        std::string dsn;
+        std::string url;
+    };
+    const Case cases[] = {
+        {std::string("https://") + kKey + "@crash.example.org/42", "https://crash.example.org/api/42/crash/"},
+        {std::string("http://") + kKey + "@127.0.0.1:8080/7", "http://127.0.0.1:8080/api/7/crash/"},
+        {std::string("https://") + kKey + "@host/prefix/sub/123", "https://host/prefix/sub/api/123/crash/"},
+    };
+    for (const Case &c : cases) {
+        const auto dsn = ZRCrashDsn::parse(c.dsn);
+        ASSERT_TRUE(dsn.has_value()) << c.dsn;
+        EXPECT_EQ(dsn->publicKey(), kKey);
+        EXPECT_EQ(dsn->ingestUrl(), c.url);
+    }
+}
+
+TEST(CrashDsn, RefusesMalformedValues)
+{
+    const std::string key = kKey;
+    const std::string cases[] = {
+        "",
+        "crash.example.org/42",
+        "ftp://" + key + "@host/42",
+        "https://host/42",                                   // no key
+        "https://0123456789ABCDEF0123456789ABCDEF@host/42",  // upper case
+        "https://0123@host/42",                              // short key
+        "https://" + key + ":secret@host/42",                // password part
+        "https://" + key + "@/42",                           // no host
+        "https://" + key + "@host",                          // no project
+        "https://" + key + "@host/project",                  // project not numeric
+        "https://" + key + "@host/42?x=1",                   // query
+        "https://" + key + "@host/42/",                      // empty last segment
+    };
+    for (const std::string &dsn : cases)
+        EXPECT_FALSE(ZRCrashDsn::parse(dsn).has_value()) << dsn;
+}
