@@ -1,0 +1,205 @@
+#include "ZRCore/Config/IZRConfig.h"
+
+#include "ZRCore/Utils/ZRPaths.h"
+#include "ZRCore/Utils/ZRProgramDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QSaveFile>
+#include <QSettings>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+QString settingsKey(const std::string &group, const std::string &key)
+{
+    return QString::fromStdString(group) + u'/' + QString::fromStdString(key);
+}
+
+// Settings whose own deferred write-back takes the store's lock, as every
+// other access does: QSettings is not safe to share between threads.
+class LockedSettings : public QSettings
+{
+public:
+    LockedSettings(const QString &path, QMutex &mutex)
+        : QSettings(path, QSettings::IniFormat), m_mutex(mutex)
+    {
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        QMutexLocker lock(&m_mutex);
+        return QSettings::event(e);
+    }
+
+private:
+    QMutex &m_mutex;
+};
+
+struct ConfigStore
+{
+    QMutex mutex;
+    std::unique_ptr<LockedSettings> settings;
+    QString path;
+};
+
+ConfigStore &store()
+{
+    static ConfigStore instance;
+    return instance;
+}
+
+QVariant storedValue(const std::string &group, const std::string &key)
+{
+    ConfigStore &s = store();
+    QMutexLocker lock(&s.mutex);
+    if (!s.settings)
+        return {};
+    return s.settings->value(settingsKey(group, key));
+}
+
+void storeValue(const std::string &group, const std::string &key, const QVariant &value)
+{
+    ConfigStore &s = store();
+    QMutexLocker lock(&s.mutex);
+    if (s.settings)
+        s.settings->setValue(settingsKey(group, key), value);
+}
+
+} // namespace
+
+bool IZRConfig::init(const std::string &folder)
+{
+    ConfigStore &s = store();
+    QMutexLocker lock(&s.mutex);
+    if (s.settings)
+        return true;
+    QString path;
+    if (!folder.empty()) {
+        ZRPaths::ensureWritableDir(folder);
+        path = QString::fromStdString(folder) + QStringLiteral("/settings.ini");
+    } else {
+        path = QString::fromStdString(settingsFilePath());
+    }
+    // Without a data home the store lives in memory only: an empty file name
+    // is never written.
+    s.path = path;
+    s.settings = std::make_unique<LockedSettings>(path, s.mutex);
+    // The deferred write-back runs on the main thread's event loop.
+    if (QCoreApplication *app = QCoreApplication::instance(); app && s.settings->thread() != app->thread())
+        s.settings->moveToThread(app->thread());
+    return true;
+}
+
+void IZRConfig::unInit()
+{
+    ConfigStore &s = store();
+    std::unique_ptr<LockedSettings> settings;
+    {
+        QMutexLocker lock(&s.mutex);
+        if (!s.settings)
+            return;
+        s.settings->sync();
+        settings = std::move(s.settings);
+    }
+    // Destroyed outside the lock: its destructor may write back once more and
+    // a pending write-back event dies with it.
+    settings.reset();
+}
+
+void IZRConfig::sync()
+{
+    ConfigStore &s = store();
+    QMutexLocker lock(&s.mutex);
+    if (s.settings)
+        s.settings->sync();
+}
+
+int64_t IZRConfig::getInt(const std::string &group, const std::string &key, int64_t defaultValue)
+{
+    const QVariant value = storedValue(group, key);
+    return value.isValid() ? value.toLongLong() : defaultValue;
+}
+
+double IZRConfig::getDouble(const std::string &group, const std::string &key, double defaultValue)
+{
+    const QVariant value = storedValue(group, key);
+    return value.isValid() ? value.toDouble() : defaultValue;
+}
+
+std::string IZRConfig::getString(const std::string &group, const std::string &key, const std::string &defaultValue)
+{
+    const QVariant value = storedValue(group, key);
+    return value.isValid() ? value.toString().toStdString() : defaultValue;
+}
+
+void IZRConfig::setInt(const std::string &group, const std::string &key, int64_t value)
+{
+    storeValue(group, key, QVariant::fromValue<qlonglong>(value));
+}
+
+void IZRConfig::setDouble(const std::string &group, const std::string &key, double value)
+{
+    storeValue(group, key, value);
+}
+
+void IZRConfig::setString(const std::string &group, const std::string &key, const std::string &value)
+{
+    storeValue(group, key, QString::fromStdString(value));
+}
+
+QJsonObject IZRConfig::readJsonFile(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    return doc.isObject() ? doc.object() : QJsonObject();
+}
+
+bool IZRConfig::writeJsonFile(const std::string &path, const QJsonObject &object)
+{
+    const QString target = QString::fromStdString(path);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+std::string IZRConfig::configDir()
+{
+    const std::string dir = ZRPaths::subPath(ZRPaths::dataHome(zrProgramDir()), "config");
+    if (!dir.empty())
+        ZRPaths::ensureWritableDir(dir);
+    return dir;
+}
+
+std::string IZRConfig::settingsFilePath()
+{
+    return ZRPaths::subPath(configDir(), "settings.ini");
+}
+
+std::string IZRConfig::readLogLevel()
+{
+    const QString key = QStringLiteral("log/level");
+    {
+        ConfigStore &s = store();
+        QMutexLocker lock(&s.mutex);
+        if (s.settings)
+            return s.settings->value(key).toString().toStdString();
+    }
+    const std::string path = settingsFilePath();
+    if (path.empty())
+        return {};
+    const QSettings reader(QString::fromStdString(path), QSettings::IniFormat);
+    return reader.value(key).toString().toStdString();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ZRCore/Log/zr_log.h"
+#include "ZRCore/ZRCoreGlobal.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace spdlog {
+class logger;
+namespace details {
+class thread_pool;
+}
+} // namespace spdlog
+
+class ZRLogSink;
+
+// The process log over spdlog, built from the log configuration text
+// (ZRLogConfig). In async mode a call only copies its text into the queue;
+// one worker thread formats, compresses, encrypts and writes. Queued records
+// are sealed into the files at least once a second.
+class ZRCORE_EXPORT ZRLogEngine final : public zr::zr_log
+{
+public:
+    // Always an object; its id() is 0 when the configuration is refused or a
+    // file cannot be created (the reason goes to `error`).
+    static std::unique_ptr<ZRLogEngine> create(const std::string &name, const std::string &configText,
+                                               const std::vector<std::string> &categoryNames, std::string &error);
+    // Writes out every queued record, then stops the worker.
+    ~ZRLogEngine() override;
+
+    void write(zr::EnZRLogLevel level, zr::EnZRLogCategory category, std::string_view text) override;
+
+    // Returns once every record written before the call is in the files.
+    void flush();
+
+private:
+    ZRLogEngine() = default;
+    uint64_t requestFlush();
+    void runFlusher();
+
+    std::vector<std::string> m_categoryPrefixes;
+    std::shared_ptr<spdlog::details::thread_pool> m_pool;
+    std::shared_ptr<spdlog::logger> m_logger;
+    std::shared_ptr<ZRLogSink> m_lastSink;
+
+    std::mutex m_requestMutex;
+    uint64_t m_flushRequests = 0;
+
+    std::mutex m_flusherMutex;
+    std::condition_variable m_flusherWake;
+    bool m_stopping = false;
+    std::thread m_flusher;
+};

@@ -1,0 +1,82 @@
+#include "ZRCore/Log/ZRLogFileWriter.h"
+
+#include "ZRCore/Log/ZRLogFileFormat.h"
+
+#include <zlib.h>
+
+namespace F = ZRLogFileFormat;
+
+ZRLogFileWriter::~ZRLogFileWriter()
+{
+    close();
+}
+
+bool ZRLogFileWriter::open(const std::string &path, EVP_PKEY *publicKey)
+{
+    close();
+    const auto key = ZRLogCipher::randomBytes(ZRLogCipher::kKeyBytes);
+    const auto wrapped = key ? ZRLogCipher::wrapKey(publicKey, *key) : std::nullopt;
+    if (!wrapped)
+        return false;
+    // "x": fail rather than write into a file that is already there.
+    m_file = std::fopen(path.c_str(), "wbx");
+    if (!m_file)
+        return false;
+    std::string header(F::kFileMagic);
+    F::putU16(header, F::kVersion);
+    F::putU16(header, 0);
+    F::putU32(header, uint32_t(wrapped->size()));
+    header += *wrapped;
+    if (std::fwrite(header.data(), 1, header.size(), m_file) != header.size() || std::fflush(m_file) != 0) {
+        close();
+        return false;
+    }
+    m_path = path;
+    m_key = *key;
+    m_sequence = 0;
+    m_size = header.size();
+    m_headerSize = m_size;
+    return true;
+}
+
+std::string ZRLogFileWriter::buildChunk(std::string_view fileKey, uint32_t sequence, std::string_view records)
+{
+    uLongf packedLen = compressBound(uLong(records.size()));
+    std::string packed(packedLen, '\0');
+    if (compress2(reinterpret_cast<Bytef *>(packed.data()), &packedLen, reinterpret_cast<const Bytef *>(records.data()),
+                  uLong(records.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return {};
+    packed.resize(packedLen);
+
+    std::string chunk(F::kChunkMagic);
+    F::putU32(chunk, sequence);
+    F::putU32(chunk, uint32_t(records.size()));
+    F::putU32(chunk, uint32_t(packed.size() + ZRLogCipher::kTagBytes));
+    const auto sealed = ZRLogCipher::seal(fileKey, sequence, chunk, packed);
+    if (!sealed)
+        return {};
+    chunk += *sealed;
+    return chunk;
+}
+
+bool ZRLogFileWriter::writeChunk(std::string_view records)
+{
+    if (!m_file || records.empty() || records.size() > F::kMaxChunkBytes)
+        return false;
+    const std::string chunk = buildChunk(m_key, m_sequence, records);
+    if (chunk.empty())
+        return false;
+    ++m_sequence;
+    const bool ok = std::fwrite(chunk.data(), 1, chunk.size(), m_file) == chunk.size() && std::fflush(m_file) == 0;
+    m_size += chunk.size();
+    return ok;
+}
+
+void ZRLogFileWriter::close()
+{
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+    m_key.assign(m_key.size(), '\0');
+    m_key.clear();
+}

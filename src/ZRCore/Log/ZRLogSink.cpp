@@ -1,0 +1,71 @@
+#include "ZRCore/Log/ZRLogSink.h"
+
+#include <fmt/format.h>
+
+#include <ctime>
+
+namespace {
+
+constexpr const char *kLevelNames[] = {"verbose", "debug", "info", "warning", "error", "fatal"};
+
+// The record's level by the log's own numbering (0 verbose .. 5 fatal).
+unsigned levelIndex(spdlog::level::level_enum level)
+{
+    return level >= spdlog::level::critical ? 5u : unsigned(level);
+}
+
+} // namespace
+
+ZRLogSink::ZRLogSink(const ZRLogAppenderConfig &config)
+    : m_levelMask(config.levelMask)
+    , m_localTime(config.localTime)
+    , m_offsetSeconds(config.timeZoneOffsetSeconds)
+{
+}
+
+void ZRLogSink::waitFlushed(uint64_t count)
+{
+    std::unique_lock lock(m_flushMutex);
+    m_flushed.wait(lock, [&] { return m_flushCount >= count; });
+}
+
+void ZRLogSink::sink_it_(const spdlog::details::log_msg &msg)
+{
+    if (!(m_levelMask >> levelIndex(msg.level) & 1u))
+        return;
+    formatLine(msg);
+    writeLine(m_line);
+}
+
+void ZRLogSink::flush_()
+{
+    flushLines();
+    {
+        std::lock_guard lock(m_flushMutex);
+        ++m_flushCount;
+    }
+    m_flushed.notify_all();
+}
+
+// "2024-01-02 10:11:12.345 [info] [tid] payload\n"; the payload already
+// carries the category and the call site.
+void ZRLogSink::formatLine(const spdlog::details::log_msg &msg)
+{
+    using namespace std::chrono;
+    const auto since = msg.time.time_since_epoch();
+    const auto millis = duration_cast<milliseconds>(since).count() % 1000;
+    std::time_t t = system_clock::to_time_t(msg.time);
+    std::tm tm{};
+    if (m_localTime) {
+        localtime_r(&t, &tm);
+    } else {
+        t += m_offsetSeconds;
+        gmtime_r(&t, &tm);
+    }
+    m_line.clear();
+    fmt::format_to(std::back_inserter(m_line), "{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03} [{}] [{}] ", tm.tm_year + 1900,
+                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millis,
+                   kLevelNames[levelIndex(msg.level)], msg.thread_id);
+    m_line.append(msg.payload.data(), msg.payload.size());
+    m_line.push_back('\n');
+}

@@ -1,0 +1,206 @@
+#include "ZRCore/Config/IZRConfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+QString dataHome()
+{
+    return qEnvironmentVariable("ZR_DATA_HOME");
+}
+
+QByteArray fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ConfigTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        IZRConfig::unInit();
+        QFile::remove(settingsPath());
+    }
+    void TearDown() override { IZRConfig::unInit(); }
+    static QString settingsPath() { return dataHome() + QStringLiteral("/config/settings.ini"); }
+};
+
+} // namespace
+
+TEST_F(ConfigTest, ClosedStoreGivesDefaultsAndDropsWrites)
+{
+    EXPECT_EQ(IZRConfig::getInt("settings", "price_flash", 1), 1);
+    IZRConfig::setString("g", "k", "v");
+    IZRConfig::sync();
+    ASSERT_TRUE(IZRConfig::init(""));
+    EXPECT_EQ(IZRConfig::getString("g", "k", "none"), "none");
+    IZRConfig::setString("g", "k", "v");
+    IZRConfig::unInit();
+    IZRConfig::setString("g", "k", "w");
+    EXPECT_EQ(IZRConfig::getString("g", "k", "default"), "default");
+}
+
+TEST_F(ConfigTest, DefaultFileIsInTheDataHomeAndValuesSurviveReopen)
+{
+    EXPECT_EQ(IZRConfig::settingsFilePath(), settingsPath().toStdString());
+    EXPECT_TRUE(QFileInfo(dataHome() + QStringLiteral("/config")).isDir());
+    ASSERT_TRUE(IZRConfig::init(""));
+    IZRConfig::setInt("trade.prefs", "confirm", 1);
+    IZRConfig::setDouble("chart", "ratio", 0.25);
+    IZRConfig::setString("log", "level", "warn");
+    IZRConfig::setString("lang", "name", "\xE4\xB8\xAD\xE6\x96\x87");
+    IZRConfig::unInit();
+
+    const QSettings raw(settingsPath(), QSettings::IniFormat);
+    EXPECT_EQ(raw.value(QStringLiteral("trade.prefs/confirm")).toInt(), 1);
+    EXPECT_EQ(raw.value(QStringLiteral("log/level")).toString(), QStringLiteral("warn"));
+
+    ASSERT_TRUE(IZRConfig::init(""));
+    EXPECT_EQ(IZRConfig::getInt("trade.prefs", "confirm", 0), 1);
+    EXPECT_DOUBLE_EQ(IZRConfig::getDouble("chart", "ratio", 0), 0.25);
+    EXPECT_EQ(IZRConfig::getString("log", "level", ""), "warn");
+    EXPECT_EQ(IZRConfig::getString("lang", "name", ""), "\xE4\xB8\xAD\xE6\x96\x87");
+}
+
+TEST_F(ConfigTest, ConversionsOfStoredText)
+{
+    ASSERT_TRUE(IZRConfig::init(""));
+    IZRConfig::setString("t", "abc", "abc");
+    IZRConfig::setString("t", "yes", "yes");
+    IZRConfig::setString("t", "frac", "1.5");
+    IZRConfig::setString("t", "empty", "");
+    IZRConfig::setInt("t", "big", 9007199254740993LL);
+    IZRConfig::sync();
+    IZRConfig::unInit();
+    ASSERT_TRUE(IZRConfig::init(""));
+    EXPECT_EQ(IZRConfig::getInt("t", "abc", 9), 0);
+    EXPECT_EQ(IZRConfig::getInt("t", "yes", 7), 0);
+    EXPECT_EQ(IZRConfig::getInt("t", "frac", 7), 0);
+    EXPECT_DOUBLE_EQ(IZRConfig::getDouble("t", "frac", 0), 1.5);
+    EXPECT_DOUBLE_EQ(IZRConfig::getDouble("t", "abc", 3), 0);
+    EXPECT_EQ(IZRConfig::getInt("t", "big", 0), 9007199254740993LL);
+    EXPECT_EQ(IZRConfig::getString("t", "absent", "prd"), "prd");
+    EXPECT_EQ(IZRConfig::getString("t", "empty", "prd"), "");
+}
+
+TEST_F(ConfigTest, SettersStayInMemoryUntilSyncOrDeferredWriteBack)
+{
+    ASSERT_TRUE(IZRConfig::init(""));
+    IZRConfig::setInt("g", "explicit", 5);
+    EXPECT_EQ(IZRConfig::getInt("g", "explicit", 0), 5);
+    EXPECT_FALSE(fileText(settingsPath()).contains("explicit"));
+    IZRConfig::sync();
+    EXPECT_TRUE(fileText(settingsPath()).contains("explicit=5"));
+
+    IZRConfig::setInt("g", "deferred", 6);
+    EXPECT_FALSE(fileText(settingsPath()).contains("deferred"));
+    // The write-back is an event posted to the main thread.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fileText(settingsPath()).contains("deferred=6"));
+}
+
+TEST_F(ConfigTest, SecondInitKeepsTheFirstFile)
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const std::string firstFolder = first.filePath(QStringLiteral("nested/cfg")).toStdString();
+    ASSERT_TRUE(IZRConfig::init(firstFolder));
+    EXPECT_TRUE(IZRConfig::init(second.path().toStdString()));
+    IZRConfig::setInt("g", "k", 1);
+    IZRConfig::sync();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(firstFolder) + QStringLiteral("/settings.ini")));
+    EXPECT_FALSE(QFile::exists(second.filePath(QStringLiteral("settings.ini"))));
+}
+
+TEST_F(ConfigTest, LogLevelIsReadWithTheStoreClosedOrOpen)
+{
+    EXPECT_EQ(IZRConfig::readLogLevel(), "");
+    {
+        QSettings raw(settingsPath(), QSettings::IniFormat);
+        raw.setValue(QStringLiteral("log/level"), QStringLiteral(" WARN "));
+    }
+    EXPECT_EQ(IZRConfig::readLogLevel(), " WARN ");
+    ASSERT_TRUE(IZRConfig::init(""));
+    IZRConfig::setString("log", "level", "debug");
+    EXPECT_EQ(IZRConfig::readLogLevel(), "debug");
+}
+
+TEST_F(ConfigTest, CallsFromManyThreads)
+{
+    ASSERT_TRUE(IZRConfig::init(""));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 500; ++i) {
+                IZRConfig::setInt("threads", "t" + std::to_string(t), i);
+                IZRConfig::getInt("threads", "t" + std::to_string((t + 1) % 4), 0);
+                if (i % 100 == 0)
+                    IZRConfig::sync();
+            }
+        });
+    }
+    // The deferred write-back runs here, on the main thread, meanwhile.
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    for (std::thread &t : threads)
+        t.join();
+    IZRConfig::unInit();
+    ASSERT_TRUE(IZRConfig::init(""));
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(IZRConfig::getInt("threads", "t" + std::to_string(t), -1), 499);
+}
+
+TEST(ConfigJson, WriteThenReadBack)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("missing/folder/chart_settings.json")).toStdString();
+    QJsonObject object{{QStringLiteral("period"), 5}, {QStringLiteral("lines"), QJsonArray{1, 2}},
+                       {QStringLiteral("name"), QStringLiteral("k")}};
+    ASSERT_TRUE(IZRConfig::writeJsonFile(path, object));
+    EXPECT_EQ(IZRConfig::readJsonFile(path), object);
+
+    object.insert(QStringLiteral("period"), 10);
+    ASSERT_TRUE(IZRConfig::writeJsonFile(path, object));
+    EXPECT_EQ(IZRConfig::readJsonFile(path), object);
+    // Written whole through a temporary file: nothing is left beside it.
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("missing/folder"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("chart_settings.json")});
+    EXPECT_TRUE(fileText(QString::fromStdString(path)).contains("\n    \"period\": 10"));
+}
+
+TEST(ConfigJson, UnreadableOrNonObjectGivesEmptyObject)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char *name, const QByteArray &content) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName().toStdString();
+    };
+    for (const std::string &path : {write("array.json", "[1,2]"), write("broken.json", "{\"a\":"),
+                                    write("empty.json", ""), dir.filePath(QStringLiteral("absent.json")).toStdString()})
+        EXPECT_TRUE(IZRConfig::readJsonFile(path).isEmpty()) << path;
+}
+
+TEST(ConfigJson, UnwritablePathIsFalseAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    // A folder in the way of the file.
+    const QString blocked = dir.filePath(QStringLiteral("taken.json"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    EXPECT_FALSE(IZRConfig::writeJsonFile(blocked.toStdString(), QJsonObject{{QStringLiteral("a"), 1}}));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+}

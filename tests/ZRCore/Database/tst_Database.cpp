@@ -1,0 +1,103 @@
+#include "ZRCore/Database/ZRDatabase.h"
+
+#include "common/ZRTestLogCapture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(ZRDatabase::open(path("zr_data.db"))); }
+    void TearDown() override { ZRDatabase::unInit(); }
+    std::string path(const char *name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(DatabaseTest, OpenCreatesTheFileInWalMode)
+{
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("zr_data.db"))));
+    std::vector<ZRDatabase::Row> rows;
+    ASSERT_TRUE(ZRDatabase::query("PRAGMA journal_mode", rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("journal_mode"), "wal");
+    ASSERT_TRUE(ZRDatabase::query("PRAGMA foreign_keys", rows));
+    EXPECT_EQ(rows[0].at("foreign_keys"), "1");
+}
+
+TEST_F(DatabaseTest, SecondOpenKeepsTheFirstFile)
+{
+    EXPECT_TRUE(ZRDatabase::open(path("other.db")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("other.db"))));
+    ASSERT_TRUE(ZRDatabase::execute("CREATE TABLE t(x)"));
+    ZRDatabase::unInit();
+    ASSERT_TRUE(ZRDatabase::open(path("zr_data.db")));
+    std::vector<ZRDatabase::Row> rows;
+    ASSERT_TRUE(ZRDatabase::query("SELECT name FROM sqlite_master WHERE type = 'table'", rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("name"), "t");
+}
+
+TEST_F(DatabaseTest, RowsComeBackAsText)
+{
+    ASSERT_TRUE(ZRDatabase::execute("CREATE TABLE login_session(uin INTEGER, name TEXT, ratio REAL, note TEXT)"));
+    ASSERT_TRUE(ZRDatabase::execute("INSERT INTO login_session VALUES (?, ?, ?, ?)",
+                                    {42, QStringLiteral("O'Brien\"; DROP TABLE login_session; --"), 1.5, QVariant()}));
+    ASSERT_TRUE(ZRDatabase::execute("INSERT INTO login_session VALUES (:uin, :name, :ratio, :note)",
+                                    {7, QStringLiteral("b"), 2.0, QStringLiteral("n")}));
+    std::vector<ZRDatabase::Row> rows;
+    ASSERT_TRUE(ZRDatabase::query("SELECT uin, name, ratio, note, uin AS alias FROM login_session ORDER BY uin DESC",
+                                  rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (ZRDatabase::Row{{"uin", "42"}, {"name", "O'Brien\"; DROP TABLE login_session; --"},
+                                        {"ratio", "1.5"}, {"note", ""}, {"alias", "42"}}));
+    EXPECT_EQ(rows[1].at("note"), "n");
+
+    ASSERT_TRUE(ZRDatabase::query("SELECT * FROM login_session WHERE uin = ?", rows, {1000}));
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(DatabaseTest, FailedStatementsLogAndClearTheRows)
+{
+    std::vector<ZRDatabase::Row> rows{{{"stale", "row"}}};
+    ZRTestLogCapture log;
+    EXPECT_FALSE(ZRDatabase::query("SELECT * FROM no_such_table", rows));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_FALSE(ZRDatabase::execute("INSERT INTO no_such_table VALUES (1)"));
+    const auto records = log.records();
+    ASSERT_EQ(records.size(), 2u) << log.dump();
+    EXPECT_EQ(records[0].level, zr::kZRLogWarning);
+    EXPECT_EQ(records[0].category, zr::EnZRLogCategory::Core);
+    EXPECT_EQ(records[0].text.rfind("[ZRDatabase.cpp:", 0), 0u) << records[0].text;
+    EXPECT_NE(records[0].text.find("][query] [database] query failed: "), std::string::npos) << records[0].text;
+    EXPECT_NE(records[0].text.find("no such table"), std::string::npos) << records[0].text;
+    EXPECT_NE(records[1].text.find("][execute] [database] execute failed: "), std::string::npos) << records[1].text;
+    // The connection stays usable.
+    EXPECT_TRUE(ZRDatabase::execute("CREATE TABLE ok(x)"));
+}
+
+TEST_F(DatabaseTest, NothingWorksWithoutAConnection)
+{
+    ZRDatabase::close();
+    std::vector<ZRDatabase::Row> rows{{{"kept", "1"}}};
+    ZRTestLogCapture log;
+    EXPECT_FALSE(ZRDatabase::query("SELECT 1", rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(ZRDatabase::execute("SELECT 1"));
+    EXPECT_TRUE(log.records().empty());
+
+    EXPECT_FALSE(ZRDatabase::open(path("no/such/folder/zr_data.db")));
+    ASSERT_EQ(log.records().size(), 1u);
+    EXPECT_NE(log.records()[0].text.find("[database] open failed: "), std::string::npos);
+    EXPECT_FALSE(ZRDatabase::execute("SELECT 1"));
+
+    EXPECT_TRUE(ZRDatabase::open(path("zr_data.db")));
+    EXPECT_TRUE(ZRDatabase::execute("SELECT 1"));
+}

@@ -1,0 +1,207 @@
+#include "ZRCore/Log/ZRLog.h"
+#include "ZRCore/Log/ZRLogEngine.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
+#include "ZRCore/Log/ZRLogPath.h"
+
+#include "Utils/ZRStderrCapture.h"
+#include "ZRLogTestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kThreads = 4;
+constexpr int kPerThread = 3000;
+int g_doneLine = 0;
+
+// Writes from several threads through the process log set up in `folder`,
+// then flushes and shuts it down.
+void writeThroughProcessLog(const QString &folder)
+{
+    ZRLog::init(folder.toStdString(), "ZR");
+    ASSERT_NE(zr::g_zr_log_ptr, nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                ZRLOG_INFO(Core, "[e2e] t={} i={} secret={}", t, i, zr::maskSecret("0123456789"));
+                ZRLOG_DEBUG(Core, "[e2e] filtered t={} i={}", t, i);
+            }
+        });
+    }
+    for (std::thread &th : threads)
+        th.join();
+    g_doneLine = __LINE__ + 1;
+    ZRLOG_WARN(Network, "[e2e] done");
+    zrlog::forceFlush();
+    EXPECT_EQ(zr::g_zr_log_ptr, nullptr);
+}
+
+class LogFileTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        writeThroughProcessLog(folder->path());
+        files = zrLogFiles(folder->path());
+        decoded = zrLogCat(files);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+
+    static inline QTemporaryDir *folder = nullptr;
+    static inline QStringList files;
+    static inline ZRLogCatResult decoded;
+};
+
+} // namespace
+
+TEST_F(LogFileTest, FileIsNamedByThePattern)
+{
+    ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    const std::string name = QFileInfo(files[0]).fileName().toStdString();
+    EXPECT_TRUE(std::regex_match(name, std::regex(ZRLogPath::fileNamePattern()))) << name;
+    int64_t start = 0;
+    EXPECT_TRUE(ZRLogPath::parseStartTime(name, start));
+    EXPECT_EQ(name.rfind("ZR_", 0), 0u);
+    EXPECT_TRUE(name.size() > 9 && name.compare(name.size() - 9, 9, ".logcompr") == 0) << name;
+    // Encrypted: not a line of text can be seen in the file.
+    QFile f(files[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    EXPECT_TRUE(raw.startsWith("ZRLOGENC"));
+    EXPECT_FALSE(raw.contains("[e2e]"));
+}
+
+TEST_F(LogFileTest, RecordsDecodeInOrderPerThreadWithTheirPrefix)
+{
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.errors.toStdString();
+    ASSERT_EQ(decoded.lines.size(), kThreads * kPerThread + 1);
+    const QRegularExpression line(QStringLiteral(
+        R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[info\] \[\d+\] \[Core\] \[tst_LogFile\.cpp:\d+\]\[operator\(\)\] )"
+        R"(\[e2e\] t=(\d) i=(\d+) secret=\*\*\*\*6789$)"));
+    std::map<int, int> next;
+    for (int n = 0; n < kThreads * kPerThread; ++n) {
+        const auto m = line.match(decoded.lines[n]);
+        ASSERT_TRUE(m.hasMatch()) << decoded.lines[n].toStdString();
+        const int t = m.captured(1).toInt();
+        EXPECT_EQ(m.captured(2).toInt(), next[t]++) << decoded.lines[n].toStdString();
+    }
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(next[t], kPerThread);
+    EXPECT_TRUE(decoded.lines.last().contains(QStringLiteral("[warning] ")));
+    EXPECT_TRUE(decoded.lines.last().endsWith(
+        QStringLiteral("[Network] [tst_LogFile.cpp:%1][writeThroughProcessLog] [e2e] done").arg(g_doneLine)))
+        << decoded.lines.last().toStdString();
+}
+
+TEST_F(LogFileTest, FileCutInsideAChunkGivesTheWholeChunksBeforeIt)
+{
+    ASSERT_EQ(files.size(), 1);
+    QTemporaryDir dir;
+    const QString cut = dir.filePath(QStringLiteral("ZR_20240101_1.logcompr"));
+    ASSERT_TRUE(QFile::copy(files[0], cut));
+    QFile f(cut);
+    ASSERT_TRUE(f.resize(f.size() - 7));
+
+    const ZRLogCatResult partial = zrLogCat({cut});
+    EXPECT_EQ(partial.exitCode, 0);
+    EXPECT_TRUE(partial.errors.contains(QStringLiteral("ends inside a chunk"))) << partial.errors.toStdString();
+    ASSERT_GT(partial.lines.size(), 0);
+    ASSERT_LT(partial.lines.size(), decoded.lines.size());
+    EXPECT_EQ(partial.lines, decoded.lines.mid(0, partial.lines.size()));
+}
+
+TEST_F(LogFileTest, AnotherKeyDecodesNothing)
+{
+    const ZRLogCatResult other = zrLogCat(files, "zrlog_other_private.pem");
+    EXPECT_NE(other.exitCode, 0);
+    EXPECT_TRUE(other.lines.isEmpty());
+    EXPECT_TRUE(other.errors.contains(QStringLiteral("another key"))) << other.errors.toStdString();
+}
+
+TEST(LogEngine, RotatesBeforeTheSizeLimitAndKeepsEveryRecord)
+{
+    QTemporaryDir dir;
+    const std::string config = "appenders_config.f.type=compressed_file\n"
+                               "appenders_config.f.pub_key=" + std::string(ZRLog::publicKey()) + "\n"
+                               "appenders_config.f.time_zone=UTC+8\n"
+                               "appenders_config.f.levels=[all]\n"
+                               "appenders_config.f.file_name=" + dir.filePath(QStringLiteral("Rot")).toStdString() + "\n"
+                               "appenders_config.f.max_file_size=8192\n"
+                               "log.thread_mode=sync\n";
+    std::string error;
+    auto engine = ZRLogEngine::create("Rot", config, {"", "Core"}, error);
+    ASSERT_NE(engine->id(), 0u) << error;
+    for (int i = 0; i < 3000; ++i)
+        engine->write(zr::kZRLogVerbose, zr::EnZRLogCategory::Core, "record " + std::to_string(i * 7919 % 100003));
+    engine.reset();
+
+    const QStringList written = zrLogFiles(dir.path());
+    ASSERT_GE(written.size(), 3);
+    for (const QString &file : written) {
+        EXPECT_LE(QFileInfo(file).size(), 8192) << file.toStdString();
+        EXPECT_TRUE(std::regex_match(QFileInfo(file).fileName().toStdString(), std::regex(ZRLogPath::fileNamePattern())));
+    }
+    const ZRLogCatResult all = zrLogCat(written);
+    ASSERT_EQ(all.exitCode, 0) << all.errors.toStdString();
+    ASSERT_EQ(all.lines.size(), 3000);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(all.lines[i].contains(QStringLiteral(" [verbose] "))
+                    && all.lines[i].endsWith(QStringLiteral("] [Core] record %1").arg(i * 7919 % 100003)))
+            << all.lines[i].toStdString();
+}
+
+TEST(LogEngine, BadKeyOrFolderGivesNoLog)
+{
+    QTemporaryDir dir;
+    const auto config = [&](const std::string &key, const QString &base) {
+        return "appenders_config.f.type=compressed_file\nappenders_config.f.pub_key=" + key
+            + "\nappenders_config.f.file_name=" + base.toStdString() + "\n";
+    };
+    std::string error;
+    EXPECT_EQ(ZRLogEngine::create("x", config("ssh-rsa AAAA broken", dir.filePath(QStringLiteral("x"))), {}, error)->id(), 0u);
+    EXPECT_EQ(ZRLogEngine::create("x", config(ZRLog::publicKey(), dir.filePath(QStringLiteral("no/such/x"))), {}, error)->id(), 0u);
+    EXPECT_NE(ZRLogEngine::create("x", config(ZRLog::publicKey(), dir.filePath(QStringLiteral("x"))), {}, error)->id(), 0u);
+}
+
+TEST(LogInit, FailedSetUpLeavesNoLogAndFlushReturnsAtOnce)
+{
+    QTemporaryDir dir;
+    ZRStderrCapture err;
+    const std::string missing = dir.filePath(QStringLiteral("missing")).toStdString();
+    ZRLog::init(missing, "ZR");
+    EXPECT_EQ(zr::g_zr_log_ptr, nullptr);
+    EXPECT_EQ(err.countLines("[ZRLog] bqlog init failed, dir=" + missing), 1) << err.text();
+    zrlog::forceFlush();
+    EXPECT_EQ(zr::g_zr_log_ptr, nullptr);
+    EXPECT_EQ(err.countLines("[ZRLog] force flush timed out"), 0);
+}
+
+TEST(LogInit, DefaultFolderIsTheDataHomeLog)
+{
+    ZRLog::init("", "");
+    ASSERT_NE(zr::g_zr_log_ptr, nullptr);
+    ZRLOG_ERROR(Core, "[e2e] default folder");
+    zrlog::forceFlush();
+    const QStringList written = zrLogFiles(QString::fromStdString(ZRLogPath::logDir()));
+    ASSERT_FALSE(written.isEmpty());
+    const ZRLogCatResult r = zrLogCat({written.last()});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    ASSERT_FALSE(r.lines.isEmpty());
+    EXPECT_TRUE(r.lines.last().endsWith(QStringLiteral("[e2e] default folder")));
+}
