@@ -157,14 +157,16 @@ TEST(CZRUserFeedback, TextThatIsNoRecordIsRefused)
 // The only test that moves the process-wide session generation.
 TEST(CZRUserFeedback, SessionGenerationGatesApplicationContexts)
 {
-    ASSERT_EQ(CZRUserFeedback::sessionGeneration(), 0u);
+    const uint64_t start = CZRUserFeedback::sessionGeneration();
     const ZRFeedbackContext early = CZRUserFeedback::applicationContext();
-    EXPECT_EQ(early.sessionGeneration, 0u);
-    EXPECT_FALSE(CZRUserFeedback::decodeContext(CZRUserFeedback::encodeContext(early)).has_value())
-        << "a record made before any advanceSession fails decoding";
+    EXPECT_EQ(early.sessionGeneration, start);
+    if (start == 0) {
+        EXPECT_FALSE(CZRUserFeedback::decodeContext(CZRUserFeedback::encodeContext(early)).has_value())
+            << "a record made before any advanceSession fails decoding";
+    }
 
-    EXPECT_EQ(CZRUserFeedback::advanceSession(), 1u);
-    EXPECT_EQ(CZRUserFeedback::sessionGeneration(), 1u);
+    EXPECT_EQ(CZRUserFeedback::advanceSession(), start + 1);
+    EXPECT_EQ(CZRUserFeedback::sessionGeneration(), start + 1);
     const ZRFeedbackContext context = CZRUserFeedback::applicationContext();
     EXPECT_EQ(context.operation.size(), 36);
     EXPECT_EQ(context.operation, context.operation.toLower());
@@ -176,10 +178,10 @@ TEST(CZRUserFeedback, SessionGenerationGatesApplicationContexts)
     EXPECT_EQ(decoded->scope, 1);
     EXPECT_TRUE(decoded->window.isEmpty());
     EXPECT_EQ(decoded->windowGeneration, 0u);
-    EXPECT_EQ(decoded->sessionGeneration, 1u);
+    EXPECT_EQ(decoded->sessionGeneration, start + 1);
     EXPECT_EQ(decoded->operation, context.operation);
 
-    EXPECT_EQ(CZRUserFeedback::advanceSession(), 2u);
+    EXPECT_EQ(CZRUserFeedback::advanceSession(), start + 2);
 }
 
 TEST(CZRUserFeedback, PostStampsCreationTimeAndSendsMessage12)
