@@ -1,0 +1,411 @@
+#include "ZRBaseBiz/Auth/ZRSessionManager.h"
+
+#include "ZRCore/Database/ZRDatabase.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Utils/ZRPaths.h"
+#include "common/ZRTestLogCapture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int64_t kT = 1'800'000'000'000; // the frozen local clock
+constexpr char kChildUinVar[] = "ZR_SESSION_CHILD_EXPECT_UIN";
+
+std::string dataHome() { return ZRPaths::dataHome(std::string()); }
+std::string dbPath() { return dataHome() + "/zr_data.db"; }
+
+ZRLoginResultData sessionOf(int64_t uin, int64_t expire)
+{
+    ZRLoginResultData d;
+    d.uin = uin;
+    d.session = "sess-token-" + std::to_string(uin);
+    d.session3 = "s3-" + std::to_string(uin);
+    d.rndkey = "0123456789abcdef0123456789ab" + std::to_string(1000 + uin % 9000).substr(0, 4);
+    d.expire = expire;
+    d.salt = "salt-" + std::to_string(uin);
+    d.phone = "1380013" + std::to_string(1000 + uin % 9000).substr(0, 4);
+    d.area_code = "86";
+    return d;
+}
+
+std::vector<ZRDatabase::Row> rows()
+{
+    std::vector<ZRDatabase::Row> out;
+    ZRDatabase::query("SELECT * FROM login_session ORDER BY uin", out);
+    return out;
+}
+
+class ZRSessionStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        IZRMessageDispatch::init();
+        ZRDatabase::init();
+        ASSERT_TRUE(ZRDatabase::open(dbPath()));
+        mgr().setLocalClock([this] { return now; });
+        mgr().setServerTimeDiff(0);
+        mgr().clearSession();
+        mgr().init();
+        IZRMessageDispatch::bind(kZRMsg_TradeSessionChanged,
+                                 [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { ++tradeMessages; }, &receiver);
+        QCoreApplication::processEvents();
+        tradeMessages = 0;
+    }
+    void TearDown() override
+    {
+        mgr().clearSession();
+        mgr().setLocalClock({});
+        ZRDatabase::unInit();
+        IZRMessageDispatch::unInit();
+    }
+    static ZRSessionManager &mgr() { return ZRSessionManager::instance(); }
+
+    int64_t now = kT;
+    QObject receiver;
+    int tradeMessages = 0;
+};
+
+} // namespace
+
+TEST_F(ZRSessionStoreTest, SavingAnotherUserLeavesOnlyThatRowWithSecretsSealed)
+{
+    const ZRLoginResultData a = sessionOf(10001, kT + 86400000);
+    const ZRLoginResultData b = sessionOf(20002, kT + 86400000);
+    ASSERT_TRUE(mgr().saveSession(a));
+    ASSERT_TRUE(mgr().saveSession(b));
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    const ZRDatabase::Row &row = stored.front();
+    EXPECT_EQ(row.at("uin"), "20002");
+    EXPECT_EQ(row.at("created_at"), "");
+    EXPECT_EQ(row.at("updated_at"), std::to_string(kT));
+    EXPECT_EQ(row.at("expire"), std::to_string(b.expire));
+    EXPECT_EQ(row.at("salt"), b.salt);
+    EXPECT_EQ(row.at("area_code"), "86");
+    EXPECT_EQ(row.at("is_auto_login"), "0");
+    for (const auto &[column, plain] : {std::pair{"session", b.session}, {"session3", b.session3},
+                                        {"rndkey", b.rndkey}, {"phone", b.phone}}) {
+        EXPECT_FALSE(row.at(column).empty()) << column;
+        EXPECT_EQ(row.at(column).find(plain), std::string::npos) << column;
+    }
+    // The database and the key file are the owner's alone.
+    namespace fs = std::filesystem;
+    const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(dbPath()).permissions(), ownerOnly);
+    const std::string keyFile = dataHome() + "/session.key";
+    if (fs::exists(keyFile)) // absent when the system key store holds the key
+        EXPECT_EQ(fs::status(keyFile).permissions(), ownerOnly);
+}
+
+TEST_F(ZRSessionStoreTest, ANewProcessRestoresTheSavedSession)
+{
+    ZRLoginResultData b = sessionOf(20002, kT + 86400000);
+    b.session3 = "  keep my spaces ";
+    b.is_auto_login = true;
+    ASSERT_TRUE(mgr().saveSession(b));
+    ZRDatabase::unInit();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZR_DATA_HOME"), QString::fromStdString(dataHome()));
+    env.insert(QLatin1String(kChildUinVar), QStringLiteral("20002"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ZRSessionStoreChild.RestoresSavedSession")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray out = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    ASSERT_TRUE(ZRDatabase::open(dbPath()));
+}
+
+// Runs only as the child of the test above, in a process of its own.
+TEST(ZRSessionStoreChild, RestoresSavedSession)
+{
+    const QByteArray expectedUin = qgetenv(kChildUinVar);
+    if (expectedUin.isEmpty())
+        GTEST_SKIP() << "runs as a child process only";
+    ZRSessionManager &mgr = ZRSessionManager::instance();
+    mgr.setLocalClock([] { return kT; });
+    ASSERT_TRUE(ZRDatabase::open(dbPath()));
+    mgr.init();
+    ASSERT_TRUE(mgr.hasValidSession());
+    const ZRLoginResultData expected = sessionOf(expectedUin.toLongLong(), kT + 86400000);
+    const ZRLoginResultData &s = mgr.currentSession();
+    EXPECT_EQ(s.uin, expected.uin);
+    EXPECT_EQ(s.session, expected.session);
+    EXPECT_EQ(s.session3, "  keep my spaces ");
+    EXPECT_EQ(s.rndkey, expected.rndkey);
+    EXPECT_EQ(s.expire, expected.expire);
+    EXPECT_EQ(s.salt, expected.salt);
+    EXPECT_EQ(s.phone, expected.phone);
+    EXPECT_EQ(s.area_code, expected.area_code);
+    EXPECT_TRUE(s.is_auto_login);
+    ZRDatabase::unInit();
+}
+
+TEST_F(ZRSessionStoreTest, ThirtySecondExpiryBoundary)
+{
+    const struct { int64_t left; bool valid; } cases[] = {{30000, false}, {30001, true}, {-5, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.left);
+        const ZRLoginResultData stored = sessionOf(30003, kT + c.left);
+        ASSERT_TRUE(mgr().saveSession(stored));
+        EXPECT_EQ(mgr().isSessionExpired(), !c.valid);
+        // Memory moves on while the write fails, so a load is visible.
+        ZRDatabase::unInit();
+        EXPECT_FALSE(mgr().saveSession(sessionOf(40004, kT + 86400000)));
+        EXPECT_EQ(mgr().currentSession().uin, 40004);
+        ASSERT_TRUE(ZRDatabase::open(dbPath()));
+        EXPECT_EQ(mgr().hasValidSession(), c.valid);
+        EXPECT_EQ(mgr().currentSession().uin, c.valid ? 30003 : 40004);
+        if (c.valid)
+            EXPECT_EQ(mgr().currentSession().session, stored.session);
+    }
+}
+
+TEST_F(ZRSessionStoreTest, ClockOffsetThreshold)
+{
+    const struct { int64_t diff; int64_t expected; } cases[] = {
+        {0, kT}, {14999, kT}, {-14999, kT}, {15000, kT + 15000}, {-15000, kT - 15000}, {3600000, kT + 3600000},
+    };
+    for (const auto &c : cases) {
+        mgr().setServerTimeDiff(c.diff);
+        EXPECT_EQ(mgr().serverTimeDiffMs(), c.diff);
+        EXPECT_EQ(mgr().nowMs(), c.expected) << c.diff;
+    }
+    mgr().setServerTimeDiff(0);
+    // The system clock is used without a test clock.
+    mgr().setLocalClock({});
+    const int64_t before = QDateTime::currentMSecsSinceEpoch();
+    const int64_t read = mgr().nowMs();
+    EXPECT_LE(before, read);
+    EXPECT_LE(read, QDateTime::currentMSecsSinceEpoch());
+}
+
+TEST_F(ZRSessionStoreTest, AlternateKeyAndPromotion)
+{
+    const ZRLoginResultData s = sessionOf(50005, kT + 86400000);
+    const std::string k1 = s.rndkey;
+    const std::string k2 = "ffffffffffffffffffffffffffff9999";
+    ASSERT_TRUE(mgr().saveSession(s));
+
+    mgr().setAlternateRndkey(k2);
+    EXPECT_EQ(mgr().alternateRndkey(), k2);
+    mgr().setAlternateRndkey(k1); // the main key empties it
+    EXPECT_TRUE(mgr().alternateRndkey().empty());
+    mgr().setAlternateRndkey(k2);
+    mgr().clearAlternateRndkey();
+    EXPECT_TRUE(mgr().alternateRndkey().empty());
+
+    ZRTestLogCapture log;
+    now = kT + 1000;
+    mgr().promoteRndkey(k2);
+    EXPECT_EQ(mgr().currentSession().rndkey, k2);
+    EXPECT_EQ(mgr().alternateRndkey(), k1);
+    ZRLoginResultData stored;
+    mgr().loadSession(stored);
+    EXPECT_EQ(stored.rndkey, k2);
+    EXPECT_EQ(rows().front().at("updated_at"), std::to_string(kT + 1000));
+    EXPECT_TRUE(log.contains("[session] rndkey promoted: ****" + k1.substr(28) + " -> ****9999 (uin=****0005)"))
+        << log.dump();
+
+    // Promoting the main key only drops the alternate, and saves nothing.
+    now = kT + 2000;
+    mgr().promoteRndkey(k2);
+    EXPECT_TRUE(mgr().alternateRndkey().empty());
+    EXPECT_EQ(rows().front().at("updated_at"), std::to_string(kT + 1000));
+
+    // Without a session the change stays in memory.
+    mgr().clearSession();
+    mgr().promoteRndkey(k1);
+    EXPECT_EQ(mgr().currentSession().rndkey, k1);
+    EXPECT_TRUE(mgr().alternateRndkey().empty());
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(log.contains("[session] rndkey promoted (memory only)"));
+}
+
+TEST_F(ZRSessionStoreTest, TradeSessionTimerRevisionAndMessages)
+{
+    ASSERT_TRUE(mgr().saveSession(sessionOf(60006, kT + 86400000)));
+    const uint64_t rev0 = mgr().tradeSessionRevision();
+
+    ZRTradeSessionData t;
+    t.uin = 60006;
+    t.session2 = "trade-session-ABCD";
+    t.rndkey = "fedcba9876543210fedcba9876543210";
+    t.start = kT;
+    t.range = 60000;
+    mgr().setTradeSession(t);
+    EXPECT_EQ(mgr().tradeSessionRevision(), rev0 + 1);
+    EXPECT_TRUE(mgr().isTradeSessionAvailable());
+    QObject *activity = qApp->findChild<QObject *>(QStringLiteral("zrTradeSessionActivity"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(activity, nullptr);
+    QTimer *timer = activity->findChild<QTimer *>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 55000);
+    QTRY_COMPARE_WITH_TIMEOUT(tradeMessages, 1, 5000);
+
+    // Available strictly before the 5 s margin; another user's trade session never is.
+    now = kT + 54999;
+    EXPECT_TRUE(mgr().isTradeSessionAvailable());
+    now = kT + 55000;
+    EXPECT_FALSE(mgr().isTradeSessionAvailable());
+    now = kT;
+    t.uin = 1;
+    mgr().setTradeSession(t);
+    EXPECT_FALSE(mgr().isTradeSessionAvailable());
+    QTRY_COMPARE_WITH_TIMEOUT(tradeMessages, 2, 5000);
+
+    // Within 5 s of its end: armed with 0, cleared at the next turn, 517 twice.
+    const uint64_t rev = mgr().tradeSessionRevision();
+    t.uin = 60006;
+    t.range = 4000;
+    mgr().setTradeSession(t);
+    EXPECT_EQ(timer->interval(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(tradeMessages, 4, 5000);
+    EXPECT_TRUE(mgr().tradeSession().session2.empty());
+    EXPECT_EQ(mgr().tradeSession().uin, 0);
+    EXPECT_EQ(mgr().tradeSessionRevision(), rev + 2);
+
+    // An empty session2 stops the timer and still announces.
+    t.session2.clear();
+    mgr().setTradeSession(t);
+    EXPECT_EQ(mgr().tradeSessionRevision(), rev + 3);
+    EXPECT_FALSE(timer->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(tradeMessages, 5, 5000);
+
+    // Clearing the session clears the trade session, even without one.
+    mgr().clearSession();
+    QTRY_COMPARE_WITH_TIMEOUT(tradeMessages, 6, 5000);
+    EXPECT_EQ(mgr().tradeSessionRevision(), rev + 4);
+}
+
+TEST_F(ZRSessionStoreTest, TimerDelayIsClamped)
+{
+    ZRTradeSessionData t;
+    t.uin = 1;
+    t.session2 = "x";
+    t.start = kT;
+    t.range = int64_t(1) << 40;
+    mgr().setTradeSession(t);
+    QTimer *timer = qApp->findChild<QObject *>(QStringLiteral("zrTradeSessionActivity"))->findChild<QTimer *>();
+    EXPECT_EQ(timer->interval(), 2147483647);
+    t.range = -(int64_t(1) << 40);
+    mgr().setTradeSession(t);
+    EXPECT_EQ(timer->interval(), 0);
+}
+
+TEST_F(ZRSessionStoreTest, InitKeepsTheNewestValidRow)
+{
+    ZRDatabase::execute("INSERT INTO login_session (uin, session, rndkey, expire, updated_at) VALUES (1, 'x', 'y', ?, 200)",
+                        {QVariant::fromValue<qint64>(kT + 20000)});
+    ZRDatabase::execute("INSERT INTO login_session (uin, session, rndkey, expire, updated_at) VALUES (22222, 'x', 'y', ?, 100)",
+                        {QVariant::fromValue<qint64>(kT + 86400000)});
+    ZRTestLogCapture log;
+    mgr().init();
+    auto stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().at("uin"), "22222");
+    EXPECT_TRUE(log.contains("[session] init: stored sessions collapsed, before=2, kept=1, dropped_expired=1, kept_uin=****2222"))
+        << log.dump();
+
+    now = kT + 86400000;
+    mgr().init();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(log.contains("before=1, kept=0, dropped_expired=1, kept_uin=<none>"));
+}
+
+TEST_F(ZRSessionStoreTest, UnreadableRowsAreNoSession)
+{
+    ASSERT_TRUE(mgr().saveSession(sessionOf(70007, kT + 86400000)));
+    // A sealed value altered at rest.
+    ZRDatabase::execute("UPDATE login_session SET session = 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA'");
+    ZRLoginResultData untouched;
+    untouched.uin = 5;
+    mgr().loadSession(untouched);
+    EXPECT_EQ(untouched.uin, 5);
+    EXPECT_FALSE(mgr().hasValidSession());
+
+    // A value that was never sealed.
+    ZRDatabase::execute("UPDATE login_session SET session = 'plain-token'");
+    EXPECT_FALSE(mgr().hasValidSession());
+
+    // A uin that does not read back as digits.
+    mgr().clearSession();
+    ZRDatabase::execute("INSERT INTO login_session (uin, session, rndkey, expire, updated_at) VALUES (-5, 'x', 'y', ?, 1)",
+                        {QVariant::fromValue<qint64>(kT + 86400000)});
+    ZRTestLogCapture log;
+    EXPECT_FALSE(mgr().hasValidSession());
+    EXPECT_EQ(mgr().currentSession().uin, 0);
+    EXPECT_TRUE(log.contains("[session] loadSession: unparsable uin/expire, skip loading"));
+
+    ZRDatabase::execute("UPDATE login_session SET expire = '12x'");
+    EXPECT_FALSE(mgr().hasValidSession());
+    EXPECT_TRUE(log.contains("[session] hasValidSession: unparsable expire, treat as no session"));
+}
+
+TEST_F(ZRSessionStoreTest, Session3Normalisation)
+{
+    const struct { const char *in; const char *out; } cases[] = {
+        {" NULL ", ""}, {"null", ""}, {"nil", ""}, {"-", ""}, {"\tNone\n", ""},
+        {" abc ", " abc "}, {"nulls", "nulls"}, {"--", "--"}, {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(zrNormalizeSession3(c.in), c.out) << c.in;
+
+    ZRLoginResultData s = sessionOf(80008, kT + 86400000);
+    s.session3 = " NULL ";
+    ASSERT_TRUE(mgr().saveSession(s));
+    EXPECT_EQ(mgr().currentSession().session3, "");
+    EXPECT_EQ(rows().front().at("session3"), "");
+
+    // The same value again changes nothing and saves nothing.
+    now = kT + 5000;
+    mgr().updateSession3("nil");
+    EXPECT_EQ(rows().front().at("updated_at"), std::to_string(kT));
+    mgr().updateSession3("fresh");
+    EXPECT_EQ(rows().front().at("updated_at"), std::to_string(kT + 5000));
+    ZRLoginResultData stored;
+    mgr().loadSession(stored);
+    EXPECT_EQ(stored.session3, "fresh");
+
+    mgr().clearSession();
+    mgr().updateSession3("memory");
+    EXPECT_EQ(mgr().currentSession().session3, "memory");
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(ZRSessionStoreTest, RemainingDaysAndSecretsInLogs)
+{
+    ZRTestLogCapture log;
+    ZRLoginResultData s = sessionOf(1234567, kT + 36 * 3600 * 1000LL);
+    ASSERT_TRUE(mgr().saveSession(s));
+    mgr().tryExtendSession();
+    EXPECT_TRUE(log.contains("[session] tryExtendSession: remaining=1 days"));
+    mgr().setAlternateRndkey("abcdefabcdefabcdefabcdefabcd7777");
+    ZRTradeSessionData t;
+    t.uin = s.uin;
+    t.session2 = "trade-secret-session-2";
+    mgr().setTradeSession(t);
+    mgr().hasValidSession();
+    const std::string all = log.dump();
+    for (const std::string &secret : {s.session, s.rndkey, s.phone, std::string("1234567"), t.session2,
+                                      std::string("abcdefabcdefabcdefabcdefabcd7777")})
+        EXPECT_EQ(all.find(secret), std::string::npos) << secret;
+    EXPECT_TRUE(log.contains("uin=****4567"));
+    EXPECT_TRUE(log.contains("session2=****on-2"));
+}
