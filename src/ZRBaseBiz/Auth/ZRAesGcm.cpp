@@ -4,11 +4,10 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
-
-constexpr int kTagLen = 16;
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
@@ -26,55 +25,55 @@ const EVP_CIPHER *cipherForKey(size_t keyLen)
 
 namespace ZRAesGcm {
 
-std::vector<uint8_t> encrypt(const std::vector<uint8_t> &key, const std::vector<uint8_t> &nonce,
-                             const std::vector<uint8_t> &plain)
+namespace {
+
+// Writes ciphertext and tag (plain.size() + 16 bytes) to `out`.
+bool encryptTo(ByteView key, ByteView nonce, ByteView plain, uint8_t *out)
 {
     const EVP_CIPHER *cipher = cipherForKey(key.size());
     if (!cipher) {
         ZRLOG_ERROR(BaseBiz, "[crypto] aesGcmEncrypt: unsupported key size={}", key.size());
-        return {};
+        return false;
     }
     CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx) {
         ZRLOG_ERROR(BaseBiz, "[crypto] aesGcmEncrypt: EVP_CIPHER_CTX_new failed");
-        return {};
+        return false;
     }
     if (EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) != 1) {
         ZRLOG_ERROR(BaseBiz, "[crypto] aesGcmEncrypt: EncryptInit_ex(cipher) failed");
-        return {};
+        return false;
     }
     if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(nonce.size()), nullptr) != 1) {
         ZRLOG_ERROR(BaseBiz, "[crypto] aesGcmEncrypt: SET_IVLEN failed");
-        return {};
+        return false;
     }
     if (EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce.data()) != 1) {
         ZRLOG_ERROR(BaseBiz, "[crypto] aesGcmEncrypt: EncryptInit_ex(key,iv) failed");
-        return {};
+        return false;
     }
-    std::vector<uint8_t> out(plain.size() + kTagLen);
     int len = 0;
-    if (EVP_EncryptUpdate(ctx.get(), out.data(), &len, plain.data(), int(plain.size())) != 1) {
+    if (EVP_EncryptUpdate(ctx.get(), out, &len, plain.data(), int(plain.size())) != 1) {
         ZRLOG_ERROR(BaseBiz, "[crypto] aesGcmEncrypt: EncryptUpdate failed");
-        return {};
+        return false;
     }
     int total = len;
-    if (EVP_EncryptFinal_ex(ctx.get(), out.data() + total, &len) != 1) {
+    if (EVP_EncryptFinal_ex(ctx.get(), out + total, &len) != 1) {
         ZRLOG_ERROR(BaseBiz, "[crypto] aesGcmEncrypt: EncryptFinal_ex failed");
-        return {};
+        return false;
     }
     total += len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagLen, out.data() + total) != 1) {
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTagLen), out + total) != 1) {
         ZRLOG_ERROR(BaseBiz, "[crypto] aesGcmEncrypt: GET_TAG failed");
-        return {};
+        return false;
     }
-    out.resize(size_t(total) + kTagLen);
-    return out;
+    return size_t(total) == plain.size();
 }
 
-std::optional<std::vector<uint8_t>> decrypt(const std::vector<uint8_t> &key, const std::vector<uint8_t> &nonce,
-                             const std::vector<uint8_t> &cipherAndTag)
+
+std::optional<std::vector<uint8_t>> decrypt(ByteView key, ByteView nonce, ByteView cipherAndTag)
 {
-    if (cipherAndTag.size() < size_t(kTagLen)) {
+    if (cipherAndTag.size() < kTagLen) {
         ZRLOG_WARN(BaseBiz, "[crypto] aesGcmDecrypt: input too short, size={}", cipherAndTag.size());
         return std::nullopt;
     }
@@ -109,8 +108,9 @@ std::optional<std::vector<uint8_t>> decrypt(const std::vector<uint8_t> &key, con
         return std::nullopt;
     }
     int total = len;
-    std::vector<uint8_t> tag(cipherAndTag.end() - kTagLen, cipherAndTag.end());
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagLen, tag.data()) != 1) {
+    uint8_t tag[kTagLen];
+    std::copy(cipherAndTag.end() - kTagLen, cipherAndTag.end(), tag);
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(kTagLen), tag) != 1) {
         ZRLOG_ERROR(BaseBiz, "[crypto] aesGcmDecrypt: SET_TAG failed");
         return std::nullopt;
     }
@@ -123,24 +123,22 @@ std::optional<std::vector<uint8_t>> decrypt(const std::vector<uint8_t> &key, con
     return out;
 }
 
-std::vector<uint8_t> sealEnvelope(const std::vector<uint8_t> &key, const std::vector<uint8_t> &nonce,
-                                  const std::vector<uint8_t> &plain)
+} // namespace
+
+std::vector<uint8_t> sealEnvelope(ByteView key, ByteView nonce, ByteView plain)
 {
-    const std::vector<uint8_t> sealed = encrypt(key, nonce, plain);
-    if (sealed.empty())
+    std::vector<uint8_t> env(nonce.size() + plain.size() + kTagLen);
+    std::copy(nonce.begin(), nonce.end(), env.begin());
+    if (!encryptTo(key, nonce, plain, env.data() + nonce.size()))
         return {};
-    std::vector<uint8_t> env(nonce);
-    env.insert(env.end(), sealed.begin(), sealed.end());
     return env;
 }
 
-std::optional<std::vector<uint8_t>> openEnvelope(const std::vector<uint8_t> &key, const std::vector<uint8_t> &envelope)
+std::optional<std::vector<uint8_t>> openEnvelope(ByteView key, ByteView envelope)
 {
     if (envelope.size() < kEnvelopeMin)
         return std::nullopt;
-    const std::vector<uint8_t> nonce(envelope.begin(), envelope.begin() + kNonceLen);
-    const std::vector<uint8_t> rest(envelope.begin() + kNonceLen, envelope.end());
-    return decrypt(key, nonce, rest);
+    return decrypt(key, envelope.first(kNonceLen), envelope.subspan(kNonceLen));
 }
 
 } // namespace ZRAesGcm

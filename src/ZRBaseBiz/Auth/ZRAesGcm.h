@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 // AES-GCM over OpenSSL, shared by the session envelopes and the sealing of
@@ -10,19 +11,16 @@
 // lengths are refused. The 16-byte tag follows the ciphertext; no associated data.
 namespace ZRAesGcm {
 
-std::vector<uint8_t> encrypt(const std::vector<uint8_t> &key, const std::vector<uint8_t> &nonce,
-                             const std::vector<uint8_t> &plain);
-// No value on any failure, a wrong tag included.
-std::optional<std::vector<uint8_t>> decrypt(const std::vector<uint8_t> &key, const std::vector<uint8_t> &nonce,
-                             const std::vector<uint8_t> &cipherAndTag);
-
-// The envelope layout every sealed value shares: nonce | ciphertext | tag.
-std::vector<uint8_t> sealEnvelope(const std::vector<uint8_t> &key, const std::vector<uint8_t> &nonce,
-                                  const std::vector<uint8_t> &plain);
-// `envelope` must hold at least 12 + 16 bytes (callers check and report that).
-std::optional<std::vector<uint8_t>> openEnvelope(const std::vector<uint8_t> &key, const std::vector<uint8_t> &envelope);
+using ByteView = std::span<const uint8_t>;
 
 inline constexpr size_t kNonceLen = 12;
-inline constexpr size_t kEnvelopeMin = 12 + 16;
+inline constexpr size_t kTagLen = 16;
+inline constexpr size_t kEnvelopeMin = kNonceLen + kTagLen;
+
+// The envelope every sealed value shares: nonce | ciphertext | tag. Empty on failure.
+std::vector<uint8_t> sealEnvelope(ByteView key, ByteView nonce, ByteView plain);
+// The plaintext; no value on any failure, a wrong tag included. `envelope` must
+// hold at least kEnvelopeMin bytes (callers check and report that).
+std::optional<std::vector<uint8_t>> openEnvelope(ByteView key, ByteView envelope);
 
 } // namespace ZRAesGcm

@@ -39,14 +39,14 @@ using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using PkeyCtx = std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree>;
 
 Bytes bytesOf(const std::string &s) { return Bytes(s.begin(), s.end()); }
+ZRAesGcm::ByteView viewOf(const std::string &s) { return {reinterpret_cast<const uint8_t *>(s.data()), s.size()}; }
 std::string textOf(const Bytes &b) { return std::string(b.begin(), b.end()); }
 
 std::string toBase64(const Bytes &in)
 {
     if (in.empty())
         return {};
-    const QByteArray enc = QByteArray(reinterpret_cast<const char *>(in.data()), qsizetype(in.size())).toBase64();
-    return enc.toStdString();
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(in.data()), qsizetype(in.size())).toBase64().toStdString();
 }
 
 Bytes fromBase64(const std::string &in)
@@ -235,7 +235,7 @@ Pkey generateP384()
 }
 
 // nonce | AES-GCM(key, nonce, plain) | tag, in base64.
-std::string sealEnvelope(const Bytes &key, const Bytes &plain, const Bytes &nonce)
+std::string sealEnvelope(ZRAesGcm::ByteView key, ZRAesGcm::ByteView plain, const Bytes &nonce)
 {
     return toBase64(ZRAesGcm::sealEnvelope(key, nonce, plain));
 }
@@ -256,7 +256,7 @@ bool fillTemporaryEnvelope(ZRTempEncryptResult &result, const std::string &body,
             ZRLOG_ERROR(BaseBiz, "[crypto] temporaryEncrypt(overload): randomNonce failed");
         return false;
     }
-    const std::string cdata = sealEnvelope(aesKey, bytesOf(body), nonce);
+    const std::string cdata = sealEnvelope(aesKey, viewOf(body), nonce);
     if (cdata.empty()) {
         if (logFailures)
             ZRLOG_ERROR(BaseBiz, "[crypto] temporaryEncrypt(overload): AES-GCM encrypt failed");
@@ -345,7 +345,7 @@ std::pair<std::string, std::string> ZRAuthCrypto::generateTicket(const std::stri
         ZRLOG_ERROR(BaseBiz, "[crypto] generateTicket: randomNonce failed");
         return {};
     }
-    std::string ticket = sealEnvelope(s2, bytesOf(plain), nonce);
+    std::string ticket = sealEnvelope(s2, viewOf(plain), nonce);
     if (ticket.empty()) {
         ZRLOG_ERROR(BaseBiz, "[crypto] generateTicket: AES-GCM encrypt failed");
         return {};
@@ -367,7 +367,7 @@ std::string ZRAuthCrypto::sessionEncrypt(const std::string &body, const std::str
         ZRLOG_ERROR(BaseBiz, "[crypto] sessionEncrypt: randomNonce failed");
         return {};
     }
-    std::string out = sealEnvelope(bytesOf(key), bytesOf(body), nonce);
+    std::string out = sealEnvelope(viewOf(key), viewOf(body), nonce);
     if (out.empty()) {
         ZRLOG_ERROR(BaseBiz, "[crypto] sessionEncrypt: AES-GCM encrypt failed");
         return {};
@@ -388,7 +388,7 @@ std::string ZRAuthCrypto::sessionDecrypt(const std::string &enc, const std::stri
         ZRLOG_WARN(BaseBiz, "[crypto] sessionDecrypt: payload too short, size={}", env.size());
         return {};
     }
-    const std::optional<Bytes> plain = ZRAesGcm::openEnvelope(bytesOf(key), env);
+    const std::optional<Bytes> plain = ZRAesGcm::openEnvelope(viewOf(key), env);
     if (!plain) {
         ZRLOG_ERROR(BaseBiz, "[crypto] sessionDecrypt: AES-GCM decrypt/tag verify failed");
         return {};

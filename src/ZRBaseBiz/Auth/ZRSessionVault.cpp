@@ -135,7 +135,7 @@ std::optional<std::string> ZRSessionVault::seal(const std::string &plain)
     if (nonce.size() != ZRAesGcm::kNonceLen)
         return std::nullopt;
     const std::vector<uint8_t> env =
-        ZRAesGcm::sealEnvelope(m_key, nonce, std::vector<uint8_t>(plain.begin(), plain.end()));
+        ZRAesGcm::sealEnvelope(m_key, nonce, {reinterpret_cast<const uint8_t *>(plain.data()), plain.size()});
     if (env.empty())
         return std::nullopt;
     return QByteArray(reinterpret_cast<const char *>(env.data()), qsizetype(env.size())).toBase64().toStdString();
@@ -150,7 +150,7 @@ std::optional<std::string> ZRSessionVault::unseal(const std::string &sealed)
     if (!decoded)
         return std::nullopt;
     const std::optional<std::vector<uint8_t>> plain =
-        ZRAesGcm::openEnvelope(m_key, std::vector<uint8_t>(decoded.decoded.begin(), decoded.decoded.end()));
+        ZRAesGcm::openEnvelope(m_key, {reinterpret_cast<const uint8_t *>(decoded.decoded.constData()), size_t(decoded.decoded.size())});
     if (!plain)
         return std::nullopt;
     return std::string(plain->begin(), plain->end());
