@@ -109,9 +109,12 @@ void IZRConfig::unInit()
         s.settings->sync();
         settings = std::move(s.settings);
     }
-    // Destroyed outside the lock: its destructor may write back once more and
-    // a pending write-back event dies with it.
-    settings.reset();
+    // Destroyed outside the lock, and by its own thread, which may be about to
+    // deliver a write-back event to it.
+    if (settings->thread() == QThread::currentThread())
+        settings.reset();
+    else
+        settings.release()->deleteLater();
 }
 
 void IZRConfig::sync()

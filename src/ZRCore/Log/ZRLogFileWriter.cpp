@@ -41,10 +41,11 @@ bool ZRLogFileWriter::open(const std::string &path, EVP_PKEY *publicKey)
 
 std::string ZRLogFileWriter::buildChunk(std::string_view fileKey, uint32_t sequence, std::string_view records)
 {
+    // The fastest level: the worker must keep up with every thread that logs.
     uLongf packedLen = compressBound(uLong(records.size()));
     std::string packed(packedLen, '\0');
     if (compress2(reinterpret_cast<Bytef *>(packed.data()), &packedLen, reinterpret_cast<const Bytef *>(records.data()),
-                  uLong(records.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+                  uLong(records.size()), Z_BEST_SPEED) != Z_OK)
         return {};
     packed.resize(packedLen);
 
