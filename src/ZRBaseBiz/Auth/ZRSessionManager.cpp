@@ -157,6 +157,8 @@ void ZRSessionManager::init()
 {
     ZRDatabase::execute(kCreateTable);
     restrictDatabaseFiles();
+    if (!ZRSessionVault::instance().prepare())
+        ZRLOG_ERROR(BaseBiz, "[session] no key for stored secrets: sessions will not be kept across starts");
     ZRLOG_DEBUG(BaseBiz, "[session] login_session table initialized");
     collapseStoredSessions(nowMs());
 }

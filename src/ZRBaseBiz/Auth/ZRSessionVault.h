@@ -13,6 +13,9 @@ class ZRSessionVault
 public:
     static ZRSessionVault &instance();
 
+    // Fetches (or creates) the key now, so that the key store is asked at
+    // start-up rather than in the middle of a login. False without a key.
+    bool prepare() { return ensureKey(); }
     // base64(nonce | ciphertext | tag); no value when no key can be had.
     std::optional<std::string> seal(const std::string &plain);
     // No value when the text was not sealed under this installation's key.

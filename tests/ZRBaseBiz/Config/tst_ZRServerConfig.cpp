@@ -194,3 +194,12 @@ TEST(ZRServerConfig, OssImageUrlJoinsAtTheSeamAndCopiesStandAlone)
     c.setEnv(prd);
     EXPECT_EQ(copy.ossApiHost(), "https://oss.example.test");
 }
+
+TEST(ZRServerConfig, ReportingTargetsCarryTheEnvironment)
+{
+    ZRServerConfig &c = ZRServerConfig::instance();
+    c.setEnv(uat);
+    ZRTestLogCapture log;
+    c.applyReportingTargets();
+    EXPECT_TRUE(log.contains("[crash] server env tag = uat")) << log.dump();
+}
