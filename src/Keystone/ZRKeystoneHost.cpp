@@ -1,6 +1,7 @@
 #include "Keystone/ZRKeystoneHost.h"
 
 #include "PluginCenter/CZRPluginCenter.h"
+#include "ZRCore/Feedback/CZRUserFeedback.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,6 +62,9 @@ int ZRKeystoneHost::run()
         return 1;
     }
     loadModules();
+    // Feedback records carry the generation of the session they belong to; a
+    // run starts a new one.
+    CZRUserFeedback::advanceSession();
 
     int exitCode = 0;
     {

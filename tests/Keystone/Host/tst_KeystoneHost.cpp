@@ -57,6 +57,7 @@ TEST(KeystoneHost, StartsShowsItsWindowAndExitsCleanly)
     EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     expectOneLinePerModuleInOrder(run.errors);
+    EXPECT_TRUE(run.errors.contains("feedback session generation: 1")) << run.errors.toStdString();
 }
 
 TEST(KeystoneHost, LoadsTheModulesBesideItInOrderAndUnregistersThemAtExit)

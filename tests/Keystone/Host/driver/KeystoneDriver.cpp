@@ -1,7 +1,10 @@
 // Loads the host library given as the first argument, calls StartKeystone with
 // the program name and the remaining arguments, then prints what the fixture
-// modules journaled (one line each) and returns the entry's result.
+// modules journaled (one line each) and returns the entry's result. The feedback
+// session generation the run left goes to standard error.
 #include "ZRFixtureJournal.h"
+
+#include "ZRCore/Feedback/CZRUserFeedback.h"
 
 #include <dlfcn.h>
 
@@ -29,6 +32,8 @@ int main(int argc, char **argv)
     args.push_back(nullptr);
     const int result = start(int(args.size()) - 1, args.data());
 
+    std::fprintf(stderr, "feedback session generation: %llu\n",
+                 static_cast<unsigned long long>(CZRUserFeedback::sessionGeneration()));
     for (const std::string &line : ZRFixtureJournal::take())
         std::printf("%s\n", line.c_str());
     return result;
