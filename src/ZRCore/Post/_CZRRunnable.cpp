@@ -1,8 +1,7 @@
 #include "ZRCore/Post/_CZRRunnable.h"
 
 _CZRRunnable::_CZRRunnable(const QPointer<QObject> &context, std::function<void()> task)
-    : m_context(context)
-    , m_task(std::move(task))
+    : m_task(std::move(task))
     , m_guard(context.data())
 {
     setAutoDelete(true);

@@ -9,7 +9,8 @@
 #include <functional>
 
 // A worker task of the posting service: runs its function unless the context
-// died first, guarded against the context's destruction while it runs.
+// died first (the guard watches it from the moment of posting), and keeps the
+// context's destruction from overtaking it while it runs.
 // Deletes itself after running.
 class _CZRRunnable final : public QRunnable
 {
@@ -19,7 +20,6 @@ public:
     void run() override;
 
 private:
-    QPointer<QObject> m_context;
     std::function<void()> m_task;
     ZRDestructionGuard m_guard;
 };
