@@ -15,7 +15,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Rolling extreme over a monotonic queue of indices: each value enters and
 // leaves the queue once, so the cost is linear whatever the period. `keeps`
-// tells whether the queued value a stays ahead of a newer value b.
+// tells whether the queued value a stays ahead of a newer value b. The queue
+// never holds more than the n indices of one window, so it lives in a ring of
+// n slots (n is at most the input's length here).
 template <typename Keeps>
 QList<double> rollingExtreme(const QList<double> &values, int n, double empty, Keeps keeps)
 {
@@ -25,20 +27,27 @@ QList<double> rollingExtreme(const QList<double> &values, int n, double empty, K
         return out;
     const double *v = values.constData();
     double *o = out.data();
-    std::vector<qsizetype> queue(static_cast<size_t>(count));
+    std::vector<qsizetype> ring(static_cast<size_t>(n));
     qsizetype head = 0;
-    qsizetype tail = 0;
+    qsizetype size = 0;
+    const auto slot = [&](qsizetype k) -> qsizetype & {
+        const qsizetype at = head + k;
+        return ring[static_cast<size_t>(at < n ? at : at - n)];
+    };
     for (qsizetype i = 0; i < count; ++i) {
+        if (size > 0 && ring[static_cast<size_t>(head)] <= i - n) {
+            head = head + 1 < n ? head + 1 : 0;
+            --size;
+        }
         const double x = v[i];
         if (!std::isnan(x)) {
-            while (tail > head && !keeps(v[queue[tail - 1]], x))
-                --tail;
-            queue[tail++] = i;
+            while (size > 0 && !keeps(v[slot(size - 1)], x))
+                --size;
+            slot(size) = i;
+            ++size;
         }
-        if (head < tail && queue[head] <= i - n)
-            ++head;
         if (i >= n - 1)
-            o[i] = head < tail ? v[queue[head]] : empty;
+            o[i] = size > 0 ? v[ring[static_cast<size_t>(head)]] : empty;
     }
     return out;
 }
