@@ -5,12 +5,32 @@
 #include "platform/ZRTestHttpServer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+
+// Runs the event loop until the predicate holds. Unlike QTest::qWaitFor it
+// never sleeps between events, so cross-thread hand-offs of the network
+// library run at full speed; a coarse timer only re-checks predicates set by
+// other threads and the safety limit.
+inline bool waitUntil(const std::function<bool()> &done, int safetyMs = 10000)
+{
+    QDeadlineTimer deadline(safetyMs);
+    QTimer tick;
+    tick.start(5);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
 
 // A started engine and a local platform server for one test.
 class HttpTest : public ::testing::Test
@@ -32,10 +52,9 @@ protected:
         return request;
     }
 
-    // Runs the event loop until the predicate holds; the time-out is only a safety net.
     static bool waitFor(const std::function<bool()> &done, int safetyMs = 10000)
     {
-        return QTest::qWaitFor(done, safetyMs);
+        return waitUntil(done, safetyMs);
     }
 
     ZRTestHttpServer server;

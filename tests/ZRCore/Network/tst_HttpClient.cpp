@@ -347,7 +347,7 @@ TEST(HttpEngineDown, CallPostedBeforeUnInitIsAnsweredUnavailable)
     std::thread worker([&] { ZRNetwork::request(request, [&](ZRHttpResponse r) { answers.push_back(std::move(r)); }); });
     worker.join();
     ZRNetwork::unInit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }, 10000));
     EXPECT_EQ(answers[0].error, "network not available");
     EXPECT_EQ(answers[0].tag, "late");
 }
@@ -365,11 +365,11 @@ TEST(HttpEngineDown, UnInitDropsRequestsInFlightWithoutCallback)
     ZRHttpRequest request;
     request.url = server.url("/").toStdString();
     ZRNetwork::request(request, [&](ZRHttpResponse) { ++calls; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }, 10000));
     int finished = 0;
     QObject::connect(&server, &ZRTestHttpServer::replyFinished, [&](int) { ++finished; });
     ZRNetwork::unInit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return finished == 1; }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
 
@@ -378,7 +378,7 @@ TEST(HttpEngineDown, UnInitDropsRequestsInFlightWithoutCallback)
     server.enqueue(ZRTestHttpReply::text(200, "fresh"));
     std::vector<ZRHttpResponse> answers;
     ZRNetwork::request(request, [&](ZRHttpResponse r) { answers.push_back(std::move(r)); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }, 10000));
     EXPECT_EQ(calls, 0);
     ZRNetwork::unInit();
 }

@@ -1,4 +1,4 @@
-#include "ZRCore/Network/ZRNetwork.h"
+#include "HttpTestFixture.h"
 #include "ZRCore/Network/ZRWebSocketClient.h"
 
 #include <QFileInfo>
@@ -19,7 +19,7 @@ TEST(PlatformProcess, ServesHttpAndWebSocketOnThePortsItPrints)
     QProcess platform;
     platform.start(program, {});
     ASSERT_TRUE(platform.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return platform.canReadLine(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return platform.canReadLine(); }, 10000));
     const QJsonObject ports = QJsonDocument::fromJson(platform.readLine()).object();
     const int httpPort = ports.value(QStringLiteral("http")).toInt();
     const int wsPort = ports.value(QStringLiteral("ws")).toInt();

@@ -275,7 +275,7 @@ protected:
 TEST_F(UploadTest, FieldsThenFileInOneMultipartForm)
 {
     server.route("POST", "/upload", [](const ZRTestHttpRequest &) { return ZRTestHttpReply::text(200, "stored"); });
-    const QByteArray content = payload(512 * 1024);
+    const QByteArray content = payload(2 * 1024 * 1024);
     ZRHttpUploadRequest request;
     request.url = server.url("/upload").toStdString();
     request.formFields = {{"first", "1"}, {"second", "two words"}};

@@ -1,3 +1,4 @@
+#include "HttpTestFixture.h"
 #include "ZRCore/Network/ZRWebSocketClient.h"
 
 #include "common/ZRTestLogCapture.h"
@@ -15,7 +16,7 @@ namespace {
 
 bool waitFor(const std::function<bool()> &done, int safetyMs = 10000)
 {
-    return QTest::qWaitFor(done, safetyMs);
+    return waitUntil(done, safetyMs);
 }
 
 // A port where nothing listens.
