@@ -153,6 +153,11 @@ private:
         qsizetype consumed = 0;
         switch (parseRequest(m_buffer, req, consumed)) {
         case ParseResult::Incomplete:
+            // Clients such as curl hold a large body back until told to go on.
+            if (!m_continued && req.header("Expect").compare("100-continue", Qt::CaseInsensitive) == 0) {
+                m_continued = true;
+                m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+            }
             return;
         case ParseResult::Bad:
             m_buffer.clear();
@@ -163,6 +168,7 @@ private:
             break;
         }
         m_buffer.remove(0, consumed);
+        m_continued = false;
         req.connectionId = m_id;
         m_pending = m_server->record(req);
         Q_EMIT m_server->requestReceived(m_pending);
@@ -247,6 +253,7 @@ private:
     int m_id;
     QByteArray m_buffer;
     int m_pending = -1;
+    bool m_continued = false;
 };
 
 ZRTestHttpServer::ZRTestHttpServer(QObject *parent)
