@@ -17,6 +17,7 @@ public:
     // Lines "DMA" (short SMA - long SMA) and "AMA" (SMA of DMA).
     static ZRIndicatorSeries calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorDMA &param);
 
+    // Each setting below 1 reads as 1.
     int shortPeriod = 10;  // "short"
     int longPeriod = 50;   // "long"
     int amaPeriod = 10;    // "ama"

@@ -18,6 +18,7 @@ public:
     // 2 * period + maPeriod - 3; both all NaN unless both periods exceed 1.
     static ZRIndicatorSeries calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorEMV &param);
 
+    // Each setting below 1 reads as 1.
     int period = 14;   // "period"
     int maPeriod = 9;  // "maPeriod"
 };

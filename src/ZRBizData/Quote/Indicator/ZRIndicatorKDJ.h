@@ -18,6 +18,7 @@ public:
     // (NaN there) and K and D carry over it.
     static ZRIndicatorSeries calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorKDJ &param);
 
+    // Each setting below 1 reads as 1.
     int n = 9;  // "n", window
     int k = 3;  // "k", K smoothing
     int d = 3;  // "d", D smoothing

@@ -18,6 +18,7 @@ public:
     // (DIF - DEA) * 2, all from index 0.
     static ZRIndicatorSeries calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorMACD &param);
 
+    // Each setting below 1 reads as 1.
     int shortPeriod = 12;  // "short"
     int longPeriod = 26;   // "long"
     int signalPeriod = 9;  // "signal"

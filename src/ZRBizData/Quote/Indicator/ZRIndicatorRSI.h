@@ -18,5 +18,5 @@ public:
     // below the bar count gives an all-NaN line.
     static ZRIndicatorSeries calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorRSI &param);
 
-    QList<int> periods{6, 12, 24};  // "periods"
+    QList<int> periods{6, 12, 24};  // "periods", positive entries only
 };

@@ -19,6 +19,7 @@ public:
     static ZRIndicatorSeries calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorSAR &param);
 
     int period = 4;           // "period"; below 1 reads as 4
-    double stepPct = 2.0;     // "stepPct", acceleration step in percent
-    double limitPct = 20.0;   // "limitPct", acceleration limit in percent (step <= limit)
+    double stepPct = 2.0;     // "stepPct", acceleration step in percent; not above 0 reads as 2
+    double limitPct = 20.0;   // "limitPct", acceleration limit in percent; not above 0 reads
+                              // as 20; a larger step is cut to the limit
 };

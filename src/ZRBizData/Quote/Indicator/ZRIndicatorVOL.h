@@ -17,5 +17,5 @@ public:
     // histogram = the volumes; lines "MAVOL<p>" = simple averages of the volume.
     static ZRIndicatorSeries calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorVOL &param);
 
-    QList<int> maPeriods{5, 10, 20};  // "maPeriods"
+    QList<int> maPeriods{5, 10, 20};  // "maPeriods", positive entries only
 };

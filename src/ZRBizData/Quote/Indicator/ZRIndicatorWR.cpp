@@ -7,10 +7,11 @@
 
 namespace {
 
-QList<double> williams(const QList<ZRQuoteBar> &bars, int period)
+QList<double> williams(const QList<ZRQuoteBar> &bars, const QList<double> &highs,
+                       const QList<double> &lows, int period)
 {
-    const QList<double> highest = zrHighest(zrBarValues(bars, &ZRQuoteBar::high), period);
-    const QList<double> lowest = zrLowest(zrBarValues(bars, &ZRQuoteBar::low), period);
+    const QList<double> highest = zrHighest(highs, period);
+    const QList<double> lowest = zrLowest(lows, period);
     QList<double> line = zrNaNList(bars.size());
     for (qsizetype i = 0; i < bars.size(); ++i) {
         const double hh = highest[i];
@@ -54,7 +55,9 @@ ZRIndicatorSeries ZRIndicatorWR::calculate(const QList<ZRQuoteBar> &bars, const 
 {
     ZRIndicatorSeries series = zrSeriesFor(param);
     series.lineNames = {QStringLiteral("WR1"), QStringLiteral("WR2")};
-    series.lines = {williams(bars, param.period1), williams(bars, param.period2)};
+    const QList<double> highs = zrBarValues(bars, &ZRQuoteBar::high);
+    const QList<double> lows = zrBarValues(bars, &ZRQuoteBar::low);
+    series.lines = {williams(bars, highs, lows, param.period1), williams(bars, highs, lows, param.period2)};
     series.valid = !bars.isEmpty();
     return series;
 }

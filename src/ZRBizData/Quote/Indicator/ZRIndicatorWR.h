@@ -18,6 +18,7 @@ public:
     // Lines "WR1" (period1) and "WR2" (period2), each from index period - 1.
     static ZRIndicatorSeries calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorWR &param);
 
+    // Each setting below 1 reads as 1.
     int period1 = 10;  // "n1"
     int period2 = 6;   // "n2"
 };
