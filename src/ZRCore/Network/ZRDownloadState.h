@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // The running download, shared by the engine and the reply's handlers.
 struct ZRDownloadState
@@ -19,4 +20,5 @@ struct ZRDownloadState
     int64_t total = -1;           // -1 until the library reports a positive total
     ZRNetwork::Progress progress;
     ZRNetwork::DownloadDone done;
+    std::string writeError;       // set when the disk refused data; the transfer is then aborted
 };

@@ -89,7 +89,13 @@ void writeAvailable(QNetworkReply *reply, ZRDownloadState &state)
         const QByteArray chunk = reply->read(kDownloadChunk);
         if (chunk.isEmpty())
             break;
-        state.file->write(chunk);
+        if (state.file->write(chunk) != chunk.size()) {
+            // A full or failing disk must not end as a "successful" truncated file.
+            state.writeError = "cannot write download file: " + state.file->errorString().toStdString();
+            state.file->close();
+            reply->abort();
+            return;
+        }
         state.received += chunk.size();
     }
     if (state.progress)
@@ -370,7 +376,8 @@ void ZRNetworkImpl::beginDownloadRequest(const ZRHttpDownloadRequest &request,
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
 
     state->file = std::make_unique<QFile>(state->tempPath);
-    if (!state->file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered: chunks are large, and a write error must show at the write.
+    if (!state->file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         ZRHttpResponse response;
         response.error = "cannot open download file: " + state->file->errorString().toStdString();
         ZRLOG_WARN(Network, "[network] download {} failed: {}", urlForLog(request.url), response.error);
@@ -398,13 +405,15 @@ void ZRNetworkImpl::finishDownload(QNetworkReply *reply, const std::shared_ptr<Z
     writeAvailable(reply, *state);
     ZRHttpResponse response = responseHead(reply);
     const int status = response.status;
-    response.ok = response.ok && isSuccessStatus(status);
+    response.ok = response.ok && isSuccessStatus(status) && state->writeError.empty();
+    if (!state->writeError.empty())
+        response.error = state->writeError;
     state->file->flush();
     state->file->close();
     state->file.reset();
 
     std::string finalPath;
-    const char *errorClass = errorClassName(reply->error());
+    const char *errorClass = state->writeError.empty() ? errorClassName(reply->error()) : "OTHER";
     if (response.ok) {
         const QString name = ensureExtension(
             fileNameFromContentDisposition(QString::fromLatin1(reply->rawHeader("Content-Disposition")), state->suggestedName),

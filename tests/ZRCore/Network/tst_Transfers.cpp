@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 struct DownloadResult
@@ -237,6 +240,31 @@ TEST_F(DownloadTest, DroppedConnectionFailsAndLeftoverPartIsNotResumed)
     EXPECT_FALSE(result.response.ok);
     EXPECT_EQ(result.path, "");
     EXPECT_FALSE(QFileInfo::exists(tempPath()));
+}
+
+TEST_F(DownloadTest, DiskRefusingDataFailsTheDownload)
+{
+    // Files of this process may not grow past 64 KiB for the length of the test.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    server.enqueue(ZRTestHttpReply::text(200, payload(512 * 1024), "application/octet-stream"));
+    DownloadResult result;
+    download("/big", "big.dat", result);
+    const bool finished = waitFor([&] { return result.done; });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(result.response.ok);
+    EXPECT_TRUE(result.response.error.starts_with("cannot write download file: ")) << result.response.error;
+    EXPECT_EQ(result.path, "");
+    EXPECT_FALSE(QFileInfo::exists(tempPath()));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("big.dat")));
 }
 
 TEST_F(DownloadTest, MissingTargetFolderIsCreatedAndEmptyOneRefused)
