@@ -46,8 +46,8 @@ protected:
     // The whole 32-bit number under key, else the field unchanged.
     static void readInt(const QJsonObject &json, const char *key, int &field);
     static void readDouble(const QJsonObject &json, const char *key, double &field);
-    // The positive whole numbers of an array, in order, duplicates kept, the
-    // first maxCount of them; anything but an array gives none.
+    // The positive whole numbers of an array, in order, duplicates kept, at
+    // most maxCount of them (all when negative); anything but an array gives none.
     static QList<int> readPeriods(const QJsonValue &value, qsizetype maxCount = -1);
     static QJsonArray periodsJson(const QList<int> &periods);
 
