@@ -41,5 +41,3 @@ void BM_SessionDecrypt(benchmark::State &state)
 BENCHMARK(BM_SessionDecrypt)->Arg(1024)->Arg(64 * 1024);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -150,16 +150,3 @@ const bool kRegistered = [] {
 }();
 
 } // namespace
-
-// The folder's benchmarks share one program; this entry stands unless
-// another file of the folder brings its own (for instance with a Qt
-// application), which then takes precedence at link time.
-__attribute__((weak)) int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,4 +1,4 @@
-// Entry of the ZRCore benchmarks: the services deliver on the main thread, so
+// Entry of every benchmark program: services deliver on the main thread, so
 // a Qt application must exist and its thread must run the benchmarks.
 #include <QCoreApplication>
 
