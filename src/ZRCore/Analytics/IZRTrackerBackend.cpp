@@ -1,0 +1,3 @@
+#include "ZRCore/Analytics/IZRTrackerBackend.h"
+
+IZRTrackerBackend::~IZRTrackerBackend() = default;
