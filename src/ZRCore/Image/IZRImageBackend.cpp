@@ -1,0 +1,3 @@
+#include "ZRCore/Image/IZRImageBackend.h"
+
+IZRImageBackend::~IZRImageBackend() = default;
