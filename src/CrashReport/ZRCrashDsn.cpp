@@ -9,6 +9,18 @@ bool isLowerHex(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
+// Reports carry the user's id: plain http only to this machine, for local endpoints.
+bool isLoopbackHost(std::string_view hostPort)
+{
+    std::string_view host = hostPort;
+    if (host.starts_with('[')) {
+        host = host.substr(0, host.find(']') + 1);
+    } else if (const size_t colon = host.rfind(':'); colon != std::string_view::npos) {
+        host = host.substr(0, colon);
+    }
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
 bool allDigits(std::string_view s)
 {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -42,6 +54,8 @@ std::optional<ZRCrashDsn> ZRCrashDsn::parse(std::string_view dsn)
         return std::nullopt;
     const std::string_view hostPort = rest.substr(0, pathStart);
     if (hostPort.find('@') != std::string_view::npos || hostPort.front() == ':')
+        return std::nullopt;
+    if (scheme == "http" && !isLoopbackHost(hostPort))
         return std::nullopt;
     const std::string_view path = rest.substr(pathStart);
     const size_t lastSlash = path.rfind('/');

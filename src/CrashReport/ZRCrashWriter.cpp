@@ -186,6 +186,15 @@ void onFatalSignal(int sig, siginfo_t *info, void *)
     errno = savedErrno;
 }
 
+void restoreStack()
+{
+    WriterState &s = state();
+    if (s.ownStack) {
+        sigaltstack(&s.previousStack, nullptr);
+        s.ownStack = false;
+    }
+}
+
 bool formatPaths(const std::string &folder)
 {
     WriterState &s = state();
@@ -234,6 +243,7 @@ bool ZRCrashWriter::install(const std::string &folder)
         if (sigaction(kSignals[i], &action, &s.previous[i]) != 0) {
             for (int j = 0; j < i; ++j)
                 sigaction(kSignals[j], &s.previous[j], nullptr);
+            restoreStack();
             return false;
         }
     }
@@ -249,10 +259,7 @@ void ZRCrashWriter::uninstall()
         return;
     for (int i = 0; i < kSignalCount; ++i)
         sigaction(kSignals[i], &s.previous[i], nullptr);
-    if (s.ownStack) {
-        sigaltstack(&s.previousStack, nullptr);
-        s.ownStack = false;
-    }
+    restoreStack();
     s.installed = false;
 }
 

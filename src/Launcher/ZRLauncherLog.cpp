@@ -58,9 +58,6 @@ void zrLauncherLogOpen()
 
 void zrLauncherLog(const char *level, const char *file, int line, const char *message)
 {
-    LauncherLog &log = launcherLog();
-    if (log.fd < 0)
-        return;
     timespec now = {};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local = {};
@@ -72,6 +69,9 @@ void zrLauncherLog(const char *level, const char *file, int line, const char *me
     if (wanted < 0)
         return;
     const size_t size = std::min(size_t(wanted), sizeof(buffer) - 1);
+    LauncherLog &log = launcherLog();
     std::lock_guard lock(log.mutex);
+    if (log.fd < 0)
+        return;
     [[maybe_unused]] const ssize_t written = ::write(log.fd, buffer, size);
 }

@@ -19,6 +19,8 @@ TEST(CrashDsn, ReadsKeyAndIngestAddress)
         {std::string("https://") + kKey + "@crash.example.org/42", "https://crash.example.org/api/42/crash/"},
         {std::string("http://") + kKey + "@127.0.0.1:8080/7", "http://127.0.0.1:8080/api/7/crash/"},
         {std::string("https://") + kKey + "@host/prefix/sub/123", "https://host/prefix/sub/api/123/crash/"},
+        {std::string("http://") + kKey + "@localhost/1", "http://localhost/api/1/crash/"},
+        {std::string("http://") + kKey + "@[::1]:9/1", "http://[::1]:9/api/1/crash/"},
     };
     for (const Case &c : cases) {
         const auto dsn = ZRCrashDsn::parse(c.dsn);
@@ -44,6 +46,8 @@ TEST(CrashDsn, RefusesMalformedValues)
         "https://" + key + "@host/project",                  // project not numeric
         "https://" + key + "@host/42?x=1",                   // query
         "https://" + key + "@host/42/",                      // empty last segment
+        "http://" + key + "@crash.example.org/42",           // plain http off this machine
+        "http://" + key + "@127.0.0.1.example.org/42",
     };
     for (const std::string &dsn : cases)
         EXPECT_FALSE(ZRCrashDsn::parse(dsn).has_value()) << dsn;
