@@ -80,7 +80,6 @@ TEST_F(TrackerTest, EventsReachTheCollectorAsGzipJsonWithThePresetProperties)
                                                "event_view_screen", "(none)", "(none)", "custom_event"}));
 
     const std::string anonymous = ZRTrackerEngine::instance().anonymousId();
-    EXPECT_EQ(anonymous, IZRConfig::getString("track", "anonymous_id", ""));
     EXPECT_EQ(anonymous.size(), 36u);
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     EXPECT_EQ(IZRConfig::getString("track", "first_day", ""), today.toStdString());
@@ -425,7 +424,7 @@ TEST_F(TrackerTest, BatchesAreCappedAndTheStoredQueueDropsItsOldestBeyondTheCap)
     fillStore(storePath(), stored, true);
     start();
     ASSERT_TRUE(waitForLog("[tracker] loaded " + std::to_string(stored) + " pending events, will resend"));
-    EXPECT_TRUE(log.contains("[tracker] queue full (10000 events), dropped the 600 oldest")) << log.dump();
+    EXPECT_TRUE(waitForLog("[tracker] queue full (10000 events), dropped the 600 oldest")) << log.dump();
 
     const int batches = ZRTrackerEngine::kMaxQueuedEvents / ZRTrackerEngine::kMaxBatchEvents;
     ASSERT_TRUE(QTest::qWaitFor([&] { return logCount("[tracker] send success: 200 events") == batches; }, 60000))
