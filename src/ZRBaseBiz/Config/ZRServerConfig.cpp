@@ -117,8 +117,10 @@ bool ZRServerConfig::setCustomBaseUrls(const std::string &ucBaseUrl, const std::
 {
     for (const std::string *url : {&ucBaseUrl, &marketApiBaseUrl, &quotePushUrl, &tradeBaseUrl, &ossApiHost}) {
         if (!acceptableCustomUrl(*url)) {
-            ZRLOG_ERROR(BaseBiz, "[config] custom base url refused (needs https/wss, or http/ws on loopback): {}",
-                        *url);
+            // Scheme and host only: a URL may carry credentials or a query.
+            const QUrl shown(QString::fromStdString(*url));
+            ZRLOG_ERROR(BaseBiz, "[config] custom base url refused (needs https/wss, or http/ws on loopback): {}://{}",
+                        shown.scheme(), shown.host());
             return false;
         }
     }
