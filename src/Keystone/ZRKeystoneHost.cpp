@@ -1,7 +1,10 @@
 #include "Keystone/ZRKeystoneHost.h"
 
 #include "PluginCenter/CZRPluginCenter.h"
+#include "ZRCore/Analytics/ZRTracker.h"
+#include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +65,7 @@ int ZRKeystoneHost::run()
         return 1;
     }
     loadModules();
+    startTracking();
     // Feedback records carry the generation of the session they belong to; a
     // run starts a new one.
     CZRUserFeedback::advanceSession();
@@ -97,6 +101,27 @@ void ZRKeystoneHost::loadModules()
         else
             hostMessage("module loaded", library, path);
     }
+}
+
+void ZRKeystoneHost::startTracking()
+{
+    // The user's choice of an earlier run, stored by ZRTracker::setConsented.
+    ZRTracker::setConsented(IZRConfig::getString("track", "consented", "0") == "1");
+    ZRTracker::init();
+}
+
+void ZRKeystoneHost::notifyLogin(uint64_t userId)
+{
+    CZRPluginCenter::notifyLogin();
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_p1(userId);
+    IZRMessageDispatch::postAsync(kZRMsg_LoginSuccess, body);
+}
+
+void ZRKeystoneHost::notifyLogout()
+{
+    CZRPluginCenter::notifyLogout();
+    IZRMessageDispatch::postAsync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }
 
 void ZRKeystoneHost::unloadModules()

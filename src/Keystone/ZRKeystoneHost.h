@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // Drives one run of the client inside an existing QApplication: the plug-in
 // center and the module libraries found beside the host library, the main
 // window and the event loop, then the orderly shut-down of the modules.
@@ -13,12 +15,20 @@ public:
     // Returns the event loop's exit code.
     int run();
 
+    // What the login flow calls once a user is logged in: the modules' login
+    // notification, then message 1 with the user id.
+    void notifyLogin(uint64_t userId);
+    // Once logged out: the modules' logout notification, then message 2.
+    void notifyLogout();
+
 private:
     // Loads the known module libraries from the host's folder in start-up order;
     // a missing library or one that is not a module is skipped with a line on
     // standard error (the process log exists only once the core module runs).
     void loadModules();
     void unloadModules();
+    // Gives the stored analytics consent to tracking and starts it.
+    void startTracking();
 
     QString m_folder;
 };
