@@ -8,6 +8,7 @@
 #include <spdlog/details/thread_pool.h>
 #include <spdlog/logger.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 

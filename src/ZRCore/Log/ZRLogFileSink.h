@@ -18,6 +18,7 @@ public:
     static std::shared_ptr<ZRLogFileSink> create(const ZRLogAppenderConfig &config, std::string &error);
     ~ZRLogFileSink() override;
 
+    // Use create(), which checks that the first file could be made.
     ZRLogFileSink(const ZRLogAppenderConfig &config, ZRLogCipher::Key publicKey);
 
 protected:
