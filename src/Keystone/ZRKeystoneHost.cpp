@@ -4,7 +4,10 @@
 #include "ZRCore/Analytics/ZRTracker.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
+#include "ZRCore/Image/ZRImageManager.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Utils/ZRPaths.h"
+#include "ZRCore/Utils/ZRProgramDir.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +54,16 @@ void hostMessage(const char *text, const ModuleLibrary &library, const QString &
     std::fprintf(stderr, "[Keystone] %s: %s (%s)\n", text, library.name, path.toUtf8().constData());
 }
 
+// Image caches live in the data home, one folder per server environment (the
+// one stored by the server configuration, "prd" by default); budgets are the defaults.
+ZRImageManager::Options imageOptions()
+{
+    ZRImageManager::Options options;
+    options.rootDir = ZRPaths::dataHome(zrProgramDir());
+    options.env = IZRConfig::getString("server", "env", "prd");
+    return options;
+}
+
 } // namespace
 
 ZRKeystoneHost::ZRKeystoneHost()
@@ -66,6 +79,7 @@ int ZRKeystoneHost::run()
     }
     loadModules();
     startTracking();
+    ZRImageManager::init(imageOptions());
     // Feedback records carry the generation of the session they belong to; a
     // run starts a new one.
     CZRUserFeedback::advanceSession();
@@ -85,6 +99,7 @@ int ZRKeystoneHost::run()
         exitCode = QApplication::exec();
     } // the window and whatever it hosts go before the modules that made them
 
+    ZRImageManager::unInit();
     unloadModules();
     return exitCode;
 }
