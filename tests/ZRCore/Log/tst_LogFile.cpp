@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <regex>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -204,4 +207,36 @@ TEST(LogInit, DefaultFolderIsTheDataHomeLog)
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     ASSERT_FALSE(r.lines.isEmpty());
     EXPECT_TRUE(r.lines.last().endsWith(QStringLiteral("[e2e] default folder")));
+}
+
+TEST(LogEngine, ConsoleWritesOnlyItsLevels)
+{
+    QTemporaryFile out;
+    ASSERT_TRUE(out.open());
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    ::dup2(out.handle(), 1);
+    {
+        std::string error;
+        auto engine = ZRLogEngine::create("Con",
+                                          "appenders_config.c.type=console\n"
+                                          "appenders_config.c.time_zone=localtime\n"
+                                          "appenders_config.c.levels=[warning,error,fatal]\n"
+                                          "log.thread_mode=async\n",
+                                          {"", "Core", "BaseBiz"}, error);
+        EXPECT_NE(engine->id(), 0u) << error;
+        EXPECT_FALSE(engine->isEnabled(zr::kZRLogInfo, zr::EnZRLogCategory::Core));
+        EXPECT_TRUE(engine->isEnabled(zr::kZRLogWarning, zr::EnZRLogCategory::Core));
+        engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "not shown");
+        engine->write(zr::kZRLogWarning, zr::EnZRLogCategory::BaseBiz, "shown");
+        engine->flush();
+    }
+    ::dup2(saved, 1);
+    ::close(saved);
+    out.seek(0); // the descriptor was shared, and so was its offset
+    const QString text = QString::fromUtf8(out.readAll());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[warning\] \[\d+\] \[BaseBiz\] shown\n$)"))
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
 }
