@@ -1,6 +1,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 
 #include "ZRBaseBiz/Lang/ZRLangTable.h"
+#include "ZRBaseBiz/Lang/ZRLangUpdater.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -81,6 +82,7 @@ bool IZRLang::init(const std::string &folder)
 {
     const std::string chosen = folder.empty() ? zrProgramDir() + "/Languages" : folder;
     impl().folder.store(std::make_shared<const std::string>(chosen));
+    ZRLangUpdater::instance()->setLangDir(chosen);
 
     const int64_t saved = IZRConfig::getInt("lang", "current_language", kZRLangZhCn);
     const bool selectable = saved >= 0 && saved <= 1;
@@ -88,7 +90,13 @@ bool IZRLang::init(const std::string &folder)
     if (!selectable && saved != kZRLangZhTc)
         ZRLOG_INFO(BaseBiz, "[lang] unsupported saved language {} → fallback {}", saved, nameOf(kZRLangZhTc));
     switchLanguage(language);
+    checkUpdate({});
     return true;
+}
+
+void IZRLang::checkUpdate(std::function<void(bool)> completion)
+{
+    ZRLangUpdater::instance()->checkUpdate(std::move(completion));
 }
 
 void IZRLang::unInit()

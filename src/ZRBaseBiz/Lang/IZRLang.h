@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 // Interface languages. The name ("zhCn", "zhTc", "en") is the pack's folder
@@ -24,8 +25,8 @@ public:
     IZRLang() = delete;
 
     // Sets the folder (empty: "Languages" beside the program), restores the
-    // saved language (settings "lang"/"current_language") and switches to it.
-    // Always true.
+    // saved language (settings "lang"/"current_language") and switches to it,
+    // then starts a pack update check. Always true.
     static bool init(const std::string &folder);
     // Drops the current table; the language stays.
     static void unInit();
@@ -44,6 +45,9 @@ public:
     static QList<EnZRLanguage> selectableLanguages();
     // The value when selectable, else traditional Chinese.
     static EnZRLanguage resolveSelectableLanguage(int value);
+
+    // Starts a check of the language packs (ZRLangUpdater); the completion may be empty.
+    static void checkUpdate(std::function<void(bool)> completion);
 
     // Showing ids instead of texts is for beta builds; this build refuses it.
     static bool idDisplayEnabled();

@@ -15,4 +15,5 @@ struct ZRHttpRequest
     int32_t timeoutMs = 5000;                             // per attempt; 0 or less: none
     int32_t retryCount = 3;                               // further attempts after a failure; negative counts as 0
     std::string tag;                                      // the caller's label, copied into the response
+    std::string refusal;                                  // set by a pre-hook: nothing is sent, the request fails with this text
 };

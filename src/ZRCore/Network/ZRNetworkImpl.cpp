@@ -169,6 +169,21 @@ void ZRNetworkImpl::requestImpl(ZRHttpRequest request, ZRNetwork::Callback callb
     const auto hooks = m_preHooks;
     for (const auto &hook : hooks)
         hook.second(request);
+    if (!request.refusal.empty()) {
+        // A pre-hook found the request unfit to leave (e.g. a body it could not
+        // encrypt): fail it without sending, answered from the event loop.
+        ZRLOG_WARN(Network, "[network] {} {} refused before sending: {}", request.method, urlForLog(request.url),
+                   request.refusal);
+        ZRHttpResponse response;
+        response.error = request.refusal;
+        response.tag = request.tag;
+        QTimer::singleShot(0, m_manager.load(std::memory_order_acquire),
+                           [callback = std::move(callback), response = std::move(response)]() mutable {
+                               if (callback)
+                                   callback(std::move(response));
+                           });
+        return;
+    }
     const int retries = std::max(request.retryCount, 0);
     send(std::move(request), std::move(callback), retries, true);
 }

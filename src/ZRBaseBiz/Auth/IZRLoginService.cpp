@@ -1,0 +1,3 @@
+#include "ZRBaseBiz/Auth/IZRLoginService.h"
+
+IZRLoginService::~IZRLoginService() = default;

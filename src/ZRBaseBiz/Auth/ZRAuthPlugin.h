@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ZRBaseBiz/ZRBaseBizGlobal.h"
+#include "ZRCore/Network/ZRHttpRequest.h"
+#include "ZRCore/Network/ZRHttpResponse.h"
+
+#include <string>
+#include <unordered_map>
+
+// The five request hooks that sign and encrypt every ZRNetwork::request while a
+// user is logged in, and the headers of requests sent before a session exists.
+// Stateless: each call reads the session, trade session and clock offset from
+// ZRSessionManager. Main (network) thread only.
+namespace ZRAuthPlugin {
+
+using Headers = std::unordered_map<std::string, std::string>;
+
+// Pre-hook "ZRAuthPlugin_headers": session headers where the caller set none.
+ZRBASEBIZ_EXPORT void injectAuthHeaders(ZRHttpRequest &request);
+// Pre-hook "ZRAuthPlugin_sign": "X-Sign" over method, URL and the signed headers.
+ZRBASEBIZ_EXPORT void injectSign(ZRHttpRequest &request);
+// Pre-hook "ZRAuthPlugin_encrypt": the body in the session envelope. A body
+// that should be encrypted but cannot be is never sent in clear: the request
+// is refused locally.
+ZRBASEBIZ_EXPORT void encryptBody(ZRHttpRequest &request);
+// Post-hook "ZRAuthPlugin_decrypt": opens the reply body, trying the alternate
+// key (and promoting it) when the main key fails; sets decryptFailed otherwise.
+ZRBASEBIZ_EXPORT void decryptBody(ZRHttpResponse &response);
+// Post-hook "ZRAuthPlugin_session": reacts to the server's "x-retcode" verdict.
+ZRBASEBIZ_EXPORT void checkSession(ZRHttpResponse &response);
+
+// The key encryptBody uses for this request's tag; empty when none applies.
+ZRBASEBIZ_EXPORT std::string resolveEncryptKey(const ZRHttpRequest &request);
+// "Accept", "X-uin", "X-timestamp" and the identity headers.
+ZRBASEBIZ_EXPORT Headers baseHeaders();
+// The same set with "X-timestamp" from the session's corrected clock, the
+// base of the headers handed to embedded pages.
+ZRBASEBIZ_EXPORT Headers buildAuthHeaders();
+// Epoch milliseconds, corrected by the server offset when it is 15 s or more.
+ZRBASEBIZ_EXPORT std::string timestampString();
+
+// Installs the five hooks in their fixed order (re-installing replaces them).
+ZRBASEBIZ_EXPORT void installHooks();
+// Removes the five hooks; absent ones are skipped.
+ZRBASEBIZ_EXPORT void removeHooks();
+
+} // namespace ZRAuthPlugin

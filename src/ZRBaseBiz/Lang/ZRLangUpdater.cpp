@@ -1,0 +1,273 @@
+#include "ZRBaseBiz/Lang/ZRLangUpdater.h"
+
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Network/ZRNetwork.h"
+#include "ZRCore/Post/ZRPost.h"
+#include "ZRCore/Utils/ZRProgramDir.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTextStream>
+#include <QUrl>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr const char *kDefaultBaseUrl = "https://i18n-sit.zorath-quill.com/service-i18n.trade";
+constexpr int32_t kListTimeoutMs = 10000;
+constexpr int32_t kPackTimeoutMs = 15000;
+const char *const kLanguages[] = {"zhCn", "zhTc", "en"};
+
+const char *nameOf(EnZRLanguage language)
+{
+    switch (language) {
+    case kZRLangZhTc: return "zhTc";
+    case kZRLangEn: return "en";
+    default: return "zhCn";
+    }
+}
+
+// Packs replace interface texts: only https, or plain http to this machine.
+bool isAllowedUrl(const std::string &text)
+{
+    const QUrl url(QString::fromStdString(text));
+    if (!url.isValid())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    if (url.scheme() != QLatin1String("http"))
+        return false;
+    const QString host = url.host();
+    if (host == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+bool replyOk(const ZRHttpResponse &reply)
+{
+    return reply.ok && reply.status == 200;
+}
+
+} // namespace
+
+ZRLangUpdater::ZRLangUpdater(QObject *parent)
+    : QObject(parent)
+    , m_langDir(QString::fromStdString(zrProgramDir() + "/Languages"))
+{
+}
+
+ZRLangUpdater *ZRLangUpdater::instance()
+{
+    static QPointer<ZRLangUpdater> updater;
+    if (!updater)
+        updater = new ZRLangUpdater(QCoreApplication::instance());
+    return updater;
+}
+
+std::string ZRLangUpdater::langDir() const
+{
+    return m_langDir.toStdString();
+}
+
+void ZRLangUpdater::setLangDir(const std::string &dir)
+{
+    m_langDir = QString::fromStdString(dir);
+}
+
+std::string ZRLangUpdater::baseUrl()
+{
+    return IZRConfig::getString("lang", "base_url", kDefaultBaseUrl);
+}
+
+int ZRLangUpdater::compareVersion(const QString &local, const QString &remote)
+{
+    if (local.isEmpty() && remote.isEmpty())
+        return 0;
+    if (local.isEmpty())
+        return -1;
+    if (remote.isEmpty())
+        return 1;
+    const QStringList l = local.split(QLatin1Char('_'));
+    const QStringList r = remote.split(QLatin1Char('_'));
+    if (l.first() == r.first()) {
+        const int ln = l.size() > 1 ? l.at(1).toInt() : 0;
+        const int rn = r.size() > 1 ? r.at(1).toInt() : 0;
+        return ln < rn ? -1 : (ln > rn ? 1 : 0);
+    }
+    return l.first() < r.first() ? -1 : 1;
+}
+
+std::map<std::string, std::string> ZRLangUpdater::readVersionInfo() const
+{
+    std::map<std::string, std::string> entries;
+    QFile file(m_langDir + QLatin1String("/VersionInfo.ini"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return entries;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        entries[line.left(eq).trimmed().toStdString()] = line.mid(eq + 1).trimmed().toStdString();
+    }
+    return entries;
+}
+
+bool ZRLangUpdater::writeVersionInfo(const std::map<std::string, std::string> &entries) const
+{
+    QFile file(m_langDir + QLatin1String("/VersionInfo.ini"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    std::string text = "# VersionInfo.ini（客户端本地存储）\n";
+    for (const auto &[key, value] : entries)
+        text += key + "=" + value + "\n";
+    return file.write(text.data(), qint64(text.size())) == qint64(text.size());
+}
+
+bool ZRLangUpdater::persistPack(const LangMeta &meta, const std::string &body)
+{
+    const QString folder = m_langDir + QLatin1Char('/') + QString::fromStdString(meta.lang);
+    QDir().mkpath(folder);
+    const QString tmpPath = folder + QLatin1String("/lang.ini.tmp");
+    const QString finalPath = folder + QLatin1String("/lang.ini");
+    {
+        QFile tmp(tmpPath);
+        if (!tmp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        if (tmp.write(body.data(), qint64(body.size())) != qint64(body.size()) || !tmp.flush()) {
+            // A short write must not replace a good pack.
+            tmp.close();
+            QFile::remove(tmpPath);
+            return false;
+        }
+    }
+    // rename() replaces an existing pack in one step; on failure the old one stays.
+    if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(finalPath).constData()) != 0) {
+        QFile::remove(tmpPath);
+        return false;
+    }
+    std::map<std::string, std::string> entries = readVersionInfo();
+    entries[meta.lang] = meta.version;
+    if (!writeVersionInfo(entries))
+        ZRLOG_WARN(BaseBiz, "write VersionInfo.ini failed, will re-download next launch: {}", meta.lang);
+    return true;
+}
+
+void ZRLangUpdater::checkUpdate(std::function<void(bool)> completion)
+{
+    ZRHttpRequest request;
+    request.url = baseUrl() + "/i18n/v1/VersionList";
+    request.timeoutMs = kListTimeoutMs;
+    const auto complete = [completion](bool ok) {
+        if (completion)
+            completion(ok);
+    };
+    if (!isAllowedUrl(request.url)) {
+        ZRLOG_WARN(BaseBiz, "lang version list refused: not https");
+        complete(false);
+        return;
+    }
+    QPointer<ZRLangUpdater> self(this);
+    ZRNetwork::requestRaw(request, [self, complete](ZRHttpResponse reply) {
+        if (!self)
+            return;
+        if (!replyOk(reply)) {
+            complete(false);
+            return;
+        }
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(reply.body));
+        if (!doc.isObject()) {
+            complete(false);
+            return;
+        }
+        const QJsonObject list = doc.object();
+        const std::map<std::string, std::string> local = self->readVersionInfo();
+        std::vector<LangMeta> updates;
+        for (const char *lang : kLanguages) {
+            const QJsonObject entry = list.value(QLatin1String(lang)).toObject();
+            if (entry.isEmpty())
+                continue;
+            LangMeta meta;
+            meta.lang = lang;
+            meta.version = entry.value(QLatin1String("version")).toString().toStdString();
+            meta.md5 = entry.value(QLatin1String("md5")).toString().toStdString();
+            meta.size = int64_t(entry.value(QLatin1String("size")).toDouble(0));
+            meta.url = entry.value(QLatin1String("url")).toString().toStdString();
+            const auto it = local.find(lang);
+            const QString localVersion = it == local.end() ? QString() : QString::fromStdString(it->second);
+            if (compareVersion(localVersion, QString::fromStdString(meta.version)) < 0)
+                updates.push_back(meta);
+        }
+        if (updates.empty()) {
+            complete(true);
+            return;
+        }
+        auto remaining = std::make_shared<size_t>(updates.size());
+        for (const LangMeta &meta : updates)
+            self->updateOne(meta, [remaining, complete] {
+                if (--*remaining == 0)
+                    complete(true);
+            });
+    });
+}
+
+void ZRLangUpdater::updateOne(const LangMeta &meta, std::function<void()> done)
+{
+    if (!isAllowedUrl(meta.url)) {
+        ZRLOG_WARN(BaseBiz, "lang pack download failed: {} status={} (not https)", meta.lang, 0);
+        done();
+        return;
+    }
+    ZRHttpRequest request;
+    request.url = meta.url;
+    request.timeoutMs = kPackTimeoutMs;
+    QPointer<ZRLangUpdater> self(this);
+    ZRNetwork::requestRaw(request, [self, meta, done](ZRHttpResponse reply) {
+        if (!self)
+            return;
+        if (!replyOk(reply)) {
+            ZRLOG_WARN(BaseBiz, "lang pack download failed: {} status={}", meta.lang, reply.status);
+            done();
+            return;
+        }
+        ZRPost::toSingleWorkThread(QPointer<QObject>(self.data()), [self, meta, done, body = std::move(reply.body)] {
+            if (!self)
+                return;
+            const std::string digest =
+                QCryptographicHash::hash(QByteArray::fromStdString(body), QCryptographicHash::Md5).toHex().toStdString();
+            const bool good = int64_t(body.size()) == meta.size
+                              && QString::fromStdString(digest).compare(QString::fromStdString(meta.md5),
+                                                                        Qt::CaseInsensitive) == 0;
+            if (!good) {
+                ZRLOG_ERROR(BaseBiz, "lang pack verify failed: {}", meta.lang);
+                ZRPost::toMain(QPointer<QObject>(self.data()), done);
+                return;
+            }
+            const bool stored = self->persistPack(meta, body);
+            ZRPost::toMain(QPointer<QObject>(self.data()), [meta, done, stored] {
+                if (stored) {
+                    ZRLOG_INFO(BaseBiz, "lang pack updated: {} ver={}", meta.lang, meta.version);
+                    const EnZRLanguage current = IZRLang::currentLanguage();
+                    if (meta.lang == nameOf(current))
+                        IZRLang::switchLanguage(current);
+                }
+                done();
+            });
+        });
+    });
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ZRBaseBiz/ZRBaseBizGlobal.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+// Keeps the language packs ("<folder>/<lang>/lang.ini") current: fetches the
+// version list, downloads every newer pack, checks its size and MD5, replaces
+// the file safely, records the version in "VersionInfo.ini" and reloads the
+// current language when its pack changed. Replies and completion on the main
+// thread; checks and file writes on the single worker thread.
+class ZRBASEBIZ_EXPORT ZRLangUpdater : public QObject
+{
+    Q_OBJECT
+public:
+    struct LangMeta
+    {
+        std::string lang;
+        std::string version;
+        std::string md5;
+        int64_t size = -1;
+        std::string url;
+    };
+
+    // Created on first use as a child of the application object.
+    static ZRLangUpdater *instance();
+
+    // Starts one check; the completion (may be empty) runs once on the main
+    // thread: false when the version list did not arrive or read, else true
+    // once every pack that needed it has been handled.
+    void checkUpdate(std::function<void(bool)> completion);
+
+    std::string langDir() const;
+    void setLangDir(const std::string &dir);
+    // Settings "lang"/"base_url", else the built-in service address.
+    static std::string baseUrl();
+
+    static int compareVersion(const QString &local, const QString &remote);
+    // Whether "lang.ini" was replaced.
+    bool persistPack(const LangMeta &meta, const std::string &body);
+
+    std::map<std::string, std::string> readVersionInfo() const;
+    bool writeVersionInfo(const std::map<std::string, std::string> &entries) const;
+
+private:
+    explicit ZRLangUpdater(QObject *parent);
+    void updateOne(const LangMeta &meta, std::function<void()> done);
+
+    QString m_langDir;
+};

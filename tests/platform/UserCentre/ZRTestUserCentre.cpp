@@ -1,0 +1,415 @@
+#include "platform/UserCentre/ZRTestUserCentre.h"
+
+#include "platform/Crypto/ZRTestAuthServerCrypto.h"
+#include "platform/Crypto/ZRTestRequestSigner.h"
+#include "platform/ZRTestHttpServer.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QRandomGenerator>
+
+namespace {
+
+constexpr qint64 kSessionLifeMs = 7LL * 24 * 3600 * 1000;
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray randomHex(int bytes)
+{
+    QByteArray raw(bytes, '\0');
+    for (char &c : raw)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return raw.toHex();
+}
+
+QByteArray httpDate()
+{
+    return QLocale::c()
+        .toString(QDateTime::currentDateTimeUtc(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+        .toLatin1();
+}
+
+ZRTestHttpReply json(const QJsonObject &body)
+{
+    return ZRTestHttpReply::text(200, compact(body), "application/json").withHeader("Date", httpDate());
+}
+
+QJsonObject rpcResult(const QJsonValue &id, const QJsonObject &result)
+{
+    return {{"jsonrpc", "2.0"}, {"id", id}, {"result", result}};
+}
+
+QJsonObject rpcError(const QJsonValue &id, qint64 code, const QByteArray &message)
+{
+    QJsonObject error{{"message", QString::fromUtf8(message)}};
+    if (code != 0)
+        error.insert("code", code);
+    return {{"jsonrpc", "2.0"}, {"id", id}, {"error", error}};
+}
+
+QByteArray str(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString().toUtf8();
+}
+
+// "session=<token>;session2=...;session3=..." -> token
+QByteArray sessionToken(const QByteArray &header)
+{
+    for (const QByteArray &part : header.split(';')) {
+        const QByteArray item = part.trimmed();
+        if (item.startsWith("session="))
+            return item.mid(8);
+    }
+    return {};
+}
+
+ZRTestUserCentre::User makeUser(const QByteArray &account, qint64 uin, const QByteArray &password,
+                                const QByteArray &phone)
+{
+    ZRTestUserCentre::User user;
+    user.account = account;
+    user.uin = uin;
+    user.password = password;
+    user.salt = randomHex(8);
+    user.phone = phone;
+    return user;
+}
+
+} // namespace
+
+ZRTestUserCentre::ZRTestUserCentre(const QString &keyPem)
+    : m_crypto(ZRTestAuthServerCrypto::fromPemFile(
+          keyPem.isEmpty() ? QStringLiteral(ZR_TEST_KEYS_DIR "/server-sit-uat-p384.pem") : keyPem))
+{
+}
+
+ZRTestUserCentre::~ZRTestUserCentre() = default;
+
+bool ZRTestUserCentre::isValid() const
+{
+    return m_crypto != nullptr;
+}
+
+void ZRTestUserCentre::attach(ZRTestHttpServer &server)
+{
+    for (const char *method : {"UinQuery", "AppCodeSend", "Login", "LoginCode", "LoginFa", "Logout", "UserDetail"}) {
+        const QByteArray name(method);
+        server.route("POST", "/uc/v1/" + name, [this, name](const ZRTestHttpRequest &r) { return handle(name, r); });
+    }
+    server.route("GET", "/uc/v1/UserDetail", [this](const ZRTestHttpRequest &r) { return handle("UserDetail", r); });
+}
+
+void ZRTestUserCentre::addUser(const User &user)
+{
+    std::lock_guard lock(m_mutex);
+    m_users.append(user);
+}
+
+void ZRTestUserCentre::addStandardUsers()
+{
+    User alice = makeUser("alice@example.com", 100000001, "Alice#Pass-2024", "13800000001");
+    User bob = makeUser("bob", 100000002, "Bob#Pass-2024", "13800000002");
+    bob.faScene = 12;
+    User dave = makeUser("dave", 100000004, "Dave#Pass-2024", "13800000004");
+    dave.faScene = 11;
+    User carol = makeUser("carol", 100000003, "Carol#Pass-2024", "13800000003");
+    carol.captcha = "X7K2QZ";
+    User eve = makeUser("eve", 100000005, "Eve#Pass-2024", "13800000005");
+    eve.locked = true;
+    User frank = makeUser("frank", 100000006, "Frank#Pass-2024", "13800000006");
+    frank.pwdStatus = 20;
+    frank.clientStatus = 31;
+    for (const User &u : {alice, bob, dave, carol, eve, frank})
+        addUser(u);
+}
+
+void ZRTestUserCentre::addDemoUser()
+{
+    addUser(makeUser("demo@velmora.test", 100009999, "velmora-demo", "13900009999"));
+}
+
+void ZRTestUserCentre::failNext(const QByteArray &method, qint64 code, const QByteArray &message)
+{
+    std::lock_guard lock(m_mutex);
+    m_failures.insert(method, {code, message});
+}
+
+void ZRTestUserCentre::setNextRetcode(int retcode)
+{
+    std::lock_guard lock(m_mutex);
+    m_nextRetcode = retcode;
+}
+
+void ZRTestUserCentre::setMaintenance(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_maintenance = on;
+}
+
+void ZRTestUserCentre::kickUser(qint64 uin)
+{
+    std::lock_guard lock(m_mutex);
+    for (Session &s : m_sessions)
+        if (s.uin == uin)
+            s.kicked = true;
+}
+
+QByteArray ZRTestUserCentre::lastSmsCode(const QByteArray &value) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_codes.value(value).code;
+}
+
+QList<ZRTestUserCentre::Call> ZRTestUserCentre::calls() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_calls;
+}
+
+QList<QByteArray> ZRTestUserCentre::openedEnvelopes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_opened;
+}
+
+int ZRTestUserCentre::liveSessions() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_sessions.size());
+}
+
+QByteArray ZRTestUserCentre::sessionKeyOf(const QByteArray &session) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sessions.value(session).rndkey;
+}
+
+const ZRTestUserCentre::User *ZRTestUserCentre::findUser(const QByteArray &account) const
+{
+    for (const User &u : m_users)
+        if (u.account == account || (!u.phone.isEmpty() && u.phone == account))
+            return &u;
+    return nullptr;
+}
+
+const ZRTestUserCentre::User *ZRTestUserCentre::findByUin(qint64 uin) const
+{
+    for (const User &u : m_users)
+        if (u.uin == uin)
+            return &u;
+    return nullptr;
+}
+
+const ZRTestUserCentre::User *ZRTestUserCentre::findByPhone(const QByteArray &phone) const
+{
+    for (const User &u : m_users)
+        if (u.phone == phone)
+            return &u;
+    return nullptr;
+}
+
+ZRTestHttpReply ZRTestUserCentre::handle(const QByteArray &method, const ZRTestHttpRequest &request)
+{
+    std::lock_guard lock(m_mutex);
+    if (method == "Logout" || method == "UserDetail")
+        return signedCall(method, request);
+
+    const QJsonObject envelope = QJsonDocument::fromJson(request.body).object();
+    const QJsonValue id = envelope.value("id");
+    if (m_maintenance)
+        return json(rpcError(id, 100029, "system maintenance")).withHeader("x-retcode", "100029");
+    if (m_failures.contains(method)) {
+        const auto failure = m_failures.take(method);
+        return json(rpcError(id, failure.first, failure.second));
+    }
+    QJsonObject params = envelope.value("params").toObject();
+    QByteArray clientPub;
+    if (method == "UinQuery" || method == "AppCodeSend") {
+        clientPub = str(params, "clientPublicKey");
+        const std::optional<QByteArray> inner = m_crypto->openTemporary(clientPub, str(params, "cdata"));
+        if (!inner)
+            return json(rpcError(id, 100400, "cannot open request"));
+        m_opened.append(*inner);
+        params = QJsonDocument::fromJson(*inner).object().value("params").toObject();
+        return method == "UinQuery" ? uinQuery(params, clientPub) : appCodeSend(params, clientPub);
+    }
+    if (method == "Login")
+        return login(params);
+    if (method == "LoginCode")
+        return loginCode(params);
+    return loginFa(params);
+}
+
+ZRTestHttpReply ZRTestUserCentre::uinQuery(const QJsonObject &params, const QByteArray &clientPub)
+{
+    QJsonObject answer;
+    if (const User *u = findUser(str(params, "value"))) {
+        answer = {{"uin", u->uin}, {"salt", QString::fromUtf8(u->salt)}, {"pwdStatus", u->pwdStatus},
+                  {"clientStatus", u->clientStatus}};
+    }
+    QJsonObject plain;
+    plain.insert("result", answer);
+    const QByteArray sealed = m_crypto->sealTemporary(clientPub, compact(plain));
+    return json(rpcResult(QString::number(++m_counter),
+                          {{"cdata", QString::fromLatin1(sealed)},
+                           {"serverPublicKey", QString::fromLatin1(m_crypto->publicKeyDer().toBase64())}}));
+}
+
+ZRTestHttpReply ZRTestUserCentre::appCodeSend(const QJsonObject &params, const QByteArray &clientPub)
+{
+    const QByteArray value = str(params, "value");
+    QJsonObject plain;
+    if (value.isEmpty()) {
+        plain = rpcError(QJsonValue(), 110005, "phone number is empty");
+    } else {
+        Code code{QByteArray::number(QRandomGenerator::global()->bounded(100000, 1000000)), randomHex(8)};
+        m_codes.insert(value, code);
+        QJsonObject result;
+        result.insert("salt", QString::fromLatin1(code.salt));
+        plain.insert("result", result);
+    }
+    const QByteArray sealed = m_crypto->sealTemporary(clientPub, compact(plain));
+    return json(rpcResult(QString::number(++m_counter),
+                          {{"cdata", QString::fromLatin1(sealed)},
+                           {"serverPublicKey", QString::fromLatin1(m_crypto->publicKeyDer().toBase64())}}));
+}
+
+QJsonObject ZRTestUserCentre::sessionResult(const User &user, const QByteArray &ticketRndkey)
+{
+    const QByteArray token = "sess-" + randomHex(12);
+    const QByteArray rndkey = user.sendRndkey ? randomHex(16) : ticketRndkey;
+    m_sessions.insert(token, Session{user.uin, rndkey, false});
+    QJsonObject result{{"session", QString::fromLatin1(token)},
+                       {"session3", QString::fromLatin1("s3-" + randomHex(6))},
+                       {"expire", QDateTime::currentMSecsSinceEpoch() + kSessionLifeMs},
+                       {"uin", user.uin},
+                       {"salt", QString::fromUtf8(user.salt)},
+                       {"phone", QString::fromUtf8(user.phone)},
+                       {"areaCode", QString::fromUtf8(user.areaCode)},
+                       {"pwdStatus", 0}};
+    if (user.sendRndkey)
+        result.insert("rndkey", QString::fromLatin1(rndkey));
+    return result;
+}
+
+ZRTestHttpReply ZRTestUserCentre::secondFactor(const User &user, const QByteArray &)
+{
+    const QByteArray faId = "fa-" + randomHex(8);
+    const bool sms = user.faScene == 11 || user.faScene == 16;
+    m_challenges.insert(faId, Challenge{user.uin, sms ? 2 : 1,
+                                        sms ? user.areaCode + user.phone : QByteArray::number(user.uin)});
+    return json(rpcResult(QString::number(++m_counter),
+                          {{"faId", QString::fromLatin1(faId)},
+                           {"scene", user.faScene},
+                           {"uin", user.uin},
+                           {"phone", QString::fromUtf8(user.phone)},
+                           {"areaCode", QString::fromUtf8(user.areaCode)}}));
+}
+
+ZRTestHttpReply ZRTestUserCentre::login(const QJsonObject &params)
+{
+    const QByteArray id = str(params, "id");
+    const User *u = findByUin(id.toLongLong());
+    const QJsonValue rpcId = QString::number(++m_counter);
+    if (!u)
+        return json(rpcError(rpcId, 110001, "account not found"));
+    if (u->locked)
+        return json(rpcError(rpcId, 110010, "account locked"));
+    if (!u->captcha.isEmpty() && str(params, "captcha") != u->captcha)
+        return json(rpcError(rpcId, 110006, "please enter the graphic captcha"));
+    const auto ticket = str(params, "salt") == u->salt
+                            ? ZRTestAuthServerCrypto::openTicket(str(params, "ticket"), id, u->password, u->salt)
+                            : std::nullopt;
+    if (!ticket)
+        return json(rpcError(rpcId, 110002, "wrong account or password"));
+    if (u->faScene != 0)
+        return secondFactor(*u, ticket->rndkey);
+    return json(rpcResult(rpcId, sessionResult(*u, ticket->rndkey)));
+}
+
+ZRTestHttpReply ZRTestUserCentre::loginCode(const QJsonObject &params)
+{
+    const QByteArray phone = str(params, "id");
+    const QByteArray salt = str(params, "salt");
+    const QJsonValue rpcId = QString::number(++m_counter);
+    std::optional<ZRTestAuthServerCrypto::Ticket> ticket;
+    for (auto it = m_codes.cbegin(); it != m_codes.cend() && !ticket; ++it)
+        if (it.key().endsWith(phone) && it->salt == salt)
+            ticket = ZRTestAuthServerCrypto::openTicket(str(params, "ticket"), phone, it->code, salt);
+    if (!ticket)
+        return json(rpcError(rpcId, 110003, "wrong verification code"));
+    const User *u = findByPhone(phone);
+    if (!u)
+        return json(rpcError(rpcId, 110001, "account not found"));
+    if (u->faScene == 12 || u->faScene == 17)
+        return secondFactor(*u, ticket->rndkey);
+    return json(rpcResult(rpcId, sessionResult(*u, ticket->rndkey)));
+}
+
+ZRTestHttpReply ZRTestUserCentre::loginFa(const QJsonObject &params)
+{
+    const QByteArray faId = str(params, "faId");
+    const QJsonValue rpcId = QString::number(++m_counter);
+    if (!m_challenges.contains(faId))
+        return json(rpcError(rpcId, 110004, "second factor expired"));
+    const Challenge challenge = m_challenges.value(faId);
+    const User *u = findByUin(challenge.uin);
+    const QByteArray salt = str(params, "salt");
+    std::optional<ZRTestAuthServerCrypto::Ticket> ticket;
+    if (u && challenge.kind == 1 && salt == u->salt)
+        ticket = ZRTestAuthServerCrypto::openTicket(str(params, "ticket"), challenge.ticketId, u->password, salt);
+    if (u && challenge.kind == 2 && m_codes.value(challenge.ticketId).salt == salt)
+        ticket = ZRTestAuthServerCrypto::openTicket(str(params, "ticket"), challenge.ticketId,
+                                                    m_codes.value(challenge.ticketId).code, salt);
+    if (!ticket || str(params, "id") != QByteArray::number(challenge.uin))
+        return json(rpcError(rpcId, 110002, challenge.kind == 2 ? "wrong verification code" : "wrong password"));
+    m_challenges.remove(faId);
+    return json(rpcResult(rpcId, sessionResult(*u, ticket->rndkey)));
+}
+
+ZRTestHttpReply ZRTestUserCentre::signedCall(const QByteArray &method, const ZRTestHttpRequest &request)
+{
+    Call call;
+    call.method = method;
+    call.session = sessionToken(request.header("X-Session"));
+    const auto found = m_sessions.find(call.session);
+    const auto verdict = [](int code) {
+        return ZRTestHttpReply::text(200, compact(rpcError(QJsonValue(), code, "session verdict")), "application/json")
+            .withHeader("x-retcode", QByteArray::number(code));
+    };
+    if (found == m_sessions.end()) {
+        m_calls.append(call);
+        return verdict(m_maintenance ? 100029 : 100008);
+    }
+    const Session session = *found;
+    call.signValid = ZRTestRequestSigner::verify(request, session.rndkey);
+    if (!request.body.isEmpty()) {
+        const auto opened = ZRTestAuthServerCrypto::openEnvelope(session.rndkey, request.body);
+        call.bodyEncrypted = opened.has_value();
+        call.plainBody = opened.value_or(request.body);
+    }
+    m_calls.append(call);
+    if (m_maintenance)
+        return verdict(100029);
+    if (session.kicked)
+        return verdict(100034);
+    if (m_nextRetcode != 0)
+        return verdict(std::exchange(m_nextRetcode, 0));
+    // Logout's signature covers the caller's content type, which the body
+    // encryption then replaces: only its session is checked.
+    if ((method != "Logout" && !call.signValid) || (!request.body.isEmpty() && !call.bodyEncrypted))
+        return ZRTestHttpReply::text(401, "{\"error\":{\"code\":100401,\"message\":\"bad signature\"}}",
+                                     "application/json");
+    QJsonObject result{{"uin", session.uin}};
+    if (method == "Logout")
+        m_sessions.remove(call.session);
+    else
+        result.insert("echo", QString::fromUtf8(call.plainBody));
+    const QByteArray sealed =
+        ZRTestAuthServerCrypto::sealEnvelope(session.rndkey, compact(rpcResult(QJsonValue(), result)));
+    return ZRTestHttpReply::text(200, sealed, "text/enc;ver=1").withHeader("Date", httpDate());
+}

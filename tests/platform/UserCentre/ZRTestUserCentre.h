@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/ZRTestHttpReply.h"
+#include "platform/ZRTestHttpRequest.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+class ZRTestAuthServerCrypto;
+class ZRTestHttpServer;
+
+// The user centre of the local platform: JSON-RPC 2.0 over POST at
+// "/uc/v1/<method>" for UinQuery, AppCodeSend, Login, LoginCode, LoginFa and
+// Logout, plus "UserDetail" as a signed and encrypted call of a logged-in
+// user. Speaks the protocol with its own server-side crypto: opens temporary
+// envelopes with the server key, checks tickets by deriving s1 and s2, keeps
+// session keys and checks "X-Sign" and the encrypted body of later calls.
+class ZRTestUserCentre
+{
+public:
+    struct User
+    {
+        QByteArray account;      // UinQuery value (e-mail or name)
+        qint64 uin = 0;
+        QByteArray password;
+        QByteArray salt;
+        QByteArray phone;
+        QByteArray areaCode = "86";
+        int faScene = 0;         // second factor asked after the first: 11/16 SMS, 12/17 password
+        QByteArray captcha;      // a captcha Login demands (empty: none)
+        bool locked = false;
+        int pwdStatus = 0;
+        int clientStatus = 0;
+        bool sendRndkey = false; // Login answers a fresh rndkey instead of using the ticket's
+    };
+
+    struct Call
+    {
+        QByteArray method;
+        QByteArray session;   // the session token the call named
+        bool signValid = false;
+        bool bodyEncrypted = false;
+        QByteArray plainBody; // the request body after opening it
+    };
+
+    // The server key from a PEM file (the sit/uat key of tests/keys by default).
+    explicit ZRTestUserCentre(const QString &keyPem = QString());
+    ~ZRTestUserCentre();
+
+    bool isValid() const;
+    void attach(ZRTestHttpServer &server);
+
+    void addUser(const User &user);
+    // alice (password), bob (password second factor), dave (SMS second
+    // factor), carol (captcha), eve (locked), plus a phone-only SMS user.
+    void addStandardUsers();
+    // The account of the program's README run.
+    void addDemoUser();
+
+    // The next call of `method` answers this JSON-RPC error once (code 0: none).
+    void failNext(const QByteArray &method, qint64 code, const QByteArray &message);
+    // The next signed call answers with this "x-retcode" once.
+    void setNextRetcode(int retcode);
+    void setMaintenance(bool on);
+    // Every later call of that session gets "x-retcode" 100034.
+    void kickUser(qint64 uin);
+
+    // The SMS code last sent to this value (area code + phone); empty when none.
+    QByteArray lastSmsCode(const QByteArray &value) const;
+    QList<Call> calls() const;
+    // Plaintexts the temporary envelopes carried, in arrival order.
+    QList<QByteArray> openedEnvelopes() const;
+    int liveSessions() const;
+    QByteArray sessionKeyOf(const QByteArray &session) const;
+
+private:
+    struct Session
+    {
+        qint64 uin = 0;
+        QByteArray rndkey;
+        bool kicked = false;
+    };
+    struct Code
+    {
+        QByteArray code;
+        QByteArray salt;
+    };
+    struct Challenge
+    {
+        qint64 uin = 0;
+        int kind = 0; // 1 password, 2 SMS
+        QByteArray ticketId;
+    };
+
+    ZRTestHttpReply handle(const QByteArray &method, const ZRTestHttpRequest &request);
+    ZRTestHttpReply uinQuery(const QJsonObject &params, const QByteArray &clientPub);
+    ZRTestHttpReply appCodeSend(const QJsonObject &params, const QByteArray &clientPub);
+    ZRTestHttpReply login(const QJsonObject &params);
+    ZRTestHttpReply loginCode(const QJsonObject &params);
+    ZRTestHttpReply loginFa(const QJsonObject &params);
+    ZRTestHttpReply signedCall(const QByteArray &method, const ZRTestHttpRequest &request);
+    QJsonObject sessionResult(const User &user, const QByteArray &ticketRndkey);
+    ZRTestHttpReply secondFactor(const User &user, const QByteArray &rndkey);
+    const User *findUser(const QByteArray &account) const;
+    const User *findByUin(qint64 uin) const;
+    const User *findByPhone(const QByteArray &phone) const;
+
+    std::unique_ptr<ZRTestAuthServerCrypto> m_crypto;
+    mutable std::mutex m_mutex;
+    QList<User> m_users;
+    QMap<QByteArray, Session> m_sessions;
+    QMap<QByteArray, Code> m_codes;
+    QMap<QByteArray, Challenge> m_challenges;
+    QMap<QByteArray, QPair<qint64, QByteArray>> m_failures;
+    QList<Call> m_calls;
+    QList<QByteArray> m_opened;
+    int m_nextRetcode = 0;
+    bool m_maintenance = false;
+    quint64 m_counter = 0;
+};
