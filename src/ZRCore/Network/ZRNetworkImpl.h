@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ZRCore/Network/ZRNetwork.h"
-#include "ZRCore/ZRCoreGlobal.h"
 
 #include <QNetworkReply>
 #include <QPointer>

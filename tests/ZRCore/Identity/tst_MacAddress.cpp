@@ -193,8 +193,9 @@ TEST(MacAddress, DeviceMacOnThisMachine)
 {
     ZRTestLogCapture log;
     const std::string mac = ZRMacAddress::deviceMac();
-    if (!mac.empty())
+    if (!mac.empty()) {
         EXPECT_EQ(ZRMacAddress::normalize(mac), mac);
+    }
     // Either a permanent address was found or the fallback was announced first.
     EXPECT_TRUE(log.contains("[mac] permanent device mac ") || log.contains("[mac] permanent mac unavailable, falling back to runtime address"))
         << log.dump();
