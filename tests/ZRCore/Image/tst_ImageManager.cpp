@@ -7,6 +7,7 @@
 #include "ZRCore/Image/ZRQtImageBackend.h"
 #include "ZRCore/Network/HttpTestFixture.h"
 #include "ZRCore/Network/ZRNetwork.h"
+#include "common/ZRTestLogCapture.h"
 #include "platform/Image/ZRTestImageServer.h"
 #include "platform/ZRTestHttpServer.h"
 
@@ -578,8 +579,17 @@ TEST_F(ImageManagerTest, RefusalsAndTheUninitialisedFacade)
     EXPECT_FALSE(ZRImageManager::peekMemory(request("a.png", 1, 1), nullptr));
     EXPECT_EQ(loadAtOnce(request("a.png", 10, 10)).error, "image manager not initialized");
 
+    ZRTestLogCapture log;
     ZRImageManager::init(options());
     EXPECT_TRUE(ZRImageManager::isInitialized());
+    EXPECT_TRUE(log.contains("[image] init root=" + dir.filePath("image/test").toStdString() +
+                             " env=test memory_budget=33554432 net_budget=8388608 disk_budget=134217728"))
+        << log.dump();
+    ZRImageManager::Options memoryOnly;
+    memoryOnly.memoryBudget = -1;
+    ZRImageManager::init(memoryOnly);
+    EXPECT_TRUE(log.contains("[image] init root=<memory-only> env= memory_budget=-1")) << log.dump();
+    ZRImageManager::init(options());
     EXPECT_EQ(loadAtOnce(ZRImageRequest{}).error, "empty image source");
     bool called = false;
     ZRImageManager::load(nullptr, ZRImageRequest{}, [&](const ZRImageResult &) { called = true; });
@@ -596,4 +606,32 @@ TEST_F(ImageManagerTest, RefusalsAndTheUninitialisedFacade)
     EXPECT_EQ(zrimgFiles(), 0);
     ZRImageManager::unInit();
     EXPECT_EQ(loadAtOnce(request("a.png", 10, 10)).error, "image manager not initialized");
+}
+
+TEST_F(ImageManagerTest, DownloadCarriesTheRequestsHookChoiceAndRetries)
+{
+    ZRNetwork::installPreHook("image-test", [](ZRHttpRequest &r) { r.headers["X-hooked"] = "1"; });
+    images.setFailure("a.png", 503);
+    ZRImageManager::init(options());
+    const struct
+    {
+        bool hooks;
+        int retries;
+    } cases[] = {{false, 0}, {true, 1}};
+    int seen = 0;
+    for (const auto &c : cases) {
+        ZRImageManager::init(options()); // forgets the failure deadline of the last round
+        ZRImageRequest r = request("a.png", 10, 10);
+        r.useRequestHooks = c.hooks;
+        r.retryCount = c.retries;
+        EXPECT_EQ(loadAndWait(r).status, kFailed);
+        const auto received = server.requests();
+        ASSERT_EQ(received.size(), seen + 1 + c.retries);
+        for (int i = seen; i < received.size(); ++i) {
+            EXPECT_EQ(received[i].method, "GET");
+            EXPECT_EQ(received[i].hasHeader("X-hooked"), c.hooks) << i;
+        }
+        seen = int(received.size());
+    }
+    ZRNetwork::removeHook("image-test");
 }
