@@ -1,6 +1,9 @@
 // zr-test-platform: the local test platform as a program. Listens on
 // 127.0.0.1 and prints one line with the chosen ports, then serves until killed:
 //   {"http":<port>,"ws":<port>}
+// The HTTP port serves the user centre ("/uc/v1/...") with the standard test
+// users and the demo account demo@velmora.test / velmora-demo.
+#include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
 
@@ -20,9 +23,21 @@ int main(int argc, char **argv)
                                       QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption wsPort(QStringLiteral("ws-port"), QStringLiteral("WebSocket port (0: any free port)."),
                                     QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption ucKey(QStringLiteral("uc-key"),
+                                   QStringLiteral("PEM private key of the user centre (default: the test sit/uat key)."),
+                                   QStringLiteral("file"));
     parser.addOption(httpPort);
     parser.addOption(wsPort);
+    parser.addOption(ucKey);
     parser.process(app);
+
+    ZRTestUserCentre userCentre(parser.value(ucKey));
+    if (!userCentre.isValid()) {
+        std::fprintf(stderr, "zr-test-platform: cannot load the user centre key\n");
+        return 1;
+    }
+    userCentre.addStandardUsers();
+    userCentre.addDemoUser();
 
     ZRTestHttpServer http;
     ZRTestWsServer ws;
@@ -30,6 +45,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "zr-test-platform: cannot listen on 127.0.0.1\n");
         return 1;
     }
+    userCentre.attach(http);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();

@@ -1,0 +1,231 @@
+#include "../LoginSupport/ZRLoginTestEnv.h"
+
+#include "ZRCore/Message/ZRMessageIds.h"
+#include "platform/Crypto/ZRTestAuthServerCrypto.h"
+#include "platform/Crypto/ZRTestRequestSigner.h"
+
+namespace {
+
+constexpr char kMainKey[] = "0123456789abcdef0123456789abcdef";
+constexpr char kAltKey[] = "fedcba9876543210fedcba9876543210";
+constexpr char kTradeKey[] = "aaaabbbbccccddddeeeeffff00001111";
+
+class AuthHooks : public ZRLoginTestEnv
+{
+protected:
+    void SetUp() override
+    {
+        ZRLoginTestEnv::SetUp();
+        ZRLoginResultData s;
+        s.uin = 123456789;
+        s.session = "sess-main";
+        s.session3 = "s3-main";
+        s.rndkey = kMainKey;
+        s.expire = ZRSessionManager::instance().nowMs() + 3600000;
+        ZRSessionManager::instance().saveSession(s);
+        ZRAuthPlugin::installHooks();
+        for (ZRMsgId id : {kZRMsg_SessionKicked, kZRMsg_TradeSessionChanged})
+            IZRMessageDispatch::bind(id, [this](ZRMsgId m, std::shared_ptr<ZRMessageBody>) { ++messages[m]; },
+                                     &receiver);
+    }
+    void TearDown() override
+    {
+        IZRMessageDispatch::unBind(&receiver);
+        ZRLoginTestEnv::TearDown();
+    }
+
+    ZRHttpResponse post(const QByteArray &path, const std::string &body, const std::string &tag = {},
+                        std::unordered_map<std::string, std::string> headers = {})
+    {
+        ZRHttpRequest request;
+        request.method = "POST";
+        request.url = server.url(path).toStdString();
+        request.body = body;
+        request.tag = tag;
+        request.headers = std::move(headers);
+        request.retryCount = 0;
+        std::optional<ZRHttpResponse> reply;
+        ZRNetwork::request(request, [&reply](ZRHttpResponse r) { reply = std::move(r); });
+        EXPECT_TRUE(waitFor([&] { return reply.has_value(); }));
+        return reply.value_or(ZRHttpResponse{});
+    }
+    // A route that answers with the body sealed under `key` and the headers given.
+    void answerSealed(const QByteArray &path, const QByteArray &key, const QByteArray &plain,
+                      const QByteArray &retcodeName = {}, const QByteArray &retcode = {})
+    {
+        server.route("POST", path, [=](const ZRTestHttpRequest &) {
+            ZRTestHttpReply reply =
+                ZRTestHttpReply::text(200, ZRTestAuthServerCrypto::sealEnvelope(key, plain), "text/enc;ver=1");
+            if (!retcodeName.isEmpty())
+                reply.withHeader(retcodeName, retcode);
+            return reply;
+        });
+    }
+    void unlockTrade()
+    {
+        ZRTradeSessionData t;
+        t.uin = 123456789;
+        t.session2 = "sess-trade";
+        t.rndkey = kTradeKey;
+        t.start = ZRSessionManager::instance().nowMs();
+        t.range = 600000;
+        ZRSessionManager::instance().setTradeSession(t);
+    }
+
+    QObject receiver;
+    std::map<ZRMsgId, int> messages;
+};
+
+} // namespace
+
+TEST_F(AuthHooks, HeadersSignatureAndEncryptionOfAPlainRequest)
+{
+    answerSealed("/api/echo", kMainKey, R"({"ok":1})");
+    const ZRHttpResponse reply = post("/api/echo", R"({"q":1})");
+    ASSERT_TRUE(reply.ok);
+    EXPECT_FALSE(reply.decryptFailed);
+    EXPECT_EQ(reply.body, R"({"ok":1})");
+    const ZRTestHttpRequest sent = server.requests().back();
+    EXPECT_EQ(sent.header("X-Session"), "session=sess-main;session3=s3-main");
+    EXPECT_EQ(sent.header("Cookie"), "uin=123456789");
+    EXPECT_EQ(sent.header("Content-Type"), "text/enc;ver=1");
+    EXPECT_TRUE(ZRTestRequestSigner::verify(sent, kMainKey));
+    EXPECT_EQ(ZRTestAuthServerCrypto::openEnvelope(kMainKey, sent.body).value_or(""), R"({"q":1})");
+}
+
+TEST_F(AuthHooks, CallerHeadersWinAndAreSigned)
+{
+    answerSealed("/api/echo", kMainKey, "{}");
+    post("/api/echo", "{}", {}, {{"Cookie", "mine=1"}, {"Content-Type", "application/json"}});
+    ZRTestHttpRequest sent = server.requests().back();
+    EXPECT_EQ(sent.header("Cookie"), "mine=1");
+    EXPECT_EQ(sent.header("Content-Type"), "text/enc;ver=1");
+    // The signature covers the caller's content type.
+    QByteArray input = ZRTestRequestSigner::signatureInput(sent);
+    input.replace("text/enc;ver=1", "application/json");
+    EXPECT_EQ(sent.header("X-Sign"), ZRTestRequestSigner::sign(kMainKey, input));
+}
+
+TEST_F(AuthHooks, TradeTagUsesTheTradeKeyOnlyWhileUnlocked)
+{
+    answerSealed("/trade/order", kMainKey, "{}");
+    post("/trade/order", R"({"qty":1})", "trade");
+    ZRTestHttpRequest sent = server.requests().back();
+    EXPECT_EQ(sent.header("X-Session"), "session=sess-main;session3=s3-main");
+    EXPECT_EQ(sent.body, R"({"qty":1})"); // no trade key: not encrypted
+
+    unlockTrade();
+    answerSealed("/trade/order", kTradeKey, R"({"order":7})");
+    const ZRHttpResponse reply = post("/trade/order", R"({"qty":2})", "trade");
+    sent = server.requests().back();
+    EXPECT_EQ(sent.header("X-Session"), "session=sess-main;session2=sess-trade;session3=s3-main");
+    EXPECT_EQ(ZRTestAuthServerCrypto::openEnvelope(kTradeKey, sent.body).value_or(""), R"({"qty":2})");
+    EXPECT_TRUE(ZRTestRequestSigner::verify(sent, kMainKey)); // signed with the login key
+    EXPECT_EQ(reply.body, R"({"order":7})");
+
+    post("/trade/order", R"({"v":1})", "tradeverify");
+    EXPECT_EQ(server.requests().back().body, R"({"v":1})");
+}
+
+TEST_F(AuthHooks, ReplyOnlyTheAlternateKeyOpensPromotesIt)
+{
+    ZRSessionManager::instance().setAlternateRndkey(kAltKey);
+    answerSealed("/api/echo", kAltKey, R"({"alt":1})");
+    const ZRHttpResponse reply = post("/api/echo", "{}");
+    EXPECT_EQ(reply.body, R"({"alt":1})");
+    EXPECT_FALSE(reply.decryptFailed);
+    EXPECT_EQ(session().rndkey, kAltKey);
+    post("/api/echo", "{}");
+    const ZRTestHttpRequest next = server.requests().back();
+    EXPECT_TRUE(ZRTestRequestSigner::verify(next, kAltKey));
+    EXPECT_TRUE(ZRTestAuthServerCrypto::openEnvelope(kAltKey, next.body).has_value());
+
+    // A plain reply is flagged and kept as received.
+    server.route("POST", "/api/plain", [](const ZRTestHttpRequest &) {
+        return ZRTestHttpReply::text(200, R"({"plain":true})", "application/json");
+    });
+    const ZRHttpResponse plain = post("/api/plain", "{}");
+    EXPECT_TRUE(plain.decryptFailed);
+    EXPECT_TRUE(plain.ok);
+    EXPECT_EQ(plain.body, R"({"plain":true})");
+}
+
+TEST_F(AuthHooks, ServerVerdicts)
+{
+    struct Case
+    {
+        QByteArray name;
+        QByteArray value;
+        bool ok;
+        bool sessionKept;
+        bool tradeKept;
+        int kicked;
+    };
+    const Case cases[] = {
+        {"x-retcode", "100029", false, true, true, 0},
+        {"x-retcode", "abc", true, true, true, 0},
+        {"X-Retcode", "100034", true, true, true, 0},
+        {"x-retcode", "100030", false, true, false, 0},
+        {"x-retcode", "100034xyz", false, false, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + "=" + c.value.toStdString());
+        unlockTrade();
+        QCoreApplication::processEvents();
+        messages.clear();
+        ZRTestLogCapture log;
+        answerSealed("/api/verdict", QByteArray::fromStdString(session().rndkey), "{}", c.name, c.value);
+        const ZRHttpResponse reply = post("/api/verdict", "{}");
+        EXPECT_EQ(reply.ok, c.ok);
+        if (!c.ok) {
+            EXPECT_FALSE(reply.error.empty());
+        }
+        EXPECT_EQ(session().uin != 0, c.sessionKept);
+        EXPECT_EQ(rows().size(), c.sessionKept ? 1u : 0u);
+        EXPECT_EQ(ZRSessionManager::instance().isTradeSessionAvailable(), c.tradeKept);
+        ASSERT_TRUE(waitFor([&] { return c.tradeKept || messages[kZRMsg_TradeSessionChanged] > 0; }));
+        if (c.value == "abc") {
+            EXPECT_TRUE(log.contains("[plugin] checkSession: invalid retcode value: abc"));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages[kZRMsg_SessionKicked], c.kicked);
+    }
+}
+
+TEST_F(AuthHooks, ClockOffsetThreshold)
+{
+    const auto stamp = [](int64_t diff) {
+        ZRSessionManager::instance().setServerTimeDiff(diff);
+        const int64_t local = QDateTime::currentMSecsSinceEpoch();
+        return std::stoll(ZRAuthPlugin::timestampString()) - local;
+    };
+    EXPECT_LT(std::llabs(stamp(14999)), 1000);
+    EXPECT_LT(std::llabs(stamp(-14999)), 1000);
+    EXPECT_LT(std::llabs(stamp(15000) - 15000), 1000);
+    EXPECT_LT(std::llabs(stamp(-15000) + 15000), 1000);
+    ZRSessionManager::instance().setServerTimeDiff(0);
+}
+
+TEST_F(AuthHooks, BodyThatCannotBeEncryptedIsNeverSent)
+{
+    ZRLoginResultData s = session();
+    s.rndkey = "short"; // no AES key length
+    ZRSessionManager::instance().saveSession(s);
+    const int before = server.requestCount();
+    const ZRHttpResponse reply = post("/api/echo", R"({"secret":"x"})");
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.error, "request body encryption failed");
+    EXPECT_EQ(server.requestCount(), before);
+}
+
+TEST_F(AuthHooks, RemovedHooksLeaveRequestsPlain)
+{
+    ZRAuthPlugin::removeHooks();
+    ZRAuthPlugin::removeHooks();
+    server.route("POST", "/api/plain", [](const ZRTestHttpRequest &) {
+        return ZRTestHttpReply::text(200, "{}", "application/json");
+    });
+    const ZRHttpResponse reply = post("/api/plain", "{}");
+    EXPECT_FALSE(reply.decryptFailed);
+    EXPECT_FALSE(server.requests().back().hasHeader("X-Sign"));
+}
