@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
 #include <QUrl>
@@ -44,8 +45,9 @@ std::string readLocalSource(const std::string &source)
                              : QString::fromUtf8(source);
     if (name.isEmpty())
         return {};
+    // Only regular files: a device or a pipe named as a picture would never end.
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly)) {
         ZRLOG_WARN(Core, "[image] open local source failed: {}", name);
         return {};
     }
@@ -281,10 +283,13 @@ void ImageManagerImpl::startDecode(const std::string &key, Waiter waiter, const 
         return;
     }
     m_pool->start([self = shared_from_this(), backend = m_backend, key, waiter = std::move(waiter), bytes,
-                   origin] {
+                   origin]() mutable {
         const ZRImageHandle handle = backend->decode(*bytes, waiter.request.width, waiter.request.height,
                                                      waiter.request.devicePixelRatio);
-        toMain([self, key, waiter, handle, origin] { self->onDecoded(key, waiter, handle, origin); });
+        // The waiter moves on, so the caller's callback is released on the main thread.
+        toMain([self, key, waiter = std::move(waiter), handle, origin] {
+            self->onDecoded(key, waiter, handle, origin);
+        });
     });
 }
 

@@ -403,6 +403,7 @@ TEST_F(ImageManagerTest, LocalAndRemoteRoadsAreJudgedOnTheRawSource)
         bool local;
     } cases[] = {
         {"/no/such/file.png", true},
+        {"/dev/zero", true}, // not a regular file: refused instead of read forever
         {"file:///no/such/file.png", true},
         {"C:/no/such/file.png", true},
         {"C:\\no\\such\\file.png", true},
