@@ -489,7 +489,9 @@ TEST_F(ImageManagerTest, UnInitWithADownloadPendingAnswersNobody)
     // connection is answered only after it.
     ASSERT_TRUE(finished.wait(5000));
     Answers after;
-    ZRNetwork::requestRaw(ZRHttpRequest{images.url("a.jpg").toStdString()}, after.callback());
+    ZRHttpRequest sentinel;
+    sentinel.url = images.url("a.jpg").toStdString();
+    ZRNetwork::requestRaw(sentinel, after.callback());
     ASSERT_TRUE(waitUntil([&] { return after.any(); }));
     EXPECT_FALSE(answer.answered());
     EXPECT_FALSE(QFileInfo::exists(entryPath(r.source))); // the late completion did nothing
