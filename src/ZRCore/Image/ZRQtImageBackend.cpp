@@ -9,7 +9,7 @@
 
 namespace zr_image {
 
-QImage coverFit(const QImage &image, int32_t w, int32_t h)
+QImage coverFit(QImage image, int32_t w, int32_t h)
 {
     if (w <= 0 || h <= 0 || image.isNull())
         return image;
@@ -21,23 +21,25 @@ QImage coverFit(const QImage &image, int32_t w, int32_t h)
     return scaled.copy(x, y, w, h);
 }
 
-ZRImageHandle toPixels(const QImage &image, float devicePixelRatio)
+ZRImageHandle toPixels(QImage image, float devicePixelRatio)
 {
     if (image.isNull())
         return {};
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    if (rgba.isNull())
+    // In place when the image is not shared and has the same depth (RGB32,
+    // ARGB32): one picture-sized buffer fewer.
+    image.convertTo(QImage::Format_RGBA8888);
+    if (image.isNull() || image.format() != QImage::Format_RGBA8888)
         return {};
     auto pixels = std::make_shared<ZRImagePixels>();
-    pixels->width = rgba.width();
-    pixels->height = rgba.height();
-    pixels->bytesPerLine = rgba.width() * 4;
+    pixels->width = image.width();
+    pixels->height = image.height();
+    pixels->bytesPerLine = image.width() * 4;
     pixels->format = 1;
     pixels->devicePixelRatio = devicePixelRatio > 0.0f ? devicePixelRatio : 1.0f;
     const size_t rowBytes = size_t(pixels->bytesPerLine);
     pixels->data.resize(rowBytes * size_t(pixels->height));
     for (int row = 0; row < pixels->height; ++row)
-        std::memcpy(pixels->data.data() + rowBytes * size_t(row), rgba.constScanLine(row), rowBytes);
+        std::memcpy(pixels->data.data() + rowBytes * size_t(row), image.constScanLine(row), rowBytes);
     return pixels;
 }
 
@@ -63,10 +65,10 @@ ZRImageHandle QtImageBackend::decode(const std::string &bytes, int32_t width, in
         const QSize fit = natural.scaled(width, height, Qt::KeepAspectRatio);
         reader.setScaledSize(QSize(std::max(1, fit.width()), std::max(1, fit.height())));
     }
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull())
         return {};
-    return toPixels(coverFit(image, width, height), devicePixelRatio);
+    return toPixels(coverFit(std::move(image), width, height), devicePixelRatio);
 }
 
 ZRImageHandle QtImageBackend::fromPixels(const ZRImageHandle &source, int32_t width, int32_t height)
