@@ -62,6 +62,19 @@ TEST(ImageBackend, ScaledDecodeGivesExactTargetSizes)
     }
 }
 
+TEST(ImageBackend, ExtremeAspectRatioStillDecodesAtTheTargetSize)
+{
+    // Fitting 2000x2 into 10x10 rounds the height to nothing; the reader is asked for at least 1.
+    zr_image::QtImageBackend backend;
+    QImage strip(2000, 2, QImage::Format_RGB32);
+    strip.fill(Qt::blue);
+    const ZRImageHandle out = backend.decode(imagetest::toStd(imagetest::encode(strip, "PNG")), 10, 10, 1.0f);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->width, 10);
+    EXPECT_EQ(out->height, 10);
+    EXPECT_EQ(dominant(pixelAt(out, 5, 5)), 'b');
+}
+
 TEST(ImageBackend, RefusesHugeHeaderUnreadableBytesAndEmptyInput)
 {
     zr_image::QtImageBackend backend;
