@@ -71,8 +71,15 @@ bool ZRTrackerEventFilter::eventFilter(QObject *watched, QEvent *event)
 
 void ZRTrackerEventFilter::onShow(QObject *watched)
 {
-    if (watched->property(kPageProperty).isValid())
-        m_visibleSince.insert(watched, QDateTime::currentMSecsSinceEpoch());
+    if (!watched->property(kPageProperty).isValid())
+        return;
+    m_visibleSince.insert(watched, QDateTime::currentMSecsSinceEpoch());
+    connect(watched, &QObject::destroyed, this, &ZRTrackerEventFilter::forget, Qt::UniqueConnection);
+}
+
+void ZRTrackerEventFilter::forget(QObject *object)
+{
+    m_visibleSince.remove(object);
 }
 
 void ZRTrackerEventFilter::onHide(QObject *watched)

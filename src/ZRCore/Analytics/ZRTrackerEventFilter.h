@@ -37,6 +37,8 @@ private:
     void onShow(QObject *watched);
     void onHide(QObject *watched);
     void onMouseRelease(QObject *watched);
+    // A page destroyed while shown leaves no entry for a later object at its address.
+    void forget(QObject *object);
 
     bool m_installed = false;
     QHash<QObject *, int64_t> m_visibleSince;
