@@ -386,11 +386,6 @@ void ZRTrackerEngine::onSendResult(uint64_t generation, const ZRHttpResponse &re
     const size_t count = d->inFlight.size();
     const bool refused = !response.ok && isRefusal(response.status);
     if (response.ok || refused) {
-        if (response.ok)
-            ZRLOG_INFO(Core, "[tracker] send success: {} events", count);
-        else
-            ZRLOG_WARN(Core, "[tracker] collector refused {} events (http {}), batch dropped", count,
-                       response.status);
         d->retryAttempt = 0;
         std::vector<std::string> ids;
         ids.reserve(count);
@@ -398,6 +393,11 @@ void ZRTrackerEngine::onSendResult(uint64_t generation, const ZRHttpResponse &re
             ids.push_back(event.event_id);
         deleteEvents(ids);
         d->inFlight.clear();
+        if (response.ok)
+            ZRLOG_INFO(Core, "[tracker] send success: {} events", count);
+        else
+            ZRLOG_WARN(Core, "[tracker] collector refused {} events (http {}), batch dropped", count,
+                       response.status);
         if (!d->pending.empty())
             doSend();
         return;

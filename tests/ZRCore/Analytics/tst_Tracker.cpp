@@ -140,10 +140,11 @@ TEST_F(TrackerTest, TheTwentiethEventSendsAtOnceFewerWaitForTheTick)
     ASSERT_TRUE(waitForUploads(1));
     EXPECT_EQ(collector->uploads().first().events.size(), 20);
 
+    // Once that batch is through, fewer than 20 wait for the tick.
+    ASSERT_TRUE(waitForLog("[tracker] send success: 20 events"));
     for (int i = 0; i < 5; ++i)
         ZRTracker::trackScreen("t" + std::to_string(i));
     workerBarrier();
-    ASSERT_TRUE(waitForLog("[tracker] send success: 20 events"));
     EXPECT_EQ(logCount("[tracker] send batch"), 1);
     tick(sendTimers().first());
     ASSERT_TRUE(waitForUploads(2));
