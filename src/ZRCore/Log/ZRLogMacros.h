@@ -5,7 +5,7 @@
 //
 //   ZRLOG_INFO(Core, "[post] pool ready, threads={}", n);
 //
-// The text is prefixed with "[file:line][function] ".
+// The text is prefixed with "[file:line][Class::function] ".
 
 #include "ZRCore/Log/zr_log.h"
 
@@ -41,7 +41,7 @@ struct fmt::formatter<QByteArray> : fmt::formatter<std::string_view>
         if (zr_log_obj_ && zr_log_obj_->isEnabled((level), (category)))                             \
             zr_log_obj_->write((level), (category),                                                 \
                 ::fmt::format("[{}:{}][{}] " fmtstr, ::zr::logFileName(__FILE__), __LINE__,         \
-                              __func__ __VA_OPT__(, ) __VA_ARGS__));                                \
+                              ::zr::logFunctionName(__PRETTY_FUNCTION__) __VA_OPT__(, ) __VA_ARGS__)); \
     } while (false)
 
 #define ZRLOG_VERBOSE(cat, ...) ZRLOG_AT(::zr::kZRLogVerbose, ::zr::EnZRLogCategory::cat, __VA_ARGS__)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstddef>
 #include <string_view>
 
 namespace zr {
@@ -73,6 +74,46 @@ constexpr const char *logFileName(const char *path) noexcept
         if (*p == '/' || *p == '\\')
             name = p + 1;
     }
+    return name;
+}
+
+// "Scope::function" from the compiler's full signature text
+// ("static bool ZRDatabase::execute(const QString&, ...)" gives "ZRDatabase::execute"),
+// so log lines name the function with its class.
+constexpr std::string_view logFunctionName(std::string_view pretty) noexcept
+{
+    std::size_t open = std::string_view::npos;
+    int depth = 0;
+    for (std::size_t i = 0; i < pretty.size(); ++i) {
+        const char c = pretty[i];
+        if (c == '<')
+            ++depth;
+        else if (c == '>' && depth > 0)
+            --depth;
+        else if (c == '(' && depth == 0) {
+            open = i;
+            break;
+        }
+    }
+    if (open == std::string_view::npos)
+        return pretty;
+    std::size_t begin = 0;
+    depth = 0;
+    for (std::size_t i = open; i > 0; --i) {
+        const char c = pretty[i - 1];
+        if (c == '>')
+            ++depth;
+        else if (c == '<' && depth > 0)
+            --depth;
+        else if (c == ' ' && depth == 0) {
+            begin = i;
+            break;
+        }
+    }
+    std::string_view name = pretty.substr(begin, open - begin);
+    constexpr std::string_view anonymous = "{anonymous}::";
+    if (name.substr(0, anonymous.size()) == anonymous)
+        name.remove_prefix(anonymous.size());
     return name;
 }
 

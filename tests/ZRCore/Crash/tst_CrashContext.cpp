@@ -47,5 +47,5 @@ TEST(CrashContext, LogsTheTagButNotAnEmptyKey)
     EXPECT_EQ(records[0].level, zr::kZRLogInfo);
     EXPECT_EQ(records[0].category, zr::EnZRLogCategory::Core);
     EXPECT_NE(records[0].text.find("[IZRCrashContext.cpp:"), std::string::npos) << records[0].text;
-    EXPECT_TRUE(records[0].text.ends_with("][setServerEnvironment] [crash] server env tag = uat")) << records[0].text;
+    EXPECT_TRUE(records[0].text.ends_with("][IZRCrashContext::setServerEnvironment] [crash] server env tag = uat")) << records[0].text;
 }

@@ -76,9 +76,9 @@ TEST_F(DatabaseTest, FailedStatementsLogAndClearTheRows)
     EXPECT_EQ(records[0].level, zr::kZRLogWarning);
     EXPECT_EQ(records[0].category, zr::EnZRLogCategory::Core);
     EXPECT_EQ(records[0].text.rfind("[ZRDatabase.cpp:", 0), 0u) << records[0].text;
-    EXPECT_NE(records[0].text.find("][query] [database] query failed: "), std::string::npos) << records[0].text;
+    EXPECT_NE(records[0].text.find("][ZRDatabase::query] [database] query failed: "), std::string::npos) << records[0].text;
     EXPECT_NE(records[0].text.find("no such table"), std::string::npos) << records[0].text;
-    EXPECT_NE(records[1].text.find("][execute] [database] execute failed: "), std::string::npos) << records[1].text;
+    EXPECT_NE(records[1].text.find("][ZRDatabase::execute] [database] execute failed: "), std::string::npos) << records[1].text;
     // The connection stays usable.
     EXPECT_TRUE(ZRDatabase::execute("CREATE TABLE ok(x)"));
 }

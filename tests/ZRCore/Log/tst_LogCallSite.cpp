@@ -33,7 +33,7 @@ TEST(LogCallSite, PrefixesFileLineAndFunction)
     EXPECT_EQ(records[0].level, zr::kZRLogInfo);
     EXPECT_EQ(records[0].category, zr::EnZRLogCategory::Network);
     EXPECT_EQ(records[0].text,
-              "[tst_LogCallSite.cpp:" + std::to_string(line) + "][TestBody] [http] status=200 url=https://h/p");
+              "[tst_LogCallSite.cpp:" + std::to_string(line) + "][LogCallSite_PrefixesFileLineAndFunction_Test::TestBody] [http] status=200 url=https://h/p");
 }
 
 TEST(LogCallSite, LevelBelowMinimumIsNotFormatted)
@@ -45,6 +45,20 @@ TEST(LogCallSite, LevelBelowMinimumIsNotFormatted)
     ZRLOG_WARN(Core, "value={}", countFormatting());
     EXPECT_EQ(g_formatted, 1);
     EXPECT_EQ(log.records().size(), 1u);
+}
+
+TEST(LogCallSite, FunctionNameKeepsItsScope)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"void f()", "f"},
+        {"static bool ZRDatabase::execute(const QString&, const QVariantList&)", "ZRDatabase::execute"},
+        {"std::function<void(int)> zr::A<B, C>::make(int) const", "zr::A<B, C>::make"},
+        {"ZRPost::toMain(QObject*, std::function<void()>)::<lambda()>", "ZRPost::toMain"},
+        {"void {anonymous}::helper(int)", "helper"},
+        {"no signature", "no signature"},
+    };
+    for (const auto &[pretty, name] : cases)
+        EXPECT_EQ(zr::logFunctionName(pretty), name) << pretty;
 }
 
 TEST(LogCallSite, CategoryNamesInIndexOrder)

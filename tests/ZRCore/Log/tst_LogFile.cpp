@@ -95,7 +95,7 @@ TEST_F(LogFileTest, RecordsDecodeInOrderPerThreadWithTheirPrefix)
     ASSERT_EQ(decoded.exitCode, 0) << decoded.errors.toStdString();
     ASSERT_EQ(decoded.lines.size(), kThreads * kPerThread + 1);
     const QRegularExpression line(QStringLiteral(
-        R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[info\] \[\d+\] \[Core\] \[tst_LogFile\.cpp:\d+\]\[operator\(\)\] )"
+        R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[info\] \[\d+\] \[Core\] \[tst_LogFile\.cpp:\d+\]\[writeThroughProcessLog\] )"
         R"(\[e2e\] t=(\d) i=(\d+) secret=\*\*\*\*6789$)"));
     std::map<int, int> next;
     for (int n = 0; n < kThreads * kPerThread; ++n) {
