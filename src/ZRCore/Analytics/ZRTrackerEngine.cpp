@@ -96,7 +96,6 @@ struct ZRTrackerEngine::Private
 {
     std::unique_ptr<IZRTrackerBackend> backend;
     std::atomic<bool> running{false};
-    ZRTrackBackendConfig settings;
     ZRTrackProperties presets; // written at init while stopped, read by the worker
     std::string storePath;
     QPointer<QTimer> sendTimer;
@@ -154,7 +153,6 @@ bool ZRTrackerEngine::init(const ZRTrackBackendConfig &config, const std::string
 {
     if (d->running)
         return true;
-    d->settings = config;
     std::unique_ptr<IZRTrackerBackend> backend = ZRTrackerBackendFactory::create(backendName);
     if (!backend) {
         ZRLOG_WARN(Core, "[tracker] unknown backend: {}", backendName);
