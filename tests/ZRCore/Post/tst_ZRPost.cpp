@@ -265,7 +265,7 @@ TEST_F(ZRPostTest, DestroyingContextWaitsForItsRunningTask)
     delete context;
     EXPECT_TRUE(finished) << "the destruction returned before the task";
     opener.join();
-    EXPECT_TRUE(log.contains("[onOwnerDestroyed] onOwnerDestroyed waiting for task unlock, waited 1000 ms"))
+    EXPECT_TRUE(log.contains("[ZRDestructionGuard::onOwnerDestroyed] onOwnerDestroyed waiting for task unlock, waited 1000 ms"))
         << log.dump();
 }
 
