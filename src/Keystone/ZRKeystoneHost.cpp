@@ -1,5 +1,6 @@
 #include "Keystone/ZRKeystoneHost.h"
 
+#include "Keystone/ZRKeystoneLogin.h"
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRCore/Analytics/ZRTracker.h"
 #include "ZRCore/Config/IZRConfig.h"
@@ -86,6 +87,10 @@ int ZRKeystoneHost::run()
 
     int exitCode = 0;
     {
+        // Login state lives from the modules' start to their shut-down.
+        ZRKeystoneLogin login([this](uint64_t userId) { notifyLogin(userId); }, [this] { notifyLogout(); });
+        login.start(QCoreApplication::arguments());
+
         QMainWindow window;
         window.setWindowTitle(QStringLiteral("Velmora"));
         window.show();

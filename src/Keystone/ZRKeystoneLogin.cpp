@@ -1,0 +1,108 @@
+#include "Keystone/ZRKeystoneLogin.h"
+
+#include "PluginCenter/CZRPluginCenter.h"
+#include "ZRBaseBiz/Auth/IZRLoginService.h"
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+constexpr char kPlatformOption[] = "--platform-url=";
+constexpr char kPlatformVariable[] = "ZR_PLATFORM_URL";
+// A developer's unattended login against a test platform; the password is
+// read from the environment only, never from the command line.
+constexpr char kAccountVariable[] = "ZR_LOGIN_ACCOUNT";
+constexpr char kPasswordVariable[] = "ZR_LOGIN_PASSWORD";
+
+} // namespace
+
+ZRKeystoneLogin::ZRKeystoneLogin(Notify loggedIn, std::function<void()> loggedOut, QObject *parent)
+    : QObject(parent)
+    , m_onLogin(std::move(loggedIn))
+    , m_onLogout(std::move(loggedOut))
+{
+}
+
+ZRKeystoneLogin::~ZRKeystoneLogin()
+{
+    if (m_started)
+        IZRMessageDispatch::unBind(this);
+}
+
+QString ZRKeystoneLogin::platformUrl(const QStringList &arguments)
+{
+    for (const QString &argument : arguments)
+        if (argument.startsWith(QLatin1String(kPlatformOption)))
+            return argument.mid(int(sizeof kPlatformOption) - 1);
+    return qEnvironmentVariable(kPlatformVariable);
+}
+
+bool ZRKeystoneLogin::start(const QStringList &arguments)
+{
+    m_service = CZRPluginCenter::createInterface<IZRLoginService>();
+    if (!m_service) {
+        std::fprintf(stderr, "[Keystone] login service unavailable\n");
+        return false;
+    }
+    m_started = true;
+
+    const QString platform = platformUrl(arguments);
+    if (!platform.isEmpty()) {
+        QUrl push(platform);
+        push.setScheme(push.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
+        const std::string base = platform.toStdString();
+        if (ZRServerConfig::instance().setCustomBaseUrls(base, base, push.toString().toStdString(), base, base))
+            ZRLOG_INFO(Core, "[host] servers: local test platform {}", base);
+        else
+            std::fprintf(stderr, "[Keystone] platform URL refused (https, or http on this machine only): %s\n",
+                         platform.toUtf8().constData());
+    }
+
+    IZRMessageDispatch::bind(kZRMsg_SessionKicked, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+        onSessionKicked();
+    }, this);
+
+    if (m_service->hasValidSession()) {
+        m_loggedIn = true;
+        ZRLOG_INFO(Core, "[host] stored session restored");
+        m_onLogin(m_service->currentUin());
+    } else {
+        loginFromEnvironment();
+    }
+    return true;
+}
+
+void ZRKeystoneLogin::loginFromEnvironment()
+{
+    const std::string account = qEnvironmentVariable(kAccountVariable).toStdString();
+    std::string password = qEnvironmentVariable(kPasswordVariable).toStdString();
+    if (account.empty() || password.empty())
+        return;
+    m_service->doLogin(account, password, [this](const ZRLoginResponse &response) {
+        if (response.result != Success) {
+            ZRLOG_WARN(Core, "[host] login failed: result={}, message={}", int(response.result), response.message);
+            std::fprintf(stderr, "[Keystone] login failed (%d): %s\n", int(response.result), response.message.c_str());
+            return;
+        }
+        m_loggedIn = true;
+        m_onLogin(m_service->currentUin());
+    }, std::string());
+    std::fill(password.begin(), password.end(), '\0');
+}
+
+void ZRKeystoneLogin::onSessionKicked()
+{
+    ZRLOG_WARN(Core, "[host] session ended by the server (message 772), back to logged-out");
+    m_service->doLogoutLocal([this](const ZRLoginResponse &) {
+        if (!m_loggedIn)
+            return;
+        m_loggedIn = false;
+        m_onLogout();
+    });
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class IZRLoginService;
+
+// The host's side of login: the login service made through the plug-in
+// center, the server the client talks to (the built-in environment, or the
+// local test platform named by --platform-url= / ZR_PLATFORM_URL), the stored
+// session restored at start, and the way back to logged-out when the server
+// ends the session (message 772). Main thread.
+class ZRKeystoneLogin : public QObject
+{
+    Q_OBJECT
+public:
+    using Notify = std::function<void(uint64_t userId)>;
+
+    // loggedIn / loggedOut: the host's notifications of the modules and the
+    // rest of the process (messages 1 and 2).
+    ZRKeystoneLogin(Notify loggedIn, std::function<void()> loggedOut, QObject *parent = nullptr);
+    ~ZRKeystoneLogin() override;
+
+    // Call once the modules are started. False when no login service exists.
+    bool start(const QStringList &arguments);
+    bool isLoggedIn() const { return m_loggedIn; }
+
+    // The platform address from "--platform-url=<url>" or, without it, from
+    // ZR_PLATFORM_URL; empty when neither is given.
+    static QString platformUrl(const QStringList &arguments);
+
+private:
+    void onSessionKicked();
+    void loginFromEnvironment();
+
+    Notify m_onLogin;
+    std::function<void()> m_onLogout;
+    std::shared_ptr<IZRLoginService> m_service;
+    bool m_started = false;
+    bool m_loggedIn = false;
+};
