@@ -1,5 +1,6 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 
+#include "ZRCore/Analytics/ZRTracker.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Crash/IZRCrashContext.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -149,5 +150,6 @@ void ZRServerConfig::persistEnvToConfig() const
 
 void ZRServerConfig::applyReportingTargets() const
 {
+    ZRTracker::setServerUrl(sensorsUrl());
     IZRCrashContext::setServerEnvironment(envKey());
 }

@@ -1,6 +1,7 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 
 #include "ZRBaseBiz/Auth/ZRAuthCrypto.h"
+#include "ZRCore/Analytics/ZRTracker.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "common/ZRTestLogCapture.h"
 
@@ -202,4 +203,17 @@ TEST(ZRServerConfig, ReportingTargetsCarryTheEnvironment)
     ZRTestLogCapture log;
     c.applyReportingTargets();
     EXPECT_TRUE(log.contains("[crash] server env tag = uat")) << log.dump();
+}
+
+TEST(ZRServerConfig, ReportingTargetsGiveAnalyticsItsCollector)
+{
+    ZRServerConfig &c = ZRServerConfig::instance();
+    c.setEnv(uat);
+    ZRTracker::setConsented(true);
+    ASSERT_FALSE(ZRTracker::isInitialized());
+    c.applyReportingTargets();
+    // With consent given, the collector address is what tracking waited for.
+    EXPECT_TRUE(ZRTracker::isInitialized());
+    ZRTracker::unInit();
+    ZRTracker::setConsented(false);
 }
