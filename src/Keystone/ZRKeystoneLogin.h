@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Keystone/KeystoneGlobal.h"
+
 #include <QObject>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -13,7 +16,7 @@ class IZRLoginService;
 // local test platform named by --platform-url= / ZR_PLATFORM_URL), the stored
 // session restored at start, and the way back to logged-out when the server
 // ends the session (message 772). Main thread.
-class ZRKeystoneLogin : public QObject
+class KEYSTONE_EXPORT ZRKeystoneLogin : public QObject
 {
     Q_OBJECT
 public:

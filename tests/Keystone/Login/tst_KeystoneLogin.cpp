@@ -1,0 +1,107 @@
+#include "../../ZRCore/Network/HttpTestFixture.h"
+
+#include "Keystone/ZRKeystoneLogin.h"
+#include "PluginCenter/CZRPluginCenter.h"
+#include "ZRBaseBiz/Auth/ZRSessionManager.h"
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Database/ZRDatabase.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Post/ZRPost.h"
+#include "platform/UserCentre/ZRTestUserCentre.h"
+
+namespace {
+
+// The host's login wiring over the real base-business module and the local
+// platform's user centre.
+class KeystoneLogin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        IZRConfig::init("");
+        IZRConfig::setString("lang", "base_url", "http://127.0.0.1:1");
+        ZRClientIdentity::instance().initFromBuild();
+        IZRMessageDispatch::init();
+        ZRPost::postInit();
+        ZRNetwork::init();
+        ZRDatabase::init();
+        centre.addStandardUsers();
+        ASSERT_TRUE(server.listen());
+        centre.attach(server);
+        ASSERT_TRUE(CZRPluginCenter::init());
+        ASSERT_TRUE(CZRPluginCenter::loadPlugin(ZR_BIN_DIR "/libZRBaseBiz.so"));
+        qputenv("ZR_LOGIN_ACCOUNT", "alice@example.com");
+        qputenv("ZR_LOGIN_PASSWORD", "Alice#Pass-2024");
+    }
+    void TearDown() override
+    {
+        qunsetenv("ZR_LOGIN_ACCOUNT");
+        qunsetenv("ZR_LOGIN_PASSWORD");
+        CZRPluginCenter::unregisterAllModules(false);
+        CZRPluginCenter::unInit();
+        ZRNetwork::unInit();
+        ZRDatabase::unInit();
+        IZRMessageDispatch::unInit();
+        IZRConfig::unInit();
+    }
+
+    ZRTestHttpServer server;
+    ZRTestUserCentre centre;
+    int logins = 0;
+    int logouts = 0;
+    uint64_t userId = 0;
+};
+
+} // namespace
+
+TEST(KeystoneLoginOptions, PlatformUrlFromOptionElseEnvironment)
+{
+    qputenv("ZR_PLATFORM_URL", "http://127.0.0.1:9");
+    EXPECT_EQ(ZRKeystoneLogin::platformUrl({"Velmora", "--platform-url=http://127.0.0.1:5"}), "http://127.0.0.1:5");
+    EXPECT_EQ(ZRKeystoneLogin::platformUrl({"Velmora"}), "http://127.0.0.1:9");
+    qunsetenv("ZR_PLATFORM_URL");
+    EXPECT_TRUE(ZRKeystoneLogin::platformUrl({"Velmora"}).isEmpty());
+}
+
+TEST_F(KeystoneLogin, LogsInAgainstThePlatformAndLeavesWhenKicked)
+{
+    ZRKeystoneLogin login([this](uint64_t id) { ++logins; userId = id; }, [this] { ++logouts; });
+    ASSERT_TRUE(login.start({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+    EXPECT_EQ(ZRServerConfig::instance().env(), sit);
+    EXPECT_EQ(ZRServerConfig::instance().ucBaseUrl(), server.url("").toStdString());
+    ASSERT_TRUE(waitUntil([&] { return logins == 1; }, 20000));
+    EXPECT_EQ(userId, 100000001u);
+    EXPECT_TRUE(login.isLoggedIn());
+
+    // The server ends the session: the next request brings x-retcode 100034.
+    centre.kickUser(100000001);
+    ZRHttpRequest request;
+    request.method = "POST";
+    request.url = server.url("/uc/v1/UserDetail").toStdString();
+    request.body = "{}";
+    bool answered = false;
+    ZRNetwork::request(request, [&](ZRHttpResponse r) {
+        answered = true;
+        EXPECT_FALSE(r.ok);
+    });
+    ASSERT_TRUE(waitUntil([&] { return answered && logouts == 1; }, 20000));
+    EXPECT_FALSE(login.isLoggedIn());
+    EXPECT_EQ(ZRSessionManager::instance().currentSession().uin, 0);
+}
+
+TEST_F(KeystoneLogin, StoredSessionIsRestoredWithoutARequest)
+{
+    {
+        ZRKeystoneLogin first([this](uint64_t) { ++logins; }, [] {});
+        ASSERT_TRUE(first.start({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+        ASSERT_TRUE(waitUntil([&] { return logins == 1; }, 20000));
+    }
+    qunsetenv("ZR_LOGIN_ACCOUNT");
+    const int requests = server.requestCount();
+    ZRKeystoneLogin again([this](uint64_t) { ++logins; }, [] {});
+    ASSERT_TRUE(again.start({"Velmora"}));
+    EXPECT_EQ(logins, 2);
+    EXPECT_TRUE(again.isLoggedIn());
+    EXPECT_EQ(server.requestCount(), requests);
+}
