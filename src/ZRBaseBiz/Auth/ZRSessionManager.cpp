@@ -31,30 +31,22 @@ constexpr char kCreateTable[] =
 
 std::string maskUin(int64_t uin) { return zr::maskSecret(std::to_string(uin)); }
 
-// One or more decimal digits, nothing else, within the field's range.
-std::optional<int64_t> parseUin(const std::string &text)
+// An optional "-", then one or more digits and nothing else, within the signed 64-bit range.
+std::optional<int64_t> parseExpire(const std::string &text)
 {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return std::nullopt;
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
 }
 
-// An optional "-", then one or more digits, within the signed 64-bit range.
-std::optional<int64_t> parseExpire(const std::string &text)
+// One or more decimal digits, nothing else, within the field's range.
+std::optional<int64_t> parseUin(const std::string &text)
 {
-    const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() == digits
-        || !std::all_of(text.begin() + long(digits), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (!text.empty() && text[0] == '-')
         return std::nullopt;
-    int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return parseExpire(text);
 }
 
 QVariant textOrNull(const std::string &value)
