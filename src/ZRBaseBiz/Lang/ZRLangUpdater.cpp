@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char *kDefaultBaseUrl = "https://i18n-sit.zorath-quill.com/service-i18n.trade";
+constexpr const char *kDefaultBaseUrl = "https://i18n.sit.velmora.example.test/service-i18n.trade";
 constexpr int32_t kListTimeoutMs = 10000;
 constexpr int32_t kPackTimeoutMs = 15000;
 const char *const kLanguages[] = {"zhCn", "zhTc", "en"};
