@@ -55,6 +55,10 @@ protected:
         CZRPluginCenter::unregisterAllModules(true);
         CZRPluginCenter::unInit();
     }
+
+    // Outlives the test body: modules still registered then record their
+    // unregistration here in TearDown.
+    std::vector<Received> log;
 };
 
 } // namespace
@@ -80,7 +84,6 @@ TEST_F(DirectModulesTest, RegistrationRefusesNullEmptyAndTakenNames)
 
 TEST_F(DirectModulesTest, OneParameterPerBroadcastReachesEveryModuleByName)
 {
-    std::vector<Received> log;
     // "zr.a" sorts before "zr.a.b" (common prefix, shorter first), and "zr.B"
     // before both (byte order, upper case first).
     for (const char *name : {"zr.a.b", "zr.a", "zr.B"})
