@@ -366,29 +366,38 @@ void ZRLoginManager::stepLogin(const std::string &uin, const std::string &salt, 
     });
 }
 
-void ZRLoginManager::onLoginResponse(const ZRHttpResponse &reply, const std::string &uin, const std::string &salt,
-                                     const std::string &clientRndkey, SecretPtr password,
-                                     const ZRLoginCallback &callback, const std::string &captcha)
+std::optional<QJsonObject> ZRLoginManager::loginReplyResult(const char *step, const ZRHttpResponse &reply,
+                                                            const ZRLoginCallback &callback)
 {
     if (!reply.ok) {
-        ZRLOG_ERROR(BaseBiz, "[login] stepLogin: network error, status={}, err={}", reply.status, reply.error);
+        ZRLOG_ERROR(BaseBiz, "[login] {}: network error, status={}, err={}", step, reply.status, reply.error);
         finish(callback, plain(NetworkError, reply.error));
-        return;
+        return std::nullopt;
     }
-    ZRLOG_INFO(BaseBiz, "[login] stepLogin: response, status={}, body_len={}", reply.status, reply.body.size());
+    ZRLOG_INFO(BaseBiz, "[login] {}: response, status={}, body_len={}", step, reply.status, reply.body.size());
     const QJsonObject root = ZRBaseBizCommon::parseJson(reply.body);
     const ZRAuthError error = parseAuthError(root);
     if (!error.message.empty()) {
-        ZRLOG_WARN(BaseBiz, "[login] stepLogin: server error: code={}, message={}", error.code, error.message);
+        ZRLOG_WARN(BaseBiz, "[login] {}: server error: code={}, message={}", step, error.code, error.message);
         if (zrIsCaptchaRequired(root, error.message)) {
-            logNeedCaptcha("stepLogin", error.code == 0);
+            logNeedCaptcha(step, error.code == 0);
             finish(callback, makeLoginResponse(NeedCaptcha, error));
         } else {
             finish(callback, makeLoginResponse(Failed, error));
         }
-        return;
+        return std::nullopt;
     }
-    const QJsonObject result = root.value(QLatin1String("result")).toObject();
+    return root.value(QLatin1String("result")).toObject();
+}
+
+void ZRLoginManager::onLoginResponse(const ZRHttpResponse &reply, const std::string &uin, const std::string &salt,
+                                     const std::string &clientRndkey, SecretPtr password,
+                                     const ZRLoginCallback &callback, const std::string &captcha)
+{
+    const std::optional<QJsonObject> replyResult = loginReplyResult("stepLogin", reply, callback);
+    if (!replyResult)
+        return;
+    const QJsonObject &result = *replyResult;
     std::string rndkey = jsonString(result, "rndkey");
     if (rndkey.empty()) {
         ZRLOG_DEBUG(BaseBiz, "[login] stepLogin: using client-generated rndkey");
@@ -628,25 +637,10 @@ void ZRLoginManager::onLoginCodeResponse(const ZRHttpResponse &reply, const std:
                                          const std::string &salt, const std::string &ticketRndkey,
                                          const ZRLoginCallback &callback, const std::string &captcha)
 {
-    if (!reply.ok) {
-        ZRLOG_ERROR(BaseBiz, "[login] stepLoginCode: network error, status={}", reply.status);
-        finish(callback, plain(NetworkError, reply.error));
+    const std::optional<QJsonObject> replyResult = loginReplyResult("stepLoginCode", reply, callback);
+    if (!replyResult)
         return;
-    }
-    ZRLOG_INFO(BaseBiz, "[login] stepLoginCode: response, status={}, body_len={}", reply.status, reply.body.size());
-    const QJsonObject root = ZRBaseBizCommon::parseJson(reply.body);
-    const QJsonObject result = root.value(QLatin1String("result")).toObject();
-    const ZRAuthError error = parseAuthError(root);
-    if (!error.message.empty()) {
-        ZRLOG_WARN(BaseBiz, "[login] stepLoginCode: server error: code={}, message={}", error.code, error.message);
-        if (zrIsCaptchaRequired(root, error.message)) {
-            logNeedCaptcha("stepLoginCode", error.code == 0);
-            finish(callback, makeLoginResponse(NeedCaptcha, error));
-        } else {
-            finish(callback, makeLoginResponse(Failed, error));
-        }
-        return;
-    }
+    const QJsonObject &result = *replyResult;
     std::string rndkey = jsonString(result, "rndkey");
     if (rndkey.empty())
         rndkey = ticketRndkey;
@@ -800,25 +794,10 @@ void ZRLoginManager::onLoginFaResponse(const ZRHttpResponse &reply, const std::s
                                        const std::string &ticketRndkey, const std::string &firstRndkey,
                                        const ZRLoginCallback &callback)
 {
-    if (!reply.ok) {
-        ZRLOG_ERROR(BaseBiz, "[login] stepLoginFa: network error, status={}", reply.status);
-        finish(callback, plain(NetworkError, reply.error));
+    const std::optional<QJsonObject> replyResult = loginReplyResult("stepLoginFa", reply, callback);
+    if (!replyResult)
         return;
-    }
-    ZRLOG_INFO(BaseBiz, "[login] stepLoginFa: response, status={}, body_len={}", reply.status, reply.body.size());
-    const QJsonObject root = ZRBaseBizCommon::parseJson(reply.body);
-    const ZRAuthError error = parseAuthError(root);
-    if (!error.message.empty()) {
-        ZRLOG_WARN(BaseBiz, "[login] stepLoginFa: server error: code={}, message={}", error.code, error.message);
-        if (zrIsCaptchaRequired(root, error.message)) {
-            logNeedCaptcha("stepLoginFa", error.code == 0);
-            finish(callback, makeLoginResponse(NeedCaptcha, error));
-        } else {
-            finish(callback, makeLoginResponse(Failed, error));
-        }
-        return;
-    }
-    const QJsonObject result = root.value(QLatin1String("result")).toObject();
+    const QJsonObject &result = *replyResult;
     std::string rndkey = jsonString(result, "rndkey");
     if (rndkey.empty())
         rndkey = ticketRndkey;

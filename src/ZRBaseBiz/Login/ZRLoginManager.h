@@ -59,6 +59,10 @@ private:
     void endPasswordFlow();
     void clearLocalSession(const char *step);
     void finish(const ZRLoginCallback &callback, const ZRLoginResponse &response);
+    // The "result" object of a login step's reply; empty once a failed reply
+    // (network, server error, captcha) has been answered to the callback.
+    std::optional<QJsonObject> loginReplyResult(const char *step, const ZRHttpResponse &reply,
+                                                const ZRLoginCallback &callback);
 
     void stepUinQuery(const std::string &account, SecretPtr password, ZRLoginCallback callback,
                       const std::string &captcha);
