@@ -213,14 +213,20 @@ std::string ZRLoginManager::wrapEncryptedParams(const std::string &envelope)
 }
 
 std::optional<std::string> ZRLoginManager::openFirstStepReply(const QJsonObject &root, const std::string &body,
-                                                              const std::vector<uint8_t> &tempKey) const
+                                                              const std::vector<uint8_t> &tempKey)
 {
     const std::string cdata = readResultCdata(root);
     if (cdata.empty())
         return body;
     ZRLOG_DEBUG(BaseBiz, "[login] first step: found cdata, len={}", cdata.size());
+    // The reply names the key it was sealed with; only the environment's own
+    // server key is trusted, or anyone in the middle could answer for the server.
     const std::vector<uint8_t> serverKey =
         decodeBase64(jsonString(root.value(QLatin1String("result")).toObject(), "serverPublicKey"));
+    if (serverKey != serverPubKey()) {
+        ZRLOG_ERROR(BaseBiz, "[login] first step: reply sealed under an unknown server key, refused");
+        return std::nullopt;
+    }
     std::string plainText = ZRAuthCrypto::temporaryDecrypt(cdata, serverKey, tempKey);
     if (plainText.empty())
         return std::nullopt;

@@ -93,9 +93,10 @@ private:
                            const std::string &ticketRndkey, const std::string &firstRndkey,
                            const ZRLoginCallback &callback);
 
-    // Opens the reply of an encrypted first step; no value when it does not open.
+    // Opens the reply of an encrypted first step; no value when it does not
+    // open or was sealed under another key than the environment's server key.
     std::optional<std::string> openFirstStepReply(const QJsonObject &root, const std::string &body,
-                                                  const std::vector<uint8_t> &tempKey) const;
+                                                  const std::vector<uint8_t> &tempKey);
 
     std::string m_account;
     std::string m_clientKey;

@@ -1,5 +1,6 @@
 #include "../LoginSupport/ZRLoginTestEnv.h"
 
+#include "platform/Crypto/ZRTestAuthServerCrypto.h"
 #include "ZRBaseBiz/Login/ZRBaseBizCommon.h"
 
 #include <QJsonDocument>
@@ -103,6 +104,22 @@ TEST_F(PasswordLogin, OutcomesTable)
     // The automatic second factor kept the first factor's key as the alternate.
     EXPECT_EQ(session().uin, 100000002);
     EXPECT_EQ(ZRSessionManager::instance().alternateRndkey().size(), 32u);
+}
+
+TEST_F(PasswordLogin, ReplySealedUnderAnotherServerKeyIsRefused)
+{
+    centre.setImpostorKey(ZRTestAuthServerCrypto::fromPemFile(QStringLiteral(ZR_TEST_SOURCE_DIR "/keys/server-prd-p384.pem")));
+    const ZRLoginResponse r = login("alice@example.com", "Alice#Pass-2024");
+    EXPECT_EQ(r.result, Failed);
+    EXPECT_EQ(r.message, "Response decryption failed");
+    EXPECT_TRUE(rows().empty());
+    // No Login went out with the impostor's uin and salt.
+    const QList<ZRTestHttpRequest> sent = server.requests();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.back().path, "/uc/v1/UinQuery");
+
+    centre.setImpostorKey(nullptr);
+    EXPECT_EQ(login("alice@example.com", "Alice#Pass-2024").result, Success);
 }
 
 TEST_F(PasswordLogin, NetworkFailureIsResultSeven)

@@ -144,6 +144,12 @@ void ZRTestUserCentre::setNextRetcode(int retcode)
     m_nextRetcode = retcode;
 }
 
+void ZRTestUserCentre::setImpostorKey(std::unique_ptr<ZRTestAuthServerCrypto> impostor)
+{
+    std::lock_guard lock(m_mutex);
+    m_impostor = std::move(impostor);
+}
+
 void ZRTestUserCentre::setMaintenance(bool on)
 {
     std::lock_guard lock(m_mutex);
@@ -244,6 +250,15 @@ ZRTestHttpReply ZRTestUserCentre::handle(const QByteArray &method, const ZRTestH
     return loginFa(params);
 }
 
+ZRTestHttpReply ZRTestUserCentre::sealedFirstStepReply(const QByteArray &clientPub, const QJsonObject &plain)
+{
+    const ZRTestAuthServerCrypto &sealer = m_impostor ? *m_impostor : *m_crypto;
+    const QByteArray sealed = sealer.sealTemporary(clientPub, compact(plain));
+    return json(rpcResult(QString::number(++m_counter),
+                          {{"cdata", QString::fromLatin1(sealed)},
+                           {"serverPublicKey", QString::fromLatin1(sealer.publicKeyDer().toBase64())}}));
+}
+
 ZRTestHttpReply ZRTestUserCentre::uinQuery(const QJsonObject &params, const QByteArray &clientPub)
 {
     QJsonObject answer;
@@ -253,10 +268,7 @@ ZRTestHttpReply ZRTestUserCentre::uinQuery(const QJsonObject &params, const QByt
     }
     QJsonObject plain;
     plain.insert("result", answer);
-    const QByteArray sealed = m_crypto->sealTemporary(clientPub, compact(plain));
-    return json(rpcResult(QString::number(++m_counter),
-                          {{"cdata", QString::fromLatin1(sealed)},
-                           {"serverPublicKey", QString::fromLatin1(m_crypto->publicKeyDer().toBase64())}}));
+    return sealedFirstStepReply(clientPub, plain);
 }
 
 ZRTestHttpReply ZRTestUserCentre::appCodeSend(const QJsonObject &params, const QByteArray &clientPub)
@@ -272,10 +284,7 @@ ZRTestHttpReply ZRTestUserCentre::appCodeSend(const QJsonObject &params, const Q
         result.insert("salt", QString::fromLatin1(code.salt));
         plain.insert("result", result);
     }
-    const QByteArray sealed = m_crypto->sealTemporary(clientPub, compact(plain));
-    return json(rpcResult(QString::number(++m_counter),
-                          {{"cdata", QString::fromLatin1(sealed)},
-                           {"serverPublicKey", QString::fromLatin1(m_crypto->publicKeyDer().toBase64())}}));
+    return sealedFirstStepReply(clientPub, plain);
 }
 
 QJsonObject ZRTestUserCentre::sessionResult(const User &user, const QByteArray &ticketRndkey)

@@ -68,6 +68,9 @@ public:
     // The next signed call answers with this "x-retcode" once.
     void setNextRetcode(int retcode);
     void setMaintenance(bool on);
+    // An impostor in the middle: encrypted first-step replies are sealed under
+    // this key pair and announce its public half (null: the centre's own key).
+    void setImpostorKey(std::unique_ptr<ZRTestAuthServerCrypto> impostor);
     // Every later call of that session gets "x-retcode" 100034.
     void kickUser(qint64 uin);
 
@@ -101,6 +104,7 @@ private:
     ZRTestHttpReply handle(const QByteArray &method, const ZRTestHttpRequest &request);
     ZRTestHttpReply uinQuery(const QJsonObject &params, const QByteArray &clientPub);
     ZRTestHttpReply appCodeSend(const QJsonObject &params, const QByteArray &clientPub);
+    ZRTestHttpReply sealedFirstStepReply(const QByteArray &clientPub, const QJsonObject &plain);
     ZRTestHttpReply login(const QJsonObject &params);
     ZRTestHttpReply loginCode(const QJsonObject &params);
     ZRTestHttpReply loginFa(const QJsonObject &params);
@@ -112,6 +116,7 @@ private:
     const User *findByPhone(const QByteArray &phone) const;
 
     std::unique_ptr<ZRTestAuthServerCrypto> m_crypto;
+    std::unique_ptr<ZRTestAuthServerCrypto> m_impostor;
     mutable std::mutex m_mutex;
     QList<User> m_users;
     QMap<QByteArray, Session> m_sessions;
