@@ -154,7 +154,9 @@ bool ZRMessageDispatchImpl::cancel(uint32_t taskId)
 uint32_t ZRMessageDispatchImpl::setTimer(uint32_t timerId, unsigned int intervalMs,
                                          IZRMessageDispatch::TimerCallback callback, QObject *receiver)
 {
-    if (!receiver || !callback)
+    // Refused off the dispatcher thread before anything changes, so the
+    // timer being replaced keeps running.
+    if (!receiver || !callback || QThread::currentThread() != thread())
         return 0;
     QMutexLocker lock(&m_mutex);
     removeTimers(timerId, receiver);

@@ -226,6 +226,8 @@ TEST_F(IZRMessageDispatchTest, TimedTasksAreMadeOnTheDispatcherThread)
     uint32_t timed = 1;
     uint32_t timer = 1;
     uint32_t zero = 0;
+    const uint32_t running = IZRMessageDispatch::setTimer(1, 1000, [](uint32_t) {}, &receiver);
+    ASSERT_NE(running, 0u);
     std::thread t([&] {
         timed = IZRMessageDispatch::delay(5, [](Body) {}, &receiver, nullptr);
         timer = IZRMessageDispatch::setTimer(1, 5, [](uint32_t) {}, &receiver);
@@ -237,6 +239,7 @@ TEST_F(IZRMessageDispatchTest, TimedTasksAreMadeOnTheDispatcherThread)
     EXPECT_EQ(timer, 0u);
     EXPECT_NE(zero, 0u);
     EXPECT_TRUE(waitFor([&] { return zeroDelayRanOnMain; }));
+    EXPECT_TRUE(IZRMessageDispatch::cancel(running)) << "a refused replacement leaves the running timer alone";
 }
 
 TEST_F(IZRMessageDispatchTest, TimerIsIdentifiedByIdAndReceiver)
