@@ -79,9 +79,14 @@ void ZRLogFileSink::sealChunk()
         m_pending.clear();
         return;
     }
-    if (!m_writer.writeChunk(m_pending) && !m_reportedFailure) {
-        m_reportedFailure = true;
-        std::fprintf(stderr, "[ZRLog] cannot write log file %s\n", m_writer.path().c_str());
+    if (!m_writer.writeChunk(m_pending)) {
+        if (!m_reportedFailure) {
+            m_reportedFailure = true;
+            std::fprintf(stderr, "[ZRLog] cannot write log file %s\n", m_writer.path().c_str());
+        }
+        // A chunk written in part ends what a reader can follow in this file;
+        // later chunks go to a new one instead of being lost behind it.
+        m_writer.close();
     }
     m_pending.clear();
 }

@@ -19,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -167,6 +170,47 @@ TEST(LogEngine, RotatesBeforeTheSizeLimitAndKeepsEveryRecord)
         ASSERT_TRUE(all.lines[i].contains(QStringLiteral(" [verbose] "))
                     && all.lines[i].endsWith(QStringLiteral("] [Core] record %1").arg(i * 7919 % 100003)))
             << all.lines[i].toStdString();
+}
+
+TEST(LogEngine, WriteFailureMovesLaterRecordsToANewFile)
+{
+    QTemporaryDir dir;
+    const std::string config = "appenders_config.f.type=compressed_file\n"
+                               "appenders_config.f.pub_key=" + std::string(ZRLog::publicKey()) + "\n"
+                               "appenders_config.f.time_zone=UTC+8\n"
+                               "appenders_config.f.levels=[all]\n"
+                               "appenders_config.f.file_name=" + dir.filePath(QStringLiteral("Full")).toStdString() + "\n"
+                               "log.thread_mode=sync\n";
+    std::string error;
+    auto engine = ZRLogEngine::create("Full", config, {"", "Core"}, error);
+    ASSERT_NE(engine->id(), 0u) << error;
+
+    // The disk refuses to grow the file past 4 KiB, as when it is full.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit capped = saved;
+    capped.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+    for (int batch = 0; batch < 40; ++batch) {
+        for (int i = 0; i < 20; ++i)
+            engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core,
+                          "lost or kept " + std::to_string(batch * 7919 + i * 104729));
+        engine->flush();
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, previousHandler);
+
+    for (int i = 0; i < 10; ++i)
+        engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "after " + std::to_string(i));
+    engine.reset();
+
+    const ZRLogCatResult all = zrLogCat(zrLogFiles(dir.path()));
+    ASSERT_EQ(all.exitCode, 0) << all.errors.toStdString();
+    const QStringList after = all.lines.filter(QStringLiteral("] [Core] after "));
+    ASSERT_EQ(after.size(), 10) << all.errors.toStdString();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(after[i].endsWith(QStringLiteral("after %1").arg(i)));
 }
 
 TEST(LogEngine, BadKeyOrFolderGivesNoLog)
