@@ -112,6 +112,9 @@ struct ZRTrackerEngine::Private
     int retryAttempt = 0;
     uint64_t sendGeneration = 0;
     bool storeOpen = false;
+    // Set once the start-up task has opened the store and loaded its events:
+    // events drained before that would skip the table.
+    bool started = false;
     bool queueFullWarned = false;
     std::deque<ZRTrackEvent> pending;
     // The batch in flight, or a failed batch waiting for its retry.
@@ -180,6 +183,8 @@ bool ZRTrackerEngine::init(const ZRTrackBackendConfig &config, const std::string
     postToWorker([this] {
         if (openStore())
             loadPendingEvents();
+        d->started = true;
+        drain();
     });
     ZRLOG_INFO(Core, "[tracker] initialized, backend={}", backendName);
     return true;
@@ -302,7 +307,7 @@ int ZRTrackerEngine::retryDelayMs(int attempt)
 
 void ZRTrackerEngine::drain()
 {
-    if (!d->running)
+    if (!d->running || !d->started)
         return;
     std::deque<ZRTrackEvent> moved;
     {
@@ -540,6 +545,7 @@ void ZRTrackerEngine::stopOnWorker()
 {
     drain();
     d->running = false;
+    d->started = false;
     {
         // Whatever arrived after the drain is dropped like any event offered while stopped.
         std::lock_guard lock(d->queueMutex);
