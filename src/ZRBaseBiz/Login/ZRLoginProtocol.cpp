@@ -179,6 +179,7 @@ std::string zrRedactCaptcha(QJsonObject params)
     redact("salt", [](const std::string &s) { return QStringLiteral("<len %1>").arg(s.size()); });
     redact("id", [](const std::string &s) { return QString::fromStdString(maskTail(s)); });
     redact("value", [](const std::string &s) { return QString::fromStdString(maskTail(s)); });
+    redact("faId", [](const std::string &s) { return QString::fromStdString(maskTail(s)); });
     return compactJson(params);
 }
 

@@ -72,6 +72,7 @@ TEST(LoginProtocol, EnvelopeCdataMasksAndDates)
         json(R"({"captcha":"X7K2QZ","id":"13800000001","salt":"0011223344556677","ticket":"T0PS3CRET"})"));
     EXPECT_EQ(redacted, R"({"captcha":"<redacted>","id":"****0001","salt":"<len 16>","ticket":"<redacted>"})");
     EXPECT_EQ(zrRedactCaptcha(json(R"({"captcha":""})")), R"({"captcha":""})");
+    EXPECT_EQ(zrRedactCaptcha(json(R"({"faId":"fa-7f3e9a21","secret":""})")), R"({"faId":"****9a21","secret":""})");
 }
 
 TEST(LoginProtocol, WrapperIsTheCompactEnvelope)
