@@ -84,6 +84,18 @@ void addBaseHeaders(ZRHttpRequest &request)
         request.headers[name] = value;
 }
 
+// A ticket step (Login, LoginCode, LoginFa): plain JSON-RPC whose method is
+// the path, with the base headers and the call id as "X-request-id".
+ZRHttpRequest ticketStepRequest(const char *method, const std::string &id, const QJsonObject &params)
+{
+    const std::string path = std::string("/uc/v1/") + method;
+    ZRHttpRequest request = postRequest(method, buildRpcEnvelope(path, id, compactJson(params)));
+    addBaseHeaders(request);
+    request.headers["Content-Type"] = "application/json";
+    request.headers["X-request-id"] = id;
+    return request;
+}
+
 std::string header(const ZRHttpRequest &request, const char *name)
 {
     const auto it = request.headers.find(name);
@@ -347,10 +359,7 @@ void ZRLoginManager::stepLogin(const std::string &uin, const std::string &salt, 
                              {QStringLiteral("id"), QString::fromStdString(uin)},
                              {QStringLiteral("salt"), QString::fromStdString(salt)},
                              {QStringLiteral("ticket"), QString::fromStdString(ticket)}};
-    ZRHttpRequest request = postRequest("Login", buildRpcEnvelope("/uc/v1/Login", id, compactJson(params)));
-    addBaseHeaders(request);
-    request.headers["Content-Type"] = "application/json";
-    request.headers["X-request-id"] = id;
+    ZRHttpRequest request = ticketStepRequest("Login", id, params);
     wipe(ticket);
 
     ZRLOG_INFO(BaseBiz, "[login] ====== Login Request (for backend debug) ======");
@@ -624,10 +633,7 @@ void ZRLoginManager::stepLoginCode(const std::string &phone, SecretPtr code, con
                              {QStringLiteral("salt"), QString::fromStdString(salt)},
                              {QStringLiteral("ticket"), QString::fromStdString(ticket)},
                              {QStringLiteral("captcha"), QString::fromStdString(captcha)}};
-    ZRHttpRequest request = postRequest("LoginCode", buildRpcEnvelope("/uc/v1/LoginCode", id, compactJson(params)));
-    addBaseHeaders(request);
-    request.headers["Content-Type"] = "application/json";
-    request.headers["X-request-id"] = id;
+    ZRHttpRequest request = ticketStepRequest("LoginCode", id, params);
     wipe(ticket);
     ZRLOG_INFO(BaseBiz, "[login] stepLoginCode: sending POST, url={}, body_len={}, captcha_len={}, X-request-id={}",
                request.url, request.body.size(), captcha.size(), id);
@@ -782,10 +788,7 @@ void ZRLoginManager::stepLoginFa(const ZRPendingTwoFactor &pending, SecretPtr se
                        {QStringLiteral("faId"), QString::fromStdString(pending.faId)}};
     if (!captcha.empty())
         params.insert(QStringLiteral("captcha"), QString::fromStdString(captcha));
-    ZRHttpRequest request = postRequest("LoginFa", buildRpcEnvelope("/uc/v1/LoginFa", id, compactJson(params)));
-    addBaseHeaders(request);
-    request.headers["Content-Type"] = "application/json";
-    request.headers["X-request-id"] = id;
+    ZRHttpRequest request = ticketStepRequest("LoginFa", id, params);
     wipe(ticket);
     ZRLOG_INFO(BaseBiz, "[login] stepLoginFa: sending POST, url={}, body_len={}, captcha_len={}", request.url,
                request.body.size(), captcha.size());
