@@ -13,46 +13,35 @@ namespace {
 // Below the back-pressure limit (6000 pending), which would make the poster sleep.
 constexpr int64_t kBatch = 5000;
 
-void BM_ToMainFromWorker(benchmark::State &state)
+// Arg 1: posted from a worker thread; arg 0: from the main thread itself.
+void BM_ToMain(benchmark::State &state)
 {
+    const bool fromWorker = state.range(0) != 0;
     QObject context;
     QEventLoop loop;
     int64_t ran = 0;
-    for (auto _ : state) {
-        ran = 0;
-        std::thread poster([&] {
-            for (int64_t i = 0; i < kBatch; ++i) {
-                ZRPost::toMain(&context, [&] {
-                    if (++ran == kBatch)
-                        loop.quit();
-                }, "bench");
-            }
-        });
-        loop.exec();
-        poster.join();
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
-}
-
-void BM_ToMainFromMain(benchmark::State &state)
-{
-    QObject context;
-    QEventLoop loop;
-    int64_t ran = 0;
-    for (auto _ : state) {
-        ran = 0;
+    const auto postBatch = [&] {
         for (int64_t i = 0; i < kBatch; ++i) {
             ZRPost::toMain(&context, [&] {
                 if (++ran == kBatch)
                     loop.quit();
             }, "bench");
         }
+    };
+    for (auto _ : state) {
+        ran = 0;
+        std::thread poster;
+        if (fromWorker)
+            poster = std::thread(postBatch);
+        else
+            postBatch();
         loop.exec();
+        if (poster.joinable())
+            poster.join();
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
 } // namespace
 
-BENCHMARK(BM_ToMainFromWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ToMainFromMain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToMain)->ArgName("fromWorker")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
