@@ -157,8 +157,11 @@ ZRUserInfo zrReadUserInfo(const QJsonObject &result)
     u.hlId = integer(result, "hlId");
     u.status = integer32(result, "status");
     u.salt = text(result, "salt");
-    u.pwdStatus = integer32(result, "pwdStatus");
-    u.clientStatus = integer32(result, "clientStatus");
+    // Both keep their defaults (20, 30) when the reply leaves them out.
+    if (result.contains(QLatin1StringView("pwdStatus")))
+        u.pwdStatus = integer32(result, "pwdStatus");
+    if (result.contains(QLatin1StringView("clientStatus")))
+        u.clientStatus = integer32(result, "clientStatus");
     u.autoLogin = flag(result, "autoLogin");
     u.loginExpire = integer32(result, "loginExpire");
     u.phone = text(result, "phone");

@@ -599,7 +599,7 @@ ZRTestHttpReply ZRTestUserCentre::profileReply(const QByteArray &method, const S
         key = randomHex(16);
         break;
     case Fault::Answer: {
-        QJsonValue error;
+        QJsonValue error(QJsonValue::Undefined);
         const QJsonObject result = profileResult(method, session.uin, call, error);
         plain = compact(error.isUndefined() ? rpcResult(id, result)
                                             : QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"error", error}});
