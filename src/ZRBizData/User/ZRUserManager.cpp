@@ -341,8 +341,10 @@ void ZRUserManager::requestW8SignInfo(ZRUserCallback callback, bool resetOnFailu
 void ZRUserManager::onW8SignInfoReply(const W8Request &request, bool resetOnFailure, const ZRHttpResponse &response)
 {
     // A reset or a request for a newer login has taken over: nothing to do.
-    if (!m_w8InFlight || m_w8InFlight->serial != request.serial)
+    if (!m_w8InFlight || m_w8InFlight->serial != request.serial) {
+        ZRLOG_WARN(BizData, "[w8ben] W8SignInfo reply dropped: a reset or a newer request took over");
         return;
+    }
     m_w8InFlight.reset();
     if (request.context != zrCurrentUserContext()) {
         ZRLOG_WARN(BizData, "[w8ben] W8SignInfo dropped: context changed");

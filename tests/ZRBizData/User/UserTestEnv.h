@@ -8,6 +8,7 @@
 #include "ZRBizData/User/ZRUserManager.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -34,13 +35,21 @@ class UserTestEnv : public ZRLoginTestEnv
 {
 protected:
     static constexpr qint64 kAlice = 100000001;
-    static constexpr qint64 kFrank = 100000006; // securities account opened
+    static constexpr qint64 kOpened = 100000107; // securities account opened
     // Delivered after everything posted before it: the end of a message check.
     static constexpr ZRMsgId kMarker = 0xFFFF;
 
     void SetUp() override
     {
         ZRLoginTestEnv::SetUp();
+        ZRTestUserCentre::User grace;
+        grace.account = "grace";
+        grace.uin = kOpened;
+        grace.password = "Grace#Pass-2024";
+        grace.salt = "9f8e7d6c5b4a3f2e";
+        grace.phone = "13800000107";
+        grace.clientStatus = 31;
+        centre.addUser(grace);
         for (ZRMsgId id : {kZRMsg_UserDetailRefreshed, kZRMsg_W8SignStateChanged, kZRMsg_ClientSettingChanged, kMarker})
             IZRMessageDispatch::bind(
                 id,
@@ -59,13 +68,13 @@ protected:
     static ZRUserManager &manager() { return ZRUserManager::instance(); }
 
     void loginAlice() { ASSERT_EQ(login("alice@example.com", "Alice#Pass-2024").result, Success); }
-    void loginFrank() { ASSERT_EQ(login("frank", "Frank#Pass-2024").result, Success); }
+    void loginOpened() { ASSERT_EQ(login("grace", "Grace#Pass-2024").result, Success); }
 
     // Logged in and the profile applied; the messages of the login are forgotten.
     void loginWithProfile(qint64 uin, const QJsonObject &profile)
     {
         centre.setProfile(uin, profile);
-        uin == kFrank ? loginFrank() : loginAlice();
+        uin == kOpened ? loginOpened() : loginAlice();
         UserAnswers a;
         manager().ensureUserDetail(a.callback());
         ASSERT_TRUE(waitFor([&] { return a.any(); }));

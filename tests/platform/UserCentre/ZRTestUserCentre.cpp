@@ -417,13 +417,13 @@ ZRTestHttpReply ZRTestUserCentre::signedCall(const QByteArray &method, const ZRT
         return verdict(100034);
     if (m_nextRetcode != 0)
         return verdict(std::exchange(m_nextRetcode, 0));
+    if (request.method == "GET" || method == "ClientSettingModify")
+        return profileReply(method, session, call, request);
     // Logout's signature covers the caller's content type, which the body
     // encryption then replaces: only its session is checked.
     if ((method != "Logout" && !call.signValid) || (!request.body.isEmpty() && !call.bodyEncrypted))
         return ZRTestHttpReply::text(401, "{\"error\":{\"code\":100401,\"message\":\"bad signature\"}}",
                                      "application/json");
-    if (request.method == "GET" || method == "ClientSettingModify")
-        return profileReply(method, session, call);
     QJsonObject result{{"uin", session.uin}};
     if (method == "Logout")
         m_sessions.remove(call.session);
@@ -579,8 +579,20 @@ QJsonObject ZRTestUserCentre::profileResult(const QByteArray &method, qint64 uin
     return {};
 }
 
-ZRTestHttpReply ZRTestUserCentre::profileReply(const QByteArray &method, const Session &session, const Call &call)
+ZRTestHttpReply ZRTestUserCentre::profileReply(const QByteArray &method, const Session &session, const Call &call,
+                                               const ZRTestHttpRequest &request)
 {
+    // A JSON-RPC body is signed with its own content type, which the body's
+    // envelope then replaces on the wire.
+    ZRTestHttpRequest asSigned = request;
+    for (auto &[name, value] : asSigned.headers)
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            value = "application/json";
+    const bool signValid = call.signValid || (call.bodyEncrypted && ZRTestRequestSigner::verify(asSigned, session.rndkey));
+    m_calls.last().signValid = signValid;
+    if (!signValid || (!request.body.isEmpty() && !call.bodyEncrypted))
+        return ZRTestHttpReply::text(401, "{\"error\":{\"code\":100401,\"message\":\"bad signature\"}}",
+                                     "application/json");
     const Fault fault = m_profileFaults[method].isEmpty() ? Fault() : m_profileFaults[method].takeFirst();
     const QJsonValue id = QJsonDocument::fromJson(call.plainBody).object().value("id");
     QByteArray plain;

@@ -145,7 +145,8 @@ private:
     ZRTestHttpReply loginFa(const QJsonObject &params);
     ZRTestHttpReply signedCall(const QByteArray &method, const ZRTestHttpRequest &request);
     ZRTestHttpReply profileCall(const QByteArray &method, const ZRTestHttpRequest &request);
-    ZRTestHttpReply profileReply(const QByteArray &method, const Session &session, const Call &call);
+    ZRTestHttpReply profileReply(const QByteArray &method, const Session &session, const Call &call,
+                                 const ZRTestHttpRequest &request);
     QJsonObject profileResult(const QByteArray &method, qint64 uin, const Call &call, QJsonValue &error);
     struct Profile
     {
