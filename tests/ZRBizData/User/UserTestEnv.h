@@ -93,7 +93,7 @@ protected:
     // messages so far are forgotten.
     void settle()
     {
-        ASSERT_TRUE(waitFor([&] { return handledUserFlags() == size_t(calls("UserFlag").size()); }));
+        ASSERT_TRUE(waitFor([&] { return handledUserFlags() >= lines("[user] UserDetail refreshed"); }));
         drainMessages();
         posted.clear();
     }

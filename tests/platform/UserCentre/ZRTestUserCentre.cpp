@@ -467,7 +467,7 @@ QJsonObject account(qint64 uin, int index, int type, int status, const char *chi
 QJsonObject generatedProfile(const ZRTestUserCentre::User &u)
 {
     const bool opened = u.clientStatus == 31;
-    const QString name = QString::fromUtf8(u.account.left(u.account.indexOf('@') < 0 ? -1 : u.account.indexOf('@')));
+    const QString name = QString::fromUtf8(u.account).section(QLatin1Char('@'), 0, 0);
     QJsonObject clientInfo{{"crId", u.uin * 10 + 7}, {"salt", QString::fromUtf8(u.salt)}};
     QJsonObject perms{{"token", QStringLiteral("qt-%1").arg(u.uin)}};
     if (opened) {
