@@ -373,3 +373,33 @@ TEST_F(UserSettings, LateReplyFromBeforeALogoutLeavesANewerWriteInFlight)
     EXPECT_TRUE(newer.last().ok) << newer.last().message;
     EXPECT_EQ(manager().userInfo().clientSettingValues.useNightHoursPrice, true);
 }
+
+TEST_F(UserSettings, W8SignInfoOfAFormerLoginNeitherAnswersNorBlocksTheNewOne)
+{
+    const QJsonObject noFlag = opened([](QJsonObject &p) { setFirstAccount(p, "noNeedW8Sign", QJsonValue::Undefined); });
+    centre.setProfile(kOpened, noFlag);
+    centre.setNeedW8Sign(kOpened, false);
+    centre.failProfileCall("W8SignInfo", delayed(1500));
+    loginOpened();
+    UserAnswers first, former;
+    manager().ensureUserDetail(first.callback());
+    ASSERT_TRUE(waitFor([&] { return first.any(); }));
+    ASSERT_TRUE(first.last().ok);
+    manager().requestW8SignInfo(former.callback());
+
+    // A new login (another session token) while the first answer is on its way.
+    ZRLoginManager::instance().doLogoutLocal({});
+    loginOpened();
+    centre.setNeedW8Sign(kOpened, true);
+    UserAnswers second;
+    manager().ensureUserDetail(second.callback());
+    ASSERT_TRUE(waitFor([&] { return second.any(); }));
+    ASSERT_TRUE(second.last().ok);
+    ASSERT_TRUE(former.any());
+    EXPECT_EQ(former.last().message, "UserDetail context changed");
+
+    // The new login asked for itself; the former answer is dropped when it comes.
+    ASSERT_TRUE(waitFor([&] { return lines("[w8ben] W8SignInfo reply dropped") == 1 && manager().needW8Sign(); }));
+    EXPECT_EQ(calls("W8SignInfo").size(), 2);
+    EXPECT_EQ(former.answers.size(), 1u);
+}
