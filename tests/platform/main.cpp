@@ -2,7 +2,9 @@
 // 127.0.0.1 and prints one line with the chosen ports, then serves until killed:
 //   {"http":<port>,"ws":<port>}
 // The HTTP port serves the user centre ("/uc/v1/...") with the standard test
-// users and the demo account demo@velmora.test / velmora-demo.
+// users and the demo account demo@velmora.test / velmora-demo, whose profile
+// ("UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify") has accounts,
+// market permissions and a client setting.
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"

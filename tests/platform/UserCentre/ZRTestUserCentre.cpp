@@ -5,6 +5,7 @@
 #include "platform/ZRTestHttpServer.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QRandomGenerator>
@@ -100,7 +101,11 @@ void ZRTestUserCentre::attach(ZRTestHttpServer &server)
         const QByteArray name(method);
         server.route("POST", "/uc/v1/" + name, [this, name](const ZRTestHttpRequest &r) { return handle(name, r); });
     }
-    server.route("GET", "/uc/v1/UserDetail", [this](const ZRTestHttpRequest &r) { return handle("UserDetail", r); });
+    for (const char *method : {"UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify"}) {
+        const QByteArray name(method);
+        const QByteArray verb = name == "ClientSettingModify" ? "POST" : "GET";
+        server.route(verb, "/uc/v1/" + name, [this, name](const ZRTestHttpRequest &r) { return profileCall(name, r); });
+    }
 }
 
 void ZRTestUserCentre::addUser(const User &user)
@@ -129,7 +134,9 @@ void ZRTestUserCentre::addStandardUsers()
 
 void ZRTestUserCentre::addDemoUser()
 {
-    addUser(makeUser("demo@velmora.test", 100009999, "velmora-demo", "13900009999"));
+    User demo = makeUser("demo@velmora.test", 100009999, "velmora-demo", "13900009999");
+    demo.clientStatus = 31; // securities account opened: its profile lists accounts and permissions
+    addUser(demo);
 }
 
 void ZRTestUserCentre::failNext(const QByteArray &method, qint64 code, const QByteArray &message)
@@ -385,6 +392,8 @@ ZRTestHttpReply ZRTestUserCentre::signedCall(const QByteArray &method, const ZRT
     Call call;
     call.method = method;
     call.session = sessionToken(request.header("X-Session"));
+    call.requestId = request.header("X-request-id");
+    call.receivedAtMs = request.receivedAtMs;
     const auto found = m_sessions.find(call.session);
     const auto verdict = [](int code) {
         return ZRTestHttpReply::text(200, compact(rpcError(QJsonValue(), code, "session verdict")), "application/json")
@@ -408,6 +417,8 @@ ZRTestHttpReply ZRTestUserCentre::signedCall(const QByteArray &method, const ZRT
         return verdict(100034);
     if (m_nextRetcode != 0)
         return verdict(std::exchange(m_nextRetcode, 0));
+    if (request.method == "GET" || method == "ClientSettingModify")
+        return profileReply(method, session, call, request);
     // Logout's signature covers the caller's content type, which the body
     // encryption then replaces: only its session is checked.
     if ((method != "Logout" && !call.signValid) || (!request.body.isEmpty() && !call.bodyEncrypted))
@@ -421,4 +432,196 @@ ZRTestHttpReply ZRTestUserCentre::signedCall(const QByteArray &method, const ZRT
     const QByteArray sealed =
         ZRTestAuthServerCrypto::sealEnvelope(session.rndkey, compact(rpcResult(QJsonValue(), result)));
     return ZRTestHttpReply::text(200, sealed, "text/enc;ver=1").withHeader("Date", httpDate());
+}
+
+// ---- Profile calls
+
+namespace {
+
+QJsonObject permission(int type, const char *expire)
+{
+    return {{"type", type}, {"expire", expire}};
+}
+
+QJsonObject account(qint64 uin, int index, int type, int status, const char *chinese, const char *english)
+{
+    const QString sub = QStringLiteral("%1%2").arg(uin).arg(index);
+    return {{"acctId", uin * 100 + index},
+            {"cltId", QString::number(uin * 10 + 1)}, // ids may come as text
+            {"subAcctId", QStringLiteral("M%1").arg(sub)},
+            {"cltType", 1},
+            {"type", type},
+            {"acctStatus", status},
+            {"chineseName", QString::fromUtf8(chinese)},
+            {"englishName", english},
+            {"openFundTrade", 1},
+            {"openDerivative", type == 2 ? 1 : 0},
+            {"optionInfo", QJsonObject{{"subAcctId", QStringLiteral("O%1").arg(sub)}}},
+            {"cryptoInfo", QJsonObject{{"subAcctId", QStringLiteral("C%1").arg(sub)}}},
+            {"noNeedW8Sign", true},
+            {"extra", QJsonObject{{"USNightStockContract", 1}, {"USFractionalTradingContract", type == 1 ? 1 : 0}}}};
+}
+
+// A "UserDetail" result for a user: an opened securities account (client
+// status 31) brings a cash and a margin account and quote permissions.
+QJsonObject generatedProfile(const ZRTestUserCentre::User &u)
+{
+    const bool opened = u.clientStatus == 31;
+    const QString name = QString::fromUtf8(u.account).section(QLatin1Char('@'), 0, 0);
+    QJsonObject clientInfo{{"crId", u.uin * 10 + 7}, {"salt", QString::fromUtf8(u.salt)}};
+    QJsonObject perms{{"token", QStringLiteral("qt-%1").arg(u.uin)}};
+    if (opened) {
+        clientInfo.insert("accts", QJsonArray{account(u.uin, 1, 1, 1, "现金账户", "Cash account"),
+                                              account(u.uin, 2, 2, 0, "融资账户", "Margin account")});
+        perms.insert("cn", permission(1, "2099-12-31"));
+        perms.insert("hk", permission(2, "2099-12-31"));
+        perms.insert("us", permission(2, "2099-12-31"));
+        perms.insert("usOp", permission(1, "2099-12-31"));
+    }
+    return {{"uin", u.uin},
+            {"hlId", 880000000 + u.uin % 1000000},
+            {"status", 1},
+            {"salt", QString::fromUtf8(u.salt)},
+            {"pwdStatus", u.pwdStatus},
+            {"clientStatus", opened ? 31 : 30},
+            {"autoLogin", false},
+            {"loginExpire", 604800},
+            {"phone", QString::fromUtf8(u.phone)},
+            {"areaCode", QString::fromUtf8(u.areaCode)},
+            {"email", u.account.contains('@') ? QString::fromUtf8(u.account) : QString()},
+            {"language", "zhCn"},
+            {"aeCode", ""},
+            {"channel", "web"},
+            {"createTime", "2024-03-01 09:30:00"},
+            {"updateTime", "2024-06-18 16:05:12"},
+            {"quotationTag", 1},
+            {"Expire", QDateTime::currentMSecsSinceEpoch() + kSessionLifeMs},
+            {"specialType", 0},
+            {"restriction", 0},
+            {"clientInfo", clientInfo},
+            {"clientSetting", R"({"costPriceType":1,"useAfterHoursPrice":true,"useNightHoursPrice":false,"usePreMarketPrice":true})"},
+            {"profile", QJsonObject{{"nickName", name}, {"avatar", QStringLiteral("avatar-%1").arg(u.uin)}, {"gender", 0}}},
+            {"permission", perms}};
+}
+
+} // namespace
+
+void ZRTestUserCentre::failProfileCall(const QByteArray &method, const Fault &fault, int times)
+{
+    std::lock_guard lock(m_mutex);
+    for (int i = 0; i < times; ++i)
+        m_profileFaults[method].append(fault);
+}
+
+void ZRTestUserCentre::setProfile(qint64 uin, const QJsonObject &result)
+{
+    std::lock_guard lock(m_mutex);
+    profileFor(uin).detail = result;
+}
+
+QJsonObject ZRTestUserCentre::profileOf(qint64 uin) const
+{
+    std::lock_guard lock(m_mutex);
+    return profileFor(uin).detail;
+}
+
+void ZRTestUserCentre::setUpstream(qint64 uin, const QString &upstream)
+{
+    std::lock_guard lock(m_mutex);
+    profileFor(uin).upstream = upstream;
+}
+
+void ZRTestUserCentre::setNeedW8Sign(qint64 uin, bool need)
+{
+    std::lock_guard lock(m_mutex);
+    profileFor(uin).needW8Sign = need;
+}
+
+ZRTestUserCentre::Profile &ZRTestUserCentre::profileFor(qint64 uin) const
+{
+    auto it = m_profiles.find(uin);
+    if (it == m_profiles.end()) {
+        Profile profile;
+        if (const User *u = findByUin(uin)) {
+            profile.detail = generatedProfile(*u);
+            profile.upstream = u->clientStatus == 31 ? QStringLiteral("AL") : QString();
+        } else {
+            profile.detail = {{"uin", uin}};
+        }
+        it = m_profiles.insert(uin, profile);
+    }
+    return *it;
+}
+
+ZRTestHttpReply ZRTestUserCentre::profileCall(const QByteArray &method, const ZRTestHttpRequest &request)
+{
+    std::lock_guard lock(m_mutex);
+    return signedCall(method, request);
+}
+
+QJsonObject ZRTestUserCentre::profileResult(const QByteArray &method, qint64 uin, const Call &call, QJsonValue &error)
+{
+    Profile &profile = profileFor(uin);
+    if (method == "UserDetail")
+        return profile.detail;
+    if (method == "UserFlag")
+        return {{"upstream", profile.upstream}};
+    if (method == "W8SignInfo")
+        return {{"needW8Sign", profile.needW8Sign}};
+    // ClientSettingModify: the whole new setting as a JSON text holding an object.
+    const QJsonObject params = QJsonDocument::fromJson(call.plainBody).object().value("params").toObject();
+    const QJsonValue setting = params.value("clientSetting");
+    if (!setting.isString() || !QJsonDocument::fromJson(setting.toString().toUtf8()).isObject()) {
+        error = QJsonObject{{"code", 100400}, {"message", "invalid clientSetting"}};
+        return {};
+    }
+    profile.detail.insert("clientSetting", setting);
+    return {};
+}
+
+ZRTestHttpReply ZRTestUserCentre::profileReply(const QByteArray &method, const Session &session, const Call &call,
+                                               const ZRTestHttpRequest &request)
+{
+    // A JSON-RPC body is signed with its own content type, which the body's
+    // envelope then replaces on the wire.
+    ZRTestHttpRequest asSigned = request;
+    for (auto &[name, value] : asSigned.headers)
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            value = "application/json";
+    const bool signValid = call.signValid || (call.bodyEncrypted && ZRTestRequestSigner::verify(asSigned, session.rndkey));
+    m_calls.last().signValid = signValid;
+    if (!signValid || (!request.body.isEmpty() && !call.bodyEncrypted))
+        return ZRTestHttpReply::text(401, "{\"error\":{\"code\":100401,\"message\":\"bad signature\"}}",
+                                     "application/json");
+    const Fault fault = m_profileFaults[method].isEmpty() ? Fault() : m_profileFaults[method].takeFirst();
+    const QJsonValue id = QJsonDocument::fromJson(call.plainBody).object().value("id");
+    QByteArray plain;
+    QByteArray key = session.rndkey;
+    QByteArray retcode;
+    switch (fault.kind) {
+    case Fault::InvalidJson:
+        plain = "{\"result\": not json";
+        break;
+    case Fault::ErrorObject:
+        plain = compact({{"jsonrpc", "2.0"}, {"id", id}, {"error", fault.error}});
+        retcode = fault.retcode;
+        break;
+    case Fault::Undecryptable:
+        plain = compact(rpcResult(id, {{"uin", session.uin}}));
+        key = randomHex(16);
+        break;
+    case Fault::Answer: {
+        QJsonValue error(QJsonValue::Undefined);
+        const QJsonObject result = profileResult(method, session.uin, call, error);
+        plain = compact(error.isUndefined() ? rpcResult(id, result)
+                                            : QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"error", error}});
+        break;
+    }
+    }
+    ZRTestHttpReply reply = ZRTestHttpReply::text(200, ZRTestAuthServerCrypto::sealEnvelope(key, plain), "text/enc;ver=1")
+                                .withHeader("Date", httpDate());
+    if (!retcode.isEmpty())
+        reply.withHeader("X-RetCode", retcode);
+    reply.delayMs = fault.delayMs;
+    return reply;
 }

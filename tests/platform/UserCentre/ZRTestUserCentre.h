@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -21,6 +22,12 @@ class ZRTestHttpServer;
 // user. Speaks the protocol with its own server-side crypto: opens temporary
 // envelopes with the server key, checks tickets by deriving s1 and s2, keeps
 // session keys and checks "X-Sign" and the encrypted body of later calls.
+//
+// The profile calls of a logged-in user pass the same checks: "UserDetail",
+// "UserFlag" and "W8SignInfo" by GET, "ClientSettingModify" as a JSON-RPC
+// POST that stores the user's new client setting. Every user has a generated
+// profile (accounts and market permissions when the securities account is
+// opened, client status 31) that a test may replace.
 class ZRTestUserCentre
 {
 public:
@@ -47,6 +54,23 @@ public:
         bool signValid = false;
         bool bodyEncrypted = false;
         QByteArray plainBody; // the request body after opening it
+        QByteArray requestId; // "X-request-id"
+        qint64 receivedAtMs = 0;
+    };
+
+    // How the next profile call of a method answers, after the session checks.
+    struct Fault
+    {
+        enum Kind {
+            Answer,        // the normal answer
+            InvalidJson,   // a sealed body that is not JSON
+            ErrorObject,   // a sealed JSON-RPC reply whose "error" is `error`
+            Undecryptable, // a body sealed under a key the client does not have
+        };
+        Kind kind = Answer;
+        int delayMs = 0;    // wait this long before answering
+        QJsonValue error;   // ErrorObject: the "error" member, any JSON type
+        QByteArray retcode; // ErrorObject: an "X-RetCode" header when not empty
     };
 
     // The server key from a PEM file (the sit/uat key of tests/keys by default).
@@ -82,6 +106,17 @@ public:
     int liveSessions() const;
     QByteArray sessionKeyOf(const QByteArray &session) const;
 
+    // The next `times` calls of `method` ("UserDetail", "UserFlag",
+    // "W8SignInfo", "ClientSettingModify") answer with this fault, in order.
+    void failProfileCall(const QByteArray &method, const Fault &fault, int times = 1);
+    // The "result" of the user's "UserDetail" (replaces the generated one).
+    void setProfile(qint64 uin, const QJsonObject &result);
+    // The user's current "UserDetail" result, with the stored client setting.
+    QJsonObject profileOf(qint64 uin) const;
+    // "UserFlag"'s "upstream" and "W8SignInfo"'s "needW8Sign" for that user.
+    void setUpstream(qint64 uin, const QString &upstream);
+    void setNeedW8Sign(qint64 uin, bool need);
+
 private:
     struct Session
     {
@@ -109,6 +144,18 @@ private:
     ZRTestHttpReply loginCode(const QJsonObject &params);
     ZRTestHttpReply loginFa(const QJsonObject &params);
     ZRTestHttpReply signedCall(const QByteArray &method, const ZRTestHttpRequest &request);
+    ZRTestHttpReply profileCall(const QByteArray &method, const ZRTestHttpRequest &request);
+    ZRTestHttpReply profileReply(const QByteArray &method, const Session &session, const Call &call,
+                                 const ZRTestHttpRequest &request);
+    QJsonObject profileResult(const QByteArray &method, qint64 uin, const Call &call, QJsonValue &error);
+    struct Profile
+    {
+        QJsonObject detail;
+        QString upstream;
+        bool needW8Sign = false;
+    };
+    // Generated from the user record on first use.
+    Profile &profileFor(qint64 uin) const;
     QJsonObject sessionResult(const User &user, const QByteArray &ticketRndkey);
     ZRTestHttpReply secondFactor(const User &user, const QByteArray &rndkey);
     const User *findUser(const QByteArray &account) const;
@@ -124,6 +171,8 @@ private:
     QMap<QByteArray, Challenge> m_challenges;
     QMap<QByteArray, QPair<qint64, QByteArray>> m_failures;
     QList<Call> m_calls;
+    mutable QMap<qint64, Profile> m_profiles;
+    QMap<QByteArray, QList<Fault>> m_profileFaults;
     QList<QByteArray> m_opened;
     int m_nextRetcode = 0;
     bool m_maintenance = false;
