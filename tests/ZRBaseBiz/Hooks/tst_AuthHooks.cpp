@@ -140,14 +140,15 @@ TEST_F(AuthHooks, ReplyOnlyTheAlternateKeyOpensPromotesIt)
     EXPECT_TRUE(ZRTestRequestSigner::verify(next, kAltKey));
     EXPECT_TRUE(ZRTestAuthServerCrypto::openEnvelope(kAltKey, next.body).has_value());
 
-    // A plain reply is flagged and kept as received.
+    // A reply no key opens reaches its caller as a failure, without the raw body.
     server.route("POST", "/api/plain", [](const ZRTestHttpRequest &) {
         return ZRTestHttpReply::text(200, R"({"plain":true})", "application/json");
     });
     const ZRHttpResponse plain = post("/api/plain", "{}");
     EXPECT_TRUE(plain.decryptFailed);
-    EXPECT_TRUE(plain.ok);
-    EXPECT_EQ(plain.body, R"({"plain":true})");
+    EXPECT_FALSE(plain.ok);
+    EXPECT_EQ(plain.error, "Response decryption failed");
+    EXPECT_EQ(plain.body, "");
 }
 
 TEST_F(AuthHooks, ServerVerdicts)
