@@ -97,6 +97,11 @@ std::string ZRServerConfig::ossImageUrl() const
     return m_ossApiHost + "/oss/v1/Download/?preview=1&ossid=";
 }
 
+bool ZRServerConfig::isEnvKey(std::string_view key)
+{
+    return std::any_of(kZREnvTable.begin(), kZREnvTable.end(), [&](const ZREnvEndpoints &row) { return row.key == key; });
+}
+
 std::string_view ZRServerConfig::subdomainUrl(EnServerEnv env, EnZRSubdomainKind kind, std::string_view service)
 {
     if (env != prd)

@@ -52,6 +52,9 @@ public:
     // Object-storage image link; the caller appends the object id.
     std::string ossImageUrl() const;
 
+    // True for the key of an environment of the table ("sit", "uat", "prd").
+    static bool isEnvKey(std::string_view key);
+
     // Production subdomains; empty outside prd or for an unknown service.
     static std::string_view subdomainUrl(EnServerEnv env, EnZRSubdomainKind kind, std::string_view service);
 
