@@ -116,16 +116,23 @@ TEST_F(HttpTest, HookedRequestsFollowRedirectsOnlyWithinTheirOrigin)
 {
     ZRTestHttpServer other;
     ASSERT_TRUE(other.listen());
-    other.route("GET", "/landing", [](const ZRTestHttpRequest &) { return ZRTestHttpReply::text(200, "landed"); });
-    other.route("POST", "/landing", [](const ZRTestHttpRequest &) { return ZRTestHttpReply::text(200, "landed"); });
+    for (const char *method : {"GET", "POST"})
+        other.route(method, "/landing", [](const ZRTestHttpRequest &) { return ZRTestHttpReply::text(200, "landed"); });
     server.route("GET", "/here", [](const ZRTestHttpRequest &) { return ZRTestHttpReply::text(200, "here"); });
+    const auto redirect = [this](const QByteArray &path, int status, const QByteArray &target) {
+        for (const char *method : {"GET", "POST"}) {
+            server.route(method, path, [status, target](const ZRTestHttpRequest &) {
+                return ZRTestHttpReply::text(status, "").withHeader("Location", target);
+            });
+        }
+    };
     ZRNetwork::installPreHook("mark", [](ZRHttpRequest &r) { r.headers["X-Session"] = "session=secret"; });
 
     for (const int status : {307, 302, 301, 308}) {
         SCOPED_TRACE(status);
-        const std::size_t before = other.requests().size();
-        server.enqueue(ZRTestHttpReply::text(status, "").withHeader("Location", other.url("/landing")));
-        ZRHttpRequest request = get("/start");
+        const QByteArray path = "/moved-" + QByteArray::number(status);
+        redirect(path, status, other.url("/landing"));
+        ZRHttpRequest request = get(path);
         request.method = "POST";
         request.body = "sealed-body";
         request.retryCount = 2;
@@ -134,27 +141,27 @@ TEST_F(HttpTest, HookedRequestsFollowRedirectsOnlyWithinTheirOrigin)
         ASSERT_TRUE(waitFor([&] { return answers.any(); }));
         EXPECT_FALSE(answers.responses[0].ok);
         EXPECT_EQ(answers.responses[0].error, "redirect to another origin refused");
-        EXPECT_EQ(other.requests().size(), before);
+        EXPECT_EQ(other.requestCount(), 0);
     }
 
     // Within the origin the redirect is followed.
-    server.enqueue(ZRTestHttpReply::text(302, "").withHeader("Location", server.url("/here")));
+    redirect("/same", 302, server.url("/here"));
     Answers same;
-    ZRNetwork::request(get("/start"), same.callback());
+    ZRNetwork::request(get("/same"), same.callback());
     ASSERT_TRUE(waitFor([&] { return same.any(); }));
     EXPECT_TRUE(same.responses[0].ok);
     EXPECT_EQ(same.responses[0].body, "here");
 
     // A request without hooks may go to another allowed address, never to a refused one.
     ZRNetwork::removeHook("mark");
-    server.enqueue(ZRTestHttpReply::text(302, "").withHeader("Location", other.url("/landing")));
+    redirect("/away", 302, other.url("/landing"));
     Answers raw;
-    ZRNetwork::requestRaw(get("/start"), raw.callback());
+    ZRNetwork::requestRaw(get("/away"), raw.callback());
     ASSERT_TRUE(waitFor([&] { return raw.any(); }));
     EXPECT_EQ(raw.responses[0].body, "landed");
-    server.enqueue(ZRTestHttpReply::text(302, "").withHeader("Location", kRemotePlain));
+    redirect("/remote", 302, kRemotePlain);
     Answers refused;
-    ZRNetwork::requestRaw(get("/start"), refused.callback());
+    ZRNetwork::requestRaw(get("/remote"), refused.callback());
     ASSERT_TRUE(waitFor([&] { return refused.any(); }));
     EXPECT_FALSE(refused.responses[0].ok);
     EXPECT_NE(refused.responses[0].error.find("redirect refused"), std::string::npos);
