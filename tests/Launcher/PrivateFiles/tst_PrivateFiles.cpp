@@ -1,7 +1,8 @@
 // A login run of the real launcher against the local platform: nothing it
 // creates in the data home (or its own log folder) is open to other users,
-// at creation or at the end, and the demo password leaves no trace in the
-// environment of the process or of the crash handler.
+// at creation or at the end, the demo password leaves no trace in the
+// environment of the process or of the crash handler, and a release build
+// writes no core file.
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 
@@ -109,6 +110,16 @@ TEST(PrivateFiles, LoginRunCreatesNothingOthersMayOpen)
     const QByteArray ownEnvironment = readProcFile(run.processId(), "environ");
     EXPECT_FALSE(ownEnvironment.isEmpty());
     EXPECT_FALSE(ownEnvironment.contains(kPassword));
+#ifdef NDEBUG
+    // A release build writes no core file (it would hold keys and tokens).
+    const QByteArray limits = readProcFile(run.processId(), "limits");
+    const qsizetype core = limits.indexOf("Max core file size");
+    ASSERT_GE(core, 0) << limits.toStdString();
+    const QList<QByteArray> fields = limits.mid(core + 18, limits.indexOf('\n', core) - core - 18).simplified().split(' ');
+    ASSERT_GE(fields.size(), 2);
+    EXPECT_EQ(fields[0], "0");
+    EXPECT_EQ(fields[1], "0");
+#endif
     const QList<qint64> children = descendants(run.processId());
     EXPECT_FALSE(children.isEmpty()) << "no crash handler beside the run";
     for (const qint64 child : children) {
