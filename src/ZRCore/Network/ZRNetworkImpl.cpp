@@ -41,6 +41,11 @@ QNetworkRequest buildRequest(const std::string &url, const std::unordered_map<st
     return request;
 }
 
+std::string tooLargeText(int64_t maxBodyBytes)
+{
+    return "reply body larger than " + std::to_string(maxBodyBytes) + " bytes";
+}
+
 void refuseReply(QNetworkReply *reply, const std::string &why)
 {
     if (!reply->property(kRefusalProperty).isValid())
@@ -64,7 +69,7 @@ void guardReply(QNetworkReply *reply, bool sameOriginOnly, int64_t maxBodyBytes)
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBodyBytes](qint64 received, qint64 total) {
         if (maxBodyBytes > 0 && (received > maxBodyBytes || total > maxBodyBytes))
-            refuseReply(reply, "reply body larger than " + std::to_string(maxBodyBytes) + " bytes");
+            refuseReply(reply, tooLargeText(maxBodyBytes));
     });
 }
 
@@ -95,7 +100,7 @@ std::string readBody(QNetworkReply *reply, int64_t maxBodyBytes, ZRHttpResponse 
         return {};
     if (maxBodyBytes > 0 && reply->bytesAvailable() > maxBodyBytes) {
         response.ok = false;
-        response.error = "reply body larger than " + std::to_string(maxBodyBytes) + " bytes";
+        response.error = tooLargeText(maxBodyBytes);
         return {};
     }
     return reply->readAll().toStdString();
@@ -144,7 +149,7 @@ void writeAvailable(QNetworkReply *reply, ZRDownloadState &state)
         if (chunk.isEmpty())
             break;
         if (state.maxBytes > 0 && state.received + chunk.size() > state.maxBytes) {
-            state.writeError = "download larger than " + std::to_string(state.maxBytes) + " bytes";
+            state.writeError = tooLargeText(state.maxBytes);
             state.file->close();
             reply->abort();
             return;
@@ -316,7 +321,7 @@ void ZRNetworkImpl::completeAttempt(QNetworkReply *reply, const std::shared_ptr<
     const qint64 elapsed = attempt->clock.elapsed();
     const int retryCount = std::max(request.retryCount, 0);
     const int attemptNumber = retryCount - attempt->retries + 1;
-    const char *errorClass = errorClassName(reply->error());
+    const char *errorClass = isRefused(reply) ? "OTHER" : errorClassName(reply->error());
     const std::string url = urlForLog(request.url);
     reply->deleteLater();
 
@@ -505,7 +510,7 @@ void ZRNetworkImpl::finishDownload(QNetworkReply *reply, const std::shared_ptr<Z
     state->file.reset();
 
     std::string finalPath;
-    const char *errorClass = state->writeError.empty() ? errorClassName(reply->error()) : "OTHER";
+    const char *errorClass = state->writeError.empty() && !isRefused(reply) ? errorClassName(reply->error()) : "OTHER";
     if (response.ok) {
         const QString name = ensureExtension(
             fileNameFromContentDisposition(QString::fromLatin1(reply->rawHeader("Content-Disposition")), state->suggestedName),
