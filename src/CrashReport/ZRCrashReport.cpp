@@ -121,13 +121,22 @@ int startHandler(const ZRCrashReportOptions &options, const ZRCrashDsn &dsn)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
+    // The handler outlives nothing it needs a password for: the demo login's
+    // variable stays behind.
+    std::vector<char *> env;
+    for (char **entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "ZR_LOGIN_PASSWORD=", 18) != 0)
+            env.push_back(*entry);
+    }
+    env.push_back(nullptr);
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, readEnd, kHandlerMonitorFd);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, options.handlerPath.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, options.handlerPath.c_str(), &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(readEnd);
     if (rc != 0) {

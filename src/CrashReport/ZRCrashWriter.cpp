@@ -111,7 +111,10 @@ void putField(int fd, const char *name, long long value)
 void writeReport(int sig, const siginfo_t *info, pid_t thread)
 {
     WriterState &s = state();
-    const int fd = ::open(s.tempPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A fresh file of our own: whatever sits at the name (a planted link) is
+    // removed, never followed or written through.
+    ::unlink(s.tempPath);
+    const int fd = ::open(s.tempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     put(fd, "ZRCRASH 1\n");

@@ -2,6 +2,7 @@
 
 #include "Keystone/ZRKeystoneLogin.h"
 #include "PluginCenter/CZRPluginCenter.h"
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Analytics/ZRTracker.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
@@ -61,7 +62,9 @@ ZRImageManager::Options imageOptions()
 {
     ZRImageManager::Options options;
     options.rootDir = ZRPaths::dataHome(zrProgramDir());
-    options.env = IZRConfig::getString("server", "env", "prd");
+    // The stored value names a folder: only a known environment may.
+    const std::string stored = IZRConfig::getString("server", "env", "prd");
+    options.env = ZRServerConfig::isEnvKey(stored) ? stored : "prd";
     return options;
 }
 

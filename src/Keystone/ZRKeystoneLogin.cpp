@@ -2,6 +2,7 @@
 
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRBaseBiz/Auth/IZRLoginService.h"
+#include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -10,6 +11,8 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -19,6 +22,20 @@ constexpr char kPlatformVariable[] = "ZR_PLATFORM_URL";
 // read from the environment only, never from the command line.
 constexpr char kAccountVariable[] = "ZR_LOGIN_ACCOUNT";
 constexpr char kPasswordVariable[] = "ZR_LOGIN_PASSWORD";
+
+// The password once, then gone from the environment: the text is overwritten
+// in place (so no later reader, child process or core file finds it) and the
+// variable removed.
+std::string takePassword()
+{
+    std::string password;
+    if (char *value = std::getenv(kPasswordVariable)) {
+        password = value;
+        zrCleanse(value, std::strlen(value));
+    }
+    ::unsetenv(kPasswordVariable);
+    return password;
+}
 
 } // namespace
 
@@ -57,11 +74,14 @@ bool ZRKeystoneLogin::start(const QStringList &arguments)
         QUrl push(platform);
         push.setScheme(push.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
         const std::string base = platform.toStdString();
+        // Scheme and host only: the address may carry credentials or a query.
+        const QUrl shown(platform);
+        const std::string origin = QString(shown.scheme() + QStringLiteral("://") + shown.host()).toStdString();
         if (ZRServerConfig::instance().setCustomBaseUrls(base, base, push.toString().toStdString(), base, base))
-            ZRLOG_INFO(Core, "[host] servers: local test platform {}", base);
+            ZRLOG_INFO(Core, "[host] servers: local test platform {}", origin);
         else
             std::fprintf(stderr, "[Keystone] platform URL refused (https, or http on this machine only): %s\n",
-                         platform.toUtf8().constData());
+                         origin.c_str());
     }
 
     IZRMessageDispatch::bind(kZRMsg_SessionKicked, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
@@ -81,7 +101,7 @@ bool ZRKeystoneLogin::start(const QStringList &arguments)
 void ZRKeystoneLogin::loginFromEnvironment()
 {
     const std::string account = qEnvironmentVariable(kAccountVariable).toStdString();
-    std::string password = qEnvironmentVariable(kPasswordVariable).toStdString();
+    std::string password = takePassword();
     if (account.empty() || password.empty())
         return;
     m_service->doLogin(account, password, [this](const ZRLoginResponse &response) {
@@ -93,7 +113,7 @@ void ZRKeystoneLogin::loginFromEnvironment()
         m_loggedIn = true;
         m_onLogin(m_service->currentUin());
     }, std::string());
-    std::fill(password.begin(), password.end(), '\0');
+    zrCleanse(password);
 }
 
 void ZRKeystoneLogin::onSessionKicked()

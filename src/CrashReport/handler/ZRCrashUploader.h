@@ -6,7 +6,8 @@
 class QNetworkAccessManager;
 
 // Delivers the finished reports of a crash database folder to the ingestion
-// address, oldest first. A delivered report is removed; any other outcome
+// address, oldest first. Only regular files (no links) that start with the
+// report header and stay within a size bound count as reports. A delivered report is removed; any other outcome
 // leaves it for the next pass. Passes of different processes on one folder
 // take turns through a lock file, so no report is sent twice.
 class ZRCrashUploader

@@ -71,7 +71,7 @@ bool encryptTo(ByteView key, ByteView nonce, ByteView plain, uint8_t *out)
 }
 
 
-std::optional<std::vector<uint8_t>> decrypt(ByteView key, ByteView nonce, ByteView cipherAndTag)
+std::optional<ZRSecureBytes> decrypt(ByteView key, ByteView nonce, ByteView cipherAndTag)
 {
     if (cipherAndTag.size() < kTagLen) {
         ZRLOG_WARN(BaseBiz, "[crypto] aesGcmDecrypt: input too short, size={}", cipherAndTag.size());
@@ -101,7 +101,7 @@ std::optional<std::vector<uint8_t>> decrypt(ByteView key, ByteView nonce, ByteVi
     }
     const size_t cipherLen = cipherAndTag.size() - kTagLen;
     // One spare byte keeps data() valid for an empty plaintext.
-    std::vector<uint8_t> out(cipherLen + 1);
+    ZRSecureBytes out(cipherLen + 1);
     int len = 0;
     if (EVP_DecryptUpdate(ctx.get(), out.data(), &len, cipherAndTag.data(), int(cipherLen)) != 1) {
         ZRLOG_ERROR(BaseBiz, "[crypto] aesGcmDecrypt: DecryptUpdate failed");
@@ -134,7 +134,7 @@ std::vector<uint8_t> sealEnvelope(ByteView key, ByteView nonce, ByteView plain)
     return env;
 }
 
-std::optional<std::vector<uint8_t>> openEnvelope(ByteView key, ByteView envelope)
+std::optional<ZRSecureBytes> openEnvelope(ByteView key, ByteView envelope)
 {
     if (envelope.size() < kEnvelopeMin)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZRBaseBiz/Auth/ZRSecureBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,8 +21,8 @@ inline constexpr size_t kEnvelopeMin = kNonceLen + kTagLen;
 
 // The envelope every sealed value shares: nonce | ciphertext | tag. Empty on failure.
 std::vector<uint8_t> sealEnvelope(ByteView key, ByteView nonce, ByteView plain);
-// The plaintext; no value on any failure, a wrong tag included. `envelope` must
+// The plaintext, cleansed when released; no value on any failure, a wrong tag included. `envelope` must
 // hold at least kEnvelopeMin bytes (callers check and report that).
-std::optional<std::vector<uint8_t>> openEnvelope(ByteView key, ByteView envelope);
+std::optional<ZRSecureBytes> openEnvelope(ByteView key, ByteView envelope);
 
 } // namespace ZRAesGcm

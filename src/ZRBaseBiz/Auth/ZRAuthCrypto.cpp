@@ -1,6 +1,7 @@
 #include "ZRBaseBiz/Auth/ZRAuthCrypto.h"
 
 #include "ZRBaseBiz/Auth/ZRAesGcm.h"
+#include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Log/ZRLogMask.h"
 
@@ -21,6 +22,8 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+// Keys, shared secrets and plaintexts.
+using Secret = ZRSecureBytes;
 
 constexpr int kPbkdf2Iterations = 10000;
 constexpr size_t kDerivedKeyLen = 32;
@@ -38,11 +41,10 @@ struct ParamFree { void operator()(OSSL_PARAM *p) const { OSSL_PARAM_free(p); } 
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using PkeyCtx = std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree>;
 
-Bytes bytesOf(const std::string &s) { return Bytes(s.begin(), s.end()); }
 ZRAesGcm::ByteView viewOf(const std::string &s) { return {reinterpret_cast<const uint8_t *>(s.data()), s.size()}; }
-std::string textOf(const Bytes &b) { return std::string(b.begin(), b.end()); }
+std::string textOf(const Secret &b) { return std::string(b.begin(), b.end()); }
 
-std::string toBase64(const Bytes &in)
+std::string toBase64(ZRAesGcm::ByteView in)
 {
     if (in.empty())
         return {};
@@ -74,9 +76,9 @@ std::string toHex(const Bytes &in)
     return out;
 }
 
-Bytes pbkdf2Sha256Raw(const uint8_t *pass, size_t passLen, const std::string &salt, int iterations, size_t keyLen)
+Secret pbkdf2Sha256Raw(const uint8_t *pass, size_t passLen, const std::string &salt, int iterations, size_t keyLen)
 {
-    Bytes out(keyLen);
+    Secret out(keyLen);
     if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char *>(pass), int(passLen),
                           reinterpret_cast<const unsigned char *>(salt.data()), int(salt.size()), iterations,
                           EVP_sha256(), int(keyLen), out.data()) != 1) {
@@ -87,9 +89,9 @@ Bytes pbkdf2Sha256Raw(const uint8_t *pass, size_t passLen, const std::string &sa
     return out;
 }
 
-Bytes pbkdf2Sha256(const std::string &password, const std::string &salt, int iterations, size_t keyLen)
+Secret pbkdf2Sha256(const std::string &password, const std::string &salt, int iterations, size_t keyLen)
 {
-    Bytes out(keyLen);
+    Secret out(keyLen);
     if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()),
                           reinterpret_cast<const unsigned char *>(salt.data()), int(salt.size()), iterations,
                           EVP_sha256(), int(keyLen), out.data()) != 1) {
@@ -100,7 +102,7 @@ Bytes pbkdf2Sha256(const std::string &password, const std::string &salt, int ite
     return out;
 }
 
-Bytes hkdfDeriveAesKey(const Bytes &ikm)
+Secret hkdfDeriveAesKey(const Secret &ikm)
 {
     std::unique_ptr<EVP_KDF, KdfFree> kdf(EVP_KDF_fetch(nullptr, "HKDF", nullptr));
     if (!kdf) {
@@ -119,7 +121,7 @@ Bytes hkdfDeriveAesKey(const Bytes &ikm)
         OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, salt, sizeof salt),
         OSSL_PARAM_construct_end(),
     };
-    Bytes out(kDerivedKeyLen);
+    Secret out(kDerivedKeyLen);
     if (EVP_KDF_derive(ctx.get(), out.data(), out.size(), params) != 1) {
         ZRLOG_ERROR(BaseBiz, "[crypto] hkdf: derive failed");
         return {};
@@ -146,7 +148,7 @@ Bytes publicKeyDer(EVP_PKEY *key)
 }
 
 // ECDH shared secret (the x-coordinate) between our private key and the peer's public key.
-Bytes deriveShared(EVP_PKEY *priv, EVP_PKEY *peer)
+Secret deriveShared(EVP_PKEY *priv, EVP_PKEY *peer)
 {
     PkeyCtx ctx(EVP_PKEY_CTX_new(priv, nullptr));
     if (!ctx) {
@@ -166,7 +168,7 @@ Bytes deriveShared(EVP_PKEY *priv, EVP_PKEY *peer)
         ZRLOG_ERROR(BaseBiz, "[crypto] ecdh: derive get len failed");
         return {};
     }
-    Bytes secret(len);
+    Secret secret(len);
     if (EVP_PKEY_derive(ctx.get(), secret.data(), &len) != 1) {
         ZRLOG_ERROR(BaseBiz, "[crypto] ecdh: derive failed");
         return {};
@@ -196,7 +198,7 @@ Pkey privateKeyFromScalar(const Bytes &scalar, EVP_PKEY *curveOf)
     return Pkey(key);
 }
 
-Bytes ecdhDerive(const Bytes &clientPrivScalar, const Bytes &serverPubDer)
+Secret ecdhDerive(const Bytes &clientPrivScalar, const Bytes &serverPubDer)
 {
     Pkey server = parsePublicKey(serverPubDer);
     if (!server) {
@@ -241,10 +243,10 @@ std::string sealEnvelope(ZRAesGcm::ByteView key, ZRAesGcm::ByteView plain, const
 }
 
 // Steps shared by both temporaryEncrypt forms once the shared secret is known.
-bool fillTemporaryEnvelope(ZRTempEncryptResult &result, const std::string &body, const Bytes &secret,
+bool fillTemporaryEnvelope(ZRTempEncryptResult &result, const std::string &body, const Secret &secret,
                            const Bytes &clientPubDer, bool logFailures)
 {
-    const Bytes aesKey = hkdfDeriveAesKey(secret);
+    const Secret aesKey = hkdfDeriveAesKey(secret);
     if (aesKey.empty()) {
         if (logFailures)
             ZRLOG_ERROR(BaseBiz, "[crypto] temporaryEncrypt(overload): HKDF failed");
@@ -327,25 +329,32 @@ std::pair<std::string, std::string> ZRAuthCrypto::generateTicket(const std::stri
         ZRLOG_ERROR(BaseBiz, "[crypto] generateTicket: randomRndKey failed");
         return {};
     }
-    const Bytes s1 = pbkdf2Sha256(password, salt, kPbkdf2Iterations, kDerivedKeyLen);
+    const Secret s1 = pbkdf2Sha256(password, salt, kPbkdf2Iterations, kDerivedKeyLen);
     if (s1.empty()) {
         ZRLOG_ERROR(BaseBiz, "[crypto] generateTicket: s1 derivation failed");
         return {};
     }
-    Bytes s2Input = bytesOf(uin);
+    Secret s2Input(uin.begin(), uin.end());
     s2Input.insert(s2Input.end(), s1.begin(), s1.end());
-    const Bytes s2 = pbkdf2Sha256Raw(s2Input.data(), s2Input.size(), salt, kPbkdf2Iterations, kDerivedKeyLen);
+    const Secret s2 = pbkdf2Sha256Raw(s2Input.data(), s2Input.size(), salt, kPbkdf2Iterations, kDerivedKeyLen);
     if (s2.empty()) {
         ZRLOG_ERROR(BaseBiz, "[crypto] generateTicket: s2 derivation failed");
         return {};
     }
-    const std::string plain = uin + " " + toBase64(s1) + " " + ts + " " + rndkey;
+    std::string s1Text = toBase64(s1);
+    Secret plain;
+    for (const std::string *part : {&uin, static_cast<const std::string *>(&s1Text), &ts, &rndkey}) {
+        if (!plain.empty())
+            plain.push_back(' ');
+        plain.insert(plain.end(), part->begin(), part->end());
+    }
+    zrCleanse(s1Text);
     const Bytes nonce = randomNonce(kNonceLen);
     if (nonce.empty()) {
         ZRLOG_ERROR(BaseBiz, "[crypto] generateTicket: randomNonce failed");
         return {};
     }
-    std::string ticket = sealEnvelope(s2, viewOf(plain), nonce);
+    std::string ticket = sealEnvelope(s2, plain, nonce);
     if (ticket.empty()) {
         ZRLOG_ERROR(BaseBiz, "[crypto] generateTicket: AES-GCM encrypt failed");
         return {};
@@ -388,7 +397,7 @@ std::string ZRAuthCrypto::sessionDecrypt(const std::string &enc, const std::stri
         ZRLOG_WARN(BaseBiz, "[crypto] sessionDecrypt: payload too short, size={}", env.size());
         return {};
     }
-    const std::optional<Bytes> plain = ZRAesGcm::openEnvelope(viewOf(key), env);
+    const std::optional<Secret> plain = ZRAesGcm::openEnvelope(viewOf(key), env);
     if (!plain) {
         ZRLOG_ERROR(BaseBiz, "[crypto] sessionDecrypt: AES-GCM decrypt/tag verify failed");
         return {};
@@ -418,7 +427,7 @@ ZRTempEncryptResult ZRAuthCrypto::temporaryEncrypt(const std::string &body, cons
     unsigned char *p = privDer.data();
     if (i2d_PrivateKey(ephemeral.get(), &p) != privLen)
         return result;
-    const Bytes secret = deriveShared(ephemeral.get(), server.get());
+    const Secret secret = deriveShared(ephemeral.get(), server.get());
     if (secret.empty())
         return result;
     result.clientPrivateKey = std::move(privDer);
@@ -440,7 +449,7 @@ ZRTempEncryptResult ZRAuthCrypto::temporaryEncrypt(const std::string &body, cons
         ZRLOG_ERROR(BaseBiz, "[crypto] temporaryEncrypt(overload): invalid keypair");
         return result;
     }
-    const Bytes secret = ecdhDerive(clientPrivScalar, serverPubDer);
+    const Secret secret = ecdhDerive(clientPrivScalar, serverPubDer);
     if (secret.empty()) {
         ZRLOG_ERROR(BaseBiz, "[crypto] temporaryEncrypt(overload): ECDH failed");
         return result;
@@ -469,8 +478,8 @@ std::string ZRAuthCrypto::temporaryDecrypt(const std::string &cdata, const std::
         return {};
     }
     ZRLOG_INFO(BaseBiz, "[crypto] temporaryDecrypt: priv_key loaded, der_len={}", clientPrivDer.size());
-    const Bytes secret = deriveShared(priv.get(), server.get());
-    const Bytes aesKey = secret.empty() ? Bytes() : hkdfDeriveAesKey(secret);
+    const Secret secret = deriveShared(priv.get(), server.get());
+    const Secret aesKey = secret.empty() ? Secret() : hkdfDeriveAesKey(secret);
     if (!secret.empty() && aesKey.empty()) {
         ZRLOG_ERROR(BaseBiz, "[crypto] temporaryDecrypt: HKDF failed");
         return {};
@@ -480,7 +489,7 @@ std::string ZRAuthCrypto::temporaryDecrypt(const std::string &cdata, const std::
         ZRLOG_WARN(BaseBiz, "[crypto] temporaryDecrypt: cdata too short after base64 decode, size={}", env.size());
         return {};
     }
-    const std::optional<Bytes> plain = aesKey.empty() ? std::nullopt : ZRAesGcm::openEnvelope(aesKey, env);
+    const std::optional<Secret> plain = aesKey.empty() ? std::nullopt : ZRAesGcm::openEnvelope(aesKey, env);
     if (!plain) {
         ZRLOG_ERROR(BaseBiz, "[crypto] temporaryDecrypt: AES-GCM decrypt failed, aes_key_len={}", aesKey.size());
         return {};

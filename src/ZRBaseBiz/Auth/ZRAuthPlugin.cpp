@@ -2,6 +2,7 @@
 
 #include "ZRBaseBiz/Auth/ZRAuthCrypto.h"
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -23,6 +24,7 @@ constexpr const char *kEncContentType = "text/enc;ver=1";
 constexpr int64_t kClockOffsetThresholdMs = 15000;
 constexpr unsigned kTextSessionInvalid = 20025;
 constexpr unsigned kTextMaintenance = 20026;
+constexpr const char *kDecryptFailedText = "Response decryption failed";
 
 std::string lastFour(const std::string &text)
 {
@@ -70,6 +72,12 @@ bool parseRetcode(const std::string &text, int &out)
     return true;
 }
 
+// The session travels only to this environment's API servers.
+bool isSessionUrl(const std::string &url)
+{
+    return ZRServerConfig::instance().isSessionUrl(url);
+}
+
 void failReply(ZRHttpResponse &response, unsigned textId, const char *fallback)
 {
     response.ok = false;
@@ -113,6 +121,8 @@ Headers buildAuthHeaders()
 
 void injectAuthHeaders(ZRHttpRequest &request)
 {
+    if (!isSessionUrl(request.url))
+        return;
     const ZRSessionManager &sm = ZRSessionManager::instance();
     const ZRLoginResultData &s = sm.currentSession();
     std::string xSession = "session=" + s.session;
@@ -135,6 +145,8 @@ void injectAuthHeaders(ZRHttpRequest &request)
 
 void injectSign(ZRHttpRequest &request)
 {
+    if (!isSessionUrl(request.url))
+        return;
     const std::string &rndkey = ZRSessionManager::instance().currentSession().rndkey;
     if (rndkey.empty()) {
         ZRLOG_DEBUG(Plugin, "[plugin] injectSign: rndkey empty, skipped");
@@ -174,7 +186,7 @@ std::string resolveEncryptKey(const ZRHttpRequest &request)
 
 void encryptBody(ZRHttpRequest &request)
 {
-    if (request.body.empty())
+    if (request.body.empty() || !isSessionUrl(request.url))
         return;
     const std::string key = resolveEncryptKey(request);
     if (key.empty()) {
@@ -199,7 +211,7 @@ void encryptBody(ZRHttpRequest &request)
 
 void decryptBody(ZRHttpResponse &response)
 {
-    if (response.body.empty())
+    if (response.body.empty() || !isSessionUrl(response.url))
         return;
     const std::string key = keyForTag(response.tag);
     if (key.empty()) {
@@ -224,6 +236,12 @@ void decryptBody(ZRHttpResponse &response)
         ZRLOG_ERROR(Plugin, "[plugin] decryptBody: sessionDecrypt failed, body_len={}, rndkey=****{}, enc_tag={}",
                     response.body.size(), lastFour(key), response.tag);
         response.decryptFailed = true;
+        // Never handed on as a success with the sealed bytes as its body.
+        if (response.ok) {
+            response.ok = false;
+            response.error = kDecryptFailedText;
+            response.body.clear();
+        }
         return;
     }
     ZRLOG_DEBUG(Plugin, "[plugin] decryptBody: decrypted, enc_len={}, plain_len={}", response.body.size(),
@@ -234,7 +252,7 @@ void decryptBody(ZRHttpResponse &response)
 void checkSession(ZRHttpResponse &response)
 {
     const auto it = response.headers.find("x-retcode");
-    if (it == response.headers.end())
+    if (it == response.headers.end() || !isSessionUrl(response.url))
         return;
     int code = 0;
     if (!parseRetcode(it->second, code)) {

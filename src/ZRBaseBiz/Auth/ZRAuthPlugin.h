@@ -7,8 +7,10 @@
 #include <string>
 #include <unordered_map>
 
-// The five request hooks that sign and encrypt every ZRNetwork::request while a
-// user is logged in, and the headers of requests sent before a session exists.
+// The five request hooks that sign and encrypt every ZRNetwork::request to the
+// environment's API servers (ZRServerConfig::isSessionUrl) while a user is
+// logged in, and the headers of requests sent before a session exists. Requests
+// and replies of other hosts pass through them unchanged.
 // Stateless: each call reads the session, trade session and clock offset from
 // ZRSessionManager. Main (network) thread only.
 namespace ZRAuthPlugin {
@@ -24,7 +26,8 @@ ZRBASEBIZ_EXPORT void injectSign(ZRHttpRequest &request);
 // is refused locally.
 ZRBASEBIZ_EXPORT void encryptBody(ZRHttpRequest &request);
 // Post-hook "ZRAuthPlugin_decrypt": opens the reply body, trying the alternate
-// key (and promoting it) when the main key fails; sets decryptFailed otherwise.
+// key (and promoting it) when the main key fails; otherwise sets decryptFailed
+// and fails a successful reply with "Response decryption failed" and no body.
 ZRBASEBIZ_EXPORT void decryptBody(ZRHttpResponse &response);
 // Post-hook "ZRAuthPlugin_session": reacts to the server's "x-retcode" verdict.
 ZRBASEBIZ_EXPORT void checkSession(ZRHttpResponse &response);

@@ -1,6 +1,7 @@
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
 
 #include "ZRBaseBiz/Auth/CZRTradeSessionActivity.h"
+#include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 #include "ZRBaseBiz/Auth/ZRSessionVault.h"
 #include "ZRCore/Database/ZRDatabase.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -22,6 +24,42 @@ constexpr int64_t kExpiryMarginMs = 30000;
 constexpr int64_t kTradeMarginMs = 5000;
 constexpr int64_t kClockOffsetThresholdMs = 15000;
 constexpr int64_t kDayMs = 86400000;
+
+// a + b held at the ends of the 64-bit range: start and range come from the server.
+int64_t saturatingAdd(int64_t a, int64_t b)
+{
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return sum;
+}
+
+int64_t saturatingSub(int64_t a, int64_t b)
+{
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return difference;
+}
+
+// The last moment the trade session may be used (start + range - margin).
+int64_t tradeDeadline(const ZRTradeSessionData &trade)
+{
+    return saturatingSub(saturatingAdd(trade.start, trade.range), kTradeMarginMs);
+}
+
+// The session's secrets overwritten before the memory goes back.
+void wipeSecrets(ZRLoginResultData &session)
+{
+    for (std::string *secret : {&session.session, &session.session3, &session.rndkey, &session.salt, &session.phone})
+        zrCleanse(*secret);
+}
+
+void wipeSecrets(ZRTradeSessionData &trade)
+{
+    zrCleanse(trade.session2);
+    zrCleanse(trade.rndkey);
+}
 
 constexpr char kCreateTable[] =
     "CREATE TABLE IF NOT EXISTS login_session ("
@@ -260,8 +298,9 @@ bool ZRSessionManager::saveSession(const ZRLoginResultData &data)
 
 void ZRSessionManager::clearSession()
 {
+    wipeSecrets(m_session);
     m_session = ZRLoginResultData();
-    m_alternateRndkey.clear();
+    zrCleanse(m_alternateRndkey);
     clearTradeSession();
     ZRDatabase::execute("DELETE FROM login_session;");
     ZRLOG_DEBUG(BaseBiz, "[session] clearSession done");
@@ -332,9 +371,11 @@ void ZRSessionManager::promoteRndkey(const std::string &key)
 
 void ZRSessionManager::setTradeSession(const ZRTradeSessionData &trade)
 {
+    if (&trade != &m_trade)
+        wipeSecrets(m_trade);
     m_trade = trade;
     if (!trade.session2.empty())
-        zrArmTradeSessionTimer(trade.start + trade.range - nowMs() - kTradeMarginMs);
+        zrArmTradeSessionTimer(saturatingSub(tradeDeadline(trade), nowMs()));
     else
         zrStopTradeSessionTimer();
     ZRLOG_DEBUG(BaseBiz, "[session] setTradeSession: uin={}, session2={}, range={}", maskUin(trade.uin),
@@ -346,6 +387,7 @@ void ZRSessionManager::setTradeSession(const ZRTradeSessionData &trade)
 void ZRSessionManager::clearTradeSession()
 {
     zrStopTradeSessionTimer();
+    wipeSecrets(m_trade);
     m_trade = ZRTradeSessionData();
     ZRLOG_DEBUG(BaseBiz, "[session] clearTradeSession done");
     ZRLOG_INFO(BaseBiz, "[session] trade session cleared -> broadcast");
@@ -355,7 +397,7 @@ void ZRSessionManager::clearTradeSession()
 bool ZRSessionManager::isTradeSessionAvailable() const
 {
     return m_trade.uin == m_session.uin && !m_trade.session2.empty()
-        && nowMs() < m_trade.start + m_trade.range - kTradeMarginMs;
+        && nowMs() < tradeDeadline(m_trade);
 }
 
 uint64_t ZRSessionManager::tradeSessionRevision() const

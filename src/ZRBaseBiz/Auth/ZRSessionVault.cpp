@@ -8,10 +8,16 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QEventLoop>
-#include <QFile>
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +25,17 @@ constexpr size_t kKeyLen = 32;
 constexpr int kKeyStoreWaitMs = 10000;
 constexpr char kKeyStoreService[] = "Velmora";
 constexpr char kKeyFileName[] = "session.key";
+
+// A new random key; the generator's buffer is cleansed.
+std::optional<ZRSecureBytes> freshKey()
+{
+    std::vector<uint8_t> random = ZRAuthCrypto::randomNonce(kKeyLen);
+    std::optional<ZRSecureBytes> key;
+    if (random.size() == kKeyLen)
+        key.emplace(random.begin(), random.end());
+    zrCleanse(random.data(), random.size());
+    return key;
+}
 
 // Runs a key-store job to its end; false when it does not finish in time.
 bool runJob(QKeychain::Job &job)
@@ -44,7 +61,7 @@ ZRSessionVault &ZRSessionVault::instance()
     return vault;
 }
 
-std::optional<std::vector<uint8_t>> ZRSessionVault::keyFromKeyStore(const std::string &entry)
+std::optional<ZRSecureBytes> ZRSessionVault::keyFromKeyStore(const std::string &entry)
 {
     if (!QCoreApplication::instance())
         return std::nullopt;
@@ -54,21 +71,27 @@ std::optional<std::vector<uint8_t>> ZRSessionVault::keyFromKeyStore(const std::s
     if (!runJob(read))
         return std::nullopt;
     if (read.error() == QKeychain::NoError) {
-        const QByteArray stored = read.binaryData();
+        QByteArray stored = read.binaryData();
+        std::optional<ZRSecureBytes> key;
         if (size_t(stored.size()) == kKeyLen)
-            return std::vector<uint8_t>(stored.begin(), stored.end());
+            key.emplace(stored.begin(), stored.end());
+        zrCleanse(stored.data(), size_t(stored.size()));
+        if (key)
+            return key;
         ZRLOG_WARN(BaseBiz, "[session] key store entry has the wrong size, replacing it");
     } else if (read.error() != QKeychain::EntryNotFound) {
         ZRLOG_INFO(BaseBiz, "[session] no key store available ({}), using the key file", read.errorString());
         return std::nullopt;
     }
-    const std::vector<uint8_t> fresh = ZRAuthCrypto::randomNonce(kKeyLen);
-    if (fresh.size() != kKeyLen)
+    std::optional<ZRSecureBytes> fresh = freshKey();
+    if (!fresh)
         return std::nullopt;
     QKeychain::WritePasswordJob write{QString::fromLatin1(kKeyStoreService)};
     write.setAutoDelete(false);
     write.setKey(QString::fromStdString(entry));
-    write.setBinaryData(QByteArray(reinterpret_cast<const char *>(fresh.data()), qsizetype(fresh.size())));
+    QByteArray bytes(reinterpret_cast<const char *>(fresh->data()), qsizetype(fresh->size()));
+    write.setBinaryData(bytes);
+    zrCleanse(bytes.data(), size_t(bytes.size()));
     if (!runJob(write) || write.error() != QKeychain::NoError) {
         ZRLOG_INFO(BaseBiz, "[session] key store refused the key ({}), using the key file", write.errorString());
         return std::nullopt;
@@ -76,30 +99,42 @@ std::optional<std::vector<uint8_t>> ZRSessionVault::keyFromKeyStore(const std::s
     return fresh;
 }
 
-std::optional<std::vector<uint8_t>> ZRSessionVault::keyFromFile(const std::string &path)
+std::optional<ZRSecureBytes> ZRSessionVault::keyFromFile(const std::string &path)
 {
-    const QString file = QString::fromStdString(path);
-    QFile existing(file);
-    if (existing.open(QIODevice::ReadOnly)) {
-        const QByteArray stored = existing.read(kKeyLen + 1);
-        if (size_t(stored.size()) == kKeyLen) {
-            // Tighten a file that was loosened by hand.
-            existing.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            return std::vector<uint8_t>(stored.begin(), stored.end());
+    // No link is followed and nothing waits (a FIFO in the key's place would
+    // block start-up); only a private regular file of this user is a key.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat info = {};
+        const bool trusted = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+            && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+        ZRSecureBytes stored(kKeyLen + 1);
+        const ssize_t n = trusted ? ::read(fd, stored.data(), stored.size()) : -1;
+        ::close(fd);
+        if (!trusted) {
+            ZRLOG_ERROR(BaseBiz, "[session] key file refused: not a private regular file of this user: {}", path);
+            return std::nullopt;
         }
-        existing.close();
+        if (n == ssize_t(kKeyLen)) {
+            stored.resize(kKeyLen);
+            return stored;
+        }
         ZRLOG_WARN(BaseBiz, "[session] key file unusable, replacing it");
-        QFile::remove(file);
+        ::unlink(path.c_str());
+    } else if (errno != ENOENT) {
+        ZRLOG_ERROR(BaseBiz, "[session] key file refused ({}): {}", std::strerror(errno), path);
+        return std::nullopt;
     }
-    const std::vector<uint8_t> fresh = ZRAuthCrypto::randomNonce(kKeyLen);
-    QFile out(file);
-    if (fresh.size() != kKeyLen
-        || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || out.write(reinterpret_cast<const char *>(fresh.data()), qint64(fresh.size())) != qint64(kKeyLen)
-        || !out.flush()) {
+    std::optional<ZRSecureBytes> fresh = freshKey();
+    const int out = fresh ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
+    const bool written = out >= 0 && ::write(out, fresh->data(), fresh->size()) == ssize_t(kKeyLen)
+        && ::fsync(out) == 0;
+    if (out >= 0)
+        ::close(out);
+    if (!written) {
         ZRLOG_ERROR(BaseBiz, "[session] cannot create the key file {}", path);
-        out.close();
-        QFile::remove(file);
+        if (out >= 0)
+            ::unlink(path.c_str());
         return std::nullopt;
     }
     return fresh;
@@ -110,15 +145,20 @@ bool ZRSessionVault::ensureKey()
     const std::string home = ZRPaths::dataHome(std::string());
     if (!m_key.empty() && home == m_dataHome)
         return true;
-    m_key.clear();
+    m_key = ZRSecureBytes();
     m_dataHome = home;
     if (home.empty())
         return false;
+    struct stat info = {};
+    if (::stat(home.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        ZRLOG_ERROR(BaseBiz, "[session] data home refused: not a folder of this user: {}", home);
+        return false;
+    }
     // One entry per data home, so that installations side by side keep apart.
     const QByteArray tag = QCryptographicHash::hash(QByteArray::fromStdString(home), QCryptographicHash::Sha256)
                                .toHex()
                                .left(16);
-    std::optional<std::vector<uint8_t>> key = keyFromKeyStore("session-key-" + tag.toStdString());
+    std::optional<ZRSecureBytes> key = keyFromKeyStore("session-key-" + tag.toStdString());
     if (!key)
         key = keyFromFile(home + "/" + kKeyFileName);
     if (!key)
@@ -149,7 +189,7 @@ std::optional<std::string> ZRSessionVault::unseal(const std::string &sealed)
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
-    const std::optional<std::vector<uint8_t>> plain =
+    const std::optional<ZRSecureBytes> plain =
         ZRAesGcm::openEnvelope(m_key, {reinterpret_cast<const uint8_t *>(decoded.decoded.constData()), size_t(decoded.decoded.size())});
     if (!plain)
         return std::nullopt;

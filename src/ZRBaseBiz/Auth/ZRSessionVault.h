@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZRBaseBiz/Auth/ZRSecureBytes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,7 +9,10 @@
 
 // Seals the session's secrets for storage: AES-256-GCM under a per-installation
 // key that lives in the operating system's key store, or, when no key store
-// answers, in an owner-only key file in the data home. Main thread.
+// answers, in an owner-only key file in the data home. The key file is trusted
+// only as a regular file of this user without group or other permissions, in
+// a data home of this user; otherwise there is no key, so no stored session.
+// Main thread.
 class ZRSessionVault
 {
 public:
@@ -24,9 +29,9 @@ public:
 private:
     ZRSessionVault() = default;
     bool ensureKey();
-    std::optional<std::vector<uint8_t>> keyFromKeyStore(const std::string &entry);
-    std::optional<std::vector<uint8_t>> keyFromFile(const std::string &path);
+    std::optional<ZRSecureBytes> keyFromKeyStore(const std::string &entry);
+    std::optional<ZRSecureBytes> keyFromFile(const std::string &path);
 
     std::string m_dataHome;
-    std::vector<uint8_t> m_key;
+    ZRSecureBytes m_key;
 };

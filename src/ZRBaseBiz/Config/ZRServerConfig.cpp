@@ -4,8 +4,8 @@
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Crash/IZRCrashContext.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Network/ZRUrlPolicy.h"
 
-#include <QHostAddress>
 #include <QUrl>
 
 #include <algorithm>
@@ -19,16 +19,7 @@ const ZREnvEndpoints &rowOf(EnServerEnv env) { return kZREnvTable[size_t(env)]; 
 // Secure schemes anywhere; plain ones only towards this machine.
 bool acceptableCustomUrl(const std::string &text)
 {
-    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https") || scheme == QLatin1String("wss"))
-        return true;
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("ws"))
-        return false;
-    const QString host = url.host();
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+    return ZRUrlPolicy::isAllowed(QUrl(QString::fromStdString(text), QUrl::StrictMode));
 }
 
 } // namespace
@@ -88,9 +79,27 @@ std::span<const ZREnvDirectIp> ZRServerConfig::directIps() const
     return rowOf(m_env).directIps;
 }
 
+bool ZRServerConfig::isSessionUrl(const std::string &text) const
+{
+    const QUrl url(QString::fromStdString(text), QUrl::TolerantMode);
+    if (!ZRUrlPolicy::isAllowed(url))
+        return false;
+    for (const std::string *base : {&m_ucBaseUrl, &m_marketApiBaseUrl, &m_tradeBaseUrl, &m_ossApiHost,
+                                    &m_clientLogBaseUrl, &m_msgCenterBaseUrl, &m_cmsBaseUrl}) {
+        if (!base->empty() && ZRUrlPolicy::isSameOrigin(url, QUrl(QString::fromStdString(*base))))
+            return true;
+    }
+    return false;
+}
+
 std::string ZRServerConfig::ossImageUrl() const
 {
     return m_ossApiHost + "/oss/v1/Download/?preview=1&ossid=";
+}
+
+bool ZRServerConfig::isEnvKey(std::string_view key)
+{
+    return std::any_of(kZREnvTable.begin(), kZREnvTable.end(), [&](const ZREnvEndpoints &row) { return row.key == key; });
 }
 
 std::string_view ZRServerConfig::subdomainUrl(EnServerEnv env, EnZRSubdomainKind kind, std::string_view service)

@@ -44,8 +44,16 @@ public:
     const char *serverPubKeyB64() const { return m_serverPubKeyB64.c_str(); }
     std::span<const ZREnvDirectIp> directIps() const;
 
+    // True for an address on one of this environment's API servers (same
+    // scheme, host and port, and an allowed scheme): only those see the
+    // session headers, the signature and sealed bodies.
+    bool isSessionUrl(const std::string &url) const;
+
     // Object-storage image link; the caller appends the object id.
     std::string ossImageUrl() const;
+
+    // True for the key of an environment of the table ("sit", "uat", "prd").
+    static bool isEnvKey(std::string_view key);
 
     // Production subdomains; empty outside prd or for an unknown service.
     static std::string_view subdomainUrl(EnServerEnv env, EnZRSubdomainKind kind, std::string_view service);

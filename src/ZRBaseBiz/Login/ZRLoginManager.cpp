@@ -228,8 +228,16 @@ std::optional<std::string> ZRLoginManager::openFirstStepReply(const QJsonObject 
                                                               const std::vector<uint8_t> &tempKey)
 {
     const std::string cdata = readResultCdata(root);
-    if (cdata.empty())
+    if (cdata.empty()) {
+        // Only an error may come unsealed; an answer that skips the seal would
+        // also skip the server-key check below.
+        const ZRAuthError error = parseAuthError(root);
+        if (error.message.empty() && error.code == 0) {
+            ZRLOG_ERROR(BaseBiz, "[login] first step: successful reply without cdata, refused");
+            return std::nullopt;
+        }
         return body;
+    }
     ZRLOG_DEBUG(BaseBiz, "[login] first step: found cdata, len={}", cdata.size());
     // The reply names the key it was sealed with; only the environment's own
     // server key is trusted, or anyone in the middle could answer for the server.

@@ -94,7 +94,8 @@ private:
                            const ZRLoginCallback &callback);
 
     // Opens the reply of an encrypted first step; no value when it does not
-    // open or was sealed under another key than the environment's server key.
+    // open, was sealed under another key than the environment's server key,
+    // or is unsealed without being an error.
     std::optional<std::string> openFirstStepReply(const QJsonObject &root, const std::string &body,
                                                   const std::vector<uint8_t> &tempKey);
 

@@ -483,6 +483,8 @@ bool ZRTrackerEngine::openStore()
         ZRLOG_WARN(Core, "[tracker] open store failed: {}", "no data home");
         return false;
     }
+    if (!ZRPaths::createPrivateFile(d->storePath))
+        ZRLOG_WARN(Core, "[tracker] cannot create the store owner-only: {}", d->storePath);
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

@@ -1,6 +1,7 @@
 #include "ZRCore/Database/ZRDatabase.h"
 
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Utils/ZRPaths.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -49,6 +50,10 @@ bool ZRDatabase::open(const std::string &path)
     if (QSqlDatabase::contains(kConnectionName))
         QSqlDatabase::removeDatabase(kConnectionName);
 
+    // Owner-only before SQLite creates it with the default mode; the "-wal" and
+    // "-shm" files copy the mode. A failure here shows as the open's failure.
+    if (!path.empty() && path != ":memory:")
+        ZRPaths::createPrivateFile(path);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
     db.setDatabaseName(QString::fromStdString(path));
     if (!db.open()) {

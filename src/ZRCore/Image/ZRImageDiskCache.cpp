@@ -64,7 +64,14 @@ DiskCache::DiskCache(const QString &rootDir, const QString &env, int32_t ttlSeco
 {
     if (rootDir.trimmed().isEmpty())
         return;
-    const QString envFolder = env.trimmed().isEmpty() ? QStringLiteral("default") : env.trimmed();
+    // One plain folder name below "image": a separator or a dot name would
+    // put the cache, and what trimming and clearing delete, somewhere else.
+    const QString name = env.trimmed();
+    const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+    if (!plain && !name.isEmpty())
+        ZRLOG_WARN(Core, "[image] environment name refused as a folder, using \"default\"");
+    const QString envFolder = plain ? name : QStringLiteral("default");
     m_folder = QDir(rootDir).filePath(QStringLiteral("image/") + envFolder);
     if (!QDir().mkpath(m_folder)) {
         ZRLOG_WARN(Core, "[image] cache dir unavailable: {}", m_folder);

@@ -14,7 +14,8 @@ namespace zr_image {
 // The disk layer of the image manager: downloaded bytes, still encoded, one
 // file per cache key, so images survive restarts.
 //
-// Folder: <root>/image/<env, trimmed, or "default">/<2 hex>/<40 hex>.zrimg, the
+// Folder: <root>/image/<env, trimmed; "default" when empty or not a plain
+// folder name>/<2 hex>/<40 hex>.zrimg, the
 // 40 digits being the SHA-1 of the key's UTF-8 bytes. File: "ZRIM", version 1
 // (u16), flags 0 (u16), payload length (u64), CRC-32 of the payload (u32),
 // then the payload; integers little-endian. Anything else reads as a miss and

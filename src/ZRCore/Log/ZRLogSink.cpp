@@ -14,6 +14,38 @@ unsigned levelIndex(spdlog::level::level_enum level)
     return level >= spdlog::level::critical ? 5u : unsigned(level);
 }
 
+bool isControl(unsigned char c)
+{
+    return c < 0x20 || c == 0x7f;
+}
+
+// The record's text with control characters written out as text (a line
+// break as backslash-n, ESC as backslash-x1b):
+// texts from servers must not start a forged line or reach a terminal as an
+// escape sequence. Everything else, UTF-8 included, is kept as it is.
+void appendEscaped(std::string &line, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!isControl(c))
+            continue;
+        line.append(text.data() + plainFrom, i - plainFrom);
+        plainFrom = i + 1;
+        switch (c) {
+        case '\n': line.append("\\n"); break;
+        case '\r': line.append("\\r"); break;
+        case '\t': line.append("\\t"); break;
+        default:
+            line.append("\\x");
+            line.push_back(kHex[c >> 4]);
+            line.push_back(kHex[c & 0xf]);
+        }
+    }
+    line.append(text.data() + plainFrom, text.size() - plainFrom);
+}
+
 } // namespace
 
 ZRLogSink::ZRLogSink(const ZRLogAppenderConfig &config)
@@ -66,6 +98,6 @@ void ZRLogSink::formatLine(const spdlog::details::log_msg &msg)
     fmt::format_to(std::back_inserter(m_line), "{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03} [{}] [{}] ", tm.tm_year + 1900,
                    tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millis,
                    kLevelNames[levelIndex(msg.level)], msg.thread_id);
-    m_line.append(msg.payload.data(), msg.payload.size());
+    appendEscaped(m_line, std::string_view(msg.payload.data(), msg.payload.size()));
     m_line.push_back('\n');
 }

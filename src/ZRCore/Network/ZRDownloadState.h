@@ -17,6 +17,7 @@ struct ZRDownloadState
     QString tempPath;             // targetDir + "/.download.part"
     QString suggestedName;        // used when the reply names no file
     int64_t received = 0;
+    int64_t maxBytes = 0;         // 0: no bound
     int64_t total = -1;           // -1 until the library reports a positive total
     ZRNetwork::Progress progress;
     ZRNetwork::DownloadDone done;

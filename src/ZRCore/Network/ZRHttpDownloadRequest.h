@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -10,4 +11,5 @@ struct ZRHttpDownloadRequest
     std::string targetDir;                                // created with its parents when missing; empty is refused
     std::string fileName;                                 // used when the reply's Content-Disposition names none
     std::unordered_map<std::string, std::string> headers; // raw, exact names
+    int64_t maxBytes = int64_t(4) << 30;                  // streamed to disk; a longer file fails the download
 };

@@ -4,6 +4,9 @@
 #include <string>
 #include <unordered_map>
 
+// The default bound of a reply body held in memory; a larger reply fails.
+inline constexpr int64_t kZRDefaultMaxBodyBytes = int64_t(32) << 20;
+
 // One HTTP request for ZRNetwork. A plain record shared by every library: the
 // member order and types are part of the contract between them.
 struct ZRHttpRequest
@@ -16,4 +19,5 @@ struct ZRHttpRequest
     int32_t retryCount = 3;                               // further attempts after a failure; negative counts as 0
     std::string tag;                                      // the caller's label, copied into the response
     std::string refusal;                                  // set by a pre-hook: nothing is sent, the request fails with this text
+    int64_t maxBodyBytes = kZRDefaultMaxBodyBytes;        // a longer reply body fails the request
 };

@@ -15,4 +15,5 @@ struct ZRHttpResponse
     std::string error;                                    // when not ok: the network library's text or the engine's own
     std::string tag;                                      // the request's tag (empty for downloads and uploads)
     bool decryptFailed = false;                           // set only by a body-decrypting post-hook
+    std::string url;                                      // the request's URL (empty for downloads and uploads)
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZRCore/Network/ZRHttpRequest.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -17,4 +19,5 @@ struct ZRHttpUploadRequest
     std::string contentType = "application/octet-stream";        // of the file part
     std::unordered_map<std::string, std::string> headers;        // raw, exact names
     int32_t timeoutMs = 900000;                                  // whole upload; 0 or less: none
+    int64_t maxBodyBytes = kZRDefaultMaxBodyBytes;               // a longer reply body fails the upload
 };

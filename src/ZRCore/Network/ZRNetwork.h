@@ -21,6 +21,12 @@
 // upload is answered at once, on the calling thread and before the call
 // returns, with "network not available".
 //
+// Addresses follow ZRUrlPolicy (https/wss anywhere, http/ws only to this
+// machine): a request, download or upload to any other address fails without
+// being sent, and a redirect to one is not followed. A request that went
+// through the hooks follows redirects only within its origin. A reply body past
+// the request's bound (maxBodyBytes, maxBytes for downloads) fails the call.
+//
 // Hooks share one namespace of names: installing either kind under a name
 // first removes every hook of that name; hooks run in installation order.
 // Install and remove them on the network thread only.

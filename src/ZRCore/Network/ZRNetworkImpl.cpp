@@ -3,6 +3,7 @@
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Network/ZRDownloadState.h"
+#include "ZRCore/Network/ZRUrlPolicy.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,12 +27,55 @@ constexpr const char *kUnavailable = "network not available";
 const QString kTempName = QStringLiteral(".download.part");
 const QString kDefaultName = QStringLiteral("download.bin");
 
+// Why the engine itself ended a reply (a refused redirect, a body past its
+// bound); it replaces the network library's "operation canceled".
+constexpr const char *kRefusalProperty = "zrRefusal";
+
 QNetworkRequest buildRequest(const std::string &url, const std::unordered_map<std::string, std::string> &headers)
 {
     QNetworkRequest request(QUrl(QString::fromStdString(url), QUrl::TolerantMode));
     for (const auto &[name, value] : headers)
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    // Every redirect is judged by guardReply.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     return request;
+}
+
+std::string tooLargeText(int64_t maxBodyBytes)
+{
+    return "reply body larger than " + std::to_string(maxBodyBytes) + " bytes";
+}
+
+void refuseReply(QNetworkReply *reply, const std::string &why)
+{
+    if (!reply->property(kRefusalProperty).isValid())
+        reply->setProperty(kRefusalProperty, QString::fromStdString(why));
+    reply->abort();
+}
+
+// A redirect is followed only to an address the policy allows and, for a
+// request that carries session headers, only within its origin: another
+// host must never see them or the sealed body.
+void guardReply(QNetworkReply *reply, bool sameOriginOnly, int64_t maxBodyBytes)
+{
+    const QUrl origin = reply->url();
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin, sameOriginOnly](const QUrl &target) {
+        if (!ZRUrlPolicy::isAllowed(target))
+            refuseReply(reply, std::string("redirect refused: ") + ZRUrlPolicy::kRefusedText);
+        else if (sameOriginOnly && !ZRUrlPolicy::isSameOrigin(origin, target))
+            refuseReply(reply, "redirect to another origin refused");
+        else
+            Q_EMIT reply->redirectAllowed();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBodyBytes](qint64 received, qint64 total) {
+        if (maxBodyBytes > 0 && (received > maxBodyBytes || total > maxBodyBytes))
+            refuseReply(reply, tooLargeText(maxBodyBytes));
+    });
+}
+
+bool isRefused(QNetworkReply *reply)
+{
+    return reply->property(kRefusalProperty).isValid();
 }
 
 // Status, headers and the error of a finished reply; the body is the caller's.
@@ -41,10 +85,25 @@ ZRHttpResponse responseHead(QNetworkReply *reply)
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     for (const auto &[name, value] : reply->rawHeaderPairs())
         response.headers[name.toStdString()] = value.toStdString();
-    response.ok = reply->error() == QNetworkReply::NoError;
-    if (!response.ok)
+    response.ok = reply->error() == QNetworkReply::NoError && !isRefused(reply);
+    if (isRefused(reply))
+        response.error = reply->property(kRefusalProperty).toString().toStdString();
+    else if (!response.ok)
         response.error = reply->errorString().toStdString();
     return response;
+}
+
+// The whole body, or nothing when it passed its bound after the last progress report.
+std::string readBody(QNetworkReply *reply, int64_t maxBodyBytes, ZRHttpResponse &response)
+{
+    if (!reply->isOpen())
+        return {};
+    if (maxBodyBytes > 0 && reply->bytesAvailable() > maxBodyBytes) {
+        response.ok = false;
+        response.error = tooLargeText(maxBodyBytes);
+        return {};
+    }
+    return reply->readAll().toStdString();
 }
 
 // The network library's error text names the whole URL; log lines keep only
@@ -89,6 +148,12 @@ void writeAvailable(QNetworkReply *reply, ZRDownloadState &state)
         const QByteArray chunk = reply->read(kDownloadChunk);
         if (chunk.isEmpty())
             break;
+        if (state.maxBytes > 0 && state.received + chunk.size() > state.maxBytes) {
+            state.writeError = tooLargeText(state.maxBytes);
+            state.file->close();
+            reply->abort();
+            return;
+        }
         if (state.file->write(chunk) != chunk.size()) {
             // A full or failing disk must not end as a "successful" truncated file.
             state.writeError = "cannot write download file: " + state.file->errorString().toStdString();
@@ -172,16 +237,7 @@ void ZRNetworkImpl::requestImpl(ZRHttpRequest request, ZRNetwork::Callback callb
     if (!request.refusal.empty()) {
         // A pre-hook found the request unfit to leave (e.g. a body it could not
         // encrypt): fail it without sending, answered from the event loop.
-        ZRLOG_WARN(Network, "[network] {} {} refused before sending: {}", request.method, urlForLog(request.url),
-                   request.refusal);
-        ZRHttpResponse response;
-        response.error = request.refusal;
-        response.tag = request.tag;
-        QTimer::singleShot(0, m_manager.load(std::memory_order_acquire),
-                           [callback = std::move(callback), response = std::move(response)]() mutable {
-                               if (callback)
-                                   callback(std::move(response));
-                           });
+        failBeforeSending(request, request.refusal, std::move(callback));
         return;
     }
     const int retries = std::max(request.retryCount, 0);
@@ -198,10 +254,29 @@ void ZRNetworkImpl::requestRawImpl(ZRHttpRequest request, ZRNetwork::Callback ca
     send(std::move(request), std::move(callback), retries, false);
 }
 
+void ZRNetworkImpl::failBeforeSending(const ZRHttpRequest &request, const std::string &error,
+                                      ZRNetwork::Callback callback)
+{
+    ZRLOG_WARN(Network, "[network] {} {} refused before sending: {}", request.method, urlForLog(request.url), error);
+    ZRHttpResponse response;
+    response.error = error;
+    response.tag = request.tag;
+    response.url = request.url;
+    QTimer::singleShot(0, m_manager.load(std::memory_order_acquire),
+                       [callback = std::move(callback), response = std::move(response)]() mutable {
+                           if (callback)
+                               callback(std::move(response));
+                       });
+}
+
 void ZRNetworkImpl::send(ZRHttpRequest request, ZRNetwork::Callback callback, int retries, bool hooks)
 {
     if (!isUp()) {
         deliverUnavailable(request, callback);
+        return;
+    }
+    if (!ZRUrlPolicy::isAllowed(request.url)) {
+        failBeforeSending(request, ZRUrlPolicy::kRefusedText, std::move(callback));
         return;
     }
     auto attempt = std::make_shared<Attempt>();
@@ -224,6 +299,7 @@ void ZRNetworkImpl::sendNow(std::shared_ptr<Attempt> attempt)
     QNetworkReply *reply = request.method == "POST"
         ? manager->post(networkRequest, QByteArray::fromStdString(request.body))
         : manager->get(networkRequest);
+    guardReply(reply, attempt->hooks, request.maxBodyBytes);
     attempt->clock.start();
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, attempt] { completeAttempt(reply, attempt); });
     if (request.timeoutMs > 0) {
@@ -238,21 +314,21 @@ void ZRNetworkImpl::completeAttempt(QNetworkReply *reply, const std::shared_ptr<
 {
     const ZRHttpRequest &request = attempt->request;
     ZRHttpResponse response = responseHead(reply);
-    if (reply->isOpen())
-        response.body = reply->readAll().toStdString();
+    response.body = readBody(reply, request.maxBodyBytes, response);
     response.tag = request.tag;
+    response.url = request.url;
 
     const qint64 elapsed = attempt->clock.elapsed();
     const int retryCount = std::max(request.retryCount, 0);
     const int attemptNumber = retryCount - attempt->retries + 1;
-    const char *errorClass = errorClassName(reply->error());
+    const char *errorClass = isRefused(reply) ? "OTHER" : errorClassName(reply->error());
     const std::string url = urlForLog(request.url);
     reply->deleteLater();
 
     if (response.ok) {
         ZRLOG_DEBUG(Network, "[network] {} {} ok status={} elapsed_ms={} attempt={}", request.method, url,
                     response.status, elapsed, attemptNumber);
-    } else if (attempt->retries > 0) {
+    } else if (attempt->retries > 0 && !isRefused(reply)) {
         ZRLOG_WARN(Network, "[network] {} {} failed class={} status={} elapsed_ms={} attempt={}/{} retrying: {}",
                    request.method, url, errorClass, response.status, elapsed, attemptNumber, retryCount,
                    errorForLog(response.error, reply));
@@ -287,6 +363,7 @@ void ZRNetworkImpl::deliverUnavailable(const ZRHttpRequest &request, const ZRNet
     ZRHttpResponse response;
     response.error = kUnavailable;
     response.tag = request.tag;
+    response.url = request.url;
     callback(std::move(response));
 }
 
@@ -366,6 +443,10 @@ void ZRNetworkImpl::requestDownloadImpl(const ZRHttpDownloadRequest &request, ZR
         }
         return;
     }
+    if (!ZRUrlPolicy::isAllowed(request.url)) {
+        rejectDownload(request.url, ZRUrlPolicy::kRefusedText, done);
+        return;
+    }
     const QString targetDir = QString::fromStdString(request.targetDir);
     if (targetDir.isEmpty() || !QDir().mkpath(targetDir)) {
         rejectDownload(request.url, "cannot create download dir", done);
@@ -375,6 +456,7 @@ void ZRNetworkImpl::requestDownloadImpl(const ZRHttpDownloadRequest &request, ZR
     state->targetDir = targetDir;
     state->tempPath = targetDir + QLatin1Char('/') + kTempName;
     state->suggestedName = QString::fromStdString(request.fileName);
+    state->maxBytes = request.maxBytes;
     state->progress = std::move(progress);
     state->done = std::move(done);
     // No resumption: a part left by an earlier run starts over.
@@ -387,8 +469,7 @@ void ZRNetworkImpl::requestDownloadImpl(const ZRHttpDownloadRequest &request, ZR
 void ZRNetworkImpl::beginDownloadRequest(const ZRHttpDownloadRequest &request,
                                          const std::shared_ptr<ZRDownloadState> &state)
 {
-    QNetworkRequest networkRequest = buildRequest(request.url, request.headers);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    const QNetworkRequest networkRequest = buildRequest(request.url, request.headers);
 
     state->file = std::make_unique<QFile>(state->tempPath);
     // Unbuffered: chunks are large, and a write error must show at the write.
@@ -403,6 +484,7 @@ void ZRNetworkImpl::beginDownloadRequest(const ZRHttpDownloadRequest &request,
     }
 
     QNetworkReply *reply = m_manager.load(std::memory_order_acquire)->get(networkRequest);
+    guardReply(reply, false, request.maxBytes);
     m_downloadReply = reply;
     state->received = 0;
     const std::string url = request.url;
@@ -428,7 +510,7 @@ void ZRNetworkImpl::finishDownload(QNetworkReply *reply, const std::shared_ptr<Z
     state->file.reset();
 
     std::string finalPath;
-    const char *errorClass = state->writeError.empty() ? errorClassName(reply->error()) : "OTHER";
+    const char *errorClass = state->writeError.empty() && !isRefused(reply) ? errorClassName(reply->error()) : "OTHER";
     if (response.ok) {
         const QString name = ensureExtension(
             fileNameFromContentDisposition(QString::fromLatin1(reply->rawHeader("Content-Disposition")), state->suggestedName),
@@ -537,6 +619,13 @@ void ZRNetworkImpl::requestUploadImpl(const ZRHttpUploadRequest &request, ZRNetw
             callback(std::move(failure));
         return;
     }
+    if (!ZRUrlPolicy::isAllowed(request.url)) {
+        ZRLOG_WARN(Network, "[network] upload {} rejected: {}", urlForLog(request.url), ZRUrlPolicy::kRefusedText);
+        failure.error = ZRUrlPolicy::kRefusedText;
+        if (callback)
+            callback(std::move(failure));
+        return;
+    }
     auto file = std::make_unique<QFile>(QString::fromStdString(request.filePath));
     if (!file->open(QIODevice::ReadOnly)) {
         failure.error = "cannot open upload file: " + file->errorString().toStdString();
@@ -581,16 +670,17 @@ void ZRNetworkImpl::requestUploadImpl(const ZRHttpUploadRequest &request, ZRNetw
 
     QNetworkReply *reply = m_manager.load(std::memory_order_acquire)->post(buildRequest(request.url, request.headers), form);
     form->setParent(reply);
+    guardReply(reply, false, request.maxBodyBytes);
     if (request.timeoutMs > 0) {
         QTimer::singleShot(request.timeoutMs, reply, [reply] {
             if (reply->isRunning())
                 reply->abort();
         });
     }
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, callback = std::move(callback)] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, maxBody = request.maxBodyBytes,
+                                                              callback = std::move(callback)] {
         ZRHttpResponse response = responseHead(reply);
-        if (reply->isOpen())
-            response.body = reply->readAll().toStdString();
+        response.body = readBody(reply, maxBody, response);
         reply->deleteLater();
         if (callback)
             callback(std::move(response));

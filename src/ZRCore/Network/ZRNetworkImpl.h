@@ -62,6 +62,8 @@ private:
 
     ZRNetworkImpl() = default;
     void sendNow(std::shared_ptr<Attempt> attempt);
+    // Answers from the event loop without sending and without post-hooks.
+    void failBeforeSending(const ZRHttpRequest &request, const std::string &error, ZRNetwork::Callback callback);
     void completeAttempt(QNetworkReply *reply, const std::shared_ptr<Attempt> &attempt);
     void beginDownloadRequest(const ZRHttpDownloadRequest &request, const std::shared_ptr<ZRDownloadState> &state);
     void finishDownload(QNetworkReply *reply, const std::shared_ptr<ZRDownloadState> &state, const std::string &url);

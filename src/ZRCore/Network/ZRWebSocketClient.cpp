@@ -2,6 +2,7 @@
 
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Log/ZRLogMask.h"
+#include "ZRCore/Network/ZRUrlPolicy.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,6 +63,13 @@ void ZRWebSocketClient::connectToServer(const QString &url)
     m_url = url;
     m_closing = false;
     m_reconnectAttempts = 0;
+    if (!ZRUrlPolicy::isAllowed(url.toStdString())) {
+        const QUrl shown(url);
+        ZRLOG_WARN(Core, "WebSocket {}://{} refused: {}", shown.scheme(), shown.host(), ZRUrlPolicy::kRefusedText);
+        m_closing = true; // nothing to reconnect to
+        Q_EMIT connectionError(QString::fromLatin1(ZRUrlPolicy::kRefusedText));
+        return;
+    }
     ZRLOG_INFO(Core, "WebSocket connecting to: {}", url);
     openSocket();
 }

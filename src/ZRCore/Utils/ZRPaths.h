@@ -4,11 +4,16 @@
 // launcher compile their own copy, so it works before ZRCore has started and
 // never needs the process log; failures go to standard error only.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZRPaths {
 
@@ -19,15 +24,40 @@ inline std::string readEnv(const std::string &name)
     return value ? std::string(value) : std::string();
 }
 
-// Creates the folder with all missing parents; a failure is one line on
+// Creates the folder with all missing parents, each owner-only (0700): the
+// data home holds the session and the user's data. A failure is one line on
 // standard error and the caller goes on with the path.
 inline void ensureWritableDir(const std::string &path)
 {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path), ec);
+    std::filesystem::path partial;
+    for (const std::filesystem::path &part : std::filesystem::path(path)) {
+        partial /= part;
+        std::error_code probe;
+        if (part == partial.root_path() || std::filesystem::is_directory(partial, probe))
+            continue;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            ec.assign(errno, std::generic_category());
+            break;
+        }
+    }
     if (ec)
         std::fprintf(stderr, "[ZRPaths] cannot create writable dir: %s (error %d: %s)\n",
                      path.c_str(), ec.value(), ec.message().c_str());
+}
+
+// Makes sure the file exists, creating it owner-only (0600) when it does not,
+// so that a store opened by a library that creates its files with the
+// process's default mode (SQLite, and its "-wal"/"-shm" companions, which
+// copy the main file's mode) is private from its first byte. A link is not
+// followed. False when the file cannot be created or opened.
+inline bool createPrivateFile(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 // "$XDG_DATA_HOME/zorath/Velmora" (or "$HOME/.local/share/zorath/Velmora"),

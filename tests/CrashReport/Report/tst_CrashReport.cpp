@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -192,4 +195,56 @@ TEST_F(CrashReportTest, InitRefusesSecondStartAndUnusableFolder)
     ZRCrashReport::close();
     EXPECT_FALSE(ZRCrashReport::isRunning());
     EXPECT_TRUE(QFileInfo(database()).isDir());
+}
+
+TEST_F(CrashReportTest, OnlyRealReportsAreUploaded)
+{
+    ASSERT_TRUE(runCrashChild({"--database", database(), "--crash", "segv"}).crashed);
+    ASSERT_EQ(ZRCrashReportFile::reportsIn(database()).size(), 1);
+
+    // Entries that look like reports by name: links to files outside the folder
+    // (one of them even starting with the header), an oversized report, a file
+    // without the header and a FIFO that would block a reader.
+    const QString secret = m_dir.path() + QStringLiteral("/secret.txt");
+    const QString forged = m_dir.path() + QStringLiteral("/forged.txt");
+    for (const auto &[path, text] : {std::pair{secret, QByteArray("TOPSECRET")},
+                                     std::pair{forged, QByteArray("ZRCRASH 1\nsignal: 11\nTOPSECRET\n")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    const QDir folder(database());
+    ASSERT_TRUE(QFile::link(secret, folder.filePath("1-1.zrcrash")));
+    ASSERT_TRUE(QFile::link(forged, folder.filePath("1-2.zrcrash")));
+    {
+        QFile big(folder.filePath("1-3.zrcrash"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write("ZRCRASH 1\nsignal: 11\n");
+        big.write(QByteArray(2 << 20, 'x'));
+        QFile junk(folder.filePath("1-4.zrcrash"));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("TOPSECRET without a header\n");
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("1-5.zrcrash")).constData(), 0600), 0);
+
+    ZRTestHttpServer server;
+    ASSERT_TRUE(server.listen());
+    acceptReports(server);
+    const ZRTestChildResult handler = zrRunChild(
+        QStringLiteral(ZR_CRASH_HANDLER),
+        {"--database", database(), "--url", QStringLiteral("http://127.0.0.1:%1/api/42/crash/").arg(server.port()),
+         "--key", QString::fromLatin1(kKey)});
+    ASSERT_TRUE(handler.started);
+    EXPECT_FALSE(handler.crashed);
+    EXPECT_EQ(handler.exitCode, 0);
+
+    ASSERT_EQ(server.requestCount(), 1);
+    const QByteArray body = server.requests().first().body;
+    EXPECT_TRUE(ZRCrashReportFile::parse(body).valid);
+    EXPECT_FALSE(body.contains("TOPSECRET"));
+    EXPECT_LT(body.size(), 1 << 20);
+    // The skipped entries and their targets are left as they were.
+    for (const char *name : {"1-1.zrcrash", "1-2.zrcrash", "1-3.zrcrash", "1-4.zrcrash", "1-5.zrcrash"})
+        EXPECT_TRUE(QFileInfo(folder.filePath(name)).isSymLink() || QFileInfo::exists(folder.filePath(name))) << name;
+    EXPECT_TRUE(QFileInfo::exists(secret));
 }

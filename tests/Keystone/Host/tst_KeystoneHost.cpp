@@ -15,11 +15,19 @@ struct HostRun
     int exitCode = -1;
     QStringList journal; // standard output: the fixture modules' lines
     QString errors;      // standard error: the host's lines
+    QStringList imageFolders;    // below <data home>/image after the run
+    QStringList dataHomeEntries; // the data home's own entries after the run
 };
 
-HostRun runHost(const QString &library)
+HostRun runHost(const QString &library, const QByteArray &settings = {})
 {
     QTemporaryDir dataHome;
+    if (!settings.isEmpty()) {
+        QDir(dataHome.path()).mkpath(QStringLiteral("config"));
+        QFile file(dataHome.filePath(QStringLiteral("config/settings.ini")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(settings);
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", "0");
@@ -34,6 +42,8 @@ HostRun runHost(const QString &library)
     run.exitCode = process.exitCode();
     run.journal = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     run.errors = QString::fromUtf8(process.readAllStandardError());
+    run.imageFolders = QDir(dataHome.filePath(QStringLiteral("image"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    run.dataHomeEntries = QDir(dataHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     return run;
 }
 
@@ -102,4 +112,14 @@ TEST(KeystoneHost, LoadsTheModulesBesideItInOrderAndUnregistersThemAtExit)
         "zr.quote deleted",
     };
     EXPECT_EQ(run.journal, expected);
+}
+
+TEST(KeystoneHost, StoredEnvironmentThatIsNoKnownNameLeavesTheImageCacheInPlace)
+{
+    // The data home is the temporary folder's; "../x" would put the cache beside "image".
+    const HostRun run = runHost(ZR_KEYSTONE_LIBRARY, "[server]\nenv=../x\n");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.imageFolders, QStringList{QStringLiteral("prd")});
+    EXPECT_FALSE(run.dataHomeEntries.contains(QStringLiteral("x"))) << run.dataHomeEntries.join(u' ').toStdString();
 }

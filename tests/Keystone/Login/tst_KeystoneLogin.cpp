@@ -1,4 +1,5 @@
 #include "../../ZRCore/Network/HttpTestFixture.h"
+#include "../../ZRCore/Utils/ZRStderrCapture.h"
 
 #include "Keystone/ZRKeystoneLogin.h"
 #include "PluginCenter/CZRPluginCenter.h"
@@ -71,6 +72,7 @@ TEST_F(KeystoneLogin, LogsInAgainstThePlatformAndLeavesWhenKicked)
     EXPECT_EQ(ZRServerConfig::instance().env(), sit);
     EXPECT_EQ(ZRServerConfig::instance().ucBaseUrl(), server.url("").toStdString());
     ASSERT_TRUE(waitUntil([&] { return logins == 1; }, 20000));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("ZR_LOGIN_PASSWORD")); // read once, then gone
     EXPECT_EQ(userId, 100000001u);
     EXPECT_TRUE(login.isLoggedIn());
 
@@ -104,4 +106,18 @@ TEST_F(KeystoneLogin, StoredSessionIsRestoredWithoutARequest)
     EXPECT_EQ(logins, 2);
     EXPECT_TRUE(again.isLoggedIn());
     EXPECT_EQ(server.requestCount(), requests);
+}
+
+TEST_F(KeystoneLogin, RefusedPlatformAddressIsShownBySchemeAndHostOnly)
+{
+    qunsetenv("ZR_LOGIN_ACCOUNT");
+    ZRStderrCapture err;
+    ZRKeystoneLogin login([](uint64_t) {}, [] {});
+    ASSERT_TRUE(login.start({"Velmora", "--platform-url=http://alice:pw123@192.0.2.1:81/uc?token=abc"}));
+    const std::string text = err.text();
+    EXPECT_NE(text.find("platform URL refused (https, or http on this machine only): http://192.0.2.1\n"),
+              std::string::npos)
+        << text;
+    for (const char *hidden : {"pw123", "token", "abc", "alice", ":81"})
+        EXPECT_EQ(text.find(hidden), std::string::npos) << hidden;
 }

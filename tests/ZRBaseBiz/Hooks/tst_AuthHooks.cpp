@@ -140,14 +140,15 @@ TEST_F(AuthHooks, ReplyOnlyTheAlternateKeyOpensPromotesIt)
     EXPECT_TRUE(ZRTestRequestSigner::verify(next, kAltKey));
     EXPECT_TRUE(ZRTestAuthServerCrypto::openEnvelope(kAltKey, next.body).has_value());
 
-    // A plain reply is flagged and kept as received.
+    // A reply no key opens reaches its caller as a failure, without the raw body.
     server.route("POST", "/api/plain", [](const ZRTestHttpRequest &) {
         return ZRTestHttpReply::text(200, R"({"plain":true})", "application/json");
     });
     const ZRHttpResponse plain = post("/api/plain", "{}");
     EXPECT_TRUE(plain.decryptFailed);
-    EXPECT_TRUE(plain.ok);
-    EXPECT_EQ(plain.body, R"({"plain":true})");
+    EXPECT_FALSE(plain.ok);
+    EXPECT_EQ(plain.error, "Response decryption failed");
+    EXPECT_EQ(plain.body, "");
 }
 
 TEST_F(AuthHooks, ServerVerdicts)
@@ -228,4 +229,55 @@ TEST_F(AuthHooks, RemovedHooksLeaveRequestsPlain)
     const ZRHttpResponse reply = post("/api/plain", "{}");
     EXPECT_FALSE(reply.decryptFailed);
     EXPECT_FALSE(server.requests().back().hasHeader("X-Sign"));
+}
+
+TEST_F(AuthHooks, SessionStaysWithTheEnvironmentsServers)
+{
+    ZRTestHttpServer other; // another origin: same machine, another port
+    ASSERT_TRUE(other.listen());
+    other.route("POST", "/landing", [](const ZRTestHttpRequest &) {
+        return ZRTestHttpReply::text(200, "{}", "application/json").withHeader("x-retcode", "100034");
+    });
+    other.route("GET", "/landing", [](const ZRTestHttpRequest &) {
+        return ZRTestHttpReply::text(200, "{}", "application/json").withHeader("x-retcode", "100034");
+    });
+    EXPECT_TRUE(ZRServerConfig::instance().isSessionUrl(server.url("/uc/v1/x").toStdString()));
+    EXPECT_FALSE(ZRServerConfig::instance().isSessionUrl(other.url("/landing").toStdString()));
+
+    // A redirect from the platform to the other origin delivers nothing there.
+    for (const int status : {307, 302}) {
+        SCOPED_TRACE(status);
+        server.enqueue(ZRTestHttpReply::text(status, "").withHeader("Location", other.url("/landing")));
+        const ZRHttpResponse reply = post("/api/moved", R"({"order":1})");
+        EXPECT_FALSE(reply.ok);
+        EXPECT_EQ(other.requestCount(), 0);
+        const ZRTestHttpRequest sent = server.requests().back();
+        EXPECT_TRUE(sent.hasHeader("X-Session"));
+        EXPECT_TRUE(ZRTestRequestSigner::verify(sent, kMainKey));
+    }
+
+    // A request to a host outside the environment goes out without the session
+    // hooks, and that host's verdict counts for nothing.
+    const ZRHttpResponse reply = [&] {
+        ZRHttpRequest request;
+        request.method = "POST";
+        request.url = other.url("/landing").toStdString();
+        request.body = R"({"order":1})";
+        request.retryCount = 0;
+        std::optional<ZRHttpResponse> answer;
+        ZRNetwork::request(request, [&answer](ZRHttpResponse r) { answer = std::move(r); });
+        EXPECT_TRUE(waitFor([&] { return answer.has_value(); }));
+        return answer.value_or(ZRHttpResponse{});
+    }();
+    ASSERT_EQ(other.requestCount(), 1);
+    const ZRTestHttpRequest outside = other.requests().back();
+    for (const char *name : {"X-Session", "X-Sign", "Cookie"})
+        EXPECT_FALSE(outside.hasHeader(name)) << name;
+    EXPECT_EQ(outside.body, R"({"order":1})");
+    EXPECT_TRUE(reply.ok);
+    EXPECT_FALSE(reply.decryptFailed);
+    EXPECT_EQ(reply.body, "{}");
+    EXPECT_EQ(session().uin, 123456789);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages[kZRMsg_SessionKicked], 0);
 }

@@ -135,3 +135,31 @@ TEST_F(PasswordLogin, NetworkFailureIsResultSeven)
     EXPECT_FALSE(ZRLoginManager::instance().holdsPassword());
 }
 
+
+TEST_F(PasswordLogin, UnsealedFirstStepAnswerFailsUnlessItIsAnError)
+{
+    const QByteArray unsealed =
+        R"({"jsonrpc":"2.0","id":"1","result":{"uin":100000001,"salt":"c2FsdA==","pwdStatus":10,"clientStatus":0}})";
+    server.enqueue(ZRTestHttpReply::text(200, unsealed, "application/json"), "/uc/v1/UinQuery");
+    const ZRLoginResponse r = login("alice@example.com", "Alice#Pass-2024");
+    EXPECT_EQ(r.result, Failed);
+    EXPECT_EQ(r.message, "Response decryption failed");
+    EXPECT_EQ(server.requests().back().path, "/uc/v1/UinQuery");
+    EXPECT_TRUE(rows().empty());
+
+    // The same for the code request's first step.
+    server.enqueue(ZRTestHttpReply::text(200, unsealed, "application/json"), "/uc/v1/AppCodeSend");
+    SmsAnswer sms;
+    ZRLoginManager::instance().sendSmsCode("13800000001", "86", sms.callback(), {});
+    ASSERT_TRUE(waitFor([&] { return sms.result.has_value(); }));
+    EXPECT_EQ(*sms.result, Failed);
+    EXPECT_EQ(sms.text, "Response decryption failed");
+
+    // An error may come unsealed and is reported as the server's error.
+    server.enqueue(ZRTestHttpReply::text(200, R"({"jsonrpc":"2.0","id":"1","error":{"code":110001,"message":"busy"}})",
+                                         "application/json"),
+                   "/uc/v1/UinQuery");
+    const ZRLoginResponse error = login("alice@example.com", "Alice#Pass-2024");
+    EXPECT_EQ(error.result, Failed);
+    EXPECT_EQ(error.message, "busy");
+}

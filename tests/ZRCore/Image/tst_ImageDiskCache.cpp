@@ -199,6 +199,23 @@ TEST_F(DiskCacheTest, RecentReadProtectsAnOldFileFromTrimming)
     EXPECT_FALSE(QFileInfo::exists(disk.pathForKey("prd|k2")));
 }
 
+TEST_F(DiskCacheTest, EnvironmentThatIsNoPlainFolderNameStaysInsideTheCache)
+{
+    // A file beside the cache that clearing must not reach.
+    QFile outside(dir.filePath("image/keep.zrimg"));
+    QDir().mkpath(dir.filePath("image"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    for (const char *env : {"../x", "..", ".", "a/b", "/tmp", "..\\x", "../.."}) {
+        SCOPED_TRACE(env);
+        DiskCache disk = cache(0, 0, env);
+        EXPECT_EQ(disk.folder(), dir.filePath("image/default"));
+        EXPECT_TRUE(disk.clear());
+        EXPECT_TRUE(outside.exists());
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("x")));
+}
+
 TEST_F(DiskCacheTest, ClearRemovesEverythingAndKeepsTheFolder)
 {
     DiskCache disk = cache();

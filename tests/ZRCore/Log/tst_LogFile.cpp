@@ -253,6 +253,26 @@ TEST(LogInit, DefaultFolderIsTheDataHomeLog)
     EXPECT_TRUE(r.lines.last().endsWith(QStringLiteral("[e2e] default folder")));
 }
 
+TEST(LogEngine, ControlCharactersInTextStayOnOneEscapedLine)
+{
+    QTemporaryDir dir;
+    ZRLog::init(dir.path().toStdString(), "ZR");
+    ASSERT_NE(zr::g_zr_log_ptr, nullptr);
+    // Text as a server might send it: a forged second record and a colour code.
+    const std::string server = "bad\n2030-01-01 00:00:00.000 [info] [1] forged \x1b[31mred\x7f\r\t";
+    ZRLOG_WARN(Network, "[e2e] server said: {}", server);
+    ZRLOG_WARN(Network, "[e2e] 中文 and a \\ stay");
+    zrlog::forceFlush();
+    const ZRLogCatResult r = zrLogCat(zrLogFiles(dir.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    ASSERT_EQ(r.lines.size(), 2) << r.lines.join(u'|').toStdString();
+    EXPECT_TRUE(r.lines[0].endsWith(QStringLiteral(
+        R"([e2e] server said: bad\n2030-01-01 00:00:00.000 [info] [1] forged \x1b[31mred\x7f\r\t)")))
+        << r.lines[0].toStdString();
+    EXPECT_FALSE(r.lines[0].contains(QChar(0x1b)));
+    EXPECT_TRUE(r.lines[1].endsWith(QStringLiteral(R"([e2e] 中文 and a \ stay)"))) << r.lines[1].toStdString();
+}
+
 TEST(LogEngine, ConsoleWritesOnlyItsLevels)
 {
     QTemporaryFile out;

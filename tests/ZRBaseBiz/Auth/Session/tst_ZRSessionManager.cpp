@@ -14,6 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
+
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -408,4 +415,127 @@ TEST_F(ZRSessionStoreTest, RemainingDaysAndSecretsInLogs)
         EXPECT_EQ(all.find(secret), std::string::npos) << secret;
     EXPECT_TRUE(log.contains("uin=****4567"));
     EXPECT_TRUE(log.contains("session2=****on-2"));
+}
+
+TEST_F(ZRSessionStoreTest, ExtremeTradeTimesNeitherOverflowNorUnlock)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    const struct
+    {
+        int64_t start;
+        int64_t range;
+        bool available;
+        int interval;
+    } cases[] = {
+        {kMax, kMax, true, 2147483647},   // far future: held at the end of the range
+        {kT, kMax, true, 2147483647},
+        {kMin, kMin, false, 0},           // far past
+        {kMin, -1, false, 0},
+        {kT, kMin, false, 0},
+        {kMin + 1, 4999, false, 0},       // start + range - margin below the range
+        {kT, 5001, true, 1},
+    };
+    QTimer *timer = nullptr;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.range));
+        ZRTradeSessionData t;
+        t.uin = 0; // the current session's (none)
+        t.session2 = "x";
+        t.start = c.start;
+        t.range = c.range;
+        mgr().setTradeSession(t);
+        EXPECT_EQ(mgr().isTradeSessionAvailable(), c.available);
+        if (!timer)
+            timer = qApp->findChild<QObject *>(QStringLiteral("zrTradeSessionActivity"))->findChild<QTimer *>();
+        EXPECT_EQ(timer->interval(), c.interval);
+    }
+}
+
+namespace {
+
+constexpr char kKeyChildVar[] = "ZR_SESSION_KEY_CHILD";
+
+// Runs the key-file child in `home` with no system key store reachable.
+QByteArray runKeyChild(const QString &home, const char *mode, bool *finished)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZR_DATA_HOME"), home);
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+    env.insert(QLatin1String(kKeyChildVar), QLatin1String(mode));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ZRSessionKeyChild.Run")});
+    *finished = child.waitForFinished(60000); // a blocking open would hang here
+    if (!*finished)
+        child.kill();
+    const QByteArray out = child.readAll();
+    return child.exitCode() == 0 && out.contains("[  PASSED  ] 1 test") ? QByteArray() : out;
+}
+
+} // namespace
+
+// The key file must be this user's private regular file: a planted link (even
+// to the right key), a FIFO or a file others may read gives no key and so no
+// restored session, and never blocks.
+TEST(ZRSessionKeyFile, OnlyAPrivateRegularFileIsTheKey)
+{
+    namespace fs = std::filesystem;
+    const struct
+    {
+        const char *name;
+        std::function<void(const fs::path &key, const fs::path &copy)> plant;
+    } cases[] = {
+        {"link to the key", [](const fs::path &key, const fs::path &copy) { fs::rename(key, copy); fs::create_symlink(copy, key); }},
+        {"fifo", [](const fs::path &key, const fs::path &) { fs::remove(key); ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0); }},
+        {"group readable", [](const fs::path &key, const fs::path &) { fs::permissions(key, fs::perms::group_read, fs::perm_options::add); }},
+        {"other writable", [](const fs::path &key, const fs::path &) { fs::permissions(key, fs::perms::others_write, fs::perm_options::add); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        bool finished = false;
+        ASSERT_EQ(runKeyChild(home.path(), "save", &finished), QByteArray());
+        const fs::path key = fs::path(home.path().toStdString()) / "session.key";
+        if (!fs::exists(key))
+            GTEST_SKIP() << "the system key store holds the key";
+        ASSERT_EQ(runKeyChild(home.path(), "restore", &finished), QByteArray()) << "untouched key restores";
+        c.plant(key, fs::path(home.path().toStdString()) / "elsewhere.key");
+        EXPECT_EQ(runKeyChild(home.path(), "none", &finished), QByteArray());
+        EXPECT_TRUE(finished);
+    }
+    if (::geteuid() == 0) {
+        // A data home that belongs to someone else is refused as a whole.
+        QTemporaryDir home;
+        bool finished = false;
+        ASSERT_EQ(runKeyChild(home.path(), "save", &finished), QByteArray());
+        ASSERT_EQ(::chown(QFile::encodeName(home.path()).constData(), 65534, 65534), 0);
+        EXPECT_EQ(runKeyChild(home.path(), "none", &finished), QByteArray());
+        ASSERT_EQ(::chown(QFile::encodeName(home.path()).constData(), 0, 0), 0);
+    }
+}
+
+// Runs only as the child of the test above.
+TEST(ZRSessionKeyChild, Run)
+{
+    const QByteArray mode = qgetenv(kKeyChildVar);
+    if (mode.isEmpty())
+        GTEST_SKIP() << "runs as a child process only";
+    ZRSessionManager &mgr = ZRSessionManager::instance();
+    mgr.setLocalClock([] { return kT; });
+    IZRMessageDispatch::init();
+    ASSERT_TRUE(ZRDatabase::open(dbPath()));
+    mgr.init();
+    if (mode == "save") {
+        ASSERT_TRUE(mgr.saveSession(sessionOf(30003, kT + 86400000)));
+    } else if (mode == "restore") {
+        ASSERT_TRUE(mgr.hasValidSession());
+        EXPECT_EQ(mgr.currentSession().session, sessionOf(30003, 0).session);
+    } else {
+        EXPECT_FALSE(mgr.hasValidSession());
+        EXPECT_NE(mgr.currentSession().session, sessionOf(30003, 0).session);
+    }
+    ZRDatabase::unInit();
+    IZRMessageDispatch::unInit();
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ZRCore/ZRCoreGlobal.h"
+
+#include <QString>
+#include <QUrl>
+
+// Which addresses the client may talk to. Secure schemes (https, wss) go
+// anywhere; plain ones (http, ws) only to this machine, where the local test
+// platform runs. Everything else, "file:" included, is no network address.
+namespace ZRUrlPolicy {
+
+// "localhost" or a loopback address (127.0.0.0/8, ::1).
+ZRCORE_EXPORT bool isLoopbackHost(const QString &host);
+// The rule above, for an absolute URL with a host.
+ZRCORE_EXPORT bool isAllowed(const QUrl &url);
+ZRCORE_EXPORT bool isAllowed(const std::string &url);
+// Same scheme, host and port (default ports filled in).
+ZRCORE_EXPORT bool isSameOrigin(const QUrl &a, const QUrl &b);
+
+// The error text of a refused address.
+inline constexpr const char *kRefusedText = "insecure address refused (needs https/wss, or http/ws to this machine)";
+
+} // namespace ZRUrlPolicy
