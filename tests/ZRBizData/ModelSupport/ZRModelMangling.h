@@ -31,18 +31,22 @@ inline QList<std::pair<QString, QJsonObject>> corpus()
     return objects;
 }
 
-// An object nested `depth` levels deep under each of `keys`, once directly
-// and once as the element of an array.
+// An object nested `depth` levels deep, objects and arrays in turn, the
+// objects under each of `keys` in rotation; the top level holds the nest under
+// every key and in an array. Its size grows linearly with the depth, so it
+// also serialises.
 inline QJsonObject deeplyNested(int depth, const QStringList &keys = {QStringLiteral("prepost")})
 {
+    const QString array = QStringLiteral("leading");
     QJsonObject inner{{QStringLiteral("price"), 1}};
     for (int i = 0; i < depth; ++i) {
-        QJsonObject outer{{QStringLiteral("leading"), QJsonArray{inner}}};
-        for (const QString &key : keys)
-            outer.insert(key, inner);
-        inner = outer;
+        inner = i % 2 == 0 ? QJsonObject{{keys.at((i / 2) % keys.size()), inner}}
+                           : QJsonObject{{array, QJsonArray{inner}}};
     }
-    return inner;
+    QJsonObject top{{array, QJsonArray{inner}}};
+    for (const QString &key : keys)
+        top.insert(key, inner);
+    return top;
 }
 
 // Values that replace each member in turn.
