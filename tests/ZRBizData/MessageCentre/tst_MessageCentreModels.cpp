@@ -307,6 +307,7 @@ TEST(KickNotice, MatchesSessionTable)
         {R"({"type":"2","data":{"uin":123,"session":" abc "}})", 123, "abc", true},
         {R"({"type":2,"data":{"uin":"18446744073709551615","session":"abc"}})", 18446744073709551615ULL, "abc", true},
         {R"({"type":2,"data":{"uin":"123","session":"会话"}})", 123, "会话", true},
+        {R"({"type":2,"data":{"uin":"00123","session":"abc"}})", 123, "abc", true}, // base-10 digits
         {R"({"type":2,"data":{"uin":"123abc","session":"abc"}})", 123, "abc", false},
         {R"({"type":2,"data":{"uin":"+123","session":"abc"}})", 123, "abc", false},
         {R"({"type":2,"data":{"uin":"1 23","session":"abc"}})", 123, "abc", false},

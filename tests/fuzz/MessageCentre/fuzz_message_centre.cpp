@@ -73,8 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ZR_FUZZ_CHECK(kick.uin == kick.uin.trimmed() && kick.session == kick.session.trimmed());
     bool numeric = false;
     const quint64 uin = kick.uin.toULongLong(&numeric);
-    if (numeric && zrKickMatchesSession(kick, uin, kick.session.toStdString()))
-        ZR_FUZZ_CHECK(kick.type == 2 && uin != 0 && QString::number(uin) == kick.uin && !kick.session.isEmpty());
+    if (numeric && zrKickMatchesSession(kick, uin, kick.session.toStdString())) {
+        // Only plain digits match (leading zeros read as base-10 digits too).
+        ZR_FUZZ_CHECK(kick.type == 2 && uin != 0 && !kick.session.isEmpty());
+        for (const QChar c : kick.uin)
+            ZR_FUZZ_CHECK(c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    }
     ZR_FUZZ_CHECK(!zrKickMatchesSession(kick, 0, "s") && !zrKickMatchesSession(kick, 1, std::string()));
 
     const ZRAccountFillResult filled = zrFillAccountPlaceholder(push.title, kick.uin);
