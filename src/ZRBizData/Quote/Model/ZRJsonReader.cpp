@@ -20,16 +20,24 @@ qint64 truncateToInt64(double d)
     return static_cast<qint64>(std::trunc(d));
 }
 
+// A number with its fraction dropped. Integers the parser kept as integers are
+// taken exactly, so ids beyond 2^53 keep their last digits.
+qint64 wholeNumber(const QJsonValue &value)
+{
+    const qint64 truncated = truncateToInt64(value.toDouble());
+    return value.toInteger(truncated);
+}
+
 } // namespace
 
 qint64 zrJsonWhole(const QJsonValue &value)
 {
-    return value.isDouble() ? truncateToInt64(value.toDouble()) : 0;
+    return value.isDouble() ? wholeNumber(value) : 0;
 }
 
 qint32 zrJsonWhole32(const QJsonValue &value)
 {
-    return static_cast<qint32>(static_cast<quint32>(static_cast<quint64>(zrJsonWhole(value))));
+    return zrLow32(zrJsonWhole(value));
 }
 
 qint32 zrJsonInteger(const QJsonValue &value, qint32 fallback)
@@ -67,11 +75,21 @@ bool zrJsonFlag(const QJsonValue &value)
 qint64 zrJsonToInt64(const QJsonValue &value)
 {
     if (value.isDouble())
-        return truncateToInt64(value.toDouble());
+        return wholeNumber(value);
     if (value.isString()) {
         bool ok = false;
         const qint64 n = value.toString().trimmed().toLongLong(&ok, 10);
         return ok ? n : 0;
     }
     return 0;
+}
+
+QList<qint64> zrReadWholeList(const QJsonObject &o, const char *key)
+{
+    const QJsonArray array = o.value(QLatin1StringView(key)).toArray();
+    QList<qint64> list;
+    list.reserve(array.size());
+    for (const QJsonValue &element : array)
+        list.append(zrJsonWhole(element));
+    return list;
 }

@@ -5,13 +5,15 @@
 // another JSON type gives the kind's default.
 //
 //   whole     int64: the number with its fraction dropped toward zero
-//             (saturated at the int64 range); int32 fields keep the low 32 bits
+//             (saturated at the int64 range; an integer sent without fraction
+//             or exponent is taken exactly); int32 fields keep the low 32 bits
 //   integer   int32: a whole number inside the int32 range, else the fallback
 //   as sent   double: the number unchanged
 //   hundredth double: the number divided by 100 (the server sends 100x)
 //   text      QString: the string unchanged (a number gives "")
 //   flag      bool: the JSON boolean (0 and 1 give false)
-//   lenient   int64: a number truncated, or a string holding a base-10 integer
+//   lenient   int64: a number truncated, or a string holding a base-10 integer;
+//             int32 fields keep the low 32 bits
 
 #include "ZRBizData/ZRBizDataGlobal.h"
 
@@ -31,6 +33,12 @@ ZRBIZDATA_EXPORT double zrJsonHundredth(const QJsonValue &value);
 ZRBIZDATA_EXPORT QString zrJsonText(const QJsonValue &value);
 ZRBIZDATA_EXPORT bool zrJsonFlag(const QJsonValue &value);
 ZRBIZDATA_EXPORT qint64 zrJsonToInt64(const QJsonValue &value);
+
+// The low 32 bits of a 64-bit reading: the int32 form of the whole and lenient kinds.
+inline qint32 zrLow32(qint64 value)
+{
+    return static_cast<qint32>(static_cast<quint32>(static_cast<quint64>(value)));
+}
 
 // The same kinds applied to the member `key` of an object (keys are ASCII literals).
 inline qint64 zrReadWhole(const QJsonObject &o, const char *key)
@@ -60,6 +68,14 @@ inline QString zrReadText(const QJsonObject &o, const char *key)
 inline bool zrReadFlag(const QJsonObject &o, const char *key)
 {
     return zrJsonFlag(o.value(QLatin1StringView(key)));
+}
+inline qint64 zrReadLenient(const QJsonObject &o, const char *key)
+{
+    return zrJsonToInt64(o.value(QLatin1StringView(key)));
+}
+inline qint32 zrReadLenient32(const QJsonObject &o, const char *key)
+{
+    return zrLow32(zrReadLenient(o, key));
 }
 
 // Array reader: one entry per element, a non-object element giving a
@@ -103,6 +119,10 @@ void zrReadObjectIfPresent(const QJsonObject &o, const char *key, T &out)
     if (o.contains(k))
         out = T::fromJson(o.value(k).toObject());
 }
+
+// The member as an array of whole numbers, one per element in order (a
+// non-number element gives 0).
+ZRBIZDATA_EXPORT QList<qint64> zrReadWholeList(const QJsonObject &o, const char *key);
 
 // list kind: the member as an array (empty when it is not one) read element by element.
 template <typename T>

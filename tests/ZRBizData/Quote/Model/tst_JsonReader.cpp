@@ -31,7 +31,9 @@ TEST(JsonReader, WholeTruncatesTowardZero)
         {"123.9", 123}, {"-2.7", -2}, {"0", 0}, {"42", 42}, {"\"12\"", 0}, {"true", 0},
         {"null", 0}, {"[1]", 0}, {"{}", 0}, {"1e300", std::numeric_limits<qint64>::max()},
         {"-1e300", std::numeric_limits<qint64>::min()},
-        {"9007199254740993", 9007199254740992}, // beyond 2^53 the lowest digit is lost
+        // Integers stay exact beyond 2^53 (ids); with a fraction they pass through a double.
+        {"9007199254740993", 9007199254740993}, {"9007199254740993.0", 9007199254740992},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
     };
     for (const auto &c : cases)
         EXPECT_EQ(zrJsonWhole(parseValue(c.json)), c.expected) << c.json;

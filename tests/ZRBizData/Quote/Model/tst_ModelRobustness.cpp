@@ -1,6 +1,20 @@
 // Every reader over mangled replies: wrong types, huge numbers, deep nesting,
 // missing objects. Each must give a value and never crash.
 #include "ModelFixtures.h"
+#include "ZRBizData/ModelSupport/ZRModelMangling.h"
+
+#include "ZRBizData/Quote/Model/ZRActionDot.h"
+#include "ZRBizData/Quote/Model/ZRActionReminderItem.h"
+#include "ZRBizData/Quote/Model/ZRBrokerHold.h"
+#include "ZRBizData/Quote/Model/ZRBrokerNameItem.h"
+#include "ZRBizData/Quote/Model/ZRCapDist.h"
+#include "ZRBizData/Quote/Model/ZRCapitalFlow.h"
+#include "ZRBizData/Quote/Model/ZRChipDist.h"
+#include "ZRBizData/Quote/Model/ZRGroupQuote.h"
+#include "ZRBizData/Quote/Model/ZRHolidayItem.h"
+#include "ZRBizData/Quote/Model/ZRMergeQuoteFields.h"
+#include "ZRBizData/Quote/Model/ZRTradeDetail.h"
+#include "ZRBizData/Quote/Model/ZRTradestats.h"
 
 #include "ZRBizData/Quote/Model/ZRBriefQuote.h"
 #include "ZRBizData/Quote/Model/ZRCryptoExt.h"
@@ -24,7 +38,6 @@
 #include "ZRBizData/Quote/Model/ZRTradeCountRank.h"
 #include "ZRBizData/Quote/Model/ZRWarrantBasic.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -72,6 +85,26 @@ int readEverything(const QJsonObject &o)
         QString::number(ZRScQuotaItem::fromJson(o).limit),
         QString::number(ZRScCapflowItem::fromJson(o).flowed),
         QString::number(ZRScAccFlowItem::fromJson(o).day60),
+        ZRGroupQuote::fromJson(o, QStringLiteral("code")).toDisplayString(),
+        ZRQuoteTick::fromJson(QStringLiteral("code"), zrMergeQuoteFields(o, QJsonObject{{QStringLiteral("price"), QJsonValue()}}))
+            .toDisplayString(),
+        ZROrderbook::fromJson(o, QStringLiteral("code")).toDisplayString(),
+        ZROptOrderBook::fromJson(o).toDisplayString(),
+        ZROrderbookItem::fromJson(o).toDisplayString(),
+        ZRBrokerQueue::fromJson(o, QStringLiteral("code")).toDisplayString(),
+        ZRBrokerItem::fromJson(o).toDisplayString(),
+        ZRBrokerNameItem::fromJson(o).id,
+        ZRBrokerHold::fromJson(o).toDisplayString(),
+        ZRTradeDetail::fromJson(o, QStringLiteral("code")).toDisplayString(),
+        ZRTradestats::fromJson(o).toDisplayString(),
+        ZRCapDist::fromJson(o).toDisplayString(),
+        ZRCapitalFlow::fromJson(o).toDisplayString(),
+        ZRChipDist::fromJson(o).toDisplayString(),
+        QString::number(ZRChipDistItem::fromJson(o).dist.size()),
+        ZRActionDot::fromJson(o).toDisplayString(),
+        ZRActionReminderItem::fromJson(o).toDisplayString(),
+        ZRIPOCalendar::fromJson(o).toDisplayString(),
+        ZRHolidayItem::fromJson(o).toDisplayString(),
     };
     int nonEmpty = 0;
     for (const QString &t : texts)
@@ -79,74 +112,19 @@ int readEverything(const QJsonObject &o)
     return nonEmpty;
 }
 
-// Reads the object and, the same way, every object nested anywhere inside it.
-int readRecursively(const QJsonValue &value, int depth = 0)
+int readRecursively(const QJsonValue &value)
 {
-    if (depth > 64)
-        return 0;
-    int count = 0;
-    if (value.isObject()) {
-        const QJsonObject o = value.toObject();
-        count += readEverything(o);
-        for (auto it = o.constBegin(); it != o.constEnd(); ++it)
-            count += readRecursively(it.value(), depth + 1);
-    } else if (value.isArray()) {
-        for (const QJsonValue &element : value.toArray())
-            count += readRecursively(element, depth + 1);
-    }
-    return count;
-}
-
-QJsonObject deeplyNested(int depth)
-{
-    QJsonObject inner{{QStringLiteral("price"), 1}};
-    for (int i = 0; i < depth; ++i)
-        inner = QJsonObject{{QStringLiteral("prepost"), inner}, {QStringLiteral("leading"), QJsonArray{inner}}};
-    return inner;
-}
-
-// Values that replace each member in turn.
-QList<QJsonValue> replacements()
-{
-    return {QJsonValue(QJsonValue::Null), QJsonValue(true), QJsonValue(QStringLiteral("text")),
-            QJsonValue(QStringLiteral("12")), QJsonValue(1e308), QJsonValue(-1e308), QJsonValue(9.3e18),
-            QJsonValue(-9.3e18), QJsonValue(2147483648.0), QJsonValue(0.5),
-            QJsonValue(std::numeric_limits<qint64>::min()), QJsonArray{1, QJsonObject{}},
-            QJsonObject{}, deeplyNested(40)};
-}
-
-// Each member of `o` (and of the objects nested in it) replaced by each value.
-void mutateEachMember(const QJsonObject &o, const std::function<void(const QJsonObject &)> &visit)
-{
-    const QList<QJsonValue> values = replacements();
-    for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
-        for (const QJsonValue &v : values) {
-            QJsonObject mutated = o;
-            mutated.insert(it.key(), v);
-            visit(mutated);
-        }
-        if (it.value().isObject()) {
-            mutateEachMember(it.value().toObject(), [&](const QJsonObject &inner) {
-                QJsonObject mutated = o;
-                mutated.insert(it.key(), inner);
-                visit(mutated);
-            });
-        }
-    }
+    return zrmangle::readRecursively(value, readEverything);
 }
 
 } // namespace
 
 TEST(ModelRobustness, MangledFiles)
 {
-    const QDir dir(fixturePath(QStringLiteral("mangled")));
-    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    ASSERT_GE(files.size(), 7);
-    for (const QString &file : files) {
-        const QByteArray bytes = readFixture(QStringLiteral("mangled/") + file);
-        const QJsonObject o = QJsonDocument::fromJson(bytes).object();
-        EXPECT_GT(readRecursively(o), 0) << file.toStdString();
-    }
+    const auto files = zrmangle::corpus();
+    ASSERT_GE(files.size(), 8);
+    for (const auto &[name, o] : files)
+        EXPECT_GT(readRecursively(o), 0) << name.toStdString();
 }
 
 TEST(ModelRobustness, MangledValuesTakeDefaults)
@@ -194,14 +172,53 @@ TEST(ModelRobustness, MangledValuesTakeDefaults)
     }
 }
 
+TEST(ModelRobustness, NonObjectListItemsAndHugeValues)
+{
+    const QJsonObject items = loadFixture(QStringLiteral("mangled/list_items.json"));
+    const ZROrderbook book = ZROrderbook::fromJson(items, QStringLiteral("c"));
+    ASSERT_EQ(book.buyOrders.size(), 6); // one level per element, whatever its type
+    EXPECT_EQ(book.buyOrders.at(5).price, 0);
+    EXPECT_TRUE(book.buyOrders.at(5).exchange.isEmpty());
+    EXPECT_TRUE(book.sellOrders.isEmpty());
+    const ZRBrokerQueue queue = ZRBrokerQueue::fromJson(items, QStringLiteral("c"));
+    ASSERT_EQ(queue.buyBrokers.size(), 4);
+    EXPECT_TRUE(queue.buyBrokers.at(2).ids.isEmpty());
+    EXPECT_EQ(queue.buyBrokers.at(3).ids,
+              QStringList({QString(), QString(), QString(), QString(), QStringLiteral("6999")}));
+    const ZRGroupQuote group = ZRGroupQuote::fromJson(items, QStringLiteral("c"));
+    EXPECT_EQ(group.optOrderBooks.size(), 4);
+    EXPECT_EQ(group.optOrderBooks.at(3).legQuote.code, QString()); // "q" read as {}, rawSymbol empty
+    EXPECT_EQ(group.label.permission, -1);
+    const ZRChipDist chips = ZRChipDist::fromJson(items);
+    ASSERT_EQ(chips.list.size(), 5);
+    EXPECT_EQ(chips.list.at(4).dist,
+              QList<qint64>({0, 0, 0, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}));
+    EXPECT_EQ(ZRTradestats::fromJson(items).list.size(), 3);
+
+    const QJsonObject huge = loadFixture(QStringLiteral("mangled/lenient_and_huge.json"));
+    const ZROrderbookItem level = ZROrderbookItem::fromJson(huge);
+    EXPECT_EQ(level.price, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(level.volume, std::numeric_limits<qint64>::min());
+    EXPECT_EQ(level.orderCount, 0);
+    EXPECT_EQ(ZRBrokerItem::fromJson(huge).spread, 0);
+    const ZRGroupQuote g = ZRGroupQuote::fromJson(huge, QStringLiteral("c"));
+    EXPECT_EQ(g.targetPower, 2147483647);
+    EXPECT_EQ(g.targetPrice, std::numeric_limits<qint64>::max());
+    // The scaled line is capped, not padded to two billion digits.
+    EXPECT_LT(g.toDisplayString().size(), 16 * 1024);
+}
+
 TEST(ModelRobustness, EveryMemberOfEveryFixtureMangled)
 {
-    const char *fixtures[] = {"stock.json", "warrant.json", "option.json", "fund.json", "crypto.json"};
+    const char *fixtures[] = {"stock.json", "warrant.json", "option.json", "fund.json", "crypto.json",
+                              "group_quote.json", "orderbook.json", "broker_queue.json", "broker_hold.json",
+                              "tick.json", "tradestats.json", "cap_dist.json", "capital_flow.json", "chip_dist.json",
+                              "action_dot.json"};
     int visited = 0;
     for (const char *name : fixtures) {
         const QJsonObject o = loadFixture(QLatin1StringView(name));
         ASSERT_FALSE(o.isEmpty()) << name;
-        mutateEachMember(o, [&](const QJsonObject &mutated) {
+        zrmangle::mutateEachMember(o, [&](const QJsonObject &mutated) {
             ++visited;
             EXPECT_GT(readEverything(mutated), 0);
         });
@@ -215,7 +232,8 @@ TEST(ModelRobustness, NestingBeyondTheParserLimit)
     const QByteArray deep = QByteArray(5000, '[') + QByteArray(5000, ']');
     EXPECT_GT(readEverything(QJsonDocument::fromJson("{\"prepost\":" + deep + "}").object()), 0);
     // Built in memory there is no limit; each reader looks one level down only.
-    const QJsonObject nested = deeplyNested(3000);
+    const QJsonObject nested = zrmangle::deeplyNested(
+        3000, {QStringLiteral("prepost"), QStringLiteral("quote"), QStringLiteral("legQuote"), QStringLiteral("items")});
     const ZRQuoteTick t = ZRQuoteTick::fromJson(QStringLiteral("c"), nested);
     EXPECT_EQ(t.prepost.price, 0);
     EXPECT_GT(readEverything(nested), 0);
