@@ -2,7 +2,9 @@
 // 127.0.0.1 and prints one line with the chosen ports, then serves until killed:
 //   {"http":<port>,"ws":<port>}
 // The HTTP port serves the user centre ("/uc/v1/...") with the standard test
-// users and the demo account demo@velmora.test / velmora-demo.
+// users and the demo account demo@velmora.test / velmora-demo, and the trade
+// gateway ("/trade/...") with a brokerage of accounts and orders for the demo account.
+#include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
@@ -46,6 +48,9 @@ int main(int argc, char **argv)
         return 1;
     }
     userCentre.attach(http);
+    ZRTestTradeGateway trade(userCentre);
+    trade.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(100009999); });
+    trade.attach(http);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();

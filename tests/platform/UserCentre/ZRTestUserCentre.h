@@ -81,6 +81,8 @@ public:
     QList<QByteArray> openedEnvelopes() const;
     int liveSessions() const;
     QByteArray sessionKeyOf(const QByteArray &session) const;
+    // The user of a live session token; 0 when there is none.
+    qint64 sessionUin(const QByteArray &session) const;
 
 private:
     struct Session
