@@ -1,5 +1,7 @@
 #include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
 
+#include "ZRBizData/Trade/Transport/ZRTradeReply.h"
+
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Log/ZRLogMask.h"
@@ -7,7 +9,6 @@
 #include "ZRCore/Network/ZRHttpResponse.h"
 #include "ZRCore/Network/ZRNetwork.h"
 
-#include <QCborValue>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QPointer>
@@ -37,20 +38,6 @@ std::string maskedBody(const std::string &body)
         return body;
     out += QStringView(text).mid(from);
     return out.toStdString();
-}
-
-// The integer value of a JSON number without fraction inside int32; 0 otherwise.
-int intOf(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return 0;
-    const QCborValue cbor = QCborValue::fromJsonValue(value);
-    if (cbor.isInteger()) {
-        const qint64 n = cbor.toInteger();
-        return n >= INT32_MIN && n <= INT32_MAX ? int(n) : 0;
-    }
-    const double d = value.toDouble();
-    return d == double(int(d)) && d >= INT32_MIN && d <= INT32_MAX ? int(d) : 0;
 }
 
 } // namespace
@@ -130,27 +117,19 @@ void ZRTradeHttpManager::handleReply(const QString &path, const QString &request
         fail();
         return;
     }
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(response.body), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        setError(QStringLiteral("JSON parse error: %1").arg(parseError.errorString()));
-        ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} JSON parse error: {} body={}", path, requestId,
-                    parseError.errorString(), maskedBody(response.body));
+    const ZRTradeReply reply = zrParseTradeReply(QByteArray::fromStdString(response.body));
+    if (reply.parseError) {
+        setError(reply.errorText);
+        ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} {} body={}", path, requestId, reply.errorText,
+                    maskedBody(response.body));
         fail();
         return;
     }
-    const QJsonObject top = doc.object();
-    const QJsonValue result = top.value(QLatin1StringView("result"));
-    const QJsonValue error = top.value(QLatin1StringView("error"));
-    if (result.isUndefined() || (error.isObject() && !error.toObject().isEmpty())) {
-        const QJsonObject e = error.toObject();
-        const QJsonObject data = e.value(QLatin1StringView("data")).toObject();
-        const int code = intOf(e.value(QLatin1StringView("code")));
-        const QJsonValue tips = data.value(QLatin1StringView("tips"));
-        setError(QStringLiteral("code=%1 %2").arg(code).arg(e.value(QLatin1StringView("message")).toString()), code,
-                 tips.isString() ? tips.toString() : QString(), intOf(data.value(QLatin1StringView("tipsType"))));
+    if (!reply.ok) {
+        // Written before the callback runs, so it can read the reason at once.
+        setError(reply.errorText, reply.errorCode, reply.errorTips, reply.tipsType);
         ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} rpc error: {} body={}", path, requestId,
-                    QJsonDocument(e).toJson(QJsonDocument::Compact), maskedBody(response.body));
+                    QJsonDocument(reply.error).toJson(QJsonDocument::Compact), maskedBody(response.body));
         fail();
         return;
     }
@@ -158,7 +137,7 @@ void ZRTradeHttpManager::handleReply(const QString &path, const QString &request
                maskedBody(response.body));
     clearLastError();
     if (callback)
-        callback(true, result);
+        callback(true, reply.result);
 }
 
 void ZRTradeHttpManager::clearLastError()
