@@ -44,6 +44,37 @@ qint64 wallTimeToEpochMs(const QTimeZone &zone, qint64 wallMs)
     return wallMs - qint64(before) * 1000; // fits, or skipped hour: the offset before the change
 }
 
+// Fixed-width decimal digits of `text` from `at`; -1 when one is not a digit.
+int digits(QStringView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// "yyyy-MM-dd" (the date parser's own reading of that format is many times slower).
+QDate parseDate(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const int y = digits(text, 0, 4), m = digits(text, 5, 2), d = digits(text, 8, 2);
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+
+// "HH:mm:ss".
+QTime parseTime(QStringView text)
+{
+    if (text.size() != 8 || text[2] != u':' || text[5] != u':')
+        return {};
+    const int h = digits(text, 0, 2), m = digits(text, 3, 2), sec = digits(text, 6, 2);
+    return h < 0 || m < 0 || sec < 0 ? QTime() : QTime(h, m, sec);
+}
+
 } // namespace
 
 int64_t zrTradeTimeToEpochMs(const std::string &text, const std::string &zoneCode)
@@ -52,8 +83,8 @@ int64_t zrTradeTimeToEpochMs(const std::string &text, const std::string &zoneCod
     const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
     if (blank < 0)
         return 0;
-    const QDate date = QDate::fromString(trimmed.left(blank), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(trimmed.mid(blank + 1), QStringLiteral("HH:mm:ss"));
+    const QDate date = parseDate(QStringView(trimmed).left(blank));
+    const QTime time = parseTime(QStringView(trimmed).mid(blank + 1));
     if (!date.isValid() || !time.isValid())
         return 0;
     const qint64 wallMs = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();

@@ -161,7 +161,8 @@ TEST_F(TradeTime, MarketZones)
 TEST_F(TradeTime, UnparsableTexts)
 {
     for (const char *text : {"", "2024-03-08", "2024-03-08T09:30:00", "2024-02-30 09:30:00", "2024-03-08 25:00:00",
-                             "x y", "2024-03-08 09:30"})
+                             "x y", "2024-03-08 09:30", "-024-03-08 09:30:00", "2024-03-08 09:3x:00",
+                             "0000-01-01 00:00:00", "2024-3-8 09:30:00"})
         EXPECT_EQ(zrTradeTimeToEpochMs(text, "HKT"), 0) << text;
 }
 
