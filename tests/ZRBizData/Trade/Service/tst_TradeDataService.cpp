@@ -169,11 +169,14 @@ TEST_F(TradeDataService, OpenOrdersReadExactlyAndCacheTheirOwnRequest)
                parse(R"({"orderId": "2", "orderStatus": 10, "marketCode": "US", "stockCode": "AAPL", "direction": 2,
                          "price": "185.50", "quantity": 100, "submittedTime": "2024-03-07 09:30:00",
                          "timeZone": "EST"})")});
+    ZRTestLogCapture log;
     PageAnswers a;
     fetchOpen(a, true);
     wait(a);
     ASSERT_TRUE(a.ok()) << service->lastErrorText();
     EXPECT_EQ(a.value().total, 2);
+    EXPECT_TRUE(log.contains("[trade] fetchOpenOrders: ok=true, total=2, rows=2, first=9007199254740993"));
+    EXPECT_TRUE(log.contains("[trade] openOrder: id=2, code=AAPL, name='', productType=0, source=0, status=10"));
     ASSERT_EQ(a.value().list.size(), 2u);
     const ZROrder &hk = a.value().list[0];
     EXPECT_EQ(hk.orderId, "9007199254740993");
