@@ -1,28 +1,9 @@
 #include "ZRBizData/Trade/Transport/ZRTradeReply.h"
 
-#include <QCborValue>
+#include "ZRBizData/Quote/Model/ZRJsonReader.h"
+
 #include <QJsonDocument>
 #include <QLatin1StringView>
-
-#include <cstdint>
-
-namespace {
-
-// The integer value of a JSON number without fraction inside int32; 0 otherwise.
-int intOf(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return 0;
-    const QCborValue cbor = QCborValue::fromJsonValue(value);
-    if (cbor.isInteger()) {
-        const qint64 n = cbor.toInteger();
-        return n >= INT32_MIN && n <= INT32_MAX ? int(n) : 0;
-    }
-    const double d = value.toDouble();
-    return d >= INT32_MIN && d <= INT32_MAX && d == double(int(d)) ? int(d) : 0;
-}
-
-} // namespace
 
 ZRTradeReply zrParseTradeReply(const QByteArray &body)
 {
@@ -44,12 +25,12 @@ ZRTradeReply zrParseTradeReply(const QByteArray &body)
     }
     reply.error = error.toObject();
     const QJsonObject data = reply.error.value(QLatin1StringView("data")).toObject();
-    reply.errorCode = intOf(reply.error.value(QLatin1StringView("code")));
+    reply.errorCode = zrJsonInteger(reply.error.value(QLatin1StringView("code")));
     reply.errorText = QStringLiteral("code=%1 %2")
                           .arg(reply.errorCode)
                           .arg(reply.error.value(QLatin1StringView("message")).toString());
     const QJsonValue tips = data.value(QLatin1StringView("tips"));
     reply.errorTips = tips.isString() ? tips.toString() : QString();
-    reply.tipsType = intOf(data.value(QLatin1StringView("tipsType")));
+    reply.tipsType = zrJsonInteger(data.value(QLatin1StringView("tipsType")));
     return reply;
 }
