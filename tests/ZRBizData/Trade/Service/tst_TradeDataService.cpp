@@ -109,6 +109,16 @@ TEST_F(TradeDataService, PublishedFromConstructionToDestruction)
     EXPECT_EQ(fresh.sessionGeneration(), 3u);
     EXPECT_TRUE(fresh.isReady());
     EXPECT_FALSE(fresh.isTradeSessionAvailable());
+    ZRTradeSessionData trade;
+    trade.uin = kUin;
+    trade.session2 = "sess-trade";
+    trade.rndkey = "aaaabbbbccccddddeeeeffff00001111";
+    trade.start = ZRSessionManager::instance().nowMs();
+    trade.range = 600000;
+    ZRSessionManager::instance().setTradeSession(trade);
+    EXPECT_TRUE(fresh.isTradeSessionAvailable());
+    ZRSessionManager::instance().clearTradeSession();
+    EXPECT_FALSE(fresh.isTradeSessionAvailable());
     EXPECT_EQ(fresh.lastErrorCode(), 0);
     EXPECT_EQ(fresh.lastErrorText(), "");
 }
