@@ -4,7 +4,9 @@
 // The HTTP port serves the user centre ("/uc/v1/...") with the standard test
 // users and the demo account demo@velmora.test / velmora-demo, whose profile
 // ("UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify") has accounts,
-// market permissions and a client setting.
+// market permissions and a client setting, and the trade gateway ("/trade/...")
+// with a brokerage of accounts and orders for the demo account.
+#include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
@@ -48,6 +50,9 @@ int main(int argc, char **argv)
         return 1;
     }
     userCentre.attach(http);
+    ZRTestTradeGateway trade(userCentre);
+    trade.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(100009999); });
+    trade.attach(http);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();

@@ -201,6 +201,12 @@ QByteArray ZRTestUserCentre::sessionKeyOf(const QByteArray &session) const
     return m_sessions.value(session).rndkey;
 }
 
+qint64 ZRTestUserCentre::sessionUin(const QByteArray &session) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sessions.value(session).uin;
+}
+
 const ZRTestUserCentre::User *ZRTestUserCentre::findUser(const QByteArray &account) const
 {
     for (const User &u : m_users)

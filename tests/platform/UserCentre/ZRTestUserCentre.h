@@ -105,6 +105,8 @@ public:
     QList<QByteArray> openedEnvelopes() const;
     int liveSessions() const;
     QByteArray sessionKeyOf(const QByteArray &session) const;
+    // The user of a live session token; 0 when there is none.
+    qint64 sessionUin(const QByteArray &session) const;
 
     // The next `times` calls of `method` ("UserDetail", "UserFlag",
     // "W8SignInfo", "ClientSettingModify") answer with this fault, in order.

@@ -1,0 +1,160 @@
+// The whole page loop over 10 000 orders against the local platform: a
+// logged-in client (signed, encrypted requests, sealed replies) asks the trade
+// gateway for every page by 999 and reads them. Anchor, in the same
+// iteration: the same eleven page requests sent through ZRNetwork::request
+// with the same hooks, each reply parsed by QJsonDocument and nothing else.
+#include "ZRBaseBiz/Auth/ZRSessionManager.h"
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRBaseBiz/Login/ZRLoginManager.h"
+#include "ZRBizData/Trade/Service/ZRTradeDataService.h"
+#include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
+#include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Database/ZRDatabase.h"
+#include "ZRCore/Identity/ZRClientIdentity.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Network/ZRNetwork.h"
+#include "ZRCore/Utils/ZRPaths.h"
+#include "platform/Trade/ZRTestTradeGateway.h"
+#include "platform/UserCentre/ZRTestUserCentre.h"
+#include "platform/ZRTestHttpServer.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 kUin = 100000001; // alice of the platform's standard users
+constexpr int kOrders = 10000;
+
+// A private data home, the core services, the platform and a logged-in alice.
+class LoggedInClient
+{
+public:
+    LoggedInClient()
+        : gateway(centre)
+    {
+        qputenv("ZR_DATA_HOME", home.path().toUtf8());
+        IZRConfig::init("");
+        ZRClientIdentity::instance().initFromBuild();
+        IZRMessageDispatch::init();
+        ZRNetwork::init();
+        ZRDatabase::init();
+        ZRDatabase::open(ZRPaths::dataHome(std::string()) + "/zr_data.db");
+        ZRSessionManager::instance().init();
+        centre.addStandardUsers();
+        if (!centre.isValid() || !server.listen())
+            return;
+        centre.attach(server);
+        gateway.attach(server);
+        gateway.withBrokerage([](ZRTestBrokerage &b) {
+            b.addAccount(kUin, {kUin * 10 + 1, kUin * 10 + 2, "S-alice-01", 1, 1});
+            b.generateOrders(kUin, kOrders, QDate(2024, 6, 28), 9007199254740000LL, 11);
+        });
+        const std::string base = server.url("").toStdString();
+        ZRServerConfig::instance().setCustomBaseUrls(base, base, "ws://127.0.0.1:1", base, base);
+        QEventLoop loop;
+        ZRLoginManager::instance().doLogin(
+            "alice@example.com", "Alice#Pass-2024",
+            [&](const ZRLoginResponse &r) {
+                loggedIn = r.result == Success;
+                loop.quit();
+            },
+            {});
+        loop.exec();
+    }
+    ~LoggedInClient()
+    {
+        ZRLoginManager::instance().doLogoutLocal({});
+        ZRNetwork::unInit();
+        ZRDatabase::unInit();
+        IZRMessageDispatch::unInit();
+        IZRConfig::unInit();
+    }
+
+    QTemporaryDir home;
+    ZRTestUserCentre centre;
+    ZRTestTradeGateway gateway;
+    ZRTestHttpServer server;
+    bool loggedIn = false;
+};
+
+void BM_TradeOrdersAllOver10000(benchmark::State &state)
+{
+    LoggedInClient client;
+    if (!client.loggedIn) {
+        state.SkipWithError("login against the platform failed");
+        return;
+    }
+    auto user = std::make_shared<ZRTradeUserInfo>();
+    user->uin = kUin;
+    user->accounts = {{kUin * 10 + 1, kUin * 10 + 2, "S-alice-01", 1, 1}};
+    ZRTradeDataService service(user);
+    service.onLogin();
+    const qint64 from = QDateTime(QDate(2000, 1, 1), QTime(12, 0)).toMSecsSinceEpoch();
+    const qint64 to = QDateTime(QDate(2024, 6, 28), QTime(12, 0)).toMSecsSinceEpoch();
+
+    // The anchor's requests: the very bodies the loop posts, one per page.
+    std::vector<ZRHttpRequest> pages;
+    for (int start = 0; start < kOrders; start += 999) {
+        QJsonObject params = service.baseParams({});
+        params.insert("fromDate", QDateTime::fromMSecsSinceEpoch(from).date().toString(Qt::ISODate));
+        params.insert("toDate", QDateTime::fromMSecsSinceEpoch(to).date().toString(Qt::ISODate));
+        params.insert("start", start);
+        params.insert("count", 999);
+        pages.push_back(
+            ZRTradeHttpManager::buildRequest("/trade/v5/OrderList", params, EnZRTradeEncTag::User, QString(), 10000));
+    }
+
+    QEventLoop loop;
+    QElapsedTimer clock;
+    double anchorNs = 0;
+    double loopNs = 0;
+    bool failed = false;
+    for (auto _ : state) {
+        clock.start();
+        size_t index = 0;
+        std::function<void()> next = [&] {
+            ZRNetwork::request(pages[index], [&](ZRHttpResponse r) {
+                const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.body));
+                failed = failed || !r.ok || !doc.isObject();
+                if (++index == pages.size())
+                    loop.quit();
+                else
+                    next();
+            });
+        };
+        next();
+        loop.exec();
+        anchorNs += double(clock.nsecsElapsed());
+
+        clock.start();
+        size_t rows = 0;
+        service.fetchOrdersAll(
+            [&](bool ok, const ZRListBase<ZROrder> &all) {
+                failed = failed || !ok;
+                rows = all.list.size();
+                loop.quit();
+            },
+            from, to, {}, 0);
+        loop.exec();
+        const double ns = double(clock.nsecsElapsed());
+        loopNs += ns;
+        state.SetIterationTime(ns / 1e9);
+        failed = failed || rows != size_t(kOrders);
+    }
+    if (failed)
+        state.SkipWithError("a page or the loop failed");
+    state.SetItemsProcessed(state.iterations() * kOrders);
+    state.counters["anchor_ms"] = anchorNs / double(state.iterations()) / 1e6;
+    state.counters["ratio"] = anchorNs > 0 ? loopNs / anchorNs : 0;
+}
+BENCHMARK(BM_TradeOrdersAllOver10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

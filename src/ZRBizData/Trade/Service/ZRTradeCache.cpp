@@ -1,0 +1,65 @@
+#include "ZRBizData/Trade/Service/ZRTradeCache.h"
+
+#include "ZRCore/Log/ZRLogMacros.h"
+
+#include <algorithm>
+
+const ZRListBase<ZROrder> *ZRTradeCache::findOrders(int kind, const QJsonObject &params) const
+{
+    return orderSlot(kind).find(params);
+}
+
+void ZRTradeCache::putOrders(int kind, const QJsonObject &params, const ZRListBase<ZROrder> &orders)
+{
+    orderSlot(kind).put(params, orders);
+}
+
+void ZRTradeCache::clearOrders(int kind)
+{
+    ZRLOG_INFO(Trade, "[cache] clearOrders: {}", kind == OpenOrders ? "open" : "all");
+    orderSlot(kind).reset();
+}
+
+void ZRTradeCache::putOrderDetail(const std::string &orderId, const ZROrder &order)
+{
+    if (orderId.empty())
+        return;
+    const auto queued = std::find(m_detailOrder.begin(), m_detailOrder.end(), orderId);
+    const bool known = queued != m_detailOrder.end();
+    if (known)
+        m_detailOrder.erase(queued);
+    if (!known && m_details.size() >= kOrderDetailCap) {
+        const std::string evicted = m_detailOrder.front();
+        m_detailOrder.pop_front();
+        m_details.erase(evicted);
+        ZRLOG_DEBUG(Trade, "[cache] order detail evicted: id={} (cap={})", evicted, kOrderDetailCap);
+    }
+    m_detailOrder.push_back(orderId);
+    m_details[orderId] = order;
+}
+
+const ZROrder *ZRTradeCache::findOrderDetail(const std::string &orderId) const
+{
+    const auto it = m_details.find(orderId);
+    return it == m_details.end() ? nullptr : &it->second;
+}
+
+const ZRTradeStartDate *ZRTradeCache::findTradeStartDate(const QJsonObject &params) const
+{
+    return m_tradeStartDate.find(params);
+}
+
+void ZRTradeCache::putTradeStartDate(const QJsonObject &params, const ZRTradeStartDate &value)
+{
+    m_tradeStartDate.put(params, value);
+}
+
+void ZRTradeCache::clear()
+{
+    ZRLOG_INFO(Trade, "[cache] clear all: orderDetails={}, bidAsk={}", m_details.size(), 0);
+    m_openOrders.reset();
+    m_orderList.reset();
+    m_details.clear();
+    m_detailOrder.clear();
+    m_tradeStartDate.reset();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ZRBizData/Trade/Model/ZRListBase.h"
+#include "ZRBizData/Trade/Model/ZROrder.h"
+#include "ZRBizData/Trade/Model/ZRTradeStartDate.h"
+#include "ZRBizData/ZRBizDataGlobal.h"
+
+#include <QJsonObject>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+// The last good replies of the trade queries for the logged-in session, so a
+// caller asking for cached data is answered at once. A slot remembers the
+// request parameters it was filled from and answers only a request with the
+// same ones. Owned by the trade data service; main thread only; no expiry.
+class ZRBIZDATA_EXPORT ZRTradeCache
+{
+public:
+    enum OrderListKind { OpenOrders = 0, OrderList = 1 };
+    static constexpr size_t kOrderDetailCap = 32;
+
+    // The order list of that kind when it was filled by a request with `params`.
+    const ZRListBase<ZROrder> *findOrders(int kind, const QJsonObject &params) const;
+    void putOrders(int kind, const QJsonObject &params, const ZRListBase<ZROrder> &orders);
+    void clearOrders(int kind);
+
+    // At most 32 orders; a new id beyond that evicts the id stored longest
+    // ago (storing an id again makes it the newest, reading does not). An
+    // empty id stores nothing.
+    void putOrderDetail(const std::string &orderId, const ZROrder &order);
+    const ZROrder *findOrderDetail(const std::string &orderId) const;
+    bool hasOrderDetail(const std::string &orderId) const { return findOrderDetail(orderId) != nullptr; }
+    size_t orderDetailCount() const { return m_details.size(); }
+
+    const ZRTradeStartDate *findTradeStartDate(const QJsonObject &params) const;
+    void putTradeStartDate(const QJsonObject &params, const ZRTradeStartDate &value);
+
+    void clear();
+
+private:
+    template <typename T>
+    struct Slot
+    {
+        std::optional<T> value;
+        QJsonObject params;
+
+        const T *find(const QJsonObject &p) const { return value && params == p ? &*value : nullptr; }
+        void put(const QJsonObject &p, const T &v)
+        {
+            value = v;
+            params = p;
+        }
+        void reset()
+        {
+            value.reset();
+            params = QJsonObject();
+        }
+    };
+
+    Slot<ZRListBase<ZROrder>> &orderSlot(int kind) { return kind == OpenOrders ? m_openOrders : m_orderList; }
+    const Slot<ZRListBase<ZROrder>> &orderSlot(int kind) const
+    {
+        return kind == OpenOrders ? m_openOrders : m_orderList;
+    }
+
+    Slot<ZRListBase<ZROrder>> m_openOrders;
+    Slot<ZRListBase<ZROrder>> m_orderList;
+    std::unordered_map<std::string, ZROrder> m_details;
+    std::deque<std::string> m_detailOrder; // front: next to evict
+    Slot<ZRTradeStartDate> m_tradeStartDate;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ZRBizData/Trade/Service/IZRTradeDataService.h"
+#include "ZRBizData/Trade/Service/ZRTradeUserInfo.h"
+#include "ZRBizData/ZRBizDataGlobal.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <memory>
+#include <optional>
+
+class ZRTradeCache;
+class ZRTradeHttpManager;
+
+// The trade data service: owns its JSON-RPC transport and its cache, and
+// publishes itself as IZRTradeDataService::instance from construction to
+// destruction. Not ready until onLogin. Every login and logout raises the
+// session generation; a reply to a request sent under an older generation is
+// neither cached nor delivered as a success. Main thread only.
+class ZRBIZDATA_EXPORT ZRTradeDataService final : public IZRTradeDataService
+{
+public:
+    // Without user information every request carries "uin" 0 and no account.
+    explicit ZRTradeDataService(std::shared_ptr<const ZRTradeUserInfo> userInfo = nullptr);
+    ~ZRTradeDataService() override;
+
+    ZRTradeDataService(const ZRTradeDataService &) = delete;
+    ZRTradeDataService &operator=(const ZRTradeDataService &) = delete;
+
+    void onLogin();
+    void onLogout();
+    uint64_t sessionGeneration() const { return m_sessionGeneration; }
+
+    // "uin", and the ids of the chosen account: for a sub-account id the first
+    // row with that id, of type 1 or 2 and not closed (status 2); for an empty
+    // one the default account. Without a row, "uin" only.
+    QJsonObject baseParams(const std::string &subAccountId) const;
+    // The first account of status 1, else the first account; none without any.
+    static std::optional<ZRTradeUserAccount> defaultTradeAccount(const ZRTradeUserInfo &info);
+    const ZRTradeUserInfo &userInfo() const;
+    const ZRTradeCache *cache() const { return m_cache.get(); }
+
+    bool isReady() const override;
+    void fetchOpenOrders(OrderPageCallback callback, bool useCache, int32_t listType, const Markets &markets,
+                         int32_t direction, int32_t start, int32_t count, const std::string &sort) override;
+    void fetchOrders(OrderPageCallback callback, int64_t fromDate, int64_t toDate, bool useCache,
+                     const std::vector<int32_t> &statuses, const Markets &markets, int32_t direction, int32_t start,
+                     int32_t count) override;
+    void fetchOrdersAll(OrderPageCallback callback, int64_t fromDate, int64_t toDate, const Markets &markets,
+                        int32_t direction) override;
+    void fetchDoneOrders(OrderPageCallback callback, int64_t fromDate, int64_t toDate, bool useCache,
+                         const Markets &markets, int32_t direction, int32_t start, int32_t count) override;
+    void fetchOrderDetail(Callback<ZROrder> callback, const std::string &orderId, bool useCache) override;
+    bool isTradeSessionAvailable() const override;
+    std::string lastErrorText() const override;
+    int32_t lastErrorCode() const override;
+    std::string lastErrorTips() const override;
+    int32_t lastTipsType() const override;
+    void clearCache() override;
+    void fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool useCache) override;
+
+private:
+    QJsonObject orderListParams(int64_t fromDate, int64_t toDate, const std::vector<int32_t> &statuses,
+                                const Markets &markets, int32_t direction, int32_t start, int32_t count) const;
+    // One order-list page; read and logged, never cached.
+    void issueOrdersPage(OrderPageCallback callback, int64_t fromDate, int64_t toDate,
+                         const std::vector<int32_t> &statuses, const Markets &markets, int32_t direction,
+                         int32_t start, int32_t count);
+    // Posts `params` to `path` and answers `callback` with the result read by
+    // `read` (a default value on failure or for a stale reply); `onSuccess`
+    // runs first for a good, current reply (caching, logging).
+    template <typename T>
+    void query(const char *path, const QJsonObject &params, Callback<T> callback,
+               std::function<T(const QJsonValue &)> read, std::function<void(bool, const T &)> onAnswer);
+
+    std::unique_ptr<ZRTradeHttpManager> m_transport;
+    uint64_t m_sessionGeneration = 0;
+    std::shared_ptr<const ZRTradeUserInfo> m_userInfo;
+    std::unique_ptr<ZRTradeCache> m_cache;
+    bool m_loggedIn = false;
+    // Dropped first by the destructor: work that outlives the service (the
+    // page loop's timers) holds a weak reference and stops when it expired.
+    std::shared_ptr<int> m_alive;
+};
+
+// The business-data module's login and logout hooks: reach the published
+// service when it is a ZRTradeDataService; nothing happens otherwise.
+ZRBIZDATA_EXPORT void notifyTradeDataLogin();
+ZRBIZDATA_EXPORT void notifyTradeDataLogout();

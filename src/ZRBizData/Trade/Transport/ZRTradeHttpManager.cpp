@@ -1,0 +1,154 @@
+#include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
+
+#include "ZRBizData/Trade/Transport/ZRTradeReply.h"
+
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
+#include "ZRCore/Network/ZRHttpRequest.h"
+#include "ZRCore/Network/ZRHttpResponse.h"
+#include "ZRCore/Network/ZRNetwork.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTradeMinTimeoutMs = 30000;
+
+// Credentials a body may carry ("ticket" of the trade login request,
+// "session2" of its reply) as "****" and their last four characters.
+std::string maskedBody(const std::string &body)
+{
+    static const QRegularExpression credential(QStringLiteral(R"re("(ticket|session2)"\s*:\s*"((?:[^"\\]|\\.)*)")re"));
+    QString text = QString::fromStdString(body);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = credential.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(from, m.capturedStart(2) - from);
+        out += QString::fromStdString(zr::maskSecret(m.captured(2).toStdString()));
+        from = m.capturedEnd(2);
+    }
+    if (from == 0)
+        return body;
+    out += QStringView(text).mid(from);
+    return out.toStdString();
+}
+
+} // namespace
+
+ZRTradeHttpManager::ZRTradeHttpManager(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ZRTradeHttpManager::~ZRTradeHttpManager() = default;
+
+const char *ZRTradeHttpManager::tagText(EnZRTradeEncTag tag)
+{
+    switch (tag) {
+    case EnZRTradeEncTag::Trade:
+        return "trade";
+    case EnZRTradeEncTag::TradeVerify:
+        return "tradeverify";
+    case EnZRTradeEncTag::User:
+        break;
+    }
+    return "user";
+}
+
+ZRHttpRequest ZRTradeHttpManager::buildRequest(const QString &path, const QJsonObject &params, EnZRTradeEncTag tag,
+                                               const QString &baseUrl, int timeoutMs)
+{
+    const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QJsonObject envelope{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                               {QStringLiteral("method"), path},
+                               {QStringLiteral("params"), params},
+                               {QStringLiteral("id"), id}};
+    ZRHttpRequest request;
+    std::string url = baseUrl.isEmpty() ? ZRServerConfig::instance().tradeBaseUrl() : baseUrl.toStdString();
+    if (!path.isEmpty() && !path.startsWith(QLatin1Char('/')))
+        url += '/';
+    url += path.toStdString();
+    request.url = std::move(url);
+    request.method = "POST";
+    request.body = QJsonDocument(envelope).toJson(QJsonDocument::Compact).toStdString();
+    request.timeoutMs = timeoutMs;
+    request.tag = tagText(tag);
+    if (tag == EnZRTradeEncTag::Trade) {
+        // An order write is never sent twice by the network layer.
+        request.timeoutMs = std::max(timeoutMs, kTradeMinTimeoutMs);
+        request.retryCount = 0;
+    }
+    request.headers["X-request-id"] = id.toStdString();
+    return request;
+}
+
+void ZRTradeHttpManager::post(const QString &path, const QJsonObject &params, Callback callback, EnZRTradeEncTag tag,
+                              const QString &baseUrl, int timeoutMs)
+{
+    const ZRHttpRequest request = buildRequest(path, params, tag, baseUrl, timeoutMs);
+    const QString requestId = QString::fromStdString(request.headers.at("X-request-id"));
+    ZRLOG_INFO(Trade, "[TradeHTTP - req] POST {} id={} enc={} body={}", path, requestId, request.tag,
+               maskedBody(request.body));
+    QPointer<ZRTradeHttpManager> self(this);
+    ZRNetwork::request(request, [self, path, requestId, callback = std::move(callback)](ZRHttpResponse response) {
+        if (self)
+            self->handleReply(path, requestId, response, callback);
+    });
+}
+
+void ZRTradeHttpManager::handleReply(const QString &path, const QString &requestId, const ZRHttpResponse &response,
+                                     const Callback &callback)
+{
+    const auto fail = [&callback] {
+        if (callback)
+            callback(false, QJsonValue());
+    };
+    if (!response.ok) {
+        setError(QString::fromStdString(response.error));
+        ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} FAILED err={} body={}", path, requestId, response.error,
+                    maskedBody(response.body));
+        fail();
+        return;
+    }
+    const ZRTradeReply reply = zrParseTradeReply(QByteArray::fromStdString(response.body));
+    if (reply.parseError) {
+        setError(reply.errorText);
+        ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} {} body={}", path, requestId, reply.errorText,
+                    maskedBody(response.body));
+        fail();
+        return;
+    }
+    if (!reply.ok) {
+        // Written before the callback runs, so it can read the reason at once.
+        setError(reply.errorText, reply.errorCode, reply.errorTips, reply.tipsType);
+        ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} rpc error: {} body={}", path, requestId,
+                    QJsonDocument(reply.error).toJson(QJsonDocument::Compact), maskedBody(response.body));
+        fail();
+        return;
+    }
+    ZRLOG_INFO(Trade, "[TradeHTTP - rsp] POST {} id={} status={} body={}", path, requestId, response.status,
+               maskedBody(response.body));
+    clearLastError();
+    if (callback)
+        callback(true, reply.result);
+}
+
+void ZRTradeHttpManager::clearLastError()
+{
+    setError(QString());
+}
+
+void ZRTradeHttpManager::setError(const QString &text, int code, const QString &tips, int tipsType)
+{
+    m_lastErrorText = text;
+    m_lastErrorCode = code;
+    m_lastErrorTips = tips;
+    m_lastTipsType = tipsType;
+}

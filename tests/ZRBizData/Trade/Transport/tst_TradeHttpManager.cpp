@@ -1,0 +1,215 @@
+#include "../Support/ZRTradeTestEnv.h"
+
+#include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+struct Answer
+{
+    int calls = 0;
+    bool ok = false;
+    QJsonValue result;
+    // The manager's last error as the callback saw it.
+    QString text;
+    int code = -1;
+    QString tips;
+    int tipsType = -1;
+};
+
+class TradeHttpManager : public ZRTradeTestEnv
+{
+protected:
+    Answer post(const QString &path, const QJsonObject &params, const QString &base = QString())
+    {
+        Answer a;
+        manager.post(
+            path, params,
+            [&a, this](bool ok, const QJsonValue &result) {
+                ++a.calls;
+                a.ok = ok;
+                a.result = result;
+                a.text = manager.lastErrorText();
+                a.code = manager.lastErrorCode();
+                a.tips = manager.lastErrorTips();
+                a.tipsType = manager.lastTipsType();
+            },
+            EnZRTradeEncTag::User, base, 10000);
+        EXPECT_TRUE(waitFor([&] { return a.calls > 0; }));
+        return a;
+    }
+    QJsonObject uinParams() const { return {{"uin", kUin}}; }
+
+    ZRTradeHttpManager manager;
+};
+
+TEST_F(TradeHttpManager, EnvelopeAndUrl)
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const Answer a = post("trade/v4/TradeStartDate", uinParams());
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(a.ok) << a.text.toStdString();
+    EXPECT_TRUE(a.result.toObject().contains("startDate"));
+
+    const QList<ZRTestTradeGateway::Call> calls = gateway.calls();
+    ASSERT_EQ(calls.size(), 1);
+    const ZRTestTradeGateway::Call &c = calls.first();
+    EXPECT_EQ(c.path, "/trade/v4/TradeStartDate"); // base + "/" + path
+    EXPECT_TRUE(c.signValid);
+    EXPECT_TRUE(c.bodyEncrypted);
+    EXPECT_EQ(c.envelope.keys(), (QStringList{"id", "jsonrpc", "method", "params"}));
+    EXPECT_EQ(c.envelope.value("jsonrpc").toString(), "2.0");
+    EXPECT_EQ(c.envelope.value("method").toString(), "trade/v4/TradeStartDate");
+    EXPECT_EQ(c.envelope.value("params").toObject(), uinParams());
+    ASSERT_TRUE(c.envelope.value("id").isString());
+    const QString id = c.envelope.value("id").toString();
+    EXPECT_EQ(id.toUtf8(), c.requestId);
+    bool numeric = false;
+    const qint64 ms = id.toLongLong(&numeric);
+    EXPECT_TRUE(numeric);
+    EXPECT_GE(ms, before);
+    EXPECT_LE(ms, after);
+    EXPECT_EQ(QString::number(ms), id); // plain decimal digits
+
+    // A leading slash is kept; a base is used as it stands.
+    EXPECT_TRUE(post("/trade/v4/TradeStartDate", uinParams()).ok);
+    EXPECT_EQ(gateway.calls().last().envelope.value("method").toString(), "/trade/v4/TradeStartDate");
+    EXPECT_EQ(ZRTradeHttpManager::buildRequest("/trade/v5/OpenOrder", {}, EnZRTradeEncTag::User, "http://h/", 1).url,
+              "http://h//trade/v5/OpenOrder");
+    EXPECT_EQ(ZRTradeHttpManager::buildRequest("wealth/v2/OrderList", {}, EnZRTradeEncTag::User, "http://h", 1).url,
+              "http://h/wealth/v2/OrderList");
+}
+
+TEST_F(TradeHttpManager, OrderWritesWaitLongerAndAreNeverResent)
+{
+    struct Case
+    {
+        EnZRTradeEncTag tag;
+        int timeout;
+        int sentTimeout;
+        int retries;
+        const char *text;
+    };
+    const Case cases[] = {
+        {EnZRTradeEncTag::Trade, 10000, 30000, 0, "trade"},
+        {EnZRTradeEncTag::Trade, 45000, 45000, 0, "trade"},
+        {EnZRTradeEncTag::User, 10000, 10000, 3, "user"},
+        {EnZRTradeEncTag::TradeVerify, 10000, 10000, 3, "tradeverify"},
+        {EnZRTradeEncTag(7), 10000, 10000, 3, "user"},
+    };
+    for (const Case &c : cases) {
+        const ZRHttpRequest r = ZRTradeHttpManager::buildRequest("/trade/v4/OrderCreate", {}, c.tag, "http://h", c.timeout);
+        EXPECT_EQ(r.timeoutMs, c.sentTimeout) << c.text;
+        EXPECT_EQ(r.retryCount, c.retries) << c.text;
+        EXPECT_EQ(r.tag, c.text);
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_EQ(r.url, "http://h/trade/v4/OrderCreate");
+        EXPECT_EQ(r.headers.size(), 1u);
+    }
+}
+
+TEST_F(TradeHttpManager, ErrorClassesAndTheSuccessThatClearsThem)
+{
+    using F = ZRTestTradeGateway::Failure;
+    const QByteArray path = "/trade/v4/TradeStartDate";
+
+    gateway.failNext(path, F{F::RpcError, 1001, "x", "t", 2});
+    Answer a = post(path, uinParams());
+    EXPECT_FALSE(a.ok);
+    EXPECT_TRUE(a.result.isNull());
+    EXPECT_EQ(a.code, 1001);
+    EXPECT_EQ(a.text, "code=1001 x");
+    EXPECT_EQ(a.tips, "t");
+    EXPECT_EQ(a.tipsType, 2);
+
+    // Every attempt of the network layer fails.
+    gateway.failNext(path, F{F::HttpStatus, 0, {}, {}, 0, 500}, 4);
+    a = post(path, uinParams());
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(gateway.calls(path).size(), 5);
+    EXPECT_EQ(a.code, 0);
+    EXPECT_FALSE(a.text.isEmpty());
+    EXPECT_FALSE(a.text.startsWith("code="));
+    EXPECT_TRUE(a.tips.isEmpty());
+    EXPECT_EQ(a.tipsType, 0);
+
+    gateway.failNext(path, F{F::RpcError, 1001, "x", "t", 2});
+    post(path, uinParams());
+    gateway.failNext(path, F{F::NotJson});
+    a = post(path, uinParams());
+    EXPECT_FALSE(a.ok);
+    EXPECT_TRUE(a.text.startsWith("JSON parse error: ")) << a.text.toStdString();
+    EXPECT_EQ(a.code, 0);
+    EXPECT_TRUE(a.tips.isEmpty());
+    EXPECT_EQ(a.tipsType, 0);
+
+    gateway.failNext(path, F{F::RpcError, 1001, "x", "t", 2});
+    post(path, uinParams());
+    a = post(path, uinParams());
+    EXPECT_TRUE(a.ok);
+    EXPECT_TRUE(a.text.isEmpty());
+    EXPECT_EQ(a.code, 0);
+    EXPECT_TRUE(a.tips.isEmpty());
+    EXPECT_EQ(a.tipsType, 0);
+}
+
+TEST_F(TradeHttpManager, ReplyShapes)
+{
+    struct Case
+    {
+        const char *body;
+        bool ok;
+        const char *text;
+        int code;
+    };
+    const Case cases[] = {
+        {R"({"result": null})", true, "", 0},
+        {R"({"result": {}, "error": {}})", true, "", 0},
+        {R"({"result": {"a": 1}, "error": "text"})", true, "", 0},
+        {R"({"result": {}, "error": {"code": 1}})", false, "code=1 ", 1},
+        {R"({})", false, "code=0 ", 0},
+        {R"({"error": {"code": 7, "message": "m"}})", false, "code=7 m", 7},
+        {R"({"error": {"code": 7.5, "message": "m", "data": {"tips": 3, "tipsType": "2"}}})", false, "code=0 m", 0},
+        {R"([1, 2])", false, "code=0 ", 0},
+    };
+    for (const Case &c : cases) {
+        server.enqueue(sealedReply(c.body), "/trade/v4/TradeStartDate");
+        const Answer a = post("/trade/v4/TradeStartDate", uinParams());
+        EXPECT_EQ(a.ok, c.ok) << c.body;
+        EXPECT_EQ(a.text, QString::fromUtf8(c.text)) << c.body;
+        EXPECT_EQ(a.code, c.code) << c.body;
+        EXPECT_TRUE(a.tips.isEmpty()) << c.body;
+        EXPECT_EQ(a.tipsType, 0) << c.body;
+        if (!c.ok)
+            EXPECT_TRUE(a.result.isNull()) << c.body;
+    }
+}
+
+TEST_F(TradeHttpManager, DestroyedManagerDropsTheAnswer)
+{
+    auto doomed = std::make_unique<ZRTradeHttpManager>();
+    gateway.delayNext("/trade/v4/TradeStartDate", 300);
+    QSignalSpy finished(&server, &ZRTestHttpServer::replyFinished);
+    int calls = 0;
+    doomed->post("/trade/v4/TradeStartDate", uinParams(), [&calls](bool, const QJsonValue &) { ++calls; });
+    ASSERT_TRUE(waitFor([&] { return gateway.calls().size() == 1; }));
+    doomed.reset();
+    ASSERT_TRUE(finished.wait(10000));
+    // A later request through another manager arrives after the dropped answer.
+    EXPECT_TRUE(post("/trade/v4/TradeStartDate", uinParams()).ok);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(TradeHttpManager, CredentialsAreMaskedInTheLog)
+{
+    ZRTestLogCapture log;
+    server.enqueue(sealedReply(R"({"result": {"session2": "trade-token-abcd1234"}})"), "/trade/v4/TradeStartDate");
+    post("/trade/v4/TradeStartDate", {{"uin", kUin}, {"ticket", "ticket-secret-wxyz"}});
+    EXPECT_FALSE(log.contains("ticket-secret")) << log.dump();
+    EXPECT_FALSE(log.contains("trade-token")) << log.dump();
+    EXPECT_TRUE(log.contains(R"("ticket":"****wxyz")")) << log.dump();
+    EXPECT_TRUE(log.contains(R"("session2": "****1234")")) << log.dump();
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+#include "platform/Trade/ZRTestBrokerage.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace {
+
+struct Market
+{
+    const char *code;
+    const char *zoneCode;
+    const char *zoneId;
+    const char *currency;
+    const char *const *stocks;
+    const char *const *names;
+};
+
+const char *const kHkStocks[] = {"00700", "09988", "03690", "00005", "01810"};
+const char *const kHkNames[] = {"腾讯控股", "阿里巴巴-W", "美团-W", "汇丰控股", "小米集团-W"};
+const char *const kUsStocks[] = {"AAPL", "TSLA", "NVDA", "MSFT", "BRK.A"};
+const char *const kUsNames[] = {"Apple", "Tesla", "NVIDIA", "Microsoft", "Berkshire Hathaway"};
+const char *const kShStocks[] = {"600519", "601318", "600036", "601988", "600000"};
+const char *const kShNames[] = {"贵州茅台", "中国平安", "招商银行", "中国银行", "浦发银行"};
+const char *const kSzStocks[] = {"000001", "000858", "300750", "002594", "000333"};
+const char *const kSzNames[] = {"平安银行", "五粮液", "宁德时代", "比亚迪", "美的集团"};
+
+const Market kMarkets[] = {
+    {"hk", "HKT", "Asia/Hong_Kong", "HKD", kHkStocks, kHkNames},
+    {"us", "EST", "America/New_York", "USD", kUsStocks, kUsNames},
+    {"sh", "CST", "Asia/Shanghai", "CNY", kShStocks, kShNames},
+    {"sz", "CST", "Asia/Shanghai", "CNY", kSzStocks, kSzNames},
+};
+
+// Prices of each stock, as the gateway sends them: mostly decimal texts,
+// some plain numbers, a very large and a very small one among them.
+const char *const kPrices[] = {"385.200", "72.35", "1234567.5", "0.0000001", "12.5", "198.16"};
+
+const QList<int> kOpen = {10, 20, 21, 22, 23, 40, 60};
+const QList<int> kAll = {0, 10, 11, 20, 21, 22, 23, 30, 40, 50, 60, 70, 71, 80, 90, 91, 92, 100, 101, 999};
+
+QJsonValue priceValue(int i)
+{
+    const char *text = kPrices[i % 6];
+    // Every third price goes out as a JSON number.
+    return i % 3 == 0 ? QJsonValue(QByteArray(text).toDouble()) : QJsonValue(QString::fromLatin1(text));
+}
+
+} // namespace
+
+const QList<int> &ZRTestBrokerage::openStatuses()
+{
+    return kOpen;
+}
+
+const QList<int> &ZRTestBrokerage::allStatuses()
+{
+    return kAll;
+}
+
+void ZRTestBrokerage::addAccount(qint64 uin, const Account &account)
+{
+    m_accounts[uin].append(account);
+}
+
+QList<ZRTestBrokerage::Account> ZRTestBrokerage::accounts(qint64 uin) const
+{
+    return m_accounts.value(uin);
+}
+
+std::optional<ZRTestBrokerage::Account> ZRTestBrokerage::defaultAccount(qint64 uin) const
+{
+    const QList<Account> list = m_accounts.value(uin);
+    for (const Account &a : list)
+        if (a.acctStatus == 1)
+            return a;
+    if (!list.isEmpty())
+        return list.first();
+    return std::nullopt;
+}
+
+ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order)
+{
+    Stored s;
+    s.json = order;
+    const QJsonValue id = order.value("orderId");
+    s.id = id.isString() ? id.toString().toUtf8() : QByteArray::number(id.toInteger());
+    s.market = order.value("marketCode").toString().toLower().toUtf8();
+    s.status = order.value("orderStatus").toInt();
+    s.direction = order.value("direction").toInt();
+    const qint64 stamp = order.value("submittedTimestamp").toInteger();
+    QByteArray zoneId = "Asia/Hong_Kong";
+    for (const Market &m : kMarkets)
+        if (order.value("timeZone").toString() == QLatin1String(m.zoneCode))
+            zoneId = m.zoneId;
+    const QTimeZone zone(zoneId);
+    if (stamp > 0) {
+        s.epochMs = stamp * 1000;
+        s.date = QDateTime::fromMSecsSinceEpoch(s.epochMs, zone).date();
+    } else {
+        const QDateTime local = QDateTime::fromString(order.value("submittedTime").toString(),
+                                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime at(local.date(), local.time(), zone);
+        s.epochMs = at.toMSecsSinceEpoch();
+        s.date = local.date();
+    }
+    return s;
+}
+
+void ZRTestBrokerage::addOrder(qint64 uin, const QJsonObject &order)
+{
+    std::vector<Stored> &list = m_orders[uin];
+    Stored s = stored(order);
+    const auto at = std::find_if(list.begin(), list.end(), [&s](const Stored &o) { return o.epochMs < s.epochMs; });
+    list.insert(at, std::move(s));
+}
+
+bool ZRTestBrokerage::removeOrder(qint64 uin, const QByteArray &orderId)
+{
+    std::vector<Stored> &list = m_orders[uin];
+    const auto it = std::find_if(list.begin(), list.end(), [&](const Stored &o) { return o.id == orderId; });
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
+void ZRTestBrokerage::generateOrders(qint64 uin, int count, const QDate &newest, qint64 firstId, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const std::optional<Account> account = defaultAccount(uin);
+    std::vector<Stored> &list = m_orders[uin];
+    list.reserve(list.size() + size_t(count));
+    QDate day = newest;
+    int onDay = 0;
+    for (int i = 0; i < count; ++i) {
+        if (onDay >= 1 + int(random.bounded(4))) {
+            day = day.addDays(-1);
+            onDay = 0;
+        }
+        ++onDay;
+        const Market &m = kMarkets[i % 4];
+        const int stock = int(random.bounded(5));
+        const int status = kAll[i % kAll.size()];
+        const bool open = kOpen.contains(status);
+        const qint64 id = firstId + i;
+        // Ids above 2^53 go out as JSON numbers every fifth order, else as texts.
+        const QJsonValue idValue = i % 5 == 0 ? QJsonValue(id) : QJsonValue(QString::number(id));
+        const QTime time(9 + int(random.bounded(6)), int(random.bounded(60)), int(random.bounded(60)));
+        QJsonObject o{{"orderId", idValue},
+                      {"orderNumber", QStringLiteral("N%1").arg(id)},
+                      {"orderType", 1 + i % 3},
+                      {"direction", 1 + i % 2},
+                      {"marketCode", QString::fromLatin1(m.code).toUpper()},
+                      {"stockCode", QString::fromLatin1(m.stocks[stock])},
+                      {"name", QString::fromUtf8(m.names[stock])},
+                      {"currency", QString::fromLatin1(m.currency)},
+                      {"price", priceValue(i)},
+                      {"quantity", i % 7 == 0 ? QJsonValue(0.12345) : QJsonValue(100 * (1 + i % 9))},
+                      {"filledQuantity", open ? QJsonValue(0) : QJsonValue(QStringLiteral("100"))},
+                      {"filledAmount", i % 3 == 0 ? QJsonValue(1234567.5) : QJsonValue(QStringLiteral("38520.00"))},
+                      {"averageCost", QJsonValue(1234567.5)},
+                      {"orderStatus", status},
+                      {"isOpenOrder", open ? 1 : 0},
+                      {"timeZone", QString::fromLatin1(m.zoneCode)},
+                      {"productType", 1},
+                      {"source", 1 + i % 2},
+                      {"power", 3}};
+        const QDateTime at(day, time, QTimeZone(m.zoneId));
+        if (i % 2 == 0)
+            o.insert("submittedTimestamp", at.toSecsSinceEpoch());
+        o.insert("submittedTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        if (account) {
+            o.insert("clientId", account->cltId);
+            o.insert("accountId", account->acctId);
+            o.insert("subAccountId", QString::fromLatin1(account->subAcctId));
+        }
+        if (open) {
+            o.insert("canCancel", status == 22 || status == 23 ? 0 : 1);
+            if (status != 60)
+                o.insert("canModify", 1);
+        } else if (status == 50 || status == 80) {
+            o.insert("transactionList",
+                     QJsonArray{QJsonObject{{"currency", QString::fromLatin1(m.currency)},
+                                            {"filledPrice", priceValue(i)},
+                                            {"filledQuantity", 100},
+                                            {"filledTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}}});
+            o.insert("feeDetail", QJsonObject{{"commissionCharge", "15.00"}, {"platformFee", 15}, {"total", "30.00"}});
+        }
+        list.push_back(stored(o));
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Stored &a, const Stored &b) { return a.epochMs > b.epochMs; });
+}
+
+void ZRTestBrokerage::addDemoUser(qint64 uin)
+{
+    addAccount(uin, Account{uin * 10 + 1, uin * 10 + 2, "S" + QByteArray::number(uin) + "01", 1, 1});
+    addAccount(uin, Account{uin * 10 + 3, uin * 10 + 2, "S" + QByteArray::number(uin) + "02", 2, 0});
+    const QDate today = QDate::currentDate();
+    generateOrders(uin, 3000, today.addDays(-1), 9007199254740000LL, quint32(uin));
+    // Open orders of today, one of every open status in each market.
+    qint64 id = 9007199254750000LL;
+    for (int status : kOpen) {
+        for (const Market &m : kMarkets) {
+            QJsonObject o{{"orderId", QString::number(id++)},
+                          {"direction", 1},
+                          {"orderType", 1},
+                          {"marketCode", QString::fromLatin1(m.code).toUpper()},
+                          {"stockCode", QString::fromLatin1(m.stocks[0])},
+                          {"name", QString::fromUtf8(m.names[0])},
+                          {"currency", QString::fromLatin1(m.currency)},
+                          {"price", "10.5"},
+                          {"quantity", 200},
+                          {"filledQuantity", status == 60 ? 100 : 0},
+                          {"orderStatus", status},
+                          {"isOpenOrder", 1},
+                          {"canCancel", 1},
+                          {"timeZone", QString::fromLatin1(m.zoneCode)},
+                          {"submittedTimestamp", QDateTime::currentSecsSinceEpoch() - 60 * (id % 300)}};
+            addOrder(uin, o);
+        }
+    }
+}
+
+QList<QJsonObject> ZRTestBrokerage::orders(qint64 uin, const OrderFilter &filter) const
+{
+    QList<QJsonObject> out;
+    const auto it = m_orders.constFind(uin);
+    if (it == m_orders.constEnd())
+        return out;
+    for (const Stored &o : *it) {
+        if (filter.openOnly && !kOpen.contains(o.status))
+            continue;
+        if ((filter.fromDate && o.date < *filter.fromDate) || (filter.toDate && o.date > *filter.toDate))
+            continue;
+        if (!filter.statuses.isEmpty() && !filter.statuses.contains(o.status))
+            continue;
+        if (!filter.markets.isEmpty() && !filter.markets.contains(o.market))
+            continue;
+        if (filter.direction != 0 && o.direction != filter.direction)
+            continue;
+        out.append(o.json);
+    }
+    return out;
+}
+
+std::optional<QJsonObject> ZRTestBrokerage::order(qint64 uin, const QByteArray &orderId) const
+{
+    const auto it = m_orders.constFind(uin);
+    if (it == m_orders.constEnd())
+        return std::nullopt;
+    for (const Stored &o : *it)
+        if (o.id == orderId)
+            return o.json;
+    return std::nullopt;
+}
+
+int ZRTestBrokerage::orderCount(qint64 uin) const
+{
+    const auto it = m_orders.constFind(uin);
+    return it == m_orders.constEnd() ? 0 : int(it->size());
+}
+
+QDate ZRTestBrokerage::tradeStartDate(qint64 uin) const
+{
+    const auto it = m_orders.constFind(uin);
+    if (it == m_orders.constEnd() || it->empty())
+        return QDate::currentDate();
+    return it->back().date;
+}

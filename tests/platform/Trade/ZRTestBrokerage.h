@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+
+#include <optional>
+#include <vector>
+
+// The in-memory brokerage behind the local trade gateway: accounts and orders
+// per user. Orders are kept as the JSON objects the gateway answers with,
+// newest first, with the fields the queries filter on beside them. Not
+// thread-safe on its own: the gateway locks around it.
+class ZRTestBrokerage
+{
+public:
+    struct Account
+    {
+        qint64 acctId = 0;
+        qint64 cltId = 0;
+        QByteArray subAcctId;
+        int type = 1;
+        int acctStatus = 1;
+    };
+
+    struct OrderFilter
+    {
+        bool openOnly = false;
+        std::optional<QDate> fromDate; // market-zone submission date, inclusive
+        std::optional<QDate> toDate;
+        QList<int> statuses;           // empty: any
+        QList<QByteArray> markets;     // lower-case; empty: any
+        int direction = 0;             // 0: any
+    };
+
+    // The open statuses of the gateway, and every status it knows.
+    static const QList<int> &openStatuses();
+    static const QList<int> &allStatuses();
+
+    void addAccount(qint64 uin, const Account &account);
+    QList<Account> accounts(qint64 uin) const;
+    // The account of status 1, else the first; none without accounts.
+    std::optional<Account> defaultAccount(qint64 uin) const;
+
+    // Adds an order as given (it must carry "orderId", "orderStatus",
+    // "marketCode", "direction" and a submission time).
+    void addOrder(qint64 uin, const QJsonObject &order);
+    bool removeOrder(qint64 uin, const QByteArray &orderId);
+    // `count` orders in every status and market, one to four a day going back
+    // from `newest` (market-zone dates), ids from `firstId` upward.
+    void generateOrders(qint64 uin, int count, const QDate &newest, qint64 firstId, quint32 seed);
+    // Two accounts, 3000 past orders over the last two years and a dozen open ones.
+    void addDemoUser(qint64 uin);
+
+    QList<QJsonObject> orders(qint64 uin, const OrderFilter &filter) const;
+    std::optional<QJsonObject> order(qint64 uin, const QByteArray &orderId) const;
+    int orderCount(qint64 uin) const;
+    QDate tradeStartDate(qint64 uin) const;
+
+private:
+    struct Stored
+    {
+        QJsonObject json;
+        QByteArray id;
+        QDate date;
+        qint64 epochMs = 0;
+        QByteArray market;
+        int status = 0;
+        int direction = 0;
+    };
+    static Stored stored(const QJsonObject &order);
+
+    QMap<qint64, QList<Account>> m_accounts;
+    QMap<qint64, std::vector<Stored>> m_orders; // newest first
+};

@@ -1,0 +1,277 @@
+#include "platform/Trade/ZRTestTradeGateway.h"
+
+#include "platform/Crypto/ZRTestAuthServerCrypto.h"
+#include "platform/Crypto/ZRTestRequestSigner.h"
+#include "platform/UserCentre/ZRTestUserCentre.h"
+#include "platform/ZRTestHttpServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+const QByteArray kOpenOrder = "/trade/v5/OpenOrder";
+const QByteArray kOrderList = "/trade/v5/OrderList";
+const QByteArray kOrderDetail = "/trade/v4/OrderDetail";
+const QByteArray kTradeStartDate = "/trade/v4/TradeStartDate";
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject rpcError(qint64 code, const QByteArray &message, const QByteArray &tips = {}, int tipsType = 0)
+{
+    QJsonObject error{{"message", QString::fromUtf8(message)}};
+    if (code != 0)
+        error.insert("code", code);
+    QJsonObject data;
+    if (!tips.isEmpty())
+        data.insert("tips", QString::fromUtf8(tips));
+    if (tipsType != 0)
+        data.insert("tipsType", tipsType);
+    if (!data.isEmpty())
+        error.insert("data", data);
+    return error;
+}
+
+QByteArray sessionToken(const QByteArray &header)
+{
+    for (const QByteArray &part : header.split(';')) {
+        const QByteArray item = part.trimmed();
+        if (item.startsWith("session="))
+            return item.mid(8);
+    }
+    return {};
+}
+
+std::optional<QDate> dateParam(const QJsonObject &params, const char *key)
+{
+    const QDate d = QDate::fromString(params.value(QLatin1String(key)).toString(), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+QList<QByteArray> marketsParam(const QJsonObject &params)
+{
+    QList<QByteArray> out;
+    for (const QJsonValue &m : params.value("market").toArray())
+        out.append(m.toString().toLower().toUtf8());
+    return out;
+}
+
+QJsonObject page(const QList<QJsonObject> &rows, const QJsonObject &params)
+{
+    const int total = int(rows.size());
+    const int start = std::max(0, params.value("start").toInt());
+    const int count = std::max(0, params.value("count").toInt());
+    QJsonArray list;
+    for (int i = start; i < total && i < start + count; ++i)
+        list.append(rows.at(i));
+    return {{"start", start}, {"count", int(list.size())}, {"total", total}, {"list", list}};
+}
+
+} // namespace
+
+ZRTestTradeGateway::ZRTestTradeGateway(ZRTestUserCentre &userCentre)
+    : m_userCentre(userCentre)
+{
+}
+
+const QList<QByteArray> &ZRTestTradeGateway::paths()
+{
+    static const QList<QByteArray> all = {kOpenOrder, kOrderList, kOrderDetail, kTradeStartDate};
+    return all;
+}
+
+void ZRTestTradeGateway::attach(ZRTestHttpServer &server)
+{
+    for (const QByteArray &path : paths())
+        server.route("POST", path, [this, path](const ZRTestHttpRequest &r) { return handle(path, r); });
+}
+
+void ZRTestTradeGateway::withBrokerage(const std::function<void(ZRTestBrokerage &)> &change)
+{
+    std::lock_guard lock(m_mutex);
+    change(m_brokerage);
+}
+
+void ZRTestTradeGateway::failNext(const QByteArray &path, const Failure &failure, int times)
+{
+    std::lock_guard lock(m_mutex);
+    for (int i = 0; i < times; ++i)
+        m_failures[path].push_back(failure);
+}
+
+void ZRTestTradeGateway::delayNext(const QByteArray &path, int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_delays.insert(path, ms);
+}
+
+void ZRTestTradeGateway::tamperNext(const QByteArray &path, std::function<void(QJsonObject &)> change)
+{
+    std::lock_guard lock(m_mutex);
+    m_tampers[path].push_back(std::move(change));
+}
+
+QList<ZRTestTradeGateway::Call> ZRTestTradeGateway::calls() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_calls;
+}
+
+QList<ZRTestTradeGateway::Call> ZRTestTradeGateway::calls(const QByteArray &path) const
+{
+    std::lock_guard lock(m_mutex);
+    QList<Call> out;
+    for (const Call &c : m_calls)
+        if (c.path == path)
+            out.append(c);
+    return out;
+}
+
+void ZRTestTradeGateway::clearCalls()
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.clear();
+}
+
+ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestHttpRequest &request)
+{
+    std::lock_guard lock(m_mutex);
+    Call call;
+    call.path = path;
+    call.requestId = request.header("X-request-id");
+    const QByteArray token = sessionToken(request.header("X-Session"));
+    call.uin = token.isEmpty() ? 0 : m_userCentre.sessionUin(token);
+    const QByteArray key = call.uin == 0 ? QByteArray() : m_userCentre.sessionKeyOf(token);
+    const auto record = [this, &call](const QByteArray &answer) {
+        call.answer = answer;
+        m_calls.append(call);
+    };
+    if (call.uin == 0) {
+        record("denied");
+        return ZRTestHttpReply::text(200, compact({{"jsonrpc", "2.0"}, {"error", rpcError(100008, "session invalid")}}),
+                                     "application/json")
+            .withHeader("x-retcode", "100008");
+    }
+    call.signValid = ZRTestRequestSigner::verify(request, key);
+    const std::optional<QByteArray> plain = ZRTestAuthServerCrypto::openEnvelope(key, request.body);
+    call.bodyEncrypted = plain.has_value();
+    call.envelope = QJsonDocument::fromJson(plain.value_or(request.body)).object();
+    call.params = call.envelope.value("params").toObject();
+    if (!call.signValid || !call.bodyEncrypted) {
+        record("denied");
+        return ZRTestHttpReply::text(401, R"({"error":{"code":100401,"message":"bad signature or body"}})",
+                                     "application/json");
+    }
+
+    const QJsonValue id = call.envelope.value("id");
+    const auto sealed = [&key, &id](const QJsonObject &member, const char *name) {
+        const QJsonObject body{{"jsonrpc", "2.0"}, {"id", id}, {QLatin1String(name), member}};
+        return ZRTestHttpReply::text(200, ZRTestAuthServerCrypto::sealEnvelope(key, compact(body)), "text/enc;ver=1");
+    };
+    ZRTestHttpReply reply;
+    const int delay = m_delays.take(path);
+    if (auto failures = m_failures.find(path); failures != m_failures.end() && !failures->empty()) {
+        const Failure f = failures->front();
+        failures->pop_front();
+        switch (f.kind) {
+        case Failure::RpcError:
+            record("error");
+            reply = sealed(rpcError(f.code, f.message, f.tips, f.tipsType), "error");
+            break;
+        case Failure::HttpStatus:
+            record("http " + QByteArray::number(f.status));
+            reply = ZRTestHttpReply::text(f.status, "gateway failure");
+            break;
+        case Failure::NotJson:
+            record("not json");
+            reply = ZRTestHttpReply::text(200, ZRTestAuthServerCrypto::sealEnvelope(key, "<html>busy</html>"),
+                                          "text/enc;ver=1");
+            break;
+        case Failure::Drop:
+            record("drop");
+            reply.dropBeforeReply = true;
+            break;
+        }
+        reply.delayMs = delay;
+        return reply;
+    }
+
+    const QByteArray method = call.envelope.value("method").toString().toUtf8();
+    const QByteArray methodPath = method.startsWith('/') ? method : "/" + method;
+    if (call.envelope.value("jsonrpc").toString() != QLatin1String("2.0") || methodPath != path || !id.isString()
+        || id.toString().toUtf8() != call.requestId) {
+        record("error");
+        reply = sealed(rpcError(-32600, "invalid request"), "error");
+    } else {
+        QByteArray error;
+        QJsonObject result = answer(path, call.uin, call.params, error);
+        if (!error.isEmpty()) {
+            record("error");
+            reply = sealed(rpcError(300400, error, error), "error");
+        } else {
+            if (auto t = m_tampers.find(path); t != m_tampers.end() && !t->empty()) {
+                t->front()(result);
+                t->pop_front();
+            }
+            record("result");
+            reply = sealed(result, "result");
+        }
+    }
+    reply.delayMs = delay;
+    return reply;
+}
+
+QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const QJsonObject &params,
+                                       QByteArray &errorOut)
+{
+    if (params.value("uin").toInteger() != uin) {
+        errorOut = "uin does not match the session";
+        return {};
+    }
+    const bool namesAccount =
+        params.contains("clientId") || params.contains("accountId") || params.contains("subAccountId");
+    if (namesAccount) {
+        bool found = false;
+        for (const ZRTestBrokerage::Account &a : m_brokerage.accounts(uin))
+            found = found
+                    || (params.value("clientId").toInteger() == a.cltId
+                        && params.value("accountId").toInteger() == a.acctId
+                        && params.value("subAccountId").toString().toUtf8() == a.subAcctId);
+        if (!found) {
+            errorOut = "account not found";
+            return {};
+        }
+    }
+
+    ZRTestBrokerage::OrderFilter filter;
+    filter.markets = marketsParam(params);
+    filter.direction = params.value("direction").toInt();
+    if (path == kOpenOrder) {
+        filter.openOnly = true;
+        return page(m_brokerage.orders(uin, filter), params);
+    }
+    if (path == kOrderList) {
+        filter.fromDate = dateParam(params, "fromDate");
+        filter.toDate = dateParam(params, "toDate");
+        if (!filter.fromDate || !filter.toDate) {
+            errorOut = "fromDate and toDate are required";
+            return {};
+        }
+        for (const QJsonValue &s : params.value("statusArr").toArray())
+            filter.statuses.append(s.toInt());
+        return page(m_brokerage.orders(uin, filter), params);
+    }
+    if (path == kOrderDetail) {
+        const std::optional<QJsonObject> order =
+            m_brokerage.order(uin, params.value("orderId").toString().toUtf8());
+        if (!order) {
+            errorOut = "order not found";
+            return {};
+        }
+        return *order;
+    }
+    return {{"startDate", m_brokerage.tradeStartDate(uin).toString(QStringLiteral("yyyy-MM-dd"))}};
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/Trade/ZRTestBrokerage.h"
+#include "platform/ZRTestHttpReply.h"
+#include "platform/ZRTestHttpRequest.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+class ZRTestHttpServer;
+class ZRTestUserCentre;
+
+// The trade gateway of the local platform: JSON-RPC 2.0 over POST at the trade
+// base URL for the order queries ("/trade/v5/OpenOrder", "/trade/v5/OrderList",
+// "/trade/v4/OrderDetail") and "/trade/v4/TradeStartDate". Every call passes
+// the user centre's checks first: a live session token, a valid "X-Sign" and
+// a body sealed under the session key; then the envelope ("jsonrpc" 2.0,
+// "method" naming the path, "id" a text equal to "X-request-id"), the "uin"
+// of the session and account ids that belong to it. Replies are sealed under
+// the session key. Answers from an in-memory brokerage, with scripted
+// failures, delays and changes, and records every call.
+class ZRTestTradeGateway
+{
+public:
+    struct Call
+    {
+        QByteArray path;
+        QByteArray requestId;  // "X-request-id"
+        bool signValid = false;
+        bool bodyEncrypted = false;
+        QJsonObject envelope;  // the opened body
+        QJsonObject params;
+        qint64 uin = 0;        // of the session
+        QByteArray answer;     // "result", "error", "http 500", "not json", "drop", "denied"
+    };
+
+    struct Failure
+    {
+        enum Kind { RpcError, HttpStatus, NotJson, Drop };
+        Kind kind = RpcError;
+        qint64 code = 0;       // RpcError; 0 leaves "code" out
+        QByteArray message;
+        QByteArray tips;       // RpcError: "data"."tips" when not empty
+        int tipsType = 0;      // RpcError: "data"."tipsType" when not 0
+        int status = 500;      // HttpStatus
+    };
+
+    explicit ZRTestTradeGateway(ZRTestUserCentre &userCentre);
+
+    void attach(ZRTestHttpServer &server);
+
+    // The brokerage under the gateway's lock.
+    void withBrokerage(const std::function<void(ZRTestBrokerage &)> &change);
+
+    // The next `times` calls of that path (e.g. "/trade/v5/OrderList") answer so.
+    void failNext(const QByteArray &path, const Failure &failure, int times = 1);
+    // The next call of that path is answered after `ms`.
+    void delayNext(const QByteArray &path, int ms);
+    // The next successful answer of that path is changed before it is sealed.
+    void tamperNext(const QByteArray &path, std::function<void(QJsonObject &result)> change);
+
+    QList<Call> calls() const;
+    QList<Call> calls(const QByteArray &path) const;
+    void clearCalls();
+
+    static const QList<QByteArray> &paths();
+
+private:
+    ZRTestHttpReply handle(const QByteArray &path, const ZRTestHttpRequest &request);
+    QJsonObject answer(const QByteArray &path, qint64 uin, const QJsonObject &params, QByteArray &errorOut);
+
+    ZRTestUserCentre &m_userCentre;
+    mutable std::mutex m_mutex;
+    ZRTestBrokerage m_brokerage;
+    QMap<QByteArray, std::deque<Failure>> m_failures;
+    QMap<QByteArray, int> m_delays;
+    QMap<QByteArray, std::deque<std::function<void(QJsonObject &)>>> m_tampers;
+    QList<Call> m_calls;
+};
