@@ -5,6 +5,10 @@
 // users and the demo account demo@velmora.test / velmora-demo, whose profile
 // ("UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify") has accounts,
 // market permissions and a client setting.
+// The market API serves the security directory ("/info/v1/all_stock_code") and
+// the security search ("/search/v4/stock") of a generated directory;
+// --stock-db writes the matching reference database for the client's "data" folder.
+#include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
@@ -31,6 +35,10 @@ int main(int argc, char **argv)
     parser.addOption(httpPort);
     parser.addOption(wsPort);
     parser.addOption(ucKey);
+    const QCommandLineOption stockDb(QStringLiteral("stock-db"),
+                                     QStringLiteral("Write the reference database of the security directory here."),
+                                     QStringLiteral("file"));
+    parser.addOption(stockDb);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -41,6 +49,12 @@ int main(int argc, char **argv)
     userCentre.addStandardUsers();
     userCentre.addDemoUser();
 
+    ZRTestSecurityDirectory securities;
+    if (parser.isSet(stockDb) && !securities.writeReferenceDatabase(parser.value(stockDb))) {
+        std::fprintf(stderr, "zr-test-platform: cannot write the reference database\n");
+        return 1;
+    }
+
     ZRTestHttpServer http;
     ZRTestWsServer ws;
     if (!http.listen(quint16(parser.value(httpPort).toUShort())) || !ws.listen(quint16(parser.value(wsPort).toUShort()))) {
@@ -48,6 +62,7 @@ int main(int argc, char **argv)
         return 1;
     }
     userCentre.attach(http);
+    securities.attach(http);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();

@@ -40,7 +40,12 @@ const std::array<QString, ZRSecurityRecord::kNameCount> &zrSecurityNameKeys()
 
 QString zrCaseFold(const QString &text)
 {
-    return text.toCaseFolded();
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return text.toLower();
+    // QString::toCaseFolded folds one code unit to one; the full folding's
+    // expansions (ß -> ss, ligatures) come from the full upper-casing first.
+    return text.toUpper().toLower().toCaseFolded();
 }
 
 QString zrSecurityDisplayName(const ZRSecurityRecord &record, EnZRSecurityLanguage language)
