@@ -40,12 +40,18 @@ const std::array<QString, ZRSecurityRecord::kNameCount> &zrSecurityNameKeys()
 
 QString zrCaseFold(const QString &text)
 {
-    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii)
-        return text.toLower();
-    // QString::toCaseFolded folds one code unit to one; the full folding's
-    // expansions (ß -> ss, ligatures) come from the full upper-casing first.
-    return text.toUpper().toLower().toCaseFolded();
+    // QString::toCaseFolded applies the simple folding (one code unit to
+    // one). The few characters whose full folding expands (ß -> ss,
+    // ligatures, Greek with iota subscript) take the full upper-casing first.
+    const auto expands = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x00DF || u == 0x0130 || u == 0x0149 || u == 0x01F0 || u == 0x0390 || u == 0x03B0 ||
+               u == 0x0587 || (u >= 0x1E96 && u <= 0x1E9A) || u == 0x1E9E || (u >= 0x1F50 && u <= 0x1FFC) ||
+               (u >= 0xFB00 && u <= 0xFB17);
+    };
+    if (std::any_of(text.cbegin(), text.cend(), expands))
+        return text.toUpper().toLower().toCaseFolded();
+    return text.toCaseFolded();
 }
 
 QString zrSecurityDisplayName(const ZRSecurityRecord &record, EnZRSecurityLanguage language)
