@@ -43,7 +43,7 @@ struct Ranked
     ZRSecurityRecord record;
 };
 
-void sortRanked(std::vector<Ranked> &ranked)
+void zrRankSecurities(std::vector<Ranked> &ranked)
 {
     std::sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
         if (a.kind != b.kind)
@@ -56,38 +56,23 @@ void sortRanked(std::vector<Ranked> &ranked)
     });
 }
 
-std::vector<Ranked> rank(std::vector<ZRSecurityRecord> records, const QString &q, bool dropUnmatched)
-{
-    std::vector<Ranked> ranked;
-    ranked.reserve(records.size());
-    for (ZRSecurityRecord &r : records) {
-        const int kind = zrSecurityMatchKind(r, q);
-        if (kind >= 0 || !dropUnmatched)
-            ranked.push_back({kind < 0 ? 7 : kind, std::move(r)});
-    }
-    sortRanked(ranked);
-    return ranked;
-}
-
-std::vector<ZRSecurityRecord> recordsOf(std::vector<Ranked> ranked)
-{
-    std::vector<ZRSecurityRecord> out;
-    out.reserve(ranked.size());
-    for (Ranked &r : ranked)
-        out.push_back(std::move(r.record));
-    return out;
-}
-
 } // namespace
-
-void zrRankSecurities(std::vector<ZRSecurityRecord> &records, const QString &q)
-{
-    records = recordsOf(rank(std::move(records), q, false));
-}
 
 std::vector<ZRSecurityRecord> zrFilterAndRankSecurities(std::vector<ZRSecurityRecord> records, const QString &q)
 {
     if (q.isEmpty())
         return {};
-    return recordsOf(rank(std::move(records), q, true));
+    std::vector<Ranked> ranked;
+    ranked.reserve(records.size());
+    for (ZRSecurityRecord &r : records) {
+        const int kind = zrSecurityMatchKind(r, q);
+        if (kind >= 0)
+            ranked.push_back({kind, std::move(r)});
+    }
+    zrRankSecurities(ranked);
+    std::vector<ZRSecurityRecord> out;
+    out.reserve(ranked.size());
+    for (Ranked &r : ranked)
+        out.push_back(std::move(r.record));
+    return out;
 }

@@ -365,10 +365,10 @@ TEST_F(SecuritySearchService, ARefreshInFlightIsNotDoubledAndAgeDecides)
         q.addBindValue(QDateTime::currentSecsSinceEpoch() - age);
         ASSERT_TRUE(q.exec());
     };
-    setAge(86399);
+    setAge(86390); // well inside the day: the clock may tick between here and the check
     service->refreshIfStale();
     EXPECT_FALSE(service->isRefreshing());
-    setAge(86400 + 5);
+    setAge(86400);
     service->refreshIfStale();
     EXPECT_TRUE(service->isRefreshing());
     service->refresh();
