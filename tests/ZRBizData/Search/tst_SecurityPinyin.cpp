@@ -141,3 +141,25 @@ TEST(SecurityPinyinShipped, TheGeneratedTablesReadSecurityNames)
     EXPECT_TRUE(tables.spellings("长城汽车").initials.contains("ccqc"));
     EXPECT_EQ(tables.spellings("中国").full, (QStringList{"zhong", "zhongguo"}));
 }
+
+// Every shipped word spells its characters with their readings, and its
+// initials are the first letters of that split.
+TEST(SecurityPinyinShipped, EveryWordSplitsIntoItsReadings)
+{
+    QHash<char16_t, QStringList> readings;
+    QHash<QString, CZRSecurityPinyin::WordEntry> words;
+    ASSERT_TRUE(CZRSecurityPinyin::readReadingTable(ZR_BIN_DIR "/data/pinyin-chars.txt", readings));
+    ASSERT_TRUE(CZRSecurityPinyin::readWordTable(ZR_BIN_DIR "/data/pinyin-words.txt", words));
+    EXPECT_GT(readings.size(), 20000);
+    for (auto it = words.cbegin(); it != words.cend(); ++it) {
+        QList<QStringList> perChar;
+        for (QChar c : it.key())
+            perChar.append(readings.value(c.unicode()));
+        const auto split = zrSplitSpelling(it->full, perChar);
+        ASSERT_TRUE(split.has_value()) << it.key().toStdString();
+        QString initials;
+        for (const QString &s : *split)
+            initials += s.at(0);
+        EXPECT_EQ(initials, it->initials) << it.key().toStdString();
+    }
+}
