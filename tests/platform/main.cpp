@@ -6,6 +6,10 @@
 // ("UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify") has accounts,
 // market permissions and a client setting, and the trade gateway ("/trade/...")
 // with a brokerage of accounts and orders for the demo account.
+// The market API serves the security directory ("/info/v1/all_stock_code") and
+// the security search ("/search/v4/stock") of a generated directory;
+// --stock-db writes the matching reference database for the client's "data" folder.
+#include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
@@ -33,6 +37,10 @@ int main(int argc, char **argv)
     parser.addOption(httpPort);
     parser.addOption(wsPort);
     parser.addOption(ucKey);
+    const QCommandLineOption stockDb(QStringLiteral("stock-db"),
+                                     QStringLiteral("Write the reference database of the security directory here."),
+                                     QStringLiteral("file"));
+    parser.addOption(stockDb);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -42,6 +50,12 @@ int main(int argc, char **argv)
     }
     userCentre.addStandardUsers();
     userCentre.addDemoUser();
+
+    ZRTestSecurityDirectory securities;
+    if (parser.isSet(stockDb) && !securities.writeReferenceDatabase(parser.value(stockDb))) {
+        std::fprintf(stderr, "zr-test-platform: cannot write the reference database\n");
+        return 1;
+    }
 
     ZRTestHttpServer http;
     ZRTestWsServer ws;
@@ -53,6 +67,7 @@ int main(int argc, char **argv)
     ZRTestTradeGateway trade(userCentre);
     trade.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(100009999); });
     trade.attach(http);
+    securities.attach(http);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();
