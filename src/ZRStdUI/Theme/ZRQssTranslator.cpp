@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr qint64 kMaxStyleSheetBytes = 4 * 1024 * 1024;
+
 const QRegularExpression &fontTokenPattern()
 {
     static const QRegularExpression re(QStringLiteral("font-token\\s*:\\s*([a-zA-Z0-9_]+)(-b)?"));
@@ -73,10 +75,15 @@ std::optional<QString> ZRQssTranslator::translateFile(const QString &path, const
         ZRLOG_WARN(StdUI, "[qss] include cycle stopped at '{}'", path);
         return QString();
     }
+    // Style sheets are small regular files; anything else (a device, a pipe,
+    // a runaway file in a skins folder) is not read.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxStyleSheetBytes)
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(file.read(kMaxStyleSheetBytes));
     file.close();
 
     openIncludes().append(identity);
