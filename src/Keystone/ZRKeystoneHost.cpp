@@ -108,6 +108,7 @@ int ZRKeystoneHost::run()
         QMainWindow window;
         window.setWindowTitle(QStringLiteral("Velmora"));
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
+        window.resize(1200, 760);
         window.show();
 
         // Lets an unattended run (tests, smoke checks) end by itself.
