@@ -125,13 +125,27 @@ inline void writeFixtureSkins(const QString &root)
                   QByteArray("<map><color name=\"ct-text-h1\">") + s.text + "</color><color name=\"ct-block-page\">"
                       + s.page + "</color><color name=\"ct-only-" + s.name + "\">#ABCDEF</color></map>");
         writeFile(dir + "/color/style_skin.xml",
-                  "<styles><style name=\"style_skin_stdui_btn_primary\"><item name=\"background\">ck-blue</item>"
-                  "</style></styles>");
+                  QByteArray("<styles><style name=\"style_skin_stdui_btn_primary\"><item name=\"background\">ck-blue"
+                             "</item></style><style name=\"style_skin_stdui_btn_danger\"><item name=\"background\">")
+                      + s.text + "</item><item name=\"text\">" + s.text + "</item></style></styles>");
         writeFile(dir + "/color/svg_color_map.xml",
                   "<m><icon name=\"ct-icon-h1\"><color name=\"normal\">ct-text-h1</color>"
                   "<color name=\"hover\">#FF0000</color></icon></m>");
         writeFile(dir + "/image/x.svg", QByteArray("<svg>") + s.name + " x</svg>");
     }
+}
+
+// The fixture skins compiled into root/rcc/{common,white,black}.rcc, ready
+// for the theme manager to find with root as the working folder.
+inline bool buildFixtureRccFolder(const QString &root)
+{
+    const QString src = root + QStringLiteral("/src");
+    writeFixtureSkins(src);
+    for (const char *skin : {"common", "white", "black"}) {
+        if (!buildRcc(src + QLatin1Char('/') + QLatin1String(skin), root + QStringLiteral("/rcc/") + QLatin1String(skin) + ".rcc"))
+            return false;
+    }
+    return true;
 }
 
 } // namespace zrtest

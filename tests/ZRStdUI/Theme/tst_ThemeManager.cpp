@@ -52,9 +52,7 @@ protected:
         const QString src = s_root->filePath(QStringLiteral("src"));
         zrtest::writeFixtureSkins(src);
         // Resource mode: all three compiled.
-        const QString rcc = s_root->filePath(QStringLiteral("rccmode/rcc/"));
-        for (const char *skin : {"common", "white", "black"})
-            ASSERT_TRUE(zrtest::buildRcc(src + QLatin1Char('/') + QLatin1String(skin), rcc + QLatin1String(skin) + ".rcc"));
+        ASSERT_TRUE(zrtest::buildFixtureRccFolder(s_root->filePath(QStringLiteral("rccmode"))));
         // File-system mode: no white.rcc, tables in skins/common, images per skin.
         const QString fs = s_root->filePath(QStringLiteral("fsmode"));
         ASSERT_TRUE(zrtest::buildRcc(src + QStringLiteral("/common"), fs + QStringLiteral("/rcc/common.rcc")));
