@@ -10,10 +10,14 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
+#include "ZRStdUI/Theme/ZRFontRegistration.h"
+#include "ZRStdUI/Theme/ZRThemeManager.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QIcon>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -68,6 +72,15 @@ ZRImageManager::Options imageOptions()
     return options;
 }
 
+// The interface family of the skins is a Windows font; here a CJK font of
+// the distribution stands in for it.
+void installFontFallbacks()
+{
+    QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
+                               {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    zrfontreg::registerNumericFont();
+}
+
 } // namespace
 
 ZRKeystoneHost::ZRKeystoneHost()
@@ -81,6 +94,7 @@ int ZRKeystoneHost::run()
         std::fprintf(stderr, "[Keystone] plug-in center failed to start\n");
         return 1;
     }
+    installFontFallbacks();
     loadModules();
     startTracking();
     ZRImageManager::init(imageOptions());
@@ -96,6 +110,8 @@ int ZRKeystoneHost::run()
 
         QMainWindow window;
         window.setWindowTitle(QStringLiteral("Velmora"));
+        window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
+        window.resize(1200, 760);
         window.show();
 
         // Lets an unattended run (tests, smoke checks) end by itself.

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ZRStdUI/Theme/ZRTokenColor.h"
+#include "ZRStdUI/ZRStdUIGlobal.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QList>
+
+#include <optional>
+
+// The themed text label: font from a font token and text colour from a colour
+// token, both chosen by a style preset; a caller's colour token, figures in
+// the numeric family, an explicit weight, coloured spans (wrap mode), right
+// eliding, wrapping at the token's line height, and a baseline correction
+// that keeps one line's ink inside a label shorter than its font.
+class ZRSTDUI_EXPORT ZRLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    enum ZRLabelStyle {
+        kH1 = 0,
+        kH2 = 1,
+        kH3 = 2,
+        kBody = 3,
+        kCaption1 = 4,
+        kCaption2 = 5,
+        kCaption3 = 6,
+        kLargeTitle = 7,
+        kBigTitle1 = 8,
+        kNsHeadline = 9,
+        kNsCaption1 = 10,
+        kNsCaption2 = 11,
+        kBigTitle2 = 12,
+    };
+    Q_ENUM(ZRLabelStyle)
+
+    enum ZRLabelOverflow {
+        kDefault = 0,
+        kElideRight = 1,
+        kWrap = 2,
+    };
+    Q_ENUM(ZRLabelOverflow)
+
+    struct ZRLabelColorSpan
+    {
+        int start = 0;
+        int length = 0;
+        QString colorKey;
+    };
+
+    Q_PROPERTY(ZRLabelOverflow textOverflow READ textOverflow WRITE setTextOverflow)
+    Q_PROPERTY(ZRLabelStyle zrStyle READ zrStyle WRITE setZrStyle)
+    Q_PROPERTY(QString textColorKey READ textColorKey WRITE setTextColorKey)
+    Q_PROPERTY(bool numericFont READ numericFont WRITE setNumericFont)
+    Q_PROPERTY(QString zrStyleName READ zrStyleName CONSTANT)
+
+    explicit ZRLabel(QWidget *parent = nullptr);
+    explicit ZRLabel(const QString &text, QWidget *parent = nullptr);
+    ~ZRLabel() override;
+
+    void setZrStyle(ZRLabelStyle style);
+    ZRLabelStyle zrStyle() const;
+    QString zrStyleName() const;
+    // Empty returns to the preset's colour token.
+    void setTextColorKey(const QString &key);
+    QString textColorKey() const;
+    void setNumericFont(bool on);
+    bool numericFont() const;
+    // Overrides the font token's weight until cleared.
+    void setFontWeight(QFont::Weight weight);
+    void clearFontWeight();
+    std::optional<QFont::Weight> fontWeight() const;
+    // Drawn in the wrap mode only.
+    void setColorSpans(const QList<ZRLabelColorSpan> &spans);
+    QList<ZRLabelColorSpan> colorSpans() const;
+    void setTextOverflow(ZRLabelOverflow mode);
+    ZRLabelOverflow textOverflow() const;
+    // The font token's line height, else the font's own.
+    int lineHeight() const;
+
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyFont();
+    void applyColor();
+    int wrappedLineCount(int width) const;
+    std::optional<int> correctedBaseline() const;
+    void paintElided(QPainter &painter);
+    void paintWrapped(QPainter &painter);
+
+    ZRLabelOverflow m_overflow = kDefault;
+    ZRLabelStyle m_style = kBody;
+    QString m_textColorKey;
+    ZRTokenColor m_textColor;
+    std::optional<QFont::Weight> m_weight;
+    bool m_numericFont = false;
+    QList<ZRLabelColorSpan> m_spans;
+    QFont m_appliedFont;
+    bool m_fontApplied = false;
+};

@@ -1,0 +1,144 @@
+#include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRStdUI/Theme/ZRColorLoader.h"
+#include "ZRStdUI/Theme/ZRFontTokenLoader.h"
+#include "ZRStdUI/Theme/ZRThemeManager.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Every colour token the widget set names.
+const char *const kSkinTokens[] = {
+    "ct-block-card", "ct-block-frame", "ct-block-gold", "ct-block-gold-light", "ct-block-highlight", "ct-block-hover",
+    "ct-block-mask", "ct-block-page", "ct-block-pressed", "ct-block-primary", "ct-block-prominent",
+    "ct-block-qmainwindow", "ct-block-reverse", "ct-block-selected", "ct-block-tertiary", "ct-block-titlebar",
+    "ct-block-trends-green", "ct-block-trends-orange", "ct-block-trends-red", "ct-block-trends-stable",
+    "ct-block-warn", "ct-bulletin", "ct-bulletin-orange", "ct-bulletin-orange-text", "ct-chart-primary",
+    "ct-chart-secondary", "ct-colorful-blue", "ct-colorful-cyan", "ct-colorful-green", "ct-colorful-indigo",
+    "ct-colorful-lime", "ct-colorful-orange", "ct-colorful-purple", "ct-colorful-red", "ct-colorful-violet",
+    "ct-colorful-yellow", "ct-gradient-trends-green0", "ct-gradient-trends-green10", "ct-gradient-trends-green20",
+    "ct-gradient-trends-green30", "ct-gradient-trends-green5", "ct-gradient-trends-orange0",
+    "ct-gradient-trends-orange10", "ct-gradient-trends-orange20", "ct-gradient-trends-orange30",
+    "ct-gradient-trends-orange5", "ct-gradient-trends-red0", "ct-gradient-trends-red10", "ct-gradient-trends-red20",
+    "ct-gradient-trends-red30", "ct-gradient-trends-red5", "ct-gradient-trends-stable0",
+    "ct-gradient-trends-stable10", "ct-gradient-trends-stable20", "ct-gradient-trends-stable30",
+    "ct-gradient-trends-stable5", "ct-icon-account", "ct-icon-account-us-pro", "ct-icon-account-virtual",
+    "ct-icon-anti", "ct-icon-block-card", "ct-icon-disable", "ct-icon-h1", "ct-icon-h2", "ct-icon-h3",
+    "ct-icon-highlight", "ct-icon-link", "ct-icon-loading", "ct-icon-order-submit", "ct-icon-order-success",
+    "ct-icon-order-wait", "ct-icon-order-warn", "ct-icon-reverse", "ct-icon-trade-status-submit",
+    "ct-icon-trade-status-success", "ct-icon-trade-status-wait", "ct-icon-trade-status-warn", "ct-icon-trends-green",
+    "ct-icon-trends-red", "ct-icon-trends-stable", "ct-icon-warn", "ct-line-card-edge", "ct-line-card-edge-left",
+    "ct-line-h2", "ct-line-h3", "ct-line-h4", "ct-line-hover", "ct-line-input", "ct-line-input-disabled",
+    "ct-line-list", "ct-line-modules", "ct-line-selected", "ct-line-separator", "ct-market-bd-bg",
+    "ct-market-bd-text", "ct-market-cc-bg", "ct-market-cc-text", "ct-market-hk-bg", "ct-market-hk-text",
+    "ct-market-mf-bg", "ct-market-mf-text", "ct-market-sh-bg", "ct-market-sh-text", "ct-market-unknown-bg",
+    "ct-market-unknown-text", "ct-market-us-bg", "ct-market-us-text", "ct-notification-important",
+    "ct-notification-question", "ct-notification-success", "ct-notification-update", "ct-notification-warn",
+    "ct-shadow-soft", "ct-special-btn-neutral-hover", "ct-special-drawer-bg", "ct-special-input-disabled-fill",
+    "ct-special-list-trade-bg-green", "ct-special-list-trade-bg-green2", "ct-special-list-trade-bg-orange",
+    "ct-special-list-trade-bg-orange2", "ct-special-list-trade-bg-red", "ct-special-list-trade-bg-stable",
+    "ct-special-neutral-btn-bg", "ct-special-neutral-btn-hover", "ct-special-neutral-btn-pressed",
+    "ct-special-neutral-btn-text", "ct-special-scrollbar", "ct-special-tooltip-tour", "ct-tab-blue", "ct-text-anti",
+    "ct-text-disable", "ct-text-gold", "ct-text-h1", "ct-text-h2", "ct-text-h3", "ct-text-highlight", "ct-text-link",
+    "ct-text-reverse", "ct-text-trends-green", "ct-text-trends-red", "ct-text-trends-stable", "ct-text-warn",
+    "ct-tooltip-bulletin-fill", "ct-tooltip-guide-fill",
+};
+
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The shipped skins, as built into rcc/ beside the programs.
+class Skins : public ::testing::TestWithParam<EnZRTheme>
+{
+protected:
+    void SetUp() override
+    {
+        m_cwd = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral(ZR_BIN_DIR));
+        IZRConfig::init(config.path().toStdString());
+        IZRMessageDispatch::init();
+        ZRColorLoader::instance().clearAll();
+        ASSERT_TRUE(ZRThemeManager::instance().init());
+        ZRThemeManager::instance().switchTheme(GetParam());
+    }
+    void TearDown() override
+    {
+        ZRThemeManager::instance().unInit();
+        IZRMessageDispatch::unInit();
+        IZRConfig::unInit();
+        qApp->setStyleSheet(QString());
+        QDir::setCurrent(m_cwd);
+    }
+    static QColor color(const QString &token) { return QColor(ZRColorLoader::instance().getColor(token)); }
+
+    QTemporaryDir config;
+    QString m_cwd;
+};
+
+TEST_P(Skins, EveryNamedTokenStyleIconAndFontResolves)
+{
+    for (const char *name : kSkinTokens) {
+        const QString token = QLatin1String(name);
+        EXPECT_TRUE(color(token).isValid()) << token.toStdString() << " = "
+                                            << ZRColorLoader::instance().getColor(token).toStdString();
+        if (token.startsWith(QLatin1String("ct-icon-")) || token.startsWith(QLatin1String("ct-notification-"))) {
+            const auto states = ZRColorLoader::instance().getSvgColors(token);
+            ASSERT_TRUE(states) << token.toStdString();
+            EXPECT_TRUE(states->normal.isValid() && states->hover.isValid() && states->active.isValid()
+                        && states->disabled.isValid())
+                << token.toStdString();
+        }
+    }
+    const char *buttons[] = {"primary", "primary_light", "secondary", "secondary_light", "text",
+                             "danger", "link", "neutral", "outline"};
+    const char *items[] = {"background", "text", "hover_background", "pressed_background", "disable_background",
+                           "disable_text"};
+    for (const char *b : buttons) {
+        for (const char *item : items)
+            EXPECT_TRUE(color(QStringLiteral("style_skin_stdui_btn_%1/%2").arg(QLatin1String(b), QLatin1String(item))).isValid())
+                << b << "/" << item;
+    }
+    EXPECT_TRUE(color(QStringLiteral("style_skin_stdui_btn_outline/border")).isValid());
+    EXPECT_TRUE(color(QStringLiteral("style_skin_stdui_btn_outline/disable_border")).isValid());
+    for (const char *ref : {"style_skin_stdui_scrollarea/scrollbar_handle", "style_skin_stdui_line_edit/text",
+                            "style_skin_stdui_toast/border", "style_skin_stdui_toast/error_background"})
+        EXPECT_TRUE(color(QLatin1String(ref)).isValid()) << ref;
+
+    for (const char *font : {"headline1", "headline2", "headline3", "body", "Body", "caption1", "caption2", "largetitle",
+                             "bigtitle1", "bigtitle2", "ns-headline", "ns-caption1", "ns-caption2"})
+        EXPECT_TRUE(ZRFontTokenLoader::instance().token(QLatin1String(font))) << font;
+    EXPECT_FALSE(qApp->styleSheet().contains(QLatin1Char('@'))) << "every directive of app.css resolved";
+}
+
+TEST_P(Skins, MainTextIsReadableOnPageCardAndPopup)
+{
+    for (const char *background : {"ct-block-page", "ct-block-card", "ct-block-prominent"}) {
+        const QColor bg = color(QLatin1String(background));
+        EXPECT_GE(contrast(color(QStringLiteral("ct-text-h1")), bg), 4.5) << background;
+        EXPECT_GE(contrast(color(QStringLiteral("ct-text-h2")), bg), 4.5) << background;
+        EXPECT_GE(contrast(color(QStringLiteral("ct-text-h3")), bg), 3.0) << background;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSkins, Skins, ::testing::Values(kZRThemeWhite, kZRThemeBlack),
+                         [](const auto &info) { return std::string(zrThemeName(info.param)); });
+
+} // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+// Fixture colours for the controls' tests: tables loaded straight into the
+// colour loader, SVG files in a temporary folder, and pixel helpers.
+
+#include "../Theme/ZRThemeFixture.h"
+
+#include "ZRStdUI/Theme/ZRColorLoader.h"
+#include "ZRStdUI/Theme/ZRFontTokenLoader.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+#include "ZRStdUI/Theme/ZRUiResUrlTranslator.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace zrtest {
+
+// Loads a colour map, styles and SVG colours from XML texts, after a clear.
+inline void loadTables(const QTemporaryDir &dir, const QByteArray &colorMap, const QByteArray &styles,
+                       const QByteArray &svgColors)
+{
+    ZRColorLoader &loader = ZRColorLoader::instance();
+    loader.clearThemeData();
+    writeFile(dir.filePath("map.xml"), colorMap);
+    writeFile(dir.filePath("styles.xml"), styles);
+    writeFile(dir.filePath("svg.xml"), svgColors);
+    loader.parseColorMap(dir.filePath("map.xml"));
+    loader.parseStyle(dir.filePath("styles.xml"));
+    loader.loadSvgColorMap(dir.filePath("svg.xml"));
+    ZRUiResProvider::instance().reloadAll();
+}
+
+inline void loadFontTokens(const QTemporaryDir &dir, const QByteArray &xml)
+{
+    writeFile(dir.filePath("fonts.xml"), xml);
+    ZRFontTokenLoader::instance().load(dir.filePath("fonts.xml"));
+}
+
+// Images named in the tests resolve inside dir.
+inline void useImageFolder(const QTemporaryDir &dir)
+{
+    ZRUiResUrlTranslator::instance().setImageTemplate(dir.path() + QStringLiteral("/%1"));
+}
+
+inline QImage grab(QWidget &w)
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// Rows (y) that hold any pixel with alpha above 0.
+inline QList<int> inkRows(const QImage &image)
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                rows << y;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// Runs the event loop until the condition holds or the time is up.
+template<typename Pred>
+bool waitFor(Pred pred, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+inline bool near(QRgb a, const QColor &b, int tolerance = 3)
+{
+    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance
+           && std::abs(qBlue(a) - b.blue()) <= tolerance && std::abs(qAlpha(a) - b.alpha()) <= tolerance;
+}
+
+} // namespace zrtest
