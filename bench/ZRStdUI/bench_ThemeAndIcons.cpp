@@ -95,65 +95,57 @@ struct ThemeSession
     QString m_cwd;
 };
 
-std::unique_ptr<QWidget> themedWindow()
+// A shown window of kWidgets controls made by make(i), 40 to a row.
+template<typename Make>
+std::unique_ptr<QWidget> windowOf(Make make)
 {
     auto window = std::make_unique<QWidget>();
     auto *grid = new QGridLayout(window.get());
-    for (int i = 0; i < kWidgets; ++i) {
-        QWidget *w = nullptr;
-        switch (i % 4) {
-        case 0:
-            w = new ZRLabel(QStringLiteral("Label %1").arg(i));
-            break;
-        case 1: {
-            auto *svg = new ZRSvgWidget;
-            svg->setIconSize(16);
-            svg->setSvgName(QStringLiteral("btn_checkbox_selected_16.svg"));
-            w = svg;
-            break;
-        }
-        case 2: {
-            auto *button = new ZRButton;
-            button->setText(QStringLiteral("Buy"));
-            w = button;
-            break;
-        }
-        default:
-            w = new ZRCheckBox(QStringLiteral("Check"));
-            break;
-        }
-        grid->addWidget(w, i / 40, i % 40);
-    }
+    for (int i = 0; i < kWidgets; ++i)
+        grid->addWidget(make(i), i / 40, i % 40);
     window->resize(1600, 1200);
     window->show();
     return window;
 }
 
-std::unique_ptr<QWidget> plainWindow()
+std::unique_ptr<QWidget> themedWindow()
 {
-    auto window = std::make_unique<QWidget>();
-    auto *grid = new QGridLayout(window.get());
-    for (int i = 0; i < kWidgets; ++i) {
-        QWidget *w = nullptr;
+    return windowOf([](int i) -> QWidget * {
         switch (i % 4) {
         case 0:
-            w = new QLabel(QStringLiteral("Label %1").arg(i));
-            break;
-        case 1:
-            w = new QWidget;
-            break;
-        case 2:
-            w = new QPushButton(QStringLiteral("Buy"));
-            break;
-        default:
-            w = new QCheckBox(QStringLiteral("Check"));
-            break;
+            return new ZRLabel(QStringLiteral("Label %1").arg(i));
+        case 1: {
+            auto *svg = new ZRSvgWidget;
+            svg->setIconSize(16);
+            svg->setSvgName(QStringLiteral("btn_checkbox_selected_16.svg"));
+            return svg;
         }
-        grid->addWidget(w, i / 40, i % 40);
-    }
-    window->resize(1600, 1200);
-    window->show();
-    return window;
+        case 2: {
+            auto *button = new ZRButton;
+            button->setText(QStringLiteral("Buy"));
+            return button;
+        }
+        default:
+            return new ZRCheckBox(QStringLiteral("Check"));
+        }
+    });
+}
+
+// The same number of plain Qt widgets of the same kinds.
+std::unique_ptr<QWidget> plainWindow()
+{
+    return windowOf([](int i) -> QWidget * {
+        switch (i % 4) {
+        case 0:
+            return new QLabel(QStringLiteral("Label %1").arg(i));
+        case 1:
+            return new QWidget;
+        case 2:
+            return new QPushButton(QStringLiteral("Buy"));
+        default:
+            return new QCheckBox(QStringLiteral("Check"));
+        }
+    });
 }
 
 void BM_ThemeSwitchVersusBareStyleSheets(benchmark::State &state)

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <functional>
+
 namespace {
 
 const QString kPaletteKeyPrefix = QStringLiteral("ck-");
@@ -56,6 +58,26 @@ bool finish(const QXmlStreamReader &reader, const QString &path)
     return false;
 }
 
+// Hands every "color" element with a name and a text to take, in document
+// order; false when the file cannot be opened or its XML is malformed.
+bool readColorElements(const QString &path, const std::function<void(const QString &, const QString &)> &take)
+{
+    QFile file(path);
+    if (!openText(file))
+        return false;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement() || reader.name() != QLatin1String("color"))
+            continue;
+        const QString name = reader.attributes().value(QLatin1String("name")).toString();
+        const QString text = elementText(reader);
+        if (!name.isEmpty() && !text.isEmpty())
+            take(name, text);
+    }
+    return finish(reader, path);
+}
+
 } // namespace
 
 ZRColorLoader &ZRColorLoader::instance()
@@ -74,40 +96,16 @@ bool ZRColorLoader::isPaletteLoaded() const
 
 bool ZRColorLoader::parsePalette(const QString &path)
 {
-    QFile file(path);
-    if (!openText(file))
-        return false;
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement() || reader.name() != QLatin1String("color"))
-            continue;
-        const QString name = reader.attributes().value(QLatin1String("name")).toString();
-        const QString text = elementText(reader);
-        if (!name.isEmpty() && !text.isEmpty())
-            m_palette.insert(name, text);
-    }
-    return finish(reader, path);
+    return readColorElements(path, [this](const QString &name, const QString &text) { m_palette.insert(name, text); });
 }
 
 bool ZRColorLoader::parseColorMap(const QString &path)
 {
-    QFile file(path);
-    if (!openText(file))
-        return false;
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement() || reader.name() != QLatin1String("color"))
-            continue;
-        const QString name = reader.attributes().value(QLatin1String("name")).toString();
-        const QString text = elementText(reader);
-        if (name.isEmpty() || text.isEmpty())
-            continue;
+    const bool read = readColorElements(path, [this](const QString &name, const QString &text) {
         const QString resolved = resolveColor(text);
         m_colorMap.insert(name, resolved.isEmpty() ? text : resolved);
-    }
-    if (!finish(reader, path))
+    });
+    if (!read)
         return false;
     // A token may name one defined later in the file: one more pass in key
     // order, each entry seeing the ones replaced before it.
