@@ -243,7 +243,7 @@ std::string ZRDecimal::multiplyToText(const ZRDecimal &a, const ZRDecimal &b, in
         digits.push_back(char('0' + p.digit[size_t(k)]));
     }
     if (digits.empty())
-        digits = "0";
+        digits.push_back('0');
     const size_t fraction = size_t(a.scale + b.scale);
     if (digits.size() < fraction + 1)
         digits.insert(0, fraction + 1 - digits.size(), '0');

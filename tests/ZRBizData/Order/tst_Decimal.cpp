@@ -314,8 +314,9 @@ TEST(Decimal, RandomTableMatchesExactIntegerArithmetic)
 
         const std::optional<bool> multiple = ZRDecimal::isMultipleOf(x, y);
         ASSERT_EQ(multiple.has_value(), aligns && b.n != 0) << what;
-        if (multiple)
+        if (multiple) {
             EXPECT_EQ(*multiple, ax % bx == 0) << what;
+        }
 
         const ZRDecimal floored = ZRDecimal::floorToMultiple(x, y);
         const bool floorable = aligns && a.n >= 0 && b.n > 0;

@@ -220,8 +220,9 @@ TEST_F(OrderValidator, RequestTable)
         for (const ZROrderCheckResult &item : report.items)
             codes.push_back(item.checkCode);
         EXPECT_EQ(codes, c.codes);
-        if (!c.lastMessage.empty() && !report.items.empty())
+        if (!c.lastMessage.empty() && !report.items.empty()) {
             EXPECT_EQ(report.items.back().message, c.lastMessage);
+        }
         // Only the last entry may block.
         for (size_t i = 0; i + 1 < report.items.size(); ++i)
             EXPECT_EQ(report.items[i].level, EnZROrderCheckLevel::Warn);
