@@ -1,0 +1,26 @@
+#pragma once
+
+// Outcome of one order rule. A passing rule gives level Pass, code 0 and no
+// text; the codes are the pipeline's one table of check codes.
+
+#include "ZRBizData/Order/EnZROrderCheckLevel.h"
+#include "ZRBizData/ZRBizDataGlobal.h"
+
+#include <cstdint>
+#include <string>
+
+struct ZRBIZDATA_EXPORT ZROrderCheckResult
+{
+    EnZROrderCheckLevel level = EnZROrderCheckLevel::Pass;
+    int32_t checkCode = 0;
+    std::string message; // UTF-8, for the user
+
+    static ZROrderCheckResult block(int32_t checkCode, std::string message);
+    static ZROrderCheckResult warn(int32_t checkCode, std::string message);
+    // The language text of `textId`, as UTF-8.
+    static std::string text(unsigned int textId);
+    // "WARN", "BLOCK" or "PASS", as log lines print the level.
+    static const char *levelName(EnZROrderCheckLevel level);
+
+    bool operator==(const ZROrderCheckResult &) const = default;
+};
