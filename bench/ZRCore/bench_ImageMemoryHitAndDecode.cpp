@@ -1,11 +1,12 @@
-// Image loading: latency of a load answered from the memory cache, and
-// throughput of 100 KiB JPEG files loaded and decoded through the image
+// Image loading: latency of a load answered from the memory cache against a
+// QCache lookup, and throughput of 100 KiB JPEG files loaded and decoded through the image
 // manager at their natural size and at 128x128, against QImageReader decoding
 // the same files at the same sizes on a pool of as many threads.
 #include "ZRCore/Image/ZRImageManager.h"
 #include "ZRBenchPair.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QEventLoop>
 #include <QImage>
 #include <QImageReader>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -75,6 +77,20 @@ const std::vector<std::string> &jpegSet()
     return set;
 }
 
+// What an engineer would write by hand: read each file at the wanted size
+// (kept in proportion, as the manager reads it before cropping).
+QImage readScaled(const QString &path, int target)
+{
+    QImageReader reader(path);
+    if (target > 0) {
+        const QSize fit = reader.size().scaled(target, target, Qt::KeepAspectRatio);
+        reader.setScaledSize(fit);
+    }
+    return reader.read();
+}
+
+// A load answered from the memory cache, against a QCache lookup of the same
+// decoded picture handed to a callback.
 void BM_ImageMemoryCacheHit(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -95,12 +111,29 @@ void BM_ImageMemoryCacheHit(benchmark::State &state)
     ZRImageManager::load(&context, request, [&](const ZRImageResult &) { loop.quit(); });
     loop.exec();
 
+    QCache<QString, QImage> cache;
+    cache.insert(path, new QImage(readScaled(path, 64)));
+    const std::function<void(const QImage &)> bareCallback = [](const QImage &image) {
+        benchmark::DoNotOptimize(image.constBits());
+    };
+
+    constexpr int kBatch = 1000;
     int64_t hits = 0;
+    zrbench::PairedRun pair(state, kBatch);
     for (auto _ : state) {
-        ZRImageManager::load(&context, request, [&](const ZRImageResult &r) { hits += r.origin; });
-        benchmark::ClobberMemory();
+        pair.run(
+            [&] {
+                for (int i = 0; i < kBatch; ++i)
+                    ZRImageManager::load(&context, request, [&](const ZRImageResult &r) { hits += r.origin; });
+            },
+            [&] {
+                for (int i = 0; i < kBatch; ++i) {
+                    if (const QImage *image = cache.object(path))
+                        bareCallback(*image);
+                }
+            });
     }
-    if (hits != int64_t(state.iterations()) * int64_t(EnZRImageOrigin::Memory))
+    if (hits != int64_t(state.iterations()) * kBatch * int64_t(EnZRImageOrigin::Memory))
         state.SkipWithError("a load was not answered from memory");
     ZRImageManager::unInit();
 }
@@ -124,18 +157,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
-
-// What an engineer would write by hand: read each file at the wanted size
-// (kept in proportion, as the manager reads it before cropping).
-QImage readScaled(const QString &path, int target)
-{
-    QImageReader reader(path);
-    if (target > 0) {
-        const QSize fit = reader.size().scaled(target, target, Qt::KeepAspectRatio);
-        reader.setScaledSize(fit);
-    }
-    return reader.read();
-}
 
 void BM_ImageDecodeThroughput(benchmark::State &state)
 {
@@ -195,6 +216,6 @@ void BM_ImageDecodeThroughput(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ImageMemoryCacheHit)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ImageMemoryCacheHit)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // Argument: wanted side (0: natural size).
 BENCHMARK(BM_ImageDecodeThroughput)->ArgName("side")->Arg(0)->Arg(128)->Unit(benchmark::kMillisecond)->UseManualTime();

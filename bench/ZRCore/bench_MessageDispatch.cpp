@@ -1,6 +1,7 @@
 // Message dispatch: messages posted from a worker thread and delivered to a
-// handler on the main thread, in messages per second. The anchor carries the
-// same body by a bare QMetaObject::invokeMethod with a queued connection.
+// handler on the main thread, in messages per second; the anchor carries the
+// same body by a bare QMetaObject::invokeMethod with a queued connection. And
+// messages sent on the main thread, against calling the handler directly.
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRBenchPair.h"
 
@@ -64,21 +65,34 @@ void BM_PostAsyncFromWorker(benchmark::State &state)
     IZRMessageDispatch::unInit();
 }
 
+// A message sent and handled on the same thread, against calling the same
+// handler directly.
 void BM_SendSync(benchmark::State &state)
 {
     IZRMessageDispatch::init();
     QObject receiver;
-    IZRMessageDispatch::bind(kBenchId, [](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+    const IZRMessageDispatch::MsgHandler handler = [](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
         benchmark::DoNotOptimize(body->p1());
-    }, &receiver);
+    };
+    IZRMessageDispatch::bind(kBenchId, handler, &receiver);
     const auto body = std::make_shared<ZRMessageBody>();
-    for (auto _ : state)
-        IZRMessageDispatch::sendSync(kBenchId, body);
-    state.SetItemsProcessed(state.iterations());
+    constexpr int kBatch = 1000;
+    zrbench::PairedRun pair(state, kBatch);
+    for (auto _ : state) {
+        pair.run(
+            [&] {
+                for (int i = 0; i < kBatch; ++i)
+                    IZRMessageDispatch::sendSync(kBenchId, body);
+            },
+            [&] {
+                for (int i = 0; i < kBatch; ++i)
+                    handler(kBenchId, body);
+            });
+    }
     IZRMessageDispatch::unInit();
 }
 
 } // namespace
 
 BENCHMARK(BM_PostAsyncFromWorker)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_SendSync);
+BENCHMARK(BM_SendSync)->UseManualTime()->Unit(benchmark::kMicrosecond);
