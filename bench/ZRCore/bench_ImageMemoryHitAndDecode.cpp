@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -195,13 +196,17 @@ void BM_ImageDecodeThroughput(benchmark::State &state)
                     loop.exec();
             },
             [&] {
+                // Not waitForDone(): it also ends the pool's threads, which
+                // would then be started again for every batch.
+                QSemaphore decoded;
                 for (const QString &path : files.paths) {
-                    pool.start([&failures, path, target] {
+                    pool.start([&failures, &decoded, path, target] {
                         if (readScaled(path, target).isNull())
                             ++failures;
+                        decoded.release();
                     });
                 }
-                pool.waitForDone();
+                decoded.acquire(kJpegCount);
             });
     }
     ZRImageManager::unInit();
