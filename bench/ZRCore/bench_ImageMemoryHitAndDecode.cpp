@@ -176,6 +176,7 @@ void BM_ImageDecodeThroughput(benchmark::State &state)
     QObject context;
     QEventLoop loop;
     std::atomic<int64_t> failures{0};
+    std::vector<QImage> kept;
     zrbench::PairedRun pair(state, kJpegCount);
     for (auto _ : state) {
         pair.run(
@@ -196,12 +197,16 @@ void BM_ImageDecodeThroughput(benchmark::State &state)
                     loop.exec();
             },
             [&] {
+                // The pictures are kept until the next batch, as the manager
+                // keeps its own in memory.
+                kept.assign(files.paths.size(), QImage());
                 // Not waitForDone(): it also ends the pool's threads, which
                 // would then be started again for every batch.
                 QSemaphore decoded;
-                for (const QString &path : files.paths) {
-                    pool.start([&failures, &decoded, path, target] {
-                        if (readScaled(path, target).isNull())
+                for (size_t i = 0; i < files.paths.size(); ++i) {
+                    pool.start([&failures, &decoded, &picture = kept[i], path = files.paths[i], target] {
+                        picture = readScaled(path, target);
+                        if (picture.isNull())
                             ++failures;
                         decoded.release();
                     });
