@@ -50,8 +50,9 @@ TEST(LogTimeStamp, FollowsEverySecondInTheAppendersZone)
     }
     ZRLogTimeStamp shared(false, 8 * 3600);
     for (const Case &c : cases) {
-        if (c.offsetSeconds == 8 * 3600)
+        if (c.offsetSeconds == 8 * 3600) {
             EXPECT_EQ(stamp(shared, at(c.millis)), c.text) << c.millis;
+        }
     }
 }
 
