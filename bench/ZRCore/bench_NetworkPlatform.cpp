@@ -4,7 +4,7 @@
 // received and emitted. The servers run on a thread of their own.
 // The HTTP anchor sends the same requests (same route, body and headers) with
 // a bare QNetworkAccessManager; goal: at least 0.8 of its throughput, i.e.
-// cost_ratio <= 1.25.
+// cost_ratio <= 1.25. The WebSocket anchor is a bare QWebSocket.
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Network/ZRNetwork.h"
 #include "ZRCore/Network/ZRWebSocketClient.h"
@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
+#include <QWebSocket>
 
 #include <benchmark/benchmark.h>
 
@@ -159,18 +160,24 @@ void BM_HttpRequestFullPath(benchmark::State &state)
 }
 BENCHMARK(BM_HttpRequestFullPath)->ArgName("inFlight")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// Frames pushed by the platform, received and emitted by the client, against
+// a bare QWebSocket receiving the same frames from a server of its own.
 void BM_WebSocketFramesReceivedAndEmitted(benchmark::State &state)
 {
     ServerThread<ZRTestWsServer> server;
-    if (!server.listening()) {
+    ServerThread<ZRTestWsServer> bareServer;
+    if (!server.listening() || !bareServer.listening()) {
         state.SkipWithError("platform server cannot listen");
         return;
     }
     ZRWebSocketClient client;
+    QWebSocket bare;
     {
         QSignalSpy connected(&client, &ZRWebSocketClient::connected);
+        QSignalSpy bareConnected(&bare, &QWebSocket::connected);
         client.connectToServer(server->url());
-        if (!connected.wait(10000)) {
+        bare.open(QUrl(bareServer->url()));
+        if (!connected.wait(10000) || (bareConnected.isEmpty() && !bareConnected.wait(10000))) {
             state.SkipWithError("no connection");
             return;
         }
@@ -179,22 +186,26 @@ void BM_WebSocketFramesReceivedAndEmitted(benchmark::State &state)
     const QString frame = QStringLiteral(R"({"topic":"quote","data":{"code":"600000","price":10.52,"volume":123400}})");
     QEventLoop loop;
     int received = 0;
-    QObject::connect(&client, &ZRWebSocketClient::textMessageReceived, &loop, [&] {
+    const auto count = [&] {
         if (++received == kBatch)
             loop.quit();
-    });
-    ZRTestWsServer *ws = server.get();
-    for (auto _ : state) {
+    };
+    QObject::connect(&client, &ZRWebSocketClient::textMessageReceived, &loop, count);
+    QObject::connect(&bare, &QWebSocket::textMessageReceived, &loop, count);
+    const auto runBatch = [&](ZRTestWsServer *ws) {
         received = 0;
         QMetaObject::invokeMethod(ws, [ws, frame] {
             for (int i = 0; i < kBatch; ++i)
                 ws->sendText(frame);
         });
         loop.exec();
-    }
+    };
+    zrbench::PairedRun pair(state, kBatch);
+    for (auto _ : state)
+        pair.run([&] { runBatch(server.get()); }, [&] { runBatch(bareServer.get()); });
     client.disconnect();
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    bare.close();
 }
-BENCHMARK(BM_WebSocketFramesReceivedAndEmitted)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WebSocketFramesReceivedAndEmitted)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
