@@ -17,6 +17,7 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -65,7 +66,7 @@ public:
         // taking the sink's lock waits for it to finish writing.
         anchor->flush();
         while (m_pool->queue_size() > 0)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         m_sink->flush();
     }
 
