@@ -10,7 +10,8 @@
 // The time stamp that starts a record line, "2024-01-02 10:11:12.345", in an
 // appender's time zone (local time or a fixed offset from UTC). The date and
 // time of day are worked out again only when the second changes: the log's
-// worker writes many records within one second.
+// worker writes many records within one second. One per output, used under
+// that output's lock.
 class ZRCORE_EXPORT ZRLogTimeStamp
 {
 public:
