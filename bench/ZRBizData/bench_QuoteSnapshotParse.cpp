@@ -1,7 +1,9 @@
 // Parse throughput of the full quote snapshot from a realistic quote reply
 // (about 4 KiB: a Hong Kong stock with its pre/post, night, auction, A/H, ADR,
-// stock-connect and margin figures), in snapshots per second.
+// stock-connect and margin figures), in snapshots per second. The anchor is
+// QJsonDocument::fromJson of the same bytes alone; goal: cost_ratio <= 2.
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
+#include "ZRBenchPair.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -162,19 +164,27 @@ QJsonObject firstQuote(const QByteArray &reply)
     return QJsonDocument::fromJson(reply).object().value(QLatin1StringView("result")).toArray().at(0).toObject();
 }
 
-// What the quote services do per reply: parse the document, then read the snapshot.
+// What the quote services do per reply: parse the document, then read the
+// snapshot; against the document parse alone.
 void BM_QuoteSnapshotFromReply(benchmark::State &state)
 {
     const QByteArray &reply = quoteReply();
+    zrbench::PairedRun pair(state, 1);
     for (auto _ : state) {
-        ZRQuoteTick tick = ZRQuoteTick::fromJson(QStringLiteral("hk00700"), firstQuote(reply));
-        benchmark::DoNotOptimize(tick);
+        pair.run(
+            [&] {
+                ZRQuoteTick tick = ZRQuoteTick::fromJson(QStringLiteral("hk00700"), firstQuote(reply));
+                benchmark::DoNotOptimize(tick);
+            },
+            [&] {
+                QJsonDocument document = QJsonDocument::fromJson(reply);
+                benchmark::DoNotOptimize(document);
+            });
     }
-    state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * reply.size());
     state.counters["reply_bytes"] = static_cast<double>(reply.size());
 }
-BENCHMARK(BM_QuoteSnapshotFromReply);
+BENCHMARK(BM_QuoteSnapshotFromReply)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The model reader alone, over an already parsed quote object.
 void BM_QuoteSnapshotFromObject(benchmark::State &state)

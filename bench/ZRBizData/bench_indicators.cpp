@@ -5,6 +5,7 @@
 // count whatever the period).
 
 #include "ZRBizData/Quote/Indicator/ZRIndicatorCalculator.h"
+#include "ZRBenchPair.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,37 @@ void runAll(benchmark::State &state, bool longPeriods)
     state.SetItemsProcessed(state.iterations() * bars.size());
 }
 
+// Moving averages against the plain running-sum loop over the same closes
+// and periods, written to one vector per period.
+void BM_MaAgainstRunningSum(benchmark::State &state)
+{
+    const QList<ZRQuoteBar> &bars = barsOf(state.range(0));
+    const auto param = paramOf(kSettings[0], true);
+    const int periods[] = {250, 500, 1000, 2000};
+    zrbench::PairedRun pair(state, bars.size());
+    for (auto _ : state) {
+        pair.run(
+            [&] {
+                ZRIndicatorSeries series = ZRIndicatorCalculator::calculate(bars, *param);
+                benchmark::DoNotOptimize(series);
+            },
+            [&] {
+                for (const int period : periods) {
+                    std::vector<double> ma(size_t(bars.size()), std::nan(""));
+                    double sum = 0;
+                    for (qsizetype i = 0; i < bars.size(); ++i) {
+                        sum += bars[i].close;
+                        if (i >= period)
+                            sum -= bars[i - period].close;
+                        if (i + 1 >= period)
+                            ma[size_t(i)] = sum / period;
+                    }
+                    benchmark::DoNotOptimize(ma.data());
+                }
+            });
+    }
+}
+
 void BM_ToBars(benchmark::State &state)
 {
     QList<ZRKlineItem> items;
@@ -145,6 +178,11 @@ const bool kRegistered = [] {
             ->Arg(100000)
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("BM_MaAgainstRunningSum", BM_MaAgainstRunningSum)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_ToBars", BM_ToBars)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
     return true;
 }();

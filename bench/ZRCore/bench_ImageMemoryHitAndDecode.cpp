@@ -1,21 +1,28 @@
-// Image loading: latency of a load answered from the memory cache, and decode
-// throughput of 100 KiB JPEGs on a pool of 1, 2 and 3 threads, like the image
-// manager's own pool.
+// Image loading: latency of a load answered from the memory cache against a
+// QCache lookup, and throughput of 100 KiB JPEG files loaded and decoded through the image
+// manager at their natural size and at 128x128, against QImageReader decoding
+// the same files at the same sizes on a pool of as many threads.
 #include "ZRCore/Image/ZRImageManager.h"
-#include "ZRCore/Image/ZRQtImageBackend.h"
+#include "ZRBenchPair.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QEventLoop>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -71,6 +78,20 @@ const std::vector<std::string> &jpegSet()
     return set;
 }
 
+// What an engineer would write by hand: read each file at the wanted size
+// (kept in proportion, as the manager reads it before cropping).
+QImage readScaled(const QString &path, int target)
+{
+    QImageReader reader(path);
+    if (target > 0) {
+        const QSize fit = reader.size().scaled(target, target, Qt::KeepAspectRatio);
+        reader.setScaledSize(fit);
+    }
+    return reader.read();
+}
+
+// A load answered from the memory cache, against a QCache lookup of the same
+// decoded picture handed to a callback.
 void BM_ImageMemoryCacheHit(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -91,51 +112,120 @@ void BM_ImageMemoryCacheHit(benchmark::State &state)
     ZRImageManager::load(&context, request, [&](const ZRImageResult &) { loop.quit(); });
     loop.exec();
 
+    QCache<QString, QImage> cache;
+    cache.insert(path, new QImage(readScaled(path, 64)));
+    const std::function<void(const QImage &)> bareCallback = [](const QImage &image) {
+        benchmark::DoNotOptimize(image.constBits());
+    };
+
+    constexpr int kBatch = 1000;
     int64_t hits = 0;
+    zrbench::PairedRun pair(state, kBatch);
     for (auto _ : state) {
-        ZRImageManager::load(&context, request, [&](const ZRImageResult &r) { hits += r.origin; });
-        benchmark::ClobberMemory();
+        pair.run(
+            [&] {
+                for (int i = 0; i < kBatch; ++i)
+                    ZRImageManager::load(&context, request, [&](const ZRImageResult &r) { hits += r.origin; });
+            },
+            [&] {
+                for (int i = 0; i < kBatch; ++i) {
+                    if (const QImage *image = cache.object(path))
+                        bareCallback(*image);
+                }
+            });
     }
-    if (hits != int64_t(state.iterations()) * int64_t(EnZRImageOrigin::Memory))
+    if (hits != int64_t(state.iterations()) * kBatch * int64_t(EnZRImageOrigin::Memory))
         state.SkipWithError("a load was not answered from memory");
     ZRImageManager::unInit();
 }
 
+// The set written to files in a temporary folder.
+class JpegFiles
+{
+public:
+    JpegFiles()
+    {
+        const std::vector<std::string> &set = jpegSet();
+        for (size_t i = 0; i < set.size(); ++i) {
+            const QString path = m_dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly) && file.write(set[i].data(), qint64(set[i].size())) == qint64(set[i].size()))
+                paths.push_back(path);
+        }
+    }
+    std::vector<QString> paths;
+
+private:
+    QTemporaryDir m_dir;
+};
+
 void BM_ImageDecodeThroughput(benchmark::State &state)
 {
-    const int threads = int(state.range(0));
-    const int target = int(state.range(1));
-    const std::vector<std::string> &set = jpegSet();
-    auto backend = std::make_shared<zr_image::QtImageBackend>();
-    QThreadPool pool;
-    pool.setMaxThreadCount(threads);
-
-    std::atomic<int64_t> failures{0};
-    for (auto _ : state) {
-        for (const std::string &bytes : set) {
-            pool.start([&, backend] {
-                if (!backend->decode(bytes, target, target, 1.0f))
-                    ++failures;
-            });
-        }
-        pool.waitForDone();
+    const int target = int(state.range(0));
+    const JpegFiles files;
+    if (files.paths.size() != size_t(kJpegCount)) {
+        state.SkipWithError("cannot write the pictures");
+        return;
     }
+    ZRImageManager::Options options; // memory only: local files are read each time
+    ZRImageManager::init(options);
+    // As many threads as the manager's own pool.
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 3));
+
+    QObject context;
+    QEventLoop loop;
+    std::atomic<int64_t> failures{0};
+    std::vector<QImage> kept;
+    zrbench::PairedRun pair(state, kJpegCount);
+    for (auto _ : state) {
+        pair.run(
+            [&] {
+                ZRImageManager::clearMemory();
+                int answered = 0;
+                for (const QString &path : files.paths) {
+                    ZRImageRequest request;
+                    request.source = path.toStdString();
+                    request.width = request.height = target;
+                    ZRImageManager::load(&context, request, [&](const ZRImageResult &r) {
+                        failures += r.status == uint8_t(EnZRImageStatus::Ok) ? 0 : 1;
+                        if (++answered == kJpegCount)
+                            loop.quit();
+                    });
+                }
+                if (answered < kJpegCount)
+                    loop.exec();
+            },
+            [&] {
+                // The pictures are kept until the next batch, as the manager
+                // keeps its own in memory.
+                kept.assign(files.paths.size(), QImage());
+                // Not waitForDone(): it also ends the pool's threads, which
+                // would then be started again for every batch.
+                QSemaphore decoded;
+                for (size_t i = 0; i < files.paths.size(); ++i) {
+                    pool.start([&failures, &decoded, &picture = kept[i], path = files.paths[i], target] {
+                        picture = readScaled(path, target);
+                        if (picture.isNull())
+                            ++failures;
+                        decoded.release();
+                    });
+                }
+                decoded.acquire(kJpegCount);
+            });
+    }
+    ZRImageManager::unInit();
     if (failures != 0)
         state.SkipWithError("a decode failed");
-    state.SetItemsProcessed(state.iterations() * int64_t(set.size()));
     int64_t bytes = 0;
-    for (const std::string &b : set)
+    for (const std::string &b : jpegSet())
         bytes += int64_t(b.size());
-    state.counters["jpeg_kib"] = double(bytes) / double(set.size()) / 1024.0;
-    const ZRImageHandle sample = backend->decode(set.front(), 0, 0, 1.0f);
-    state.counters["megapixels"] = sample ? double(sample->width) * sample->height / 1e6 : 0.0;
+    state.counters["jpeg_kib"] = double(bytes) / double(kJpegCount) / 1024.0;
+    state.counters["megapixels"] = double(readScaled(files.paths.front(), 0).sizeInBytes()) / 4.0 / 1e6;
 }
 
 } // namespace
 
-BENCHMARK(BM_ImageMemoryCacheHit)->Unit(benchmark::kNanosecond);
-// Arguments: pool threads, target side (0: natural size).
-BENCHMARK(BM_ImageDecodeThroughput)
-    ->ArgsProduct({{1, 2, 3}, {0, 128}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ImageMemoryCacheHit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Argument: wanted side (0: natural size).
+BENCHMARK(BM_ImageDecodeThroughput)->ArgName("side")->Arg(0)->Arg(128)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -1,49 +1,153 @@
-// Cost of a log call from 4 threads: one below the configured level (checked
-// and dropped at the call site) and one that is written (queued, then
-// compressed and encrypted by the log's worker), in calls per second.
+// Log calls through the log layer against spdlog's own asynchronous logger
+// writing the same lines to a plain file, on 1 and 4 threads: a call below the
+// configured level (checked and dropped at the call site) and a written call
+// (queued, then formatted, compressed, encrypted and written by the log's
+// worker). A run of written calls ends when both logs have every line in their
+// files, so the worker's share counts too. Goal: written cost_ratio <= 1.2.
 #include "ZRCore/Log/ZRLog.h"
+#include "ZRCore/Log/ZRLogEngine.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRBenchPair.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <spdlog/async_logger.h>
+#include <spdlog/details/thread_pool.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_home;
+// As the process log configures its queue: 10 MiB of 256-byte records.
+constexpr size_t kQueueLength = 10485760 / 256;
 
-void startLog(const benchmark::State &)
+// The process log (info and above written) and the anchor, each writing to a
+// temporary folder for one benchmark run.
+class BenchLogs
 {
-    g_home = std::make_unique<QTemporaryDir>();
-    qputenv("ZR_DATA_HOME", g_home->path().toUtf8());
-    // No "log"/"level" setting: info and above are written, debug is not.
-    ZRLog::init("", "Bench");
-}
+public:
+    BenchLogs()
+    {
+        qputenv("ZR_DATA_HOME", m_home.path().toUtf8());
+        // No "log"/"level" setting: info and above are written, debug is not.
+        ZRLog::init("", "Bench");
+        m_engine = dynamic_cast<ZRLogEngine *>(zr::g_zr_log_ptr);
 
-void stopLog(const benchmark::State &)
+        m_pool = std::make_shared<spdlog::details::thread_pool>(kQueueLength, 1);
+        m_sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(m_home.filePath("anchor.log").toStdString());
+        anchor = std::make_shared<spdlog::async_logger>("anchor", m_sink, m_pool,
+                                                        spdlog::async_overflow_policy::block);
+        // The process log's line: time, level, thread, category, call site, text.
+        anchor->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] [%t] [Core] [%s:%#][%!] %v");
+        anchor->set_level(spdlog::level::info);
+        anchor->flush_on(spdlog::level::off);
+    }
+
+    ~BenchLogs()
+    {
+        zrlog::forceFlush();
+        anchor.reset();
+        m_pool.reset();
+    }
+
+    bool ready() const { return m_engine != nullptr; }
+
+    // Both return once every line logged before is in its file.
+    void drainProcessLog() { m_engine->flush(); }
+    void drainAnchor()
+    {
+        // The worker takes the flush request last; once the queue is empty,
+        // taking the sink's lock waits for it to finish writing.
+        anchor->flush();
+        while (m_pool->queue_size() > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        m_sink->flush();
+    }
+
+    std::shared_ptr<spdlog::async_logger> anchor;
+
+private:
+    QTemporaryDir m_home;
+    ZRLogEngine *m_engine = nullptr;
+    std::shared_ptr<spdlog::details::thread_pool> m_pool;
+    std::shared_ptr<spdlog::sinks::basic_file_sink_mt> m_sink;
+};
+
+// `calls` split over `threads` fresh threads, each running `call(i)`.
+template<typename Call>
+void onThreads(int threads, int64_t calls, const Call &call)
 {
-    zrlog::forceFlush();
-    g_home.reset();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&call, n = calls / threads] {
+            for (int64_t i = 0; i < n; ++i)
+                call(i);
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
 }
 
 void BM_LogFilteredOut(benchmark::State &state)
 {
-    int64_t i = 0;
-    for (auto _ : state)
-        ZRLOG_DEBUG(Core, "[bench] filtered value={} name={}", ++i, "quote");
-    state.SetItemsProcessed(state.iterations());
+    const int threads = int(state.range(0));
+    constexpr int64_t kCalls = 4000000;
+    BenchLogs logs;
+    if (!logs.ready()) {
+        state.SkipWithError("the process log did not start");
+        return;
+    }
+    zrbench::PairedRun pair(state, kCalls);
+    for (auto _ : state) {
+        pair.run(
+            [&] {
+                onThreads(threads, kCalls, [](int64_t i) {
+                    ZRLOG_DEBUG(Core, "[bench] filtered value={} name={}", i, "quote");
+                    benchmark::DoNotOptimize(i);
+                });
+            },
+            [&] {
+                onThreads(threads, kCalls, [&](int64_t i) {
+                    logs.anchor->debug("[bench] filtered value={} name={}", i, "quote");
+                    benchmark::DoNotOptimize(i);
+                });
+            });
+    }
 }
-BENCHMARK(BM_LogFilteredOut)->Threads(4)->UseRealTime()->Setup(startLog)->Teardown(stopLog);
+BENCHMARK(BM_LogFilteredOut)->ArgName("threads")->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LogWritten(benchmark::State &state)
 {
-    int64_t i = 0;
-    for (auto _ : state)
-        ZRLOG_INFO(Core, "[bench] written value={} name={}", ++i, "quote");
-    state.SetItemsProcessed(state.iterations());
+    const int threads = int(state.range(0));
+    constexpr int64_t kCalls = 20000;
+    BenchLogs logs;
+    if (!logs.ready()) {
+        state.SkipWithError("the process log did not start");
+        return;
+    }
+    zrbench::PairedRun pair(state, kCalls);
+    for (auto _ : state) {
+        pair.run(
+            [&] {
+                onThreads(threads, kCalls, [](int64_t i) {
+                    ZRLOG_INFO(Core, "[bench] written value={} name={}", i, "quote");
+                });
+                logs.drainProcessLog();
+            },
+            [&] {
+                onThreads(threads, kCalls, [&](int64_t i) {
+                    SPDLOG_LOGGER_INFO(logs.anchor, "[bench] written value={} name={}", i, "quote");
+                });
+                logs.drainAnchor();
+            });
+    }
 }
-BENCHMARK(BM_LogWritten)->Threads(4)->UseRealTime()->Setup(startLog)->Teardown(stopLog);
+BENCHMARK(BM_LogWritten)->ArgName("threads")->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

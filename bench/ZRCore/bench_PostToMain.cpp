@@ -1,6 +1,8 @@
 // ZRPost::toMain throughput: tasks posted to the main thread and run there,
-// in tasks per second.
+// in tasks per second. The anchor posts the same tasks by a bare
+// QMetaObject::invokeMethod with a queued connection.
 #include "ZRCore/Post/ZRPost.h"
+#include "ZRBenchPair.h"
 
 #include <QEventLoop>
 
@@ -20,16 +22,16 @@ void BM_ToMain(benchmark::State &state)
     QObject context;
     QEventLoop loop;
     int64_t ran = 0;
-    const auto postBatch = [&] {
-        for (int64_t i = 0; i < kBatch; ++i) {
-            ZRPost::toMain(&context, [&] {
-                if (++ran == kBatch)
-                    loop.quit();
-            }, "bench");
-        }
+    const auto task = [&] {
+        if (++ran == kBatch)
+            loop.quit();
     };
-    for (auto _ : state) {
+    const auto runBatch = [&](auto post) {
         ran = 0;
+        const auto postBatch = [post] {
+            for (int64_t i = 0; i < kBatch; ++i)
+                post();
+        };
         std::thread poster;
         if (fromWorker)
             poster = std::thread(postBatch);
@@ -38,10 +40,15 @@ void BM_ToMain(benchmark::State &state)
         loop.exec();
         if (poster.joinable())
             poster.join();
+    };
+
+    zrbench::PairedRun pair(state, kBatch);
+    for (auto _ : state) {
+        pair.run([&] { runBatch([&] { ZRPost::toMain(&context, task, "bench"); }); },
+                 [&] { runBatch([&] { QMetaObject::invokeMethod(&context, task, Qt::QueuedConnection); }); });
     }
-    state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
 } // namespace
 
-BENCHMARK(BM_ToMain)->ArgName("fromWorker")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToMain)->ArgName("fromWorker")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();

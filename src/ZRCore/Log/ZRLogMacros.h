@@ -14,6 +14,8 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
+
 template<>
 struct fmt::formatter<QString> : fmt::formatter<std::string_view>
 {
@@ -35,13 +37,27 @@ struct fmt::formatter<QByteArray> : fmt::formatter<std::string_view>
     }
 };
 
+namespace zr {
+
+// A call site's file and function names, worked out on its first written call.
+struct LogSite
+{
+    const char *file;
+    std::string_view function;
+};
+
+} // namespace zr
+
 #define ZRLOG_AT(level, category, fmtstr, ...)                                                      \
     do {                                                                                            \
         ::zr::zr_log *zr_log_obj_ = ::zr::g_zr_log_ptr;                                             \
-        if (zr_log_obj_ && zr_log_obj_->isEnabled((level), (category)))                             \
+        if (zr_log_obj_ && zr_log_obj_->isEnabled((level), (category))) {                           \
+            static const ::zr::LogSite zr_log_site_{::zr::logFileName(__FILE__),                    \
+                                                    ::zr::logFunctionName(__PRETTY_FUNCTION__)};    \
             zr_log_obj_->write((level), (category),                                                 \
-                ::fmt::format("[{}:{}][{}] " fmtstr, ::zr::logFileName(__FILE__), __LINE__,         \
-                              ::zr::logFunctionName(__PRETTY_FUNCTION__) __VA_OPT__(, ) __VA_ARGS__)); \
+                ::fmt::format("[{}:{}][{}] " fmtstr, zr_log_site_.file, __LINE__,                   \
+                              zr_log_site_.function __VA_OPT__(, ) __VA_ARGS__));                   \
+        }                                                                                           \
     } while (false)
 
 #define ZRLOG_VERBOSE(cat, ...) ZRLOG_AT(::zr::kZRLogVerbose, ::zr::EnZRLogCategory::cat, __VA_ARGS__)

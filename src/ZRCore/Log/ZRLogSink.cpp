@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <ctime>
-
 namespace {
 
 constexpr const char *kLevelNames[] = {"verbose", "debug", "info", "warning", "error", "fatal"};
@@ -50,8 +48,7 @@ void appendEscaped(std::string &line, std::string_view text)
 
 ZRLogSink::ZRLogSink(const ZRLogAppenderConfig &config)
     : m_levelMask(config.levelMask)
-    , m_localTime(config.localTime)
-    , m_offsetSeconds(config.timeZoneOffsetSeconds)
+    , m_stamp(config.localTime, config.timeZoneOffsetSeconds)
 {
 }
 
@@ -80,24 +77,18 @@ void ZRLogSink::flush_()
 }
 
 // "2024-01-02 10:11:12.345 [info] [tid] payload\n"; the payload already
-// carries the category and the call site.
+// carries the category and the call site. Built by appending: this runs for
+// every record on the log's worker.
 void ZRLogSink::formatLine(const spdlog::details::log_msg &msg)
 {
-    using namespace std::chrono;
-    const auto since = msg.time.time_since_epoch();
-    const auto millis = duration_cast<milliseconds>(since).count() % 1000;
-    std::time_t t = system_clock::to_time_t(msg.time);
-    std::tm tm{};
-    if (m_localTime) {
-        localtime_r(&t, &tm);
-    } else {
-        t += m_offsetSeconds;
-        gmtime_r(&t, &tm);
-    }
     m_line.clear();
-    fmt::format_to(std::back_inserter(m_line), "{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03} [{}] [{}] ", tm.tm_year + 1900,
-                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millis,
-                   kLevelNames[levelIndex(msg.level)], msg.thread_id);
+    m_stamp.appendTo(m_line, msg.time);
+    m_line.append(" [");
+    m_line.append(kLevelNames[levelIndex(msg.level)]);
+    m_line.append("] [");
+    const fmt::format_int thread(msg.thread_id);
+    m_line.append(thread.data(), thread.size());
+    m_line.append("] ");
     appendEscaped(m_line, std::string_view(msg.payload.data(), msg.payload.size()));
     m_line.push_back('\n');
 }

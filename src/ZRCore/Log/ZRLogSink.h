@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZRCore/Log/ZRLogConfig.h"
+#include "ZRCore/Log/ZRLogTimeStamp.h"
 
 #include <spdlog/sinks/base_sink.h>
 
@@ -34,8 +35,7 @@ private:
     void formatLine(const spdlog::details::log_msg &msg);
 
     const uint32_t m_levelMask;
-    const bool m_localTime;
-    const int m_offsetSeconds;
+    ZRLogTimeStamp m_stamp;
     std::string m_line;
 
     std::mutex m_flushMutex;
