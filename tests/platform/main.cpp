@@ -5,6 +5,7 @@
 // users and the demo account demo@velmora.test / velmora-demo, whose profile
 // ("UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify") has accounts,
 // market permissions and a client setting.
+#include "platform/Upgrade/ZRTestUpgradeService.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
@@ -48,6 +49,9 @@ int main(int argc, char **argv)
         return 1;
     }
     userCentre.attach(http);
+    // "/cms/v1/AppUpgrade" offers a demo package, hosted under "/pkg/".
+    ZRTestUpgradeService upgrade(http);
+    upgrade.addDemoOffer();
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();
