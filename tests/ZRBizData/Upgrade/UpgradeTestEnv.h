@@ -106,7 +106,7 @@ protected:
         p.dispositionName = disposition;
         p.withLength = withLength;
         p.pieceSize = 64 << 10;
-        p.pieceDelayMs = 10; // several progress reports
+        p.pieceDelayMs = 40; // several progress reports, past the library's 100 ms progress choke
         return upgrade.addPackage(name, p);
     }
 

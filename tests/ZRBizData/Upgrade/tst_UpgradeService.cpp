@@ -64,7 +64,7 @@ TEST_F(UpgradeService, StartupCheckDownloadsAndVerifies)
             if (s.state != kZRUpgradeDownloading)
                 continue;
             // Without a length only the last report (the whole body) gives a percentage.
-            EXPECT_GE(s.progress, last);
+            EXPECT_GE(s.progress, last) << "progress";
             last = s.progress;
             sawPercent = sawPercent || (s.progress > 0 && s.progress < 100);
             sawUnknown = sawUnknown || s.progress == -1;
