@@ -338,3 +338,38 @@ TEST_F(UpgradeService, LaunchInstallerStartsTheStub)
     EXPECT_TRUE(log.contains("[upgrade] launchInstaller skipped: package missing at"));
     IZRConfig::setString("upgrade", "installer_deb", "");
 }
+
+// A forced offer prompts whatever the count and downloads only on request;
+// type 2 without automatic download waits, unless the check came from checkNow.
+TEST_F(UpgradeService, DownloadsOnlyWhenAllowedOrAsked)
+{
+    const QByteArray bytes = packageBytes(30 << 10, 8);
+    const QByteArray url = addPackage("f", bytes, "f.exe");
+    upgrade.offer(ZRTestUpgradeService::offerInfo(7701, url, ZRTestUpgradeService::sha256Hex(bytes), 1));
+    ZRAppUpgradeService &s = makeService();
+    s.checkOnStartup(true);
+    ASSERT_TRUE(waitHandled(1));
+    EXPECT_EQ(s.state().state, kZRUpgradeAvailable);
+    EXPECT_TRUE(s.state().forced);
+    for (int i = 0; i < 3; ++i)
+        s.notePromptShown();
+    EXPECT_TRUE(s.canPromptInstall());
+    EXPECT_EQ(upgrade.packageRequests("f"), 0);
+    s.startDownload();
+    ASSERT_TRUE(waitState(kZRUpgradeReady)) << log.dump();
+    s.startDownload(); // ready: nothing happens
+    EXPECT_EQ(upgrade.packageRequests("f"), 1);
+
+    const QByteArray other = packageBytes(30 << 10, 9);
+    const QByteArray url2 = addPackage("g", other, "g.exe");
+    upgrade.offer(ZRTestUpgradeService::offerInfo(7702, url2, ZRTestUpgradeService::sha256Hex(other), 2));
+    s.checkManually(false);
+    ASSERT_TRUE(waitHandled(2));
+    EXPECT_EQ(s.state().state, kZRUpgradeAvailable);
+    EXPECT_TRUE(log.contains("[upgrade] auto-update disabled: show Update only, no download (id=7702)"));
+    EXPECT_EQ(upgrade.packageRequests("g"), 0);
+    s.checkNow(false);
+    ASSERT_TRUE(waitState(kZRUpgradeReady)) << log.dump();
+    EXPECT_EQ(s.state().id, 7702);
+    EXPECT_EQ(upgrade.packageRequests("g"), 1);
+}
