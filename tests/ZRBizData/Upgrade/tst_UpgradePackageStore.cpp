@@ -112,7 +112,12 @@ TEST_F(UpgradePackageStore, FoldersWithoutARecord)
     // Without a record, a wrong digest or no digest deletes the installer.
     QFile::remove(dir + "/package.json");
     put("w.exe", "other bytes");
-    QFile(dir + "/w.exe").setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    {
+        // The newer installer is the candidate.
+        QFile newer(dir + "/w.exe");
+        ASSERT_TRUE(newer.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(newer.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
     EXPECT_TRUE(findCachedPackage(root, info).isEmpty());
     EXPECT_FALSE(has("w.exe"));
     EXPECT_TRUE(log.contains("reason=sha256-mismatch"));
