@@ -1,7 +1,6 @@
 #include "ZRBizData/Upgrade/ZRUpgradePolicy.h"
 
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
-#include "ZRCore/Identity/ZRClientIdentity.h"
 
 #include <QJsonDocument>
 
@@ -126,11 +125,6 @@ std::string localizedUpgradeText(const std::string &langTag, const ZRAppUpgradeI
 bool isSelfUpdateBuild(const std::string &channelId)
 {
     return channelId != "mas";
-}
-
-bool isSelfUpdateBuild()
-{
-    return isSelfUpdateBuild(ZRClientIdentity::instance().snapshot().channelId);
 }
 
 } // namespace ZRUpgradePolicy

@@ -40,7 +40,5 @@ ZRBIZDATA_EXPORT std::string localizedUpgradeText(const std::string &langTag, co
 
 // Builds of the "mas" channel are updated by their store and never check.
 ZRBIZDATA_EXPORT bool isSelfUpdateBuild(const std::string &channelId);
-// The same for this build's channel.
-ZRBIZDATA_EXPORT bool isSelfUpdateBuild();
 
 } // namespace ZRUpgradePolicy
