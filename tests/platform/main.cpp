@@ -9,8 +9,10 @@
 // The market API serves the security directory ("/info/v1/all_stock_code") and
 // the security search ("/search/v4/stock") of a generated directory;
 // --stock-db writes the matching reference database for the client's "data" folder.
+// The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
+#include "platform/Upgrade/ZRTestUpgradeService.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
@@ -68,6 +70,9 @@ int main(int argc, char **argv)
     trade.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(100009999); });
     trade.attach(http);
     securities.attach(http);
+    // "/cms/v1/AppUpgrade" offers a demo package, hosted under "/pkg/".
+    ZRTestUpgradeService upgrade(http);
+    upgrade.addDemoOffer();
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();
