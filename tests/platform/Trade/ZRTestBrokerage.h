@@ -51,7 +51,8 @@ public:
     // `count` orders in every status and market, one to four a day going back
     // from `newest` (market-zone dates), ids from `firstId` upward.
     void generateOrders(qint64 uin, int count, const QDate &newest, qint64 firstId, quint32 seed);
-    // Two accounts, 3000 past orders over the last two years and a dozen open ones.
+    // The two accounts the user centre lists for an opened user, 3000 past
+    // orders over the last two years and a dozen open ones.
     void addDemoUser(qint64 uin);
 
     QList<QJsonObject> orders(qint64 uin, const OrderFilter &filter) const;

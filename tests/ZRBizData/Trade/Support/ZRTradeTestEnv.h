@@ -6,7 +6,7 @@
 // test adds them.
 #include "../../../ZRBaseBiz/LoginSupport/ZRLoginTestEnv.h"
 
-#include "ZRBizData/Trade/Service/ZRTradeUserInfo.h"
+#include "ZRBizData/User/ZRUserInfo.h"
 #include "platform/Crypto/ZRTestAuthServerCrypto.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 
@@ -28,10 +28,10 @@ protected:
             b.addAccount(kUin, {kUin * 10 + 3, kUin * 10 + 2, "S-alice-02", 2, 0});
         });
         ASSERT_EQ(login("alice@example.com", "Alice#Pass-2024").result, Success);
-        userInfo = std::make_shared<ZRTradeUserInfo>();
+        userInfo = std::make_shared<ZRUserInfo>();
         userInfo->uin = kUin;
-        userInfo->accounts = {{kUin * 10 + 1, kUin * 10 + 2, "S-alice-01", 1, 1},
-                              {kUin * 10 + 3, kUin * 10 + 2, "S-alice-02", 2, 0}};
+        userInfo->accounts = {{.acctId = kUin * 10 + 1, .cltId = kUin * 10 + 2, .subAcctId = "S-alice-01", .type = 1, .acctStatus = 1},
+                              {.acctId = kUin * 10 + 3, .cltId = kUin * 10 + 2, .subAcctId = "S-alice-02", .type = 2, .acctStatus = 0}};
     }
 
     // The session key of the logged-in client, to seal scripted replies with.
@@ -47,5 +47,5 @@ protected:
     int callCount(const QByteArray &path) const { return int(gateway.calls(path).size()); }
 
     ZRTestTradeGateway gateway{centre};
-    std::shared_ptr<ZRTradeUserInfo> userInfo;
+    std::shared_ptr<ZRUserInfo> userInfo;
 };
