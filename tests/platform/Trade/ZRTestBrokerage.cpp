@@ -202,6 +202,7 @@ void ZRTestBrokerage::addDemoUser(qint64 uin)
     for (const ZRTestProfileAccount &a : zrTestProfileAccounts(uin))
         addAccount(uin, Account{a.acctId, a.cltId, a.subAcctId.toUtf8(), a.type, a.acctStatus});
     const QDate today = QDate::currentDate();
+    portfolio(uin).generate(quint32(uin), today, QString::fromUtf8(defaultAccount(uin)->subAcctId));
     generateOrders(uin, 3000, today.addDays(-1), 9007199254740000LL, quint32(uin));
     // Open orders of today, one of every open status in each market.
     qint64 id = 9007199254750000LL;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Trade/ZRTestPortfolio.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QJsonObject>
@@ -52,13 +54,17 @@ public:
     // from `newest` (market-zone dates), ids from `firstId` upward.
     void generateOrders(qint64 uin, int count, const QDate &newest, qint64 firstId, quint32 seed);
     // The two accounts the user centre lists for an opened user, 3000 past
-    // orders over the last two years and a dozen open ones.
+    // orders over the last two years, a dozen open ones and a generated
+    // account side.
     void addDemoUser(qint64 uin);
 
     QList<QJsonObject> orders(qint64 uin, const OrderFilter &filter) const;
     std::optional<QJsonObject> order(qint64 uin, const QByteArray &orderId) const;
     int orderCount(qint64 uin) const;
     QDate tradeStartDate(qint64 uin) const;
+
+    // The user's account side (cash, holdings, cash flow, wealth orders).
+    ZRTestPortfolio &portfolio(qint64 uin) { return m_portfolios[uin]; }
 
 private:
     struct Stored
@@ -75,4 +81,5 @@ private:
 
     QMap<qint64, QList<Account>> m_accounts;
     QMap<qint64, std::vector<Stored>> m_orders; // newest first
+    QMap<qint64, ZRTestPortfolio> m_portfolios;
 };

@@ -79,7 +79,8 @@ ZRTestTradeGateway::ZRTestTradeGateway(ZRTestUserCentre &userCentre)
 
 const QList<QByteArray> &ZRTestTradeGateway::paths()
 {
-    static const QList<QByteArray> all = {kOpenOrder, kOrderList, kOrderDetail, kTradeStartDate};
+    static const QList<QByteArray> all =
+        QList<QByteArray>{kOpenOrder, kOrderList, kOrderDetail, kTradeStartDate} + ZRTestPortfolio::paths();
     return all;
 }
 
@@ -227,7 +228,9 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
 QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const QJsonObject &params,
                                        QByteArray &errorOut)
 {
-    if (params.value("uin").toInteger() != uin) {
+    // The cash-flow option lists name the account only; every other call the user.
+    const bool accountOnly = path == "/portfolio/v6/CashFlowTypeList";
+    if (accountOnly ? params.contains("uin") : params.value("uin").toInteger() != uin) {
         errorOut = "uin does not match the session";
         return {};
     }
@@ -244,6 +247,14 @@ QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const
             errorOut = "account not found";
             return {};
         }
+    }
+
+    if (ZRTestPortfolio::paths().contains(path)) {
+        const std::optional<ZRTestBrokerage::Account> fallback = m_brokerage.defaultAccount(uin);
+        const QString subAccount = namesAccount ? params.value("subAccountId").toString()
+                                   : fallback  ? QString::fromUtf8(fallback->subAcctId)
+                                               : QString();
+        return m_brokerage.portfolio(uin).answer(path, params, subAccount, errorOut);
     }
 
     ZRTestBrokerage::OrderFilter filter;

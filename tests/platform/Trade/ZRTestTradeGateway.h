@@ -18,11 +18,13 @@ class ZRTestUserCentre;
 
 // The trade gateway of the local platform: JSON-RPC 2.0 over POST at the trade
 // base URL for the order queries ("/trade/v5/OpenOrder", "/trade/v5/OrderList",
-// "/trade/v4/OrderDetail") and "/trade/v4/TradeStartDate". Every call passes
+// "/trade/v4/OrderDetail"), "/trade/v4/TradeStartDate" and the account calls of
+// ZRTestPortfolio ("/portfolio/...", "/wealth/v2/..."). Every call passes
 // the user centre's checks first: a live session token, a valid "X-Sign" and
 // a body sealed under the session key; then the envelope ("jsonrpc" 2.0,
 // "method" naming the path, "id" a text equal to "X-request-id"), the "uin"
-// of the session and account ids that belong to it. Replies are sealed under
+// of the session (none for the cash-flow option lists) and account ids that
+// belong to it. Replies are sealed under
 // the session key. Answers from an in-memory brokerage, with scripted
 // failures, delays and changes, and records every call.
 class ZRTestTradeGateway
