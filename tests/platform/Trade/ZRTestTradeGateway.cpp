@@ -96,9 +96,11 @@ void ZRTestTradeGateway::withBrokerage(const std::function<void(ZRTestBrokerage 
     change(m_brokerage);
 }
 
-void ZRTestTradeGateway::failNext(const QByteArray &path, const Failure &failure, int times)
+void ZRTestTradeGateway::failNext(const QByteArray &path, const Failure &failure, int times, int passing)
 {
     std::lock_guard lock(m_mutex);
+    for (int i = 0; i < passing; ++i)
+        m_failures[path].push_back(std::nullopt);
     for (int i = 0; i < times; ++i)
         m_failures[path].push_back(failure);
 }
@@ -174,9 +176,13 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
     };
     ZRTestHttpReply reply;
     const int delay = m_delays.take(path);
+    std::optional<Failure> scripted;
     if (auto failures = m_failures.find(path); failures != m_failures.end() && !failures->empty()) {
-        const Failure f = failures->front();
+        scripted = failures->front();
         failures->pop_front();
+    }
+    if (scripted) {
+        const Failure f = *scripted;
         switch (f.kind) {
         case Failure::RpcError:
             record("error");

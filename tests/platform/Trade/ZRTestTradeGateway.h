@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class ZRTestHttpServer;
 class ZRTestUserCentre;
@@ -60,8 +61,9 @@ public:
     // The brokerage under the gateway's lock.
     void withBrokerage(const std::function<void(ZRTestBrokerage &)> &change);
 
-    // The next `times` calls of that path (e.g. "/trade/v5/OrderList") answer so.
-    void failNext(const QByteArray &path, const Failure &failure, int times = 1);
+    // The next `times` calls of that path (e.g. "/trade/v5/OrderList") answer
+    // so, after `passing` calls of it answered as usual.
+    void failNext(const QByteArray &path, const Failure &failure, int times = 1, int passing = 0);
     // The next call of that path is answered after `ms`.
     void delayNext(const QByteArray &path, int ms);
     // The next successful answer of that path is changed before it is sealed.
@@ -80,7 +82,7 @@ private:
     ZRTestUserCentre &m_userCentre;
     mutable std::mutex m_mutex;
     ZRTestBrokerage m_brokerage;
-    QMap<QByteArray, std::deque<Failure>> m_failures;
+    QMap<QByteArray, std::deque<std::optional<Failure>>> m_failures; // none: answer as usual
     QMap<QByteArray, int> m_delays;
     QMap<QByteArray, std::deque<std::function<void(QJsonObject &)>>> m_tampers;
     QList<Call> m_calls;
