@@ -94,7 +94,12 @@ void BM_TradeOrdersAllOver10000(benchmark::State &state)
     }
     auto user = std::make_shared<ZRUserInfo>();
     user->uin = kUin;
-    user->accounts = {{.acctId = kUin * 10 + 1, .cltId = kUin * 10 + 2, .subAcctId = "S-alice-01", .type = 1, .acctStatus = 1}};
+    ZRUserAccount account;
+    account.acctId = kUin * 10 + 1;
+    account.cltId = kUin * 10 + 2;
+    account.subAcctId = "S-alice-01";
+    account.type = account.acctStatus = 1;
+    user->accounts = {account};
     ZRTradeDataService service(user);
     service.onLogin();
     const qint64 from = QDateTime(QDate(2000, 1, 1), QTime(12, 0)).toMSecsSinceEpoch();

@@ -13,11 +13,6 @@ namespace {
 
 constexpr char kWealthList[] = "/wealth/v2/OrderList";
 
-QJsonObject parse(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
 class TradeAccountQueries : public ZRTradeTestEnv
 {
 protected:
@@ -46,7 +41,8 @@ protected:
     // The base parameters of alice's default account, with `extra` keys.
     static QJsonObject base(const QJsonObject &extra = {})
     {
-        QJsonObject p{{"uin", kUin}, {"clientId", kUin * 10 + 2}, {"subAccountId", "S-alice-01"}, {"accountId", kUin * 10 + 1}};
+        QJsonObject p{
+            {"uin", kUin}, {"clientId", kUin * 10 + 2}, {"subAccountId", "S-alice-01"}, {"accountId", kUin * 10 + 1}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             p.insert(it.key(), it.value());
         return p;
@@ -74,7 +70,6 @@ IZRTradeDataService::Callback<T> then(std::function<void()> answered)
 TEST_F(TradeAccountQueries, EachQuerySendsExactlyItsKeys)
 {
     const QJsonObject flagsOff{{"useUSPre", false}, {"useUSPost", false}, {"useUSNight", false}};
-    const QJsonObject notUseOff{{"notUSPre", 0}};
     struct Case
     {
         const char *name;
@@ -233,7 +228,6 @@ TEST_F(TradeAccountQueries, EachQuerySendsExactlyItsKeys)
          },
          base({{"orderNumber", "W100001"}})},
     };
-    (void)notUseOff;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         gateway.clearCalls();
@@ -282,7 +276,10 @@ TEST_F(TradeAccountQueries, PlainRequestsAreCachedPerParameters)
     EXPECT_TRUE(log.contains("[trade] fetchHoldings: cache hit"));
 
     // Count 50 is not the plain request: always sent, never stored.
-    gateway.withBrokerage([](ZRTestBrokerage &b) { b.portfolio(kUin).addHolding({{"stockCode", "01810"}, {"marketCode", "HK"}, {"currency", "HKD"}, {"productType", 1}, {"marketValue", "10.00"}}); });
+    gateway.withBrokerage([](ZRTestBrokerage &b) {
+        b.portfolio(kUin).addHolding(
+            {{"stockCode", "01810"}, {"marketCode", "HK"}, {"currency", "HKD"}, {"productType", 1}, {"marketValue", "10.00"}});
+    });
     service->fetchHoldings(fifty.callback(), true, {}, {}, 0, 50, 0, {});
     ASSERT_EQ(fifty.size(), 0u);
     wait(fifty);

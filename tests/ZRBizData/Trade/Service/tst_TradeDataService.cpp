@@ -142,7 +142,10 @@ TEST_F(TradeDataService, BaseParametersChooseTheAccount)
 {
     auto info = std::make_shared<ZRUserInfo>();
     info->uin = 5;
-    info->accounts = {{.acctId = 11, .cltId = 12, .subAcctId = "A", .type = 3, .acctStatus = 1}, {.acctId = 21, .cltId = 22, .subAcctId = "B", .type = 1, .acctStatus = 2}, {.acctId = 31, .cltId = 32, .subAcctId = "C", .type = 2, .acctStatus = 0}, {.acctId = 41, .cltId = 42, .subAcctId = "D", .type = 1, .acctStatus = 1}};
+    info->accounts = {tradeAccount(11, 12, "A", 3, 1),
+                      tradeAccount(21, 22, "B", 1, 2),
+                      tradeAccount(31, 32, "C", 2, 0),
+                      tradeAccount(41, 42, "D", 1, 1)};
     service.reset();
     ZRTradeDataService s(info);
     EXPECT_EQ(s.baseParams(""), parse(R"({"uin": 5, "clientId": 12, "subAccountId": "A", "accountId": 11})"));
@@ -151,7 +154,8 @@ TEST_F(TradeDataService, BaseParametersChooseTheAccount)
     EXPECT_EQ(s.baseParams("C"), parse(R"({"uin": 5, "clientId": 32, "subAccountId": "C", "accountId": 31})"));
     EXPECT_EQ(s.baseParams("X"), parse(R"({"uin": 5})"));
 
-    info->accounts = {{.acctId = 11, .cltId = 12, .subAcctId = "A", .type = 1, .acctStatus = 2}, {.acctId = 21, .cltId = 22, .subAcctId = "B", .type = 1, .acctStatus = 2}};
+    info->accounts = {tradeAccount(11, 12, "A", 1, 2),
+                      tradeAccount(21, 22, "B", 1, 2)};
     EXPECT_EQ(ZRTradeDataService::defaultTradeAccount(*info)->subAcctId, "A");
     info->accounts.clear();
     EXPECT_FALSE(ZRTradeDataService::defaultTradeAccount(*info).has_value());

@@ -30,8 +30,20 @@ protected:
         ASSERT_EQ(login("alice@example.com", "Alice#Pass-2024").result, Success);
         userInfo = std::make_shared<ZRUserInfo>();
         userInfo->uin = kUin;
-        userInfo->accounts = {{.acctId = kUin * 10 + 1, .cltId = kUin * 10 + 2, .subAcctId = "S-alice-01", .type = 1, .acctStatus = 1},
-                              {.acctId = kUin * 10 + 3, .cltId = kUin * 10 + 2, .subAcctId = "S-alice-02", .type = 2, .acctStatus = 0}};
+        userInfo->accounts = {tradeAccount(kUin * 10 + 1, kUin * 10 + 2, "S-alice-01", 1, 1),
+                              tradeAccount(kUin * 10 + 3, kUin * 10 + 2, "S-alice-02", 2, 0)};
+    }
+
+    // A profile account row with the fields the trade side reads.
+    static ZRUserAccount tradeAccount(qint64 acctId, qint64 cltId, const std::string &subAcctId, int type, int status)
+    {
+        ZRUserAccount a;
+        a.acctId = acctId;
+        a.cltId = cltId;
+        a.subAcctId = subAcctId;
+        a.type = type;
+        a.acctStatus = status;
+        return a;
     }
 
     // The session key of the logged-in client, to seal scripted replies with.
