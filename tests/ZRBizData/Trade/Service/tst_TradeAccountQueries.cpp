@@ -2,6 +2,7 @@
 #include "../Support/ZRTradeTestEnv.h"
 
 #include "ZRBizData/Trade/Service/ZRTradeDataService.h"
+#include "ZRBizData/User/ZRUserManager.h"
 #include "common/ZRTestLogCapture.h"
 
 #include <QJsonArray>
@@ -482,6 +483,45 @@ TEST_F(TradeAccountQueries, PlatformAccountSideReadsBack)
     EXPECT_EQ(combos.value().list[0].positions[0].subList[0].stockCode, "TSLA250117C250000");
     EXPECT_EQ(detail.value().applyAmount, "1234567.5");
     EXPECT_EQ(detail.value().orderId, "8800000000000000004");
+}
+
+TEST_F(TradeAccountQueries, TheDemoUsersProfileAccountsAreItsBrokerageAccounts)
+{
+    // The platform's demo user: the user centre's profile and the brokerage
+    // name the same accounts, so a service reading the real profile is served.
+    constexpr qint64 kDemo = 100009999;
+    centre.addDemoUser();
+    gateway.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(kDemo); });
+    service.reset();
+    ZRLoginManager::instance().doLogoutLocal({});
+    ASSERT_EQ(login("demo@velmora.test", "velmora-demo").result, Success);
+    bool refreshed = false;
+    bool ok = false;
+    ZRUserManager::instance().refreshUserDetail([&](bool r, const std::string &) {
+        ok = r;
+        refreshed = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return refreshed; }, 30000));
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(ZRUserManager::instance().userInfo().accounts.size(), 2u);
+
+    ZRTradeDataService fromProfile; // no user information of its own: the user manager's
+    fromProfile.onLogin();
+    Replies<ZRListBase<ZRHoldPosition>> holdings;
+    Replies<ZRAssetsDetail> margin;
+    fromProfile.fetchHoldings(holdings.callback(), false, {}, {}, 0, 999, 0, {});
+    fromProfile.fetchAssetsDetail(margin.callback(), 0, "", 18, false, "M1000099992", 0, {});
+    wait(holdings);
+    wait(margin);
+    EXPECT_TRUE(holdings.ok()) << fromProfile.lastErrorText();
+    EXPECT_FALSE(holdings.value().list.empty());
+    EXPECT_TRUE(margin.ok()) << fromProfile.lastErrorText();
+    EXPECT_EQ(margin.value().subAccountId, "M1000099992");
+    const QJsonObject sent = gateway.calls("/portfolio/v6/Holdings").last().params;
+    EXPECT_EQ(sent.value("subAccountId").toString(), QStringLiteral("M1000099991"));
+    EXPECT_EQ(sent.value("accountId").toInteger(), kDemo * 100 + 1);
+    EXPECT_EQ(sent.value("clientId").toInteger(), kDemo * 10 + 1);
+    ZRUserManager::instance().reset();
 }
 
 } // namespace
