@@ -92,9 +92,14 @@ void BM_TradeOrdersAllOver10000(benchmark::State &state)
         state.SkipWithError("login against the platform failed");
         return;
     }
-    auto user = std::make_shared<ZRTradeUserInfo>();
+    auto user = std::make_shared<ZRUserInfo>();
     user->uin = kUin;
-    user->accounts = {{kUin * 10 + 1, kUin * 10 + 2, "S-alice-01", 1, 1}};
+    ZRUserAccount account;
+    account.acctId = kUin * 10 + 1;
+    account.cltId = kUin * 10 + 2;
+    account.subAcctId = "S-alice-01";
+    account.type = account.acctStatus = 1;
+    user->accounts = {account};
     ZRTradeDataService service(user);
     service.onLogin();
     const qint64 from = QDateTime(QDate(2000, 1, 1), QTime(12, 0)).toMSecsSinceEpoch();

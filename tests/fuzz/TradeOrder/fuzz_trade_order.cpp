@@ -1,6 +1,6 @@
 // Order readers: any reply bytes, read as an order-list page and as one
 // order's detail, give rows that keep the reading rules' promises.
-#include "ZRFuzzSupport.h"
+#include "ZRFuzzTradeRules.h"
 
 #include "ZRBizData/Trade/Model/ZRListBase.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
@@ -12,32 +12,8 @@
 
 namespace {
 
-// A number read with the decimal rule is plain positional digits that read
-// back as the same number; an exact integer keeps every digit.
-void checkDecimal(const QJsonValue &sent, const std::string &read)
-{
-    if (!sent.isDouble())
-        return;
-    ZR_FUZZ_CHECK(read.find_first_of("eE") == std::string::npos);
-    const QCborValue cbor = QCborValue::fromJsonValue(sent);
-    if (cbor.isInteger()) {
-        ZR_FUZZ_CHECK(read == std::to_string(cbor.toInteger()));
-        return;
-    }
-    bool ok = false;
-    const double back = QString::fromStdString(read).toDouble(&ok);
-    ZR_FUZZ_CHECK(ok && back == sent.toDouble());
-}
-
-// A number read with the quantity rule has at most five decimals.
-void checkQuantity(const QJsonValue &sent, const std::string &read)
-{
-    if (!sent.isDouble())
-        return;
-    const size_t point = read.find('.');
-    ZR_FUZZ_CHECK(point == std::string::npos || read.size() - point - 1 <= 5);
-    ZR_FUZZ_CHECK(read != "-0");
-}
+using zrfuzz::checkDecimal;
+using zrfuzz::checkQuantity;
 
 void checkOrder(const QJsonObject &sent, const ZROrder &o)
 {

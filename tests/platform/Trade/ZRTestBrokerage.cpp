@@ -1,5 +1,7 @@
 #include "platform/Trade/ZRTestBrokerage.h"
 
+#include "platform/UserCentre/ZRTestProfileAccounts.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -197,9 +199,10 @@ void ZRTestBrokerage::generateOrders(qint64 uin, int count, const QDate &newest,
 
 void ZRTestBrokerage::addDemoUser(qint64 uin)
 {
-    addAccount(uin, Account{uin * 10 + 1, uin * 10 + 2, "S" + QByteArray::number(uin) + "01", 1, 1});
-    addAccount(uin, Account{uin * 10 + 3, uin * 10 + 2, "S" + QByteArray::number(uin) + "02", 2, 0});
+    for (const ZRTestProfileAccount &a : zrTestProfileAccounts(uin))
+        addAccount(uin, Account{a.acctId, a.cltId, a.subAcctId.toUtf8(), a.type, a.acctStatus});
     const QDate today = QDate::currentDate();
+    portfolio(uin).generate(quint32(uin), today, QString::fromUtf8(defaultAccount(uin)->subAcctId));
     generateOrders(uin, 3000, today.addDays(-1), 9007199254740000LL, quint32(uin));
     // Open orders of today, one of every open status in each market.
     qint64 id = 9007199254750000LL;

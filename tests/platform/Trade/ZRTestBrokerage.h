@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Trade/ZRTestPortfolio.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QJsonObject>
@@ -51,13 +53,18 @@ public:
     // `count` orders in every status and market, one to four a day going back
     // from `newest` (market-zone dates), ids from `firstId` upward.
     void generateOrders(qint64 uin, int count, const QDate &newest, qint64 firstId, quint32 seed);
-    // Two accounts, 3000 past orders over the last two years and a dozen open ones.
+    // The two accounts the user centre lists for an opened user, 3000 past
+    // orders over the last two years, a dozen open ones and a generated
+    // account side.
     void addDemoUser(qint64 uin);
 
     QList<QJsonObject> orders(qint64 uin, const OrderFilter &filter) const;
     std::optional<QJsonObject> order(qint64 uin, const QByteArray &orderId) const;
     int orderCount(qint64 uin) const;
     QDate tradeStartDate(qint64 uin) const;
+
+    // The user's account side (cash, holdings, cash flow, wealth orders).
+    ZRTestPortfolio &portfolio(qint64 uin) { return m_portfolios[uin]; }
 
 private:
     struct Stored
@@ -74,4 +81,5 @@ private:
 
     QMap<qint64, QList<Account>> m_accounts;
     QMap<qint64, std::vector<Stored>> m_orders; // newest first
+    QMap<qint64, ZRTestPortfolio> m_portfolios;
 };

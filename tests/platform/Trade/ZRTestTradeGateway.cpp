@@ -79,7 +79,8 @@ ZRTestTradeGateway::ZRTestTradeGateway(ZRTestUserCentre &userCentre)
 
 const QList<QByteArray> &ZRTestTradeGateway::paths()
 {
-    static const QList<QByteArray> all = {kOpenOrder, kOrderList, kOrderDetail, kTradeStartDate};
+    static const QList<QByteArray> all =
+        QList<QByteArray>{kOpenOrder, kOrderList, kOrderDetail, kTradeStartDate} + ZRTestPortfolio::paths();
     return all;
 }
 
@@ -95,9 +96,11 @@ void ZRTestTradeGateway::withBrokerage(const std::function<void(ZRTestBrokerage 
     change(m_brokerage);
 }
 
-void ZRTestTradeGateway::failNext(const QByteArray &path, const Failure &failure, int times)
+void ZRTestTradeGateway::failNext(const QByteArray &path, const Failure &failure, int times, int passing)
 {
     std::lock_guard lock(m_mutex);
+    for (int i = 0; i < passing; ++i)
+        m_failures[path].push_back(std::nullopt);
     for (int i = 0; i < times; ++i)
         m_failures[path].push_back(failure);
 }
@@ -173,9 +176,13 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
     };
     ZRTestHttpReply reply;
     const int delay = m_delays.take(path);
+    std::optional<Failure> scripted;
     if (auto failures = m_failures.find(path); failures != m_failures.end() && !failures->empty()) {
-        const Failure f = failures->front();
+        scripted = failures->front();
         failures->pop_front();
+    }
+    if (scripted) {
+        const Failure f = *scripted;
         switch (f.kind) {
         case Failure::RpcError:
             record("error");
@@ -227,7 +234,9 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
 QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const QJsonObject &params,
                                        QByteArray &errorOut)
 {
-    if (params.value("uin").toInteger() != uin) {
+    // The cash-flow option lists name the account only; every other call the user.
+    const bool accountOnly = path == "/portfolio/v6/CashFlowTypeList";
+    if (accountOnly ? params.contains("uin") : params.value("uin").toInteger() != uin) {
         errorOut = "uin does not match the session";
         return {};
     }
@@ -244,6 +253,14 @@ QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const
             errorOut = "account not found";
             return {};
         }
+    }
+
+    if (ZRTestPortfolio::paths().contains(path)) {
+        const std::optional<ZRTestBrokerage::Account> fallback = m_brokerage.defaultAccount(uin);
+        const QString subAccount = namesAccount ? params.value("subAccountId").toString()
+                                   : fallback  ? QString::fromUtf8(fallback->subAcctId)
+                                               : QString();
+        return m_brokerage.portfolio(uin).answer(path, params, subAccount, errorOut);
     }
 
     ZRTestBrokerage::OrderFilter filter;

@@ -12,17 +12,20 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class ZRTestHttpServer;
 class ZRTestUserCentre;
 
 // The trade gateway of the local platform: JSON-RPC 2.0 over POST at the trade
 // base URL for the order queries ("/trade/v5/OpenOrder", "/trade/v5/OrderList",
-// "/trade/v4/OrderDetail") and "/trade/v4/TradeStartDate". Every call passes
+// "/trade/v4/OrderDetail"), "/trade/v4/TradeStartDate" and the account calls of
+// ZRTestPortfolio ("/portfolio/...", "/wealth/v2/..."). Every call passes
 // the user centre's checks first: a live session token, a valid "X-Sign" and
 // a body sealed under the session key; then the envelope ("jsonrpc" 2.0,
 // "method" naming the path, "id" a text equal to "X-request-id"), the "uin"
-// of the session and account ids that belong to it. Replies are sealed under
+// of the session (none for the cash-flow option lists) and account ids that
+// belong to it. Replies are sealed under
 // the session key. Answers from an in-memory brokerage, with scripted
 // failures, delays and changes, and records every call.
 class ZRTestTradeGateway
@@ -58,8 +61,9 @@ public:
     // The brokerage under the gateway's lock.
     void withBrokerage(const std::function<void(ZRTestBrokerage &)> &change);
 
-    // The next `times` calls of that path (e.g. "/trade/v5/OrderList") answer so.
-    void failNext(const QByteArray &path, const Failure &failure, int times = 1);
+    // The next `times` calls of that path (e.g. "/trade/v5/OrderList") answer
+    // so, after `passing` calls of it answered as usual.
+    void failNext(const QByteArray &path, const Failure &failure, int times = 1, int passing = 0);
     // The next call of that path is answered after `ms`.
     void delayNext(const QByteArray &path, int ms);
     // The next successful answer of that path is changed before it is sealed.
@@ -78,7 +82,7 @@ private:
     ZRTestUserCentre &m_userCentre;
     mutable std::mutex m_mutex;
     ZRTestBrokerage m_brokerage;
-    QMap<QByteArray, std::deque<Failure>> m_failures;
+    QMap<QByteArray, std::deque<std::optional<Failure>>> m_failures; // none: answer as usual
     QMap<QByteArray, int> m_delays;
     QMap<QByteArray, std::deque<std::function<void(QJsonObject &)>>> m_tampers;
     QList<Call> m_calls;

@@ -1,7 +1,9 @@
 #include "platform/UserCentre/ZRTestUserCentre.h"
 
+
 #include "platform/Crypto/ZRTestAuthServerCrypto.h"
 #include "platform/Crypto/ZRTestRequestSigner.h"
+#include "platform/UserCentre/ZRTestProfileAccounts.h"
 #include "platform/ZRTestHttpServer.h"
 
 #include <QDateTime>
@@ -449,23 +451,23 @@ QJsonObject permission(int type, const char *expire)
     return {{"type", type}, {"expire", expire}};
 }
 
-QJsonObject account(qint64 uin, int index, int type, int status, const char *chinese, const char *english)
+QJsonObject account(const ZRTestProfileAccount &a, const char *chinese, const char *english)
 {
-    const QString sub = QStringLiteral("%1%2").arg(uin).arg(index);
-    return {{"acctId", uin * 100 + index},
-            {"cltId", QString::number(uin * 10 + 1)}, // ids may come as text
-            {"subAcctId", QStringLiteral("M%1").arg(sub)},
+    const QString sub = a.subAcctId.mid(1);
+    return {{"acctId", a.acctId},
+            {"cltId", QString::number(a.cltId)}, // ids may come as text
+            {"subAcctId", a.subAcctId},
             {"cltType", 1},
-            {"type", type},
-            {"acctStatus", status},
+            {"type", a.type},
+            {"acctStatus", a.acctStatus},
             {"chineseName", QString::fromUtf8(chinese)},
             {"englishName", english},
             {"openFundTrade", 1},
-            {"openDerivative", type == 2 ? 1 : 0},
+            {"openDerivative", a.type == 2 ? 1 : 0},
             {"optionInfo", QJsonObject{{"subAcctId", QStringLiteral("O%1").arg(sub)}}},
             {"cryptoInfo", QJsonObject{{"subAcctId", QStringLiteral("C%1").arg(sub)}}},
             {"noNeedW8Sign", true},
-            {"extra", QJsonObject{{"USNightStockContract", 1}, {"USFractionalTradingContract", type == 1 ? 1 : 0}}}};
+            {"extra", QJsonObject{{"USNightStockContract", 1}, {"USFractionalTradingContract", a.type == 1 ? 1 : 0}}}};
 }
 
 // A "UserDetail" result for a user: an opened securities account (client
@@ -477,8 +479,9 @@ QJsonObject generatedProfile(const ZRTestUserCentre::User &u)
     QJsonObject clientInfo{{"crId", u.uin * 10 + 7}, {"salt", QString::fromUtf8(u.salt)}};
     QJsonObject perms{{"token", QStringLiteral("qt-%1").arg(u.uin)}};
     if (opened) {
-        clientInfo.insert("accts", QJsonArray{account(u.uin, 1, 1, 1, "现金账户", "Cash account"),
-                                              account(u.uin, 2, 2, 0, "融资账户", "Margin account")});
+        const QList<ZRTestProfileAccount> accounts = zrTestProfileAccounts(u.uin);
+        clientInfo.insert("accts", QJsonArray{account(accounts.at(0), "现金账户", "Cash account"),
+                                              account(accounts.at(1), "融资账户", "Margin account")});
         perms.insert("cn", permission(1, "2099-12-31"));
         perms.insert("hk", permission(2, "2099-12-31"));
         perms.insert("us", permission(2, "2099-12-31"));

@@ -21,7 +21,12 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QJsonArray>
+#include <QLatin1StringView>
 #include <QString>
+
+#include <string>
+#include <vector>
 
 ZRBIZDATA_EXPORT QString zrJsonText(const QJsonObject &object, const char *key);
 ZRBIZDATA_EXPORT QString zrJsonDecimalText(const QJsonObject &object, const char *key);
@@ -44,4 +49,41 @@ ZRBIZDATA_EXPORT QString zrExpandExponent(const QString &number);
 inline std::string zrUtf8(const QString &text)
 {
     return text.toStdString();
+}
+
+// The rules on a member, as UTF-8.
+inline std::string zrReadText(const QJsonObject &object, const char *key)
+{
+    return zrUtf8(zrJsonText(object, key));
+}
+inline std::string zrReadDecimal(const QJsonObject &object, const char *key)
+{
+    return zrUtf8(zrJsonDecimalText(object, key));
+}
+inline std::string zrReadQuantity(const QJsonObject &object, const char *key)
+{
+    return zrUtf8(zrJsonQuantityText(object, key));
+}
+// True only for the JSON literal true.
+inline bool zrJsonBool(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1StringView(key)) == QJsonValue(true);
+}
+// The object under `key`; empty when the member is missing or not an object.
+inline QJsonObject zrJsonObject(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1StringView(key)).toObject();
+}
+// One row per element of the array under `key`, in order, each element taken
+// as an object (a non-object element reads as an empty one); none when the
+// member is not an array.
+template <typename T, typename RowReader>
+std::vector<T> zrJsonRows(const QJsonObject &object, const char *key, RowReader readRow)
+{
+    const QJsonArray array = object.value(QLatin1StringView(key)).toArray();
+    std::vector<T> rows;
+    rows.reserve(size_t(array.size()));
+    for (const QJsonValue &element : array)
+        rows.push_back(readRow(element.toObject()));
+    return rows;
 }

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "ZRBizData/Trade/Model/ZRAccountOrder.h"
+#include "ZRBizData/Trade/Model/ZRAccountStatistics.h"
+#include "ZRBizData/Trade/Model/ZRAssetSummary.h"
+#include "ZRBizData/Trade/Model/ZRAssetsDetail.h"
+#include "ZRBizData/Trade/Model/ZRCashFlow.h"
+#include "ZRBizData/Trade/Model/ZRHoldPosition.h"
 #include "ZRBizData/Trade/Model/ZRListBase.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
 #include "ZRBizData/Trade/Model/ZRTradeStartDate.h"
+#include "ZRBizData/Trade/Model/ZRUSValuationOptions.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
 
 #include <cstdint>
@@ -14,7 +21,10 @@
 // local state or posts one request and calls back once on the main thread:
 // (true, result), or (false, a default result) with the reason in the
 // last-error operations. Before login, and from the cache, the callback runs
-// inside the call. Callers find the service through instance() and accept null.
+// inside the call. With `useCache` a query is answered from the last good reply
+// of the very same request parameters when there is one; the plain requests
+// named below are the only ones of their query that are cached at all.
+// Callers find the service through instance() and accept null.
 class ZRBIZDATA_EXPORT IZRTradeDataService
 {
 public:
@@ -52,6 +62,67 @@ public:
     virtual void clearCache() = 0;
     // "/trade/v4/TradeStartDate".
     virtual void fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool useCache) = 0;
+
+    // "/portfolio/v6/AssetsSummary"; cached when plain (cost type 0, no valuation option).
+    virtual void fetchAssetSummary(Callback<ZRAssetSummary> callback, bool useCache, int32_t costType,
+                                   ZRUSValuationOptions options) = 0;
+    // "/portfolio/v6/TotalAssets", valued without extended-hours prices.
+    virtual void fetchTotalAssets(Callback<ZRTotalAssets> callback, bool useCache) = 0;
+    // "/portfolio/v6/AssetsDetail"; cached per page type when plain (cost type
+    // 0, no valuation option, table type 0, no market group, default account).
+    virtual void fetchAssetsDetail(Callback<ZRAssetsDetail> callback, int32_t tableType, const std::string &marketGroup,
+                                   int32_t pageType, bool useCache, const std::string &subAccountId, int32_t costType,
+                                   ZRUSValuationOptions options) = 0;
+    // "/portfolio/v6/AssetsCurrencies".
+    virtual void fetchAssetsCurrencies(Callback<std::vector<ZRCurrencyItem>> callback, bool useCache) = 0;
+    // "/portfolio/v6/ProfitLossTrend"; texts passed through as given.
+    virtual void fetchProfitLossTrend(Callback<ZRProfitLossTrend> callback, const std::string &fromDate,
+                                      const std::string &toDate, bool useCache, int32_t algorithmType,
+                                      const std::string &timeType) = 0;
+    // "/portfolio/v6/TodayStatistics"; an empty market asks for all.
+    virtual void fetchTodayStatistics(Callback<ZRTodayStatistics> callback, bool useCache,
+                                      const std::string &market) = 0;
+    // "/portfolio/v3/WithdrawalBalance".
+    virtual void fetchWithdrawalBalance(Callback<ZRWithdrawalBalance> callback, const std::string &currency,
+                                        bool useCache) = 0;
+    // "/portfolio/v6/Holdings"; cached when plain (no filter, start 0, count
+    // 999, cost type 0, no valuation option).
+    virtual void fetchHoldings(Callback<ZRListBase<ZRHoldPosition>> callback, bool useCache, const Markets &markets,
+                               const std::vector<int32_t> &productTypes, int32_t start, int32_t count, int32_t costType,
+                               ZRUSValuationOptions options) = 0;
+    // "/portfolio/v6/Holdings/CombosMode", every row at once.
+    virtual void fetchHoldingsCombosMode(Callback<ZRListBase<ZRComboHold>> callback, const Markets &markets,
+                                         const std::vector<int32_t> &productTypes, bool useCache) = 0;
+    // "/portfolio/v5/SimpleHoldings" of the default account.
+    virtual void fetchSimpleHoldings(Callback<ZRListBase<ZRSimpleHolding>> callback, bool useCache) = 0;
+    // "/portfolio/v1/RecentStocks".
+    virtual void fetchRecentStocks(Callback<std::vector<ZRRecentStock>> callback, bool useCache, int32_t count) = 0;
+    // "/portfolio/v6/CashFlow"; numbers of 0 or less and empty texts are not sent.
+    virtual void fetchCashFlow(Callback<ZRCashFlowResult> callback, const std::string &fromDate,
+                               const std::string &toDate, int32_t flowType, int32_t direction,
+                               const std::string &groupBy, bool useCache, int32_t subFlowType,
+                               const std::string &sortBy, const std::string &currency, const std::string &stockCode,
+                               const std::string &marketCode) = 0;
+    // "/portfolio/v6/CashFlowTypeList": the default account's ids, no "uin".
+    virtual void fetchCashFlowTypeList(Callback<ZRCashFlowTypeListResult> callback, bool useCache) = 0;
+    // "/portfolio/v3/CashStatistics".
+    virtual void fetchCashStatistics(Callback<ZRCashStatistics> callback, const std::string &queryAccountId,
+                                     bool useCache) = 0;
+    // One page of "wealth/v2/OrderList". A query for several product types
+    // answered with rows of one type only is asked again type by type and
+    // merged (newest submission first, totals summed); that answer fails as a
+    // whole when any of its requests failed. Never cached.
+    virtual void fetchAccountOrders(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &query) = 0;
+    // The same for one product type (0 or less: any).
+    virtual void fetchAccountOrders(Callback<ZRAccountOrderResult> callback, int32_t productType, int32_t start,
+                                    int32_t count) = 0;
+    // Every wealth order of the query, gathered by 999.
+    virtual void fetchAccountOrdersAll(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &query) = 0;
+    // "wealth/v2/OrderCount"; the flag has no effect.
+    virtual void fetchAccountOrderCount(Callback<ZRAccountOrderCount> callback, bool useCache) = 0;
+    // "wealth/v2/OrderDetail" by id or number (at least one of them).
+    virtual void fetchAccountOrderDetail(Callback<ZRAccountOrder> callback, const std::string &orderId,
+                                         const std::string &orderNumber) = 0;
 
     static IZRTradeDataService *instance();
     // Replaces the published pointer (null allowed); creates and destroys nothing.

@@ -62,4 +62,11 @@ void ZRTradeCache::clear()
     m_details.clear();
     m_detailOrder.clear();
     m_tradeStartDate.reset();
+    std::apply([](auto &...slot) { (slot.reset(), ...); }, m_accountSlots);
+    m_assetsDetails.clear();
+}
+
+int ZRTradeCache::pageTypeOf(const QJsonObject &params)
+{
+    return params.value(QLatin1StringView("pageType")).toInt();
 }

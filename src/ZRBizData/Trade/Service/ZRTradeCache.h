@@ -1,5 +1,10 @@
 #pragma once
 
+#include "ZRBizData/Trade/Model/ZRAccountStatistics.h"
+#include "ZRBizData/Trade/Model/ZRAssetSummary.h"
+#include "ZRBizData/Trade/Model/ZRAssetsDetail.h"
+#include "ZRBizData/Trade/Model/ZRCashFlow.h"
+#include "ZRBizData/Trade/Model/ZRHoldPosition.h"
 #include "ZRBizData/Trade/Model/ZRListBase.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
 #include "ZRBizData/Trade/Model/ZRTradeStartDate.h"
@@ -10,7 +15,10 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 // The last good replies of the trade queries for the logged-in session, so a
 // caller asking for cached data is answered at once. A slot remembers the
@@ -37,6 +45,27 @@ public:
 
     const ZRTradeStartDate *findTradeStartDate(const QJsonObject &params) const;
     void putTradeStartDate(const QJsonObject &params, const ZRTradeStartDate &value);
+
+    // The account records, one slot per type; assets details one slot per
+    // "pageType" of the request.
+    template <typename T>
+    const T *find(const QJsonObject &params) const
+    {
+        if constexpr (std::is_same_v<T, ZRAssetsDetail>) {
+            const auto it = m_assetsDetails.find(pageTypeOf(params));
+            return it == m_assetsDetails.end() ? nullptr : it->second.find(params);
+        } else {
+            return std::get<Slot<T>>(m_accountSlots).find(params);
+        }
+    }
+    template <typename T>
+    void put(const QJsonObject &params, const T &value)
+    {
+        if constexpr (std::is_same_v<T, ZRAssetsDetail>)
+            m_assetsDetails[pageTypeOf(params)].put(params, value);
+        else
+            std::get<Slot<T>>(m_accountSlots).put(params, value);
+    }
 
     void clear();
 
@@ -71,4 +100,12 @@ private:
     std::unordered_map<std::string, ZROrder> m_details;
     std::deque<std::string> m_detailOrder; // front: next to evict
     Slot<ZRTradeStartDate> m_tradeStartDate;
+
+    static int pageTypeOf(const QJsonObject &params);
+    std::tuple<Slot<ZRAssetSummary>, Slot<ZRTotalAssets>, Slot<std::vector<ZRCurrencyItem>>, Slot<ZRProfitLossTrend>,
+               Slot<ZRTodayStatistics>, Slot<ZRWithdrawalBalance>, Slot<ZRListBase<ZRHoldPosition>>,
+               Slot<ZRListBase<ZRComboHold>>, Slot<ZRListBase<ZRSimpleHolding>>, Slot<std::vector<ZRRecentStock>>,
+               Slot<ZRCashFlowResult>, Slot<ZRCashFlowTypeListResult>, Slot<ZRCashStatistics>>
+        m_accountSlots;
+    std::unordered_map<int, Slot<ZRAssetsDetail>> m_assetsDetails;
 };

@@ -5,11 +5,15 @@
 #include "ZRBizData/Trade/Service/ZRTradeCache.h"
 #include "ZRBizData/Trade/Service/ZRTradePanelPagination.h"
 #include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
+#include "ZRBizData/User/ZRUserManager.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +23,24 @@ const char *const kOpenOrderPath = "/trade/v5/OpenOrder";
 const char *const kOrderListPath = "/trade/v5/OrderList";
 const char *const kOrderDetailPath = "/trade/v4/OrderDetail";
 const char *const kTradeStartDatePath = "/trade/v4/TradeStartDate";
+const char *const kAssetsSummaryPath = "/portfolio/v6/AssetsSummary";
+const char *const kTotalAssetsPath = "/portfolio/v6/TotalAssets";
+const char *const kAssetsDetailPath = "/portfolio/v6/AssetsDetail";
+const char *const kAssetsCurrenciesPath = "/portfolio/v6/AssetsCurrencies";
+const char *const kProfitLossTrendPath = "/portfolio/v6/ProfitLossTrend";
+const char *const kTodayStatisticsPath = "/portfolio/v6/TodayStatistics";
+const char *const kWithdrawalBalancePath = "/portfolio/v3/WithdrawalBalance";
+const char *const kHoldingsPath = "/portfolio/v6/Holdings";
+const char *const kCombosModePath = "/portfolio/v6/Holdings/CombosMode";
+const char *const kSimpleHoldingsPath = "/portfolio/v5/SimpleHoldings";
+const char *const kRecentStocksPath = "/portfolio/v1/RecentStocks";
+const char *const kCashFlowPath = "/portfolio/v6/CashFlow";
+const char *const kCashFlowTypeListPath = "/portfolio/v6/CashFlowTypeList";
+const char *const kCashStatisticsPath = "/portfolio/v3/CashStatistics";
+// The wealth paths have no leading slash; the transport adds one.
+const char *const kWealthOrderListPath = "wealth/v2/OrderList";
+const char *const kWealthOrderCountPath = "wealth/v2/OrderCount";
+const char *const kWealthOrderDetailPath = "wealth/v2/OrderDetail";
 
 // The local calendar date of an instant; today for 0 or less.
 QString localDate(int64_t epochMs)
@@ -50,20 +72,61 @@ ZRListBase<ZROrder> readOrderPage(const QJsonValue &result)
     return page;
 }
 
+// A reader of the reply's result object.
+template <typename T>
+std::function<T(const QJsonValue &)> objectReader(T (*read)(const QJsonObject &))
+{
+    return [read](const QJsonValue &result) { return read(result.toObject()); };
+}
+
+template <typename Row>
+std::function<ZRListBase<Row>(const QJsonValue &)> pageReader(Row (*readRow)(const QJsonObject &))
+{
+    return [readRow](const QJsonValue &result) {
+        ZRListBase<Row> page;
+        zrParseListBase(result.toObject(), page, readRow);
+        return page;
+    };
+}
+
+void insertValuation(QJsonObject &params, const ZRUSValuationOptions &options, const char *prefix = "use")
+{
+    params.insert(QLatin1String(prefix) + QLatin1String("USPre"), options.useUSPre);
+    params.insert(QLatin1String(prefix) + QLatin1String("USPost"), options.useUSPost);
+    params.insert(QLatin1String(prefix) + QLatin1String("USNight"), options.useUSNight);
+}
+
+void insertText(QJsonObject &params, const char *key, const std::string &value)
+{
+    params.insert(QLatin1String(key), QString::fromStdString(value));
+}
+
+void insertTextIfAny(QJsonObject &params, const char *key, const std::string &value)
+{
+    if (!value.empty())
+        insertText(params, key, value);
+}
+
+void insertPositive(QJsonObject &params, const char *key, int32_t value)
+{
+    if (value > 0)
+        params.insert(QLatin1String(key), value);
+}
+
+template <typename Row>
+std::string firstCode(const std::vector<Row> &rows)
+{
+    return rows.empty() ? std::string() : rows.front().stockCode;
+}
+
 std::string firstId(const ZRListBase<ZROrder> &page)
 {
     return page.list.empty() ? std::string() : page.list.front().orderId;
 }
 
-const ZRTradeUserInfo &emptyUserInfo()
-{
-    static const ZRTradeUserInfo empty;
-    return empty;
-}
-
 } // namespace
 
-ZRTradeDataService::ZRTradeDataService(std::shared_ptr<const ZRTradeUserInfo> userInfo)
+ZRTradeDataService::ZRTradeDataService(std::shared_ptr<const ZRUserInfo> userInfo)
     : m_userInfo(std::move(userInfo))
     , m_alive(std::make_shared<int>(0))
 {
@@ -99,14 +162,14 @@ void ZRTradeDataService::onLogout()
     ZRLOG_INFO(Trade, "[trade] ZRTradeDataService onLogout, cache cleared");
 }
 
-const ZRTradeUserInfo &ZRTradeDataService::userInfo() const
+const ZRUserInfo &ZRTradeDataService::userInfo() const
 {
-    return m_userInfo ? *m_userInfo : emptyUserInfo();
+    return m_userInfo ? *m_userInfo : ZRUserManager::instance().userInfo();
 }
 
-std::optional<ZRTradeUserAccount> ZRTradeDataService::defaultTradeAccount(const ZRTradeUserInfo &info)
+std::optional<ZRUserAccount> ZRTradeDataService::defaultTradeAccount(const ZRUserInfo &info)
 {
-    for (const ZRTradeUserAccount &a : info.accounts)
+    for (const ZRUserAccount &a : info.accounts)
         if (a.acctStatus == 1)
             return a;
     if (!info.accounts.empty())
@@ -116,13 +179,13 @@ std::optional<ZRTradeUserAccount> ZRTradeDataService::defaultTradeAccount(const 
 
 QJsonObject ZRTradeDataService::baseParams(const std::string &subAccountId) const
 {
-    const ZRTradeUserInfo &info = userInfo();
+    const ZRUserInfo &info = userInfo();
     QJsonObject params{{QStringLiteral("uin"), qint64(info.uin)}};
-    std::optional<ZRTradeUserAccount> row;
+    std::optional<ZRUserAccount> row;
     if (subAccountId.empty()) {
         row = defaultTradeAccount(info);
     } else {
-        for (const ZRTradeUserAccount &a : info.accounts) {
+        for (const ZRUserAccount &a : info.accounts) {
             if (a.subAcctId == subAccountId && (a.type == 1 || a.type == 2) && a.acctStatus != 2) {
                 row = a;
                 break;
@@ -405,6 +468,493 @@ void ZRTradeDataService::fetchTradeStartDate(Callback<ZRTradeStartDate> callback
                                 ZRLOG_INFO(Trade, "[trade] fetchTradeStartDate: ok={}, startDate={}", ok,
                                            value.startDate);
                             });
+}
+
+template <typename T>
+void ZRTradeDataService::readyQuery(const char *path, const QJsonObject &params, Callback<T> callback,
+                                   std::function<T(const QJsonValue &)> read, std::function<void(bool, const T &)> onAnswer)
+{
+    if (!isReady()) {
+        if (callback)
+            callback(false, T{});
+        return;
+    }
+    query<T>(path, params, std::move(callback), std::move(read), std::move(onAnswer));
+}
+
+template <typename T>
+void ZRTradeDataService::cachedQuery(const char *path, const QJsonObject &params, bool useCache, bool cacheable,
+                                     Callback<T> callback, std::function<T(const QJsonValue &)> read,
+                                     std::function<void(bool, const T &)> log)
+{
+    if (useCache && cacheable && isReady()) {
+        if (const T *cached = m_cache->find<T>(params)) {
+            if (callback)
+                callback(true, *cached);
+            return;
+        }
+    }
+    readyQuery<T>(path, params, std::move(callback), std::move(read),
+                  [this, params, cacheable, log = std::move(log)](bool ok, const T &value) {
+                      if (ok && cacheable && m_cache)
+                          m_cache->put<T>(params, value);
+                      if (log)
+                          log(ok, value);
+                  });
+}
+
+void ZRTradeDataService::fetchAssetSummary(Callback<ZRAssetSummary> callback, bool useCache, int32_t costType,
+                                           ZRUSValuationOptions options)
+{
+    const bool plain = costType == 0 && options == ZRUSValuationOptions{};
+    QJsonObject params = baseParams({});
+    params.insert(QStringLiteral("costType"), costType);
+    insertValuation(params, options);
+    if (useCache && plain && isReady() && m_cache->find<ZRAssetSummary>(params))
+        ZRLOG_INFO(Trade, "[trade] fetchAssetSummary: cache hit");
+    cachedQuery<ZRAssetSummary>(kAssetsSummaryPath, params, useCache, plain, std::move(callback),
+                                objectReader(&zrReadAssetSummary), [](bool ok, const ZRAssetSummary &s) {
+                                    ZRLOG_INFO(Trade,
+                                               "[trade] fetchAssetSummary: ok={}, HKD={}, USD={}, CNH={}, "
+                                               "todayPL_HKD={}, bd(univ/opt/va)={}/{}/{}",
+                                               ok, s.totalAssets.HKD, s.totalAssets.USD, s.totalAssets.CNH,
+                                               s.todayProfitLoss.HKD, s.breakdown.universal.totalAssets.HKD,
+                                               s.breakdown.option.totalAssets.USD,
+                                               s.breakdown.virtualAssets.totalAssets.USD);
+                                });
+}
+
+void ZRTradeDataService::fetchTotalAssets(Callback<ZRTotalAssets> callback, bool useCache)
+{
+    QJsonObject params = baseParams({});
+    insertValuation(params, {});
+    if (const std::optional<ZRUserAccount> account = defaultTradeAccount(userInfo()))
+        insertText(params, "applyAccountId", account->subAcctId);
+    cachedQuery<ZRTotalAssets>(kTotalAssetsPath, params, useCache, true, std::move(callback),
+                               objectReader(&zrReadTotalAssets), [](bool ok, const ZRTotalAssets &t) {
+                                   ZRLOG_INFO(Trade, "[trade] fetchTotalAssets: ok={}, USD={}, HKD={}, CNH={}", ok,
+                                              t.totalAssets.USD, t.totalAssets.HKD, t.totalAssets.CNH);
+                               });
+}
+
+void ZRTradeDataService::fetchAssetsDetail(Callback<ZRAssetsDetail> callback, int32_t tableType,
+                                           const std::string &marketGroup, int32_t pageType, bool useCache,
+                                           const std::string &subAccountId, int32_t costType,
+                                           ZRUSValuationOptions options)
+{
+    const bool plain = costType == 0 && subAccountId.empty() && options == ZRUSValuationOptions{} && tableType == 0
+                       && marketGroup.empty();
+    QJsonObject params = baseParams(subAccountId);
+    if (tableType != 0)
+        params.insert(QStringLiteral("tableType"), tableType);
+    insertValuation(params, options);
+    params.insert(QStringLiteral("costType"), costType);
+    insertTextIfAny(params, "marketGroup", marketGroup);
+    params.insert(QStringLiteral("pageType"), pageType);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    cachedQuery<ZRAssetsDetail>(
+        kAssetsDetailPath, params, useCache, plain, std::move(callback), objectReader(&zrReadAssetsDetail),
+        [pageType, costType, options, elapsed](bool ok, const ZRAssetsDetail &d) {
+            ZRLOG_INFO(Trade,
+                       "[trade] fetchAssetsDetail: ok={}, pageType={}, costType={}, usPre={}, usPost={}, usNight={}, "
+                       "elapsedMs={}, acctType={}, totalHKD={}, hkHold={}, usHold={}, aHold={}",
+                       ok, pageType, costType, options.useUSPre, options.useUSPost, options.useUSNight,
+                       elapsed.elapsed(), d.accountType, d.viewTotalAssets.HKD, d.positions.groupHK.holdings.size(),
+                       d.positions.groupUS.holdings.size(), d.positions.groupA.holdings.size());
+        });
+}
+
+void ZRTradeDataService::fetchAssetsCurrencies(Callback<std::vector<ZRCurrencyItem>> callback, bool useCache)
+{
+    cachedQuery<std::vector<ZRCurrencyItem>>(
+        kAssetsCurrenciesPath, baseParams({}), useCache, true, std::move(callback),
+        [](const QJsonValue &result) {
+            return zrJsonRows<ZRCurrencyItem>(result.toObject(), "list", &zrReadCurrencyItem);
+        },
+        [](bool ok, const std::vector<ZRCurrencyItem> &rows) {
+            ZRLOG_INFO(Trade, "[trade] fetchAssetsCurrencies: ok={}, rows={}", ok, rows.size());
+        });
+}
+
+void ZRTradeDataService::fetchProfitLossTrend(Callback<ZRProfitLossTrend> callback, const std::string &fromDate,
+                                              const std::string &toDate, bool useCache, int32_t algorithmType,
+                                              const std::string &timeType)
+{
+    QJsonObject params = baseParams({});
+    insertValuation(params, {}, "notUse");
+    insertText(params, "fromDate", fromDate);
+    insertText(params, "toDate", toDate);
+    params.insert(QStringLiteral("algorithmType"), algorithmType);
+    insertText(params, "timeType", timeType);
+    cachedQuery<ZRProfitLossTrend>(kProfitLossTrendPath, params, useCache, true, std::move(callback),
+                                   objectReader(&zrReadProfitLossTrend), [](bool ok, const ZRProfitLossTrend &t) {
+                                       ZRLOG_INFO(Trade, "[trade] fetchProfitLossTrend: ok={}, points={}", ok,
+                                                  t.records.size());
+                                   });
+}
+
+void ZRTradeDataService::fetchTodayStatistics(Callback<ZRTodayStatistics> callback, bool useCache,
+                                              const std::string &market)
+{
+    QJsonObject params = baseParams({});
+    insertValuation(params, {});
+    insertTextIfAny(params, "market", market);
+    cachedQuery<ZRTodayStatistics>(kTodayStatisticsPath, params, useCache, true, std::move(callback),
+                                   objectReader(&zrReadTodayStatistics), [](bool ok, const ZRTodayStatistics &t) {
+                                       ZRLOG_INFO(Trade,
+                                                  "[trade] fetchTodayStatistics: ok={}, date={}, todayPL={}, "
+                                                  "filledAmt={}",
+                                                  ok, t.date, t.todayProfitLoss, t.todayFilledAmount);
+                                   });
+}
+
+void ZRTradeDataService::fetchWithdrawalBalance(Callback<ZRWithdrawalBalance> callback, const std::string &currency,
+                                                bool useCache)
+{
+    QJsonObject params = baseParams({});
+    insertValuation(params, {}, "notUse");
+    insertText(params, "currency", currency);
+    cachedQuery<ZRWithdrawalBalance>(kWithdrawalBalancePath, params, useCache, true, std::move(callback),
+                                     objectReader(&zrReadWithdrawalBalance), [](bool ok, const ZRWithdrawalBalance &w) {
+                                         ZRLOG_INFO(Trade,
+                                                    "[trade] fetchWithdrawalBalance: ok={}, ccy={}, "
+                                                    "summaryWithdraw={}",
+                                                    ok, w.currency, w.summaryWithdrawBalance);
+                                     });
+}
+
+void ZRTradeDataService::fetchHoldings(Callback<ZRListBase<ZRHoldPosition>> callback, bool useCache,
+                                       const Markets &markets, const std::vector<int32_t> &productTypes, int32_t start,
+                                       int32_t count, int32_t costType, ZRUSValuationOptions options)
+{
+    const bool plain = markets.empty() && productTypes.empty() && start == 0 && count == 999 && costType == 0
+                       && options == ZRUSValuationOptions{};
+    QJsonObject params = baseParams({});
+    params.insert(QStringLiteral("start"), start);
+    params.insert(QStringLiteral("count"), count);
+    params.insert(QStringLiteral("costType"), costType);
+    insertValuation(params, options);
+    if (!markets.empty())
+        params.insert(QStringLiteral("market"), textArray(markets));
+    if (!productTypes.empty())
+        params.insert(QStringLiteral("productTypes"), numberArray(productTypes));
+    if (useCache && plain && isReady() && m_cache->find<ZRListBase<ZRHoldPosition>>(params))
+        ZRLOG_INFO(Trade, "[trade] fetchHoldings: cache hit");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    cachedQuery<ZRListBase<ZRHoldPosition>>(
+        kHoldingsPath, params, useCache, plain, std::move(callback), pageReader(&zrReadHoldPosition),
+        [costType, options, elapsed](bool ok, const ZRListBase<ZRHoldPosition> &page) {
+            ZRLOG_INFO(Trade,
+                       "[trade] fetchHoldings: ok={}, costType={}, usPre={}, usPost={}, usNight={}, elapsedMs={}, "
+                       "total={}, rows={}, first={}",
+                       ok, costType, options.useUSPre, options.useUSPost, options.useUSNight, elapsed.elapsed(),
+                       page.total, page.list.size(), firstCode(page.list));
+        });
+}
+
+void ZRTradeDataService::fetchHoldingsCombosMode(Callback<ZRListBase<ZRComboHold>> callback, const Markets &markets,
+                                                 const std::vector<int32_t> &productTypes, bool useCache)
+{
+    QJsonObject params = baseParams({});
+    if (!markets.empty())
+        params.insert(QStringLiteral("market"), textArray(markets));
+    params.insert(QStringLiteral("start"), 0);
+    params.insert(QStringLiteral("count"), 999);
+    params.insert(QStringLiteral("costType"), 0);
+    if (!productTypes.empty())
+        params.insert(QStringLiteral("productTypes"), numberArray(productTypes));
+    insertValuation(params, {});
+    cachedQuery<ZRListBase<ZRComboHold>>(kCombosModePath, params, useCache, true, std::move(callback),
+                                         pageReader(&zrReadComboHold), [](bool ok, const ZRListBase<ZRComboHold> &p) {
+                                             ZRLOG_INFO(Trade,
+                                                        "[trade] fetchHoldingsCombosMode: ok={}, total={}, rows={}",
+                                                        ok, p.total, p.list.size());
+                                         });
+}
+
+void ZRTradeDataService::fetchSimpleHoldings(Callback<ZRListBase<ZRSimpleHolding>> callback, bool useCache)
+{
+    QJsonObject params = baseParams({});
+    if (const std::optional<ZRUserAccount> account = defaultTradeAccount(userInfo()))
+        params.insert(QStringLiteral("applyAccountIds"), QJsonArray{QString::fromStdString(account->subAcctId)});
+    cachedQuery<ZRListBase<ZRSimpleHolding>>(kSimpleHoldingsPath, params, useCache, true, std::move(callback),
+                                             pageReader(&zrReadSimpleHolding),
+                                             [](bool ok, const ZRListBase<ZRSimpleHolding> &p) {
+                                                 ZRLOG_INFO(Trade,
+                                                            "[trade] fetchSimpleHoldings: ok={}, total={}, rows={}",
+                                                            ok, p.total, p.list.size());
+                                             });
+}
+
+void ZRTradeDataService::fetchRecentStocks(Callback<std::vector<ZRRecentStock>> callback, bool useCache,
+                                           int32_t count)
+{
+    QJsonObject params = baseParams({});
+    params.insert(QStringLiteral("count"), count);
+    cachedQuery<std::vector<ZRRecentStock>>(
+        kRecentStocksPath, params, useCache, true, std::move(callback),
+        [](const QJsonValue &result) { return zrJsonRows<ZRRecentStock>(result.toObject(), "list", &zrReadRecentStock); },
+        [](bool ok, const std::vector<ZRRecentStock> &rows) {
+            ZRLOG_INFO(Trade, "[trade] fetchRecentStocks: ok={}, rows={}", ok, rows.size());
+        });
+}
+
+void ZRTradeDataService::fetchCashFlow(Callback<ZRCashFlowResult> callback, const std::string &fromDate,
+                                       const std::string &toDate, int32_t flowType, int32_t direction,
+                                       const std::string &groupBy, bool useCache, int32_t subFlowType,
+                                       const std::string &sortBy, const std::string &currency,
+                                       const std::string &stockCode, const std::string &marketCode)
+{
+    QJsonObject params = baseParams({});
+    insertText(params, "fromDate", fromDate);
+    insertText(params, "toDate", toDate);
+    insertTextIfAny(params, "groupBy", groupBy);
+    insertPositive(params, "flowType", flowType);
+    insertPositive(params, "subFlowType", subFlowType);
+    insertPositive(params, "direction", direction);
+    insertTextIfAny(params, "sortBy", sortBy);
+    insertTextIfAny(params, "currency", currency);
+    insertTextIfAny(params, "stockCode", stockCode);
+    insertTextIfAny(params, "marketCode", marketCode);
+    cachedQuery<ZRCashFlowResult>(kCashFlowPath, params, useCache, true, std::move(callback),
+                                  objectReader(&zrReadCashFlowResult), [](bool ok, const ZRCashFlowResult &r) {
+                                      size_t rows = 0;
+                                      for (const ZRCashFlowRecord &record : r.records)
+                                          rows += record.list.size();
+                                      ZRLOG_INFO(Trade, "[trade] fetchCashFlow: ok={}, groups={}, rows={}", ok,
+                                                 r.records.size(), rows);
+                                  });
+}
+
+void ZRTradeDataService::fetchCashFlowTypeList(Callback<ZRCashFlowTypeListResult> callback, bool useCache)
+{
+    // The option lists are the account's, not the user's: no "uin".
+    QJsonObject params = baseParams({});
+    params.remove(QStringLiteral("uin"));
+    cachedQuery<ZRCashFlowTypeListResult>(kCashFlowTypeListPath, params, useCache, true, std::move(callback),
+                                          objectReader(&zrReadCashFlowTypeListResult),
+                                          [](bool ok, const ZRCashFlowTypeListResult &r) {
+                                              ZRLOG_INFO(Trade, "[trade] fetchCashFlowTypeList: ok={}, types={}", ok,
+                                                         r.flowTypeList.size());
+                                          });
+}
+
+void ZRTradeDataService::fetchCashStatistics(Callback<ZRCashStatistics> callback, const std::string &queryAccountId,
+                                             bool useCache)
+{
+    QJsonObject params = baseParams({});
+    insertText(params, "queryAccountId", queryAccountId);
+    cachedQuery<ZRCashStatistics>(kCashStatisticsPath, params, useCache, true, std::move(callback),
+                                  objectReader(&zrReadCashStatistics), [](bool ok, const ZRCashStatistics &s) {
+                                      ZRLOG_INFO(Trade, "[trade] fetchCashStatistics: ok={}, subAcct={}, netInHKD={}",
+                                                 ok, s.subAccountId, s.totalCashNetDepositAmountHKD);
+                                  });
+}
+
+void ZRTradeDataService::issueAccountOrdersPage(const ZRAccountOrderQuery &q, Callback<ZRAccountOrderResult> callback)
+{
+    QJsonObject params = baseParams({});
+    params.insert(QStringLiteral("start"), q.start);
+    params.insert(QStringLiteral("count"), q.count);
+    if (!q.productTypes.empty())
+        params.insert(QStringLiteral("productTypes"), numberArray(q.productTypes));
+    insertTextIfAny(params, "fromDate", q.fromDate);
+    insertTextIfAny(params, "toDate", q.toDate);
+    if (q.within24Hours >= 0)
+        params.insert(QStringLiteral("within24Hours"), q.within24Hours != 0);
+    if (!q.orderStatus.empty())
+        params.insert(QStringLiteral("orderStatus"), numberArray(q.orderStatus));
+    readyQuery<ZRAccountOrderResult>(kWealthOrderListPath, params, std::move(callback),
+                                      objectReader(&zrReadAccountOrderResult),
+                                      [](bool ok, const ZRAccountOrderResult &page) {
+                                          ZRLOG_INFO(Trade, "[trade] fetchAccountOrders: ok={}, total={}, rows={}", ok,
+                                                     page.total, page.list.size());
+                                      });
+}
+
+void ZRTradeDataService::accountOrdersPage(const ZRAccountOrderQuery &query, bool allPages,
+                                           Callback<ZRAccountOrderResult> callback)
+{
+    std::weak_ptr<int> alive = m_alive;
+    issueAccountOrdersPage(query, [this, alive, query, allPages, callback = std::move(callback)](
+                                      bool ok, const ZRAccountOrderResult &page) {
+        const auto oneType = [&page] {
+            for (const ZRAccountOrder &row : page.list)
+                if (row.productType != page.list.front().productType)
+                    return false;
+            return true;
+        };
+        // The gateway answered several product types with the rows of one:
+        // take it to have ignored the others and ask type by type.
+        if (ok && !alive.expired() && query.productTypes.size() >= 2 && !page.list.empty() && oneType()) {
+            ZRLOG_WARN(Trade,
+                       "[trade] fetchAccountOrders: multi productTypes collapsed (asked={}, got={}), fallback per-type",
+                       query.productTypes.size(), page.list.front().productType);
+            accountOrdersPerType(query, allPages, callback);
+            return;
+        }
+        if (callback)
+            callback(ok, page);
+    });
+}
+
+void ZRTradeDataService::accountOrdersPerType(const ZRAccountOrderQuery &query, bool allPages,
+                                              Callback<ZRAccountOrderResult> callback)
+{
+    struct Run
+    {
+        ZRAccountOrderQuery query;
+        bool allPages = false;
+        Callback<ZRAccountOrderResult> callback;
+        std::vector<ZRAccountOrderResult> answers;
+        std::function<void()> step;
+    };
+    using Loop = ZRTradePanelPagination<ZRAccountOrderResult>;
+    auto run = std::make_shared<Run>(Run{query, allPages, std::move(callback), {}, {}});
+    std::weak_ptr<int> alive = m_alive;
+    std::weak_ptr<Run> weakRun = run;
+    // Each answer of a type runs the next step; the run owns itself through
+    // the pending request until it ends.
+    run->step = [this, alive, weakRun] {
+        const std::shared_ptr<Run> run = weakRun.lock();
+        if (!run || alive.expired())
+            return;
+        const size_t i = run->answers.size();
+        if (i < run->query.productTypes.size()) {
+            ZRAccountOrderQuery one = run->query;
+            one.productTypes = {run->query.productTypes[i]};
+            auto reply = [run](bool ok, const ZRAccountOrderResult &page) {
+                if (!ok) {
+                    // A type left out would pass a partial list off as complete.
+                    ZRLOG_WARN(Trade, "[trade] fetchAccountOrders(per-type): type {} failed, no result",
+                               run->query.productTypes[run->answers.size()]);
+                    const auto callback = std::move(run->callback);
+                    run->step = nullptr;
+                    if (callback)
+                        callback(false, ZRAccountOrderResult{});
+                    return;
+                }
+                run->answers.push_back(page);
+                const auto step = run->step;
+                step();
+            };
+            if (run->allPages) {
+                one.start = 0;
+                Loop::start(
+                    [this, alive, one](int32_t start, int32_t count, Loop::PageCallback pageReply) {
+                        if (alive.expired())
+                            return;
+                        ZRAccountOrderQuery page = one;
+                        page.start = start;
+                        page.count = count;
+                        issueAccountOrdersPage(page, std::move(pageReply));
+                    },
+                    std::move(reply));
+            } else {
+                issueAccountOrdersPage(one, std::move(reply));
+            }
+            return;
+        }
+        ZRAccountOrderResult merged;
+        for (const ZRAccountOrderResult &answer : run->answers) {
+            merged.total += answer.total;
+            merged.list.insert(merged.list.end(), answer.list.begin(), answer.list.end());
+        }
+        std::stable_sort(merged.list.begin(), merged.list.end(),
+                         [](const ZRAccountOrder &a, const ZRAccountOrder &b) { return a.submitTime > b.submitTime; });
+        merged.count = int32_t(merged.list.size());
+        ZRLOG_INFO(Trade, "[trade] fetchAccountOrders(per-type): types={}, rows={}", run->query.productTypes.size(),
+                   merged.list.size());
+        const auto callback = std::move(run->callback);
+        run->step = nullptr;
+        if (callback)
+            callback(true, merged);
+    };
+    const auto step = run->step;
+    step();
+}
+
+void ZRTradeDataService::fetchAccountOrders(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &query)
+{
+    if (!isReady()) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    accountOrdersPage(query, false, std::move(callback));
+}
+
+void ZRTradeDataService::fetchAccountOrders(Callback<ZRAccountOrderResult> callback, int32_t productType,
+                                            int32_t start, int32_t count)
+{
+    ZRAccountOrderQuery query;
+    if (productType > 0)
+        query.productTypes = {productType};
+    query.start = start;
+    query.count = count;
+    fetchAccountOrders(std::move(callback), query);
+}
+
+void ZRTradeDataService::fetchAccountOrdersAll(Callback<ZRAccountOrderResult> callback,
+                                               const ZRAccountOrderQuery &query)
+{
+    if (!isReady()) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    // The first page decides: a gateway that collapses the product types is
+    // asked for every page of each type at once; otherwise the later pages of
+    // the same query follow by their offsets.
+    using Loop = ZRTradePanelPagination<ZRAccountOrderResult>;
+    std::weak_ptr<int> alive = m_alive;
+    Loop::start(
+        [this, alive, query](int32_t start, int32_t count, Loop::PageCallback reply) {
+            if (alive.expired())
+                return;
+            ZRAccountOrderQuery page = query;
+            page.start = start;
+            page.count = count;
+            if (start == 0)
+                accountOrdersPage(page, true, std::move(reply));
+            else
+                issueAccountOrdersPage(page, std::move(reply));
+        },
+        std::move(callback));
+}
+
+void ZRTradeDataService::fetchAccountOrderCount(Callback<ZRAccountOrderCount> callback, bool /*useCache*/)
+{
+    QJsonObject params = baseParams({});
+    params.insert(QStringLiteral("start"), 0);
+    params.insert(QStringLiteral("count"), 20);
+    readyQuery<ZRAccountOrderCount>(kWealthOrderCountPath, params, std::move(callback),
+                                     objectReader(&zrReadAccountOrderCount), [](bool ok, const ZRAccountOrderCount &c) {
+                                         ZRLOG_INFO(Trade, "[trade] fetchAccountOrderCount: ok={}, total={}, statuses={}",
+                                                    ok, c.total, c.statusCounts.size());
+                                     });
+}
+
+void ZRTradeDataService::fetchAccountOrderDetail(Callback<ZRAccountOrder> callback, const std::string &orderId,
+                                                 const std::string &orderNumber)
+{
+    if (orderId.empty() && orderNumber.empty()) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    QJsonObject params = baseParams({});
+    insertTextIfAny(params, "orderId", orderId);
+    insertTextIfAny(params, "orderNumber", orderNumber);
+    readyQuery<ZRAccountOrder>(kWealthOrderDetailPath, params, std::move(callback),
+                                objectReader(&zrReadAccountOrder), [orderId](bool ok, const ZRAccountOrder &o) {
+                                    ZRLOG_INFO(Trade,
+                                               "[trade] fetchAccountOrderDetail: ok={}, orderId='{}', "
+                                               "hasCancelBefore={}",
+                                               ok, orderId, !o.cancelBeforeTime.empty());
+                                });
 }
 
 void notifyTradeDataLogin()

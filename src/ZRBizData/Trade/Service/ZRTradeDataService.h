@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
-#include "ZRBizData/Trade/Service/ZRTradeUserInfo.h"
+#include "ZRBizData/User/ZRUserInfo.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
 
 #include <QJsonObject>
@@ -21,8 +21,9 @@ class ZRTradeHttpManager;
 class ZRBIZDATA_EXPORT ZRTradeDataService final : public IZRTradeDataService
 {
 public:
-    // Without user information every request carries "uin" 0 and no account.
-    explicit ZRTradeDataService(std::shared_ptr<const ZRTradeUserInfo> userInfo = nullptr);
+    // Without user information of its own the service reads the user manager's
+    // current profile.
+    explicit ZRTradeDataService(std::shared_ptr<const ZRUserInfo> userInfo = nullptr);
     ~ZRTradeDataService() override;
 
     ZRTradeDataService(const ZRTradeDataService &) = delete;
@@ -37,8 +38,8 @@ public:
     // one the default account. Without a row, "uin" only.
     QJsonObject baseParams(const std::string &subAccountId) const;
     // The first account of status 1, else the first account; none without any.
-    static std::optional<ZRTradeUserAccount> defaultTradeAccount(const ZRTradeUserInfo &info);
-    const ZRTradeUserInfo &userInfo() const;
+    static std::optional<ZRUserAccount> defaultTradeAccount(const ZRUserInfo &info);
+    const ZRUserInfo &userInfo() const;
     const ZRTradeCache *cache() const { return m_cache.get(); }
 
     bool isReady() const override;
@@ -59,6 +60,40 @@ public:
     int32_t lastTipsType() const override;
     void clearCache() override;
     void fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool useCache) override;
+    void fetchAssetSummary(Callback<ZRAssetSummary> callback, bool useCache, int32_t costType,
+                           ZRUSValuationOptions options) override;
+    void fetchTotalAssets(Callback<ZRTotalAssets> callback, bool useCache) override;
+    void fetchAssetsDetail(Callback<ZRAssetsDetail> callback, int32_t tableType, const std::string &marketGroup,
+                           int32_t pageType, bool useCache, const std::string &subAccountId, int32_t costType,
+                           ZRUSValuationOptions options) override;
+    void fetchAssetsCurrencies(Callback<std::vector<ZRCurrencyItem>> callback, bool useCache) override;
+    void fetchProfitLossTrend(Callback<ZRProfitLossTrend> callback, const std::string &fromDate,
+                              const std::string &toDate, bool useCache, int32_t algorithmType,
+                              const std::string &timeType) override;
+    void fetchTodayStatistics(Callback<ZRTodayStatistics> callback, bool useCache, const std::string &market) override;
+    void fetchWithdrawalBalance(Callback<ZRWithdrawalBalance> callback, const std::string &currency,
+                                bool useCache) override;
+    void fetchHoldings(Callback<ZRListBase<ZRHoldPosition>> callback, bool useCache, const Markets &markets,
+                       const std::vector<int32_t> &productTypes, int32_t start, int32_t count, int32_t costType,
+                       ZRUSValuationOptions options) override;
+    void fetchHoldingsCombosMode(Callback<ZRListBase<ZRComboHold>> callback, const Markets &markets,
+                                 const std::vector<int32_t> &productTypes, bool useCache) override;
+    void fetchSimpleHoldings(Callback<ZRListBase<ZRSimpleHolding>> callback, bool useCache) override;
+    void fetchRecentStocks(Callback<std::vector<ZRRecentStock>> callback, bool useCache, int32_t count) override;
+    void fetchCashFlow(Callback<ZRCashFlowResult> callback, const std::string &fromDate, const std::string &toDate,
+                       int32_t flowType, int32_t direction, const std::string &groupBy, bool useCache,
+                       int32_t subFlowType, const std::string &sortBy, const std::string &currency,
+                       const std::string &stockCode, const std::string &marketCode) override;
+    void fetchCashFlowTypeList(Callback<ZRCashFlowTypeListResult> callback, bool useCache) override;
+    void fetchCashStatistics(Callback<ZRCashStatistics> callback, const std::string &queryAccountId,
+                             bool useCache) override;
+    void fetchAccountOrders(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &query) override;
+    void fetchAccountOrders(Callback<ZRAccountOrderResult> callback, int32_t productType, int32_t start,
+                            int32_t count) override;
+    void fetchAccountOrdersAll(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &query) override;
+    void fetchAccountOrderCount(Callback<ZRAccountOrderCount> callback, bool useCache) override;
+    void fetchAccountOrderDetail(Callback<ZRAccountOrder> callback, const std::string &orderId,
+                                 const std::string &orderNumber) override;
 
 private:
     QJsonObject orderListParams(int64_t fromDate, int64_t toDate, const std::vector<int32_t> &statuses,
@@ -74,9 +109,28 @@ private:
     void query(const char *path, const QJsonObject &params, Callback<T> callback,
                std::function<T(const QJsonValue &)> read, std::function<void(bool, const T &)> onAnswer);
 
+    // `query` behind the readiness check: not ready answers false at once.
+    template <typename T>
+    void readyQuery(const char *path, const QJsonObject &params, Callback<T> callback,
+                    std::function<T(const QJsonValue &)> read, std::function<void(bool, const T &)> onAnswer);
+    // The account queries' common path: not ready answers false at once; a
+    // cacheable request with `useCache` is answered from the slot filled by the
+    // same parameters; otherwise posts, stores a good current reply of a
+    // cacheable request, runs `log` and answers.
+    template <typename T>
+    void cachedQuery(const char *path, const QJsonObject &params, bool useCache, bool cacheable, Callback<T> callback,
+                     std::function<T(const QJsonValue &)> read, std::function<void(bool, const T &)> log);
+    // One wealth-order page, without the collapse check.
+    void issueAccountOrdersPage(const ZRAccountOrderQuery &query, Callback<ZRAccountOrderResult> callback);
+    // One wealth-order page with the collapse check; with `allPages` a
+    // fallback gathers every page of each type.
+    void accountOrdersPage(const ZRAccountOrderQuery &query, bool allPages, Callback<ZRAccountOrderResult> callback);
+    void accountOrdersPerType(const ZRAccountOrderQuery &query, bool allPages,
+                              Callback<ZRAccountOrderResult> callback);
+
     std::unique_ptr<ZRTradeHttpManager> m_transport;
     uint64_t m_sessionGeneration = 0;
-    std::shared_ptr<const ZRTradeUserInfo> m_userInfo;
+    std::shared_ptr<const ZRUserInfo> m_userInfo;
     std::unique_ptr<ZRTradeCache> m_cache;
     bool m_loggedIn = false;
     // Dropped first by the destructor: work that outlives the service (the

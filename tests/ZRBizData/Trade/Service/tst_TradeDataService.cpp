@@ -1,3 +1,4 @@
+#include "../Support/ZRTradeReplies.h"
 #include "../Support/ZRTradeTestEnv.h"
 
 #include "ZRBizData/Trade/Order/ZROrderStatusMachine.h"
@@ -11,19 +12,7 @@
 
 namespace {
 
-template <typename T>
-struct Answers
-{
-    std::vector<std::pair<bool, T>> got;
-    IZRTradeDataService::Callback<T> callback()
-    {
-        return [this](bool ok, const T &value) { got.emplace_back(ok, value); };
-    }
-    size_t size() const { return got.size(); }
-    bool ok() const { return got.back().first; }
-    const T &value() const { return got.back().second; }
-};
-using PageAnswers = Answers<ZRListBase<ZROrder>>;
+using PageAnswers = Replies<ZRListBase<ZROrder>>;
 
 constexpr char kOpenOrder[] = "/trade/v5/OpenOrder";
 constexpr char kOrderList[] = "/trade/v5/OrderList";
@@ -128,8 +117,8 @@ TEST_F(TradeDataService, BeforeLoginEveryQueryAnswersFalseInsideTheCall)
     service->onLogout();
     ASSERT_FALSE(service->isReady());
     PageAnswers open, list, all, done;
-    Answers<ZROrder> detail;
-    Answers<ZRTradeStartDate> start;
+    Replies<ZROrder> detail;
+    Replies<ZRTradeStartDate> start;
     fetchOpen(open, true);
     service->fetchOrders(list.callback(), 0, 0, true, {}, {}, 0, 0, 20);
     service->fetchOrdersAll(all.callback(), 0, 0, {}, 0);
@@ -151,9 +140,12 @@ TEST_F(TradeDataService, BeforeLoginEveryQueryAnswersFalseInsideTheCall)
 
 TEST_F(TradeDataService, BaseParametersChooseTheAccount)
 {
-    auto info = std::make_shared<ZRTradeUserInfo>();
+    auto info = std::make_shared<ZRUserInfo>();
     info->uin = 5;
-    info->accounts = {{11, 12, "A", 3, 1}, {21, 22, "B", 1, 2}, {31, 32, "C", 2, 0}, {41, 42, "D", 1, 1}};
+    info->accounts = {tradeAccount(11, 12, "A", 3, 1),
+                      tradeAccount(21, 22, "B", 1, 2),
+                      tradeAccount(31, 32, "C", 2, 0),
+                      tradeAccount(41, 42, "D", 1, 1)};
     service.reset();
     ZRTradeDataService s(info);
     EXPECT_EQ(s.baseParams(""), parse(R"({"uin": 5, "clientId": 12, "subAccountId": "A", "accountId": 11})"));
@@ -162,7 +154,8 @@ TEST_F(TradeDataService, BaseParametersChooseTheAccount)
     EXPECT_EQ(s.baseParams("C"), parse(R"({"uin": 5, "clientId": 32, "subAccountId": "C", "accountId": 31})"));
     EXPECT_EQ(s.baseParams("X"), parse(R"({"uin": 5})"));
 
-    info->accounts = {{11, 12, "A", 1, 2}, {21, 22, "B", 1, 2}};
+    info->accounts = {tradeAccount(11, 12, "A", 1, 2),
+                      tradeAccount(21, 22, "B", 1, 2)};
     EXPECT_EQ(ZRTradeDataService::defaultTradeAccount(*info)->subAcctId, "A");
     info->accounts.clear();
     EXPECT_FALSE(ZRTradeDataService::defaultTradeAccount(*info).has_value());
@@ -398,7 +391,7 @@ TEST_F(TradeDataService, OrderDetailCachedUpTo32)
     for (int i = 0; i < 33; ++i)
         ids.push_back(std::to_string(9007199254740000LL + i));
     for (const std::string &id : ids) {
-        Answers<ZROrder> a;
+        Replies<ZROrder> a;
         service->fetchOrderDetail(a.callback(), id, true);
         wait(a);
         ASSERT_TRUE(a.ok()) << id << " " << service->lastErrorText();
@@ -409,12 +402,12 @@ TEST_F(TradeDataService, OrderDetailCachedUpTo32)
     EXPECT_EQ(sent.value("showFee"), QJsonValue(true));
     EXPECT_EQ(callCount(kOrderDetail), 33);
 
-    Answers<ZROrder> cached;
+    Replies<ZROrder> cached;
     service->fetchOrderDetail(cached.callback(), ids[1], true);
     ASSERT_EQ(cached.size(), 1u);
     EXPECT_EQ(callCount(kOrderDetail), 33);
 
-    Answers<ZROrder> evicted;
+    Replies<ZROrder> evicted;
     service->fetchOrderDetail(evicted.callback(), ids[0], true);
     EXPECT_EQ(evicted.size(), 0u);
     wait(evicted);
@@ -422,7 +415,7 @@ TEST_F(TradeDataService, OrderDetailCachedUpTo32)
 
     // A detail without an order id is delivered but not kept.
     server.enqueue(sealedReply(R"({"result": {"orderStatus": 50}})"), kOrderDetail);
-    Answers<ZROrder> anonymous;
+    Replies<ZROrder> anonymous;
     service->fetchOrderDetail(anonymous.callback(), "x", false);
     wait(anonymous);
     EXPECT_TRUE(anonymous.ok());
@@ -491,19 +484,19 @@ TEST_F(TradeDataService, StaleRepliesAreRefusedAndNotCached)
 TEST_F(TradeDataService, TradeStartDateCachedUntilLogout)
 {
     generate(10);
-    Answers<ZRTradeStartDate> a;
+    Replies<ZRTradeStartDate> a;
     service->fetchTradeStartDate(a.callback(), true);
     wait(a);
     ASSERT_TRUE(a.ok());
     EXPECT_FALSE(a.value().startDate.empty());
     EXPECT_EQ(gateway.calls(kTradeStartDate).first().params, service->baseParams({}));
-    Answers<ZRTradeStartDate> cached;
+    Replies<ZRTradeStartDate> cached;
     service->fetchTradeStartDate(cached.callback(), true);
     ASSERT_EQ(cached.size(), 1u);
     EXPECT_EQ(cached.value().startDate, a.value().startDate);
     service->onLogout();
     service->onLogin();
-    Answers<ZRTradeStartDate> again;
+    Replies<ZRTradeStartDate> again;
     service->fetchTradeStartDate(again.callback(), true);
     EXPECT_EQ(again.size(), 0u);
     wait(again);

@@ -6,7 +6,7 @@
 // test adds them.
 #include "../../../ZRBaseBiz/LoginSupport/ZRLoginTestEnv.h"
 
-#include "ZRBizData/Trade/Service/ZRTradeUserInfo.h"
+#include "ZRBizData/User/ZRUserInfo.h"
 #include "platform/Crypto/ZRTestAuthServerCrypto.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 
@@ -28,10 +28,22 @@ protected:
             b.addAccount(kUin, {kUin * 10 + 3, kUin * 10 + 2, "S-alice-02", 2, 0});
         });
         ASSERT_EQ(login("alice@example.com", "Alice#Pass-2024").result, Success);
-        userInfo = std::make_shared<ZRTradeUserInfo>();
+        userInfo = std::make_shared<ZRUserInfo>();
         userInfo->uin = kUin;
-        userInfo->accounts = {{kUin * 10 + 1, kUin * 10 + 2, "S-alice-01", 1, 1},
-                              {kUin * 10 + 3, kUin * 10 + 2, "S-alice-02", 2, 0}};
+        userInfo->accounts = {tradeAccount(kUin * 10 + 1, kUin * 10 + 2, "S-alice-01", 1, 1),
+                              tradeAccount(kUin * 10 + 3, kUin * 10 + 2, "S-alice-02", 2, 0)};
+    }
+
+    // A profile account row with the fields the trade side reads.
+    static ZRUserAccount tradeAccount(qint64 acctId, qint64 cltId, const std::string &subAcctId, int type, int status)
+    {
+        ZRUserAccount a;
+        a.acctId = acctId;
+        a.cltId = cltId;
+        a.subAcctId = subAcctId;
+        a.type = type;
+        a.acctStatus = status;
+        return a;
     }
 
     // The session key of the logged-in client, to seal scripted replies with.
@@ -47,5 +59,5 @@ protected:
     int callCount(const QByteArray &path) const { return int(gateway.calls(path).size()); }
 
     ZRTestTradeGateway gateway{centre};
-    std::shared_ptr<ZRTradeUserInfo> userInfo;
+    std::shared_ptr<ZRUserInfo> userInfo;
 };

@@ -1,0 +1,554 @@
+#include "platform/Trade/ZRTestPortfolio.h"
+
+#include <QJsonArray>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QByteArray kAssetsSummary = "/portfolio/v6/AssetsSummary";
+const QByteArray kTotalAssets = "/portfolio/v6/TotalAssets";
+const QByteArray kAssetsDetail = "/portfolio/v6/AssetsDetail";
+const QByteArray kAssetsCurrencies = "/portfolio/v6/AssetsCurrencies";
+const QByteArray kProfitLossTrend = "/portfolio/v6/ProfitLossTrend";
+const QByteArray kTodayStatistics = "/portfolio/v6/TodayStatistics";
+const QByteArray kWithdrawalBalance = "/portfolio/v3/WithdrawalBalance";
+const QByteArray kHoldings = "/portfolio/v6/Holdings";
+const QByteArray kCombosMode = "/portfolio/v6/Holdings/CombosMode";
+const QByteArray kSimpleHoldings = "/portfolio/v5/SimpleHoldings";
+const QByteArray kRecentStocks = "/portfolio/v1/RecentStocks";
+const QByteArray kCashFlow = "/portfolio/v6/CashFlow";
+const QByteArray kCashFlowTypeList = "/portfolio/v6/CashFlowTypeList";
+const QByteArray kCashStatistics = "/portfolio/v3/CashStatistics";
+const QByteArray kWealthOrderList = "/wealth/v2/OrderList";
+const QByteArray kWealthOrderCount = "/wealth/v2/OrderCount";
+const QByteArray kWealthOrderDetail = "/wealth/v2/OrderDetail";
+
+// A decimal text or number in hundredths (further digits cut off).
+qint64 cents(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return std::llround(value.toDouble() * 100);
+    QString text = value.toString().trimmed();
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    const QString whole = text.section(QLatin1Char('.'), 0, 0);
+    const QString fraction = QString(text.section(QLatin1Char('.'), 1, 1) + QStringLiteral("00")).left(2);
+    const qint64 n = whole.toLongLong() * 100 + fraction.toLongLong();
+    return negative ? -n : n;
+}
+
+QString money(qint64 hundredths)
+{
+    const qint64 a = std::llabs(hundredths);
+    return QStringLiteral("%1%2.%3")
+        .arg(hundredths < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+QJsonObject pageOf(const QList<QJsonObject> &rows, int start, int count)
+{
+    QJsonArray list;
+    for (int i = std::max(0, start); i < rows.size() && i < start + count; ++i)
+        list.append(rows.at(i));
+    return {{"start", start}, {"count", int(list.size())}, {"total", int(rows.size())}, {"list", list}};
+}
+
+QList<int> numbers(const QJsonObject &params, const char *key)
+{
+    QList<int> out;
+    for (const QJsonValue &v : params.value(QLatin1String(key)).toArray())
+        out.append(v.toInt());
+    return out;
+}
+
+QJsonObject localized(const char *en, const char *cn, const char *tc)
+{
+    return {{"en", en}, {"zhCn", QString::fromUtf8(cn)}, {"zhTc", QString::fromUtf8(tc)}};
+}
+
+QJsonObject flowType(int id, const char *cn, const char *tc, const QJsonArray &subTypes = {})
+{
+    QJsonObject t{{"flowTypeId", id}, {"flowTypeNameCn", QString::fromUtf8(cn)}, {"flowTypeNameTc", QString::fromUtf8(tc)}};
+    if (!subTypes.isEmpty())
+        t.insert("subFlowTypeList", subTypes);
+    return t;
+}
+
+const char *const kGroupKeys[][2] = {{"hk", "HK"}, {"us", "US"}, {"sh", "A"}, {"sz", "A"}};
+
+} // namespace
+
+void ZRTestPortfolio::setCash(const QString &currency, const QString &amount)
+{
+    m_cash.insert(currency, amount);
+}
+
+void ZRTestPortfolio::addHolding(const QJsonObject &holding)
+{
+    m_holdings.append(holding);
+}
+
+void ZRTestPortfolio::addCombo(const QJsonObject &combo)
+{
+    m_combos.append(combo);
+}
+
+void ZRTestPortfolio::addCashFlow(const QJsonObject &item)
+{
+    const QString date = item.value("tradeDate").toString();
+    const auto at = std::find_if(m_cashFlows.begin(), m_cashFlows.end(),
+                                 [&date](const QJsonObject &o) { return o.value("tradeDate").toString() < date; });
+    m_cashFlows.insert(at, item);
+}
+
+void ZRTestPortfolio::addWealthOrder(const QJsonObject &order)
+{
+    const QString time = order.value("submitTime").toString();
+    const auto at = std::find_if(m_wealthOrders.begin(), m_wealthOrders.end(),
+                                 [&time](const QJsonObject &o) { return o.value("submitTime").toString() < time; });
+    m_wealthOrders.insert(at, order);
+}
+
+void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &subAccountId)
+{
+    QRandomGenerator random(seed);
+    setCash("HKD", "250000.00");
+    setCash("USD", "31250.75");
+    setCash("CNH", "88000.00");
+    struct Stock
+    {
+        const char *market, *code, *name, *currency;
+        int quantity;
+        const char *cost, *price, *close;
+    };
+    const Stock stocks[] = {
+        {"HK", "00700", "腾讯控股", "HKD", 400, "320.40", "385.20", "380.00"},
+        {"HK", "09988", "阿里巴巴-W", "HKD", 1000, "88.10", "72.35", "73.00"},
+        {"HK", "03690", "美团-W", "HKD", 300, "120.00", "131.70", "129.90"},
+        {"US", "AAPL", "Apple", "USD", 50, "150.25", "198.16", "197.00"},
+        {"US", "TSLA", "Tesla", "USD", 20, "260.00", "241.05", "245.30"},
+        {"US", "BRK.A", "Berkshire Hathaway", "USD", 1, "520000.00", "1234567.50", "1234000.00"},
+        {"SH", "600519", "贵州茅台", "CNH", 100, "1650.00", "1712.30", "1700.00"},
+        {"SZ", "000858", "五粮液", "CNH", 200, "150.00", "142.80", "144.00"},
+    };
+    for (const Stock &s : stocks) {
+        const qint64 value = cents(QString::fromLatin1(s.price)) * s.quantity;
+        const qint64 pl = value - cents(QString::fromLatin1(s.cost)) * s.quantity;
+        const qint64 dayPl = value - cents(QString::fromLatin1(s.close)) * s.quantity;
+        addHolding({{"stockCode", s.code},
+                    {"symbol", QStringLiteral("%1.%2").arg(QLatin1String(s.code), QLatin1String(s.market))},
+                    {"name", QString::fromUtf8(s.name)},
+                    {"marketCode", s.market},
+                    {"currency", s.currency},
+                    {"productType", 1},
+                    {"quantity", s.quantity},
+                    {"quantityAvail", s.quantity},
+                    {"quantityOnway", 0},
+                    {"cost", s.cost},
+                    {"price", s.price},
+                    {"closePrice", s.close},
+                    {"marketValue", money(value)},
+                    {"holdingProfitLoss", money(pl)},
+                    {"holdingPlPercentage", QString::number(double(pl) * 100 / double(value - pl), 'f', 2)},
+                    {"todayProfitLoss", money(dayPl)},
+                    {"unrealizedProfitLoss", money(pl)},
+                    {"positionRatio", " 0.12 "},
+                    {"subAccountId", subAccountId},
+                    {"buyAble", true},
+                    {"sellAble", true},
+                    {"multiplier", 1},
+                    {"type", 1}});
+    }
+    // An option holding and a vertical spread of two legs.
+    addHolding({{"stockCode", "AAPL250117C200000"}, {"name", "AAPL 250117 200.0C"}, {"marketCode", "US"},
+                {"currency", "USD"}, {"productType", 2}, {"quantity", 2}, {"cost", "5.10"}, {"price", "6.35"},
+                {"marketValue", "1270.00"}, {"holdingProfitLoss", "250.00"}, {"holdingPlPercentage", "--"},
+                {"unrealizedPlPercentage", "24.51"}, {"expiry", "2025-01-17"}, {"strike", "200"}, {"right", "CALL"},
+                {"multiplier", 100}, {"subAccountId", subAccountId}, {"type", 2}});
+    const QJsonObject legBuy{{"stockCode", "TSLA250117C250000"}, {"name", "TSLA 250117 250.0C"}, {"marketCode", "US"},
+                             {"direction", "BUY"}, {"quantity", 1}, {"price", "12.40"}, {"ratio", 1},
+                             {"productType", 2}};
+    const QJsonObject legSell{{"stockCode", "TSLA250117C270000"}, {"name", "TSLA 250117 270.0C"}, {"marketCode", "US"},
+                              {"direction", "SELL"}, {"quantity", -1}, {"price", "6.10"}, {"ratio", 1},
+                              {"productType", 2}};
+    addCombo({{"name", "TSLA Bull Call Spread"}, {"marketCode", "US"}, {"currency", "USD"}, {"combosType", "VERTICAL"},
+              {"combosName", "牛市看涨价差"}, {"marketValue", "630.00"}, {"quantity", 1}, {"count", 2}, {"size", 1},
+              {"subList", QJsonArray{legBuy, legSell}},
+              {"positions", QJsonArray{QJsonObject{{"name", "TSLA"}, {"subList", QJsonArray{legBuy}}}}}});
+    addCombo({{"name", "AAPL Covered Call"}, {"marketCode", "US"}, {"currency", "USD"}, {"combosType", "COVERED"},
+              {"marketValue", "9270.00"}, {"quantity", 1}, {"count", 2}, {"size", 1},
+              {"subList", QJsonArray{QJsonObject{{"stockCode", "AAPL"}, {"quantity", 100}, {"productType", 1}},
+                                     QJsonObject{{"stockCode", "AAPL250117C220000"}, {"quantity", -1},
+                                                 {"productType", 2}}}}});
+
+    // A year of money movements, one to three a week.
+    const char *const currencies[] = {"HKD", "USD", "CNH"};
+    qint64 flowId = 7000000000000000001LL;
+    for (QDate day = today.addYears(-1); day <= today; day = day.addDays(2 + int(random.bounded(4)))) {
+        const int type = 1 + int(random.bounded(5));
+        const char *ccy = currencies[random.bounded(3)];
+        const qint64 amount = (type == 2 || type == 5 ? -1 : 1) * (100 + qint64(random.bounded(500000))) * 100
+                              + random.bounded(100);
+        QJsonObject item{{"flowId", flowId++},
+                         {"counterNo", QStringLiteral("C%1").arg(flowId % 100000)},
+                         {"subAccountId", subAccountId},
+                         {"currency", ccy},
+                         {"amount", money(amount)},
+                         {"tradeDate", day.toString(Qt::ISODate)},
+                         {"flowType", type},
+                         {"businessType", type == 3 ? "TRADE" : "CASH"},
+                         {"remark", type == 1 ? "Deposit" : type == 2 ? "Withdrawal" : "Trade settlement"}};
+        if (type == 3)
+            item.insert("stockCode", "00700"), item.insert("marketCode", "HK"), item.insert("stockName", "腾讯控股");
+        addCashFlow(item);
+    }
+
+    // Wealth orders: funds (1), bonds (2) and structured notes (3).
+    const char *const products[][3] = {{"HK0000447943", "Global Bond Fund A", "USD"},
+                                       {"XS2345678901", "US Treasury 2030", "USD"},
+                                       {"SN20250117", "Equity Linked Note", "HKD"}};
+    for (int i = 0; i < 60; ++i) {
+        const int type = 1 + i % 3;
+        const QDateTime at(today.addDays(-i * 5), QTime(10 + i % 6, (i * 7) % 60));
+        addWealthOrder({{"orderId", QString::number(8800000000000000000LL + i)},
+                        {"orderNumber", QStringLiteral("W%1").arg(100000 + i)},
+                        {"productType", type},
+                        {"productCode", products[type - 1][0]},
+                        {"productName", products[type - 1][1]},
+                        {"currency", products[type - 1][2]},
+                        {"orderDirection", 1 + i % 2},
+                        {"orderStatus", i < 3 ? 10 : 50},
+                        {"applyAmount", i % 4 == 0 ? QJsonValue(1234567.5) : QJsonValue("10000.00")},
+                        {"applyQuantity", i % 5 == 0 ? QJsonValue(1.5) : QJsonValue("100")},
+                        {"applyPrice", "99.875"},
+                        {"feeRate", "0.015"},
+                        {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                        {"account", subAccountId},
+                        {"cancelBeforeTime", i < 3 ? at.addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                   : QString()}});
+    }
+}
+
+const QList<QByteArray> &ZRTestPortfolio::paths()
+{
+    static const QList<QByteArray> all = {
+        kAssetsSummary,  kTotalAssets,   kAssetsDetail,     kAssetsCurrencies, kProfitLossTrend,  kTodayStatistics,
+        kWithdrawalBalance, kHoldings,   kCombosMode,       kSimpleHoldings,   kRecentStocks,     kCashFlow,
+        kCashFlowTypeList, kCashStatistics, kWealthOrderList, kWealthOrderCount, kWealthOrderDetail};
+    return all;
+}
+
+QJsonObject ZRTestPortfolio::amountsByCurrency(bool cash, bool holdings) const
+{
+    QMap<QString, qint64> sums;
+    if (cash)
+        for (auto it = m_cash.begin(); it != m_cash.end(); ++it)
+            sums[it.key()] += cents(it.value());
+    if (holdings)
+        for (const QJsonObject &h : m_holdings)
+            sums[h.value("currency").toString()] += cents(h.value("marketValue"));
+    QJsonObject out;
+    for (auto it = sums.begin(); it != sums.end(); ++it)
+        out.insert(it.key(), money(it.value()));
+    return out;
+}
+
+QJsonObject ZRTestPortfolio::assetsSummary() const
+{
+    QMap<QString, qint64> pl;
+    QMap<QString, qint64> today;
+    for (const QJsonObject &h : m_holdings) {
+        pl[h.value("currency").toString()] += cents(h.value("holdingProfitLoss"));
+        today[h.value("currency").toString()] += cents(h.value("todayProfitLoss"));
+    }
+    const auto amounts = [](const QMap<QString, qint64> &m) {
+        QJsonObject o;
+        for (auto it = m.begin(); it != m.end(); ++it)
+            o.insert(it.key(), money(it.value()));
+        return o;
+    };
+    const QJsonObject total = amountsByCurrency(true, true);
+    const QJsonObject cash = amountsByCurrency(true, false);
+    return {{"totalAssets", total},
+            {"stockMarketValue", amountsByCurrency(false, true)},
+            {"holdingProfitLoss", amounts(pl)},
+            {"todayProfitLoss", amounts(today)},
+            {"totalProfitLoss", amounts(pl)},
+            {"cashPurchasingPower", cash},
+            {"availableBalance", cash},
+            {"frozenBalance", QJsonObject{{"HKD", "0.00"}, {"USD", "0.00"}}},
+            {"riskStatus", 1},
+            {"option", QJsonObject{{"stockMarketValue", QJsonObject{{"USD", "1270.00"}}},
+                                   {"holdingProfitLoss", QJsonObject{{"USD", "250.00"}}},
+                                   {"riskStatus", 1}}}};
+}
+
+QJsonObject ZRTestPortfolio::assetsDetail(const QString &subAccountId) const
+{
+    QJsonObject summary = assetsSummary();
+    summary.insert("riskStatus", 0); // the gateway sends it under "assetDetail"
+    QJsonArray cashList;
+    for (auto it = m_cash.begin(); it != m_cash.end(); ++it)
+        cashList.append(QJsonObject{{"currency", it.key()},
+                                    {"totalCash", it.value()},
+                                    {"availableWithdraw", it.value()},
+                                    {"cashPurchasingPower", it.value()}});
+    summary.insert("cashCurrencyList", cashList);
+    summary.insert("hasCompleteRecord", true);
+    QJsonObject positions;
+    for (const auto &[market, group] : kGroupKeys) {
+        QJsonObject g = positions.value(QLatin1String(group)).toObject();
+        QJsonArray rows = g.value("holdings").toArray();
+        qint64 value = cents(g.value("marketValue"));
+        for (const QJsonObject &h : m_holdings) {
+            if (h.value("marketCode").toString().toLower() != QLatin1String(market))
+                continue;
+            rows.append(h);
+            value += cents(h.value("marketValue"));
+            g.insert("currency", h.value("currency"));
+        }
+        if (rows.isEmpty())
+            continue;
+        g.insert("holdings", rows);
+        g.insert("holdingCount", int(rows.size()));
+        g.insert("marketValue", money(value));
+        g.insert("totalAssets", QJsonObject{{g.value("currency").toString(), money(value)}});
+        positions.insert(QLatin1String(group), g);
+    }
+    return {{"accountType", 1},
+            {"subAccountId", subAccountId},
+            {"assetsView", QJsonObject{{"totalAssets", amountsByCurrency(true, true)}}},
+            {"assetsSummary", summary},
+            {"assetDetail", QJsonObject{{"riskStatus", 1}}},
+            {"positions", positions}};
+}
+
+QJsonObject ZRTestPortfolio::profitLossTrend(const QJsonObject &params, QByteArray &error) const
+{
+    const QDate from = QDate::fromString(params.value("fromDate").toString(), Qt::ISODate);
+    const QDate to = QDate::fromString(params.value("toDate").toString(), Qt::ISODate);
+    if (!from.isValid() || !to.isValid() || from > to || from.daysTo(to) > 3660) {
+        error = "fromDate and toDate must name a period";
+        return {};
+    }
+    const qint64 total = cents(amountsByCurrency(true, true).value("HKD"));
+    QJsonArray points;
+    for (QDate d = from; d <= to; d = d.addDays(std::max<qint64>(1, from.daysTo(to) / 60))) {
+        const qint64 offset = (d.dayOfYear() % 17 - 8) * 123456;
+        points.append(QJsonObject{{"date", d.toString(Qt::ISODate)},
+                                  {"totalAssets", QJsonObject{{"HKD", money(total + offset)}}},
+                                  {"profitLoss", QJsonObject{{"HKD", money(offset)}}},
+                                  {"profitLossRate", QJsonObject{{"HKD", QString::number(offset / 1e6, 'f', 4)}}}});
+    }
+    return {{"total", int(points.size())},
+            {"selectedIndex", int(points.size()) - 1},
+            {"record", points},
+            {"todayProfitDetail", QJsonObject{{"closeAssets", amountsByCurrency(true, true)},
+                                              {"netInflow", QJsonObject{{"HKD", "0.00"}}}}}};
+}
+
+QJsonObject ZRTestPortfolio::cashFlow(const QJsonObject &params) const
+{
+    const QString from = params.value("fromDate").toString();
+    const QString to = params.value("toDate").toString();
+    const int type = params.value("flowType").toInt();
+    const QString currency = params.value("currency").toString();
+    QJsonArray records;
+    QJsonObject record;
+    QJsonArray items;
+    qint64 in = 0;
+    qint64 out = 0;
+    const auto flush = [&] {
+        if (items.isEmpty())
+            return;
+        record.insert("list", items);
+        record.insert("accumCashIn", money(in));
+        record.insert("accumCashOut", money(out));
+        records.append(record);
+        items = {};
+        in = out = 0;
+    };
+    for (const QJsonObject &f : m_cashFlows) {
+        const QString date = f.value("tradeDate").toString();
+        if ((!from.isEmpty() && date < from) || (!to.isEmpty() && date > to))
+            continue;
+        if ((type > 0 && f.value("flowType").toInt() != type)
+            || (!currency.isEmpty() && f.value("currency").toString() != currency))
+            continue;
+        if (record.value("date").toString() != date) {
+            flush();
+            record = {{"date", date}, {"currency", f.value("currency")}};
+        }
+        const qint64 amount = cents(f.value("amount"));
+        (amount < 0 ? out : in) += amount;
+        items.append(f);
+    }
+    flush();
+    return {{"records", records}};
+}
+
+QJsonObject ZRTestPortfolio::cashStatistics(const QString &subAccountId) const
+{
+    qint64 deposits = 0, withdrawals = 0, depositTimes = 0, withdrawTimes = 0;
+    QJsonObject first;
+    for (const QJsonObject &f : m_cashFlows) {
+        if (f.value("flowType").toInt() == 1) {
+            ++depositTimes;
+            deposits += cents(f.value("amount"));
+            first = f; // the list is newest first: the last deposit seen is the first made
+        } else if (f.value("flowType").toInt() == 2) {
+            ++withdrawTimes;
+            withdrawals -= cents(f.value("amount"));
+        }
+    }
+    return {{"subAccountId", subAccountId},
+            {"channelCode", "web"},
+            {"firstCashDepositTime", first.value("tradeDate")},
+            {"firstCashDepositCurrency", first.value("currency")},
+            {"firstCashDepositAmount", first.value("amount")},
+            {"totalCashDepositTimes", depositTimes},
+            {"totalCashDepositAmountHKD", money(deposits)},
+            {"totalCashWithdrawTimes", withdrawTimes},
+            {"totalCashWithdrawAmountHKD", money(withdrawals)},
+            {"totalCashNetDepositAmountHKD", money(deposits - withdrawals)}};
+}
+
+QJsonObject ZRTestPortfolio::wealthOrders(const QJsonObject &params) const
+{
+    QList<int> types = numbers(params, "productTypes");
+    if (m_collapseTypes && types.size() > 1)
+        types = {types.first()};
+    const QList<int> statuses = numbers(params, "orderStatus");
+    const QString from = params.value("fromDate").toString();
+    const QString to = params.value("toDate").toString();
+    QList<QJsonObject> rows;
+    for (const QJsonObject &o : m_wealthOrders) {
+        const QString day = o.value("submitTime").toString().left(10);
+        if ((!types.isEmpty() && !types.contains(o.value("productType").toInt()))
+            || (!statuses.isEmpty() && !statuses.contains(o.value("orderStatus").toInt()))
+            || (!from.isEmpty() && day < from) || (!to.isEmpty() && day > to))
+            continue;
+        rows.append(o);
+    }
+    return pageOf(rows, params.value("start").toInt(), params.value("count").toInt());
+}
+
+QList<QJsonObject> ZRTestPortfolio::holdings(const QJsonObject &params) const
+{
+    QList<QString> markets;
+    for (const QJsonValue &m : params.value("market").toArray())
+        markets.append(m.toString().toUpper());
+    const QList<int> types = numbers(params, "productTypes");
+    QList<QJsonObject> rows;
+    for (const QJsonObject &h : m_holdings)
+        if ((markets.isEmpty() || markets.contains(h.value("marketCode").toString()))
+            && (types.isEmpty() || types.contains(h.value("productType").toInt())))
+            rows.append(h);
+    return rows;
+}
+
+QJsonObject ZRTestPortfolio::answer(const QByteArray &path, const QJsonObject &params, const QString &subAccountId,
+                                   QByteArray &error) const
+{
+    if (path == kAssetsSummary)
+        return {{"accountType", 1},
+                {"assetsSummary", assetsSummary()},
+                {"assetsBreakdown", QJsonObject{{"universal", assetsSummary()}}}};
+    if (path == kTotalAssets)
+        return {{"totalAssets", amountsByCurrency(true, true)}};
+    if (path == kAssetsDetail)
+        return assetsDetail(subAccountId);
+    if (path == kAssetsCurrencies) {
+        QJsonArray list;
+        list.append(QJsonObject{{"currency", "HKD"}, {"desc", localized("Hong Kong Dollar", "港币", "港幣")}});
+        list.append(QJsonObject{{"currency", "USD"}, {"desc", localized("US Dollar", "美元", "美元")}});
+        list.append(QJsonObject{{"currency", "CNH"}, {"desc", localized("Offshore Yuan", "离岸人民币", "離岸人民幣")}});
+        return {{"list", list}};
+    }
+    if (path == kProfitLossTrend)
+        return profitLossTrend(params, error);
+    if (path == kTodayStatistics) {
+        const QString market = params.value("market").toString();
+        const QString ccy = market.compare("US", Qt::CaseInsensitive) == 0 ? "USD" : "HKD";
+        return {{"date", QDate::currentDate().toString(Qt::ISODate)},
+                {"timeZone", "HKT"},
+                {"currency", ccy},
+                {"openBalance", m_cash.value(ccy)},
+                {"openMarketValue", amountsByCurrency(false, true).value(ccy)},
+                {"todayFilledAmount", "38520.00"},
+                {"todayFilledOrderCount", 3},
+                {"todayProfitLoss", assetsSummary().value("todayProfitLoss").toObject().value(ccy)},
+                {"todayProfitLossPercentage", "0.85"}};
+    }
+    if (path == kWithdrawalBalance) {
+        const QString ccy = params.value("currency").toString();
+        const QString cash = m_cash.value(ccy, QStringLiteral("0.00"));
+        return {{"currency", ccy},          {"summaryWithdrawBalance", cash}, {"singleWithdrawBalance", cash},
+                {"exchangeBalance", cash},  {"summaryAvailableBalance", cash}, {"singleAvailableBalance", cash},
+                {"purchasingPower", cash},  {"creditLimit", "0.00"},           {"marginValue", "0.00"}};
+    }
+    if (path == kHoldings)
+        return pageOf(holdings(params), params.value("start").toInt(), params.value("count").toInt());
+    if (path == kCombosMode)
+        return pageOf(m_combos, 0, 999);
+    if (path == kSimpleHoldings) {
+        QList<QJsonObject> rows;
+        for (const QJsonObject &h : m_holdings)
+            rows.append({{"name", h.value("name")},
+                         {"stockCode", h.value("stockCode")},
+                         {"marketCode", h.value("marketCode")},
+                         {"quantity", h.value("quantity")},
+                         {"productType", h.value("productType")},
+                         {"subAccountId", h.value("subAccountId")}});
+        return pageOf(rows, 0, int(rows.size()));
+    }
+    if (path == kRecentStocks) {
+        QJsonArray list;
+        for (const QJsonObject &h : m_holdings)
+            if (list.size() < params.value("count").toInt())
+                list.append(QJsonObject{
+                    {"marketCode", h.value("marketCode")}, {"stockCode", h.value("stockCode")}, {"name", h.value("name")}});
+        return {{"list", list}};
+    }
+    if (path == kCashFlow)
+        return cashFlow(params);
+    if (path == kCashFlowTypeList)
+        return {{"flowTypeList",
+                 QJsonArray{flowType(1, "存入资金", "存入資金"), flowType(2, "提取资金", "提取資金"),
+                            flowType(3, "交易", "交易",
+                                     QJsonArray{flowType(31, "买入", "買入"),
+                                                flowType(32, "卖出", "賣出",
+                                                         QJsonArray{flowType(321, "卖空", "賣空")})}),
+                            flowType(4, "股息", "股息"), flowType(5, "费用", "費用")}},
+                {"multiCurrencyList", QJsonArray{"HKD", "USD", "CNH"}}};
+    if (path == kCashStatistics)
+        return cashStatistics(params.value("queryAccountId").toString());
+    if (path == kWealthOrderList)
+        return wealthOrders(params);
+    if (path == kWealthOrderCount) {
+        QMap<int, int> counts;
+        for (const QJsonObject &o : m_wealthOrders)
+            ++counts[o.value("orderStatus").toInt()];
+        QJsonArray list;
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            list.append(QJsonObject{{"status", it.key()}, {"count", it.value()}});
+        return {{"total", int(m_wealthOrders.size())}, {"statusCounts", list}};
+    }
+    if (path == kWealthOrderDetail) {
+        const QString id = params.value("orderId").toString();
+        const QString number = params.value("orderNumber").toString();
+        for (const QJsonObject &o : m_wealthOrders)
+            if ((!id.isEmpty() && o.value("orderId").toString() == id)
+                || (id.isEmpty() && !number.isEmpty() && o.value("orderNumber").toString() == number))
+                return o;
+        error = "order not found";
+        return {};
+    }
+    error = "unknown method";
+    return {};
+}

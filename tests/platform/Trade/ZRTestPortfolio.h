@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+
+// The account side of one user at the local brokerage: cash per currency,
+// holdings (plain and option combinations), cash-flow records and wealth
+// orders, kept as the JSON rows the gateway answers with. Answers the
+// portfolio and wealth calls of the gateway from them; money is summed in
+// hundredths, never in doubles. Not thread-safe: the gateway locks around it.
+class ZRTestPortfolio
+{
+public:
+    // Sets the cash of a currency ("HKD", "USD", "CNH", ...), a decimal text.
+    void setCash(const QString &currency, const QString &amount);
+    // A holding row; it must carry "marketCode", "currency", "productType",
+    // "stockCode", and "marketValue" as a decimal text or number.
+    void addHolding(const QJsonObject &holding);
+    // A combination row (with "subList"/"positions" as the gateway nests them).
+    void addCombo(const QJsonObject &combo);
+    // A movement; it must carry "tradeDate" (yyyy-MM-dd), "currency",
+    // "amount" and "flowType" (1 deposit, 2 withdrawal, 3 trade, 4 dividend,
+    // 5 fee).
+    void addCashFlow(const QJsonObject &item);
+    // A wealth order; it must carry "orderId", "orderNumber", "productType",
+    // "orderStatus" and "submitTime" ("yyyy-MM-dd HH:mm:ss").
+    void addWealthOrder(const QJsonObject &order);
+    // A gateway that answers a query for several product types with the rows
+    // of the first type only.
+    void setCollapseProductTypes(bool collapse) { m_collapseTypes = collapse; }
+    // Cash in three currencies, holdings in every market, two combinations, a
+    // year of cash flow and wealth orders of three product types.
+    void generate(quint32 seed, const QDate &today, const QString &subAccountId);
+
+    // The calls answered here.
+    static const QList<QByteArray> &paths();
+    // The result object of one of paths(), or an error text in `error`.
+    QJsonObject answer(const QByteArray &path, const QJsonObject &params, const QString &subAccountId,
+                       QByteArray &error) const;
+
+private:
+    QJsonObject amountsByCurrency(bool cash, bool holdings) const;
+    QJsonObject assetsSummary() const;
+    QJsonObject assetsDetail(const QString &subAccountId) const;
+    QJsonObject profitLossTrend(const QJsonObject &params, QByteArray &error) const;
+    QJsonObject cashFlow(const QJsonObject &params) const;
+    QJsonObject cashStatistics(const QString &subAccountId) const;
+    QJsonObject wealthOrders(const QJsonObject &params) const;
+    QList<QJsonObject> holdings(const QJsonObject &params) const;
+
+    QMap<QString, QString> m_cash;
+    QList<QJsonObject> m_holdings;
+    QList<QJsonObject> m_combos;
+    QList<QJsonObject> m_cashFlows;    // newest first
+    QList<QJsonObject> m_wealthOrders; // newest first
+    bool m_collapseTypes = false;
+};
