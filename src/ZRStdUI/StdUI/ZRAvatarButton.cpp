@@ -126,7 +126,7 @@ void ZRAvatarButton::watchWindow()
         top->installEventFilter(this);
     }
     if (QWindow *handle = top->windowHandle()) {
-        connect(handle, &QWindow::screenChanged, this, &ZRAvatarButton::watchScreen, Qt::UniqueConnection);
+        connect(handle, &QWindow::screenChanged, this, &ZRAvatarButton::onScreenChanged, Qt::UniqueConnection);
         watchScreen(handle->screen());
     }
 }
@@ -143,6 +143,11 @@ void ZRAvatarButton::watchScreen(QScreen *screen)
             connect(screen, &QScreen::geometryChanged, this, &ZRAvatarButton::checkPixelRatio);
         }
     }
+}
+
+void ZRAvatarButton::onScreenChanged(QScreen *screen)
+{
+    watchScreen(screen);
     checkPixelRatio();
 }
 
@@ -156,9 +161,10 @@ bool ZRAvatarButton::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow) {
         // The native window exists from the first show; its screen may differ.
-        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange) {
             watchWindow();
-        else if (event->type() == QEvent::ScreenChangeInternal)
+            checkPixelRatio();
+        } else if (event->type() == QEvent::ScreenChangeInternal)
             checkPixelRatio();
     }
     return QAbstractButton::eventFilter(watched, event);
@@ -195,7 +201,9 @@ void ZRAvatarButton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::StyleChange)
         update();
-    else if (event->type() == QEvent::ParentChange)
+    else if (event->type() == QEvent::ParentChange) {
         watchWindow();
+        checkPixelRatio();
+    }
     QAbstractButton::changeEvent(event);
 }

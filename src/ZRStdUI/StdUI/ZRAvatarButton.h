@@ -43,6 +43,7 @@ private:
     void requestAvatar();
     void watchWindow();
     void watchScreen(QScreen *screen);
+    void onScreenChanged(QScreen *screen);
     void checkPixelRatio();
 
     QPixmap m_pixmap;

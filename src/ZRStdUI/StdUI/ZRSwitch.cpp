@@ -42,6 +42,7 @@ void ZRSwitch::setZrStyle(ZRSwitchStyle style)
         return;
     m_style = style;
     m_pressed = false;
+    m_tracking = false;
     applyStyleMetrics();
     applyColors();
     updateGeometry();
@@ -98,12 +99,14 @@ void ZRSwitch::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_pressed = rect().contains(event->position().toPoint());
+    m_tracking = m_pressed;
     update();
 }
 
 void ZRSwitch::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_style != kSettings || !m_pressed) {
+    // Followed for the whole press, so that moving back inside presses again.
+    if (m_style != kSettings || !m_tracking) {
         QAbstractButton::mouseMoveEvent(event);
         return;
     }
@@ -124,6 +127,7 @@ void ZRSwitch::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     const bool wasPressed = m_pressed;
     m_pressed = false;
+    m_tracking = false;
     if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         m_on = !m_on;
         Q_EMIT toggled(m_on);

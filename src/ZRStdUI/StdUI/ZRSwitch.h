@@ -59,4 +59,6 @@ private:
     QSizePolicy m_savedPolicy;
     bool m_on = false;
     bool m_pressed = false;
+    // The left button went down inside and is still held.
+    bool m_tracking = false;
 };
