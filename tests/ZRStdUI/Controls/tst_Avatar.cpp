@@ -124,9 +124,9 @@ TEST_F(Avatar, AnOlderLoadFinishingLastDoesNotReplaceTheNewerPicture)
     EXPECT_TRUE(hasPictureOf(avatar, Qt::blue)) << "the stale answer was dropped";
 }
 
-// Runs in a child process whose offscreen platform has a ratio-1.5 screen
-// and a ratio-2 screen.
-TEST_F(Avatar, RequestsFollowTheScreenRatio_Child)
+// Runs only in the child process of RequestsFollowTheScreenRatio, whose
+// offscreen platform has a ratio-1.5 screen and a ratio-2 screen.
+TEST_F(Avatar, DISABLED_ScreenRatioChild)
 {
     if (qEnvironmentVariableIsEmpty("ZR_AVATAR_SCREEN_CHILD"))
         GTEST_SKIP() << "runs only as the child of RequestsFollowTheScreenRatio";
@@ -176,7 +176,8 @@ TEST(AvatarScreens, RequestsFollowTheScreenRatio)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=Avatar.RequestsFollowTheScreenRatio_Child")});
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=Avatar.DISABLED_ScreenRatioChild")});
     ASSERT_TRUE(child.waitForFinished(90000));
     const QByteArray out = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();

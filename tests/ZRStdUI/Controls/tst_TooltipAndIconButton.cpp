@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QGraphicsEffect>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -39,6 +40,13 @@ TEST_F(ControlsFixture, FunctionTooltipPlacement)
     ASSERT_GT(area.width(), 300);
     ZRFunctionTooltip tip;
     EXPECT_FALSE(tip.isVisible());
+    EXPECT_TRUE(tip.windowFlags().testFlag(Qt::ToolTip));
+    EXPECT_TRUE(tip.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(tip.testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(tip.focusPolicy(), Qt::NoFocus);
+    const QWidget *canvas = tip.findChild<QWidget *>(QStringLiteral("zrFunctionTooltipCanvas"));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NE(canvas->graphicsEffect(), nullptr) << "the shadow is drawn by the canvas";
 
     struct Case
     {
@@ -58,6 +66,7 @@ TEST_F(ControlsFixture, FunctionTooltipPlacement)
         ASSERT_TRUE(tip.isVisible());
         EXPECT_EQ(tip.isBelow(), c.below);
         EXPECT_EQ(tip.size(), tip.sizeHint());
+        EXPECT_EQ(canvas->geometry(), tip.rect());
         const QRect body = globalBody(tip);
         const ZRSvgWidget *arrow = arrowOf(tip);
         ASSERT_NE(arrow, nullptr);
