@@ -1,30 +1,13 @@
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
 
+#include "ZRCore/Utils/ZRWholeNumber.h"
+
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// Truncates toward zero and saturates, so a huge or non-finite number never
-// reaches an undefined conversion.
-qint64 truncateToInt64(double d)
-{
-    if (!std::isfinite(d))
-        return 0;
-    // 2^63 is exactly representable; anything at or beyond it saturates.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (d >= kLimit)
-        return std::numeric_limits<qint64>::max();
-    if (d < -kLimit)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(std::trunc(d));
-}
-
-} // namespace
-
 qint64 zrJsonWhole(const QJsonValue &value)
 {
-    return value.isDouble() ? truncateToInt64(value.toDouble()) : 0;
+    return value.isDouble() ? zrSaturatedInt64(value.toDouble()) : 0;
 }
 
 qint32 zrJsonWhole32(const QJsonValue &value)
@@ -67,7 +50,7 @@ bool zrJsonFlag(const QJsonValue &value)
 qint64 zrJsonToInt64(const QJsonValue &value)
 {
     if (value.isDouble())
-        return truncateToInt64(value.toDouble());
+        return zrSaturatedInt64(value.toDouble());
     if (value.isString()) {
         bool ok = false;
         const qint64 n = value.toString().trimmed().toLongLong(&ok, 10);
