@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ZR_FUZZ_CHECK(bars.size() == kline.list.size());
     const ZRIndicatorSeries series = ZRIndicatorCalculator::calculate(bars, *param);
     ZR_FUZZ_CHECK(series.type == type);
-    ZR_FUZZ_CHECK(series.valid == !bars.isEmpty());
+    // Valid only over bars (an indicator may also need more bars than its period).
+    ZR_FUZZ_CHECK(!series.valid || !bars.isEmpty());
     ZR_FUZZ_CHECK(series.lineNames.size() == series.lines.size());
     for (const QList<double> &line : series.lines)
         ZR_FUZZ_CHECK(line.size() == bars.size());
