@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <arpa/inet.h>
+
 namespace {
 
 bool isLowerHex(char c)
@@ -26,6 +28,82 @@ bool allDigits(std::string_view s)
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Blanks and control bytes end or break a URL wherever they stand.
+bool hasControlOrBlank(std::string_view s)
+{
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f;
+    });
+}
+
+// A DNS name or dotted address: labels of letters, digits and inner hyphens.
+bool isHostName(std::string_view host)
+{
+    if (host.empty() || host.size() > 253)
+        return false;
+    size_t start = 0;
+    while (true) {
+        const size_t dot = host.find('.', start);
+        const std::string_view label = host.substr(start, dot == std::string_view::npos ? host.npos : dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+            return false;
+        const bool wordChars = std::all_of(label.begin(), label.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        });
+        if (!wordChars)
+            return false;
+        if (dot == std::string_view::npos)
+            return true;
+        start = dot + 1;
+    }
+}
+
+bool isIpv6Literal(std::string_view text)
+{
+    if (text.empty() || text.size() >= INET6_ADDRSTRLEN)
+        return false;
+    char buffer[INET6_ADDRSTRLEN] = {};
+    std::copy(text.begin(), text.end(), buffer);
+    in6_addr address{};
+    return inet_pton(AF_INET6, buffer, &address) == 1;
+}
+
+// "<host>[:port]" or "[<IPv6>][:port]", the port a number from 1 to 65535.
+bool isHostAndPort(std::string_view hostPort)
+{
+    std::string_view port;
+    bool hasPort = false;
+    if (hostPort.starts_with('[')) {
+        const size_t close = hostPort.find(']');
+        if (close == std::string_view::npos || !isIpv6Literal(hostPort.substr(1, close - 1)))
+            return false;
+        const std::string_view rest = hostPort.substr(close + 1);
+        if (!rest.empty()) {
+            if (rest.front() != ':')
+                return false;
+            hasPort = true;
+            port = rest.substr(1);
+        }
+    } else {
+        const size_t colon = hostPort.find(':');
+        if (!isHostName(hostPort.substr(0, colon)))
+            return false;
+        if (colon != std::string_view::npos) {
+            hasPort = true;
+            port = hostPort.substr(colon + 1);
+        }
+    }
+    if (!hasPort)
+        return true;
+    if (!allDigits(port) || port.size() > 5)
+        return false;
+    int value = 0;
+    for (const char c : port)
+        value = value * 10 + (c - '0');
+    return value >= 1 && value <= 65535;
+}
+
 } // namespace
 
 std::optional<ZRCrashDsn> ZRCrashDsn::parse(std::string_view dsn)
@@ -37,7 +115,7 @@ std::optional<ZRCrashDsn> ZRCrashDsn::parse(std::string_view dsn)
     if (scheme != "https" && scheme != "http")
         return std::nullopt;
     std::string_view rest = dsn.substr(schemeEnd + 3);
-    if (rest.find_first_of("?# \t\r\n") != std::string_view::npos)
+    if (rest.find_first_of("?#") != std::string_view::npos || hasControlOrBlank(rest))
         return std::nullopt;
 
     const size_t at = rest.find('@');
@@ -53,7 +131,8 @@ std::optional<ZRCrashDsn> ZRCrashDsn::parse(std::string_view dsn)
     if (pathStart == std::string_view::npos || pathStart == 0)
         return std::nullopt;
     const std::string_view hostPort = rest.substr(0, pathStart);
-    if (hostPort.find('@') != std::string_view::npos || hostPort.front() == ':')
+    // Checked here, so that a DSN that could never deliver is refused at start-up.
+    if (!isHostAndPort(hostPort))
         return std::nullopt;
     if (scheme == "http" && !isLoopbackHost(hostPort))
         return std::nullopt;

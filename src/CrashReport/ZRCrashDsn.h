@@ -12,8 +12,9 @@ class ZRCRASHREPORT_EXPORT ZRCrashDsn
 {
 public:
     // Empty for anything but an https URL (http only to a loopback host) with
-    // a key of 32 lower-case hexadecimal digits, a host and a numeric project
-    // id as last path segment.
+    // a key of 32 lower-case hexadecimal digits, a valid host (DNS name, dotted
+    // or bracketed IPv6 address) with an optional port from 1 to 65535, no
+    // blanks or control bytes, and a numeric project id as last path segment.
     static std::optional<ZRCrashDsn> parse(std::string_view dsn);
 
     const std::string &publicKey() const { return m_publicKey; }

@@ -8,8 +8,8 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
 
-#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -21,12 +21,40 @@ struct ZRLangState
     std::shared_ptr<const ZRLangTable> table;
 };
 
-// The process's language state. Readers on any thread take their own
-// reference to the folder and the state; a switch publishes new ones.
-struct ZRLangImpl
+// The process's language state. Readers on any thread copy the pointer to the
+// folder or the state under the lock and use their copy after it; a switch
+// publishes new ones. A plain mutex, not std::atomic<std::shared_ptr>: the
+// library's lock-based form of the latter releases with relaxed ordering, so
+// a reader on another core could pair a new pointer with an old count. A
+// setter releases the value it replaces after unlocking.
+class ZRLangImpl
 {
-    std::atomic<std::shared_ptr<const std::string>> folder{std::make_shared<const std::string>("./Languages")};
-    std::atomic<std::shared_ptr<const ZRLangState>> state{std::make_shared<const ZRLangState>()};
+public:
+    std::shared_ptr<const std::string> folder() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_folder;
+    }
+    void setFolder(std::shared_ptr<const std::string> folder)
+    {
+        std::lock_guard lock(m_mutex);
+        m_folder.swap(folder);
+    }
+    std::shared_ptr<const ZRLangState> state() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_state;
+    }
+    void setState(std::shared_ptr<const ZRLangState> state)
+    {
+        std::lock_guard lock(m_mutex);
+        m_state.swap(state);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::shared_ptr<const std::string> m_folder = std::make_shared<const std::string>("./Languages");
+    std::shared_ptr<const ZRLangState> m_state = std::make_shared<const ZRLangState>();
 };
 
 
@@ -38,7 +66,7 @@ ZRLangImpl &impl()
 
 void publish(EnZRLanguage language, std::shared_ptr<const ZRLangTable> table)
 {
-    impl().state.store(std::make_shared<const ZRLangState>(ZRLangState{language, std::move(table)}));
+    impl().setState(std::make_shared<const ZRLangState>(ZRLangState{language, std::move(table)}));
 }
 
 const char *nameOf(EnZRLanguage language)
@@ -52,7 +80,7 @@ const char *nameOf(EnZRLanguage language)
 
 std::shared_ptr<const ZRLangTable> loadTable(EnZRLanguage language)
 {
-    const std::shared_ptr<const std::string> folder = impl().folder.load();
+    const std::shared_ptr<const std::string> folder = impl().folder();
     return ZRLangFile::load(QString::fromStdString(*folder) + QLatin1Char('/') + QLatin1String(nameOf(language))
                             + QLatin1String("/lang.ini"));
 }
@@ -81,7 +109,7 @@ QString fromBaseLanguage(unsigned int id)
 bool IZRLang::init(const std::string &folder)
 {
     const std::string chosen = folder.empty() ? zrProgramDir() + "/Languages" : folder;
-    impl().folder.store(std::make_shared<const std::string>(chosen));
+    impl().setFolder(std::make_shared<const std::string>(chosen));
     ZRLangUpdater::instance()->setLangDir(chosen);
 
     const int64_t saved = IZRConfig::getInt("lang", "current_language", kZRLangZhCn);
@@ -106,7 +134,7 @@ void IZRLang::unInit()
 
 QString IZRLang::tr(unsigned int id)
 {
-    const std::shared_ptr<const ZRLangState> state = impl().state.load();
+    const std::shared_ptr<const ZRLangState> state = impl().state();
     bool found = false;
     QString text = lookUp(state->table, id, found);
     if (found)
@@ -145,7 +173,7 @@ bool IZRLang::switchLanguage(EnZRLanguage language)
 
 EnZRLanguage IZRLang::currentLanguage()
 {
-    return impl().state.load()->language;
+    return impl().state()->language;
 }
 
 QList<EnZRLanguage> IZRLang::selectableLanguages()

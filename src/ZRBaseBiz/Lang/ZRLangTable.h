@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZRBaseBiz/ZRBaseBizGlobal.h"
+
 #include <QHash>
 #include <QString>
 
@@ -12,6 +14,6 @@ namespace ZRLangFile {
 
 // The parsed file; null when it cannot be opened. Lines that break the format
 // are skipped; a repeated id keeps its last text.
-std::shared_ptr<const ZRLangTable> load(const QString &path);
+ZRBASEBIZ_EXPORT std::shared_ptr<const ZRLangTable> load(const QString &path);
 
 } // namespace ZRLangFile

@@ -6,6 +6,7 @@
 #include "ZRCore/Network/ZRNetwork.h"
 #include "ZRCore/Post/ZRPost.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
+#include "ZRCore/Utils/ZRWholeNumber.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,6 +19,7 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -128,14 +130,49 @@ std::map<std::string, std::string> ZRLangUpdater::readVersionInfo() const
     return entries;
 }
 
+bool ZRLangUpdater::isStorableVersion(const std::string &version)
+{
+    return std::none_of(version.begin(), version.end(),
+                        [](char c) { return (static_cast<unsigned char>(c) < 0x20) || c == 0x7f; });
+}
+
+std::optional<std::vector<ZRLangUpdater::LangMeta>> ZRLangUpdater::readVersionList(const QByteArray &reply)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(reply);
+    if (!doc.isObject())
+        return std::nullopt;
+    const QJsonObject list = doc.object();
+    std::vector<LangMeta> entries;
+    for (const char *lang : kLanguages) {
+        const QJsonObject entry = list.value(QLatin1String(lang)).toObject();
+        if (entry.isEmpty())
+            continue;
+        LangMeta meta;
+        meta.lang = lang;
+        meta.version = entry.value(QLatin1String("version")).toString().toStdString();
+        if (!isStorableVersion(meta.version)) {
+            ZRLOG_WARN(BaseBiz, "lang version list: bad version of {} ignored", meta.lang);
+            continue;
+        }
+        meta.md5 = entry.value(QLatin1String("md5")).toString().toStdString();
+        meta.size = zrSaturatedInt64(entry.value(QLatin1String("size")).toDouble(0));
+        meta.url = entry.value(QLatin1String("url")).toString().toStdString();
+        entries.push_back(std::move(meta));
+    }
+    return entries;
+}
+
 bool ZRLangUpdater::writeVersionInfo(const std::map<std::string, std::string> &entries) const
 {
     QFile file(m_langDir + QLatin1String("/VersionInfo.ini"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     std::string text = "# VersionInfo.ini（客户端本地存储）\n";
-    for (const auto &[key, value] : entries)
-        text += key + "=" + value + "\n";
+    for (const auto &[key, value] : entries) {
+        // One line per entry: a line break in a value would add entries of its own.
+        if (isStorableVersion(key) && isStorableVersion(value))
+            text += key + "=" + value + "\n";
+    }
     return file.write(text.data(), qint64(text.size())) == qint64(text.size());
 }
 
@@ -190,25 +227,15 @@ void ZRLangUpdater::checkUpdate(std::function<void(bool)> completion)
             complete(false);
             return;
         }
-        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(reply.body));
-        if (!doc.isObject()) {
+        const std::optional<std::vector<LangMeta>> list = readVersionList(QByteArray::fromStdString(reply.body));
+        if (!list) {
             complete(false);
             return;
         }
-        const QJsonObject list = doc.object();
         const std::map<std::string, std::string> local = self->readVersionInfo();
         std::vector<LangMeta> updates;
-        for (const char *lang : kLanguages) {
-            const QJsonObject entry = list.value(QLatin1String(lang)).toObject();
-            if (entry.isEmpty())
-                continue;
-            LangMeta meta;
-            meta.lang = lang;
-            meta.version = entry.value(QLatin1String("version")).toString().toStdString();
-            meta.md5 = entry.value(QLatin1String("md5")).toString().toStdString();
-            meta.size = int64_t(entry.value(QLatin1String("size")).toDouble(0));
-            meta.url = entry.value(QLatin1String("url")).toString().toStdString();
-            const auto it = local.find(lang);
+        for (const LangMeta &meta : *list) {
+            const auto it = local.find(meta.lang);
             const QString localVersion = it == local.end() ? QString() : QString::fromStdString(it->second);
             if (compareVersion(localVersion, QString::fromStdString(meta.version)) < 0)
                 updates.push_back(meta);

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Keeps the language packs ("<folder>/<lang>/lang.ini") current: fetches the
 // version list, downloads every newer pack, checks its size and MD5, replaces
@@ -42,10 +44,18 @@ public:
     static std::string baseUrl();
 
     static int compareVersion(const QString &local, const QString &remote);
+    // The entries of a version-list reply for the known languages, in their
+    // order; nothing when the reply is not a JSON object. An entry whose
+    // version holds a control character (a line break would add lines to
+    // "VersionInfo.ini") is left out.
+    static std::optional<std::vector<LangMeta>> readVersionList(const QByteArray &reply);
+    // Whether the text can be a value of "VersionInfo.ini": no control characters.
+    static bool isStorableVersion(const std::string &version);
     // Whether "lang.ini" was replaced.
     bool persistPack(const LangMeta &meta, const std::string &body);
 
     std::map<std::string, std::string> readVersionInfo() const;
+    // Leaves out entries that are not storable.
     bool writeVersionInfo(const std::map<std::string, std::string> &entries) const;
 
 private:

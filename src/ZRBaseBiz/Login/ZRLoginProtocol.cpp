@@ -1,6 +1,7 @@
 #include "ZRBaseBiz/Login/ZRLoginProtocol.h"
 
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Utils/ZRWholeNumber.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -22,14 +23,15 @@ std::optional<int64_t> numericString(const QString &text)
     return int64_t(value);
 }
 
-// Number or numeric string; nothing for any other type.
+// Number (truncated, saturated at the int64 range) or numeric string;
+// nothing for any other type.
 std::optional<int64_t> readInt(const QJsonValue &value)
 {
     if (value.isDouble()) {
-        const double d = std::trunc(value.toDouble());
+        const double d = value.toDouble();
         if (!std::isfinite(d))
             return std::nullopt;
-        return int64_t(d);
+        return zrSaturatedInt64(d);
     }
     if (value.isString())
         return numericString(value.toString());

@@ -10,6 +10,7 @@
 #include "ZRCore/Post/ZRPost.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
+#include "ZRCore/Utils/ZRWholeNumber.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -73,14 +74,7 @@ int64_t truncatedInteger(const QJsonValue &value)
     const QVariant v = value.toVariant();
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
         return v.toLongLong();
-    const double d = value.toDouble();
-    if (std::isnan(d))
-        return 0;
-    if (d >= 9.2233720368547758e18)
-        return std::numeric_limits<int64_t>::max();
-    if (d <= -9.2233720368547758e18)
-        return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(d);
+    return zrSaturatedInt64(value.toDouble());
 }
 
 // A batch the collector refuses as malformed is not sent again; time-outs

@@ -75,6 +75,11 @@ public:
     // doubling up to 32 000 ms.
     static int retryDelayMs(int attempt);
 
+    // The stored form of one queued event (compact JSON); decoding fails only
+    // for text that is not a JSON object.
+    static std::string encodeWire(const ZRTrackEvent &event);
+    static bool decodeWire(const std::string &wire, ZRTrackEvent &event);
+
 private:
     ZRTrackerEngine();
     ~ZRTrackerEngine() override;
@@ -102,9 +107,6 @@ private:
     // Posts the step to the worker and blocks until it ran or was discarded;
     // true when it ran.
     bool runOnSerialAndWait(std::function<void()> step);
-
-    static std::string encodeWire(const ZRTrackEvent &event);
-    static bool decodeWire(const std::string &wire, ZRTrackEvent &event);
 
     struct Private;
     std::unique_ptr<Private> d;

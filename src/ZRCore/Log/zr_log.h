@@ -79,9 +79,13 @@ constexpr const char *logFileName(const char *path) noexcept
 
 // "Scope::function" from the compiler's full signature text
 // ("static bool ZRDatabase::execute(const QString&, ...)" gives "ZRDatabase::execute"),
-// so log lines name the function with its class.
+// so log lines name the function with its class. A leading anonymous namespace
+// is dropped in both compilers' spellings: GCC's "{anonymous}::" and clang's
+// "(anonymous namespace)::", whose parenthesis and blank are not the
+// signature's.
 constexpr std::string_view logFunctionName(std::string_view pretty) noexcept
 {
+    constexpr std::string_view clangAnonymous = "(anonymous namespace)";
     std::size_t open = std::string_view::npos;
     int depth = 0;
     for (std::size_t i = 0; i < pretty.size(); ++i) {
@@ -90,6 +94,8 @@ constexpr std::string_view logFunctionName(std::string_view pretty) noexcept
             ++depth;
         else if (c == '>' && depth > 0)
             --depth;
+        else if (c == '(' && pretty.substr(i, clangAnonymous.size()) == clangAnonymous)
+            i += clangAnonymous.size() - 1;
         else if (c == '(' && depth == 0) {
             open = i;
             break;
@@ -105,15 +111,20 @@ constexpr std::string_view logFunctionName(std::string_view pretty) noexcept
             ++depth;
         else if (c == '<' && depth > 0)
             --depth;
+        else if (c == ')' && i >= clangAnonymous.size()
+                 && pretty.substr(i - clangAnonymous.size(), clangAnonymous.size()) == clangAnonymous)
+            i -= clangAnonymous.size() - 1;
         else if (c == ' ' && depth == 0) {
             begin = i;
             break;
         }
     }
     std::string_view name = pretty.substr(begin, open - begin);
-    constexpr std::string_view anonymous = "{anonymous}::";
-    if (name.substr(0, anonymous.size()) == anonymous)
-        name.remove_prefix(anonymous.size());
+    constexpr std::string_view anonymousPrefixes[] = {"{anonymous}::", "(anonymous namespace)::"};
+    for (const std::string_view anonymous : anonymousPrefixes) {
+        if (name.substr(0, anonymous.size()) == anonymous)
+            name.remove_prefix(anonymous.size());
+    }
     return name;
 }
 

@@ -53,7 +53,7 @@ public:
     // The final file name before the extension rule, from the reply's
     // Content-Disposition (RFC 5987 or plain form) or the suggested name,
     // reduced to a safe base name.
-    static QString fileNameFromContentDisposition(const QString &contentDisposition, const QString &suggestedName);
+    ZRCORE_EXPORT static QString fileNameFromContentDisposition(const QString &contentDisposition, const QString &suggestedName);
     // The name unchanged when it has a dot, else with an extension chosen by the Content-Type.
     static QString ensureExtension(const QString &name, const QString &contentType);
 

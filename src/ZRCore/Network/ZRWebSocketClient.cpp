@@ -3,6 +3,7 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Network/ZRUrlPolicy.h"
+#include "ZRCore/Utils/ZRWholeNumber.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -190,7 +191,7 @@ void ZRWebSocketClient::handleHeartbeat(const QString &message)
     const QJsonDocument doc = QJsonDocument::fromJson(message.toUtf8());
     // A frame that is not an object keeps the previous value and is still answered.
     if (doc.isObject())
-        m_heartbeatValue = static_cast<qint64>(doc.object().value(QLatin1String("hbValue")).toDouble(0));
+        m_heartbeatValue = zrSaturatedInt64(doc.object().value(QLatin1String("hbValue")).toDouble(0));
     sendTextMessage(heartbeatFrame(m_heartbeatValue));
 }
 

@@ -21,6 +21,8 @@ TEST(CrashDsn, ReadsKeyAndIngestAddress)
         {std::string("https://") + kKey + "@host/prefix/sub/123", "https://host/prefix/sub/api/123/crash/"},
         {std::string("http://") + kKey + "@localhost/1", "http://localhost/api/1/crash/"},
         {std::string("http://") + kKey + "@[::1]:9/1", "http://[::1]:9/api/1/crash/"},
+        {std::string("https://") + kKey + "@Crash-1.example.org:65535/2", "https://Crash-1.example.org:65535/api/2/crash/"},
+        {std::string("https://") + kKey + "@[2001:db8::7]/3", "https://[2001:db8::7]/api/3/crash/"},
     };
     for (const Case &c : cases) {
         const auto dsn = ZRCrashDsn::parse(c.dsn);
@@ -48,6 +50,20 @@ TEST(CrashDsn, RefusesMalformedValues)
         "https://" + key + "@host/42/",                      // empty last segment
         "http://" + key + "@crash.example.org/42",           // plain http off this machine
         "http://" + key + "@127.0.0.1.example.org/42",
+        "https://" + key + "@h:x/1",                         // port not numeric
+        "https://" + key + "@h:/1",                          // empty port
+        "https://" + key + "@h:0/1",
+        "https://" + key + "@h:65536/1",
+        "https://" + key + "@h:0000080/1",                   // more than five digits
+        "https://" + key + "@,/1",                           // not a host name
+        "https://" + key + "@a..b/1",
+        "https://" + key + "@-a.b/1",
+        "https://" + key + "@h\x01st/1",                     // control byte
+        "https://" + key + "@host/4\x7f" "2/1",
+        "https://" + key + "@[::1/1",                        // unclosed bracket
+        "https://" + key + "@[zz::1]/1",
+        "https://" + key + "@[::1]x/1",
+        "https://" + key + "@:443/1",                        // no host, only a port
     };
     for (const std::string &dsn : cases)
         EXPECT_FALSE(ZRCrashDsn::parse(dsn).has_value()) << dsn;

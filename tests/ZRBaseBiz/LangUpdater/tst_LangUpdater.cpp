@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -181,6 +183,33 @@ TEST_F(LangUpdater, OnlyHttpsOrLoopbackAddresses)
     EXPECT_EQ(refused.first, 1);
     EXPECT_FALSE(refused.second);
     EXPECT_EQ(server.requestCount(), before);
+}
+
+TEST_F(LangUpdater, VersionWithALineBreakIsRefusedAndAHugeSizeRead)
+{
+    writeFile(versionInfo(), "zhCn=v1_9\n");
+    const QByteArray body = "20025=fresh en\n";
+    const QByteArray md5 = QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex();
+    service.setRawEntry("en", R"({"version":"9\nzhCn=0","md5":")" + md5 + R"(","size":15,"url":"http://127.0.0.1:1/en"})");
+    service.setRawEntry("zhTc", R"({"version":"v3","md5":"00","size":1e19,"url":"http://127.0.0.1:1/zhTc"})");
+    ZRTestLogCapture log;
+    const auto [calls, ok] = check();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(log.contains("lang version list: bad version of en ignored"));
+    EXPECT_EQ(readFile(versionInfo()), "zhCn=v1_9\n"); // nothing stored, nothing injected
+    EXPECT_EQ(readFile(pack("zhTc")), "20025=old zhTc\n");
+
+    const auto list = ZRLangUpdater::readVersionList(R"({"en":{"version":"v2","size":1e19},"zhCn":{"version":"a\rb"}})");
+    ASSERT_TRUE(list.has_value());
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ(list->front().lang, "en");
+    EXPECT_EQ(list->front().size, std::numeric_limits<int64_t>::max());
+
+    // The writer keeps one line per entry whatever it is handed.
+    ASSERT_TRUE(ZRLangUpdater::instance()->writeVersionInfo({{"en", "9\nzhCn=0"}, {"zhTc", "v1_2"}}));
+    const auto stored = ZRLangUpdater::instance()->readVersionInfo();
+    EXPECT_EQ(stored, (std::map<std::string, std::string>{{"zhTc", "v1_2"}}));
 }
 
 TEST_F(LangUpdater, ListThatIsNotAnObjectFails)

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace ZRLoginProtocol;
@@ -35,6 +37,9 @@ TEST(LoginProtocol, ErrorCodeAndMessageReaders)
         {R"({"error":{"message":"Please enter CAPTCHA"}})", std::nullopt, "Please enter CAPTCHA", true},
         {R"({"error":{"code":110002,"message":"captcha wrong"}})", 110002, "captcha wrong", false},
         {R"({"error_code":3.9,"errorMsg":"m"})", 3, "m", false},
+        // Beyond the int64 range: saturated, never an undefined conversion.
+        {R"({"errorCode":1e19})", std::numeric_limits<int64_t>::max(), "", false},
+        {R"({"errorCode":-1e300})", std::numeric_limits<int64_t>::min(), "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reply);
@@ -65,6 +70,9 @@ TEST(LoginProtocol, EnvelopeCdataMasksAndDates)
     EXPECT_EQ(jsonInt64(json(R"({"a":"12345"})"), "a", -1), 12345);
     EXPECT_EQ(jsonInt64(json(R"({"a":"12x"})"), "a", -1), -1);
     EXPECT_EQ(jsonInt64(json(R"({"a":null})"), "a", -1), -1);
+    EXPECT_EQ(jsonInt64(json(R"({"uin":1e19})"), "uin", -1), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(parseAuthError(json(R"({"error":{"data":{"remainTimes":-9e18,"tipsType":1e30}}})")).tipsType,
+              std::numeric_limits<int64_t>::max());
     EXPECT_TRUE(parseHttpDate("Tue, 15 Nov 1994 08:12:31 GMT").isValid());
     EXPECT_TRUE(parseHttpDate(" Tue, 15 Nov 1994 08:12:31 UTC ").isValid());
     EXPECT_FALSE(parseHttpDate("not a date").isValid());

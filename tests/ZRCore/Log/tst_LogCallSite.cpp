@@ -13,6 +13,12 @@ int countFormatting()
     return ++g_formatted;
 }
 
+// Named without its anonymous namespace whichever compiler spelled it.
+void logFromAnonymousNamespace(int value)
+{
+    ZRLOG_INFO(Core, "value={}", value);
+}
+
 } // namespace
 
 TEST(LogCallSite, DoesNothingWithoutLogObject)
@@ -36,6 +42,15 @@ TEST(LogCallSite, PrefixesFileLineAndFunction)
               "[tst_LogCallSite.cpp:" + std::to_string(line) + "][LogCallSite_PrefixesFileLineAndFunction_Test::TestBody] [http] status=200 url=https://h/p");
 }
 
+TEST(LogCallSite, FunctionInAnonymousNamespaceKeepsItsName)
+{
+    ZRTestLogCapture log;
+    logFromAnonymousNamespace(7);
+    const auto records = log.records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NE(records[0].text.find("][logFromAnonymousNamespace] value=7"), std::string::npos) << records[0].text;
+}
+
 TEST(LogCallSite, LevelBelowMinimumIsNotFormatted)
 {
     ZRTestLogCapture log(zr::kZRLogWarning);
@@ -55,6 +70,10 @@ TEST(LogCallSite, FunctionNameKeepsItsScope)
         {"std::function<void(int)> zr::A<B, C>::make(int) const", "zr::A<B, C>::make"},
         {"ZRPost::toMain(QObject*, std::function<void()>)::<lambda()>", "ZRPost::toMain"},
         {"void {anonymous}::helper(int)", "helper"},
+        {"void (anonymous namespace)::helper(int)", "helper"},
+        {"bool (anonymous namespace)::Reader::next(std::string_view)", "Reader::next"},
+        {"void zr::(anonymous namespace)::flush()", "zr::(anonymous namespace)::flush"},
+        {"auto (anonymous namespace)::make()::(anonymous class)::operator()() const", "make"},
         {"no signature", "no signature"},
     };
     for (const auto &[pretty, name] : cases)

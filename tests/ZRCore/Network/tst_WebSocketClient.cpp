@@ -81,6 +81,17 @@ TEST_F(WsTest, HeartbeatIsAnsweredAtOnceRepeatedAndNotEmitted)
     EXPECT_EQ(emitted[1][0].toString(), QStringLiteral("{\"topic\":\"quote\",\"data\":1}"));
 }
 
+TEST_F(WsTest, HeartbeatValueBeyondTheInt64RangeIsSaturated)
+{
+    connectClient();
+    server.sendText(QStringLiteral("{\"topic\":\"hb\",\"hbValue\":1e19}"));
+    const QString saturated = QStringLiteral("{\"act\":\"hb\",\"hbValue\":9223372036854775807}");
+    ASSERT_TRUE(waitFor([&] { return server.texts().contains(saturated); }));
+    server.sendText(QStringLiteral("{\"topic\":\"hb\",\"hbValue\":-1e300}"));
+    const QString lowest = QStringLiteral("{\"act\":\"hb\",\"hbValue\":-9223372036854775808}");
+    ASSERT_TRUE(waitFor([&] { return server.texts().contains(lowest); }));
+}
+
 TEST_F(WsTest, HeartbeatWithoutValueIsAnsweredWithZeroAndStopsTheRepeats)
 {
     connectClient();

@@ -1,9 +1,12 @@
 #include "ZRFuzzSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 
 namespace zrfuzz {
@@ -22,6 +25,29 @@ void ensureApp()
     static char name[] = "zr-fuzz";
     static char *argv[] = {name, nullptr};
     new QApplication(argc, argv);
+}
+
+QString scratchPath(const QString &name)
+{
+    ensureApp();
+    return qEnvironmentVariable("ZR_DATA_HOME") + QLatin1Char('/') + name;
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() && file.flush();
+}
+
+qint64 expectedWhole(double value)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return 0;
+    if (value >= 0x1p63)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -0x1p63)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::trunc(value));
 }
 
 void fail(const char *file, int line, const char *what)

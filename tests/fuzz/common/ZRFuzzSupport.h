@@ -4,6 +4,7 @@
 // check that stops the run with a message when a reader breaks its promise.
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,11 +15,21 @@ namespace zrfuzz {
 // that use Qt's GUI types or the data home call it first.
 void ensureApp();
 
+// A path in the process's private scratch folder (the data home).
+QString scratchPath(const QString &name);
+// Replaces the file's content; false when it cannot be written.
+bool writeFile(const QString &path, const QByteArray &data);
+
 // The input as Qt bytes, without a copy.
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {
     return QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
 }
+
+// What a reader must make of a JSON number that becomes an int64, restated
+// for the checks: truncated toward zero, held at the ends of the range beyond
+// them, 0 for NaN and infinities.
+qint64 expectedWhole(double value);
 
 [[noreturn]] void fail(const char *file, int line, const char *what);
 

@@ -1,31 +1,18 @@
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
 
+#include "ZRCore/Utils/ZRWholeNumber.h"
+
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// Truncates toward zero and saturates, so a huge or non-finite number never
-// reaches an undefined conversion.
-qint64 truncateToInt64(double d)
-{
-    if (!std::isfinite(d))
-        return 0;
-    // 2^63 is exactly representable; anything at or beyond it saturates.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (d >= kLimit)
-        return std::numeric_limits<qint64>::max();
-    if (d < -kLimit)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(std::trunc(d));
-}
-
-// A number with its fraction dropped. Integers the parser kept as integers are
-// taken exactly, so ids beyond 2^53 keep their last digits.
+// A number with its fraction dropped, saturated at the 64-bit range. Integers
+// the parser kept as integers are taken exactly, so ids beyond 2^53 keep their
+// last digits.
 qint64 wholeNumber(const QJsonValue &value)
 {
-    const qint64 truncated = truncateToInt64(value.toDouble());
-    return value.toInteger(truncated);
+    return value.toInteger(zrSaturatedInt64(value.toDouble()));
 }
 
 } // namespace

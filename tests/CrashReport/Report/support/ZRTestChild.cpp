@@ -8,12 +8,34 @@
 
 #include <sys/resource.h>
 
+namespace {
+
+// Helpers crash on purpose and the tests read what our handler made of it:
+// under a sanitizer build the sanitizer's own handlers must stay out of the
+// way, and a deliberate null store must not stop the helper first. Options
+// later in the list win; without sanitizers the variables are not read.
+QProcessEnvironment withoutSanitizerSignals(QProcessEnvironment env)
+{
+    const QString signalsOff = QStringLiteral(
+        "handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigfpe=0:handle_sigill=0:allow_user_segv_handler=1");
+    const auto append = [&env](const QString &name, const QString &options) {
+        const QString current = env.value(name);
+        env.insert(name, current.isEmpty() ? options : current + QLatin1Char(':') + options);
+    };
+    append(QStringLiteral("ASAN_OPTIONS"), signalsOff);
+    append(QStringLiteral("TSAN_OPTIONS"), signalsOff);
+    append(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("halt_on_error=0"));
+    return env;
+}
+
+} // namespace
+
 ZRTestChildResult zrRunChild(const QString &program, const QStringList &args, const QProcessEnvironment &env,
                              const QString &workingDir)
 {
     ZRTestChildResult result;
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(withoutSanitizerSignals(env));
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
     process.setChildProcessModifier([] {

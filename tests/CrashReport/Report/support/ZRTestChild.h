@@ -16,8 +16,10 @@ struct ZRTestChildResult
     QByteArray err;
 };
 
-// Runs a helper program to its end (without core dumps), keeping the event
-// loop of the test turning meanwhile.
+// Runs a helper program to its end (without core dumps, and with the signal
+// handling of sanitizers turned off for it, so that a helper that crashes on
+// purpose dies of its signal), keeping the event loop of the test turning
+// meanwhile.
 ZRTestChildResult zrRunChild(const QString &program, const QStringList &args,
                              const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
                              const QString &workingDir = QString());
