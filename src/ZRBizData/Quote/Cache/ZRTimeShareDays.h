@@ -1,0 +1,38 @@
+#pragma once
+
+// Ordering and placement of time-share points within cached trading days. A
+// trading day runs night, pre-market, regular, after-hours; its night points
+// from 20:00 on belong to the evening before the day's date.
+
+#include "ZRBizData/Quote/Kline/ZRHistoryMinData.h"
+#include "ZRBizData/Quote/Kline/ZRMinuteData.h"
+
+#include <QList>
+#include <QMap>
+
+// Days of one code by date (yyyyMMdd), ascending.
+using ZRTimeShareDayMap = QMap<qint64, ZRHistoryMinData>;
+
+struct ZRTimeSharePlacement
+{
+    enum Outcome {
+        Placed,
+        NoDays,         // nothing cached for the code
+        AllDaysOlder,   // every day is older than the quote's date
+        NoNightDay,     // no day has night points up to the point's time
+        NoDayInSequence // no day is at or just before the point's session
+    };
+
+    Outcome outcome = NoDays;
+    int sessionOrder = -1; // night 0, pre-market 1, regular 2, after-hours 3, unknown -1
+};
+
+// Merges points into a day: a point of the same time and period replaces the
+// day's one, any other is added; then the day is kept in sort order.
+void zrMergeTimeSharePoints(ZRHistoryMinData &day, const QList<ZRMinuteData> &points);
+// Sorts a day's points: by attributed date and time, on equal keys night
+// points first and the others by period (stable).
+void zrSortTimeSharePoints(ZRHistoryMinData &day);
+// Places one pushed point into the day it belongs to among the days dated
+// `quoteDate` or later (all days when it is 0).
+ZRTimeSharePlacement zrPlaceTimeSharePoint(ZRTimeShareDayMap &days, qint64 quoteDate, const ZRMinuteData &point);
