@@ -55,7 +55,7 @@ template <>
 struct QuoteStore<ZRQuoteTick>
 {
     static const ZRQuoteTick *get(const Section &s, const QString &code) { return s.quote(code); }
-    static void set(Section &s, const QString &code, const ZRQuoteTick &q) { s.setQuote(code, q); }
+    static void set(Section &s, const QString &code, ZRQuoteTick q) { s.setQuote(code, std::move(q)); }
     static ZRQuoteTick parse(const QString &code, const QJsonObject &o) { return ZRQuoteTick::fromJson(code, o); }
 };
 
@@ -63,7 +63,7 @@ template <>
 struct QuoteStore<ZRBriefQuote>
 {
     static const ZRBriefQuote *get(const Section &s, const QString &code) { return s.briefQuote(code); }
-    static void set(Section &s, const QString &code, const ZRBriefQuote &q) { s.setBriefQuote(code, q); }
+    static void set(Section &s, const QString &code, ZRBriefQuote q) { s.setBriefQuote(code, std::move(q)); }
     static ZRBriefQuote parse(const QString &code, const QJsonObject &o) { return ZRBriefQuote::fromJson(o, code); }
 };
 
@@ -90,7 +90,7 @@ Verdict mergeQuote(ZRQuotePushDataCache &store, const QString &code, const Quote
         }
         Quote merged = Slot::parse(code, zrMergeQuoteFields(held->raw, incoming.raw));
         keepFromHeld(merged, *held);
-        Slot::set(s, code, merged);
+        Slot::set(s, code, std::move(merged));
         return Verdict::accept();
     });
 }

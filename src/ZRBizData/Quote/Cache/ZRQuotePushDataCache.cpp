@@ -17,17 +17,43 @@ struct MarketStatusEntry
 using KlineByAdjust = QHash<qint32, ZRKlineData>;
 using KlineByType = QHash<qint32, KlineByAdjust>;
 
+// Values of the per-code stores are immutable snapshots: a read takes a
+// reference under the lock and copies the value after releasing it, so
+// readers hold the lock only for a hash lookup.
 template <typename T>
-std::optional<T> copyOf(const QHash<QString, T> &store, const QString &key)
+using Snapshot = std::shared_ptr<const T>;
+
+template <typename T>
+using SnapshotStore = QHash<QString, Snapshot<T>>;
+
+template <typename T>
+std::optional<T> copyOf(ZRSharedMutex &mutex, const SnapshotStore<T> &store, const QString &key)
 {
-    const auto it = store.constFind(key);
-    if (it == store.constEnd())
+    Snapshot<T> held;
+    {
+        std::shared_lock lock(mutex);
+        held = store.value(key);
+    }
+    if (!held)
         return std::nullopt;
-    return *it;
+    return *held;
 }
 
 template <typename T>
-const T *find(const QHash<QString, T> &store, const QString &key)
+const T *find(const SnapshotStore<T> &store, const QString &key)
+{
+    const auto it = store.constFind(key);
+    return it == store.constEnd() ? nullptr : it->get();
+}
+
+template <typename T>
+void put(SnapshotStore<T> &store, const QString &key, T value)
+{
+    store.insert(key, std::make_shared<const T>(std::move(value)));
+}
+
+template <typename T>
+const T *findValue(const QHash<QString, T> &store, const QString &key)
 {
     const auto it = store.constFind(key);
     return it == store.constEnd() ? nullptr : &*it;
@@ -67,14 +93,14 @@ const MarketStatusEntry *chooseMarketStatus(const MarketStatusEntry *pushed, con
 
 struct ZRQuotePushDataCache::Stores
 {
-    QHash<QString, ZRQuoteTick> quotes;
-    QHash<QString, ZRBriefQuote> briefQuotes;
-    QHash<QString, ZROrderbook> orderbooks;
+    SnapshotStore<ZRQuoteTick> quotes;
+    SnapshotStore<ZRBriefQuote> briefQuotes;
+    SnapshotStore<ZROrderbook> orderbooks;
     QHash<QString, MarketStatusEntry> pushedStatuses;
     QHash<QString, MarketStatusEntry> fetchedStatuses;
     qint64 statusSequence = 0;
-    QHash<QString, ZRBrokerQueue> brokerQueues;
-    QHash<QString, ZRQuoteSessionSlice> sessionSlices;
+    SnapshotStore<ZRBrokerQueue> brokerQueues;
+    SnapshotStore<ZRQuoteSessionSlice> sessionSlices;
     QHash<QString, QList<ZRTradeDetail>> ticks;
     QHash<QString, QList<ZRMinuteData>> minutePoints;
     QHash<QString, ZRTimeShareDayMap> days;
@@ -82,7 +108,7 @@ struct ZRQuotePushDataCache::Stores
 
     std::optional<ZRMarketStatus> marketStatus(const QString &market) const
     {
-        const MarketStatusEntry *chosen = chooseMarketStatus(find(pushedStatuses, market), find(fetchedStatuses, market));
+        const MarketStatusEntry *chosen = chooseMarketStatus(findValue(pushedStatuses, market), findValue(fetchedStatuses, market));
         if (!chosen)
             return std::nullopt;
         return chosen->status;
@@ -115,32 +141,27 @@ ZRQuotePushDataCache::~ZRQuotePushDataCache() = default;
 
 std::optional<ZRQuoteTick> ZRQuotePushDataCache::getQuote(const QString &code) const
 {
-    std::shared_lock lock(m_mutex);
-    return copyOf(m_stores->quotes, code);
+    return copyOf(m_mutex, m_stores->quotes, code);
 }
 
 std::optional<ZRBriefQuote> ZRQuotePushDataCache::getBriefQuote(const QString &code) const
 {
-    std::shared_lock lock(m_mutex);
-    return copyOf(m_stores->briefQuotes, code);
+    return copyOf(m_mutex, m_stores->briefQuotes, code);
 }
 
 std::optional<ZRQuoteSessionSlice> ZRQuotePushDataCache::getQuoteSessionSlice(const QString &code) const
 {
-    std::shared_lock lock(m_mutex);
-    return copyOf(m_stores->sessionSlices, code);
+    return copyOf(m_mutex, m_stores->sessionSlices, code);
 }
 
 std::optional<ZROrderbook> ZRQuotePushDataCache::getOrderbook(const QString &code) const
 {
-    std::shared_lock lock(m_mutex);
-    return copyOf(m_stores->orderbooks, code);
+    return copyOf(m_mutex, m_stores->orderbooks, code);
 }
 
 std::optional<ZRBrokerQueue> ZRQuotePushDataCache::getBrokerQueue(const QString &code) const
 {
-    std::shared_lock lock(m_mutex);
-    return copyOf(m_stores->brokerQueues, code);
+    return copyOf(m_mutex, m_stores->brokerQueues, code);
 }
 
 std::optional<ZRMarketStatus> ZRQuotePushDataCache::getMarketStatus(const QString &market) const
@@ -169,7 +190,7 @@ QList<ZRMinuteData> ZRQuotePushDataCache::getMinute(const QString &code) const
 std::optional<ZRHistoryMinData> ZRQuotePushDataCache::getDayMinute(const QString &code, qint64 date) const
 {
     std::shared_lock lock(m_mutex);
-    const ZRTimeShareDayMap *days = find(m_stores->days, code);
+    const ZRTimeShareDayMap *days = findValue(m_stores->days, code);
     if (!days)
         return std::nullopt;
     const auto it = days->constFind(date);
@@ -181,7 +202,7 @@ std::optional<ZRHistoryMinData> ZRQuotePushDataCache::getDayMinute(const QString
 QList<ZRHistoryMinData> ZRQuotePushDataCache::getDayMinutes(const QString &code, qint32 count) const
 {
     std::shared_lock lock(m_mutex);
-    const ZRTimeShareDayMap *days = find(m_stores->days, code);
+    const ZRTimeShareDayMap *days = findValue(m_stores->days, code);
     if (!days)
         return {};
     QList<ZRHistoryMinData> list = days->values();
@@ -217,7 +238,7 @@ bool ZRQuotePushDataCache::hasCachedData(const QString &topic, const QString &co
     if (topic == QLatin1StringView("min")) {
         if (s.minutePoints.contains(code))
             return true;
-        const ZRTimeShareDayMap *days = find(s.days, code);
+        const ZRTimeShareDayMap *days = findValue(s.days, code);
         return days && !days->isEmpty();
     }
     if (topic == QLatin1StringView("mkt"))
@@ -228,31 +249,31 @@ bool ZRQuotePushDataCache::hasCachedData(const QString &topic, const QString &co
 void ZRQuotePushDataCache::putQuote(const QString &code, const ZRQuoteTick &quote)
 {
     std::unique_lock lock(m_mutex);
-    m_stores->quotes.insert(code, quote);
+    put(m_stores->quotes, code, quote);
 }
 
 void ZRQuotePushDataCache::putBriefQuote(const QString &code, const ZRBriefQuote &quote)
 {
     std::unique_lock lock(m_mutex);
-    m_stores->briefQuotes.insert(code, quote);
+    put(m_stores->briefQuotes, code, quote);
 }
 
 void ZRQuotePushDataCache::putOrderbook(const QString &code, const ZROrderbook &book)
 {
     std::unique_lock lock(m_mutex);
-    m_stores->orderbooks.insert(code, book);
+    put(m_stores->orderbooks, code, book);
 }
 
 void ZRQuotePushDataCache::putBrokerQueue(const QString &code, const ZRBrokerQueue &queue)
 {
     std::unique_lock lock(m_mutex);
-    m_stores->brokerQueues.insert(code, queue);
+    put(m_stores->brokerQueues, code, queue);
 }
 
 void ZRQuotePushDataCache::putSessionSlice(const QString &code, const ZRQuoteSessionSlice &slice)
 {
     std::unique_lock lock(m_mutex);
-    m_stores->sessionSlices.insert(code, slice);
+    put(m_stores->sessionSlices, code, slice);
 }
 
 void ZRQuotePushDataCache::putMarketStatus(const QString &market, const ZRMarketStatus &status, bool fromHttp)
@@ -290,6 +311,8 @@ void ZRQuotePushDataCache::putDayMinute(const QString &code, const ZRHistoryMinD
     entry.preDate = day.preDate;
     entry.pClose = day.pClose;
     entry.power = day.power;
+    // A changed previous date moves the evening points.
+    zrSortTimeSharePoints(entry);
     zrMergeTimeSharePoints(entry, day.data);
     trimDays(days);
 }
@@ -387,9 +410,9 @@ const ZRQuoteTick *ZRQuotePushDataCache::Section::quote(const QString &code) con
     return find(m_stores.quotes, code);
 }
 
-void ZRQuotePushDataCache::Section::setQuote(const QString &code, const ZRQuoteTick &quote)
+void ZRQuotePushDataCache::Section::setQuote(const QString &code, ZRQuoteTick quote)
 {
-    m_stores.quotes.insert(code, quote);
+    put(m_stores.quotes, code, std::move(quote));
 }
 
 const ZRBriefQuote *ZRQuotePushDataCache::Section::briefQuote(const QString &code) const
@@ -397,9 +420,9 @@ const ZRBriefQuote *ZRQuotePushDataCache::Section::briefQuote(const QString &cod
     return find(m_stores.briefQuotes, code);
 }
 
-void ZRQuotePushDataCache::Section::setBriefQuote(const QString &code, const ZRBriefQuote &quote)
+void ZRQuotePushDataCache::Section::setBriefQuote(const QString &code, ZRBriefQuote quote)
 {
-    m_stores.briefQuotes.insert(code, quote);
+    put(m_stores.briefQuotes, code, std::move(quote));
 }
 
 const ZRQuoteSessionSlice *ZRQuotePushDataCache::Section::sessionSlice(const QString &code) const
@@ -407,9 +430,9 @@ const ZRQuoteSessionSlice *ZRQuotePushDataCache::Section::sessionSlice(const QSt
     return find(m_stores.sessionSlices, code);
 }
 
-void ZRQuotePushDataCache::Section::setSessionSlice(const QString &code, const ZRQuoteSessionSlice &slice)
+void ZRQuotePushDataCache::Section::setSessionSlice(const QString &code, ZRQuoteSessionSlice slice)
 {
-    m_stores.sessionSlices.insert(code, slice);
+    put(m_stores.sessionSlices, code, std::move(slice));
 }
 
 const ZROrderbook *ZRQuotePushDataCache::Section::orderbook(const QString &code) const
@@ -417,9 +440,9 @@ const ZROrderbook *ZRQuotePushDataCache::Section::orderbook(const QString &code)
     return find(m_stores.orderbooks, code);
 }
 
-void ZRQuotePushDataCache::Section::setOrderbook(const QString &code, const ZROrderbook &book)
+void ZRQuotePushDataCache::Section::setOrderbook(const QString &code, ZROrderbook book)
 {
-    m_stores.orderbooks.insert(code, book);
+    put(m_stores.orderbooks, code, std::move(book));
 }
 
 const ZRKlineData *ZRQuotePushDataCache::Section::kline(const QString &code, ZRKlineType type,

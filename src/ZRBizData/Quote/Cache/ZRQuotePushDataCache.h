@@ -5,11 +5,13 @@
 // time-share points and days, and K-line series. Push handlers write it from
 // the worker thread, HTTP replies and widgets from the main thread.
 //
-// One shared mutex guards everything: each read holds it shared and each write
-// exclusive, for that one operation; nothing is called back out while it is
-// held. A step that must read, decide and write as one (freshness merges) runs
-// inside update(). Reads hand out independent copies.
+// One shared mutex guards everything: each read holds it shared and each
+// write exclusive, for that one operation; nothing is called back out while
+// it is held. A step that must read, decide and write as one (freshness
+// merges) runs inside update(). Reads hand out independent copies. A waiting
+// writer goes before new readers, so steady reading cannot hold pushes back.
 
+#include "ZRBizData/Quote/Cache/ZRSharedMutex.h"
 #include "ZRBizData/Quote/Kline/ZRHistoryMinData.h"
 #include "ZRBizData/Quote/Kline/ZRKlineData.h"
 #include "ZRBizData/Quote/Kline/ZRMinuteData.h"
@@ -106,7 +108,7 @@ public:
 private:
     struct Stores;
 
-    mutable std::shared_mutex m_mutex;
+    mutable ZRSharedMutex m_mutex;
     std::unique_ptr<Stores> m_stores;
 };
 
@@ -116,13 +118,13 @@ class ZRBIZDATA_EXPORT ZRQuotePushDataCache::Section
 {
 public:
     const ZRQuoteTick *quote(const QString &code) const;
-    void setQuote(const QString &code, const ZRQuoteTick &quote);
+    void setQuote(const QString &code, ZRQuoteTick quote);
     const ZRBriefQuote *briefQuote(const QString &code) const;
-    void setBriefQuote(const QString &code, const ZRBriefQuote &quote);
+    void setBriefQuote(const QString &code, ZRBriefQuote quote);
     const ZRQuoteSessionSlice *sessionSlice(const QString &code) const;
-    void setSessionSlice(const QString &code, const ZRQuoteSessionSlice &slice);
+    void setSessionSlice(const QString &code, ZRQuoteSessionSlice slice);
     const ZROrderbook *orderbook(const QString &code) const;
-    void setOrderbook(const QString &code, const ZROrderbook &book);
+    void setOrderbook(const QString &code, ZROrderbook book);
     const ZRKlineData *kline(const QString &code, ZRKlineType type, ZRAdjustType adjust) const;
     void setKline(const QString &code, ZRKlineType type, ZRAdjustType adjust, const ZRKlineData &data);
     // The same choice as getMarketStatus().

@@ -99,23 +99,26 @@ void zrSortTimeSharePoints(ZRHistoryMinData &day)
 {
     const SortKey key(day);
     const auto less = [&key](const ZRMinuteData &a, const ZRMinuteData &b) { return key.less(a, b); };
-    // Most merges add the newest point at the end: already in order.
     if (!std::is_sorted(day.data.cbegin(), day.data.cend(), less))
         std::stable_sort(day.data.begin(), day.data.end(), less);
 }
 
 void zrMergeTimeSharePoints(ZRHistoryMinData &day, const QList<ZRMinuteData> &points)
 {
+    const SortKey key(day);
+    const auto less = [&key](const ZRMinuteData &a, const ZRMinuteData &b) { return key.less(a, b); };
     for (const ZRMinuteData &point : points) {
-        const auto same = std::find_if(day.data.begin(), day.data.end(), [&point](const ZRMinuteData &p) {
+        // A point of the same time and period sorts equal to this one; a new
+        // point goes after its equals, where appending and a stable sort put it.
+        const auto [first, last] = std::equal_range(day.data.begin(), day.data.end(), point, less);
+        const auto same = std::find_if(first, last, [&point](const ZRMinuteData &p) {
             return p.time == point.time && p.period == point.period;
         });
-        if (same != day.data.end())
+        if (same != last)
             *same = point;
         else
-            day.data.append(point);
+            day.data.insert(last, point);
     }
-    zrSortTimeSharePoints(day);
 }
 
 ZRTimeSharePlacement zrPlaceTimeSharePoint(ZRTimeShareDayMap &days, qint64 quoteDate, const ZRMinuteData &point)

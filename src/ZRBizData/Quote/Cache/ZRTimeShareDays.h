@@ -27,12 +27,14 @@ struct ZRTimeSharePlacement
     int sessionOrder = -1; // night 0, pre-market 1, regular 2, after-hours 3, unknown -1
 };
 
-// Merges points into a day: a point of the same time and period replaces the
-// day's one, any other is added; then the day is kept in sort order.
-void zrMergeTimeSharePoints(ZRHistoryMinData &day, const QList<ZRMinuteData> &points);
 // Sorts a day's points: by attributed date and time, on equal keys night
-// points first and the others by period (stable).
+// points first and the others by period (stable). Needed again whenever the
+// day's date or previous date changes.
 void zrSortTimeSharePoints(ZRHistoryMinData &day);
+// Merges points into a sorted day: a point of the same time and period
+// replaces the day's one, any other is added in its place in the order (after
+// the points it sorts equal to), so the day stays sorted.
+void zrMergeTimeSharePoints(ZRHistoryMinData &day, const QList<ZRMinuteData> &points);
 // Places one pushed point into the day it belongs to among the days dated
 // `quoteDate` or later (all days when it is 0).
 ZRTimeSharePlacement zrPlaceTimeSharePoint(ZRTimeShareDayMap &days, qint64 quoteDate, const ZRMinuteData &point);

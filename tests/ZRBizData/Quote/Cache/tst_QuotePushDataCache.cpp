@@ -140,6 +140,11 @@ TEST_F(PushDataCacheTest, PutDayMinuteUpdatesTheDayAndMergesItsPoints)
     cache.putDayMinute(kCode, update);
     EXPECT_EQ(cache.getDayMinute(kCode, 20240104)->nextDate, 0);
     EXPECT_EQ(cache.getDayMinute(kCode, 20240104)->total, 0);
+
+    // A changed previous date moves the evening points along.
+    cache.putDayMinutes(kCode, {day(20240110, 20240109, {point(2030, kNight), point(100, kNight)})});
+    cache.putDayMinute(kCode, day(20240110, 20240111, {point(200, kNight)}));
+    EXPECT_EQ(pointsOf(*cache.getDayMinute(kCode, 20240110)), (QStringList{"100/3", "200/3", "2030/3"}));
 }
 
 TEST_F(PushDataCacheTest, PointsSortByTradingDayOrder)
