@@ -2,7 +2,7 @@
 
 #include "ZRBizData/Quote/Kline/ZRKlineMerge.h"
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
-#include "ZRBizData/Quote/Model/ZRQuoteFieldMerge.h"
+#include "ZRBizData/Quote/Model/ZRMergeQuoteFields.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 

@@ -59,13 +59,17 @@ const T *findValue(const QHash<QString, T> &store, const QString &key)
     return it == store.constEnd() ? nullptr : &*it;
 }
 
-// Appends and drops the oldest entries beyond `limit`.
+// Lists handed out by reads share their data with the store, and Qt tests
+// that sharing with a relaxed load. So the store never changes a list in
+// place: it changes a copy (which then owns fresh data) and puts it back.
 template <typename T>
-void appendBounded(QList<T> &list, const T &value, qsizetype limit)
+void appendBounded(QHash<QString, QList<T>> &store, const QString &code, const T &value, qsizetype limit)
 {
+    QList<T> list = store.value(code);
     list.append(value);
     if (list.size() > limit)
         list.remove(0, list.size() - limit);
+    store.insert(code, list);
 }
 
 void trimDays(ZRTimeShareDayMap &days)
@@ -293,20 +297,21 @@ void ZRQuotePushDataCache::putKline(const QString &code, ZRKlineType type, ZRAdj
 void ZRQuotePushDataCache::appendTick(const QString &code, const ZRTradeDetail &tick)
 {
     std::unique_lock lock(m_mutex);
-    appendBounded(m_stores->ticks[code], tick, kMaxTicks);
+    appendBounded(m_stores->ticks, code, tick, kMaxTicks);
 }
 
 void ZRQuotePushDataCache::appendMinutePoint(const QString &code, const ZRMinuteData &point)
 {
     std::unique_lock lock(m_mutex);
-    appendBounded(m_stores->minutePoints[code], point, kMaxMinutePoints);
+    appendBounded(m_stores->minutePoints, code, point, kMaxMinutePoints);
 }
 
 void ZRQuotePushDataCache::putDayMinute(const QString &code, const ZRHistoryMinData &day)
 {
     std::unique_lock lock(m_mutex);
     ZRTimeShareDayMap &days = m_stores->days[code];
-    ZRHistoryMinData &entry = days[day.date];
+    // Changed as a copy, like the lists (see appendBounded).
+    ZRHistoryMinData entry = days.value(day.date);
     entry.date = day.date;
     entry.preDate = day.preDate;
     entry.pClose = day.pClose;
@@ -314,6 +319,7 @@ void ZRQuotePushDataCache::putDayMinute(const QString &code, const ZRHistoryMinD
     // A changed previous date moves the evening points.
     zrSortTimeSharePoints(entry);
     zrMergeTimeSharePoints(entry, day.data);
+    days.insert(day.date, entry);
     trimDays(days);
 }
 
@@ -344,6 +350,11 @@ bool ZRQuotePushDataCache::mergeDayMinutePoint(const QString &code, const ZRMinu
         if (const ZRQuoteTick *quote = find(m_stores->quotes, code))
             quoteDate = quote->qtDate;
         placement = zrPlaceTimeSharePoint(*days, quoteDate, point);
+        if (placement.outcome == ZRTimeSharePlacement::Placed) {
+            ZRHistoryMinData day = days->value(placement.date);
+            zrMergeTimeSharePoints(day, {point});
+            days->insert(placement.date, day);
+        }
     }
     // Logged once the lock is released.
     switch (placement.outcome) {

@@ -121,23 +121,23 @@ void zrMergeTimeSharePoints(ZRHistoryMinData &day, const QList<ZRMinuteData> &po
     }
 }
 
-ZRTimeSharePlacement zrPlaceTimeSharePoint(ZRTimeShareDayMap &days, qint64 quoteDate, const ZRMinuteData &point)
+ZRTimeSharePlacement zrPlaceTimeSharePoint(const ZRTimeShareDayMap &days, qint64 quoteDate, const ZRMinuteData &point)
 {
     const int order = sessionOrder(point.period);
     if (days.isEmpty())
         return {ZRTimeSharePlacement::NoDays, order};
     const auto firstCandidate = days.lowerBound(quoteDate);
-    if (firstCandidate == days.end())
+    if (firstCandidate == days.cend())
         return {ZRTimeSharePlacement::AllDaysOlder, order};
 
-    auto chosen = days.end();
+    auto chosen = days.cend();
     if (order == 0) {
         // The day whose night session has run up to this point.
         const Key key = nightTimeKey(point.time);
-        for (auto it = firstCandidate; it != days.end(); ++it) {
+        for (auto it = firstCandidate; it != days.cend(); ++it) {
             bool hasNight = false;
             Key latest = 0;
-            for (const ZRMinuteData &p : std::as_const(it->data)) {
+            for (const ZRMinuteData &p : it->data) {
                 if (!isNight(p))
                     continue;
                 latest = hasNight ? std::max(latest, nightTimeKey(p.time)) : nightTimeKey(p.time);
@@ -146,28 +146,27 @@ ZRTimeSharePlacement zrPlaceTimeSharePoint(ZRTimeShareDayMap &days, qint64 quote
             if (hasNight && latest <= key)
                 chosen = it;
         }
-        if (chosen == days.end())
+        if (chosen == days.cend())
             return {ZRTimeSharePlacement::NoNightDay, order};
     } else if (order > 0) {
         // The point opens the next session of a day ...
-        for (auto it = firstCandidate; it != days.end(); ++it) {
+        for (auto it = firstCandidate; it != days.cend(); ++it) {
             if (highestSessionOrder(*it) == order - 1)
                 chosen = it;
         }
         // ... or continues the session a day is in.
-        if (chosen == days.end()) {
-            for (auto it = firstCandidate; it != days.end(); ++it) {
+        if (chosen == days.cend()) {
+            for (auto it = firstCandidate; it != days.cend(); ++it) {
                 const auto latest = std::find_if(it->data.crbegin(), it->data.crend(),
                                                  [order](const ZRMinuteData &p) { return sessionOrder(p.period) == order; });
                 if (latest != it->data.crend() && latest->time <= point.time)
                     chosen = it;
             }
         }
-        if (chosen == days.end())
+        if (chosen == days.cend())
             return {ZRTimeSharePlacement::NoDayInSequence, order};
     } else {
-        chosen = std::prev(days.end());
+        chosen = std::prev(days.cend());
     }
-    zrMergeTimeSharePoints(*chosen, {point});
-    return {ZRTimeSharePlacement::Placed, order};
+    return {ZRTimeSharePlacement::Placed, order, chosen.key()};
 }

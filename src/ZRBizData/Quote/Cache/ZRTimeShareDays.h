@@ -25,6 +25,7 @@ struct ZRTimeSharePlacement
 
     Outcome outcome = NoDays;
     int sessionOrder = -1; // night 0, pre-market 1, regular 2, after-hours 3, unknown -1
+    qint64 date = 0;       // the day chosen when Placed
 };
 
 // Sorts a day's points: by attributed date and time, on equal keys night
@@ -35,6 +36,6 @@ void zrSortTimeSharePoints(ZRHistoryMinData &day);
 // replaces the day's one, any other is added in its place in the order (after
 // the points it sorts equal to), so the day stays sorted.
 void zrMergeTimeSharePoints(ZRHistoryMinData &day, const QList<ZRMinuteData> &points);
-// Places one pushed point into the day it belongs to among the days dated
-// `quoteDate` or later (all days when it is 0).
-ZRTimeSharePlacement zrPlaceTimeSharePoint(ZRTimeShareDayMap &days, qint64 quoteDate, const ZRMinuteData &point);
+// Chooses the day a pushed point belongs to among the days dated `quoteDate`
+// or later (all days when it is 0).
+ZRTimeSharePlacement zrPlaceTimeSharePoint(const ZRTimeShareDayMap &days, qint64 quoteDate, const ZRMinuteData &point);

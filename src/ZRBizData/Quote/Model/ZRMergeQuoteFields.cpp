@@ -1,4 +1,4 @@
-#include "ZRBizData/Quote/Model/ZRQuoteFieldMerge.h"
+#include "ZRBizData/Quote/Model/ZRMergeQuoteFields.h"
 
 QJsonObject zrMergeQuoteFields(const QJsonObject &older, const QJsonObject &newer)
 {
