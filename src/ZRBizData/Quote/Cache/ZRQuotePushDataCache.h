@@ -98,12 +98,7 @@ public:
     // Section; it must not log, block or reach this cache any other way
     // (announce and log after update() returns).
     template <typename Step>
-    auto update(Step &&step)
-    {
-        std::unique_lock lock(m_mutex);
-        Section section(*m_stores);
-        return std::forward<Step>(step)(section);
-    }
+    auto update(Step &&step);
 
 private:
     struct Stores;
@@ -136,3 +131,11 @@ private:
 
     Stores &m_stores;
 };
+
+template <typename Step>
+auto ZRQuotePushDataCache::update(Step &&step)
+{
+    std::unique_lock lock(m_mutex);
+    Section section(*m_stores);
+    return std::forward<Step>(step)(section);
+}
