@@ -1,6 +1,6 @@
-// K-line bars and disk-record times from outside: normalised times are never
-// negative, merges give sorted, bounded series in which the newest bar of each
-// time wins, and a fetch plan stays within its bounds.
+// K-line bars and disk-record times from outside: normalised times keep
+// their form's meaning, merges give sorted, bounded series in which the newest
+// bar of each time wins, and a fetch plan stays within its bounds.
 //
 // Input: {"base": [bars], "newer": [bars], "from": n, "to": n,
 //         "savedAt": n, "lastBar": n, "now": n, "type": n}.
@@ -12,6 +12,8 @@
 #include "ZRBizData/Quote/Kline/ZRKlineTime.h"
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,10 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<ZRKlineItem> base = barsOf(input.value(QLatin1StringView("base")));
     const QList<ZRKlineItem> newer = barsOf(input.value(QLatin1StringView("newer")));
 
+    // Times: ms and seconds pass through; a calendar form gives a moment on
+    // that local date (an early year lies before the epoch) or 0.
     for (const ZRKlineItem &bar : base + newer) {
-        const qint64 ms = zrNormalizeKlineTime(bar.time);
-        ZR_FUZZ_CHECK(ms >= 0);
-        ZR_FUZZ_CHECK(bar.time <= 0 ? ms == 0 : true);
+        const qint64 t = bar.time;
+        const qint64 ms = zrNormalizeKlineTime(t);
+        if (t <= 0) {
+            ZR_FUZZ_CHECK(ms == 0);
+        } else if (t >= 1000000000000) {
+            ZR_FUZZ_CHECK(ms == t);
+        } else if (t >= 1000000000 && t <= 99999999999) {
+            ZR_FUZZ_CHECK(ms == t * 1000);
+        } else if (ms != 0) {
+            const qint64 day = t >= 100000000000 ? t / 10000 : t;
+            const QDate local = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).date();
+            ZR_FUZZ_CHECK(qint64(local.year()) * 10000 + local.month() * 100 + local.day() == day);
+        }
     }
 
     // Merge: one bar per time, the last one sent for it.
