@@ -1,0 +1,474 @@
+#include "ZRBizData/Quote/Cache/ZRQuoteCache.h"
+
+#include "ZRBizData/Quote/Kline/ZRKlineMerge.h"
+#include "ZRBizData/Quote/Model/ZRJsonReader.h"
+#include "ZRBizData/Quote/Model/ZRMergeQuoteFields.h"
+#include "ZRBizData/Quote/ZRSessionType.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+
+#include <QHash>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+namespace {
+
+using Section = ZRQuotePushDataCache::Section;
+
+// Quote time and date of a value; 0 means unknown.
+struct Stamp
+{
+    qint64 date = 0;
+    qint64 time = 0;
+};
+
+template <typename Quote>
+Stamp stampOf(const Quote &quote)
+{
+    return {quote.qtDate, quote.qtTime};
+}
+
+bool isFresh(Stamp incoming, Stamp cached)
+{
+    if (incoming.time == 0 || cached.time == 0)
+        return true;
+    if (incoming.date != 0 && cached.date != 0 && incoming.date != cached.date)
+        return incoming.date > cached.date;
+    return incoming.time >= cached.time;
+}
+
+// What an exclusive step decided; a stale value carries the held stamp for the log.
+struct Verdict
+{
+    bool accepted = false;
+    std::optional<Stamp> staleAgainst;
+
+    static Verdict accept() { return {true, std::nullopt}; }
+    static Verdict stale(Stamp held) { return {false, held}; }
+};
+
+// Access to the full or the brief quote store inside a section.
+template <typename Quote>
+struct QuoteStore;
+
+template <>
+struct QuoteStore<ZRQuoteTick>
+{
+    static const ZRQuoteTick *get(const Section &s, const QString &code) { return s.quote(code); }
+    static void set(Section &s, const QString &code, ZRQuoteTick q) { s.setQuote(code, std::move(q)); }
+    static ZRQuoteTick parse(const QString &code, const QJsonObject &o) { return ZRQuoteTick::fromJson(code, o); }
+};
+
+template <>
+struct QuoteStore<ZRBriefQuote>
+{
+    static const ZRBriefQuote *get(const Section &s, const QString &code) { return s.briefQuote(code); }
+    static void set(Section &s, const QString &code, ZRBriefQuote q) { s.setBriefQuote(code, std::move(q)); }
+    static ZRBriefQuote parse(const QString &code, const QJsonObject &o) { return ZRBriefQuote::fromJson(o, code); }
+};
+
+// The merge of full and brief quotes: keep fresh values only, lay the
+// incoming object over the held one and parse the result; `keepFromHeld`
+// then completes the result from the held value. With `replaceWhenEmpty` a
+// fresh value whose object is empty replaces the held one as it is.
+template <typename Quote, typename KeepFromHeld>
+Verdict mergeQuote(ZRQuotePushDataCache &store, const QString &code, const Quote &incoming, bool replaceWhenEmpty,
+                   KeepFromHeld keepFromHeld)
+{
+    using Slot = QuoteStore<Quote>;
+    return store.update([&](Section &s) {
+        const Quote *held = Slot::get(s, code);
+        if (!held) {
+            Slot::set(s, code, incoming);
+            return Verdict::accept();
+        }
+        if (!isFresh(stampOf(incoming), stampOf(*held)))
+            return Verdict::stale(stampOf(*held));
+        if (replaceWhenEmpty && incoming.raw.isEmpty()) {
+            Slot::set(s, code, incoming);
+            return Verdict::accept();
+        }
+        Quote merged = Slot::parse(code, zrMergeQuoteFields(held->raw, incoming.raw));
+        keepFromHeld(merged, *held);
+        Slot::set(s, code, std::move(merged));
+        return Verdict::accept();
+    });
+}
+
+void keepNothing(ZRQuoteTick &, const ZRQuoteTick &) {}
+
+template <typename T>
+void keepIfUnset(T &value, const T &held)
+{
+    if (value == T())
+        value = held;
+}
+
+// Copies the fields that full and brief quotes share from `src` to `dst`: a
+// field counts when src's object is empty or names it, and replaces dst's
+// field when dst's object is empty or lacks it, or when `overwrite`.
+template <typename Dst, typename Src>
+void fillSharedFields(Dst &dst, const Src &src, bool overwrite)
+{
+    const auto field = [&]<typename T>(const char *key, T Dst::*to, T Src::*from) {
+        const QLatin1StringView k(key);
+        if (!src.raw.isEmpty() && !src.raw.contains(k))
+            return;
+        if (dst.raw.isEmpty() || !dst.raw.contains(k) || overwrite)
+            dst.*to = src.*from;
+    };
+    field("price", &Dst::price, &Src::price);
+    field("chgVal", &Dst::chgVal, &Src::chgVal);
+    field("chgPct", &Dst::chgPct, &Src::chgPct);
+    field("qtTime", &Dst::qtTime, &Src::qtTime);
+    field("qtDate", &Dst::qtDate, &Src::qtDate);
+    field("power", &Dst::power, &Src::power);
+    field("vol", &Dst::vol, &Src::vol);
+    field("turnover", &Dst::turnover, &Src::turnover);
+    field("tor", &Dst::tor, &Src::tor);
+    field("mktCap", &Dst::mktCap, &Src::mktCap);
+    field("floatMktCap", &Dst::floatMktCap, &Src::floatMktCap);
+    field("amp", &Dst::amp, &Src::amp);
+    field("peTTM", &Dst::peTTM, &Src::peTTM);
+    field("peStatic", &Dst::peStatic, &Src::peStatic);
+    field("peDynamic", &Dst::peDynamic, &Src::peDynamic);
+    field("pb", &Dst::pb, &Src::pb);
+    field("dyrTTM", &Dst::dyrTTM, &Src::dyrTTM);
+    field("volRatio", &Dst::volRatio, &Src::volRatio);
+    field("bidAskRatio", &Dst::bidAskRatio, &Src::bidAskRatio);
+}
+
+qsizetype depth(const ZROrderbook &book)
+{
+    return std::max(book.buyOrders.size(), book.sellOrders.size());
+}
+
+bool isUsNight(const Section &s)
+{
+    const std::optional<ZRMarketStatus> us = s.marketStatus(QStringLiteral("us"));
+    return us && us->newSession == ZRSessionNight;
+}
+
+} // namespace
+
+ZRQuoteCache::ZRQuoteCache(ZRQuotePushDataCache *store)
+    : m_store(store)
+{
+}
+
+bool ZRQuoteCache::putPushQuote(const QString &code, const ZRQuoteTick &quote)
+{
+    const Verdict v = mergeQuote(*m_store, code, quote, false, keepNothing);
+    if (v.staleAgainst)
+        noteStaleDrop(code, QStringLiteral("push-qt"), quote.qtDate, quote.qtTime, v.staleAgainst->date, v.staleAgainst->time);
+    return v.accepted;
+}
+
+void ZRQuoteCache::putHttpQuote(const QString &code, const ZRQuoteTick &quote)
+{
+    const Verdict v = mergeQuote(*m_store, code, quote, true, keepNothing);
+    if (v.staleAgainst)
+        noteStaleDrop(code, QStringLiteral("http-qt"), quote.qtDate, quote.qtTime, v.staleAgainst->date, v.staleAgainst->time);
+}
+
+bool ZRQuoteCache::putPushBriefQuote(const QString &code, const ZRBriefQuote &quote)
+{
+    const Verdict v = mergeQuote(*m_store, code, quote, false, [](ZRBriefQuote &merged, const ZRBriefQuote &held) {
+        keepIfUnset(merged.name, held.name);
+        keepIfUnset(merged.mkt, held.mkt);
+        keepIfUnset(merged.first, held.first);
+        keepIfUnset(merged.secType, held.secType);
+    });
+    if (v.staleAgainst)
+        noteStaleDrop(code, QStringLiteral("push-mqt"), quote.qtDate, quote.qtTime, v.staleAgainst->date, v.staleAgainst->time);
+    return v.accepted;
+}
+
+void ZRQuoteCache::putHttpBriefQuote(const QString &code, const ZRBriefQuote &quote)
+{
+    const Verdict v = mergeQuote(*m_store, code, quote, true, [](ZRBriefQuote &merged, const ZRBriefQuote &held) {
+        keepIfUnset(merged.name, held.name);
+    });
+    if (v.staleAgainst)
+        noteStaleDrop(code, QStringLiteral("http-mqt"), quote.qtDate, quote.qtTime, v.staleAgainst->date, v.staleAgainst->time);
+}
+
+bool ZRQuoteCache::putExtendedHoursQuote(const QString &code, const QJsonObject &session, bool night)
+{
+    if (session.isEmpty())
+        return false;
+    const QString subKey = night ? QStringLiteral("nightQuote") : QStringLiteral("prepost");
+    const auto stampIn = [](const QJsonObject &o) {
+        return Stamp{zrJsonToInt64(o.value(QLatin1StringView("qtDate"))),
+                     zrJsonToInt64(o.value(QLatin1StringView("qtTime")))};
+    };
+    const Stamp incoming = stampIn(session);
+    const Verdict v = m_store->update([&](Section &s) {
+        const ZRQuoteTick *held = s.quote(code);
+        QJsonObject base = held ? held->raw : QJsonObject();
+        QJsonObject sub = base.value(subKey).toObject();
+        // A missing part has no times and so never makes the overlay stale.
+        const Stamp heldStamp = stampIn(sub);
+        if (!isFresh(incoming, heldStamp))
+            return Verdict::stale(heldStamp);
+        for (auto it = session.constBegin(); it != session.constEnd(); ++it)
+            sub.insert(it.key(), it.value());
+        base.insert(subKey, sub);
+        s.setQuote(code, ZRQuoteTick::fromJson(code, base));
+        return Verdict::accept();
+    });
+    if (v.staleAgainst) {
+        noteStaleDrop(code, night ? QStringLiteral("push-night") : QStringLiteral("push-prepost"), incoming.date,
+                      incoming.time, v.staleAgainst->date, v.staleAgainst->time);
+    }
+    return v.accepted;
+}
+
+void ZRQuoteCache::mergeSessionSlice(const QString &code, const ZRQuoteSessionSlice &slice)
+{
+    m_store->update([&](Section &s) {
+        const ZRQuoteSessionSlice *held = s.sessionSlice(code);
+        if (!held || slice.raw.isEmpty() || held->raw.isEmpty()) {
+            s.setSessionSlice(code, slice);
+            return;
+        }
+        QJsonObject base = held->raw;
+        const QLatin1StringView mktStatus("mktStatus");
+        if (!slice.raw.contains(mktStatus))
+            base.remove(mktStatus);
+        s.setSessionSlice(code, ZRQuoteSessionSlice::fromJson(zrMergeQuoteFields(base, slice.raw)));
+    });
+}
+
+bool ZRQuoteCache::putOrderbook(const QString &code, const ZROrderbook &book)
+{
+    return m_store->update([&](Section &s) {
+        const ZROrderbook *held = s.orderbook(code);
+        if (!held || held->qtDate != book.qtDate) {
+            s.setOrderbook(code, book);
+            return true;
+        }
+        // A shallower snapshot during the US night session is a partial book.
+        if (depth(book) < depth(*held) && code.startsWith(QLatin1StringView("us"), Qt::CaseInsensitive)
+            && isUsNight(s))
+            return false;
+        if (book.qtTime <= held->qtTime)
+            return false;
+        s.setOrderbook(code, book);
+        return true;
+    });
+}
+
+void ZRQuoteCache::setOrderbook(const QString &code, const ZROrderbook &book)
+{
+    m_store->putOrderbook(code, book);
+}
+
+bool ZRQuoteCache::mergeKlineBars(const QString &code, ZRKlineType type, ZRAdjustType adjust,
+                                  const QList<ZRKlineItem> &items)
+{
+    if (items.isEmpty())
+        return false;
+    m_store->update([&](Section &s) {
+        const ZRKlineData *held = s.kline(code, type, adjust);
+        if (!held) {
+            ZRKlineData series;
+            series.code = code;
+            series.type = type;
+            series.adjust = adjust;
+            series.list = items;
+            zrSortKlineItems(series.list);
+            zrTrimKlineItems(series.list);
+            s.setKline(code, type, adjust, series);
+            return;
+        }
+        ZRKlineData series = *held;
+        // Index of the first bar of each time (filled backwards so the first
+        // one wins), for the replace-or-append walk.
+        QHash<qint64, qsizetype> byTime;
+        byTime.reserve(series.list.size() + items.size());
+        for (qsizetype i = series.list.size() - 1; i >= 0; --i)
+            byTime.insert(series.list.at(i).time, i);
+        bool appended = false;
+        for (const ZRKlineItem &item : items) {
+            const auto it = byTime.constFind(item.time);
+            if (it != byTime.constEnd()) {
+                series.list[*it] = item;
+            } else {
+                byTime.insert(item.time, series.list.size());
+                series.list.append(item);
+                appended = true;
+            }
+        }
+        if (appended)
+            zrSortKlineItems(series.list);
+        zrTrimKlineItems(series.list);
+        s.setKline(code, type, adjust, series);
+    });
+    return true;
+}
+
+void ZRQuoteCache::setKline(const QString &code, ZRKlineType type, ZRAdjustType adjust, const ZRKlineData &data)
+{
+    ZRKlineData series = data;
+    series.code = code;
+    series.type = type;
+    series.adjust = adjust;
+    zrTrimKlineItems(series.list);
+    m_store->putKline(code, type, adjust, series);
+}
+
+void ZRQuoteCache::putBrokerQueue(const QString &code, const ZRBrokerQueue &queue)
+{
+    m_store->putBrokerQueue(code, queue);
+}
+
+void ZRQuoteCache::putMarketStatus(const QString &market, const ZRMarketStatus &status, bool fromHttp)
+{
+    m_store->putMarketStatus(market, status, fromHttp);
+}
+
+void ZRQuoteCache::appendTick(const QString &code, const ZRTradeDetail &tick)
+{
+    m_store->appendTick(code, tick);
+}
+
+void ZRQuoteCache::appendMinutePoint(const QString &code, const ZRMinuteData &point)
+{
+    m_store->appendMinutePoint(code, point);
+}
+
+bool ZRQuoteCache::mergeDayMinutePoint(const QString &code, const ZRMinuteData &point)
+{
+    return m_store->mergeDayMinutePoint(code, point);
+}
+
+void ZRQuoteCache::putDayMinute(const QString &code, const ZRHistoryMinData &day)
+{
+    m_store->putDayMinute(code, day);
+}
+
+void ZRQuoteCache::putDayMinutes(const QString &code, const QList<ZRHistoryMinData> &days)
+{
+    m_store->putDayMinutes(code, days);
+}
+
+void ZRQuoteCache::removeCode(const QString &code)
+{
+    m_store->removeCode(code);
+}
+
+void ZRQuoteCache::removeKline(const QString &code, ZRKlineType type, ZRAdjustType adjust)
+{
+    m_store->removeKline(code, type, adjust);
+}
+
+void ZRQuoteCache::clear()
+{
+    m_store->clear();
+}
+
+std::optional<ZRQuoteTick> ZRQuoteCache::getQuote(const QString &code) const
+{
+    std::optional<ZRQuoteTick> quote = m_store->getQuote(code);
+    if (!quote)
+        return quote;
+    const std::optional<ZRBriefQuote> brief = m_store->getBriefQuote(code);
+    if (!brief)
+        return quote;
+    fillSharedFields(*quote, *brief, isFresh(stampOf(*brief), stampOf(*quote)));
+    keepIfUnset(quote->name, brief->name);
+    keepIfUnset(quote->mkt, brief->mkt);
+    keepIfUnset(quote->first, brief->first);
+    keepIfUnset(quote->secType, brief->secType);
+    keepIfUnset(quote->chgPct5d, brief->chgPct5d);
+    keepIfUnset(quote->chgPct20d, brief->chgPct20d);
+    keepIfUnset(quote->chgPctYtd, brief->chgPctYtd);
+    return quote;
+}
+
+std::optional<ZRBriefQuote> ZRQuoteCache::getBriefQuote(const QString &code) const
+{
+    std::optional<ZRBriefQuote> brief = m_store->getBriefQuote(code);
+    if (!brief)
+        return brief;
+    const std::optional<ZRQuoteTick> quote = m_store->getQuote(code);
+    if (!quote)
+        return brief;
+    fillSharedFields(*brief, *quote, isFresh(stampOf(*quote), stampOf(*brief)));
+    return brief;
+}
+
+std::optional<ZRQuoteSessionSlice> ZRQuoteCache::getQuoteSessionSlice(const QString &code) const
+{
+    return m_store->getQuoteSessionSlice(code);
+}
+
+std::optional<ZROrderbook> ZRQuoteCache::getOrderbook(const QString &code) const
+{
+    return m_store->getOrderbook(code);
+}
+
+std::optional<ZRBrokerQueue> ZRQuoteCache::getBrokerQueue(const QString &code) const
+{
+    return m_store->getBrokerQueue(code);
+}
+
+std::optional<ZRMarketStatus> ZRQuoteCache::getMarketStatus(const QString &market) const
+{
+    return m_store->getMarketStatus(market);
+}
+
+QList<ZRTradeDetail> ZRQuoteCache::getTicks(const QString &code, qint32 count) const
+{
+    return m_store->getTicks(code, count);
+}
+
+QList<ZRMinuteData> ZRQuoteCache::getMinute(const QString &code) const
+{
+    return m_store->getMinute(code);
+}
+
+std::optional<ZRHistoryMinData> ZRQuoteCache::getDayMinute(const QString &code, qint64 date) const
+{
+    return m_store->getDayMinute(code, date);
+}
+
+QList<ZRHistoryMinData> ZRQuoteCache::getDayMinutes(const QString &code, qint32 count) const
+{
+    return m_store->getDayMinutes(code, count);
+}
+
+std::optional<ZRKlineData> ZRQuoteCache::getKline(const QString &code, ZRKlineType type, ZRAdjustType adjust) const
+{
+    return m_store->getKline(code, type, adjust);
+}
+
+bool ZRQuoteCache::hasCachedData(const QString &topic, const QString &code) const
+{
+    return m_store->hasCachedData(topic, code);
+}
+
+void ZRQuoteCache::noteStaleDrop(const QString &code, const QString &tag, qint64 inDate, qint64 inTime,
+                                 qint64 cachedDate, qint64 cachedTime)
+{
+    // One pass over the pattern, so a code holding "%2" stays as it is.
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(code, QString::number(inDate), QString::number(inTime), QString::number(cachedDate),
+                                 QString::number(cachedTime));
+    bool log = false;
+    {
+        QMutexLocker locker(&m_logMutex);
+        if (m_loggedStale.size() >= kMaxStaleLogKeys) {
+            m_loggedStale.clear();
+            log = true;
+        } else {
+            log = !m_loggedStale.contains(key);
+        }
+        m_loggedStale.insert(key);
+    }
+    if (log) {
+        ZRLOG_WARN(Quote, "[cache] stale {} dropped code={} in={}/{} existing={}/{}", tag, code, inDate, inTime,
+                   cachedDate, cachedTime);
+    }
+}
