@@ -203,6 +203,10 @@ TEST_F(DateRange, TypingDigits)
     EXPECT_EQ(popup.draftFrom(), QDate(2024, 5, 19)) << "eight digits of a selectable day pick it";
     EXPECT_EQ(popup.activeField(), 1);
 
+    QTest::keyClick(&popup, Qt::Key_Tab);
+    EXPECT_EQ(popup.activeField(), 0) << "Tab moves to the other field";
+    QTest::keyClick(&popup, Qt::Key_Backtab);
+    EXPECT_EQ(popup.activeField(), 1);
     popup.setActiveField(0);
     const struct { const char *digits; const char *shown; } invalid[] = {
         {"20250101", "2025/01/01"}, // out of limits
@@ -410,6 +414,15 @@ TEST_F(DateRange, EditOpensClearsAndDisables)
     EXPECT_EQ(changed.count(), 2) << "nothing changes, nothing emitted";
     EXPECT_EQ(cleared.count(), 1);
 
+    QTest::qWait(250);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
+    ASSERT_TRUE(edit->isPopupVisible());
+    QTest::keyClicks(edit->popup(), QStringLiteral("2026"));
+    QTest::keyClick(edit->popup(), Qt::Key_Escape);
+    EXPECT_FALSE(edit->isPopupVisible());
+    EXPECT_EQ(edit->from(), QDate(2026, 1, 1)) << "Escape changes nothing";
+    EXPECT_EQ(changed.count(), 2);
+    QTest::qWait(250);
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
     ASSERT_TRUE(edit->isPopupVisible());
     edit->setEnabled(false);

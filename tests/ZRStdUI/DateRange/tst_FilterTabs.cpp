@@ -1,5 +1,7 @@
 #include "../StdUI/ZRStdUITestSupport.h"
 
+#include "../../common/ZRTestLogCapture.h"
+
 #include "ZRStdUI/StdUI/ZRFilterTabs.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 
@@ -224,6 +226,22 @@ TEST_F(FilterTabs, ChipWidthEllipsisAndDisabledColour)
         for (int x = 8; x < image.width() - 8 && !disabledInk; ++x)
             disabledInk = zrtest::near(image.pixel(x, y), QColor(0xC0, 0xC0, 0xC0), 40) && qAlpha(image.pixel(x, y)) > 200;
     EXPECT_TRUE(disabledInk) << "disabled text in ct-text-disable";
+}
+
+TEST_F(FilterTabs, ChipFontFromTheBodyToken)
+{
+    ZRTestLogCapture log;
+    zrtest::loadFontTokens(dir, "<t><font_token name=\"caption\"><font_size>11</font_size></font_token></t>");
+    ZRFilterTab fallback;
+    fallback.setText(QStringLiteral("Filter"));
+    EXPECT_TRUE(log.contains("[ZRFilterTab] 字体 token 不存在 name='body'，已回退 12px")) << log.dump();
+
+    zrtest::loadFontTokens(dir, "<t><font_token name=\"body\"><font_size>20</font_size></font_token></t>");
+    const size_t warnings = log.records().size();
+    ZRFilterTab large;
+    large.setText(QStringLiteral("Filter"));
+    EXPECT_EQ(log.records().size(), warnings);
+    EXPECT_GT(large.sizeHint().width(), fallback.sizeHint().width());
 }
 
 } // namespace
