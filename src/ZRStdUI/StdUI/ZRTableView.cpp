@@ -18,6 +18,13 @@ QColor colorOf(const QString &token)
     return *ZRUiResProvider::instance().color(token);
 }
 
+// Records may name columns the model does not have (yet); the header's
+// per-section calls must not reach those.
+bool hasSection(const QHeaderView *header, int logicalIndex)
+{
+    return logicalIndex >= 0 && logicalIndex < header->count();
+}
+
 } // namespace
 
 ZRTableView::ZRTableView(QWidget *parent)
@@ -155,17 +162,19 @@ void ZRTableView::applyColumnsToHeader()
         const int c = col.column;
         if (model())
             model()->setHeaderData(c, Qt::Horizontal, col.title, Qt::DisplayRole);
-        header->resizeSection(c, col.width);
         // Header-wide limits: the last record that sets one wins.
         if (col.minWidth > 0)
             header->setMinimumSectionSize(col.minWidth);
         if (col.maxWidth > 0)
             header->setMaximumSectionSize(col.maxWidth);
-        header->setSectionHidden(c, !col.visible);
-        if (col.resizeMode == 0)
-            header->setSectionResizeMode(c, QHeaderView::Interactive);
-        else if (col.resizeMode == 1 || col.resizeMode == 2)
-            header->setSectionResizeMode(c, QHeaderView::Stretch);
+        if (hasSection(header, c)) {
+            header->resizeSection(c, col.width);
+            header->setSectionHidden(c, !col.visible);
+            if (col.resizeMode == 0)
+                header->setSectionResizeMode(c, QHeaderView::Interactive);
+            else if (col.resizeMode == 1 || col.resizeMode == 2)
+                header->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
         if (col.delegate)
             col.delegate->setWidgetFactory(col.widgetFactory);
         if (col.widgetFactory)
@@ -191,12 +200,14 @@ void ZRTableView::setColumns(const QList<ZRColumnDescriptor> &descriptors)
         const int c = d.column;
         if (model())
             model()->setHeaderData(c, Qt::Horizontal, d.title, Qt::EditRole);
-        header->resizeSection(c, d.width);
         if (d.minWidth > 0)
             header->setMinimumSectionSize(d.minWidth);
         if (d.maxWidth > 0)
             header->setMaximumSectionSize(d.maxWidth);
-        header->setSectionHidden(c, !d.visible);
+        if (hasSection(header, c)) {
+            header->resizeSection(c, d.width);
+            header->setSectionHidden(c, !d.visible);
+        }
         if (d.stretchLast)
             header->setStretchLastSection(true);
         if (ownHeader && d.headerDelegate)

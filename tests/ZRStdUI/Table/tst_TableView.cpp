@@ -351,8 +351,9 @@ TEST_F(TableView, RefusedSortRestoresTheIndicator)
     // An adapter that cannot sort: the request is accepted and the rows stay.
     auto owned = std::make_unique<CountingAdapter>();
     CountingAdapter *custom = owned.get();
-    view.setAdapter(std::move(owned));
-    header->setSortIndicator(1, Qt::AscendingOrder);
+    view.setAdapter(std::move(owned)); // two columns: the records of columns 2 to 4 find no section
+    QCoreApplication::processEvents();
+    clickSection(view, 1);
     EXPECT_EQ(custom->sorts, 1);
     EXPECT_EQ(header->sortIndicatorSection(), 1);
 }
