@@ -1,0 +1,66 @@
+#include "ZRStdUI/StdUI/ZRDefaultDelegate.h"
+
+#include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRStdUI/StdUI/ZRTableViewHorizontalHeader.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPaintDevice>
+
+ZRDefaultDelegate::ZRDefaultDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+ZRDefaultDelegate::~ZRDefaultDelegate() = default;
+
+void ZRDefaultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    if (ZRTableView *view = m_tableView.data()) {
+        opt.state &= ~QStyle::State_HasFocus;
+        if (view->isDragging() && painter->device() && painter->device()->devType() == QInternal::Pixmap)
+            painter->setOpacity(0.9);
+        if (auto *header = qobject_cast<ZRTableViewHorizontalHeader *>(view->horizontalHeader()))
+            opt.viewItemPosition = header->viewItemPosition(index.column());
+    }
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+}
+
+QWidget *ZRDefaultDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index) const
+{
+    if (m_widgetFactory)
+        return m_widgetFactory(parent);
+    if (index.data(Qt::DisplayRole).typeId() == QMetaType::QString)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    return nullptr;
+}
+
+void ZRDefaultDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text.clear();
+    option->icon = QIcon();
+    option->features = QStyleOptionViewItem::None;
+    option->viewItemPosition = QStyleOptionViewItem::End;
+}
+
+void ZRDefaultDelegate::setTableView(ZRTableView *view)
+{
+    m_tableView = view;
+}
+
+ZRTableView *ZRDefaultDelegate::tableView() const
+{
+    return m_tableView.data();
+}
+
+void ZRDefaultDelegate::setWidgetFactory(ZRWidgetFactory factory)
+{
+    m_widgetFactory = std::move(factory);
+}
