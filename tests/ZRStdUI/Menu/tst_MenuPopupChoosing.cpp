@@ -53,6 +53,10 @@ TEST_F(MenuFixture, ChoiceInASubMenuReachesEveryPopupOnceThenTheChainCloses)
     EXPECT_FALSE(sub->isVisible());
     EXPECT_FALSE(head.isVisible());
     EXPECT_EQ(headClosed.count(), 1);
+
+    hover(head, 1);
+    EXPECT_EQ(Peer::currentRow(head), -1) << "a closed chain no longer follows the mouse";
+    EXPECT_FALSE(sub->isVisible());
 }
 
 TEST_F(MenuFixture, SubMenuOpensBesideItsRowOrToTheLeftNearTheEdge)
