@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ZRStdUI/ZRStdUIGlobal.h"
+
+#include <QList>
+#include <QMenu>
+
+class ZRCheckBox;
+
+// The themed QMenu: tells the style sheet whether the menu needs a column for
+// check marks (the property "zrNoSlot") and draws themed check boxes over the
+// check marks of checkable actions.
+class ZRSTDUI_EXPORT ZRMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    enum ZRMenuStyle {
+        kDefault = 0,
+    };
+    Q_ENUM(ZRMenuStyle)
+    Q_PROPERTY(ZRMenuStyle zrStyle READ zrStyle WRITE setZrStyle)
+    Q_PROPERTY(QString zrStyleName READ zrStyleName CONSTANT)
+
+    explicit ZRMenu(QWidget *parent = nullptr);
+    ~ZRMenu() override;
+
+    void setZrStyle(ZRMenuStyle style);
+    ZRMenuStyle zrStyle() const;
+    QString zrStyleName() const;
+
+    // Sets "zrNoSlot" on any menu (true without checkable actions) and
+    // re-polishes it when the value changed; nothing for null.
+    static void applySlotPolicy(QMenu *menu);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    friend struct ZRMenuPeer; // tests look at the indicators
+    void syncCheckIndicators();
+
+    ZRMenuStyle m_style = kDefault;
+    QList<ZRCheckBox *> m_indicators;
+};
