@@ -476,7 +476,7 @@ private:
         const int total = int(adapter->posts.size());
         if (task == kRefresh) {
             adapter->visibleCount = std::min(total, kPageSize);
-            view->notifyDataSetChanged();
+            m_demo->resetRows();
             view->finishRefresh();
             return;
         }
@@ -503,15 +503,35 @@ ZRFeedListDemo::ZRFeedListDemo(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    m_view->viewport()->installEventFilter(this);
 }
 
 ZRFeedListDemo::~ZRFeedListDemo() = default;
 
+void ZRFeedListDemo::resetRows()
+{
+    m_boundWidth = m_view->viewport()->width();
+    m_view->notifyDataSetChanged();
+}
+
+void ZRFeedListDemo::resetRowsIfWidthChanged()
+{
+    if (m_generated && m_view->viewport()->width() != m_boundWidth)
+        resetRows();
+}
+
+bool ZRFeedListDemo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        resetRowsIfWidthChanged();
+    return QWidget::eventFilter(watched, event);
+}
+
 void ZRFeedListDemo::regenerate(int count)
 {
     m_adapter->regenerate(count);
-    m_view->notifyDataSetChanged();
     m_generated = true;
+    resetRows();
 }
 
 void ZRFeedListDemo::setPostCount(int count)
@@ -636,6 +656,5 @@ void ZRFeedListDemo::showEvent(QShowEvent *event)
 void ZRFeedListDemo::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_generated && event->oldSize().width() != event->size().width())
-        m_view->notifyDataSetChanged();
+    resetRowsIfWidthChanged();
 }

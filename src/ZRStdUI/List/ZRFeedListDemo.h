@@ -69,16 +69,23 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Rows are laid out at the list's viewport width, which settles after the
+    // demo's own size (when shown, for one): its width changes reset them too.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class FeedAdapter;
     class FeedDataSource;
 
     void regenerate(int count);
+    // Binds and measures every row again at the viewport's width.
+    void resetRows();
+    void resetRowsIfWidthChanged();
 
     ZRListView *m_view = nullptr;
     FeedAdapter *m_adapter = nullptr;
     FeedDataSource *m_dataSource = nullptr;
     bool m_generated = false;
+    int m_boundWidth = -1;
     int m_responseDelayMs = kDefaultResponseDelayMs;
 };

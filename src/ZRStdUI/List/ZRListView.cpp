@@ -26,9 +26,10 @@ constexpr double kMinVelocity = 0.06;
 constexpr double kMaxVelocity = 6.0;
 constexpr int kWheelStep = 60;
 
-QLabel *makeDecorationLabel(QWidget *parent)
+QLabel *makeDecorationLabel(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(false);
     label->hide();
@@ -108,8 +109,8 @@ ZRListView::ZRListView(QWidget *parent)
     m_flingTimer->setInterval(16);
     connect(m_flingTimer, &QTimer::timeout, this, &ZRListView::stepFling);
 
-    m_headerLabel = makeDecorationLabel(this);
-    m_footerLabel = makeDecorationLabel(this);
+    m_headerLabel = makeDecorationLabel(this, "zrListHeader");
+    m_footerLabel = makeDecorationLabel(this, "zrListFooter");
 }
 
 ZRListView::~ZRListView()

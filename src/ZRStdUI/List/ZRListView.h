@@ -27,6 +27,8 @@ class ZRListViewHolder;
 // are measured once per position. Adds wheel and touchpad scrolling with a
 // fling, pull-to-refresh, load-more at the end and drag reordering; it only
 // announces refresh, load-more and moves, the data's owner does the work.
+// The pull and load-more texts are the child labels "zrListHeader" and
+// "zrListFooter".
 class ZRSTDUI_EXPORT ZRListView : public QAbstractScrollArea
 {
     Q_OBJECT

@@ -52,7 +52,7 @@ void mousePull(ZRListView *view)
 
 QLabel *footerOf(ZRListView *view)
 {
-    return view->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).value(1);
+    return view->findChild<QLabel *>(QStringLiteral("zrListFooter"));
 }
 
 QByteArray encoded(const QColor &color, const char *format)

@@ -27,15 +27,12 @@ protected:
         view.show();
         ASSERT_TRUE(zrtest::waitFor([&] { return view.viewport()->height() == 480; }));
         view.notifyDataSetChanged();
+        adapter.bound = 0;
+        adapter.unbound = 0;
     }
 
-    QLabel *headerLabel() { return decoration(0); }
-    QLabel *footerLabel() { return decoration(1); }
-    QLabel *decoration(int i)
-    {
-        const auto labels = view.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
-        return labels.value(i);
-    }
+    QLabel *headerLabel() { return view.findChild<QLabel *>(QStringLiteral("zrListHeader")); }
+    QLabel *footerLabel() { return view.findChild<QLabel *>(QStringLiteral("zrListFooter")); }
     QList<ZRListViewHolder *> holders(int first, int last)
     {
         QList<ZRListViewHolder *> out;
