@@ -9,6 +9,9 @@
 #include "ZRStdUI/List/ZRListViewDemo.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -103,8 +106,18 @@ void BM_ListDemoFlowScroll(benchmark::State &state)
 
 void BM_FeedDemoScroll(benchmark::State &state)
 {
-    // No picture host: every picture fails at once and rows keep their frame.
-    ZRFeedListDemo::setImageUrls(QStringList(6, QStringLiteral("http://127.0.0.1:9/none.png")));
+    // Pictures from files, so the run needs no network.
+    QTemporaryDir pictures;
+    QStringList urls;
+    for (int i = 0; i < 6; ++i) {
+        QImage image(889, 500, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 60, 160, 220));
+        const QString path = pictures.filePath(QStringLiteral("feed-%1.%2").arg(i).arg(i % 2 ? "jpg" : "png"));
+        image.save(path);
+        urls << QUrl::fromLocalFile(path).toString();
+    }
+    const QStringList savedUrls = ZRFeedListDemo::imageUrls();
+    ZRFeedListDemo::setImageUrls(urls);
     ZRFeedListDemo demo;
     demo.resize(360, 600);
     demo.setLoadMoreEnabled(false);
@@ -118,6 +131,7 @@ void BM_FeedDemoScroll(benchmark::State &state)
     for (int i = 0; i < ZRFeedListDemo::kPageSize; ++i)
         bodies << ZRFeedListDemo::generatePost(i).body;
     runPair(state, demo.listView(), demo.listView(), bodies);
+    ZRFeedListDemo::setImageUrls(savedUrls);
 }
 
 } // namespace

@@ -237,7 +237,9 @@ private:
             return;
         QNetworkReply *reply = m_reply;
         m_reply = nullptr;
-        reply->abort();
+        // A reply that already failed must not be told of another error.
+        if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+            reply->abort();
         reply->deleteLater();
     }
 
