@@ -622,11 +622,8 @@ void ZRListView::maybeTriggerLoadMore()
         return;
     m_loadMoreState = kLoading;
     updateScrollBars();
-    {
-        // The new maximum only makes room for the footer; no refill for it.
-        const QSignalBlocker blocker(bar);
-        bar->setValue(bar->maximum());
-    }
+    // Rows follow the footer's room (the refill this causes finds the state busy).
+    bar->setValue(bar->maximum());
     updateDecorationViews();
     m_dataSource->loadMore();
     Q_EMIT loadMoreTriggered();

@@ -232,7 +232,10 @@ TEST_F(ListViewTest, LoadMoreFiresOnceUntilFinished)
     EXPECT_EQ(source.loads, 1);
     EXPECT_EQ(bar->maximum(), 30 * 48 - 480 + 40) << "room for the footer";
     EXPECT_EQ(bar->value(), bar->maximum());
+    ASSERT_TRUE(view.holderAt(29));
+    EXPECT_EQ(view.holderAt(29)->geometry().bottom() + 1, 480 - 40) << "the rows moved up with the footer's room";
     EXPECT_TRUE(footerLabel()->isVisibleTo(&view));
+    EXPECT_EQ(footerLabel()->geometry().top(), view.viewport()->geometry().top() + 480 - 40);
     EXPECT_EQ(footerLabel()->text(), QStringLiteral("加载中..."));
     bar->setValue(100);
     bar->setValue(bar->maximum());
