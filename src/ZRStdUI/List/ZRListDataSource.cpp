@@ -1,0 +1,6 @@
+#include "ZRStdUI/List/ZRListDataSource.h"
+
+ZRListDataSource::ZRListDataSource(QObject *parent)
+    : QObject(parent)
+{
+}

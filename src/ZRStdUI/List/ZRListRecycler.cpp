@@ -1,0 +1,58 @@
+#include "ZRStdUI/List/ZRListRecycler.h"
+
+#include "ZRStdUI/List/ZRListAdapter.h"
+#include "ZRStdUI/List/ZRListView.h"
+#include "ZRStdUI/List/ZRListViewHolder.h"
+
+ZRListRecycler::ZRListRecycler(ZRListView *view)
+    : m_view(view)
+    , m_pool(std::make_shared<QHash<int, QList<ZRListViewHolder *>>>())
+{
+}
+
+ZRListViewHolder *ZRListRecycler::obtain(int viewType)
+{
+    QList<ZRListViewHolder *> &pool = (*m_pool)[viewType];
+    if (!pool.isEmpty()) {
+        ZRListViewHolder *holder = pool.takeLast();
+        holder->setParent(m_view->viewport());
+        return holder;
+    }
+    if (ZRListAdapter *adapter = m_view->adapter())
+        return adapter->createViewHolder(viewType, m_view->viewport());
+    return nullptr;
+}
+
+void ZRListRecycler::recycle(ZRListViewHolder *holder)
+{
+    ZRListAdapter *adapter = m_view->adapter();
+    if (!holder || !adapter)
+        return;
+    adapter->onUnbindViewHolder(holder);
+    holder->setParent(nullptr);
+    holder->hide();
+    (*m_pool)[holder->viewType()].append(holder);
+}
+
+void ZRListRecycler::clear()
+{
+    for (QList<ZRListViewHolder *> &pool : *m_pool)
+        qDeleteAll(pool);
+    m_pool->clear();
+}
+
+void ZRListRecycler::trim(int limit)
+{
+    for (QList<ZRListViewHolder *> &pool : *m_pool) {
+        while (pool.size() > qMax(0, limit))
+            delete pool.takeLast();
+    }
+}
+
+int ZRListRecycler::pooledCount() const
+{
+    int count = 0;
+    for (const QList<ZRListViewHolder *> &pool : *m_pool)
+        count += int(pool.size());
+    return count;
+}
