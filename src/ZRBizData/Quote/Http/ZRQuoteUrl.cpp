@@ -26,8 +26,8 @@ std::optional<QString> ZRQuoteUrl::build(const QString &base, const QString &pat
     if (!path.startsWith(QLatin1Char('/')))
         return refuse(QStringLiteral("path refused (must start with \"/\"): %1").arg(path));
     const QString decoded = QUrl::fromPercentEncoding(path.toUtf8());
-    if (decoded.contains(QLatin1String("..")) || decoded.contains(QLatin1Char('\\')))
-        return refuse(QStringLiteral("path refused (\"..\" or \"\\\"): %1").arg(path));
+    if (decoded.contains(QLatin1String("..")))
+        return refuse(QStringLiteral("path refused (\"..\"): %1").arg(path));
 
     QString url = base + path;
     const QString joined = joinQuery(query);

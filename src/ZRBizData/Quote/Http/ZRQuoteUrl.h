@@ -16,7 +16,7 @@ public:
 
     // base + path, then "?" and the query when it has entries. Refused (no
     // value, `error` set) when the path does not start with "/", holds ".."
-    // (also percent-encoded) or a backslash, or when the result's scheme, host
+    // (also percent-encoded), or when the result's scheme, host
     // or port differ from the base's.
     static std::optional<QString> build(const QString &base, const QString &path,
                                         const QMap<QString, QString> &query, QString *error = nullptr);

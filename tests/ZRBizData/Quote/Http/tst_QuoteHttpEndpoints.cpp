@@ -403,3 +403,44 @@ TEST_F(QuoteHttpTest, WatchListVersionsAndFirstLoad)
     ASSERT_TRUE(noVersion && noVersion->first);
     EXPECT_EQ(noVersion->second, 0);
 }
+
+TEST_F(QuoteHttpTest, StatusOfSecuritiesAndListShapes)
+{
+    std::optional<std::tuple<bool, qint64, qint64>> realTime;
+    http->fetchSecuRealTime(QStringLiteral("hk00700"), [&](bool ok, qint64 d, qint64 r) { realTime.emplace(ok, d, r); });
+    ASSERT_TRUE(waitFor([&] { return realTime.has_value(); }));
+    EXPECT_EQ(*realTime, std::make_tuple(true, qint64(20261216), qint64(1)));
+    realTime.reset();
+    market.failNext("/market/v1/secu/realTime", ZRTestMarketService::Failure::RpcError, 2, QStringLiteral("x"));
+    http->fetchSecuRealTime(QStringLiteral("hk00700"), [&](bool ok, qint64 d, qint64 r) { realTime.emplace(ok, d, r); });
+    ASSERT_TRUE(waitFor([&] { return realTime.has_value(); }));
+    EXPECT_EQ(*realTime, std::make_tuple(false, qint64(0), qint64(0)));
+
+    auto status = ask<ZRMarketStatus>([&](auto cb) { http->fetchSecuStatus(QStringLiteral("usAAPL"), cb); });
+    ASSERT_TRUE(status && status->first);
+    EXPECT_EQ(status->second.market, "us");
+    EXPECT_EQ(status->second.newSession, 1);
+    EXPECT_EQ(status->second.qtTime, 0);
+
+    market.answerNext("/optmarket/v1/exchange/status", R"({"result":{"market":"us","status":"OPEN"}})");
+    auto options = ask<Statuses>([&](auto cb) { http->fetchOptionMarketStatus(cb); });
+    ASSERT_TRUE(options && options->first);
+    EXPECT_TRUE(options->second.isEmpty());
+
+    market.answerNext("/optmarket/v1/opt_chain", R"({"result":{"callList":[{"rawSymbol":"c1"},{"rawSymbol":"c2"}]}})");
+    auto calls = ask<Quotes>([&](auto cb) { http->fetchOptionChain(QStringLiteral("usAAPL"), cb); });
+    ASSERT_TRUE(calls && calls->first);
+    ASSERT_EQ(calls->second.size(), 2);
+    EXPECT_EQ(calls->second[1].code, "c2");
+
+    const char *shapes[] = {R"({"result":{"list":[{"rawSymbol":"a"}]}})", R"({"result":{"data":[{"rawSymbol":"a"}]}})",
+                            R"({"result":[{"rawSymbol":"a"}]})"};
+    for (const char *shape : shapes) {
+        SCOPED_TRACE(shape);
+        market.answerNext("/market/v1/secu/sparkline", shape);
+        auto got = ask<Quotes>([&](auto cb) { http->fetchSparkline({QStringLiteral("a")}, QStringLiteral("1d"), cb); });
+        ASSERT_TRUE(got && got->first);
+        ASSERT_EQ(got->second.size(), 1);
+        EXPECT_EQ(got->second[0].code, "a");
+    }
+}

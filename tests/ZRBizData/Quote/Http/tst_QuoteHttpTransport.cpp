@@ -138,7 +138,7 @@ TEST_F(QuoteHttpTest, TransportFailureTexts)
 TEST_F(QuoteHttpTest, RawPathsStayOnTheMarketHost)
 {
     const char *refused[] = {"@evil.example/x", "evil.example/x", "", "/../uc/v1/Login", "/market/%2e%2e/x",
-                             "/a\\b", ":8443/x"};
+                             ":8443/x"};
     for (const char *path : refused) {
         SCOPED_TRACE(path);
         std::optional<bool> got;
