@@ -9,7 +9,10 @@
 // The market API serves the security directory ("/info/v1/all_stock_code") and
 // the security search ("/search/v4/stock") of a generated directory;
 // --stock-db writes the matching reference database for the client's "data" folder.
+// The quotes API ("/market/...", "/optmarket/...", "/mystock/...") answers from
+// generated data for a few hk, us and cn securities, with a demo watch list.
 // The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
+#include "platform/Market/ZRTestMarketService.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
@@ -70,6 +73,9 @@ int main(int argc, char **argv)
     trade.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(100009999); });
     trade.attach(http);
     securities.attach(http);
+    ZRTestMarketService market;
+    market.setWatchList(1, QStringLiteral(R"([{"group_id":1,"group_name":"All","stocks":[{"symbol":"00700","market":"hk"},{"symbol":"AAPL","market":"us"}]}])"));
+    market.attach(http);
     // "/cms/v1/AppUpgrade" offers a demo package, hosted under "/pkg/".
     ZRTestUpgradeService upgrade(http);
     upgrade.addDemoOffer();

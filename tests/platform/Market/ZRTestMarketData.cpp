@@ -1,0 +1,266 @@
+#include "platform/Market/ZRTestMarketData.h"
+
+#include <QCryptographicHash>
+
+namespace {
+constexpr int kPower = 3;
+constexpr qint64 kQtDate = 20261216;
+constexpr qint64 kQtTime = 1765872000000; // the newest trading moment of the data
+
+struct Security
+{
+    const char *code;
+    const char *name;
+};
+constexpr Security kSecurities[] = {
+    {"hk00700", "Tencent Holdings"}, {"hk09988", "Alibaba Group"}, {"hk00005", "HSBC Holdings"},
+    {"usAAPL", "Apple Inc"},         {"usTSLA", "Tesla Inc"},      {"usNVDA", "NVIDIA Corp"},
+    {"sh600000", "Pudong Bank"},     {"sz000001", "Ping An Bank"},
+};
+
+QString nameOf(const QString &code)
+{
+    for (const Security &s : kSecurities) {
+        if (code == QLatin1String(s.code))
+            return QString::fromLatin1(s.name);
+    }
+    return code;
+}
+
+QString symbolOf(const QString &code)
+{
+    return code.mid(2);
+}
+} // namespace
+
+ZRTestMarketData::ZRTestMarketData()
+{
+    for (const Security &s : kSecurities)
+        m_codes << QString::fromLatin1(s.code);
+    setMarketStatus(QStringLiteral("hk"), QStringLiteral("TRADING_OPEN"), 1);
+    setMarketStatus(QStringLiteral("us"), QStringLiteral("US_PRE_OPEN"), 2);
+    setMarketStatus(QStringLiteral("cn"), QStringLiteral("CLOSED"), 5);
+}
+
+QStringList ZRTestMarketData::codes() const
+{
+    return m_codes;
+}
+
+bool ZRTestMarketData::hasCode(const QString &code) const
+{
+    return m_codes.contains(code);
+}
+
+QString ZRTestMarketData::marketOf(const QString &code)
+{
+    if (code.startsWith(QLatin1String("hk")))
+        return QStringLiteral("hk");
+    if (code.startsWith(QLatin1String("us")))
+        return QStringLiteral("us");
+    return QStringLiteral("cn");
+}
+
+qint64 ZRTestMarketData::basePrice(const QString &code) const
+{
+    const QByteArray h = QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Md5);
+    return 10000 + (quint8(h.at(0)) * 256 + quint8(h.at(1))) * 5; // 10.000 .. 337.675
+}
+
+QJsonObject ZRTestMarketData::quote(const QString &code) const
+{
+    const qint64 price = basePrice(code);
+    const qint64 preClose = price - price / 50;
+    return QJsonObject{{QStringLiteral("rawSymbol"), code},
+                       {QStringLiteral("symbol"), symbolOf(code)},
+                       {QStringLiteral("mkt"), code.left(2).toUpper()}, // "symbol" with "mkt" spells the code
+                       {QStringLiteral("name"), nameOf(code)},
+                       {QStringLiteral("power"), kPower},
+                       {QStringLiteral("price"), price},
+                       {QStringLiteral("preClose"), preClose},
+                       {QStringLiteral("open"), preClose + 10},
+                       {QStringLiteral("high"), price + 200},
+                       {QStringLiteral("low"), preClose - 100},
+                       {QStringLiteral("vol"), 1200000},
+                       {QStringLiteral("turnover"), price * 1200},
+                       {QStringLiteral("chg"), price - preClose},
+                       {QStringLiteral("chgPct"), double((price - preClose) * 10000 / preClose)},
+                       {QStringLiteral("qtDate"), kQtDate},
+                       {QStringLiteral("qtTime"), kQtTime},
+                       {QStringLiteral("mktStatus"), m_status.value(marketOf(code)).toObject().value(QStringLiteral("status"))},
+                       {QStringLiteral("secType"), QStringLiteral("STK")},
+                       {QStringLiteral("tradable"), 1}};
+}
+
+QJsonObject ZRTestMarketData::briefQuote(const QString &code) const
+{
+    QJsonObject q = quote(code);
+    q.insert(QStringLiteral("symbol"), symbolOf(code));
+    return q;
+}
+
+QJsonObject ZRTestMarketData::groupQuote(const QString &code) const
+{
+    const QString market = marketOf(code);
+    return QJsonObject{{QStringLiteral("quote"), quote(code)},
+                       {QStringLiteral("orderbook"), orderbook(code, 10)},
+                       {QStringLiteral("brokerList"), market == QLatin1String("hk") ? brokerQueue(code) : QJsonObject()},
+                       {QStringLiteral("status"), marketStatus(market)},
+                       {QStringLiteral("delay"), false}};
+}
+
+QJsonObject ZRTestMarketData::marketStatus(const QString &market) const
+{
+    return m_status.value(market).toObject();
+}
+
+void ZRTestMarketData::setMarketStatus(const QString &market, const QString &status, int statusType)
+{
+    m_status.insert(market, QJsonObject{{QStringLiteral("status"), status},
+                                        {QStringLiteral("statusType"), statusType},
+                                        {QStringLiteral("qtTime"), kQtTime},
+                                        {QStringLiteral("desc"), status},
+                                        {QStringLiteral("delay"), false}});
+}
+
+QJsonObject ZRTestMarketData::kline(const QString &code, const QString &ktype, int num) const
+{
+    num = qBound(0, num, 1000);
+    const qint64 base = basePrice(code);
+    QJsonArray bars;
+    for (int i = 0; i < num; ++i) {
+        const qint64 open = base + (i % 7) * 30 - 90;
+        const qint64 close = open + ((i % 3) - 1) * 40;
+        const qint64 high = qMax(open, close) + 25;
+        const qint64 low = qMin(open, close) - 25;
+        const qint64 day = 20260101 + (i / 28) * 100 + (i % 28); // yyyyMMdd, always a real date
+        const qint64 time = ktype.startsWith(QLatin1String("min")) ? (kQtDate * 10000 + 930 + i) : day;
+        bars.append(QJsonObject{{QStringLiteral("time"), time},
+                                {QStringLiteral("open"), open},
+                                {QStringLiteral("close"), close},
+                                {QStringLiteral("high"), high},
+                                {QStringLiteral("low"), low},
+                                {QStringLiteral("vol"), 10000 + i},
+                                {QStringLiteral("turnover"), close * (10000 + i)}});
+    }
+    return QJsonObject{{QStringLiteral("power"), kPower}, {QStringLiteral("total"), num}, {QStringLiteral("data"), bars}};
+}
+
+QJsonObject ZRTestMarketData::dayMinutes(const QString &code, int num) const
+{
+    num = qBound(1, num, 5);
+    const qint64 base = basePrice(code);
+    QJsonArray days;
+    for (int d = num - 1; d >= 0; --d) {
+        QJsonArray points;
+        for (int m = 0; m < 60; ++m) {
+            const qint64 time = 930 + (m / 60) * 100 + m % 60;
+            points.append(QJsonObject{{QStringLiteral("time"), time},
+                                      {QStringLiteral("price"), base + m - d},
+                                      {QStringLiteral("vol"), 100 + m},
+                                      {QStringLiteral("turnover"), (base + m) * (100 + m)},
+                                      {QStringLiteral("avg"), base}});
+        }
+        days.append(QJsonObject{{QStringLiteral("date"), kQtDate - d},
+                                {QStringLiteral("pClose"), base - 20},
+                                {QStringLiteral("power"), kPower},
+                                {QStringLiteral("total"), points.size()},
+                                {QStringLiteral("data"), points}});
+    }
+    return QJsonObject{{QStringLiteral("min"), days}};
+}
+
+QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int count) const
+{
+    const qint64 base = basePrice(code);
+    qint64 id = beforeId < 0 ? m_tickCount : qMin<qint64>(beforeId - 1, m_tickCount);
+    QJsonArray data;
+    for (int i = 0; i < count && id >= 1; ++i, --id) {
+        data.append(QJsonObject{{QStringLiteral("id"), id},
+                                {QStringLiteral("time"), 93000000 + id * 1000},
+                                {QStringLiteral("p"), base + id % 9},
+                                {QStringLiteral("v"), 100 * (1 + id % 5)},
+                                {QStringLiteral("dir"), int(id % 3)},
+                                {QStringLiteral("flg"), QString()}});
+    }
+    return QJsonObject{{QStringLiteral("power"), kPower}, {QStringLiteral("data"), data}};
+}
+
+QJsonObject ZRTestMarketData::orderbook(const QString &code, int depth) const
+{
+    depth = qBound(1, depth, 40);
+    const qint64 base = basePrice(code);
+    QJsonArray buy;
+    QJsonArray sell;
+    for (int i = 0; i < depth; ++i) {
+        buy.append(QJsonObject{{QStringLiteral("p"), base - 10 * (i + 1)}, {QStringLiteral("v"), 500 * (i + 1)}, {QStringLiteral("o"), i + 1}});
+        sell.append(QJsonObject{{QStringLiteral("p"), base + 10 * (i + 1)}, {QStringLiteral("v"), 400 * (i + 1)}, {QStringLiteral("o"), i + 2}});
+    }
+    return QJsonObject{{QStringLiteral("qtTime"), kQtTime}, {QStringLiteral("qtDate"), kQtDate},
+                       {QStringLiteral("power"), kPower}, {QStringLiteral("buyPct"), 5500.0},
+                       {QStringLiteral("sellPct"), 4500.0}, {QStringLiteral("buyOrders"), buy},
+                       {QStringLiteral("sellOrders"), sell}};
+}
+
+QJsonObject ZRTestMarketData::brokerQueue(const QString &) const
+{
+    const auto side = [](int first) {
+        QJsonArray items;
+        for (int n = 0; n < 3; ++n)
+            items.append(QJsonObject{{QStringLiteral("num"), n},
+                                     {QStringLiteral("ids"), QJsonArray{QString::number(first + n), QString::number(first + n + 10)}}});
+        return items;
+    };
+    return QJsonObject{{QStringLiteral("qtTime"), kQtTime}, {QStringLiteral("qtDate"), kQtDate},
+                       {QStringLiteral("buyBrokers"), side(1001)}, {QStringLiteral("sellBrokers"), side(2001)}};
+}
+
+QJsonArray ZRTestMarketData::brokerNames() const
+{
+    QJsonArray names;
+    for (int id : {1001, 1002, 1003, 1011, 1012, 1013, 2001, 2002, 2003, 2011, 2012, 2013}) {
+        const QString n = QString::number(id);
+        names.append(QJsonObject{{QStringLiteral("id"), n},
+                                 {QStringLiteral("zhCn"), QStringLiteral("经纪%1").arg(n)},
+                                 {QStringLiteral("zhTc"), QStringLiteral("經紀%1").arg(n)},
+                                 {QStringLiteral("en"), QStringLiteral("Broker %1").arg(n)}});
+    }
+    return names;
+}
+
+QJsonArray ZRTestMarketData::rank(int start, int count) const
+{
+    QJsonArray list;
+    for (int i = qMax(0, start); i < m_codes.size() && list.size() < count; ++i)
+        list.append(quote(m_codes.at(i)));
+    return list;
+}
+
+QJsonObject ZRTestMarketData::optionChain(const QString &target) const
+{
+    const qint64 base = basePrice(target);
+    QJsonArray calls;
+    QJsonArray puts;
+    for (int i = -2; i <= 2; ++i) {
+        const qint64 strike = (base / 1000 + i * 5) * 1000;
+        for (const bool call : {true, false}) {
+            const QString code = QStringLiteral("%1%2%3%4").arg(target, QStringLiteral("261218"),
+                                                               call ? QStringLiteral("C") : QStringLiteral("P")).arg(strike);
+            QJsonObject o{{QStringLiteral("rawSymbol"), code},
+                          {QStringLiteral("name"), code},
+                          {QStringLiteral("power"), kPower},
+                          {QStringLiteral("price"), qMax<qint64>(10, call ? base - strike : strike - base)},
+                          {QStringLiteral("strike"), strike},
+                          {QStringLiteral("secType"), QStringLiteral("OPT")}};
+            (call ? calls : puts).append(o);
+        }
+    }
+    return QJsonObject{{QStringLiteral("callList"), calls}, {QStringLiteral("putList"), puts}};
+}
+
+QJsonArray ZRTestMarketData::optionMarketStatus() const
+{
+    QJsonObject us = marketStatus(QStringLiteral("us"));
+    us.insert(QStringLiteral("market"), QStringLiteral("us"));
+    return QJsonArray{us};
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The market-data API of the test platform. Every path the quote services
+// call is served twice: as a GET with a query and as a JSON-RPC POST whose
+// "params" carry the same members. Answers come from ZRTestMarketData inside
+// {"result": ...}; scripted failures replace the next answer of a path, and
+// every call is recorded with its parameters.
+#include "platform/Market/ZRTestMarketData.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <mutex>
+
+class ZRTestHttpServer;
+struct ZRTestHttpRequest;
+struct ZRTestHttpReply;
+
+class ZRTestMarketService
+{
+public:
+    struct Call
+    {
+        QByteArray method;   // "GET" or "POST"
+        QByteArray path;
+        QByteArray query;    // GET: the raw query text as received
+        QJsonObject params;  // GET: the decoded query entries; POST: the envelope's "params"
+        QJsonObject envelope; // POST: the whole body
+        QMap<QByteArray, QByteArray> headers;
+    };
+    enum class StatusForm {
+        Single,    // {"result": {"status", "statusType", ...}} of the asked market
+        PerMarket, // {"result": {"hk": {...}, "us": {...}, "cn": {...}}}
+    };
+    enum class Failure {
+        RpcError,   // {"error": {"code", "message"}}
+        HttpStatus, // a 500 with a text body
+        NotJson,    // 200 with a body that is not JSON
+        Drop,       // the connection closes without an answer
+    };
+
+    ZRTestMarketService();
+
+    ZRTestMarketData &data() { return m_data; }
+    // Registers every route on the server; "/info/v1/all_stock_code" and
+    // "/search/v4/stock" are left to the security directory.
+    void attach(ZRTestHttpServer &server);
+
+    void setStatusForm(StatusForm form);
+    // The next `times` calls of `path` fail as told; code and message fill a
+    // RpcError. The client retries failed transfers, so those need 1 + its retries.
+    void failNext(const QByteArray &path, Failure failure, int code = 500, const QString &message = {}, int times = 1);
+    // The next call of `path` answers this body as it stands (status 200).
+    void answerNext(const QByteArray &path, const QByteArray &body);
+    // Watch list kept by the server: without one, a fetch answers error 302000.
+    void setWatchList(int version, const QString &groupsText);
+    void clearWatchList();
+    int watchListVersion() const;
+
+    QList<Call> calls() const;
+    QList<Call> callsTo(const QByteArray &path) const;
+    void clearCalls();
+
+    // Every path served, for the program's help text and the tests.
+    static QList<QByteArray> paths();
+
+private:
+    // The whole reply object of a call (locked by the caller).
+    QJsonObject answer(const QByteArray &path, const QJsonObject &params);
+    ZRTestHttpReply handle(const ZRTestHttpRequest &request);
+
+    mutable std::mutex m_mutex;
+    ZRTestMarketData m_data;
+    StatusForm m_statusForm = StatusForm::Single;
+    struct Scripted
+    {
+        QByteArray body;
+        int status = 200;
+        bool drop = false;
+    };
+    QMap<QByteArray, QList<Scripted>> m_scripted;
+    bool m_hasWatchList = false;
+    int m_watchVersion = 0;
+    QString m_watchGroups;
+    QList<Call> m_calls;
+};
