@@ -1,6 +1,7 @@
 #include "ZRStdUI/StdUI/CZRNoticePopup.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/CZRNoticeButton.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
@@ -173,6 +174,7 @@ int CZRNoticePopup::exec(bool *checked)
     }
     if (checked)
         *checked = isChecked;
+    ZRLOG_INFO(StdUI, "[CZRNoticePopup] exec finished result {} checked {}", result, isChecked);
     return result;
 }
 

@@ -4,7 +4,6 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 QColor tokenColor(const char *token)

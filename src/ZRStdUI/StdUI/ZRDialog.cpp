@@ -1,6 +1,7 @@
 #include "ZRStdUI/StdUI/ZRDialog.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
@@ -134,6 +135,7 @@ int ZRDialog::exec()
         loop.quit();
     });
     loop.exec();
+    ZRLOG_INFO(StdUI, "[ZRDialog] exec finished result {}", result);
     return result;
 }
 

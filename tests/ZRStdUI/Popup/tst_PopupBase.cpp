@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -289,4 +290,27 @@ TEST_F(PopupFixture, TitleBarDragsItsWindow)
     const QPoint start = panel.frameGeometry().topLeft();
     zrtest::drag(bar, QPoint(180, 18), QPoint(30, 20));
     EXPECT_EQ(panel.frameGeometry().topLeft(), start + QPoint(30, 20));
+}
+
+// The icons the popups name ship with the skins, and every language pack has
+// the popups' texts.
+TEST_F(PopupFixture, ShippedIconsAndTexts)
+{
+    const char *icons[] = {
+        "btn_flyouts_close_16.svg", "icon_page_back_24.svg", "icon_close_12.svg", "icon_notice_close_12.svg",
+        "icon_notification_question_24.svg", "icon_notification_warn_24.svg", "icon_notification_important_18.svg",
+        "icon_notification_update_24.svg", "icon_notification_success_24.svg", "icon_popup_forward_24.svg",
+        "icon_popup_expand_24.svg", "icon_popup_pin_16.svg", "icon_popup_detach_12.svg", "icon_popup_more_12.svg",
+        "btn_popup_close_win_12.svg", "btn_popup_minimise_12.svg", "btn_popup_restore_12.svg",
+        "btn_popup_zoom_12.svg", "btn_win_close_16.svg", "btn_win_min_16.svg", "btn_win_max_16.svg",
+        "btn_win_restore_16.svg"};
+    for (const char *icon : icons) {
+        SCOPED_TRACE(icon);
+        const QString path = QStringLiteral(ZR_BIN_DIR "/skins/common/image/") + QLatin1String(icon);
+        QSvgRenderer renderer(path);
+        EXPECT_TRUE(renderer.isValid());
+    }
+    for (const unsigned int id : {60609u, 70001u, 70002u})
+        for (const EnZRLanguage language : {kZRLangZhCn, kZRLangZhTc, kZRLangEn})
+            EXPECT_FALSE(IZRLang::tr(id, language).isEmpty()) << id << " " << language;
 }
