@@ -153,8 +153,9 @@ TEST_F(PopupFixture, QuestionHeight)
         EXPECT_EQ(popup->height(), std::min(expected, QGuiApplication::primaryScreen()->availableGeometry().height()));
         EXPECT_EQ(popup->width(), 320);
         EXPECT_EQ(popup->messageLabel()->size(), QSize(CZRQuestionPopup::kTextWidth, message));
-        if (!c.iconVisible)
+        if (!c.iconVisible) {
             EXPECT_LT(upper, 32) << "a one-line message without icon is lower than the icon";
+        }
         popup->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -242,8 +242,9 @@ TEST_F(PopupFixture, TitleBarTitleWidth)
         bar.setTitle(QString(200, QLatin1Char('W')));
         EXPECT_EQ(bar.titleLabel()->geometry(), QRect(c.titleX, 8, c.titleWidth, 20));
         EXPECT_EQ(bar.title(), QString(200, QLatin1Char('W'))) << "the full title is kept";
-        if (c.titleWidth > 0)
+        if (c.titleWidth > 0) {
             EXPECT_TRUE(bar.titleLabel()->text().endsWith(QChar(0x2026)));
+        }
         EXPECT_EQ(bar.closeButton()->isHidden(), !c.closeVisible);
         EXPECT_EQ(bar.closeButton()->geometry(), QRect(c.width - 36, 0, 36, 36));
     }
