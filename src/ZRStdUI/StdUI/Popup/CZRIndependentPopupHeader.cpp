@@ -2,6 +2,7 @@
 
 #include "ZRStdUI/StdUI/Popup/CZRPopupAction.h"
 #include "ZRStdUI/StdUI/ZRSeparator.h"
+#include "ZRStdUI/Theme/ZRThemeManager.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QEvent>
@@ -430,7 +431,7 @@ void CZRIndependentPopupHeader::resizeEvent(QResizeEvent *event)
 void CZRIndependentPopupHeader::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::StyleChange) {
+    if (event->type() == QEvent::StyleChange && !ZRThemeManager::inSkinClearPass()) {
         applyTabStyles();
         relayout();
     }

@@ -3,6 +3,7 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/Popup/ZRPopupTitleBar.h"
 #include "ZRStdUI/Theme/ZRFontTokenLoader.h"
+#include "ZRStdUI/Theme/ZRThemeManager.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -293,7 +294,7 @@ bool ZRPopup::nativeEvent(const QByteArray &eventType, void *message, qintptr *r
 
 void ZRPopup::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::StyleChange) {
+    if (event->type() == QEvent::StyleChange && !ZRThemeManager::inSkinClearPass()) {
         m_background.setToken(QStringLiteral("ct-block-prominent"));
         applyPlatformDecoration();
         update();
