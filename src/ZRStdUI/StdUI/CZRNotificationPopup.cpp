@@ -1,0 +1,156 @@
+#include "ZRStdUI/StdUI/CZRNotificationPopup.h"
+
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRStdUI/StdUI/CZRQuestionButton.h"
+#include "ZRStdUI/StdUI/ZRIconButton.h"
+#include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/StdUI/ZRSvgWidget.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+constexpr unsigned int kTextConfirm = 70002;
+const char *const kIconName = "zrNotificationIcon";
+} // namespace
+
+CZRNotificationPopup::CZRNotificationPopup(QWidget *parent)
+    : ZRPopup(parent)
+{
+    setObjectName(QStringLiteral("zrNotificationPopup"));
+    setWindowModality(Qt::ApplicationModal);
+    setTitleBarVisible(false);
+    setMinimumPanelSize(QSize(320, 98));
+
+    auto *content = new QWidget;
+    auto *layout = new QHBoxLayout(content);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(8);
+
+    auto *iconHolder = new QWidget(content);
+    iconHolder->setFixedSize(24, 24);
+    auto *icon = new ZRSvgWidget(iconHolder);
+    icon->setObjectName(QLatin1String(kIconName));
+    icon->setSvgName(QStringLiteral("icon_notification_important_18.svg"));
+    icon->setIconColorToken(QStringLiteral("ct-notification-important"));
+    icon->setIconBackdropColorToken(QStringLiteral("ct-icon-anti"));
+    icon->setIconSize(18);
+    icon->move(3, 3);
+    layout->addWidget(iconHolder, 0, Qt::AlignTop);
+
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 2, 0, 0);
+    column->setSpacing(8);
+    auto *headingRow = new QHBoxLayout;
+    headingRow->setSpacing(10);
+    m_headingLabel = new ZRLabel(content);
+    m_headingLabel->setObjectName(QStringLiteral("zrNotificationHeading"));
+    m_headingLabel->setZrStyle(ZRLabel::kH2);
+    m_headingLabel->setFontWeight(QFont::DemiBold);
+    m_headingLabel->setTextColorKey(QStringLiteral("ct-text-h1"));
+    m_headingLabel->setTextOverflow(ZRLabel::kWrap);
+    m_headingLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    headingRow->addWidget(m_headingLabel, 1);
+    auto *closeButton = new ZRIconButton(QStringLiteral("icon_close_12.svg"), FIconColorStyle::H2, content);
+    closeButton->setObjectName(QStringLiteral("zrNotificationClose"));
+    closeButton->setFixedSize(20, 20);
+    closeButton->setIconMargins(4);
+    headingRow->addWidget(closeButton, 0, Qt::AlignTop);
+    connect(closeButton, &QAbstractButton::clicked, this, &QWidget::close);
+    column->addLayout(headingRow);
+
+    m_messageLabel = new ZRLabel(content);
+    m_messageLabel->setObjectName(QStringLiteral("zrNotificationMessage"));
+    m_messageLabel->setZrStyle(ZRLabel::kBody);
+    m_messageLabel->setTextColorKey(QStringLiteral("ct-text-h1"));
+    m_messageLabel->setTextOverflow(ZRLabel::kWrap);
+    m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_messageLabel->hide();
+    column->addWidget(m_messageLabel);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 8, 0, 0);
+    buttons->addStretch();
+    m_confirmButton = new CZRQuestionButton(true, content);
+    m_confirmButton->setObjectName(QStringLiteral("zrNotificationConfirm"));
+    m_confirmButton->setText(IZRLang::tr(kTextConfirm));
+    buttons->addWidget(m_confirmButton);
+    column->addLayout(buttons);
+    layout->addLayout(column, 1);
+
+    setContentWidget(content);
+
+    connect(m_confirmButton, &QAbstractButton::clicked, this, [this] {
+        m_acknowledged = true;
+        close();
+        Q_EMIT acknowledged();
+    });
+}
+
+CZRNotificationPopup::~CZRNotificationPopup() = default;
+
+void CZRNotificationPopup::openFor(QWidget *host)
+{
+    m_acknowledged = false;
+    m_dismissReported = false;
+    const int headingHeight = std::max(m_headingLabel->heightForWidth(kHeadingWidth), 20);
+    m_headingLabel->setFixedHeight(headingHeight);
+    const int messageHeight = m_messageLabel->isHidden() ? 0 : m_messageLabel->heightForWidth(kMessageWidth);
+    m_messageLabel->setFixedHeight(messageHeight);
+    m_confirmButton->setFixedWidth(zrPopupButtonWidth(m_confirmButton, m_confirmButton->text()));
+    const int height = headingHeight + (messageHeight != 0 ? messageHeight + 54 : 46);
+    applyLayout(host, 320, std::max(height, 24) + 32);
+    present();
+}
+
+void CZRNotificationPopup::setHeading(const QString &text)
+{
+    m_headingLabel->setText(zrPopupDisplayText(text));
+}
+
+void CZRNotificationPopup::setMessage(const QString &text)
+{
+    m_messageLabel->setText(zrPopupDisplayText(text));
+    m_messageLabel->setVisible(!text.isEmpty());
+}
+
+void CZRNotificationPopup::setStatus(EnZRNotificationStatus status)
+{
+    auto *icon = findChild<ZRSvgWidget *>(QLatin1String(kIconName));
+    if (!icon)
+        return;
+    const char *svg = "icon_notification_important_18.svg";
+    const char *token = "ct-notification-important";
+    switch (status) {
+    case kNotificationQuestion:
+        svg = "icon_notification_question_24.svg";
+        token = "ct-notification-question";
+        break;
+    case kNotificationUpdate:
+        svg = "icon_notification_update_24.svg";
+        token = "ct-notification-update";
+        break;
+    case kNotificationSuccess:
+        svg = "icon_notification_success_24.svg";
+        token = "ct-notification-success";
+        break;
+    case kNotificationWarn:
+        svg = "icon_notification_warn_24.svg";
+        token = "ct-notification-warn";
+        break;
+    default:
+        break;
+    }
+    icon->setIconColorToken(QLatin1String(token));
+    icon->setSvgName(QLatin1String(svg));
+}
+
+void CZRNotificationPopup::closeEvent(QCloseEvent *event)
+{
+    ZRPopup::closeEvent(event);
+    if (!m_acknowledged && !m_dismissReported) {
+        m_dismissReported = true;
+        Q_EMIT dismissed();
+    }
+}

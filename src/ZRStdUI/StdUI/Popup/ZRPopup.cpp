@@ -1,0 +1,303 @@
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
+
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopupTitleBar.h"
+#include "ZRStdUI/Theme/ZRFontTokenLoader.h"
+#include "ZRStdUI/Theme/ZRThemeManager.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+void zrApplyPopupFrameStyle(QWidget *widget)
+{
+    // Only the Windows frame gives a frameless window its shadow; on other
+    // platforms the popup is drawn without one.
+    if (!widget || QGuiApplication::platformName() != QLatin1String("windows"))
+        return;
+}
+
+QString zrPopupDisplayText(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\n'), QChar(0x2028));
+    return out;
+}
+
+QFont zrPopupBodyFont(const QFont &base)
+{
+    QFont font = base;
+    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    if (const ZRFontTokenLoader::FontToken *token = ZRFontTokenLoader::instance().token(QStringLiteral("body")))
+        font.setPixelSize(token->fontSize);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+int zrPopupButtonWidth(const QWidget *button, const QString &text)
+{
+    return QFontMetrics(button->font()).horizontalAdvance(text) + 24;
+}
+
+ZRPopup::ZRPopup(QWidget *parent)
+    : QWidget(parent ? parent->window() : nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    if (parent && !parent->isWindow())
+        connect(parent, &QObject::destroyed, this, &QObject::deleteLater);
+
+    applyPlatformDecoration();
+
+    m_background.setToken(QStringLiteral("ct-block-prominent"));
+    m_titleBar = new ZRPopupTitleBar(this);
+    setMinimumPanelSize(QSize(360, 280));
+    connect(m_titleBar, &ZRPopupTitleBar::closeRequested, this, &QWidget::close);
+
+    m_contentArea = new QWidget(this);
+    m_contentArea->setObjectName(QStringLiteral("zrPopupContentArea"));
+    auto *contentLayout = new QVBoxLayout(m_contentArea);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_titleBar, 0);
+    layout->addWidget(m_contentArea, 1);
+
+    connect(m_titleBar, &ZRPopupTitleBar::backRequested, this, &ZRPopup::backRequested);
+    connect(m_titleBar, &ZRPopupTitleBar::forwardRequested, this, &ZRPopup::forwardRequested);
+
+    applyPlatformDecoration();
+}
+
+ZRPopup::~ZRPopup() = default;
+
+void ZRPopup::setTitle(const QString &title)
+{
+    m_titleBar->setTitle(title);
+}
+
+QString ZRPopup::title() const
+{
+    return m_titleBar->title();
+}
+
+void ZRPopup::setCloseVisible(bool visible)
+{
+    m_titleBar->setCloseVisible(visible);
+}
+
+void ZRPopup::setNavigationVisible(bool visible)
+{
+    m_titleBar->setNavigationVisible(visible);
+}
+
+void ZRPopup::setNavigationState(bool backEnabled, bool forwardEnabled)
+{
+    m_titleBar->setNavigationState(backEnabled, forwardEnabled);
+}
+
+void ZRPopup::setSeparatorVisible(bool visible)
+{
+    m_titleBar->setSeparatorVisible(visible);
+}
+
+void ZRPopup::setTitleBarVisible(bool visible)
+{
+    if (visible == m_titleBarVisible)
+        return;
+    m_titleBarVisible = visible;
+    m_titleBar->setVisible(visible);
+    // The next applyLayout reads the size hint: let it see the change now.
+    if (layout())
+        layout()->activate();
+}
+
+bool ZRPopup::isTitleBarVisible() const
+{
+    return m_titleBarVisible;
+}
+
+ZRPopupTitleBar *ZRPopup::titleBar() const
+{
+    return m_titleBar;
+}
+
+QWidget *ZRPopup::contentArea() const
+{
+    return m_contentArea;
+}
+
+QWidget *ZRPopup::contentWidget() const
+{
+    return m_contentWidget;
+}
+
+void ZRPopup::setContentWidget(QWidget *widget)
+{
+    if (widget == m_contentWidget)
+        return;
+    auto *contentLayout = static_cast<QVBoxLayout *>(m_contentArea->layout());
+    if (m_contentWidget) {
+        contentLayout->removeWidget(m_contentWidget);
+        m_contentWidget->setParent(nullptr);
+    }
+    m_contentWidget = widget;
+    if (widget)
+        contentLayout->addWidget(widget, 0);
+}
+
+void ZRPopup::setMinimumPanelSize(const QSize &size)
+{
+    if (size.width() > 0)
+        m_minimumPanelWidth = size.width();
+    if (size.height() > 0)
+        m_minimumPanelHeight = size.height();
+}
+
+QSize ZRPopup::minimumPanelSize() const
+{
+    return QSize(m_minimumPanelWidth, m_minimumPanelHeight);
+}
+
+int ZRPopup::resolveAxisSize(const char *name, int requested, int minimum, int hint)
+{
+    if (requested == -1)
+        return hint <= 0 ? minimum : std::max(hint, minimum);
+    if (requested > 0)
+        return std::max(requested, minimum);
+    ZRLOG_WARN(StdUI, "[popup] invalid panel {} size {}, expected >0 or -1; fallback to {}", name, requested,
+               minimum);
+    return minimum;
+}
+
+void ZRPopup::applyLayout(QWidget *anchor, int width, int height)
+{
+    applyLayout(anchor, width, height, kCenterOnAnchor);
+}
+
+void ZRPopup::applyLayout(QWidget *anchor, int width, int height, EnZRPositionMode mode)
+{
+    const QRect anchorRect =
+        anchor ? QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()) : QRect(0, 0, 360, 800);
+
+    QRect available;
+    if (mode == kKeepPosition && screen()) {
+        available = screen()->availableGeometry();
+    } else {
+        QScreen *target = QGuiApplication::screenAt(anchorRect.center());
+        if (!target)
+            target = QGuiApplication::primaryScreen();
+        available = target ? target->availableGeometry() : anchorRect;
+    }
+
+    const QSize hint = layout() ? layout()->sizeHint() : QSize(-1, -1);
+    int w = resolveAxisSize("width", width, m_minimumPanelWidth, hint.width());
+    int h = resolveAxisSize("height", height, m_minimumPanelHeight, hint.height());
+    h = std::min(h, kMaxPanelHeight);
+    w = std::clamp(w, 1, std::max(available.width(), 1));
+    h = std::clamp(h, 1, std::max(available.height(), 1));
+
+    QPoint pos = mode == kKeepPosition ? this->pos()
+                                       : anchorRect.center() - QPoint(w / 2, h / 2);
+    pos.setX(std::max(std::min(pos.x(), std::max(available.left() + available.width() - w, available.left())),
+                      available.left()));
+    pos.setY(std::max(std::min(pos.y(), std::max(available.top() + available.height() - h, available.top())),
+                      available.top()));
+
+    const QSize size(w, h);
+    if (size != minimumSize() || size != maximumSize())
+        setFixedSize(size);
+    if (pos != this->pos())
+        move(pos);
+}
+
+void ZRPopup::present()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void ZRPopup::attachToHostWindow(QWidget *)
+{
+}
+
+void ZRPopup::applyPlatformDecoration()
+{
+    zrApplyPopupFrameStyle(this);
+}
+
+bool ZRPopup::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::WindowBlocked:
+    case QEvent::WindowUnblocked:
+        applyPlatformDecoration();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void ZRPopup::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ZRPopup::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background.value());
+}
+
+void ZRPopup::resizeEvent(QResizeEvent *event)
+{
+    applyPlatformDecoration();
+    QWidget::resizeEvent(event);
+}
+
+void ZRPopup::closeEvent(QCloseEvent *event)
+{
+    deleteLater();
+    QWidget::closeEvent(event);
+}
+
+void ZRPopup::showEvent(QShowEvent *event)
+{
+    applyPlatformDecoration();
+    QWidget::showEvent(event);
+}
+
+bool ZRPopup::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    // The client-area takeover exists only for the Windows frame; elsewhere
+    // every native event keeps its default handling.
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void ZRPopup::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange && !ZRThemeManager::inSkinClearPass()) {
+        m_background.setToken(QStringLiteral("ct-block-prominent"));
+        applyPlatformDecoration();
+        update();
+    }
+    QWidget::changeEvent(event);
+}

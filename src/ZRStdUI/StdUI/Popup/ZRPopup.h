@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ZRStdUI/Theme/ZRTokenColor.h"
+#include "ZRStdUI/ZRStdUIGlobal.h"
+
+#include <QFont>
+#include <QSize>
+#include <QWidget>
+
+class ZRPopupTitleBar;
+
+// Gives a frameless popup the system's frame shadow where the platform draws
+// one ("windows"); does nothing elsewhere or for a null widget.
+ZRSTDUI_EXPORT void zrApplyPopupFrameStyle(QWidget *widget);
+
+// Caller texts of the standard popups: a backslash followed by n and every
+// real line break become the line separator U+2028.
+ZRSTDUI_EXPORT QString zrPopupDisplayText(const QString &text);
+
+// The popups' body font: "Microsoft YaHei" at the pixel size of the font token
+// "body" (the base's size when the token is missing), weight 400.
+ZRSTDUI_EXPORT QFont zrPopupBodyFont(const QFont &base);
+
+// A popup button's width: its text's advance in its own font plus 24.
+ZRSTDUI_EXPORT int zrPopupButtonWidth(const QWidget *button, const QString &text);
+
+// The base of the client's dialog-like popups: a frameless window belonging to
+// its host's window, with a title bar over a content area. applyLayout fits
+// it to its content inside the screen's available area; present shows it.
+// Every accepted close deletes the popup at the next turn of the event loop,
+// so a popup is used once; it also goes with the host widget that opened it.
+class ZRSTDUI_EXPORT ZRPopup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum EnZRPositionMode {
+        kCenterOnAnchor = 0, // centred on the anchor, on the screen under its centre
+        kKeepPosition = 1,   // where the popup is, on its own screen
+    };
+
+    static constexpr int kMaxPanelHeight = 900;
+
+    explicit ZRPopup(QWidget *parent = nullptr);
+    ~ZRPopup() override;
+
+    void setTitle(const QString &title);
+    QString title() const;
+    void setCloseVisible(bool visible);
+    void setNavigationVisible(bool visible);
+    void setNavigationState(bool backEnabled, bool forwardEnabled);
+    void setSeparatorVisible(bool visible);
+    void setTitleBarVisible(bool visible);
+    bool isTitleBarVisible() const;
+
+    ZRPopupTitleBar *titleBar() const;
+    QWidget *contentArea() const;
+    QWidget *contentWidget() const;
+    // The old content widget is handed back to the caller with no parent.
+    void setContentWidget(QWidget *widget);
+
+    // Non-positive components leave their value unchanged.
+    void setMinimumPanelSize(const QSize &size);
+    QSize minimumPanelSize() const;
+
+    // width and height: pixels (> 0) or -1 for what the content asks.
+    void applyLayout(QWidget *anchor, int width, int height);
+    void applyLayout(QWidget *anchor, int width, int height, EnZRPositionMode mode);
+    void present();
+    void attachToHostWindow(QWidget *host);
+
+Q_SIGNALS:
+    void backRequested();
+    void forwardRequested();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyPlatformDecoration();
+    static int resolveAxisSize(const char *name, int requested, int minimum, int hint);
+
+    int m_minimumPanelWidth = 360;
+    int m_minimumPanelHeight = 280;
+    ZRPopupTitleBar *m_titleBar = nullptr;
+    QWidget *m_contentArea = nullptr;
+    QWidget *m_contentWidget = nullptr;
+    bool m_titleBarVisible = true;
+    ZRTokenColor m_background{QStringLiteral("ct-block-prominent")};
+};
