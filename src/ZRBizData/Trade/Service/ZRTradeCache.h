@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZRBizData/Trade/Model/ZRBidAskInfo.h"
 #include "ZRBizData/Trade/Model/ZRListBase.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
 #include "ZRBizData/Trade/Model/ZRTradeStartDate.h"
@@ -38,6 +39,15 @@ public:
     const ZRTradeStartDate *findTradeStartDate(const QJsonObject &params) const;
     void putTradeStartDate(const QJsonObject &params, const ZRTradeStartDate &value);
 
+    // Funds answers by request key: at most 8 keys, first in first out
+    // (storing a held key again keeps its place; reading changes nothing).
+    static constexpr size_t kBidAskCap = 8;
+    const ZRBidAskInfo *findBidAskInfo(const std::string &key) const;
+    void putBidAskInfo(const std::string &key, const ZRBidAskInfo &info);
+    // After every accepted order write: the capacity figures changed.
+    void clearBidAskInfo();
+    size_t bidAskCount() const { return m_bidAsk.size(); }
+
     void clear();
 
 private:
@@ -71,4 +81,6 @@ private:
     std::unordered_map<std::string, ZROrder> m_details;
     std::deque<std::string> m_detailOrder; // front: next to evict
     Slot<ZRTradeStartDate> m_tradeStartDate;
+    std::unordered_map<std::string, ZRBidAskInfo> m_bidAsk;
+    std::deque<std::string> m_bidAskOrder; // front: next to drop
 };
