@@ -274,3 +274,216 @@ QDate ZRTestBrokerage::tradeStartDate(qint64 uin) const
         return QDate::currentDate();
     return it->back().date;
 }
+
+// --- Funds, fill preview, trading points, coupons, order writes ---
+
+namespace {
+
+const Market *marketOf(const QString &code)
+{
+    for (const Market &m : kMarkets)
+        if (code.toLower() == QLatin1String(m.code))
+            return &m;
+    return nullptr;
+}
+
+// A decimal text of a whole number of cents.
+QString money(qint64 cents)
+{
+    return QString::number(cents / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+qint64 cents(double amount)
+{
+    return qint64(amount * 100.0 + 0.5);
+}
+
+} // namespace
+
+void ZRTestBrokerage::setFunds(qint64 uin, const QJsonObject &bidAskInfo)
+{
+    m_funds.insert(uin, bidAskInfo);
+}
+
+QJsonObject ZRTestBrokerage::bidAskInfo(qint64 uin, const QJsonObject &params) const
+{
+    if (m_funds.contains(uin))
+        return m_funds.value(uin);
+    const Market *m = marketOf(params.value("marketCode").toString());
+    const QString currency = QString::fromLatin1(m ? m->currency : "HKD");
+    const int lot = m && QByteArray(m->code) == "hk" ? 100 : 1;
+    const qint64 cashCents = 50000000; // 500 000.00
+    const double price = params.value("price").toString().toDouble();
+    qint64 cashQty = 0, maxQty = 0;
+    if (price > 0) {
+        cashQty = qint64(double(cashCents) / 100.0 / price) / lot * lot;
+        maxQty = qint64(double(cashCents) * 2.0 / 100.0 / price) / lot * lot; // margin doubles the power
+    }
+    qint64 held = 0;
+    const QString code = params.value("stockCode").toString();
+    for (const Stored &s : m_orders.value(uin))
+        if (s.json.value("stockCode").toString() == code && s.direction == 1 && s.status == 60)
+            held += s.json.value("filledQuantity").toInteger();
+    return {{"maxPurchasePower", money(cashCents * 2)},
+            {"cashPurchasingPower", money(cashCents)},
+            {"availableWithdrawBalance", money(cashCents)},
+            {"singleWithdrawBalance", money(cashCents)},
+            {"currency", currency},
+            {"lotSize", lot},
+            {"totalQuantity", QString::number(maxQty)},
+            {"cashQuantityBuy", QString::number(cashQty)},
+            {"maxQuantityBuy", QString::number(maxQty)},
+            {"singleCcyQuantityBuy", QString::number(cashQty)},
+            {"singleCashPurchasingPower", money(cashCents)},
+            {"baseQuantitySell", QString::number(held)},
+            {"maxQuantitySell", QString::number(held)},
+            {"financingQty", QString::number(std::max<qint64>(0, maxQty - cashQty))},
+            {"originMaxQuantitySell", QString::number(held)},
+            {"initialMargin", "0.00"},
+            {"maintenanceMargin", "0.00"},
+            {"marginShortfall", "0.00"}};
+}
+
+void ZRTestBrokerage::setCoupons(qint64 uin, const QJsonObject &coupons)
+{
+    m_coupons.insert(uin, coupons);
+}
+
+QJsonObject ZRTestBrokerage::coupons(qint64 uin) const
+{
+    if (m_coupons.contains(uin))
+        return m_coupons.value(uin);
+    return {{"cn", QJsonObject{{"noloadType", 0}, {"range", 0}}},
+            {"hk", QJsonObject{{"noloadType", 1}, {"range", 1}}},
+            {"us", QJsonObject{{"noLoadType", 2}, {"range", 3}}},
+            {"usOption", QJsonObject{{"type", 0}, {"range", 0}}}};
+}
+
+QJsonObject ZRTestBrokerage::fillPreview(qint64 uin, const QJsonObject &params) const
+{
+    const QString market = params.value("marketCode").toString().toLower();
+    const double price = params.value("price").toString().toDouble();
+    const double quantity = params.value("quantity").toString().toDouble();
+    const double amount = price > 0 ? price * quantity : quantity * 10.0;
+    const bool hk = market == QLatin1String("hk");
+    const qint64 commission = std::max<qint64>(hk ? 300 : 99, cents(amount * 0.0003));
+    const qint64 platform = hk ? 1500 : 100;
+    QJsonObject fees{{"commissionCharge", money(commission)}, {"platformFee", money(platform)}};
+    qint64 total = commission + platform;
+    const auto add = [&](const char *key, qint64 value) {
+        fees.insert(QLatin1String(key), money(value));
+        total += value;
+    };
+    if (hk) {
+        add("clearingFee", std::max<qint64>(200, cents(amount * 0.00002)));
+        add("stampFee", cents(amount * 0.001) + 100);
+        add("tradeFee", cents(amount * 0.0000565));
+        add("sfcLevy", cents(amount * 0.000027));
+        add("frcLevy", cents(amount * 0.0000015));
+    } else {
+        add("clearingFee", cents(quantity * 0.003));
+        if (params.value("direction").toInt() == 2) {
+            add("sfcLevy", cents(amount * 0.0000278));
+            add("TAF", std::max<qint64>(1, cents(quantity * 0.000166)));
+        }
+    }
+    fees.insert("total", money(total));
+    const Market *m = marketOf(market);
+    QJsonObject reply{{"orderPreview", QJsonObject{{"initialMargin", money(cents(amount * 0.5))},
+                                                   {"maintenanceMargin", money(cents(amount * 0.3))},
+                                                   {"currency", QString::fromLatin1(m ? m->currency : "HKD")},
+                                                   {"FeePreview", fees}}}};
+    const QJsonValue coupon = coupons(uin).value(hk ? QStringLiteral("hk") : QStringLiteral("us"));
+    if (coupon.isObject())
+        reply.insert("noloadCoupon", coupon);
+    return reply;
+}
+
+QJsonObject ZRTestBrokerage::tradingPoints(qint64 uin, const QJsonObject &params) const
+{
+    const QString code = params.value("stockCode").toString();
+    const QString market = params.value("marketCode").toString().toLower();
+    QMap<QDate, QJsonArray> byDate;
+    for (const Stored &s : m_orders.value(uin)) {
+        if (s.json.value("stockCode").toString() != code || QString::fromUtf8(s.market) != market
+            || s.json.value("filledQuantity").toDouble() <= 0)
+            continue;
+        byDate[s.date].append(QJsonObject{{"currency", s.json.value("currency")},
+                                          {"direction", s.direction},
+                                          {"marketCode", QString::fromUtf8(s.market)},
+                                          {"price", s.json.value("price")},
+                                          {"quantity", s.json.value("filledQuantity")},
+                                          {"stockCode", code},
+                                          {"tradeDate", s.epochMs}});
+    }
+    QJsonArray days;
+    for (auto it = byDate.constEnd(); it != byDate.constBegin();) {
+        --it;
+        days.append(QJsonObject{{"date", it.key().toString(QStringLiteral("yyyy-MM-dd"))}, {"list", it.value()}});
+    }
+    return {{"list", days}};
+}
+
+QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut)
+{
+    const Market *m = marketOf(params.value("marketCode").toString());
+    const QString quantity = params.value("quantity").toString();
+    if (!m || params.value("stockCode").toString().isEmpty() || quantity.toDouble() <= 0) {
+        errorOut = "invalid order quantity or security";
+        return {};
+    }
+    const QByteArray id = QByteArray::number(m_nextOrderId++);
+    addOrder(uin, QJsonObject{{"orderId", QString::fromLatin1(id)},
+                              {"direction", params.value("direction").toInt()},
+                              {"orderType", params.value("orderType").toInt()},
+                              {"marketCode", QString::fromLatin1(m->code).toUpper()},
+                              {"stockCode", params.value("stockCode").toString()},
+                              {"currency", QString::fromLatin1(m->currency)},
+                              {"price", params.value("price").toString()},
+                              {"quantity", quantity},
+                              {"filledQuantity", 0},
+                              {"orderStatus", 10},
+                              {"isOpenOrder", 1},
+                              {"canCancel", 1},
+                              {"canModify", 1},
+                              {"timeZone", QString::fromLatin1(m->zoneCode)},
+                              {"submittedTimestamp", QDateTime::currentSecsSinceEpoch()}});
+    return id;
+}
+
+QByteArray ZRTestBrokerage::modifyOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut)
+{
+    const QByteArray id = params.value("orderId").toString().toUtf8();
+    for (Stored &s : m_orders[uin]) {
+        if (s.id != id)
+            continue;
+        if (!kOpen.contains(s.status)) {
+            errorOut = "order can no longer be modified";
+            return {};
+        }
+        s.json.insert("price", params.value("price").toString());
+        s.json.insert("quantity", params.value("quantity").toString());
+        return id;
+    }
+    errorOut = "order not found";
+    return {};
+}
+
+QByteArray ZRTestBrokerage::cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut)
+{
+    for (Stored &s : m_orders[uin]) {
+        if (s.id != orderId)
+            continue;
+        if (!kOpen.contains(s.status)) {
+            errorOut = "order can no longer be cancelled";
+            return {};
+        }
+        s.status = 70;
+        s.json.insert("orderStatus", 70);
+        s.json.insert("isOpenOrder", 0);
+        s.json.insert("canCancel", 0);
+        return orderId;
+    }
+    errorOut = "order not found";
+    return {};
+}

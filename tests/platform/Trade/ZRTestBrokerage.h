@@ -63,6 +63,22 @@ public:
     int orderCount(qint64 uin) const;
     QDate tradeStartDate(qint64 uin) const;
 
+    // --- Funds, fill preview, trading points, coupons, order writes ---
+    // Replaces the figures "/trade/v6/BidAskInfo" answers for that user;
+    // without them they are worked out from a cash balance per market.
+    void setFunds(qint64 uin, const QJsonObject &bidAskInfo);
+    QJsonObject bidAskInfo(qint64 uin, const QJsonObject &params) const;
+    void setCoupons(qint64 uin, const QJsonObject &coupons);
+    QJsonObject coupons(qint64 uin) const;
+    QJsonObject fillPreview(qint64 uin, const QJsonObject &params) const;
+    // Filled orders of one security, grouped by market-zone date, newest first.
+    QJsonObject tradingPoints(qint64 uin, const QJsonObject &params) const;
+    // The writes change the order book; each returns the order id, or an
+    // empty one with `errorOut` set.
+    QByteArray createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
+    QByteArray modifyOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
+    QByteArray cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut);
+
     // The user's account side (cash, holdings, cash flow, wealth orders).
     ZRTestPortfolio &portfolio(qint64 uin) { return m_portfolios[uin]; }
 
@@ -81,5 +97,8 @@ private:
 
     QMap<qint64, QList<Account>> m_accounts;
     QMap<qint64, std::vector<Stored>> m_orders; // newest first
+    QMap<qint64, QJsonObject> m_funds;
+    QMap<qint64, QJsonObject> m_coupons;
+    qint64 m_nextOrderId = 8800000000000000001LL; // above 2^53, as the gateway's ids are
     QMap<qint64, ZRTestPortfolio> m_portfolios;
 };

@@ -14,6 +14,15 @@ const QByteArray kOpenOrder = "/trade/v5/OpenOrder";
 const QByteArray kOrderList = "/trade/v5/OrderList";
 const QByteArray kOrderDetail = "/trade/v4/OrderDetail";
 const QByteArray kTradeStartDate = "/trade/v4/TradeStartDate";
+// Funds, fill preview, trading points, coupons and the order writes.
+const QByteArray kBidAskInfo = "/trade/v6/BidAskInfo";
+const QByteArray kOrderFillPreview = "/trade/v5/OrderFillPreview";
+const QByteArray kTradingPoint = "/trade/v5/TradingPoint";
+const QByteArray kNoloadCoupon = "/trade/v5/NoloadCoupon";
+const QByteArray kOrderCreate = "/trade/v4/OrderCreate";
+const QByteArray kOrderModify = "/trade/v4/OrderModify";
+const QByteArray kOrderCancel = "/trade/v4/OrderCancel";
+const QByteArray kBatchOrderCancel = "/trade/v4/BatchOrderCancel";
 
 QByteArray compact(const QJsonObject &object)
 {
@@ -80,7 +89,10 @@ ZRTestTradeGateway::ZRTestTradeGateway(ZRTestUserCentre &userCentre)
 const QList<QByteArray> &ZRTestTradeGateway::paths()
 {
     static const QList<QByteArray> all =
-        QList<QByteArray>{kOpenOrder, kOrderList, kOrderDetail, kTradeStartDate} + ZRTestPortfolio::paths();
+        QList<QByteArray>{kOpenOrder,   kOrderList,    kOrderDetail, kTradeStartDate,  kBidAskInfo,
+                          kOrderFillPreview, kTradingPoint, kNoloadCoupon, kOrderCreate, kOrderModify,
+                          kOrderCancel, kBatchOrderCancel}
+        + ZRTestPortfolio::paths();
     return all;
 }
 
@@ -253,6 +265,31 @@ QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const
             errorOut = "account not found";
             return {};
         }
+    }
+
+    if (path == kBidAskInfo)
+        return m_brokerage.bidAskInfo(uin, params);
+    if (path == kOrderFillPreview)
+        return m_brokerage.fillPreview(uin, params);
+    if (path == kTradingPoint)
+        return m_brokerage.tradingPoints(uin, params);
+    if (path == kNoloadCoupon)
+        return m_brokerage.coupons(uin);
+    if (path == kOrderCreate || path == kOrderModify || path == kOrderCancel) {
+        const QByteArray id = path == kOrderCreate   ? m_brokerage.createOrder(uin, params, errorOut)
+                              : path == kOrderModify ? m_brokerage.modifyOrder(uin, params, errorOut)
+                                                     : m_brokerage.cancelOrder(
+                                                           uin, params.value("orderId").toString().toUtf8(), errorOut);
+        return id.isEmpty() ? QJsonObject() : QJsonObject{{"orderId", QString::fromLatin1(id)}};
+    }
+    if (path == kBatchOrderCancel) {
+        QJsonArray done, failed;
+        for (const QJsonValue &id : params.value("orderList").toArray()) {
+            QByteArray ignored;
+            const QByteArray text = id.toString().toUtf8();
+            (m_brokerage.cancelOrder(uin, text, ignored).isEmpty() ? failed : done).append(id.toString());
+        }
+        return {{"successList", done}, {"failList", failed}};
     }
 
     if (ZRTestPortfolio::paths().contains(path)) {

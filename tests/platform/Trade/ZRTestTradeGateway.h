@@ -20,7 +20,9 @@ class ZRTestUserCentre;
 // The trade gateway of the local platform: JSON-RPC 2.0 over POST at the trade
 // base URL for the order queries ("/trade/v5/OpenOrder", "/trade/v5/OrderList",
 // "/trade/v4/OrderDetail"), "/trade/v4/TradeStartDate" and the account calls of
-// ZRTestPortfolio ("/portfolio/...", "/wealth/v2/..."). Every call passes
+// ZRTestPortfolio ("/portfolio/...", "/wealth/v2/..."); funds
+// ("/trade/v6/BidAskInfo"), fill preview, trading points and coupons; and the
+// order writes (create, modify, cancel, batch cancel). Every call passes
 // the user centre's checks first: a live session token, a valid "X-Sign" and
 // a body sealed under the session key; then the envelope ("jsonrpc" 2.0,
 // "method" naming the path, "id" a text equal to "X-request-id"), the "uin"

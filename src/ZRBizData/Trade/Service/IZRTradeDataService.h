@@ -1,16 +1,24 @@
 #pragma once
 
+#include "ZRBizData/Order/ZROrderPrepareResult.h"
+#include "ZRBizData/Order/ZROrderRequest.h"
 #include "ZRBizData/Trade/Model/ZRAccountOrder.h"
 #include "ZRBizData/Trade/Model/ZRAccountStatistics.h"
 #include "ZRBizData/Trade/Model/ZRAssetSummary.h"
 #include "ZRBizData/Trade/Model/ZRAssetsDetail.h"
+#include "ZRBizData/Trade/Model/ZRBidAskInfo.h"
+#include "ZRBizData/Trade/Model/ZRBuySellPoint.h"
 #include "ZRBizData/Trade/Model/ZRCashFlow.h"
 #include "ZRBizData/Trade/Model/ZRHoldPosition.h"
 #include "ZRBizData/Trade/Model/ZRListBase.h"
+#include "ZRBizData/Trade/Model/ZRNoloadCoupon.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
+#include "ZRBizData/Trade/Model/ZROrderFillPreview.h"
 #include "ZRBizData/Trade/Model/ZRTradeStartDate.h"
 #include "ZRBizData/Trade/Model/ZRUSValuationOptions.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
+
+#include <QJsonObject>
 
 #include <cstdint>
 #include <functional>
@@ -62,6 +70,42 @@ public:
     virtual void clearCache() = 0;
     // "/trade/v4/TradeStartDate".
     virtual void fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool useCache) = 0;
+
+    // --- Funds, fill preview, trading points, coupons ---
+    // "/trade/v6/BidAskInfo". An `applyAccountId` naming none of the user's
+    // accounts is refused at once; `useCache` answers a key stored by an
+    // earlier good reply. `price` empty: none sent.
+    virtual void fetchBidAskInfo(Callback<ZRBidAskInfo> callback, const std::string &stockCode,
+                                 const std::string &marketCode, int32_t orderType, const std::string &quantity,
+                                 const std::string &price, int32_t direction, bool useCache,
+                                 const std::string &orderId, const std::string &applyAccountId) = 0;
+    // "/trade/v5/TradingPoint"; `type` sent only above 0.
+    virtual void fetchBuySellPoint(Callback<ZRBuySellPoint> callback, const std::string &stockCode,
+                                   const std::string &marketCode, const std::string &fromDate,
+                                   const std::string &toDate, int32_t type, bool unused) = 0;
+    // "/trade/v5/NoloadCoupon"; refused at once without a matching account.
+    virtual void fetchNoloadCoupon(Callback<ZRNoloadCoupon> callback, bool unused,
+                                   const std::string &subAccountId) = 0;
+    // "/trade/v5/OrderFillPreview" with the caller's parameters; the account
+    // is always the verified one named by "applyAccountId" (or the default).
+    virtual void fetchOrderFillPreview(const QJsonObject &params, Callback<ZROrderFillPreview> callback) = 0;
+
+    // --- Order writes (the order entry of the service implements them) ---
+    using WriteCallback = std::function<void(bool ok, const QJsonObject &reply)>;
+    // "/trade/v4/OrderCreate" after the local checks and the order's preparation.
+    virtual void orderCreate(const QJsonObject &params, uint64_t requestId, std::function<bool()> stillWanted,
+                             WriteCallback callback);
+    void orderCreate(const QJsonObject &params, WriteCallback callback);
+    // The capability check and, where the order needs it, the US preparation.
+    virtual void prepareOrder(const ZROrderRequest &request, std::function<void(const ZROrderPrepareResult &)> callback);
+    // "/trade/v4/OrderCancel".
+    virtual void orderCancel(const std::string &orderId, WriteCallback callback);
+    // "/trade/v4/OrderModify": the full form falls back to the form with the
+    // order, which falls back to the parameters-only form (it finds the order).
+    virtual void orderModify(const QJsonObject &params, const ZROrder &order, uint64_t requestId,
+                             std::function<bool()> stillWanted, WriteCallback callback);
+    virtual void orderModify(const QJsonObject &params, const ZROrder &order, WriteCallback callback);
+    virtual void orderModify(const QJsonObject &params, WriteCallback callback);
 
     // "/portfolio/v6/AssetsSummary"; cached when plain (cost type 0, no valuation option).
     virtual void fetchAssetSummary(Callback<ZRAssetSummary> callback, bool useCache, int32_t costType,

@@ -54,9 +54,35 @@ void ZRTradeCache::putTradeStartDate(const QJsonObject &params, const ZRTradeSta
     m_tradeStartDate.put(params, value);
 }
 
+const ZRBidAskInfo *ZRTradeCache::findBidAskInfo(const std::string &key) const
+{
+    const auto it = m_bidAsk.find(key);
+    return it == m_bidAsk.end() ? nullptr : &it->second;
+}
+
+void ZRTradeCache::putBidAskInfo(const std::string &key, const ZRBidAskInfo &info)
+{
+    if (m_bidAsk.find(key) == m_bidAsk.end())
+        m_bidAskOrder.push_back(key);
+    m_bidAsk[key] = info;
+    while (m_bidAskOrder.size() > kBidAskCap) {
+        m_bidAsk.erase(m_bidAskOrder.front());
+        m_bidAskOrder.pop_front();
+    }
+}
+
+void ZRTradeCache::clearBidAskInfo()
+{
+    ZRLOG_INFO(Trade, "[cache] clearBidAskInfo: entries={}", m_bidAsk.size());
+    m_bidAsk.clear();
+    m_bidAskOrder.clear();
+}
+
 void ZRTradeCache::clear()
 {
-    ZRLOG_INFO(Trade, "[cache] clear all: orderDetails={}, bidAsk={}", m_details.size(), 0);
+    ZRLOG_INFO(Trade, "[cache] clear all: orderDetails={}, bidAsk={}", m_details.size(), m_bidAsk.size());
+    m_bidAsk.clear();
+    m_bidAskOrder.clear();
     m_openOrders.reset();
     m_orderList.reset();
     m_details.clear();

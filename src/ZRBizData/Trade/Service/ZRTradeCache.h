@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZRBizData/Trade/Model/ZRBidAskInfo.h"
 #include "ZRBizData/Trade/Model/ZRAccountStatistics.h"
 #include "ZRBizData/Trade/Model/ZRAssetSummary.h"
 #include "ZRBizData/Trade/Model/ZRAssetsDetail.h"
@@ -45,6 +46,15 @@ public:
 
     const ZRTradeStartDate *findTradeStartDate(const QJsonObject &params) const;
     void putTradeStartDate(const QJsonObject &params, const ZRTradeStartDate &value);
+
+    // Funds answers by request key: at most 8 keys, first in first out
+    // (storing a held key again keeps its place; reading changes nothing).
+    static constexpr size_t kBidAskCap = 8;
+    const ZRBidAskInfo *findBidAskInfo(const std::string &key) const;
+    void putBidAskInfo(const std::string &key, const ZRBidAskInfo &info);
+    // After every accepted order write: the capacity figures changed.
+    void clearBidAskInfo();
+    size_t bidAskCount() const { return m_bidAsk.size(); }
 
     // The account records, one slot per type; assets details one slot per
     // "pageType" of the request.
@@ -100,6 +110,8 @@ private:
     std::unordered_map<std::string, ZROrder> m_details;
     std::deque<std::string> m_detailOrder; // front: next to evict
     Slot<ZRTradeStartDate> m_tradeStartDate;
+    std::unordered_map<std::string, ZRBidAskInfo> m_bidAsk;
+    std::deque<std::string> m_bidAskOrder; // front: next to drop
 
     static int pageTypeOf(const QJsonObject &params);
     std::tuple<Slot<ZRAssetSummary>, Slot<ZRTotalAssets>, Slot<std::vector<ZRCurrencyItem>>, Slot<ZRProfitLossTrend>,

@@ -20,6 +20,11 @@ namespace {
 constexpr int kTimeoutMs = 10000;
 
 const char *const kOpenOrderPath = "/trade/v5/OpenOrder";
+const char *const kBidAskInfoPath = "/trade/v6/BidAskInfo";
+const char *const kTradingPointPath = "/trade/v5/TradingPoint";
+const char *const kNoloadCouponPath = "/trade/v5/NoloadCoupon";
+const char *const kOrderFillPreviewPath = "/trade/v5/OrderFillPreview";
+const QLatin1String kSubAccountKey("subAccountId");
 const char *const kOrderListPath = "/trade/v5/OrderList";
 const char *const kOrderDetailPath = "/trade/v4/OrderDetail";
 const char *const kTradeStartDatePath = "/trade/v4/TradeStartDate";
@@ -469,6 +474,146 @@ void ZRTradeDataService::fetchTradeStartDate(Callback<ZRTradeStartDate> callback
                                            value.startDate);
                             });
 }
+std::string ZRTradeDataService::bidAskKey(const std::string &stockCode, const std::string &marketCode,
+                                          int32_t orderType, const std::string &price, const std::string &quantity,
+                                          int32_t direction, const std::string &orderId,
+                                          const std::string &applyAccountId)
+{
+    std::string key;
+    for (const std::string &part : {stockCode, marketCode, std::to_string(orderType), price, quantity,
+                                    std::to_string(direction), orderId}) {
+        key += part;
+        key += '|';
+    }
+    return key + applyAccountId;
+}
+
+void ZRTradeDataService::fetchBidAskInfo(Callback<ZRBidAskInfo> callback, const std::string &stockCode,
+                                         const std::string &marketCode, int32_t orderType, const std::string &quantity,
+                                         const std::string &price, int32_t direction, bool useCache,
+                                         const std::string &orderId, const std::string &applyAccountId)
+{
+    if (!isReady()) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    QJsonObject params = baseParams(applyAccountId);
+    if (!applyAccountId.empty() && !params.contains(kSubAccountKey)) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    const std::string key =
+        bidAskKey(stockCode, marketCode, orderType, price, quantity, direction, orderId, applyAccountId);
+    if (useCache) {
+        if (const ZRBidAskInfo *cached = m_cache->findBidAskInfo(key)) {
+            if (callback)
+                callback(true, *cached);
+            return;
+        }
+    }
+    params.insert(QStringLiteral("stockCode"), QString::fromStdString(stockCode));
+    params.insert(QStringLiteral("marketCode"), QString::fromStdString(marketCode).toLower());
+    params.insert(QStringLiteral("orderType"), orderType);
+    params.insert(QStringLiteral("quantity"), QString::fromStdString(quantity));
+    std::string account = applyAccountId;
+    if (account.empty()) {
+        if (const std::optional<ZRUserAccount> row = defaultTradeAccount(userInfo()))
+            account = row->subAcctId;
+    }
+    if (!account.empty())
+        params.insert(QStringLiteral("applyAccountId"), QString::fromStdString(account));
+    if (!orderId.empty())
+        params.insert(QStringLiteral("orderId"), QString::fromStdString(orderId));
+    if (!price.empty())
+        params.insert(QStringLiteral("price"), QString::fromStdString(price));
+    if (direction == 2)
+        params.insert(QStringLiteral("direction"), 2);
+    query<ZRBidAskInfo>(kBidAskInfoPath, params, std::move(callback),
+                        [](const QJsonValue &result) { return zrReadBidAskInfo(result.toObject()); },
+                        [this, key](bool ok, const ZRBidAskInfo &info) {
+                            if (ok && m_cache)
+                                m_cache->putBidAskInfo(key, info);
+                            ZRLOG_INFO(Trade, "[trade] fetchBidAskInfo: ok={}, maxBuy={}, maxSell={}, lot={}, ccy={}",
+                                       ok, info.maxQuantityBuy, info.maxQuantitySell, info.lotSize, info.currency);
+                        });
+}
+
+void ZRTradeDataService::fetchBuySellPoint(Callback<ZRBuySellPoint> callback, const std::string &stockCode,
+                                           const std::string &marketCode, const std::string &fromDate,
+                                           const std::string &toDate, int32_t type, bool)
+{
+    if (!isReady()) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    QJsonObject params = baseParams({});
+    params.insert(QStringLiteral("stockCode"), QString::fromStdString(stockCode));
+    params.insert(QStringLiteral("marketCode"), QString::fromStdString(marketCode));
+    params.insert(QStringLiteral("fromDate"), QString::fromStdString(fromDate));
+    params.insert(QStringLiteral("toDate"), QString::fromStdString(toDate));
+    if (type > 0)
+        params.insert(QStringLiteral("type"), type);
+    query<ZRBuySellPoint>(kTradingPointPath, params, std::move(callback),
+                          [](const QJsonValue &result) { return zrReadBuySellPoint(result.toObject()); },
+                          [](bool ok, const ZRBuySellPoint &points) {
+                              ZRLOG_INFO(Trade, "[trade] fetchBuySellPoint: ok={}, raw={}", ok, points.rawJson);
+                          });
+}
+
+void ZRTradeDataService::fetchNoloadCoupon(Callback<ZRNoloadCoupon> callback, bool, const std::string &subAccountId)
+{
+    if (!isReady()) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    const QJsonObject params = baseParams(subAccountId);
+    if (!params.contains(kSubAccountKey)) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    query<ZRNoloadCoupon>(kNoloadCouponPath, params, std::move(callback),
+                          [](const QJsonValue &result) { return zrReadNoloadCoupon(result.toObject()); },
+                          [](bool ok, const ZRNoloadCoupon &c) {
+                              ZRLOG_INFO(Trade,
+                                         "[trade] fetchNoloadCoupon: ok={}, cn={}/{}, hk={}/{}, us={}/{}, usOpt={}/{}",
+                                         ok, c.cn.noloadType, c.cn.range, c.hk.noloadType, c.hk.range,
+                                         c.us.noloadType, c.us.range, c.usOption.noloadType, c.usOption.range);
+                          });
+}
+
+void ZRTradeDataService::fetchOrderFillPreview(const QJsonObject &callerParams, Callback<ZROrderFillPreview> callback)
+{
+    if (!isReady()) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    const QJsonValue apply = callerParams.value(QLatin1String("applyAccountId"));
+    const std::string account = apply.isString() ? apply.toString().toStdString() : std::string();
+    const QJsonObject verified = baseParams(account);
+    if (!account.empty() && !verified.contains(kSubAccountKey)) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    // The caller's keys first, the verified account keys last: a caller cannot
+    // preview against an account other than the one just verified.
+    QJsonObject params = callerParams;
+    for (auto it = verified.begin(); it != verified.end(); ++it)
+        params.insert(it.key(), it.value());
+    query<ZROrderFillPreview>(kOrderFillPreviewPath, params, std::move(callback),
+                              [](const QJsonValue &result) { return zrReadOrderFillPreview(result.toObject()); },
+                              [](bool ok, const ZROrderFillPreview &preview) {
+                                  ZRLOG_INFO(Trade, "[trade] fetchOrderFillPreview: ok={}, raw={}", ok,
+                                             preview.rawJson);
+                              });
+}
+
 
 template <typename T>
 void ZRTradeDataService::readyQuery(const char *path, const QJsonObject &params, Callback<T> callback,

@@ -95,6 +95,20 @@ public:
     void fetchAccountOrderDetail(Callback<ZRAccountOrder> callback, const std::string &orderId,
                                  const std::string &orderNumber) override;
 
+    // Funds, fill preview, trading points, coupons.
+    void fetchBidAskInfo(Callback<ZRBidAskInfo> callback, const std::string &stockCode, const std::string &marketCode,
+                         int32_t orderType, const std::string &quantity, const std::string &price, int32_t direction,
+                         bool useCache, const std::string &orderId, const std::string &applyAccountId) override;
+    void fetchBuySellPoint(Callback<ZRBuySellPoint> callback, const std::string &stockCode,
+                           const std::string &marketCode, const std::string &fromDate, const std::string &toDate,
+                           int32_t type, bool unused) override;
+    void fetchNoloadCoupon(Callback<ZRNoloadCoupon> callback, bool unused, const std::string &subAccountId) override;
+    void fetchOrderFillPreview(const QJsonObject &params, Callback<ZROrderFillPreview> callback) override;
+    // The funds cache key: code|market|type|price|quantity|direction|orderId|account, as given.
+    static std::string bidAskKey(const std::string &stockCode, const std::string &marketCode, int32_t orderType,
+                                 const std::string &price, const std::string &quantity, int32_t direction,
+                                 const std::string &orderId, const std::string &applyAccountId);
+
 private:
     QJsonObject orderListParams(int64_t fromDate, int64_t toDate, const std::vector<int32_t> &statuses,
                                 const Markets &markets, int32_t direction, int32_t start, int32_t count) const;
