@@ -175,6 +175,10 @@ void ZRQuotePushManager::unsubscribe(quint64 subscriberId, const QString &topic,
         m_wanted.remove(key);
         m_confirmed.remove(key);
         m_pending.remove(key);
+        // A reply to a request sent before this unsubscription must not
+        // confirm the key should it be wanted again.
+        for (QSet<ZRPushSubKey> &sent : m_inFlight)
+            sent.remove(key);
         gone[topic].insert(code);
         if (!m_registry.hasSubscribers(code))
             m_cache->removeCode(code);
