@@ -68,7 +68,7 @@ ZRPushFrameReader::ZRPushFrameReader(ZRQuoteCache *cache, ZRQuotePushDataCache *
 {
 }
 
-void ZRPushFrameReader::process(const QString &text, quint64 generation)
+void ZRPushFrameReader::process(const QString &text, quint64 generation, quint64 connection)
 {
     if (!isCurrent(generation))
         return;
@@ -92,7 +92,7 @@ void ZRPushFrameReader::process(const QString &text, quint64 generation)
     if (topic == QLatin1StringView("hb"))
         return;
     if (topic == QLatin1StringView("subrep") || topic == QLatin1StringView("unsubrep")) {
-        readSubReply(topic, frame, generation);
+        readSubReply(topic, frame, generation, connection);
         return;
     }
     dispatchTopic(topic, frame, generation);
@@ -128,9 +128,11 @@ void ZRPushFrameReader::countDelay(const QString &topic, qint64 sendTimeUs)
         ++s.over3s;
 }
 
-void ZRPushFrameReader::readSubReply(const QString &topic, const QJsonObject &frame, quint64 generation)
+void ZRPushFrameReader::readSubReply(const QString &topic, const QJsonObject &frame, quint64 generation,
+                                     quint64 connection)
 {
     ZRPushSubReply reply;
+    reply.connection = connection;
     reply.requestId = zrReadText(frame, "requestid");
     reply.unsubscribe = topic == QLatin1StringView("unsubrep");
     for (const QJsonValue &entryValue : frame.value(QLatin1StringView("subRep")).toArray()) {

@@ -32,7 +32,8 @@ public:
     // None of the three is owned; all must outlive the reader's last frame.
     ZRPushFrameReader(ZRQuoteCache *cache, ZRQuotePushDataCache *store, ZRPushFrameSink *sink);
 
-    void process(const QString &text, quint64 generation);
+    // `connection` is handed back with a subscription reply.
+    void process(const QString &text, quint64 generation, quint64 connection = 0);
 
     quint64 generation() const { return m_generation.load(); }
     // Makes every frame queued so far stale; returns the new generation.
@@ -44,7 +45,7 @@ public:
 private:
     bool isCurrent(quint64 generation) const { return m_generation.load() == generation; }
     void countDelay(const QString &topic, qint64 sendTimeUs);
-    void readSubReply(const QString &topic, const QJsonObject &frame, quint64 generation);
+    void readSubReply(const QString &topic, const QJsonObject &frame, quint64 generation, quint64 connection);
     void dispatchTopic(const QString &topic, const QJsonObject &frame, quint64 generation);
     // Runs `store` on every item whose "msg" holds a JSON object and reports
     // the codes for which it returned true.

@@ -13,4 +13,5 @@ struct ZRPushSubReply
     QSet<QString> topics;     // every non-empty topic listed
     bool success = false;     // the reply listed at least one key
     bool unsubscribe = false; // an "unsubrep": it confirms nothing
+    quint64 connection = 0;   // the connection the reply arrived on, as the reader was told
 };

@@ -318,6 +318,7 @@ void ZRQuotePushManager::onWsConnected()
 void ZRQuotePushManager::onWsDisconnected()
 {
     ZRLOG_INFO(Quote, "QuotePush disconnected");
+    ++m_connection;
     m_confirmed.clear();
     m_inFlight.clear();
     m_pending.clear();
@@ -327,8 +328,10 @@ void ZRQuotePushManager::onWsDisconnected()
 void ZRQuotePushManager::onWsMessage(const QString &rawJson)
 {
     const quint64 generation = m_reader->generation();
+    const quint64 connection = m_connection;
     ZRPost::toSingleWorkThread(
-        m_workerContext.get(), [reader = m_reader, rawJson, generation] { reader->process(rawJson, generation); },
+        m_workerContext.get(),
+        [reader = m_reader, rawJson, generation, connection] { reader->process(rawJson, generation, connection); },
         "quote-push-frame");
 }
 
@@ -373,6 +376,10 @@ void ZRQuotePushManager::post(const ZRPushMessage &message, quint64 generation)
 
 void ZRQuotePushManager::applySubReply(ZRPushSubReply reply)
 {
+    // A reply from a lost connection speaks of subscriptions the server has
+    // dropped; it must not settle what was sent on the new one.
+    if (reply.connection != m_connection)
+        return;
     if (reply.unsubscribe) {
         // Says nothing about what is subscribed now; confirming from it would
         // keep a key that was subscribed again from ever being sent.

@@ -127,6 +127,7 @@ private:
     QMap<ZRPushEventKey, QSet<QString>> m_events;
     bool m_eventTimerArmed = false;
     bool m_hasEverConnected = false;
+    quint64 m_connection = 0; // advanced at every loss of the connection
     QHash<QString, qint64> m_lastConfirm;
     QHash<QString, qint64> m_lastData;
     QHash<QString, qint64> m_lastSelfHeal;

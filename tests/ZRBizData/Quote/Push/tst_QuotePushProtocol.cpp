@@ -198,3 +198,27 @@ TEST(QuotePushManagerNames, MarketOfCode)
     EXPECT_EQ(ZRQuotePushManager::marketOfCode(QStringLiteral("HK00700")), "");
     EXPECT_EQ(ZRQuotePushManager::marketOfCode(QString()), "");
 }
+
+TEST_F(PushTest, ReplyFromALostConnectionSettlesNothing)
+{
+    connectClient();
+    push.setSubReply(ZRTestPushServer::Reply::Missing);
+    manager->subscribe(1, QStringLiteral("qt"), {QStringLiteral("hk00700")});
+    ASSERT_TRUE(waitUntil([&] { return subs().size() == 1; }));
+    const QString first = subs().first()["requestid"].toString();
+    {
+        // The reply to the first request is read only after the connection
+        // was lost and the key went out again on the new one.
+        WorkerHold hold(&receiver);
+        push.sendRaw(QStringLiteral(R"({"topic":"subrep","requestid":"%1","subRep":[{"topic":"qt","scode":["hk00700"]}]})")
+                         .arg(first));
+        ASSERT_TRUE(waitUntil([&] { return clientTexts.size() == 1; }));
+        ws.dropAll();
+        ASSERT_TRUE(waitUntil([&] { return subs().size() == 2; }));
+    }
+    ASSERT_TRUE(ZRPost::drainPendingTasks(20000));
+    settleMain();
+    ASSERT_TRUE(QMetaObject::invokeMethod(manager.get(), "onAutoResubCheck"));
+    ASSERT_TRUE(waitUntil([&] { return subs().size() == 3; }));
+    EXPECT_EQ(codesOf(subs().at(2), "qt"), QSet<QString>{"hk00700"});
+}
