@@ -12,7 +12,10 @@
 // The quotes API ("/market/...", "/optmarket/...", "/mystock/...") answers from
 // generated data for a few hk, us and cn securities, with a demo watch list.
 // The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
+// The WebSocket port carries the quote push service: it answers subscriptions
+// and pushes quotes, books, ticks, statuses and account events every 500 ms.
 #include "platform/Market/ZRTestMarketService.h"
+#include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
@@ -79,6 +82,8 @@ int main(int argc, char **argv)
     // "/cms/v1/AppUpgrade" offers a demo package, hosted under "/pkg/".
     ZRTestUpgradeService upgrade(http);
     upgrade.addDemoOffer();
+    ZRTestPushServer push(ws);
+    push.setGenerator(500);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();

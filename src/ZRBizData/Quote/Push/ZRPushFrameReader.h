@@ -1,0 +1,73 @@
+#pragma once
+
+// Reads push frames on the worker thread: counts per-topic delivery delays,
+// reads subscription replies, stores the items of data frames into the quote
+// cache and reports the changed codes, account events and the raw frame to
+// its sink. Items whose "msg" is not a JSON object are logged and skipped, so
+// a broken item never replaces good data.
+//
+// Generation: every frame is read under the generation it was queued with.
+// Once advanceGeneration() has run, frames of older generations store nothing
+// and report nothing, item by item.
+#include "ZRBizData/Quote/Push/ZRPushTopicStats.h"
+#include "ZRBizData/ZRBizDataGlobal.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class ZRPushFrameSink;
+class ZRQuoteCache;
+class ZRQuotePushDataCache;
+
+class ZRBIZDATA_EXPORT ZRPushFrameReader
+{
+public:
+    using Clock = std::function<qint64()>; // ms since the epoch
+
+    // None of the three is owned; all must outlive the reader's last frame.
+    ZRPushFrameReader(ZRQuoteCache *cache, ZRQuotePushDataCache *store, ZRPushFrameSink *sink);
+
+    // `connection` is handed back with a subscription reply.
+    void process(const QString &text, quint64 generation, quint64 connection = 0);
+
+    quint64 generation() const { return m_generation.load(); }
+    // Makes every frame queued so far stale; returns the new generation.
+    quint64 advanceGeneration() { return ++m_generation; }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    QHash<QString, ZRPushTopicStats> stats() const;
+
+private:
+    bool isCurrent(quint64 generation) const { return m_generation.load() == generation; }
+    void countDelay(const QString &topic, qint64 sendTimeUs);
+    void readSubReply(const QString &topic, const QJsonObject &frame, quint64 generation, quint64 connection);
+    void dispatchTopic(const QString &topic, const QJsonObject &frame, quint64 generation);
+    // Runs `store` on every item whose "msg" holds a JSON object and reports
+    // the codes for which it returned true.
+    template <typename Store>
+    void forEachItem(const QString &topic, const QString &eventTopic, const QJsonObject &frame, quint64 generation,
+                     Store &&store);
+    void handleQuotePush(const QString &topic, const QJsonObject &frame, quint64 generation);
+    void handleBriefQuotePush(const QString &topic, const QJsonObject &frame, quint64 generation);
+    void handleExtendedHoursPush(const QString &topic, const QJsonObject &frame, bool night, quint64 generation);
+    void handleOrderbookPush(const QString &topic, const QJsonObject &frame, quint64 generation);
+    void handleTickPush(const QString &topic, const QJsonObject &frame, quint64 generation);
+    void handleMinutePush(const QString &topic, const QJsonObject &frame, quint64 generation);
+    void handleBrokerQueuePush(const QString &topic, const QJsonObject &frame, quint64 generation);
+    void handleMarketPush(const QJsonObject &frame, quint64 generation);
+    void handleNewsPush(const QJsonObject &frame, quint64 generation);
+    void postAll(const QList<struct ZRPushMessage> &messages, quint64 generation);
+
+    ZRQuoteCache *m_cache;
+    ZRQuotePushDataCache *m_store;
+    ZRPushFrameSink *m_sink;
+    Clock m_clock;
+    std::atomic<quint64> m_generation{1};
+    mutable QMutex m_statsMutex;
+    QHash<QString, ZRPushTopicStats> m_stats;
+};

@@ -1,0 +1,136 @@
+#pragma once
+
+// The client's side of the quote push channel. Counts subscribers per (topic,
+// code) key and sends one subscription per key in 250 ms batches, tracks each
+// request until the server confirms it, retries failed ones, sends every
+// wanted key again after a reconnect and tells the server when the last
+// subscriber of a key is gone. Incoming frames are read on the serial worker
+// (ZRPushFrameReader); the changes they make are announced as message 256,
+// push changes merged over 10 ms. A self-heal check every 30 s resends keys
+// the server never confirmed and resubscribes markets whose pushes went
+// silent.
+//
+// Only a "subrep" for a recorded sub request confirms, and only keys still
+// wanted: an "unsubrep" confirms nothing, so a key subscribed again after an
+// unsubscription always goes out in a new sub frame.
+//
+// Lives on the main thread; pushEventAggregate and onMarketStatusWritten may
+// be called from any thread. After stopConnect, frames read and replies
+// received before it change nothing.
+#include "ZRBizData/Quote/Push/EnPushEventSrc.h"
+#include "ZRBizData/Quote/Push/ZRPushEventKey.h"
+#include "ZRBizData/Quote/Push/ZRPushFrameSink.h"
+#include "ZRBizData/Quote/Push/ZRPushSubKey.h"
+#include "ZRBizData/Quote/Push/ZRPushSubscriberRegistry.h"
+#include "ZRBizData/ZRBizDataGlobal.h"
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+class ZRPushFrameReader;
+class ZRQuoteCache;
+class ZRQuotePushDataCache;
+class ZRWebSocketClient;
+
+class ZRBIZDATA_EXPORT ZRQuotePushManager : public QObject, private ZRPushFrameSink
+{
+    Q_OBJECT
+public:
+    using Clock = std::function<qint64()>; // ms since the epoch
+    static constexpr int kBatchMs = 250;
+    static constexpr int kEventWindowMs = 10;
+    static constexpr int kSelfHealIntervalMs = 30000;
+    static constexpr int kStatsIntervalMs = 60000;
+    static constexpr qint64 kConfirmGraceMs = 5000;
+    static constexpr qint64 kSilentMs = 60000;
+    static constexpr qint64 kSelfHealGapMs = 300000;
+
+    // None of the three is owned; the caches must outlive the manager.
+    ZRQuotePushManager(ZRWebSocketClient *client, ZRQuotePushDataCache *store, ZRQuoteCache *cache,
+                       QObject *parent = nullptr);
+    ~ZRQuotePushManager() override;
+
+    void startConnect(const QString &url);
+    void stopConnect();
+    void subscribe(quint64 subscriberId, const QString &topic, const QStringList &codes);
+    void unsubscribe(quint64 subscriberId, const QString &topic, const QStringList &codes);
+    void unsubscribeAll();
+    // Codes of each 10 ms flush's "qt" and "mqt" push entries.
+    void setQuotePushListener(std::function<void(const QStringList &)> listener);
+    // Called after every reconnection.
+    void setReconnectListener(std::function<void()> listener);
+    void pushEventAggregate(const QString &topic, EnPushEventSrc source, const QStringList &codes,
+                            quint64 subscriberId);
+    void onMarketStatusWritten(const QString &market);
+    // The time source of the clocks and the self-heal check.
+    void setClock(Clock clock);
+
+    // "hk", "us", "cn" or "jp" when the code starts with it, else empty.
+    static QString marketOfCode(const QString &code);
+    // Upper-case UUID followed by a process-wide counter.
+    static QString nextRequestId();
+
+private Q_SLOTS:
+    void onWsConnected();
+    void onWsDisconnected();
+    void onWsMessage(const QString &rawJson);
+    void onSubDebounceTimer();
+    void onPushEventTimer();
+    void onAutoResubCheck();
+    void onPrintStatsTimer();
+
+private:
+    // ZRPushFrameSink, called on the worker thread.
+    void pushChanged(const QString &topic, const QStringList &codes, quint64 generation) override;
+    void subReplied(const ZRPushSubReply &reply, quint64 generation) override;
+    void marketStatusWritten(const QString &market, quint64 generation) override;
+    void acknowledge(const QString &topic, const QStringList &ids, quint64 generation) override;
+    void post(const ZRPushMessage &message, quint64 generation) override;
+    // Runs the task on the main thread unless a stop made its generation stale.
+    void toMainIfCurrent(quint64 generation, std::function<void()> task, const char *tag);
+
+    void sendSubRequest();
+    void sendUnsubMessage(const QStringList &topics, const QStringList &codes);
+    void sendRspMessage(const QString &topic, const QStringList &ids);
+    void sendFrame(const QJsonObject &frame);
+    void applySubReply(ZRPushSubReply reply);
+    void onSubReply(const QString &requestId, bool success);
+    void confirm(const ZRPushSubKey &key, qint64 now);
+    void startBatchTimer();
+    void resubscribeUnconfirmed();
+    void resubscribeMarket(const QString &market);
+    void postQuotePushEvent(const QString &topic, EnPushEventSrc source, const QStringList &codes);
+    qint64 now() const;
+
+    ZRWebSocketClient *m_client;
+    ZRQuoteCache *m_cache;
+    std::unique_ptr<QObject> m_workerContext; // fences worker tasks; goes first
+    std::shared_ptr<ZRPushFrameReader> m_reader;
+    ZRPushSubscriberRegistry m_registry;
+    QSet<ZRPushSubKey> m_wanted;
+    QSet<ZRPushSubKey> m_confirmed;
+    QMap<QString, QSet<ZRPushSubKey>> m_inFlight;
+    QSet<ZRPushSubKey> m_pending;
+    std::function<void(const QStringList &)> m_quotePushListener;
+    std::function<void()> m_reconnectListener;
+    QTimer *m_batchTimer;
+    QTimer *m_eventTimer;
+    QTimer *m_selfHealTimer;
+    QTimer *m_statsTimer;
+    QMap<ZRPushEventKey, QSet<QString>> m_events;
+    bool m_eventTimerArmed = false;
+    bool m_hasEverConnected = false;
+    quint64 m_connection = 0; // advanced at every loss of the connection
+    QHash<QString, qint64> m_lastConfirm;
+    QHash<QString, qint64> m_lastData;
+    QHash<QString, qint64> m_lastSelfHeal;
+    QHash<QString, qint32> m_lastSession;
+    Clock m_clock;
+};

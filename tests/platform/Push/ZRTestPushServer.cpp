@@ -1,0 +1,252 @@
+#include "platform/Push/ZRTestPushServer.h"
+
+#include "platform/ZRTestWsServer.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+
+namespace {
+
+QString compact(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+qint64 today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLongLong();
+}
+
+qint64 nowHhmmssSss()
+{
+    return QTime::currentTime().toString(QStringLiteral("HHmmsszzz")).toLongLong();
+}
+
+} // namespace
+
+ZRTestPushServer::ZRTestPushServer(ZRTestWsServer &ws, QObject *parent)
+    : QObject(parent)
+    , m_ws(ws)
+    , m_generator(new QTimer(this))
+{
+    connect(&m_ws, &ZRTestWsServer::textReceived, this, &ZRTestPushServer::onText);
+    connect(m_generator, &QTimer::timeout, this, &ZRTestPushServer::generate);
+}
+
+ZRTestPushServer::~ZRTestPushServer() = default;
+
+void ZRTestPushServer::setSubReply(Reply reply)
+{
+    m_reply = reply;
+}
+
+void ZRTestPushServer::queueSubReply(Reply reply)
+{
+    m_queued.append(reply);
+}
+
+QList<QJsonObject> ZRTestPushServer::received() const
+{
+    return m_received;
+}
+
+QList<QJsonObject> ZRTestPushServer::received(const QString &act) const
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject &o : m_received) {
+        if (o.value(QLatin1StringView("act")).toString() == act)
+            out.append(o);
+    }
+    return out;
+}
+
+void ZRTestPushServer::clearReceived()
+{
+    m_received.clear();
+}
+
+bool ZRTestPushServer::isSubscribed(const QString &topic, const QString &code) const
+{
+    return m_subscribed.contains({topic, code});
+}
+
+QSet<QPair<QString, QString>> ZRTestPushServer::subscriptions() const
+{
+    return m_subscribed;
+}
+
+void ZRTestPushServer::onText(int, const QString &text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonObject frame = doc.isObject() ? doc.object() : QJsonObject{{QStringLiteral("raw"), text}};
+    m_received.append(frame);
+    const QString act = frame.value(QLatin1StringView("act")).toString();
+    if (act == QLatin1StringView("sub"))
+        onSub(frame);
+    else if (act == QLatin1StringView("unsub"))
+        onUnsub(frame);
+    Q_EMIT frameReceived(frame);
+}
+
+void ZRTestPushServer::onSub(const QJsonObject &frame)
+{
+    QJsonArray rep;
+    for (const QJsonValue &v : frame.value(QLatin1StringView("items")).toArray()) {
+        const QJsonObject item = v.toObject();
+        const QString topic = item.value(QLatin1StringView("topic")).toString();
+        const QJsonArray codes = item.value(QLatin1StringView("code")).toArray();
+        if (codes.isEmpty())
+            m_subscribed.insert({topic, QString()});
+        for (const QJsonValue &c : codes)
+            m_subscribed.insert({topic, c.toString()});
+        rep.append(QJsonObject{{QStringLiteral("topic"), topic}, {QStringLiteral("scode"), codes}});
+    }
+    const Reply reply = m_queued.isEmpty() ? m_reply : m_queued.takeFirst();
+    if (reply == Reply::Missing)
+        return;
+    if (reply == Reply::Empty)
+        rep = QJsonArray();
+    sendRaw(compact({{QStringLiteral("topic"), QStringLiteral("subrep")},
+                     {QStringLiteral("requestid"), frame.value(QLatin1StringView("requestid"))},
+                     {QStringLiteral("subRep"), rep}}));
+}
+
+void ZRTestPushServer::onUnsub(const QJsonObject &frame)
+{
+    QJsonArray rep;
+    for (const QJsonValue &v : frame.value(QLatin1StringView("items")).toArray()) {
+        const QJsonObject item = v.toObject();
+        const QString topic = item.value(QLatin1StringView("topic")).toString();
+        if (topic == QLatin1StringView("all")) {
+            m_subscribed.clear();
+            continue;
+        }
+        const QJsonArray codes = item.value(QLatin1StringView("code")).toArray();
+        for (const QJsonValue &c : codes)
+            m_subscribed.remove({topic, c.toString()});
+        rep.append(QJsonObject{{QStringLiteral("topic"), topic}, {QStringLiteral("scode"), codes}});
+    }
+    if (rep.isEmpty())
+        return;
+    sendRaw(compact({{QStringLiteral("topic"), QStringLiteral("unsubrep")},
+                     {QStringLiteral("requestid"), frame.value(QLatin1StringView("requestid"))},
+                     {QStringLiteral("subRep"), rep}}));
+}
+
+void ZRTestPushServer::push(const QString &topic, const QList<QPair<QString, QString>> &items)
+{
+    QJsonArray array;
+    for (const auto &item : items)
+        array.append(QJsonObject{{QStringLiteral("code"), item.first}, {QStringLiteral("msg"), item.second}});
+    sendRaw(compact({{QStringLiteral("topic"), topic},
+                     {QStringLiteral("time"), double(QDateTime::currentMSecsSinceEpoch() * 1000)},
+                     {QStringLiteral("items"), array}}));
+}
+
+void ZRTestPushServer::pushObject(const QString &topic, const QString &code, const QJsonObject &msg)
+{
+    push(topic, {{code, compact(msg)}});
+}
+
+void ZRTestPushServer::sendRaw(const QString &text)
+{
+    m_ws.sendText(text);
+}
+
+void ZRTestPushServer::setGenerator(int intervalMs)
+{
+    if (intervalMs <= 0) {
+        m_generator->stop();
+        return;
+    }
+    m_generator->start(intervalMs);
+}
+
+QJsonObject ZRTestPushServer::demoQuote(const QString &code, qint64 step)
+{
+    // A price walking around 100.000 in steps of 0.010, scaled by 1000.
+    const qint64 price = 100000 + ((step * 37 + qHash(code)) % 400) * 10 - 2000;
+    return {{QStringLiteral("price"), double(price)},
+            {QStringLiteral("preClose"), 100000.0},
+            {QStringLiteral("power"), 3},
+            {QStringLiteral("vol"), double(1000 * (step + 1))},
+            {QStringLiteral("qtDate"), double(today())},
+            {QStringLiteral("qtTime"), double(nowHhmmssSss())}};
+}
+
+QJsonObject ZRTestPushServer::demoOrderbook(const QString &code, qint64 step)
+{
+    const qint64 mid = demoQuote(code, step).value(QLatin1StringView("price")).toInteger();
+    QJsonArray buy, sell;
+    for (int level = 1; level <= 5; ++level) {
+        buy.append(QJsonObject{{QStringLiteral("p"), double(mid - level * 10)}, {QStringLiteral("v"), 100 * level},
+                               {QStringLiteral("o"), level}});
+        sell.append(QJsonObject{{QStringLiteral("p"), double(mid + level * 10)}, {QStringLiteral("v"), 120 * level},
+                                {QStringLiteral("o"), level}});
+    }
+    return {{QStringLiteral("power"), 3},
+            {QStringLiteral("buyOrders"), buy},
+            {QStringLiteral("sellOrders"), sell},
+            {QStringLiteral("qtDate"), double(today())},
+            {QStringLiteral("qtTime"), double(nowHhmmssSss())}};
+}
+
+QJsonObject ZRTestPushServer::demoMarketStatus(const QString &market, qint64 step)
+{
+    // Alternates trading and closed so the client sees session changes.
+    const bool closed = (step / 600) % 2 == 1;
+    const QString status = market.toUpper() + (closed ? QStringLiteral("_CLOSE_NORMAL") : QStringLiteral("_OPEN_NORMAL"));
+    return {{QStringLiteral("market"), market},
+            {QStringLiteral("status"), status},
+            {QStringLiteral("desc"), closed ? QStringLiteral("closed") : QStringLiteral("trading")},
+            {QStringLiteral("qtTime"), double(QDateTime::currentMSecsSinceEpoch())}};
+}
+
+void ZRTestPushServer::generate()
+{
+    const qint64 step = m_step++;
+    for (const auto &[topic, code] : std::as_const(m_subscribed)) {
+        if (topic == QLatin1StringView("qt")) {
+            pushObject(topic, code, demoQuote(code, step));
+        } else if (topic == QLatin1StringView("ob")) {
+            pushObject(topic, code, demoOrderbook(code, step));
+        } else if (topic == QLatin1StringView("tk")) {
+            const QJsonObject q = demoQuote(code, step);
+            pushObject(topic, code,
+                       {{QStringLiteral("id"), double(step + 1)},
+                        {QStringLiteral("time"), q.value(QLatin1StringView("qtTime"))},
+                        {QStringLiteral("p"), q.value(QLatin1StringView("price"))},
+                        {QStringLiteral("v"), 100},
+                        {QStringLiteral("dir"), int(step % 2) + 1}});
+        } else if (topic == QLatin1StringView("min") && step % 20 == 0) {
+            const QTime t = QTime::currentTime();
+            pushObject(topic, code,
+                       {{QStringLiteral("time"), t.hour() * 100 + t.minute()},
+                        {QStringLiteral("price"), demoQuote(code, step).value(QLatin1StringView("price"))},
+                        {QStringLiteral("vol"), 1000}});
+        } else if (topic == QLatin1StringView("bq") && step % 5 == 0) {
+            pushObject(topic, code,
+                       {{QStringLiteral("qtDate"), double(today())}, {QStringLiteral("qtTime"), double(nowHhmmssSss())}});
+        } else if (topic == QLatin1StringView("mkt") && step % 50 == 0) {
+            pushObject(topic, code, demoMarketStatus(code, step));
+        } else if (topic == QLatin1StringView("trade") && step % 100 == 99) {
+            pushObject(topic, code,
+                       {{QStringLiteral("data"), QJsonObject{{QStringLiteral("updateType"), 1},
+                                                             {QStringLiteral("orderId"), QString::number(9000000000 + step)},
+                                                             {QStringLiteral("orderStatus"), 20},
+                                                             {QStringLiteral("stockCode"), QStringLiteral("00700")},
+                                                             {QStringLiteral("currency"), QStringLiteral("HKD")},
+                                                             {QStringLiteral("updateTimestamp"),
+                                                              double(QDateTime::currentMSecsSinceEpoch())}}}});
+        } else if (topic == QLatin1StringView("news") && step % 300 == 299) {
+            pushObject(topic, code,
+                       {{QStringLiteral("id"), double(step)},
+                        {QStringLiteral("type"), 1},
+                        {QStringLiteral("title"), QStringLiteral("Market note %1").arg(step)},
+                        {QStringLiteral("summary"), QStringLiteral("Generated by the test platform")},
+                        {QStringLiteral("msgTime"), double(QDateTime::currentMSecsSinceEpoch())}});
+        }
+    }
+}

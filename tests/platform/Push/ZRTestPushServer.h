@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class QTimer;
+class ZRTestWsServer;
+
+// The platform's quote push service on a ZRTestWsServer. Understands the
+// client's "sub", "unsub" (also {"topic":"all"}), "rsp" and "hb" frames,
+// keeps the subscribed (topic, code) pairs, answers each sub with a "subrep"
+// listing its items (or, when scripted, an empty one or none) and each unsub
+// with an "unsubrep", and pushes data frames: scripted ones or, from the
+// generator, quotes, order books, ticks, minutes, broker queues, market
+// statuses and account events for what is subscribed. Every frame received is
+// recorded, parsed.
+class ZRTestPushServer : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Reply { Confirm, Empty, Missing };
+
+    explicit ZRTestPushServer(ZRTestWsServer &ws, QObject *parent = nullptr);
+    ~ZRTestPushServer() override;
+
+    // How every later sub is answered; queued replies go first.
+    void setSubReply(Reply reply);
+    void queueSubReply(Reply reply);
+
+    // Every client frame so far, in order; a text that is not JSON appears as {"raw": text}.
+    QList<QJsonObject> received() const;
+    // Those whose "act" is the given one.
+    QList<QJsonObject> received(const QString &act) const;
+    void clearReceived();
+    bool isSubscribed(const QString &topic, const QString &code) const;
+    QSet<QPair<QString, QString>> subscriptions() const;
+
+    // {"topic":topic,"time":<now in microseconds>,"items":[{"code":code,"msg":text}...]}.
+    void push(const QString &topic, const QList<QPair<QString, QString>> &items);
+    void pushObject(const QString &topic, const QString &code, const QJsonObject &msg);
+    void sendRaw(const QString &text);
+
+    // Pushes for every subscribed pair each interval; 0 stops.
+    void setGenerator(int intervalMs);
+
+    // Records as the generator sends them (also handy for scripts).
+    static QJsonObject demoQuote(const QString &code, qint64 step);
+    static QJsonObject demoOrderbook(const QString &code, qint64 step);
+    static QJsonObject demoMarketStatus(const QString &market, qint64 step);
+
+Q_SIGNALS:
+    void frameReceived(const QJsonObject &frame);
+
+private:
+    void onText(int connectionId, const QString &text);
+    void onSub(const QJsonObject &frame);
+    void onUnsub(const QJsonObject &frame);
+    void generate();
+
+    ZRTestWsServer &m_ws;
+    QTimer *m_generator;
+    qint64 m_step = 0;
+    Reply m_reply = Reply::Confirm;
+    QList<Reply> m_queued;
+    QList<QJsonObject> m_received;
+    QSet<QPair<QString, QString>> m_subscribed; // (topic, code)
+};
