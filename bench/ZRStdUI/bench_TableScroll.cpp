@@ -63,10 +63,18 @@ struct Tables
 };
 
 // Built once: the demo page generates and fills its rows as it does for a user.
+// Freed while the application still exists.
+Tables *g_tables = nullptr;
+
 Tables &tables()
 {
-    static Tables t = [] {
-        Tables made;
+    if (!g_tables) {
+        g_tables = new Tables;
+        qAddPostRoutine([] {
+            delete g_tables;
+            g_tables = nullptr;
+        });
+        Tables &made = *g_tables;
         made.demo = std::make_unique<ZRTableViewPerfDemo>();
         made.demo->findChild<QLineEdit *>()->setText(QString::number(kRows));
         QSignalSpy shown(made.demo.get(), &ZRTableViewPerfDemo::rowsShown);
@@ -88,9 +96,8 @@ Tables &tables()
         made.plain->resize(1280, 800);
         made.plain->show();
         QCoreApplication::processEvents();
-        return made;
-    }();
-    return t;
+    }
+    return *g_tables;
 }
 
 void frame(QTableView *view, int value)
