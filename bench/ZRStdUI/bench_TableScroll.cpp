@@ -104,6 +104,10 @@ void frame(QTableView *view, int value)
 {
     view->verticalScrollBar()->setValue(value);
     view->viewport()->repaint();
+    // Outside a running event loop closed widget cells would never be deleted
+    // and their pending deletions would slow every later frame; a user's
+    // event loop deletes them, so do the same here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void BM_TableScrollOneRow(benchmark::State &state)
