@@ -167,8 +167,8 @@ TEST_F(TableGeometry, ScrollBandKeepsWidgetsOffFrozenColumnsAndPassesInput)
 {
     ZRTableView view;
     plainLayout(view, 30, QSize(300, 300));
-    view.setColumns({plainColumn(0, 100), plainColumn(1, 200), switchColumn(view, 2, 100)});
-    fillRows(view, 50, 3);
+    view.setColumns({plainColumn(0, 100), plainColumn(1, 200), switchColumn(view, 2, 100), plainColumn(3, 300)});
+    fillRows(view, 50, 4);
     qobject_cast<ZRTableViewHorizontalHeader *>(view.horizontalHeader())->setFrozenColumnCount(1);
     view.show();
     QWidget *band = ZRTableViewPeer::scrollBand(view);
@@ -179,13 +179,14 @@ TEST_F(TableGeometry, ScrollBandKeepsWidgetsOffFrozenColumnsAndPassesInput)
     EXPECT_EQ(cell->parentWidget(), band);
     EXPECT_FALSE(band->mask().contains(QPoint(50, 10))) << "the frozen strip is masked out";
 
-    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    view.horizontalScrollBar()->setValue(250); // the switch column now lies at 50 to 150
     EXPECT_EQ(band->pos(), QPoint(0, 0));
     // The widget may lie under the frozen strip, but the band's mask keeps it from painting there.
     const QImage image = zrtest::grab(view);
     const QRect frozenCell = view.visualRect(view.model()->index(0, 0));
     const QRect onViewport(cell->mapTo(view.viewport(), QPoint()), cell->size());
-    if (onViewport.intersects(frozenCell)) {
+    ASSERT_TRUE(onViewport.intersects(frozenCell));
+    {
         const QImage bare = [&] {
             cell->hide();
             QImage i = zrtest::grab(view);
@@ -193,8 +194,18 @@ TEST_F(TableGeometry, ScrollBandKeepsWidgetsOffFrozenColumnsAndPassesInput)
             return i;
         }();
         const QRect overlap = onViewport & frozenCell;
-        for (int x = overlap.left(); x <= overlap.right(); x += 4)
-            EXPECT_EQ(image.pixel(x, overlap.center().y()), bare.pixel(x, overlap.center().y()));
+        for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+            for (int x = overlap.left(); x <= overlap.right(); ++x)
+                ASSERT_EQ(image.pixel(x, y), bare.pixel(x, y)) << x << "," << y;
+        }
+        // ...while its part beside the frozen strip is drawn.
+        const QRect shown = onViewport.intersected(QRect(100, 0, 200, 300));
+        bool drawn = false;
+        for (int y = shown.top(); y <= shown.bottom() && !drawn; ++y) {
+            for (int x = shown.left(); x <= shown.right() && !drawn; ++x)
+                drawn = image.pixel(x, y) != bare.pixel(x, y);
+        }
+        EXPECT_TRUE(drawn);
     }
 
     // Input over the band reaches the table.
