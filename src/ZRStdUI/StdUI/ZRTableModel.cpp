@@ -101,6 +101,14 @@ QByteArray ZRTableModel::encodeRows(const QModelIndexList &indexes)
     return bytes;
 }
 
+int ZRTableModel::firstEncodedRow(const QByteArray &payload)
+{
+    QDataStream stream(payload);
+    qint32 row = -1;
+    stream >> row;
+    return stream.status() == QDataStream::Ok ? row : -1;
+}
+
 QMimeData *ZRTableModel::mimeData(const QModelIndexList &indexes) const
 {
     auto *mime = new QMimeData;

@@ -39,6 +39,8 @@ public:
     // The row-drag payload: the row of every column-0 index, in list order, as
     // 32-bit integers of a data stream.
     static QByteArray encodeRows(const QModelIndexList &indexes);
+    // The first row of such a payload; -1 when it holds no whole integer.
+    static int firstEncodedRow(const QByteArray &payload);
 
     void notifyAllChanged();
     void notifyColumnsChanged();

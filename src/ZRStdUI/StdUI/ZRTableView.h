@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QTableView>
 
@@ -15,7 +16,10 @@
 class IZRTableAdapter;
 class VectorTableAdapter;
 class ZRCellTextRenderer;
+class ZREmptyState;
 class ZRTableModel;
+class ZRTableViewHorizontalHeader;
+class QMimeData;
 
 // The themed table of the system: rows come from an adapter through a
 // ZRTableModel, columns from ZRTableColumn records, cells are drawn by
@@ -25,6 +29,7 @@ class ZRSTDUI_EXPORT ZRTableView : public QTableView
     Q_OBJECT
     Q_PROPERTY(bool columnGridLineVisible READ columnGridLineVisible WRITE setColumnGridLineVisible)
     Q_PROPERTY(bool rowGridLineVisible READ rowGridLineVisible WRITE setRowGridLineVisible)
+    Q_PROPERTY(ZREmptyState *emptyState READ emptyState WRITE setEmptyState)
     Q_PROPERTY(int frozenColumnCount READ frozenColumnCount)
 public:
     explicit ZRTableView(QWidget *parent = nullptr);
@@ -80,6 +85,61 @@ public:
     bool rowGridLineVisible() const;
     QString backgroundColorToken() const;
 
+    void setBackgroundColorToken(const QString &token);
+    void setRowSelectionColorToken(const QString &token);
+    QString rowSelectionColorToken() const;
+    void setRowHoverColorToken(const QString &token);
+    QString rowHoverColorToken() const;
+    // Empty: no border around selected rows.
+    void setRowSelectionBorderColorToken(const QString &token);
+    QString rowSelectionBorderColorToken() const;
+    void setGridLineColorToken(const QString &token);
+    QString gridLineColorToken() const;
+    void setRowGridLineInsetH(int inset);
+    int rowGridLineInsetH() const;
+
+    // Frozen rows stay at the top while the rest scrolls under them.
+    void setFrozenRowCount(int count);
+    int frozenRowCount() const;
+    void setFrozenDividerScrollOnly(bool scrollOnly);
+    bool frozenDividerScrollOnly() const;
+
+    QModelIndex indexAt(const QPoint &point) const override;
+    QRect visualRect(const QModelIndex &index) const override;
+    QRect sectionRect(const QModelIndex &index) const;
+    int viewportXForColumn(int column) const;
+    // Logical rows that can be seen; (-1, -1) without rows.
+    std::pair<int, int> visibleRowRange() const;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+    void setContentInsetH(int inset);
+    int contentInsetH() const;
+    void setContentTrailingInsetH(int inset);
+    int contentTrailingInsetH() const;
+    void setHeaderTrailingAccessoryWidth(int width);
+    void setVerticalScrollBarOverlay(bool overlay);
+    bool verticalScrollBarOverlay() const;
+
+    // A registry of merged cell areas for users of the view.
+    void setGridSpan(int row, int column, int rowSpan, int columnSpan);
+    int gridRowSpan(int row, int column) const;
+    int gridColumnSpan(int row, int column) const;
+    void clearGridSpan();
+
+    // Seal widgets are kept hidden in the viewport for the users of the view.
+    void setColumnSealWidget(int column, QWidget *widget);
+    QWidget *columnSealWidget(int column) const;
+    // Children of the viewport that keep their x while the content scrolls.
+    void addViewportAnchoredWidget(QWidget *widget);
+    void removeViewportAnchoredWidget(QWidget *widget);
+
+    ZREmptyState *emptyState() const;
+    void setEmptyState(ZREmptyState *state);
+    ZREmptyState *takeEmptyState();
+    void syncEmptyState();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     bool rowReorderEnabled() const;
     void setRowReorderEnabled(bool enabled);
     bool isDragging() const;
@@ -97,10 +157,62 @@ public Q_SLOTS:
     void reset() override;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    void updateGeometries() override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+    QPixmap renderToPixmap(const QList<QModelIndex> &indexes, QRect *rect) const;
+    QList<QModelIndex> selectedDraggableIndexes() const;
+    QModelIndex dropIndex(const QPoint &pos) const;
+    bool isIndexDropEnabled(const QModelIndex &index) const;
+
     // Called for every painted row before its hover or selection band.
     virtual void paintRowDecorationBackground(QPainter &painter, int row, int y, int height) const;
 
 private:
+    ZRTableViewHorizontalHeader *ownHeader() const;
+    bool isFrozenColumn(int column) const;
+    int frozenRowsHeight() const;
+    int frozenRowAt(int y) const;
+    std::pair<int, int> rowVisualIndexRange() const;
+    std::pair<int, int> scrollingRowRange() const;
+    std::pair<int, int> columnVisualIndexRange(const QRect &rect) const;
+    void updateHeaders();
+    void updateHorizontalScrollBarGeometry();
+    QRect scrollBandRect() const;
+    void updateScrollBandContainer();
+    void relayoutViewportAnchoredChildren();
+
+    void syncWidgetCells();
+    void doSyncWidgetCells();
+    void openWidgetCellsForRow(int row);
+    void closeWidgetCellsForRow(int row);
+    void clearAllWidgetCells();
+    void reparentWidgetCells();
+    QWidget *widgetCellParentForColumn(int column) const;
+
+    void paintRow(QPainter &painter, int row, int y, int h, bool frozen, const QRect &dirty,
+                  QStyleOptionViewItem &option);
+    void paintRowBackground(QPainter &painter, int row, int y, int height) const;
+    void drawGridLines(QPainter *painter, ZRTableViewHorizontalHeader *header, const QRect &rect);
+    void drawSelectionBorder(QPainter &painter, const QRect &dirty);
+    bool rowTouchesSelection(int row) const;
+    int rowTop(int row) const;
+    void updateHoverForViewportPos(const QPoint &pos);
+    void updateRowRegion(int row);
+    int emptyAreaRow(const QPoint &pos) const;
+    void updateEmptyState();
+    bool isOwnDrop(const QDropEvent *event) const;
+
     friend struct ZRTableViewPeer; // tests set the hover and read the widget-cell columns
     VectorTableAdapter *ensureVectorAdapter() const;
     void applyColumnsToHeader();
@@ -124,4 +236,29 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_sortGuard = false;
     QSet<int> m_widgetCellColumns;
+
+    int m_frozenRowCount = 0;
+    bool m_frozenDividerScrollOnly = false;
+    QString m_rowSelectionColorToken = QStringLiteral("ct-block-selected");
+    QString m_rowHoverColorToken = QStringLiteral("ct-block-hover");
+    QString m_rowSelectionBorderColorToken;
+    QString m_gridLineColorToken = QStringLiteral("ct-line-h4");
+    QPointer<ZREmptyState> m_emptyState;
+    QHash<int, QPointer<QWidget>> m_columnSeals;
+    int m_headerTrailingAccessoryWidth = 0;
+    QList<QRect> m_gridSpans;
+    QSet<QWidget *> m_widgetCellWidgets;
+    QSet<int> m_widgetCellRows;
+    static constexpr int kWidgetCellMarginRows = 20;
+    bool m_syncingWidgetCells = false;
+    QPointer<QWidget> m_scrollBand;
+    QList<std::pair<QPointer<QWidget>, int>> m_anchoredWidgets;
+    int m_bandFrozenWidth = -1;
+    QSize m_bandSize;
+    int m_contentInsetH = 0;
+    int m_rowGridLineInsetH = 0;
+    bool m_verticalScrollBarOverlay = false;
+    int m_contentTrailingInsetH = 0;
+    // The payload of the drag this view is running; drops of other drags are refused.
+    QPointer<QMimeData> m_dragMimeData;
 };

@@ -4,10 +4,43 @@
 
 #include "../StdUI/ZRStdUITestSupport.h"
 
+#include "ZRStdUI/StdUI/ZRTableView.h"
+
 #include <QColor>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
+
+// Reaches the view's private state and protected drag operations for the tests.
+struct ZRTableViewPeer
+{
+    static void setHover(ZRTableView &view, const QModelIndex &index) { view.m_hoverIndex = index; }
+    static bool isWidgetCellColumn(const ZRTableView &view, int column)
+    {
+        return view.m_widgetCellColumns.contains(column);
+    }
+    static QSet<int> openWidgetRows(const ZRTableView &view) { return view.m_widgetCellRows; }
+    static QWidget *scrollBand(const ZRTableView &view) { return view.m_scrollBand; }
+    // As startDrag does before QDrag::exec: the payload of the view's own drag.
+    static QMimeData *beginDrag(ZRTableView &view, const QList<QModelIndex> &rows)
+    {
+        QMimeData *mime = view.model()->mimeData(rows);
+        view.m_dragMimeData = mime;
+        return mime;
+    }
+    static bool drop(ZRTableView &view, const QMimeData *mime, const QPoint &pos)
+    {
+        QDropEvent event(QPointF(pos), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        view.dropEvent(&event);
+        return event.isAccepted();
+    }
+    static QPixmap dragImage(const ZRTableView &view, const QList<QModelIndex> &rows, QRect *rect)
+    {
+        return view.renderToPixmap(rows, rect);
+    }
+};
 
 namespace zrtest {
 

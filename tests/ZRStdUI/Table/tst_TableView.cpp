@@ -13,15 +13,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-struct ZRTableViewPeer
-{
-    static void setHover(ZRTableView &view, const QModelIndex &index) { view.m_hoverIndex = index; }
-    static bool isWidgetCellColumn(const ZRTableView &view, int column)
-    {
-        return view.m_widgetCellColumns.contains(column);
-    }
-};
-
 namespace {
 
 QStringList g_warnings;

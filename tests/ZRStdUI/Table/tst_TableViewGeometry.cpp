@@ -1,0 +1,251 @@
+#include "ZRTableTestSupport.h"
+
+#include "ZRStdUI/StdUI/VectorTableAdapter.h"
+#include "ZRStdUI/StdUI/ZRCellTextRenderer.h"
+#include "ZRStdUI/StdUI/ZRSwitch.h"
+#include "ZRStdUI/StdUI/ZRTableModel.h"
+#include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRStdUI/StdUI/ZRTableViewHorizontalHeader.h"
+
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+ZRTableColumn plainColumn(int c, int width)
+{
+    ZRTableColumn col;
+    col.column = c;
+    col.title = QStringLiteral("C%1").arg(c);
+    col.width = width;
+    col.resizeMode = 0;
+    return col;
+}
+
+ZRTableColumn switchColumn(ZRTableView &view, int c, int width)
+{
+    ZRTableColumn col = plainColumn(c, width);
+    col.delegate = new ZRCellTextRenderer(&view);
+    col.widgetFactory = [](QWidget *parent) { return new ZRSwitch(parent); };
+    return col;
+}
+
+void fillRows(ZRTableView &view, int rows, int columns)
+{
+    QList<ZRTableRow> list;
+    for (int r = 0; r < rows; ++r) {
+        ZRTableRow row;
+        for (int c = 0; c < columns; ++c)
+            row.cells << QVariant(r);
+        list << row;
+    }
+    view.addRows(std::move(list));
+}
+
+// Header hidden and bars off, so the viewport is the view's own rectangle.
+void plainLayout(ZRTableView &view, int rowHeight, const QSize &size)
+{
+    view.horizontalHeader()->hide();
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(rowHeight);
+    view.resize(size);
+}
+
+QSet<int> rowsWithWidgets(const ZRTableView &view, int column)
+{
+    QSet<int> rows;
+    for (int r = 0; r < view.model()->rowCount(); ++r) {
+        if (view.indexWidget(view.model()->index(r, column)))
+            rows.insert(r);
+    }
+    return rows;
+}
+
+QSet<int> rangeSet(int first, int last)
+{
+    QSet<int> rows;
+    for (int r = first; r <= last; ++r)
+        rows.insert(r);
+    return rows;
+}
+
+class TableGeometry : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        zrtest::loadTableFixture(dir);
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(TableGeometry, WidgetCellsFollowTheVisibleRows)
+{
+    ZRTableView view;
+    plainLayout(view, 20, QSize(300, 390)); // rows 100 to 119 once scrolled to 100
+    view.setColumns({plainColumn(0, 80), switchColumn(view, 1, 80)});
+    fillRows(view, 1000, 2);
+    EXPECT_TRUE(ZRTableViewPeer::openWidgetRows(view).isEmpty()) << "a hidden table builds no widget cells";
+    view.show();
+    view.verticalScrollBar()->setValue(100);
+    EXPECT_EQ(view.visibleRowRange(), std::make_pair(100, 119));
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(80, 139));
+    EXPECT_NE(qobject_cast<ZRSwitch *>(view.indexWidget(view.model()->index(100, 1))), nullptr);
+
+    view.verticalScrollBar()->setValue(500);
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(480, 539));
+
+    view.setFrozenRowCount(2);
+    view.verticalScrollBar()->setValue(700);
+    const QSet<int> rows = rowsWithWidgets(view, 1);
+    EXPECT_TRUE(rows.contains(0) && rows.contains(1));
+    EXPECT_TRUE(rows.contains(700) && !rows.contains(500));
+
+    view.setColumns({plainColumn(0, 80), plainColumn(1, 80)});
+    EXPECT_TRUE(rowsWithWidgets(view, 1).isEmpty());
+    EXPECT_TRUE(ZRTableViewPeer::openWidgetRows(view).isEmpty());
+    view.verticalScrollBar()->setValue(10);
+    EXPECT_TRUE(rowsWithWidgets(view, 1).isEmpty());
+}
+
+TEST_F(TableGeometry, FrozenColumnsHitAndPlaceAtAnyOffset)
+{
+    ZRTableView view;
+    plainLayout(view, 30, QSize(400, 300));
+    view.setColumns({plainColumn(0, 80), plainColumn(1, 60), plainColumn(2, 100), plainColumn(3, 300),
+                     plainColumn(4, 300)});
+    fillRows(view, 1000, 5);
+    auto *header = qobject_cast<ZRTableViewHorizontalHeader *>(view.horizontalHeader());
+    header->setFrozenColumnCount(3);
+    view.show();
+    for (int offset : {0, 120, 300}) {
+        view.horizontalScrollBar()->setValue(offset);
+        EXPECT_EQ(view.indexAt(QPoint(150, 10)).column(), 2) << offset;
+        EXPECT_EQ(view.visualRect(view.model()->index(0, 2)).x(), 140) << offset;
+    }
+
+    // Scrolling to a frozen column's cell far down moves vertically only.
+    view.horizontalScrollBar()->setValue(120);
+    view.scrollTo(view.model()->index(800, 0));
+    EXPECT_EQ(view.horizontalScrollBar()->value(), 120);
+    EXPECT_GT(view.verticalScrollBar()->value(), 700);
+
+    // An anchored child of the viewport keeps its x through sideways scrolls.
+    auto *anchored = new QWidget(view.viewport());
+    anchored->setGeometry(12, 40, 20, 20);
+    anchored->show();
+    view.addViewportAnchoredWidget(anchored);
+    for (int offset : {10, 200, 0}) {
+        view.horizontalScrollBar()->setValue(offset);
+        EXPECT_EQ(anchored->x(), 12) << offset;
+    }
+}
+
+TEST_F(TableGeometry, FrozenRowsStayOnTop)
+{
+    ZRTableView view;
+    plainLayout(view, 30, QSize(300, 300));
+    view.setColumns({plainColumn(0, 80)});
+    fillRows(view, 100, 1);
+    view.setFrozenRowCount(-3);
+    EXPECT_EQ(view.frozenRowCount(), 0);
+    view.setFrozenRowCount(2);
+    view.show();
+    view.verticalScrollBar()->setValue(3); // 90 pixels
+    EXPECT_EQ(view.indexAt(QPoint(10, 45)).row(), 1);
+    EXPECT_EQ(view.indexAt(QPoint(10, 75)).row(), 5);
+    EXPECT_EQ(view.visualRect(view.model()->index(1, 0)).y(), 30);
+    EXPECT_EQ(view.visibleRowRange().first, 0);
+}
+
+TEST_F(TableGeometry, ScrollBandKeepsWidgetsOffFrozenColumnsAndPassesInput)
+{
+    ZRTableView view;
+    plainLayout(view, 30, QSize(300, 300));
+    view.setColumns({plainColumn(0, 100), plainColumn(1, 200), switchColumn(view, 2, 100), plainColumn(3, 300)});
+    fillRows(view, 50, 4);
+    qobject_cast<ZRTableViewHorizontalHeader *>(view.horizontalHeader())->setFrozenColumnCount(1);
+    view.show();
+    QWidget *band = ZRTableViewPeer::scrollBand(view);
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(band->isVisible());
+    QWidget *cell = view.indexWidget(view.model()->index(0, 2));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->parentWidget(), band);
+    EXPECT_FALSE(band->mask().contains(QPoint(50, 10))) << "the frozen strip is masked out";
+
+    view.horizontalScrollBar()->setValue(250); // the switch column now lies at 50 to 150
+    EXPECT_EQ(band->pos(), QPoint(0, 0));
+    // The widget may lie under the frozen strip, but the band's mask keeps it from painting there.
+    const QImage image = zrtest::grab(view);
+    const QRect frozenCell = view.visualRect(view.model()->index(0, 0));
+    const QRect onViewport(cell->mapTo(view.viewport(), QPoint()), cell->size());
+    ASSERT_TRUE(onViewport.intersects(frozenCell));
+    {
+        const QImage bare = [&] {
+            cell->hide();
+            QImage i = zrtest::grab(view);
+            cell->show();
+            return i;
+        }();
+        const QRect overlap = onViewport & frozenCell;
+        for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+            for (int x = overlap.left(); x <= overlap.right(); ++x)
+                ASSERT_EQ(image.pixel(x, y), bare.pixel(x, y)) << x << "," << y;
+        }
+        // ...while its part beside the frozen strip is drawn.
+        const QRect shown = onViewport.intersected(QRect(100, 0, 200, 300));
+        bool drawn = false;
+        for (int y = shown.top(); y <= shown.bottom() && !drawn; ++y) {
+            for (int x = shown.left(); x <= shown.right() && !drawn; ++x)
+                drawn = image.pixel(x, y) != bare.pixel(x, y);
+        }
+        EXPECT_TRUE(drawn);
+    }
+
+    // Input over the band reaches the table.
+    const QPoint inBand(150, 45); // column 1, inside the band
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inBand), QPointF(band->mapToGlobal(inBand)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(band, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(inBand), QPointF(band->mapToGlobal(inBand)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(band, &release);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    const int before = view.verticalScrollBar()->value();
+    QWheelEvent wheel(QPointF(inBand), QPointF(band->mapToGlobal(inBand)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(band, &wheel);
+    EXPECT_GT(view.verticalScrollBar()->value(), before);
+}
+
+TEST_F(TableGeometry, GridSpansAndSeals)
+{
+    ZRTableView view;
+    view.setGridSpan(2, 1, 1, 1);
+    EXPECT_EQ(view.gridRowSpan(2, 1), 1);
+    view.setGridSpan(2, 1, 3, 2);
+    EXPECT_EQ(view.gridRowSpan(4, 2), 3);
+    EXPECT_EQ(view.gridColumnSpan(2, 1), 2);
+    EXPECT_EQ(view.gridRowSpan(5, 1), 1);
+    view.clearGridSpan();
+    EXPECT_EQ(view.gridColumnSpan(2, 1), 1);
+
+    QPointer<QWidget> seal = new QWidget;
+    view.setColumnSealWidget(3, seal);
+    view.setColumnSealWidget(3, seal);
+    ASSERT_FALSE(seal.isNull());
+    EXPECT_EQ(view.columnSealWidget(3), seal.data());
+    EXPECT_EQ(seal->parentWidget(), view.viewport());
+    QPointer<QWidget> other = new QWidget;
+    view.setColumnSealWidget(3, other);
+    EXPECT_TRUE(seal.isNull());
+    view.setColumnSealWidget(3, nullptr);
+    EXPECT_FALSE(other.isNull());
+    EXPECT_EQ(view.columnSealWidget(3), nullptr);
+}

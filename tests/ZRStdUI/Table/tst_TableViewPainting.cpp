@@ -1,0 +1,283 @@
+#include "ZRTableTestSupport.h"
+
+#include "ZRStdUI/StdUI/IZRTableAdapter.h"
+#include "ZRStdUI/StdUI/VectorTableAdapter.h"
+#include "ZRStdUI/StdUI/ZREmptyState.h"
+#include "ZRStdUI/StdUI/ZRTableModel.h"
+#include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRStdUI/StdUI/ZRTableViewHorizontalHeader.h"
+
+#include <QDataStream>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+namespace {
+
+const QColor kSelected(0x33, 0x66, 0xFF);
+const QColor kHover(0xEE, 0xEE, 0x00);
+const QColor kGrid(0xA0, 0xA0, 0xA0);
+
+ZRTableColumn plainColumn(int c, int width)
+{
+    ZRTableColumn col;
+    col.column = c;
+    col.width = width;
+    col.resizeMode = 0;
+    return col;
+}
+
+// Rows whose first cell is their original number; other cells empty.
+void setUpView(ZRTableView &view, int rows, int rowHeight = 30)
+{
+    view.horizontalHeader()->hide();
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(rowHeight);
+    view.setColumns({plainColumn(0, 120), plainColumn(1, 60), plainColumn(2, 200)});
+    QList<ZRTableRow> list;
+    for (int r = 0; r < rows; ++r)
+        list << ZRTableRow{r, QVariant(), QVariant()};
+    view.addRows(std::move(list));
+    view.resize(300, 300);
+}
+
+QImage renderAt(QWidget &widget, qreal ratio)
+{
+    QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+void move(QWidget *viewport, const QPoint &pos)
+{
+    QMouseEvent event(QEvent::MouseMove, QPointF(pos), QPointF(viewport->mapToGlobal(pos)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+}
+
+QList<int> firstCells(const ZRTableView &view)
+{
+    QList<int> values;
+    for (int r = 0; r < view.model()->rowCount(); ++r)
+        values << view.model()->index(r, 0).data(Qt::EditRole).toInt();
+    return values;
+}
+
+class TablePainting : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QByteArray map = zrtest::tableColorMap();
+        map.replace("</m>", "<color name=\"ct-block-selected\">#3366FF</color>"
+                            "<color name=\"ct-block-hover\">#EEEE00</color>"
+                            "<color name=\"ct-line-h4\">#A0A0A0</color></m>");
+        zrtest::useImageFolder(dir);
+        zrtest::loadTables(dir, map, "<s/>", zrtest::iconColors("#0000AA"));
+    }
+    QTemporaryDir dir;
+};
+
+// A custom adapter that keeps the interface's refusing moveRow.
+class FixedAdapter : public IZRTableAdapter
+{
+public:
+    qint64 rowCount() const override { return 10; }
+    int columnCount() const override { return 3; }
+    QVariant cellValue(qint64 row, int) const override { return int(row); }
+};
+
+} // namespace
+
+TEST_F(TablePainting, SelectionWinsOverHover)
+{
+    ZRTableView view;
+    setUpView(view, 10);
+    view.selectRow(2);
+    ZRTableViewPeer::setHover(view, view.model()->index(2, 1));
+    const QImage image = zrtest::grab(view);
+    EXPECT_TRUE(zrtest::near(image.pixel(250, 75), kSelected));
+    ZRTableViewPeer::setHover(view, view.model()->index(4, 1));
+    EXPECT_TRUE(zrtest::near(zrtest::grab(view).pixel(250, 135), kHover));
+}
+
+TEST_F(TablePainting, SelectionBorderFollowsThePixelRatioAndHidesGridLines)
+{
+    ZRTableView view;
+    setUpView(view, 10);
+    view.selectRow(2); // rows 60 to 89
+    const QImage plain = zrtest::grab(view);
+    EXPECT_TRUE(zrtest::near(plain.pixel(250, 59), kGrid)) << "without a border the grid line stays";
+
+    view.setRowSelectionBorderColorToken(QStringLiteral("ct-text-trends-red"));
+    struct Case { qreal ratio; int top; int thickness; };
+    for (const Case &c : {Case{1.0, 60, 1}, Case{1.5, 90, 2}}) {
+        const QImage image = renderAt(view, c.ratio);
+        const int x = int(250 * c.ratio);
+        for (int k = 0; k < c.thickness; ++k)
+            EXPECT_TRUE(zrtest::near(image.pixel(x, c.top + k), zrtest::kRise)) << c.ratio << " " << k;
+        EXPECT_TRUE(zrtest::near(image.pixel(x, c.top + c.thickness), kSelected)) << c.ratio;
+    }
+    const QImage bordered = zrtest::grab(view);
+    EXPECT_FALSE(zrtest::near(bordered.pixel(250, 59), kGrid)) << "no grid line beside the border";
+}
+
+TEST_F(TablePainting, EmptyBackgroundTokenLeavesViewportUnfilled)
+{
+    ZRTableView view;
+    setUpView(view, 3);
+    EXPECT_EQ(qAlpha(zrtest::grab(view).pixel(250, 200)), 255);
+    view.setBackgroundColorToken(QString());
+    EXPECT_EQ(qAlpha(zrtest::grab(view).pixel(250, 200)), 0);
+    EXPECT_FALSE(view.horizontalHeader()->autoFillBackground());
+    EXPECT_FALSE(view.horizontalHeader()->viewport()->autoFillBackground());
+}
+
+TEST_F(TablePainting, FrozenDividerOnlyOnceScrolled)
+{
+    ZRTableView view;
+    setUpView(view, 10);
+    view.resize(200, 300);
+    qobject_cast<ZRTableViewHorizontalHeader *>(view.horizontalHeader())->setFrozenColumnCount(1);
+    view.setFrozenDividerScrollOnly(true);
+    view.show();
+    const QColor divider(0x00, 0xFF, 0xFF);
+    EXPECT_FALSE(zrtest::near(zrtest::grab(view).pixel(119, 280), divider));
+    view.horizontalScrollBar()->setValue(40);
+    EXPECT_TRUE(zrtest::near(zrtest::grab(view).pixel(119, 280), divider));
+}
+
+TEST_F(TablePainting, EmptyStateBelowTheHeaderAndKeptWhenSetAgain)
+{
+    ZRTableView view;
+    view.resize(400, 300);
+    view.show();
+    ZREmptyState *panel = view.emptyState();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(zrtest::waitFor([&] { return panel->isVisible(); }));
+    EXPECT_EQ(panel->geometry().top(), view.horizontalHeader()->height());
+
+    QPointer<ZREmptyState> guard = panel;
+    view.setEmptyState(panel);
+    EXPECT_FALSE(guard.isNull());
+    EXPECT_EQ(view.emptyState(), panel);
+
+    ZREmptyState *taken = view.takeEmptyState();
+    view.setEmptyState(nullptr);
+    EXPECT_FALSE(guard.isNull());
+    EXPECT_EQ(view.emptyState(), nullptr);
+    delete taken;
+}
+
+TEST_F(TablePainting, MouseHoverAndEmptyArea)
+{
+    ZRTableView view;
+    setUpView(view, 10);
+    view.resize(500, 300); // columns end at 380
+    view.show();
+    QSignalSpy enter(&view, &ZRTableView::enterIndex);
+    QSignalSpy leave(&view, &ZRTableView::leaveIndex);
+    move(view.viewport(), QPoint(130, 75));
+    EXPECT_EQ(enter.count(), 1);
+    move(view.viewport(), QPoint(250, 75));
+    EXPECT_EQ(enter.count(), 1);
+    EXPECT_EQ(leave.count(), 0);
+
+    QSignalSpy clicked(&view, &ZRTableView::emptyAreaClicked);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(450, 135), QPointF(view.viewport()->mapToGlobal(QPoint(450, 135))),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &press);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toInt(), 4);
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(4, QModelIndex()));
+    EXPECT_FALSE(view.isDragging());
+}
+
+TEST_F(TablePainting, DropMovesRowsOfOwnDragsOnly)
+{
+    struct Case { int from; int onto; QList<int> firstFive; };
+    const QList<Case> cases = {
+        {2, 5, {0, 1, 3, 4, 2}}, // lands at 4: just above the row that was at 5
+        {5, 2, {0, 1, 5, 2, 3}},
+        {3, 3, {0, 1, 2, 3, 4}},
+        {3, 4, {0, 1, 2, 3, 4}},
+    };
+    for (const Case &c : cases) {
+        ZRTableView view;
+        setUpView(view, 10);
+        QMimeData *mime = ZRTableViewPeer::beginDrag(view, {view.model()->index(c.from, 0)});
+        EXPECT_TRUE(ZRTableViewPeer::drop(view, mime, QPoint(20, c.onto * 30 + 10))) << c.from << "->" << c.onto;
+        EXPECT_EQ(firstCells(view).mid(0, 5), c.firstFive) << c.from << "->" << c.onto;
+        delete mime;
+    }
+
+    ZRTableView view;
+    setUpView(view, 10);
+    view.resize(300, 400);
+    const QList<int> before = firstCells(view);
+    // Below the last row: no cell under the pointer.
+    QMimeData *own = ZRTableViewPeer::beginDrag(view, {view.model()->index(1, 0)});
+    EXPECT_FALSE(ZRTableViewPeer::drop(view, own, QPoint(20, 350)));
+    delete own;
+    // A payload starting with -1.
+    QByteArray negative;
+    QDataStream(&negative, QIODevice::WriteOnly) << qint32(-1) << qint32(3);
+    QMimeData *bad = ZRTableViewPeer::beginDrag(view, {});
+    bad->setData(ZRTableModel::dragDropFormat(), negative);
+    EXPECT_FALSE(ZRTableViewPeer::drop(view, bad, QPoint(20, 40)));
+    delete bad;
+    // A row dragged out of another table carries that table's row number.
+    ZRTableView other;
+    setUpView(other, 10);
+    QMimeData *foreign = ZRTableViewPeer::beginDrag(other, {other.model()->index(1, 0)});
+    EXPECT_FALSE(ZRTableViewPeer::drop(view, foreign, QPoint(20, 130)));
+    delete foreign;
+    EXPECT_EQ(firstCells(view), before);
+
+    ZRTableView custom;
+    setUpView(custom, 0);
+    custom.setAdapter(std::make_unique<FixedAdapter>());
+    QMimeData *refused = ZRTableViewPeer::beginDrag(custom, {custom.model()->index(1, 0)});
+    EXPECT_FALSE(ZRTableViewPeer::drop(custom, refused, QPoint(20, 130)));
+    delete refused;
+
+    custom.setRowReorderEnabled(false);
+    EXPECT_FALSE(custom.dragEnabled());
+    custom.setRowReorderEnabled(true);
+    EXPECT_TRUE(custom.dragEnabled());
+}
+
+TEST_F(TablePainting, DragImageIsTheFirstCell)
+{
+    ZRTableView view;
+    setUpView(view, 10, 32);
+    QRect rect;
+    const QPixmap pixmap = ZRTableViewPeer::dragImage(view, {view.model()->index(3, 0)}, &rect);
+    EXPECT_EQ(pixmap.size(), QSize(120, 32));
+    EXPECT_EQ(QPoint(rect.width() / 2, rect.height() / 2), QPoint(60, 16));
+}
+
+TEST(TableDragPayload, FirstRowOfThePayload)
+{
+    ZRTableModel model;
+    model.setAdapter(std::make_unique<VectorTableAdapter>());
+    auto *vector = static_cast<VectorTableAdapter *>(model.adapter());
+    vector->setColumnCount(3);
+    for (int r = 0; r < 10; ++r)
+        vector->addRow(ZRTableRow{r, r, r});
+    const QByteArray payload =
+        ZRTableModel::encodeRows({model.index(3, 0), model.index(3, 2), model.index(7, 0)});
+    QDataStream stream(payload);
+    qint32 a = 0, b = 0;
+    stream >> a >> b;
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 7);
+    EXPECT_TRUE(stream.atEnd());
+    EXPECT_EQ(ZRTableModel::firstEncodedRow(payload), 3);
+    EXPECT_EQ(ZRTableModel::firstEncodedRow(payload.left(3)), -1);
+    EXPECT_EQ(ZRTableModel::firstEncodedRow(QByteArray()), -1);
+}
