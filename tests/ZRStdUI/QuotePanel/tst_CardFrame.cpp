@@ -10,6 +10,7 @@
 
 #include <QBoxLayout>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -328,6 +329,28 @@ TEST_F(QuotePanelFixture, CardFactoryPlaceholdersAndEmbeddedCards)
     }
 
     registry.unregisterCategory(QStringLiteral("test"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuotePanelFixture, EdgeRingIsBrighterAtTheTopLeftThanAtTheBottomRight)
+{
+    QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        zrPaintEdgeRing(&p, QRectF(0, 0, 120, 80), 4, Qt::black, false, 1, QSizeF());
+    }
+    // Only the ring is stroked: the inside stays empty.
+    EXPECT_EQ(qAlpha(image.pixel(60, 40)), 0);
+    const int topLeft = qAlpha(image.pixel(10, 0)) + qAlpha(image.pixel(0, 10));
+    const int bottomRight = qAlpha(image.pixel(110, 79)) + qAlpha(image.pixel(119, 70));
+    EXPECT_GT(topLeft, 0);
+    EXPECT_GT(bottomRight, 0);
+    EXPECT_GT(topLeft, bottomRight);
 }
 
 } // namespace

@@ -196,3 +196,22 @@ TEST_F(SearchEditTest, TopBarFontComesFromTheBodyTokenOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SearchEditTest, EnteringSetsTheHoverHook)
+{
+    ZRSearchEdit edit;
+    edit.setZrStyle(ZRSearchEdit::kTopBar);
+    EXPECT_FALSE(edit.lineEdit()->property("zrHovered").toBool());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&edit, &enter);
+    EXPECT_TRUE(edit.lineEdit()->property("zrHovered").toBool());
+    EXPECT_EQ(edit.lineEdit()->font().pixelSize(), 13) << "the token font survives the repolish";
+    // Leaving re-checks on the next turn; the pointer is over nothing here.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&edit, &leave);
+    ASSERT_TRUE(zrtest::waitFor([&] { return !edit.lineEdit()->property("zrHovered").toBool(); }));
+}
+
+} // namespace
