@@ -36,7 +36,9 @@ protected:
                    "<color name=\"ct-icon-loading\">#0080FF</color><color name=\"ct-line-list\">#101080</color>"
                    "<color name=\"ct-line-selected\">#FF0000</color>"
                    "<color name=\"ct-block-up\">#FF2020</color><color name=\"ct-block-down\">#20C020</color>"
-                   "<color name=\"ct-text-up\">#FFFFFF</color><color name=\"ct-text-down\">#FFFFFF</color></m>",
+                   "<color name=\"ct-special-list-trade-bg-red\">#FF0000</color>"
+                   "<color name=\"ct-special-list-trade-bg-green\">#00FF00</color>"
+                   "<color name=\"ct-text-trends-red\">#FFFFFF</color><color name=\"ct-text-trends-green\">#FFFFFF</color></m>",
                    "<s/>",
                    "<m><icon name=\"ct-icon-link\"><color name=\"normal\">#0000FF</color></icon>"
                    "<icon name=\"ct-notification-success\"><color name=\"normal\">#00AA00</color></icon></m>");
