@@ -257,3 +257,29 @@ TEST_F(Toasts, ArgumentsAreSubstitutedOnceAndLanguageSwitchRetranslates)
     manager().clearAll();
     EXPECT_FALSE(toast->isVisible());
 }
+
+TEST_F(Toasts, PanelAreaPlacementFollowsTheArea)
+{
+    QWidget panel(&window);
+    panel.setGeometry(100, 50, 500, 400);
+    QWidget area(&panel);
+    area.setGeometry(40, 30, 300, 200);
+    panel.show();
+    ASSERT_FALSE(manager().registerPanel(&panel, &area).isEmpty());
+    ZRFeedbackRequest r = request(manager().contextFor(&area), QString(QStringLiteral("long text ")).repeated(40));
+    ASSERT_TRUE(manager().show(r));
+    CZRToast *toast = manager().toastOf(&panel);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->parentWidget(), &panel);
+    EXPECT_EQ(toast->width(), 300 - 32);
+    EXPECT_EQ(toast->pos(), QPoint(40 + (300 - toast->width()) / 2, 30 + 24));
+
+    area.move(60, 10); // the toast follows its area
+    EXPECT_EQ(toast->pos(), QPoint(60 + 16, 10 + 24));
+
+    // Hiding the panel clears it; unregistering lets it go.
+    panel.hide();
+    EXPECT_FALSE(toast->isVisible());
+    manager().unregisterWindow(&panel);
+    EXPECT_EQ(manager().toastOf(&panel), nullptr);
+}
