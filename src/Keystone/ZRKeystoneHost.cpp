@@ -10,6 +10,7 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
+#include "ZRStdUI/Feedback/CZRToastManager.h"
 #include "ZRStdUI/Theme/ZRFontRegistration.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
@@ -113,6 +114,17 @@ int ZRKeystoneHost::run()
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
         window.resize(1200, 760);
         window.show();
+        // Feedback records become toasts of this window unless their own host takes them.
+        CZRToastManager::instance().registerWindow(&window, true);
+        IZRMessageDispatch::bind(
+            kZRMsg_UserFeedback,
+            [](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+                if (body) {
+                    if (auto request = CZRUserFeedback::decode(*body))
+                        CZRToastManager::instance().show(*request);
+                }
+            },
+            &window);
 
         // Lets an unattended run (tests, smoke checks) end by itself.
         bool timed = false;
@@ -159,6 +171,7 @@ void ZRKeystoneHost::notifyLogin(uint64_t userId)
 
 void ZRKeystoneHost::notifyLogout()
 {
+    CZRToastManager::instance().clearAll();
     CZRPluginCenter::notifyLogout();
     IZRMessageDispatch::postAsync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }
