@@ -49,18 +49,18 @@ const ColumnSpec kColumns[] = {
 };
 constexpr int kColumnCount = int(std::size(kColumns));
 
-ZRDefaultDelegate *makeRenderer(const ColumnSpec &spec, QObject *parent)
+ZRDefaultDelegate *makeRenderer(const ColumnSpec &columnInfo, QObject *parent)
 {
-    switch (spec.kind) {
+    switch (columnInfo.kind) {
     case kText:
         return new ZRCellTextRenderer(parent);
     case kPrice:
-        return new ZRCellPriceRenderer(spec.decimals, parent);
+        return new ZRCellPriceRenderer(columnInfo.decimals, parent);
     case kPercent:
         return new ZRCellPercentRenderer(parent);
     case kNumber:
     case kVolume:
-        return new ZRCellNumberRenderer(spec.decimals, parent);
+        return new ZRCellNumberRenderer(columnInfo.decimals, parent);
     case kTrendButtons:
         return new ZRPerfDemoTrendButtonsRenderer(parent);
     case kThumbnail:
@@ -154,16 +154,16 @@ void ZRTableViewPerfDemo::buildColumns()
 {
     QList<ZRTableColumn> columns;
     for (int c = 0; c < kColumnCount; ++c) {
-        const ColumnSpec &spec = kColumns[c];
+        const ColumnSpec &columnInfo = kColumns[c];
         ZRTableColumn column;
         column.column = c;
-        column.title = QString::fromUtf8(spec.title);
-        column.width = spec.width;
+        column.title = QString::fromUtf8(columnInfo.title);
+        column.width = columnInfo.width;
         column.visible = true;
         column.sortable = false;
         column.resizeMode = 0;
-        column.delegate = makeRenderer(spec, m_table);
-        if (spec.kind == kSwitch)
+        column.delegate = makeRenderer(columnInfo, m_table);
+        if (columnInfo.kind == kSwitch)
             column.widgetFactory = [](QWidget *parent) { return new ZRSwitch(parent); };
         columns << column;
     }
