@@ -1,0 +1,96 @@
+# Precompiled headers: the Qt and standard headers nearly every unit of the
+# tree parses. Each library precompiles them once for its own units; test and
+# benchmark programs reuse one header compiled by a host program whose flags
+# and definitions every one of them shares (GCC refuses a precompiled header
+# built with a definition the unit lacks, or with -fPIC for a -fPIE unit).
+#
+# ZR_PCH=OFF builds without them, to check that every file includes what it uses.
+option(ZR_PCH "Use precompiled headers" ON)
+
+set(ZR_PCH_STD_HEADERS
+    <algorithm> <atomic> <chrono> <cmath> <cstdint> <cstring> <functional> <map> <memory>
+    <mutex> <optional> <string> <string_view> <unordered_map> <utility> <vector>)
+set(ZR_PCH_QT_HEADERS
+    <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QJsonArray>
+    <QJsonDocument> <QJsonObject> <QJsonValue> <QList> <QMap> <QObject> <QPointer> <QString>
+    <QStringList> <QThread> <QTimer> <QUrl> <QVariant>)
+
+# True when <target> links <dependency>, directly or through other targets.
+function(_zr_links target dependency out)
+    set(found FALSE)
+    set(queue ${target})
+    set(seen)
+    while(queue AND NOT found)
+        list(POP_FRONT queue current)
+        if(current IN_LIST seen OR NOT TARGET ${current})
+            continue()
+        endif()
+        list(APPEND seen ${current})
+        get_target_property(alias ${current} ALIASED_TARGET)
+        if(alias)
+            set(current ${alias})
+        endif()
+        get_target_property(type ${current} TYPE)
+        set(deps)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(direct ${current} LINK_LIBRARIES)
+            if(direct)
+                list(APPEND deps ${direct})
+            endif()
+        endif()
+        get_target_property(iface ${current} INTERFACE_LINK_LIBRARIES)
+        if(iface)
+            list(APPEND deps ${iface})
+        endif()
+        foreach(dep IN LISTS deps)
+            if(dep STREQUAL dependency)
+                set(found TRUE)
+            endif()
+            list(APPEND queue ${dep})
+        endforeach()
+    endwhile()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# zr_precompile(<target> [HEADERS extra...] | REUSE_FROM <host>)
+# Call after the target's links are set: the header list follows them.
+function(zr_precompile target)
+    cmake_parse_arguments(ARG "" "REUSE_FROM" "HEADERS" ${ARGN})
+    if(NOT ZR_PCH)
+        return()
+    endif()
+    if(ARG_REUSE_FROM)
+        target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
+        return()
+    endif()
+    set(headers ${ZR_PCH_STD_HEADERS})
+    _zr_links(${target} Qt6::Core uses_qt)
+    if(uses_qt)
+        list(APPEND headers ${ZR_PCH_QT_HEADERS})
+    endif()
+    _zr_links(${target} fmt::fmt uses_fmt)
+    if(uses_fmt)
+        list(APPEND headers <fmt/format.h>)
+    endif()
+    list(APPEND headers ${ARG_HEADERS})
+    # C units (none yet) must not get them; ">" inside the expression is escaped.
+    set(cxx_headers)
+    foreach(header IN LISTS headers)
+        string(REPLACE ">" "$<ANGLE-R>" header "${header}")
+        list(APPEND cxx_headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+    endforeach()
+    target_precompile_headers(${target} PRIVATE ${cxx_headers})
+endfunction()
+
+# zr_add_pch_host(<name> SOURCES ... LINK ... HEADERS ...)
+# A program built only for its precompiled header: it links what every
+# reusing program links, so its definitions are a subset of theirs.
+function(zr_add_pch_host name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINK;HEADERS" ${ARGN})
+    if(NOT ZR_PCH)
+        return()
+    endif()
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINK})
+    zr_precompile(${name} HEADERS ${ARG_HEADERS})
+endfunction()
