@@ -3,6 +3,7 @@
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRBaseBiz/Auth/IZRLoginService.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
@@ -57,11 +58,15 @@ bool ZRKeystoneLogin::start(const QStringList &arguments)
         QUrl push(platform);
         push.setScheme(push.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
         const std::string base = platform.toStdString();
-        if (ZRServerConfig::instance().setCustomBaseUrls(base, base, push.toString().toStdString(), base, base))
+        if (ZRServerConfig::instance().setCustomBaseUrls(base, base, push.toString().toStdString(), base, base)) {
             ZRLOG_INFO(Core, "[host] servers: local test platform {}", base);
-        else
+            // The modules checked the language packs with the built-in service
+            // when they started; the platform serves them too.
+            IZRLang::checkUpdate({});
+        } else {
             std::fprintf(stderr, "[Keystone] platform URL refused (https, or http on this machine only): %s\n",
                          platform.toUtf8().constData());
+        }
     }
 
     IZRMessageDispatch::bind(kZRMsg_SessionKicked, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {

@@ -2,13 +2,17 @@
 // 127.0.0.1 and prints one line with the chosen ports, then serves until killed:
 //   {"http":<port>,"ws":<port>}
 // The HTTP port serves the user centre ("/uc/v1/...") with the standard test
-// users and the demo account demo@velmora.test / velmora-demo.
+// users and the demo account demo@velmora.test / velmora-demo, and the
+// language packs of --lang-packs ("/service-i18n.trade/i18n/v1/...").
+#include "platform/Lang/ZRTestLangService.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
@@ -28,7 +32,11 @@ int main(int argc, char **argv)
                                    QStringLiteral("file"));
     parser.addOption(httpPort);
     parser.addOption(wsPort);
+    const QCommandLineOption langPacks(QStringLiteral("lang-packs"),
+                                       QStringLiteral("Folder of language packs <lang>/lang.ini to serve (default: none)."),
+                                       QStringLiteral("folder"));
     parser.addOption(ucKey);
+    parser.addOption(langPacks);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -46,6 +54,20 @@ int main(int argc, char **argv)
         return 1;
     }
     userCentre.attach(http);
+    ZRTestLangService langService;
+    if (parser.isSet(langPacks)) {
+        const QDir folder(parser.value(langPacks));
+        for (const QString &lang : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile file(folder.filePath(lang + QStringLiteral("/lang.ini")));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            ZRTestLangService::Pack pack;
+            pack.version = "v1_0";
+            pack.body = file.readAll();
+            langService.setPack(lang.toUtf8(), pack);
+        }
+    }
+    langService.attach(http);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();
