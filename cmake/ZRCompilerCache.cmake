@@ -1,8 +1,27 @@
 # Compiler cache shared by every clone and worktree of the tree, wherever it
 # sits: ccache rewrites the paths under the source folder to relative ones, so
 # two clones in different folders produce the same compile lines.
+#
 # Included before the first target: the launcher is a target property
 # initialised from these variables.
+
+# What the build records of its folders is the same in every clone, with or
+# without the cache: __FILE__ is the path below the source folder (ccache
+# hands the compiler "../src/..." paths, hence the second map), and debug
+# information names the compile folder relative to the source folder, where
+# a debugger finds the sources. ccache hashes the compile folder through
+# this map too.
+file(RELATIVE_PATH _zr_source_from_build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+file(RELATIVE_PATH _zr_build_from_source ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+string(REGEX REPLACE "/$" "" _zr_source_from_build "${_zr_source_from_build}")
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+if(NOT _zr_source_from_build STREQUAL "")
+    add_compile_options(-fmacro-prefix-map=${_zr_source_from_build}/=)
+endif()
+if(NOT _zr_build_from_source STREQUAL "")
+    add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=${_zr_build_from_source})
+endif()
+
 option(ZR_CCACHE "Compile through ccache when it is installed" ON)
 if(NOT ZR_CCACHE)
     return()
@@ -22,12 +41,3 @@ set(_zr_ccache_launcher ${ZR_ENV_PROGRAM}
     ${ZR_CCACHE_PROGRAM})
 set(CMAKE_C_COMPILER_LAUNCHER ${_zr_ccache_launcher})
 set(CMAKE_CXX_COMPILER_LAUNCHER ${_zr_ccache_launcher})
-
-# With debug information ccache hashes the compile folder; recording it
-# relative to the source folder keeps it the same in every clone, and a
-# debugger started in the source folder still finds the sources.
-file(RELATIVE_PATH _zr_build_rel ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
-if(_zr_build_rel STREQUAL "")
-    set(_zr_build_rel .)
-endif()
-add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=${_zr_build_rel})

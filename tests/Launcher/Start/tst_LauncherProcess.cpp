@@ -187,7 +187,7 @@ TEST_F(LauncherProcessTest, LauncherLogIsAppendedLineByLine)
     EXPECT_EQ(countOf(both, "Velmora launcher started"), 2);
     ASSERT_TRUE(both.endsWith('\n'));
     const QRegularExpression line(QStringLiteral(
-        R"(^\[(INFO|WARN|ERROR)\] \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[/[^\]]*/[A-Za-z]+\.cpp:\d+\] .+$)"));
+        R"(^\[(INFO|WARN|ERROR)\] \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[[^\]]*/[A-Za-z]+\.cpp:\d+\] .+$)"));
     const QList<QByteArray> lines = both.chopped(1).split('\n');
     for (const QByteArray &text : lines)
         EXPECT_TRUE(line.match(QString::fromUtf8(text)).hasMatch()) << text.toStdString();
