@@ -61,6 +61,14 @@ function(zr_precompile target)
     endif()
     if(ARG_REUSE_FROM)
         target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
+        # A program's moc unit is nearly always empty, and loading the header
+        # would cost it more than everything else it does.
+        get_target_property(type ${target} TYPE)
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        if(type STREQUAL "EXECUTABLE")
+            set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
         return()
     endif()
     set(headers ${ZR_PCH_STD_HEADERS})
