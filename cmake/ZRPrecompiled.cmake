@@ -1,8 +1,10 @@
 # Precompiled headers: the Qt and standard headers nearly every unit of the
-# tree parses. Each library precompiles them once for its own units; test and
-# benchmark programs reuse one header compiled by a host program whose flags
-# and definitions every one of them shares (GCC refuses a precompiled header
-# built with a definition the unit lacks, or with -fPIC for a -fPIE unit).
+# tree parses. Compiling one costs about as much as a dozen units save, so
+# targets share them: the libraries built on ZRCore reuse one, test programs
+# another and benchmark programs a third, each compiled by a host target whose
+# flags and definitions every reusing target shares (GCC refuses a
+# precompiled header built with a definition the unit lacks, or with -fPIC
+# for a -fPIE unit).
 #
 # ZR_PCH=OFF builds without them, to check that every file includes what it uses.
 option(ZR_PCH "Use precompiled headers" ON)
@@ -101,4 +103,33 @@ function(zr_add_pch_host name)
     add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINK})
     zr_precompile(${name} HEADERS ${ARG_HEADERS})
+endfunction()
+
+# zr_precompile_library(<target>): the shared header for a library built on
+# ZRCore, its own for another library with units enough to repay it.
+function(zr_precompile_library target)
+    if(NOT ZR_PCH)
+        return()
+    endif()
+    _zr_links(${target} ZRCore on_core)
+    if(on_core)
+        if(NOT TARGET zr_lib_pch)
+            # Links ZRCore and nothing else: it has just the definitions
+            # ZRCore gives every library built on it.
+            file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zr_lib_pch.cpp
+                CONTENT "// Compiled only for its precompiled header.\n")
+            add_library(zr_lib_pch SHARED EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/zr_lib_pch.cpp)
+            set_target_properties(zr_lib_pch PROPERTIES DEFINE_SYMBOL "")
+            target_link_libraries(zr_lib_pch PRIVATE ZRCore)
+            zr_precompile(zr_lib_pch)
+        endif()
+        zr_precompile(${target} REUSE_FROM zr_lib_pch)
+        return()
+    endif()
+    get_target_property(units ${target} SOURCES)
+    list(FILTER units INCLUDE REGEX "\\.(cpp|c)$")
+    list(LENGTH units count)
+    if(count GREATER_EQUAL 10)
+        zr_precompile(${target})
+    endif()
 endfunction()
