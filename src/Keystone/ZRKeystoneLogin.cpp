@@ -4,6 +4,7 @@
 #include "ZRBaseBiz/Auth/IZRLoginService.h"
 #include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
@@ -77,11 +78,16 @@ bool ZRKeystoneLogin::start(const QStringList &arguments)
         // Scheme and host only: the address may carry credentials or a query.
         const QUrl shown(platform);
         const std::string origin = QString(shown.scheme() + QStringLiteral("://") + shown.host()).toStdString();
-        if (ZRServerConfig::instance().setCustomBaseUrls(base, base, push.toString().toStdString(), base, base))
+        if (ZRServerConfig::instance().setCustomBaseUrls(base, base, push.toString().toStdString(), base, base)) {
             ZRLOG_INFO(Core, "[host] servers: local test platform {}", origin);
-        else
-            std::fprintf(stderr, "[Keystone] platform URL refused (https, or http on this machine only): %s\n",
+            // The modules checked the language packs with the built-in service
+            // when they started; the platform serves them too.
+            IZRLang::checkUpdate({});
+        } else {
+            std::fprintf(stderr, "[Keystone] platform URL refused (https, or http on this machine only): %s
+",
                          origin.c_str());
+        }
     }
 
     IZRMessageDispatch::bind(kZRMsg_SessionKicked, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {

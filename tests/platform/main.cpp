@@ -14,6 +14,8 @@
 // The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
 // The WebSocket port carries the quote push service: it answers subscriptions
 // and pushes quotes, books, ticks, statuses and account events every 500 ms.
+// With --lang-packs it also serves the language packs ("/service-i18n.trade/i18n/v1/...").
+#include "platform/Lang/ZRTestLangService.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
@@ -25,6 +27,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
@@ -44,11 +48,15 @@ int main(int argc, char **argv)
                                    QStringLiteral("file"));
     parser.addOption(httpPort);
     parser.addOption(wsPort);
+    const QCommandLineOption langPacks(QStringLiteral("lang-packs"),
+                                       QStringLiteral("Folder of language packs <lang>/lang.ini to serve (default: none)."),
+                                       QStringLiteral("folder"));
     parser.addOption(ucKey);
     const QCommandLineOption stockDb(QStringLiteral("stock-db"),
                                      QStringLiteral("Write the reference database of the security directory here."),
                                      QStringLiteral("file"));
     parser.addOption(stockDb);
+    parser.addOption(langPacks);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -84,6 +92,20 @@ int main(int argc, char **argv)
     upgrade.addDemoOffer();
     ZRTestPushServer push(ws);
     push.setGenerator(500);
+    ZRTestLangService langService;
+    if (parser.isSet(langPacks)) {
+        const QDir folder(parser.value(langPacks));
+        for (const QString &lang : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile file(folder.filePath(lang + QStringLiteral("/lang.ini")));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            ZRTestLangService::Pack pack;
+            pack.version = "v1_0";
+            pack.body = file.readAll();
+            langService.setPack(lang.toUtf8(), pack);
+        }
+    }
+    langService.attach(http);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();

@@ -66,6 +66,8 @@ public:
     bool setCustomBaseUrls(const std::string &ucBaseUrl, const std::string &marketApiBaseUrl,
                            const std::string &quotePushUrl, const std::string &tradeBaseUrl,
                            const std::string &ossApiHost);
+    // Whether the servers in use are those given to setCustomBaseUrls.
+    bool usesCustomBaseUrls() const { return m_env == sit && m_customBaseUrlsSet; }
     // An empty text removes the override.
     void setH5BaseUrlOverride(const std::string &url);
 

@@ -1,5 +1,6 @@
 #include "ZRBaseBiz/Lang/ZRLangUpdater.h"
 
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr const char *kDefaultBaseUrl = "https://i18n.sit.velmora.example.test/service-i18n.trade";
+constexpr const char *kServicePath = "/service-i18n.trade";
 constexpr int32_t kListTimeoutMs = 10000;
 constexpr int32_t kPackTimeoutMs = 15000;
 const char *const kLanguages[] = {"zhCn", "zhTc", "en"};
@@ -89,7 +91,9 @@ void ZRLangUpdater::setLangDir(const std::string &dir)
 
 std::string ZRLangUpdater::baseUrl()
 {
-    return IZRConfig::getString("lang", "base_url", kDefaultBaseUrl);
+    const ZRServerConfig &servers = ZRServerConfig::instance();
+    const std::string fallback = servers.usesCustomBaseUrls() ? servers.ucBaseUrl() + kServicePath : kDefaultBaseUrl;
+    return IZRConfig::getString("lang", "base_url", fallback);
 }
 
 int ZRLangUpdater::compareVersion(const QString &local, const QString &remote)

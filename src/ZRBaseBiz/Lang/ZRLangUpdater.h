@@ -40,7 +40,9 @@ public:
 
     std::string langDir() const;
     void setLangDir(const std::string &dir);
-    // Settings "lang"/"base_url", else the built-in service address.
+    // Settings "lang"/"base_url"; else, with the servers pointed elsewhere
+    // (setCustomBaseUrls: a local platform), the service there; else the
+    // built-in service address.
     static std::string baseUrl();
 
     static int compareVersion(const QString &local, const QString &remote);

@@ -1,5 +1,6 @@
 #include "../../ZRCore/Network/HttpTestFixture.h"
 
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBaseBiz/Lang/ZRLangUpdater.h"
 #include "ZRCore/Config/IZRConfig.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <limits>
 
@@ -112,6 +114,30 @@ TEST(LangVersion, CompareTable)
         EXPECT_EQ(ZRLangUpdater::compareVersion(QString::fromLatin1(c.local), QString::fromLatin1(c.remote)),
                   c.expected)
             << c.local << " vs " << c.remote;
+}
+
+// Without an address of its own, the service is the one of the servers in use:
+// the local platform when the client is pointed at it.
+TEST(LangServiceAddress, SettingElsePlatformElseBuiltIn)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    ASSERT_TRUE(IZRConfig::init(settings.path().toStdString()));
+    ZRServerConfig &servers = ZRServerConfig::instance();
+    servers.setEnv(prd);
+    const QUrl builtIn(QString::fromStdString(ZRLangUpdater::baseUrl()));
+    EXPECT_EQ(builtIn.scheme(), "https");
+    EXPECT_EQ(builtIn.path(), "/service-i18n.trade");
+
+    ASSERT_TRUE(servers.setCustomBaseUrls("http://127.0.0.1:4001", "http://127.0.0.1:4001", "ws://127.0.0.1:4001",
+                                          "http://127.0.0.1:4001", "http://127.0.0.1:4001"));
+    EXPECT_EQ(ZRLangUpdater::baseUrl(), "http://127.0.0.1:4001/service-i18n.trade");
+
+    IZRConfig::setString("lang", "base_url", "http://127.0.0.1:4002/i18n");
+    EXPECT_EQ(ZRLangUpdater::baseUrl(), "http://127.0.0.1:4002/i18n");
+
+    servers.setEnv(prd);
+    IZRConfig::unInit();
 }
 
 TEST_F(LangUpdater, NewerPacksReplacedVerifiedAndRecorded)
