@@ -84,8 +84,7 @@ bool ZRKeystoneLogin::start(const QStringList &arguments)
             // when they started; the platform serves them too.
             IZRLang::checkUpdate({});
         } else {
-            std::fprintf(stderr, "[Keystone] platform URL refused (https, or http on this machine only): %s
-",
+            std::fprintf(stderr, "[Keystone] platform URL refused (https, or http on this machine only): %s\n",
                          origin.c_str());
         }
     }
