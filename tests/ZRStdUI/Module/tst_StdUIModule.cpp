@@ -25,7 +25,9 @@ protected:
     {
         ASSERT_TRUE(config.isValid());
         m_cwd = QDir::currentPath();
-        QDir::setCurrent(QStringLiteral(ZR_BIN_DIR));
+        // Absolute before the working folder moves: the compiled path may be relative.
+        m_binDir = QDir(QStringLiteral(ZR_BIN_DIR)).absolutePath();
+        QDir::setCurrent(m_binDir);
         IZRConfig::init(config.path().toStdString());
         IZRMessageDispatch::init();
         IZRMessageDispatch::bind(kZRMsg_TradePrefChanged,
@@ -53,12 +55,13 @@ protected:
     QObject receiver;
     std::vector<int> changed;
     QString m_cwd;
+    QString m_binDir;
 };
 
 TEST_F(StdUIModule, StartsThemeAndStoresInOrderAndFeedsMessage27)
 {
     ZRTestLogCapture log;
-    ASSERT_TRUE(CZRPluginCenter::loadPlugin(ZR_BIN_DIR "/libZRStdUI.so"));
+    ASSERT_TRUE(CZRPluginCenter::loadPlugin(QString(m_binDir + QStringLiteral("/libZRStdUI.so")).toStdString()));
     const auto module = CZRPluginCenter::getPluginModule("zr.stdui");
     ASSERT_TRUE(module);
     EXPECT_EQ(module->name(), "zr.stdui");
