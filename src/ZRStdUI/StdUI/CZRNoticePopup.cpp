@@ -69,13 +69,7 @@ CZRNoticePopup::CZRNoticePopup(QWidget *parent)
 
     auto *headingRow = new QHBoxLayout;
     headingRow->setSpacing(10);
-    m_headingLabel = new ZRLabel(content);
-    m_headingLabel->setObjectName(QStringLiteral("zrNoticeHeading"));
-    m_headingLabel->setZrStyle(ZRLabel::kH2);
-    m_headingLabel->setFontWeight(QFont::DemiBold);
-    m_headingLabel->setTextColorKey(QStringLiteral("ct-text-h1"));
-    m_headingLabel->setTextOverflow(ZRLabel::kWrap);
-    m_headingLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_headingLabel = zrMakePopupHeading(content, QStringLiteral("zrNoticeHeading"));
     headingRow->addWidget(m_headingLabel, 1);
     m_closeButton = new ZRIconButton(QStringLiteral("icon_notice_close_12.svg"), FIconColorStyle::H3, content);
     m_closeButton->setObjectName(QStringLiteral("zrNoticeClose"));

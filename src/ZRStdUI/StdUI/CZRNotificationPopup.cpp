@@ -1,6 +1,7 @@
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/CZRQuestionButton.h"
 #include "ZRStdUI/StdUI/ZRIconButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
@@ -44,13 +45,7 @@ CZRNotificationPopup::CZRNotificationPopup(QWidget *parent)
     column->setSpacing(8);
     auto *headingRow = new QHBoxLayout;
     headingRow->setSpacing(10);
-    m_headingLabel = new ZRLabel(content);
-    m_headingLabel->setObjectName(QStringLiteral("zrNotificationHeading"));
-    m_headingLabel->setZrStyle(ZRLabel::kH2);
-    m_headingLabel->setFontWeight(QFont::DemiBold);
-    m_headingLabel->setTextColorKey(QStringLiteral("ct-text-h1"));
-    m_headingLabel->setTextOverflow(ZRLabel::kWrap);
-    m_headingLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_headingLabel = zrMakePopupHeading(content, QStringLiteral("zrNotificationHeading"));
     headingRow->addWidget(m_headingLabel, 1);
     auto *closeButton = new ZRIconButton(QStringLiteral("icon_close_12.svg"), FIconColorStyle::H2, content);
     closeButton->setObjectName(QStringLiteral("zrNotificationClose"));

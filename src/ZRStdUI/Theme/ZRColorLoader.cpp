@@ -102,8 +102,7 @@ bool ZRColorLoader::parsePalette(const QString &path)
 bool ZRColorLoader::parseColorMap(const QString &path)
 {
     const bool read = readColorElements(path, [this](const QString &name, const QString &text) {
-        const QString resolved = resolveColor(text);
-        m_colorMap.insert(name, resolved.isEmpty() ? text : resolved);
+        m_colorMap.insert(name, resolvedOrAsWritten(text));
     });
     if (!read)
         return false;
@@ -169,8 +168,7 @@ void ZRColorLoader::parseStyleBlock(QXmlStreamReader &reader)
         const QString text = elementText(reader);
         if (itemName.isEmpty() || text.isEmpty())
             continue;
-        const QString resolved = resolveColor(text);
-        items.insert(itemName, resolved.isEmpty() ? text : resolved);
+        items.insert(itemName, resolvedOrAsWritten(text));
     }
     if (!items.isEmpty())
         m_styles.insert(name, items);
@@ -209,8 +207,7 @@ ZRSvgColors ZRColorLoader::parseSvgIconColors(QXmlStreamReader &reader) const
             continue;
         const QString state = reader.attributes().value(QLatin1String("name")).toString();
         const QString text = elementText(reader);
-        const QString resolved = resolveColor(text);
-        const QColor color = QColor(resolved.isEmpty() ? text : resolved);
+        const QColor color = QColor(resolvedOrAsWritten(text));
         if (state == QLatin1String("normal"))
             colors.normal = color;
         else if (state == QLatin1String("hover"))
@@ -221,6 +218,12 @@ ZRSvgColors ZRColorLoader::parseSvgIconColors(QXmlStreamReader &reader) const
             colors.disabled = color;
     }
     return colors;
+}
+
+QString ZRColorLoader::resolvedOrAsWritten(const QString &text) const
+{
+    const QString resolved = resolveColor(text);
+    return resolved.isEmpty() ? text : resolved;
 }
 
 QString ZRColorLoader::resolveColor(const QString &text) const
@@ -240,10 +243,8 @@ QString ZRColorLoader::getColor(const QString &token) const
         const auto style = m_styles.constFind(token.left(slash));
         if (style != m_styles.constEnd()) {
             const auto item = style->constFind(token.mid(slash + 1));
-            if (item != style->constEnd()) {
-                const QString resolved = resolveColor(item.value());
-                return resolved.isEmpty() ? item.value() : resolved;
-            }
+            if (item != style->constEnd())
+                return resolvedOrAsWritten(item.value());
         }
     }
     const QString resolved = resolveColor(token);

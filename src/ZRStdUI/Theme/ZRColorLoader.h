@@ -53,6 +53,8 @@ private:
     void parseStyleBlock(QXmlStreamReader &reader);
     ZRSvgColors parseSvgIconColors(QXmlStreamReader &reader) const;
     QString resolveColor(const QString &text) const;
+    // The one-level resolution, or the text as written when it resolves to nothing.
+    QString resolvedOrAsWritten(const QString &text) const;
 
     QMap<QString, QString> m_palette;
     QMap<QString, QString> m_colorMap;

@@ -2,6 +2,7 @@
 
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/Popup/ZRPopupTitleBar.h"
+#include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/Theme/ZRFontTokenLoader.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
@@ -29,6 +30,18 @@ QString zrPopupDisplayText(const QString &text)
     out.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     out.replace(QLatin1Char('\n'), QChar(0x2028));
     return out;
+}
+
+ZRLabel *zrMakePopupHeading(QWidget *parent, const QString &objectName)
+{
+    auto *heading = new ZRLabel(parent);
+    heading->setObjectName(objectName);
+    heading->setZrStyle(ZRLabel::kH2);
+    heading->setFontWeight(QFont::DemiBold);
+    heading->setTextColorKey(QStringLiteral("ct-text-h1"));
+    heading->setTextOverflow(ZRLabel::kWrap);
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return heading;
 }
 
 QFont zrPopupBodyFont(const QFont &base)

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QWidget>
 
+class ZRLabel;
 class ZRPopupTitleBar;
 
 // Gives a frameless popup the system's frame shadow where the platform draws
@@ -20,6 +21,10 @@ ZRSTDUI_EXPORT QString zrPopupDisplayText(const QString &text);
 // The popups' body font: "Microsoft YaHei" at the pixel size of the font token
 // "body" (the base's size when the token is missing), weight 400.
 ZRSTDUI_EXPORT QFont zrPopupBodyFont(const QFont &base);
+
+// The heading of the notice and notification popups: "headline2" at weight
+// 600 in "ct-text-h1", wrapped, top-left aligned.
+ZRSTDUI_EXPORT ZRLabel *zrMakePopupHeading(QWidget *parent, const QString &objectName);
 
 // A popup button's width: its text's advance in its own font plus 24.
 ZRSTDUI_EXPORT int zrPopupButtonWidth(const QWidget *button, const QString &text);
