@@ -2,6 +2,7 @@
 // the local platform's user centre and trade gateway.
 #include "../Support/ZRTradeWriteEnv.h"
 
+#include "ZRBizData/Trade/Order/ZRTradeOrderRepository.h"
 #include "common/ZRTestLogCapture.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 
@@ -66,6 +67,9 @@ TEST_F(TradeWrites, TradeLoginUnlocksTradingWithTheSecretsMasked)
         << log.dump();
     EXPECT_FALSE(log.contains(trade.session2)) << log.dump();
     EXPECT_FALSE(log.contains(ticket));
+    // The transport's request and reply lines keep only the tails.
+    EXPECT_TRUE(log.contains("\"ticket\":\"****" + ticket.substr(ticket.size() - 4) + "\""));
+    EXPECT_TRUE(log.contains("\"session2\":\"****" + tail + "\""));
     EXPECT_FALSE(log.contains(kTradePassword));
     EXPECT_FALSE(service->accountScopeKey().empty());
 }
@@ -291,6 +295,19 @@ TEST_F(TradeWrites, WritesNeedReadinessAndATradeSession)
     EXPECT_TRUE(inside);
     EXPECT_EQ(reply.value("localCapabilityReason").toInt(), 1);
     EXPECT_TRUE(reply.value("message").isString());
+}
+
+TEST_F(TradeWrites, ModifyByIdWithoutATradeSessionAsksForTheUnlock)
+{
+    // Through the order repository, as the order panel sees it.
+    ZRTradeOrderRepository repository;
+    std::optional<std::pair<bool, ZROrderReceipt>> receipt;
+    repository.modifyOrder(QJsonObject{{"orderId", "8800000000000000001"}, {"price", "380"}},
+                           [&](bool ok, const ZROrderReceipt &r) { receipt = std::make_pair(ok, r); });
+    ASSERT_TRUE(waitFor([&] { return receipt.has_value(); }));
+    EXPECT_FALSE(receipt->first);
+    EXPECT_EQ(receipt->second.action, int32_t(EnZRReceiptAction::Relogin));
+    EXPECT_TRUE(gateway.calls(kDetail).isEmpty());
 }
 
 TEST_F(TradeWrites, CreateModifyCancelChangeTheBrokerage)
