@@ -76,4 +76,34 @@ TEST(TradeCache, SlotsAnswerOnlyTheirOwnParameters)
     EXPECT_EQ(cache.orderDetailCount(), 0u);
 }
 
+TEST(TradeCache, AWriteDropsOrderListsAndFundsOnly)
+{
+    ZRTradeCache cache;
+    const QJsonObject params{{"start", 0}};
+    ZRListBase<ZROrder> open;
+    open.list = {order("7"), order("8")};
+    ZRListBase<ZROrder> listed;
+    listed.list = {order("9", 50), order("8")};
+    cache.putOrders(ZRTradeCache::OpenOrders, params, open);
+    cache.putOrders(ZRTradeCache::OrderList, params, listed);
+    cache.putOrderDetail("7", order("7"));
+    cache.putBidAskInfo("k", ZRBidAskInfo());
+    cache.putTradeStartDate(params, ZRTradeStartDate{"2024-01-02"});
+
+    // An order is found by id in the open orders first, then in the order list.
+    ASSERT_NE(cache.findListedOrder("8"), nullptr);
+    EXPECT_EQ(cache.findListedOrder("8"), &cache.findOrders(ZRTradeCache::OpenOrders, params)->list[1]);
+    ASSERT_NE(cache.findListedOrder("9"), nullptr);
+    EXPECT_EQ(cache.findListedOrder("9")->orderStatus, 50);
+    EXPECT_EQ(cache.findListedOrder("10"), nullptr);
+
+    cache.clearBidAskInfo();
+    EXPECT_EQ(cache.findOrders(ZRTradeCache::OpenOrders, params), nullptr);
+    EXPECT_EQ(cache.findOrders(ZRTradeCache::OrderList, params), nullptr);
+    EXPECT_EQ(cache.findListedOrder("8"), nullptr);
+    EXPECT_EQ(cache.bidAskCount(), 0u);
+    EXPECT_TRUE(cache.hasOrderDetail("7"));
+    EXPECT_NE(cache.findTradeStartDate(params), nullptr);
+}
+
 } // namespace
