@@ -31,7 +31,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    friend struct ZRWindowBackdropPeer; // tests read the layer image
     const QImage &layer() const;
     void invalidateCache();
 
