@@ -27,7 +27,9 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("zrMainWindow"));
-    setMinimumSize(kMinimumSize);
+    // Never larger than the screen it starts on.
+    const QRect available = availableRect();
+    setMinimumSize(available.isValid() ? kMinimumSize.boundedTo(available.size()) : kMinimumSize);
 
     m_backdrop = new ZRWindowBackdrop(this);
     m_titleBar = new ZRTitleBar(this);
@@ -67,7 +69,8 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_titleBar->setMessageBadge(++m_unread); },
         m_feedbackReceiver);
 
-    setGeometry(zrNormalWindowRect(availableRect(), minimumSize()));
+    if (available.isValid())
+        setGeometry(zrNormalWindowRect(available, minimumSize()));
 }
 
 ZRMainWindow::~ZRMainWindow()

@@ -12,9 +12,10 @@ class ZRWindowBackdrop;
 // The client's frameless main window: the painted backdrop behind
 // everything, the title bar on top (it drags, maximises and restores the
 // window), the navigation rail on the left and one page per rail entry.
-// First placed at the normal rectangle of its screen; a restore that would
-// fill (almost) the whole screen gets that rectangle instead. The message
-// badge counts the feedback records that arrive until the messages are opened.
+// First placed at the normal rectangle of its screen (the minimum size is
+// bounded by that screen); a restore that would fill (almost) the whole
+// screen gets that rectangle instead. The message badge counts the feedback
+// records that arrive until the messages are opened.
 class KEYSTONE_EXPORT ZRMainWindow : public QWidget
 {
     Q_OBJECT
