@@ -75,6 +75,8 @@ ZRTitleBar::ZRTitleBar(QWidget *parent)
     m_messageButton = iconButton("zrTitleBarMessageButton", "icon_email_16.svg", FIconColorStyle::H1, 6,
                                  kClusterHeight, m_rightInfo);
     m_messageButton->setIconOpacity(0.8);
+    // The cluster is as high as the button: the badge would be clipped there.
+    m_messageButton->setBadgeHost(this);
     m_avatar = new ZRAvatarButton(m_rightInfo);
     m_avatar->setObjectName(QStringLiteral("zrTitleBarAvatarButton"));
     m_avatar->setFixedSize(kClusterHeight, kClusterHeight);
