@@ -76,8 +76,10 @@ public:
         QWindow *current = window;
         for (int depth = 0; current && depth < kMaxChildDepth; ++depth) {
             QWindow *next = nullptr;
-            for (QObject *object : current->children()) {
-                auto *child = qobject_cast<QWindow *>(object);
+            // Later children lie above earlier ones: the topmost one counts.
+            const QObjectList &children = current->children();
+            for (auto it = children.crbegin(); it != children.crend(); ++it) {
+                auto *child = qobject_cast<QWindow *>(*it);
                 if (child && child->isVisible() && child->handle()
                     && child->geometry().contains(current->mapFromGlobal(globalPos))) {
                     next = child;

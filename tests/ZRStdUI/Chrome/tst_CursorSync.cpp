@@ -229,4 +229,46 @@ TEST(CursorSyncInstall, DISABLED_InstallTwice)
     EXPECT_EQ(linesWith(log, "[cursor-sync] installed"), 1) << log.dump();
 }
 
+// The platform backend, with the trace switch set, in a process of its own
+// (no fake installed): a native window that no widget owns is foreign, the
+// native window of a widget is not.
+TEST(CursorSyncLinux, DISABLED_NativeChildWindows)
+{
+    zrcursor::install();
+    QWidget top;
+    top.setGeometry(0, 0, 400, 200);
+    auto *edit = new QLineEdit(&top);
+    edit->setGeometry(0, 0, 400, 200);
+    auto *native = new QLineEdit(&top);
+    native->setGeometry(200, 0, 200, 200);
+    native->winId();
+    top.show();
+    QWindow foreign(top.windowHandle());
+    foreign.setGeometry(0, 0, 100, 100);
+    foreign.show();
+    QWidget other;
+    other.setGeometry(500, 0, 200, 200);
+    other.show();
+
+    ZRTestLogCapture log;
+    pointTo(QPoint(600, 100));
+    pointTo(QPoint(50, 50));
+    ASSERT_TRUE(zrtest::waitFor([&] { return log.contains("skip(foreign-child)"); })) << log.dump();
+    EXPECT_TRUE(log.contains("[cursor-sync] skip(foreign-child): widget=QLineEdit pos=50,50")) << log.dump();
+    pointTo(QPoint(600, 100));
+    pointTo(QPoint(300, 100));
+    ASSERT_TRUE(zrtest::waitFor([&] { return log.contains("shape=IBeam"); })) << log.dump();
+    EXPECT_TRUE(log.contains("[cursor-sync] fixed via qt: widget=QLineEdit shape=IBeam")) << log.dump();
+    EXPECT_EQ(top.windowHandle()->cursor().shape(), Qt::IBeamCursor);
+}
+
+TEST(CursorSyncLinux, NativeChildWindowsInAProcessOfTheirOwn)
+{
+    QString output;
+    const int code = zrtest::runChildTest(QStringLiteral("CursorSyncLinux.DISABLED_NativeChildWindows"),
+                                          {{QStringLiteral("ZR_CURSOR_SYNC_TRACE"), QStringLiteral("1")}}, &output);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
 } // namespace

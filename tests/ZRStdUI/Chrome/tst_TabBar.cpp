@@ -6,6 +6,7 @@
 #include "ZRStdUI/StdUI/ZRTabRenameEdit.h"
 #include "ZRStdUI/StdUI/ZRTabWidget.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -231,6 +232,33 @@ TEST_F(ChromeFixture, TabBarEmptyAndLeftBarsPaintNoButtons)
     EXPECT_TRUE(zrtest::near(image.pixel(141, 20), zrtest::kIndicator));
     EXPECT_TRUE(zrtest::near(image.pixel(142, 20), zrtest::kIndicator));
     EXPECT_TRUE(zrtest::near(image.pixel(143, 20), zrtest::kBarBg));
+}
+
+TEST_F(ChromeFixture, TabBarCompactShowsIconsElidedCaptionsAndTooltips)
+{
+    QWidget host;
+    auto *bar = new ZRTabBar(&host);
+    bar->addTab(QStringLiteral("Icon"), QStringLiteral("icon_tab_20.svg"), false);
+    bar->addTab(QStringLiteral("A long caption"), QString(), false);
+    bar->addTab(QStringLiteral("Missing"), QStringLiteral("absent_20.svg"), false);
+    bar->setCompactThreshold(2000);
+    bar->resize(600, 36);
+    host.show();
+    ASSERT_TRUE(bar->isCompact());
+    const QImage image = zrtest::grab(*bar);
+    const QRect icon = ZRTabBarPeer::tabRect(*bar, 0);
+    // The current tab's icon in the active icon colour, no caption.
+    EXPECT_TRUE(zrtest::near(image.pixel(icon.center().x(), icon.center().y()), QColor(0x11, 0x22, 0x33)));
+    EXPECT_EQ(countNear(image, zrtest::kActiveText, icon, 60), 0);
+    EXPECT_GT(countNear(image, zrtest::kText, ZRTabBarPeer::tabRect(*bar, 1), 60), 0) << "caption without an icon";
+    const QRect missing = ZRTabBarPeer::tabRect(*bar, 2);
+    EXPECT_EQ(countNear(image, zrtest::kBarBg, missing), missing.width() * missing.height())
+        << "an icon that does not load: neither icon nor caption";
+
+    QHelpEvent help(QEvent::ToolTip, icon.center(), bar->mapToGlobal(icon.center()));
+    EXPECT_TRUE(QApplication::sendEvent(bar, &help));
+    bar->setCompactThreshold(0);
+    EXPECT_FALSE(bar->isCompact());
 }
 
 TEST_F(ChromeFixture, TabBarColourTokensFallBackWithOneWarning)
