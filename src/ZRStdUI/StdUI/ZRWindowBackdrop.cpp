@@ -2,6 +2,7 @@
 
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
