@@ -252,12 +252,12 @@ ZRTabBar::ZRTabBarColors ZRTabBar::colors() const
 
 QColor ZRTabBar::bgColor() const
 {
-    return const_cast<ZRTokenColor &>(m_background).value();
+    return m_background.value();
 }
 
 QColor ZRTabBar::textColor() const
 {
-    return const_cast<ZRTokenColor &>(m_activeText).value();
+    return m_activeText.value();
 }
 
 QSize ZRTabBar::sizeHint() const

@@ -172,9 +172,10 @@ private:
     int m_dropIndex = -1;
     QPoint m_pressPos;
     int m_dragOffset = 0;
-    ZRTokenColor m_background;
+    // Resolved on first use, also from the const colour getters.
+    mutable ZRTokenColor m_background;
     ZRTokenColor m_text;
-    ZRTokenColor m_activeText;
+    mutable ZRTokenColor m_activeText;
     ZRTokenColor m_hover;
     ZRTokenColor m_indicator;
     ZRTokenColor m_selectedBg;

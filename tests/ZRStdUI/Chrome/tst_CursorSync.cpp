@@ -18,7 +18,7 @@ struct FakeCursor : IZRNativeCursor
     std::optional<Qt::CursorShape> shown;
     bool windowSetTakes = true;
     bool foreign = false;
-    int lookups = 0; // one per re-synchronisation that found a widget
+    mutable int lookups = 0; // one per re-synchronisation that found a widget
     int windowSets = 0;
     int directSets = 0;
 
@@ -42,7 +42,7 @@ struct FakeCursor : IZRNativeCursor
     }
     bool foreignChildAt(QWindow *, const QPoint &) const override
     {
-        ++const_cast<FakeCursor *>(this)->lookups;
+        ++lookups;
         return foreign;
     }
 };
