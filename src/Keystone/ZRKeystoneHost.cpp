@@ -1,6 +1,7 @@
 #include "Keystone/ZRKeystoneHost.h"
 
 #include "Keystone/ZRKeystoneLogin.h"
+#include "Keystone/ZRMainWindow.h"
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Analytics/ZRTracker.h"
@@ -11,6 +12,7 @@
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
 #include "ZRStdUI/Feedback/CZRToastManager.h"
+#include "ZRStdUI/StdUI/ZRCursorSync.h"
 #include "ZRStdUI/Theme/ZRFontRegistration.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
@@ -19,7 +21,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
-#include <QMainWindow>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -109,10 +110,10 @@ int ZRKeystoneHost::run()
         ZRKeystoneLogin login([this](uint64_t userId) { notifyLogin(userId); }, [this] { notifyLogout(); });
         login.start(QCoreApplication::arguments());
 
-        QMainWindow window;
+        zrcursor::install();
+        ZRMainWindow window;
         window.setWindowTitle(QStringLiteral("Velmora"));
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
-        window.resize(1200, 760);
         window.show();
         // Feedback records become toasts of this window unless their own host takes them.
         CZRToastManager::instance().registerWindow(&window, true);

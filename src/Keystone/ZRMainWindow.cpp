@@ -1,0 +1,123 @@
+#include "Keystone/ZRMainWindow.h"
+
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/StdUI/ZRNavList.h"
+#include "ZRStdUI/StdUI/ZRTitleBar.h"
+#include "ZRStdUI/StdUI/ZRWindowBackdrop.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize kMinimumSize(1200, 700);
+constexpr int kTitleBarHeight = 44;
+// Below this width the rail shows its compact entries.
+constexpr int kNavCompactThreshold = 120;
+
+} // namespace
+
+ZRMainWindow::ZRMainWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("zrMainWindow"));
+    // Never larger than the screen it starts on.
+    const QRect available = availableRect();
+    setMinimumSize(available.isValid() ? kMinimumSize.boundedTo(available.size()) : kMinimumSize);
+
+    m_backdrop = new ZRWindowBackdrop(this);
+    m_titleBar = new ZRTitleBar(this);
+    m_titleBar->setFixedHeight(kTitleBarHeight);
+    m_nav = new ZRNavList(this);
+    m_nav->setCompactThreshold(kNavCompactThreshold);
+    m_nav->setFixedWidth(kNavExpandedWidth);
+    m_nav->setLogoIconName(QStringLiteral("illus_logo_word_85x28.svg"), QStringLiteral("illus_logo_mark_16.svg"));
+    m_pages = new QStackedWidget(this);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(m_nav);
+    body->addWidget(m_pages, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_titleBar);
+    layout->addLayout(body, 1);
+    m_backdrop->lower();
+
+    addPage(QStringLiteral("icon_nav_home_20.svg"), QStringLiteral("首页"));
+    addPage(QStringLiteral("icon_nav_quote_20.svg"), QStringLiteral("行情"));
+    addPage(QStringLiteral("icon_nav_trade_20.svg"), QStringLiteral("交易"));
+    m_nav->setCurrentChangedCallback([this](int index) { m_pages->setCurrentIndex(index); });
+
+    m_titleBar->setMaximizeRequestCallback([this](bool maximize) { setMaximized(maximize); });
+    m_titleBar->setCollapseRequestCallback([this] { toggleNav(); });
+    connect(m_titleBar, &ZRTitleBar::messageEntryClicked, this, [this] {
+        m_unread = 0;
+        m_titleBar->setMessageBadge(0);
+    });
+    m_feedbackReceiver = new QObject(this);
+    IZRMessageDispatch::bind(
+        kZRMsg_UserFeedback,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_titleBar->setMessageBadge(++m_unread); },
+        m_feedbackReceiver);
+
+    if (available.isValid())
+        setGeometry(zrNormalWindowRect(available, minimumSize()));
+}
+
+ZRMainWindow::~ZRMainWindow()
+{
+    IZRMessageDispatch::unBind(m_feedbackReceiver);
+}
+
+void ZRMainWindow::addPage(const QString &icon, const QString &text)
+{
+    m_nav->addItem(icon, text);
+    auto *page = new ZRLabel(text, m_pages);
+    page->setAlignment(Qt::AlignCenter);
+    m_pages->addWidget(page);
+}
+
+QRect ZRMainWindow::availableRect() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void ZRMainWindow::setMaximized(bool maximized)
+{
+    if (maximized) {
+        showMaximized();
+        return;
+    }
+    showNormal();
+    setGeometry(zrRestoreTargetRect(geometry(), availableRect(), minimumSize()));
+}
+
+void ZRMainWindow::toggleNav()
+{
+    const bool expand = !m_titleBar->isNavExpanded();
+    m_nav->setFixedWidth(expand ? kNavExpandedWidth : kNavCompactWidth);
+    m_titleBar->setNavExpanded(expand);
+}
+
+void ZRMainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_backdrop->setGeometry(rect());
+}
+
+void ZRMainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        m_titleBar->setMaximizedState(isMaximized());
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Keystone/KeystoneGlobal.h"
+
+#include <QWidget>
+
+class QStackedWidget;
+class ZRNavList;
+class ZRTitleBar;
+class ZRWindowBackdrop;
+
+// The client's frameless main window: the painted backdrop behind
+// everything, the title bar on top (it drags, maximises and restores the
+// window), the navigation rail on the left and one page per rail entry.
+// First placed at the normal rectangle of its screen (the minimum size is
+// bounded by that screen); a restore that would fill (almost) the whole
+// screen gets that rectangle instead. The message badge counts the feedback
+// records that arrive until the messages are opened.
+class KEYSTONE_EXPORT ZRMainWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kNavExpandedWidth = 200;
+    static constexpr int kNavCompactWidth = 80;
+
+    explicit ZRMainWindow(QWidget *parent = nullptr);
+    ~ZRMainWindow() override;
+
+    ZRTitleBar *titleBar() const { return m_titleBar; }
+    ZRNavList *navList() const { return m_nav; }
+    ZRWindowBackdrop *backdrop() const { return m_backdrop; }
+    QStackedWidget *pages() const { return m_pages; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void addPage(const QString &icon, const QString &text);
+    void setMaximized(bool maximized);
+    void toggleNav();
+    QRect availableRect() const;
+
+    ZRWindowBackdrop *m_backdrop = nullptr;
+    ZRTitleBar *m_titleBar = nullptr;
+    ZRNavList *m_nav = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QObject *m_feedbackReceiver = nullptr;
+    int m_unread = 0;
+};

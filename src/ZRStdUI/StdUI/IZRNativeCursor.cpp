@@ -1,0 +1,3 @@
+#include "ZRStdUI/StdUI/IZRNativeCursor.h"
+
+IZRNativeCursor::~IZRNativeCursor() = default;

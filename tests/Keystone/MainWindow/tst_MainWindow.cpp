@@ -1,0 +1,113 @@
+// The host's main window, offscreen.
+#include "Keystone/ZRMainWindow.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRStdUI/StdUI/ZRIconButton.h"
+#include "ZRStdUI/StdUI/ZRNavList.h"
+#include "ZRStdUI/StdUI/ZRTitleBar.h"
+#include "ZRStdUI/StdUI/ZRWindowBackdrop.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+template<typename Pred>
+bool waitFor(Pred pred)
+{
+    QDeadlineTimer deadline(10000);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// An empty spot of the title bar, right of the search field.
+const QPoint kEmptySpot(420, 22);
+
+TEST(MainWindow, FramelessWithBackdropTitleBarAndRail)
+{
+    ZRMainWindow window;
+    window.show();
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_EQ(window.geometry(), zrNormalWindowRect(available, window.minimumSize()));
+
+    window.layout()->activate();
+    EXPECT_EQ(window.backdrop()->geometry(), window.rect());
+    EXPECT_EQ(window.children().indexOf(window.backdrop()), 0) << "behind every other child";
+    EXPECT_EQ(window.titleBar()->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(window.titleBar()->width(), window.width());
+    EXPECT_EQ(window.navList()->geometry(), QRect(0, window.titleBar()->height(), ZRMainWindow::kNavExpandedWidth,
+                                                  window.height() - window.titleBar()->height()));
+    EXPECT_EQ(window.navList()->itemCount(), window.pages()->count());
+
+    window.navList()->setCurrentIndex(2);
+    EXPECT_EQ(window.pages()->currentIndex(), 2);
+
+    // The collapse button turns the rail compact.
+    window.titleBar()->collapseButton()->click();
+    window.layout()->activate();
+    EXPECT_EQ(window.navList()->width(), ZRMainWindow::kNavCompactWidth);
+    EXPECT_TRUE(window.navList()->isCompact());
+    EXPECT_FALSE(window.titleBar()->isNavExpanded());
+}
+
+TEST(MainWindow, TitleBarMaximisesRestoresAndDrags)
+{
+    ZRMainWindow window;
+    window.show();
+    window.setGeometry(10, 10, window.minimumWidth(), window.minimumHeight());
+    const QPoint start = window.pos();
+    sendMouse(window.titleBar(), QEvent::MouseButtonPress, kEmptySpot, Qt::LeftButton);
+    sendMouse(window.titleBar(), QEvent::MouseMove, kEmptySpot + QPoint(-7, -4), Qt::LeftButton);
+    sendMouse(window.titleBar(), QEvent::MouseButtonRelease, kEmptySpot + QPoint(-7, -4), Qt::NoButton);
+    EXPECT_EQ(window.pos(), start + QPoint(-7, -4));
+
+    sendMouse(window.titleBar(), QEvent::MouseButtonDblClick, kEmptySpot, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return window.isMaximized(); }));
+    EXPECT_TRUE(window.titleBar()->isMaximizedState());
+    EXPECT_EQ(window.titleBar()->maximizeButton()->svgIconName(), QStringLiteral("btn_win_restore_16.svg"));
+
+    // No drag while maximised.
+    const QPoint maximised = window.pos();
+    sendMouse(window.titleBar(), QEvent::MouseButtonPress, kEmptySpot, Qt::LeftButton);
+    sendMouse(window.titleBar(), QEvent::MouseMove, kEmptySpot + QPoint(30, 30), Qt::LeftButton);
+    sendMouse(window.titleBar(), QEvent::MouseButtonRelease, kEmptySpot + QPoint(30, 30), Qt::NoButton);
+    EXPECT_EQ(window.pos(), maximised);
+
+    window.titleBar()->maximizeButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !window.isMaximized(); }));
+    EXPECT_FALSE(window.titleBar()->isMaximizedState());
+}
+
+TEST(MainWindow, FeedbackRecordsCountAsUnreadUntilOpened)
+{
+    IZRMessageDispatch::init();
+    {
+        ZRMainWindow window;
+        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, std::make_shared<ZRMessageBody>());
+        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, std::make_shared<ZRMessageBody>());
+        EXPECT_EQ(window.titleBar()->messageBadge(), 2);
+        window.titleBar()->messageButton()->click();
+        EXPECT_EQ(window.titleBar()->messageBadge(), 0);
+    }
+    IZRMessageDispatch::unInit();
+}
+
+} // namespace
