@@ -113,6 +113,21 @@ TEST_F(QuoteServiceTest, SubscribeQuotePullsOneSnapshotOnlyWhileLoggedIn)
     EXPECT_TRUE(market.calls().isEmpty());
 }
 
+// A login step without headers opens the channel, but nobody counts as
+// logged in: later subscriptions get no first snapshot.
+TEST_F(QuoteServiceTest, LoginWithoutHeadersPullsNoSnapshotsForLaterSubscriptions)
+{
+    service->onLogin();
+    ASSERT_TRUE(waitFor([&] { return sentTopics().contains(QStringLiteral("mc_push")); }, kWaitMs));
+    EXPECT_FALSE(service->isLoggedIn());
+    ASSERT_TRUE(waitAnnounced(QStringLiteral("mkt"), 1, {"hk", "us", "cn"}));
+    market.clearCalls();
+    service->subscribeQuote(service->generateSubscriberId(), {QStringLiteral("hk00700")});
+    ASSERT_TRUE(waitFor([&] { return push.isSubscribed(QStringLiteral("qt"), QStringLiteral("hk00700")); }, kWaitMs));
+    settle();
+    EXPECT_TRUE(market.calls().isEmpty());
+}
+
 TEST_F(QuoteServiceTest, LogoutStopsTheChannelAndTheNextLoginReplays)
 {
     logIn();
