@@ -142,7 +142,7 @@ TEST_F(KeystoneQuoteData, LoginCarriesTheSessionToThePushChannelAndQuotesArrive)
         },
         kWaitMs));
     EXPECT_TRUE(log.contains("topic=qt")) << log.dump();
-    EXPECT_FALSE(market.callsTo("/market/v1/secu/quote").isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !market.callsTo("/market/v1/secu/quote").isEmpty(); }, kWaitMs));
     EXPECT_EQ(market.callsTo("/market/v1/secu/quote").first().headers.value("X-uin"), "100000001");
 
     // A language switch reaches the service: the subscribed quotes are asked again.

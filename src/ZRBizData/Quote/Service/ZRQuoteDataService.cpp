@@ -13,6 +13,7 @@
 #include "ZRCore/Post/ZRPost.h"
 
 #include <atomic>
+#include <limits>
 
 namespace {
 
