@@ -334,3 +334,102 @@ TEST_F(KlinePumpTest, ClearingTheDiskCacheRemovesItsFiles)
     EXPECT_TRUE(log.contains("[kline-cache] cleared root=")) << log.dump();
     EXPECT_FALSE(log.contains("clear requested by user but failed"));
 }
+
+TEST_F(KlinePumpTest, ALateAnswerOfAnEarlierSubscriptionChangesNothing)
+{
+    // The first subscription's full fetch answers late with a bar of its own.
+    ZRTestHttpReply late;
+    late.body = klineReply({202612161200});
+    late.headers = {{"Content-Type", "application/json"}};
+    late.delayMs = 1500;
+    server.enqueue(late, kKlinePath);
+    const quint64 id = service->generateSubscriberId();
+    service->subscribeKline(id, kCode, {ZRKlineType::Min5}, ZRAdjustType::None);
+    ASSERT_TRUE(waitFor([&] { return klineRequests().size() == 1; }, kWaitMs));
+    service->unsubscribeKline(id, kCode, {ZRKlineType::Min5}, ZRAdjustType::None);
+
+    // Subscribed again: its own fetch is answered first.
+    service->subscribeKline(id, kCode, {ZRKlineType::Min5}, ZRAdjustType::None);
+    ASSERT_TRUE(waitAnnounced(QStringLiteral("min5"), 1, {kCode}));
+    ASSERT_TRUE(waitFor([&] { return server.queuedCount() == 0 && klineRequests().size() == 2; }, kWaitMs));
+    const auto current = service->getKline(kCode, ZRKlineType::Min5, ZRAdjustType::None);
+    ASSERT_TRUE(current.has_value());
+    ASSERT_EQ(current->list.size(), 500);
+
+    // The earlier answer arrives and is dropped.
+    bool later = false;
+    ZRTestHttpReply marker;
+    marker.delayMs = 2500;
+    marker.body = "{}";
+    server.enqueue(marker, "/market/v1/secu/updown");
+    service->requestUpDown(kCode, [&](bool, int, int, int) { later = true; });
+    ASSERT_TRUE(waitFor([&] { return later; }, kWaitMs));
+    settle();
+    const auto after = service->getKline(kCode, ZRKlineType::Min5, ZRAdjustType::None);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->list.size(), 500);
+    EXPECT_EQ(diskFile(ZRKlineType::Min5)->bars.size(), 500);
+}
+
+TEST_F(KlinePumpTest, AThrottledSeriesWaitsForItsInterval)
+{
+    restart(600000, 600000);
+    writeDiskFile(ZRKlineType::Min1, minuteBars(QDateTime::currentMSecsSinceEpoch(), 20), 60);
+    logIn();
+    service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+    ASSERT_TRUE(waitFor([&] { return push.isSubscribed(QStringLiteral("qt"), kCode); }, kWaitMs));
+
+    push.pushObject(QStringLiteral("qt"), kCode, ZRTestPushServer::demoQuote(kCode, 1));
+    ASSERT_TRUE(waitFor([&] { return klineAnnouncements(QStringLiteral("min1")) >= 2; }, kWaitMs));
+    ASSERT_EQ(klineRequests().size(), 1);
+
+    // Within the interval a push polls nothing.
+    ZRTestLogCapture log;
+    const int pushes = int(events.size());
+    push.pushObject(QStringLiteral("qt"), kCode, ZRTestPushServer::demoQuote(kCode, 2));
+    ASSERT_TRUE(waitFor([&] {
+        for (qsizetype i = pushes; i < events.size(); ++i) {
+            if (events[i].value(QStringLiteral("topic")).toString() == QStringLiteral("qt")
+                && events[i].value(QStringLiteral("eventSrc")).toInt() == 0)
+                return true;
+        }
+        return false;
+    }, kWaitMs));
+    settle();
+    EXPECT_EQ(klineRequests().size(), 1);
+    EXPECT_FALSE(log.contains("trigger=push")) << log.dump();
+}
+
+TEST_F(KlinePumpTest, AReconnectPollsEverySeries)
+{
+    writeDiskFile(ZRKlineType::Min1, minuteBars(QDateTime::currentMSecsSinceEpoch(), 20), 60);
+    logIn();
+    service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+    ASSERT_TRUE(klineRequests().isEmpty());
+    ZRTestLogCapture log;
+    service->reconnect();
+    ASSERT_TRUE(waitFor([&] { return klineRequests().size() == 1; }, kWaitMs));
+    EXPECT_TRUE(log.contains("[kline-fetch] trigger=reconnect keys=1")) << log.dump();
+    EXPECT_EQ(klineRequests()[0].value(QStringLiteral("num")).toInt(), 10);
+}
+
+TEST_F(KlinePumpTest, RequestedBarsReachTheDiskOnlyThroughAnExistingStore)
+{
+    for (const bool storeMade : {false, true}) {
+        SCOPED_TRACE(storeMade);
+        restart(600000);
+        QDir(cacheFolder()).removeRecursively();
+        if (storeMade)
+            service->clearKlineDiskCache(); // makes the store, as a subscription would
+        // A stored series gives the power the requested bars lack.
+        writeDiskFile(ZRKlineType::Day, {ZRKlineItem{19900102, 1, 2, 3, 1, 5, 10}}, 60);
+        bool done = false;
+        service->requestKline(kCode, QStringLiteral("Day"), 0, 20, [&](bool ok, const ZRKlineData &) { done = ok; },
+                              false, ZRAdjustType::None);
+        ASSERT_TRUE(waitFor([&] { return done; }, kWaitMs));
+        service.reset(); // writes what changed
+        const auto file = diskFile(ZRKlineType::Day);
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->bars.size(), storeMade ? 21 : 1);
+    }
+}
