@@ -254,7 +254,7 @@ private:
     void ensureKlineDiskStore();
     // Writes what changed and forgets every subscriber and series.
     void clearKlineState();
-    // Writes what changed and deletes every K-line timer.
+    // clearKlineState, and every K-line timer deleted.
     void shutdownKline();
 
     // Declaration order is the reverse of destruction order; see the destructor.

@@ -435,11 +435,10 @@ void ZRQuoteDataService::clearKlineState()
 
 void ZRQuoteDataService::shutdownKline()
 {
-    if (m_klineDiskStore)
-        flushDirtyKlineBuckets();
+    // With every series forgotten, a reply that still comes in during the
+    // teardown starts no timer.
+    clearKlineState();
     m_klineFlushTimer.reset();
-    qDeleteAll(m_klineFallbackTimers);
-    m_klineFallbackTimers.clear();
     qDeleteAll(m_klineRetryTimers);
     m_klineRetryTimers.clear();
 }
