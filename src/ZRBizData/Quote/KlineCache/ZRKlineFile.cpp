@@ -74,13 +74,12 @@ std::optional<ZRKlineFileContents> zrDecodeKlineFile(const QByteArray &bytes)
     const qsizetype offset = qsizetype(in.device()->pos());
     if (bytes.size() - offset != qsizetype(count) * kBarBytes)
         return std::nullopt;
-    file.bars.resize(count);
+    file.bars.reserve(count);
     const char *p = bytes.constData() + offset;
-    for (ZRKlineItem &bar : file.bars) {
+    for (quint32 i = 0; i < count; ++i, p += kBarBytes) {
         qint64 fields[kBarFields];
         qFromLittleEndian<qint64>(p, kBarFields, fields);
-        bar = ZRKlineItem{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
-        p += kBarBytes;
+        file.bars.append(ZRKlineItem{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]});
     }
     return file;
 }
