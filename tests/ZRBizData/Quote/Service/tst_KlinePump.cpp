@@ -433,3 +433,28 @@ TEST_F(KlinePumpTest, RequestedBarsReachTheDiskOnlyThroughAnExistingStore)
         EXPECT_EQ(file->bars.size(), storeMade ? 21 : 1);
     }
 }
+
+TEST_F(KlinePumpTest, PushesDuringTheFirstLoadFetchNothing)
+{
+    logIn();
+    ZRTestHttpReply slow;
+    slow.body = klineReply({202612161200, 202612161201});
+    slow.headers = {{"Content-Type", "application/json"}};
+    slow.delayMs = 3000;
+    server.enqueue(slow, kKlinePath);
+    service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+    ASSERT_TRUE(waitFor([&] { return push.isSubscribed(QStringLiteral("qt"), kCode); }, kWaitMs));
+    ASSERT_EQ(klineRequests().size(), 1);
+
+    push.pushObject(QStringLiteral("qt"), kCode, ZRTestPushServer::demoQuote(kCode, 1));
+    ASSERT_TRUE(waitFor([&] { return announced(QStringLiteral("qt"), 0, {kCode}); }, kWaitMs));
+    settle();
+    EXPECT_EQ(klineRequests().size(), 1);
+
+    // Once loaded, the next push polls.
+    ASSERT_TRUE(waitAnnounced(QStringLiteral("min1"), 1, {kCode}));
+    EXPECT_EQ(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None)->list.size(), 2);
+    push.pushObject(QStringLiteral("qt"), kCode, ZRTestPushServer::demoQuote(kCode, 2));
+    ASSERT_TRUE(waitFor([&] { return klineRequests().size() == 2; }, kWaitMs));
+    EXPECT_EQ(klineRequests()[1].value(QStringLiteral("num")).toInt(), 10);
+}
