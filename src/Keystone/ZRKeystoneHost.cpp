@@ -1,6 +1,7 @@
 #include "Keystone/ZRKeystoneHost.h"
 
 #include "Keystone/ZRKeystoneLogin.h"
+#include "Keystone/ZRKeystoneQuoteData.h"
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Analytics/ZRTracker.h"
@@ -89,6 +90,8 @@ ZRKeystoneHost::ZRKeystoneHost()
 {
 }
 
+ZRKeystoneHost::~ZRKeystoneHost() = default;
+
 int ZRKeystoneHost::run()
 {
     if (!CZRPluginCenter::init()) {
@@ -102,6 +105,7 @@ int ZRKeystoneHost::run()
     // Feedback records carry the generation of the session they belong to; a
     // run starts a new one.
     CZRUserFeedback::advanceSession();
+    m_quoteData = std::make_unique<ZRKeystoneQuoteData>();
 
     int exitCode = 0;
     {
@@ -135,6 +139,7 @@ int ZRKeystoneHost::run()
         exitCode = QApplication::exec();
     } // the window and whatever it hosts go before the modules that made them
 
+    m_quoteData.reset();
     ZRImageManager::unInit();
     unloadModules();
     return exitCode;
@@ -163,6 +168,8 @@ void ZRKeystoneHost::startTracking()
 
 void ZRKeystoneHost::notifyLogin(uint64_t userId)
 {
+    if (m_quoteData)
+        m_quoteData->onLogin();
     CZRPluginCenter::notifyLogin();
     auto body = std::make_shared<ZRMessageBody>();
     body->set_p1(userId);
@@ -172,6 +179,8 @@ void ZRKeystoneHost::notifyLogin(uint64_t userId)
 void ZRKeystoneHost::notifyLogout()
 {
     CZRToastManager::instance().clearAll();
+    if (m_quoteData)
+        m_quoteData->onLogout();
     CZRPluginCenter::notifyLogout();
     IZRMessageDispatch::postAsync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <limits>
 
 namespace {
 
