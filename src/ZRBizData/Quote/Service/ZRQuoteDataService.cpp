@@ -12,6 +12,8 @@
 #include "ZRCore/Network/ZRWebSocketClient.h"
 #include "ZRCore/Post/ZRPost.h"
 
+#include <QTimer>
+
 #include <atomic>
 #include <limits>
 
@@ -65,11 +67,13 @@ ZRQuoteDataService::ZRQuoteDataService()
     m_klineMinIntervalMs = readQuoteIntSetting("kline_quote_min_interval_ms", 0, 0);
     m_klineFallbackIntervalMs = readQuoteIntSetting("kline_fallback_interval_ms", 3000, 1);
     m_push->setReconnectListener([this] { onWsReconnected(); });
+    m_push->setQuotePushListener([this](const QStringList &codes) { onKlineQuotePush(codes); });
 }
 
 ZRQuoteDataService::~ZRQuoteDataService()
 {
     setInstance(nullptr);
+    shutdownKline();
     // The channel first: no frame may arrive once teardown begins, and frames
     // already queued are stale. Then a barrier on the serial worker: a frame
     // it is reading writes into both caches and reports to the push manager,
@@ -152,6 +156,7 @@ void ZRQuoteDataService::reconnect()
 void ZRQuoteDataService::onWsReconnected()
 {
     pullMarketStatus(statusMarkets(), true);
+    pollKlineAfterReconnect();
 }
 
 void ZRQuoteDataService::onLanguageChanged()

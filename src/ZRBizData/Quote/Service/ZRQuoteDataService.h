@@ -16,6 +16,8 @@
 // Main thread only, except where frames are read (serial worker, inside the
 // push manager) and the push data cache they write (its own lock).
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
+#include "ZRBizData/Quote/KlineCache/ZRKlineDiskStore.h"
+#include "ZRBizData/Quote/Service/ZRKlineFetchScheduler.h"
 #include "ZRBizData/Quote/Service/ZRKlineKey.h"
 #include "ZRBizData/Quote/Model/ZRBrokerNameItem.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
@@ -29,6 +31,7 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 class ZRQuoteCache;
 class ZRQuoteHttpManager;
 class ZRQuotePushDataCache;
@@ -223,11 +226,35 @@ private:
     void requestPath(int slot, const QStringList &texts, const QJsonObject &body, const Query &query,
                      JsonCallback callback);
 
-    // K-line subscriptions (ZRQuoteDataServiceKline.cpp)
-    void fetchKlineSeries(const ZRKlineKey &key);
+    // K-line subscriptions, fetch pump and disk cache (ZRQuoteDataServiceKline.cpp)
     bool isKlineSubscribed(const ZRKlineKey &key) const;
-    void forgetKlineKey(const ZRKlineKey &key);
+    // Whether the key is still subscribed since the first subscription that
+    // gave it this generation.
+    bool isKlineGeneration(const ZRKlineKey &key, quint64 generation) const;
+    void announceKline(const ZRKlineKey &key);
+    std::optional<ZRKlineDiskRecord> loadKlineFromDisk(const QString &code, ZRKlineType type, ZRAdjustType adjust);
+    void fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust, int attemptsLeft);
+    void fetchKlineGap(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num);
+    void ensureKlineFallbackTimer(const ZRKlineKey &key);
+    void removeKlineFallbackTimer(const ZRKlineKey &key);
+    bool isKlineFetchThrottled(const ZRKlineKey &key, qint64 nowMs) const;
+    void startKlineFetch(const ZRKlineKey &key);
+    void pumpKlineFetch();
+    void onKlineQuotePush(const QStringList &codes);
+    void pollKlineAfterReconnect();
+    void syncKlineQuoteSubscription(const QString &code);
+    void markKlineDirty(const ZRKlineKey &key);
+    void flushDirtyKlineBuckets();
+    // The stored bars a write merges into, when their power matches.
+    QList<ZRKlineItem> klineDiskBase(const ZRKlineKey &key, qint32 power);
+    void flushKlineBucket(const ZRKlineKey &key);
+    void persistKlineFullRefresh(const QString &code, ZRKlineType type, ZRAdjustType adjust, const ZRKlineData &data);
+    void maybeEvictKlineCache(const QString &code);
+    void ensureKlineDiskStore();
+    // Writes what changed and forgets every subscriber and series.
     void clearKlineState();
+    // clearKlineState, and every K-line timer deleted.
+    void shutdownKline();
 
     // Declaration order is the reverse of destruction order; see the destructor.
     std::unique_ptr<ZRWebSocketClient> m_client;
@@ -242,6 +269,18 @@ private:
     qint32 m_headerLanguage = -1;
     QHash<ZRKlineKey, QSet<quint64>> m_klineSubscribers;
     QHash<quint64, QSet<ZRKlineKey>> m_klineKeysBySubscriber;
+    QHash<ZRKlineKey, quint64> m_klineGenerations;
+    quint64 m_klineLastGeneration = 0;
+    ZRKlineFetchScheduler m_klineScheduler;
+    QHash<ZRKlineKey, QTimer *> m_klineFallbackTimers; // owned
+    QSet<QTimer *> m_klineRetryTimers;                 // owned
+    quint64 m_klineQuoteSubscriberId = 0;              // holds "qt" of the codes with series
+    QSet<QString> m_klineQuoteCodes;
+    QHash<ZRKlineKey, qint64> m_klineLastFetchStart;   // ms since the epoch
+    std::unique_ptr<ZRKlineDiskStore> m_klineDiskStore; // made on first use
+    QSet<ZRKlineKey> m_klineDirty;
+    std::unique_ptr<QTimer> m_klineFlushTimer;
+    qint64 m_klineLastEvictionMs = 0;
     quint64 m_nextSubscriberId = 1;
     quint64 m_marketHandle = 0;
     quint64 m_tradeHandle = 0;

@@ -1,20 +1,57 @@
-// K-line side of ZRQuoteDataService: who holds which series and the bars
-// charts read back through getKline.
+// K-line side of ZRQuoteDataService: keeps every subscribed series current.
 //
-// Subscribers are counted per key (code, period, adjustment) with a reverse
-// index per subscriber. The first subscriber of a key loads its newest bars
-// once; later ones read what that load brought. The last one leaving drops
-// the key and its bars; a reply that arrives after that is dropped.
+// A series (code, period, adjustment) is counted per subscriber. Its first
+// subscriber seeds the cache from the disk copy and plans one first fetch:
+// none when the copy is current, the gap since its last bar, or the whole
+// series when there is no copy or it is a day old. After that first load a
+// series is polled for its newest bars, by pushes of its code (the service
+// holds a "qt" subscription of its own for every code with series) or, when
+// no push comes, by a fallback timer per series. One poll per series runs at
+// a time; pushes that arrive meanwhile make exactly one more. Changed series
+// go to disk in batches 15 s after their first change; the disk cache is kept
+// under its budget. Every change is announced with the period's name as topic.
+//
+// Each first subscription of a series starts a new generation of it: replies
+// and retries of an earlier one, once its last subscriber left, change nothing.
 #include "ZRBizData/Quote/Cache/ZRQuoteCache.h"
 #include "ZRBizData/Quote/Http/ZRQuoteHttpManager.h"
+#include "ZRBizData/Quote/Kline/ZRKlineMerge.h"
+#include "ZRBizData/Quote/Kline/ZRKlinePlan.h"
 #include "ZRBizData/Quote/Kline/ZRKlineTypeNames.h"
+#include "ZRBizData/Quote/KlineCache/ZRKlineDiskStore.h"
 #include "ZRBizData/Quote/Push/ZRQuotePushManager.h"
 #include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <limits>
 
 namespace {
 
-constexpr int kKlineFullCount = 500;
+constexpr int kFullFetchBars = 500;
+constexpr int kFullFetchAttempts = 3;
+constexpr int kRetryDelayMs = 1000;
+constexpr int kFlushDelayMs = 15000;
+constexpr qint64 kEvictBudgetBytes = 524288000; // 500 MiB
+constexpr double kEvictRatio = 0.9;
+constexpr qint64 kEvictEveryMs = 600000;
+
+const QString kQt = QStringLiteral("qt");
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+int pollBars(ZRKlineType type)
+{
+    return zrKlineIsMinuteType(type) ? 10 : 2;
+}
 
 } // namespace
 
@@ -22,6 +59,16 @@ bool ZRQuoteDataService::isKlineSubscribed(const ZRKlineKey &key) const
 {
     const auto it = m_klineSubscribers.constFind(key);
     return it != m_klineSubscribers.cend() && !it->isEmpty();
+}
+
+bool ZRQuoteDataService::isKlineGeneration(const ZRKlineKey &key, quint64 generation) const
+{
+    return isKlineSubscribed(key) && m_klineGenerations.value(key) == generation;
+}
+
+void ZRQuoteDataService::announceKline(const ZRKlineKey &key)
+{
+    announce(zrKlineTypeName(key.ktype), {key.code});
 }
 
 void ZRQuoteDataService::subscribeKline(quint64 subscriberId, const QString &code, const QList<ZRKlineType> &types,
@@ -32,8 +79,33 @@ void ZRQuoteDataService::subscribeKline(quint64 subscriberId, const QString &cod
         const bool isNew = !isKlineSubscribed(key);
         m_klineSubscribers[key].insert(subscriberId);
         m_klineKeysBySubscriber[subscriberId].insert(key);
-        if (isNew)
-            fetchKlineSeries(key);
+        if (!isNew)
+            continue; // later subscribers read what the first one's fetches bring
+
+        m_klineGenerations.insert(key, ++m_klineLastGeneration);
+        m_klineScheduler.addKey(key);
+        syncKlineQuoteSubscription(code);
+        const std::optional<ZRKlineDiskRecord> record = loadKlineFromDisk(code, type, adjust);
+        const int pollNum = pollBars(type);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const qint64 savedAt = record ? record->savedAtSec : 0;
+        const qint64 lastBar = record && !record->data.list.isEmpty() ? record->data.list.last().time : 0;
+        const ZRKlinePlan plan = zrPlanKlineFetch(record.has_value(), savedAt, lastBar, type, now, pollNum);
+        ZRLOG_INFO(Quote,
+                   "[kline-cache] plan code={} ktype={} adjust={} fromDisk={} ageSec={} pollNum={} kind={} num={}",
+                   code, qint32(type), qint32(adjust), record.has_value(), record ? now - savedAt : 0, pollNum,
+                   plan.kind, plan.num);
+        switch (plan.kind) {
+        case ZRKlinePlan::Keep:
+            ensureKlineFallbackTimer(key);
+            break;
+        case ZRKlinePlan::Gap:
+            fetchKlineGap(code, type, adjust, plan.num);
+            break;
+        default:
+            fetchKlineFullWithRetry(code, type, adjust, kFullFetchAttempts);
+            break;
+        }
     }
 }
 
@@ -52,36 +124,323 @@ void ZRQuoteDataService::unsubscribeKline(quint64 subscriberId, const QString &c
             if (keys->isEmpty())
                 m_klineKeysBySubscriber.erase(keys);
         }
-        if (it->isEmpty()) {
-            m_klineSubscribers.erase(it);
-            forgetKlineKey(key);
-        }
+        if (!it->isEmpty())
+            continue;
+        m_klineSubscribers.erase(it);
+        m_klineGenerations.remove(key);
+        // Written first: giving up the code's last quote subscription below
+        // drops everything cached for the code, these bars included.
+        if (m_klineDirty.remove(key))
+            flushKlineBucket(key);
+        m_klineScheduler.removeKey(key);
+        syncKlineQuoteSubscription(code);
+        m_klineLastFetchStart.remove(key);
+        removeKlineFallbackTimer(key);
+        m_cache->removeKline(code, type, adjust);
     }
 }
 
-void ZRQuoteDataService::fetchKlineSeries(const ZRKlineKey &key)
+std::optional<ZRKlineDiskRecord> ZRQuoteDataService::loadKlineFromDisk(const QString &code, ZRKlineType type,
+                                                                       ZRAdjustType adjust)
 {
-    m_http->fetchKline(key.code, key.ktype, key.adjust, 0, kKlineFullCount, [this, key](bool ok, ZRKlineData data) {
-        if (!isKlineSubscribed(key))
+    ensureKlineDiskStore();
+    const std::optional<ZRQuoteTick> quote = m_cache->getQuote(code);
+    std::optional<ZRKlineDiskRecord> record = m_klineDiskStore->loadWithMeta(code, type, adjust,
+                                                                             quote ? quote->power : 0);
+    if (record) {
+        m_cache->setKline(code, type, adjust, record->data);
+        announceKline({code, type, adjust});
+    }
+    return record;
+}
+
+void ZRQuoteDataService::fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust,
+                                                 int attemptsLeft)
+{
+    const ZRKlineKey key{code, type, adjust};
+    if (!isKlineSubscribed(key))
+        return;
+    const quint64 generation = m_klineGenerations.value(key);
+    m_http->fetchKline(code, type, adjust, 0, kFullFetchBars, [this, key, generation, attemptsLeft](bool ok, ZRKlineData data) {
+        if (!isKlineGeneration(key, generation))
             return;
-        if (!ok) {
-            ZRLOG_WARN(Quote, "Kline full fetch failed code={} ktype={}", key.code, qint32(key.ktype));
+        if (ok) {
+            m_cache->setKline(key.code, key.ktype, key.adjust, data);
+            persistKlineFullRefresh(key.code, key.ktype, key.adjust, data);
+            announceKline(key);
+            ensureKlineFallbackTimer(key);
             return;
         }
-        m_cache->setKline(key.code, key.ktype, key.adjust, data);
-        m_push->pushEventAggregate(zrKlineTypeName(key.ktype), EnPushEventSrc::Http, {key.code}, 0);
+        if (attemptsLeft <= 0) {
+            ZRLOG_WARN(Quote, "Kline full fetch retry exhausted code={} ktype={}", key.code, qint32(key.ktype));
+            ensureKlineFallbackTimer(key);
+            return;
+        }
+        auto *retry = new QTimer;
+        retry->setSingleShot(true);
+        retry->setInterval(kRetryDelayMs);
+        m_klineRetryTimers.insert(retry);
+        QObject::connect(retry, &QTimer::timeout, [this, retry, key, generation, attemptsLeft] {
+            m_klineRetryTimers.remove(retry);
+            retry->deleteLater();
+            if (isKlineGeneration(key, generation))
+                fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, attemptsLeft - 1);
+        });
+        retry->start();
     });
 }
 
-void ZRQuoteDataService::forgetKlineKey(const ZRKlineKey &key)
+void ZRQuoteDataService::fetchKlineGap(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num)
 {
-    m_cache->removeKline(key.code, key.ktype, key.adjust);
+    const ZRKlineKey key{code, type, adjust};
+    const quint64 generation = m_klineGenerations.value(key);
+    m_http->fetchKline(code, type, adjust, 0, num, [this, key, generation](bool ok, ZRKlineData data) {
+        if (!isKlineGeneration(key, generation))
+            return;
+        if (ok && !data.list.isEmpty()) {
+            m_cache->mergeKlineBars(key.code, key.ktype, key.adjust, data.list);
+            markKlineDirty(key);
+            announceKline(key);
+            ensureKlineFallbackTimer(key);
+            return;
+        }
+        ZRLOG_WARN(Quote, "Kline gap fetch failed code={} ktype={} ok={} count={}", key.code, qint32(key.ktype), ok,
+                   data.list.size());
+        fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, kFullFetchAttempts);
+    });
+}
+
+void ZRQuoteDataService::ensureKlineFallbackTimer(const ZRKlineKey &key)
+{
+    if (m_klineFallbackTimers.contains(key))
+        return;
+    auto *timer = new QTimer;
+    timer->setInterval(m_klineFallbackIntervalMs);
+    QObject::connect(timer, &QTimer::timeout, [this, key] {
+        if (!isKlineFetchThrottled(key, nowMs()) && m_klineScheduler.claim(key))
+            startKlineFetch(key);
+    });
+    timer->start();
+    m_klineFallbackTimers.insert(key, timer);
+}
+
+void ZRQuoteDataService::removeKlineFallbackTimer(const ZRKlineKey &key)
+{
+    delete m_klineFallbackTimers.take(key);
+}
+
+bool ZRQuoteDataService::isKlineFetchThrottled(const ZRKlineKey &key, qint64 now) const
+{
+    if (m_klineMinIntervalMs <= 0)
+        return false;
+    const qint64 last = m_klineLastFetchStart.value(key, 0);
+    return last > 0 && now - last < m_klineMinIntervalMs;
+}
+
+void ZRQuoteDataService::startKlineFetch(const ZRKlineKey &key)
+{
+    QTimer *fallback = m_klineFallbackTimers.value(key);
+    if (!fallback) {
+        // Still loading, or gone: its first load brings the bars.
+        m_klineScheduler.finish(key);
+        return;
+    }
+    fallback->start();
+    m_klineLastFetchStart.insert(key, nowMs());
+    const int num = pollBars(key.ktype);
+    ZRLOG_DEBUG(Quote, "[kline-fetch] code={} ktype={} adjust={} num={} pending={}", key.code, qint32(key.ktype),
+                qint32(key.adjust), num, m_klineScheduler.pendingCount());
+    const quint64 generation = m_klineGenerations.value(key);
+    m_http->fetchKline(key.code, key.ktype, key.adjust, 0, num, [this, key, generation](bool ok, ZRKlineData data) {
+        if (!isKlineGeneration(key, generation))
+            return;
+        m_klineScheduler.finish(key);
+        if (ok && !data.list.isEmpty()) {
+            const std::optional<ZRQuoteTick> quote = m_cache->getQuote(key.code);
+            ZRLOG_DEBUG(Quote,
+                        "[kline-fetch] echo code={} bars={} bar_ts={} bar_close={} quote_price={} quote_time={} "
+                        "power={}",
+                        key.code, data.list.size(), data.list.last().time, data.list.last().close,
+                        quote ? quote->price : 0, quote ? quote->qtTime : 0, data.power);
+            m_cache->mergeKlineBars(key.code, key.ktype, key.adjust, data.list);
+            markKlineDirty(key);
+            announceKline(key);
+        } else {
+            ZRLOG_WARN(Quote, "Kline poll empty/fail code={} ktype={} ok={} count={}", key.code, qint32(key.ktype), ok,
+                       data.list.size());
+        }
+        pumpKlineFetch();
+    });
+}
+
+void ZRQuoteDataService::pumpKlineFetch()
+{
+    const QList<ZRKlineKey> due = m_klineScheduler.takeDue();
+    if (due.isEmpty())
+        return;
+    const qint64 now = nowMs();
+    int sent = 0;
+    for (const ZRKlineKey &key : due) {
+        if (isKlineFetchThrottled(key, now)) {
+            m_klineScheduler.requeue(key);
+            continue;
+        }
+        startKlineFetch(key);
+        ++sent;
+    }
+    if (sent > 0) {
+        ZRLOG_DEBUG(Quote, "[kline-fetch] trigger=push due={} sent={} inFlight={} pending={}", due.size(), sent,
+                    m_klineScheduler.inFlightCount(), m_klineScheduler.pendingCount());
+    }
+}
+
+void ZRQuoteDataService::onKlineQuotePush(const QStringList &codes)
+{
+    if (m_klineScheduler.activeCount() == 0)
+        return;
+    m_klineScheduler.markDueByCodes(codes);
+    pumpKlineFetch();
+}
+
+void ZRQuoteDataService::pollKlineAfterReconnect()
+{
+    if (m_klineScheduler.activeCount() == 0)
+        return;
+    ZRLOG_INFO(Quote, "[kline-fetch] trigger=reconnect keys={}", m_klineScheduler.activeCount());
+    m_klineScheduler.markAllDue();
+    pumpKlineFetch();
+}
+
+void ZRQuoteDataService::syncKlineQuoteSubscription(const QString &code)
+{
+    if (code.isEmpty())
+        return;
+    if (m_klineQuoteSubscriberId == 0)
+        m_klineQuoteSubscriberId = generateSubscriberId();
+    const bool wanted = m_klineScheduler.hasKeysForCode(code);
+    if (wanted && !m_klineQuoteCodes.contains(code)) {
+        m_push->subscribe(m_klineQuoteSubscriberId, kQt, {code});
+        m_klineQuoteCodes.insert(code);
+        ZRLOG_INFO(Quote, "[kline-fetch] quote sub for kline code={}", code);
+    } else if (!wanted && m_klineQuoteCodes.remove(code)) {
+        m_push->unsubscribe(m_klineQuoteSubscriberId, kQt, {code});
+        ZRLOG_INFO(Quote, "[kline-fetch] quote unsub for kline code={}", code);
+    }
+}
+
+void ZRQuoteDataService::markKlineDirty(const ZRKlineKey &key)
+{
+    m_klineDirty.insert(key);
+    if (!m_klineFlushTimer) {
+        m_klineFlushTimer = std::make_unique<QTimer>();
+        m_klineFlushTimer->setSingleShot(true);
+        m_klineFlushTimer->setInterval(kFlushDelayMs);
+        QObject::connect(m_klineFlushTimer.get(), &QTimer::timeout, [this] { flushDirtyKlineBuckets(); });
+    }
+    // Not restarted while running: a change is written at most 15 s after the first one.
+    if (!m_klineFlushTimer->isActive())
+        m_klineFlushTimer->start();
+}
+
+void ZRQuoteDataService::flushDirtyKlineBuckets()
+{
+    const QSet<ZRKlineKey> dirty = std::exchange(m_klineDirty, {});
+    for (const ZRKlineKey &key : dirty)
+        flushKlineBucket(key);
+}
+
+QList<ZRKlineItem> ZRQuoteDataService::klineDiskBase(const ZRKlineKey &key, qint32 power)
+{
+    const std::optional<ZRKlineData> stored = m_klineDiskStore->load(key.code, key.ktype, key.adjust, 0);
+    if (stored && (power <= 0 || power == stored->power))
+        return stored->list;
+    return {};
+}
+
+void ZRQuoteDataService::flushKlineBucket(const ZRKlineKey &key)
+{
+    if (!m_klineDiskStore)
+        return;
+    const std::optional<ZRKlineData> bucket = m_cache->getKline(key.code, key.ktype, key.adjust);
+    if (!bucket || bucket->list.isEmpty())
+        return;
+    QList<ZRKlineItem> merged = klineDiskBase(key, bucket->power);
+    zrMergeKlineItems(merged, bucket->list);
+    const qint64 t0 = nowMs();
+    if (m_klineDiskStore->save(key.code, key.ktype, key.adjust, merged, bucket->power, false, 0, 0)) {
+        ZRLOG_INFO(Quote, "[kline-cache] flushed code={} ktype={} adjust={} full=false bars={} costMs={}", key.code,
+                   qint32(key.ktype), qint32(key.adjust), merged.size(), nowMs() - t0);
+        maybeEvictKlineCache(key.code);
+    } else {
+        ZRLOG_WARN(Quote, "[kline-cache] flush failed code={} ktype={} adjust={}", key.code, qint32(key.ktype),
+                   qint32(key.adjust));
+    }
+}
+
+void ZRQuoteDataService::persistKlineFullRefresh(const QString &code, ZRKlineType type, ZRAdjustType adjust,
+                                                 const ZRKlineData &data)
+{
+    ensureKlineDiskStore();
+    if (data.list.isEmpty())
+        return;
+    const ZRKlineKey key{code, type, adjust};
+    const qint64 first = data.list.first().time;
+    const qint64 last = data.list.last().time;
+    QList<ZRKlineItem> merged = klineDiskBase(key, data.power);
+    zrReplaceKlineRange(merged, data.list, first, last);
+    const qint64 t0 = nowMs();
+    if (m_klineDiskStore->save(code, type, adjust, merged, data.power, true, first, last)) {
+        ZRLOG_INFO(Quote, "[kline-cache] flushed code={} ktype={} adjust={} full=true bars={} costMs={}", code,
+                   qint32(type), qint32(adjust), merged.size(), nowMs() - t0);
+    } else {
+        ZRLOG_WARN(Quote, "[kline-cache] full refresh persist failed code={} ktype={} adjust={}", code, qint32(type),
+                   qint32(adjust));
+    }
+    maybeEvictKlineCache(code);
+}
+
+void ZRQuoteDataService::maybeEvictKlineCache(const QString &code)
+{
+    if (!m_klineDiskStore)
+        return;
+    const qint64 now = nowMs();
+    if (m_klineLastEvictionMs != 0 && now - m_klineLastEvictionMs < kEvictEveryMs)
+        return;
+    m_klineLastEvictionMs = now;
+    m_klineDiskStore->evict(kEvictBudgetBytes, kEvictRatio, code);
+}
+
+void ZRQuoteDataService::ensureKlineDiskStore()
+{
+    if (m_klineDiskStore)
+        return;
+    const ZRServerConfig &config = ZRServerConfig::instance();
+    m_klineDiskStore = std::make_unique<ZRKlineDiskStore>(
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::tempPath(),
+        QString::fromLatin1(config.envKey()), QString::fromStdString(config.marketApiBaseUrl()));
 }
 
 void ZRQuoteDataService::clearKlineState()
 {
+    flushDirtyKlineBuckets();
+    qDeleteAll(m_klineFallbackTimers);
+    m_klineFallbackTimers.clear();
     m_klineSubscribers.clear();
     m_klineKeysBySubscriber.clear();
+    m_klineGenerations.clear();
+    m_klineScheduler.clear();
+    m_klineQuoteCodes.clear();
+    m_klineLastFetchStart.clear();
+}
+
+void ZRQuoteDataService::shutdownKline()
+{
+    // With every series forgotten, a reply that still comes in during the
+    // teardown starts no timer.
+    clearKlineState();
+    m_klineFlushTimer.reset();
+    qDeleteAll(m_klineRetryTimers);
+    m_klineRetryTimers.clear();
 }
 
 void ZRQuoteDataService::requestKline(const QString &code, const QString &typeName, qint64 time, int count,
@@ -90,12 +449,20 @@ void ZRQuoteDataService::requestKline(const QString &code, const QString &typeNa
     const ZRKlineType type = zrKlineTypeFromName(typeName);
     m_http->fetchKline(code, type, adjust, time, count,
                        [this, type, adjust, callback = std::move(callback)](bool ok, const ZRKlineData &data) {
-                           if (ok && !data.list.isEmpty())
+                           if (ok && !data.list.isEmpty()) {
                                m_cache->mergeKlineBars(data.code, type, adjust, data.list);
+                               markKlineDirty({data.code, type, adjust});
+                           }
                            if (callback)
                                callback(ok, data);
                        });
 }
 
-// The bars on disk belong to the disk store, which this service does not keep yet.
-void ZRQuoteDataService::clearKlineDiskCache() {}
+void ZRQuoteDataService::clearKlineDiskCache()
+{
+    ensureKlineDiskStore();
+    m_klineDirty.clear();
+    m_klineLastEvictionMs = 0;
+    if (!m_klineDiskStore->clearAll())
+        ZRLOG_WARN(Quote, "[kline-cache] clear requested by user but failed");
+}

@@ -13,9 +13,11 @@
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/ZRTestWsServer.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -27,6 +29,7 @@ protected:
     void SetUp() override
     {
         HttpTest::SetUp();
+        useOwnCacheFolder();
         IZRMessageDispatch::init();
         ZRPost::postInit();
         IZRLang::switchLanguage(kZRLangZhCn);
@@ -51,8 +54,21 @@ protected:
         service.reset();
         IZRMessageDispatch::unBind(&receiver);
         IZRMessageDispatch::unInit();
+        QDir(cacheFolder()).removeRecursively();
         HttpTest::TearDown();
     }
+
+    // The K-line disk cache lives in the cache location: each test gets one
+    // of its own in Qt's test folder, so no test sees another's files.
+    static void useOwnCacheFolder()
+    {
+        static int serial = 0;
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationName(
+            QStringLiteral("quote-service-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++serial));
+        QDir(cacheFolder()).removeRecursively();
+    }
+    static QString cacheFolder() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
 
     static QJsonObject event(const QString &topic, int source, const QStringList &codes)
     {

@@ -1,0 +1,320 @@
+#include "ZRBizData/Quote/KlineCache/ZRKlineDiskStore.h"
+
+#include "ZRBizData/Quote/Kline/ZRKlineMerge.h"
+#include "ZRBizData/Quote/KlineCache/ZRKlineCachePaths.h"
+#include "ZRBizData/Quote/KlineCache/ZRKlineFile.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+const QLatin1StringView kRootName("kline");
+
+// A cache file is at most the bars the decoder accepts plus a small header;
+// anything far larger is not read into memory.
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 nowSec()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+std::optional<ZRKlineFileContents> readFile(const QString &path)
+{
+    QFile file(path);
+    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return zrDecodeKlineFile(file.readAll());
+}
+
+// The path with links resolved; empty when it does not exist.
+QString canonical(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+QStringList subFolders(const QString &path)
+{
+    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+ZRKlineDiskStore::ZRKlineDiskStore(const QString &cacheBase, const QString &tempBase, const QString &env,
+                                   const QString &baseUrl)
+    : m_env(env)
+    , m_baseUrl(baseUrl)
+{
+    m_root = chooseRoot(cacheBase, tempBase, &m_degraded);
+    ZRLOG_INFO(Quote, "[kline-cache] root={} env={} degraded={}", m_root, m_env, m_degraded);
+}
+
+QString ZRKlineDiskStore::chooseRoot(const QString &preferredBase, const QString &tempBase, bool *degraded)
+{
+    if (degraded)
+        *degraded = false;
+    if (!preferredBase.isEmpty()) {
+        const QString candidate = QDir(preferredBase).filePath(kRootName);
+        if (zrProbeWritableDir(candidate))
+            return candidate;
+        ZRLOG_WARN(Quote, "[kline-cache] cache dir not writable, fallback to temp: {}", preferredBase);
+    }
+    if (degraded)
+        *degraded = true;
+    const QString candidate = QDir(tempBase).filePath(kRootName);
+    if (!zrProbeWritableDir(candidate))
+        ZRLOG_WARN(Quote, "[kline-cache] temp fallback not writable either: {}", candidate);
+    return candidate;
+}
+
+QString ZRKlineDiskStore::filePathFor(const QString &code, ZRKlineType ktype, ZRAdjustType adjust) const
+{
+    const QString prefix = code.size() < 2 ? QStringLiteral("xx") : code.left(2).toLower();
+    return m_root + u'/'
+        + QStringLiteral("%1/%2/%3/%4")
+              .arg(zrSanitizePathPart(m_env), zrSanitizePathPart(prefix), zrSanitizePathPart(code),
+                   zrKlineFileName(ktype, adjust));
+}
+
+QString ZRKlineDiskStore::indexKey(const QString &code, ZRKlineType ktype, ZRAdjustType adjust)
+{
+    return QStringLiteral("%1|%2|%3").arg(code).arg(qint32(ktype)).arg(qint32(adjust));
+}
+
+std::optional<ZRKlineDiskRecord> ZRKlineDiskStore::loadWithMeta(const QString &code, ZRKlineType ktype,
+                                                                ZRAdjustType adjust, int expectedPower)
+{
+    const QString path = filePathFor(code, ktype, adjust);
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        ZRLOG_WARN(Quote, "[kline-cache] miss(unreadable) code={} path={}", code, path);
+        return std::nullopt;
+    }
+    const qint64 size = file.size();
+    std::optional<ZRKlineFileContents> contents;
+    if (size <= kMaxFileBytes)
+        contents = zrDecodeKlineFile(file.readAll());
+    file.close();
+    if (!contents || contents->bars.isEmpty()) {
+        ZRLOG_WARN(Quote, "[kline-cache] miss(unparsable) code={} ktype={} adjust={} bytes={}", code, qint32(ktype),
+                   qint32(adjust), size);
+        return std::nullopt;
+    }
+
+    const ZRKlineFileHeader &h = contents->header;
+    const char *reason = nullptr;
+    if (h.code != code || h.ktype != ktype || h.adjust != adjust)
+        reason = "identity";
+    else if (h.env != m_env)
+        reason = "env";
+    else if (!m_baseUrl.isEmpty() && h.baseUrl != m_baseUrl)
+        reason = "baseUrl";
+    else if (h.power <= 0)
+        reason = "power-missing";
+    else if (expectedPower >= 1 && h.power != expectedPower)
+        reason = "power-mismatch";
+    if (reason) {
+        ZRLOG_WARN(Quote, "[kline-cache] miss({}) code={} ktype={} adjust={}", reason, code, qint32(ktype),
+                   qint32(adjust));
+        return std::nullopt;
+    }
+
+    m_index.insert(indexKey(code, ktype, adjust), nowMs());
+    ZRKlineDiskRecord record;
+    record.data.code = code;
+    record.data.type = ktype;
+    record.data.adjust = adjust;
+    record.data.list = std::move(contents->bars);
+    record.data.power = h.power;
+    record.data.total = qint32(record.data.list.size());
+    record.savedAtSec = h.savedAtSec;
+    record.fullFromTime = h.fullFromTime;
+    record.fullToTime = h.fullToTime;
+    ZRLOG_INFO(Quote, "[kline-cache] hit code={} ktype={} adjust={} bars={} power={} ageSec={}", code, qint32(ktype),
+               qint32(adjust), record.data.list.size(), h.power, nowSec() - h.savedAtSec);
+    return record;
+}
+
+std::optional<ZRKlineData> ZRKlineDiskStore::load(const QString &code, ZRKlineType ktype, ZRAdjustType adjust,
+                                                  int expectedPower)
+{
+    std::optional<ZRKlineDiskRecord> record = loadWithMeta(code, ktype, adjust, expectedPower);
+    if (!record)
+        return std::nullopt;
+    return std::move(record->data);
+}
+
+bool ZRKlineDiskStore::save(const QString &code, ZRKlineType ktype, ZRAdjustType adjust,
+                            const QList<ZRKlineItem> &bars, int power, bool full, qint64 fullFromTime,
+                            qint64 fullToTime)
+{
+    if (bars.isEmpty())
+        return false;
+    const QString path = filePathFor(code, ktype, adjust);
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        ZRLOG_WARN(Quote, "[kline-cache] write failed(mkpath) code={} path={}", code, path);
+        return false;
+    }
+
+    ZRKlineFileHeader header;
+    header.env = m_env;
+    header.baseUrl = m_baseUrl;
+    header.code = code;
+    header.ktype = ktype;
+    header.adjust = adjust;
+    header.power = power;
+    header.savedAtSec = nowSec();
+    if (full) {
+        header.fullFromTime = fullFromTime;
+        header.fullToTime = fullToTime;
+    } else if (const std::optional<ZRKlineFileContents> old = readFile(path)) {
+        // Only a full refresh renews the age the fetch planning counts from.
+        if (old->header.savedAtSec >= 1)
+            header.savedAtSec = old->header.savedAtSec;
+        header.fullFromTime = old->header.fullFromTime;
+        header.fullToTime = old->header.fullToTime;
+        if (power < 1)
+            header.power = old->header.power;
+    }
+    if (header.power < 1) {
+        ZRLOG_WARN(Quote, "[kline-cache] skip save(no power) code={} ktype={}", code, qint32(ktype));
+        return false;
+    }
+
+    QList<ZRKlineItem> sorted = bars;
+    zrSortKlineItems(sorted);
+    const QByteArray bytes = zrEncodeKlineFile(header, sorted);
+
+    QSaveFile out(path);
+    const bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    if (!ok) {
+        out.cancelWriting();
+        ZRLOG_WARN(Quote, "[kline-cache] write failed code={} ktype={} adjust={} bytes={}", code, qint32(ktype),
+                   qint32(adjust), bytes.size());
+        return false;
+    }
+    m_index.insert(indexKey(code, ktype, adjust), nowMs());
+    return true;
+}
+
+bool ZRKlineDiskStore::clearAll()
+{
+    if (!QFileInfo::exists(m_root))
+        return true;
+    // Judged by where the root really is: a link named "kline" to some other
+    // folder must not have that folder emptied.
+    if (QFileInfo(canonical(m_root)).fileName() != kRootName) {
+        ZRLOG_WARN(Quote, "[kline-cache] refuse to clear unexpected root: {}", m_root);
+        return false;
+    }
+    if (!QDir(m_root).removeRecursively()) {
+        ZRLOG_WARN(Quote, "[kline-cache] clear failed: {}", m_root);
+        return false;
+    }
+    m_index.clear();
+    ZRLOG_INFO(Quote, "[kline-cache] cleared root={}", m_root);
+    return true;
+}
+
+bool ZRKlineDiskStore::removeCodeDir(const QString &dirPath)
+{
+    // Compared with "." and ".." parts and links resolved, so that no
+    // spelling of a path leads outside the root.
+    const QString rootPath = canonical(m_root);
+    const QString dir = canonical(dirPath);
+    if (rootPath.isEmpty() || dir.isEmpty() || !dir.startsWith(rootPath + u'/')) {
+        ZRLOG_WARN(Quote, "[kline-cache] refuse to remove outside root: {}", dirPath);
+        return false;
+    }
+    bool ok = true;
+    QDir folder(dir);
+    for (const QString &name : folder.entryList(QDir::Files))
+        ok = folder.remove(name) && ok;
+    return QDir().rmdir(dir) && ok;
+}
+
+QList<ZRKlineCodeDirInfo> ZRKlineDiskStore::scanCodeDirs() const
+{
+    QList<ZRKlineCodeDirInfo> entries;
+    if (!QFileInfo::exists(m_root))
+        return entries;
+    const QStringList pattern{QStringLiteral("*.klc")};
+    const QDir root(m_root);
+    for (const QString &env : subFolders(m_root)) {
+        const QString envPath = root.filePath(env);
+        for (const QString &prefix : subFolders(envPath)) {
+            const QString prefixPath = QDir(envPath).filePath(prefix);
+            for (const QString &code : subFolders(prefixPath)) {
+                const QDir codeDir(QDir(prefixPath).filePath(code));
+                const QFileInfoList files = codeDir.entryInfoList(pattern, QDir::Files);
+                if (files.isEmpty())
+                    continue;
+                ZRKlineCodeDirInfo info;
+                info.path = codeDir.absolutePath();
+                info.name = code;
+                for (const QFileInfo &file : files) {
+                    info.bytes += file.size();
+                    info.lastUsedMs = std::max(info.lastUsedMs, file.lastModified().toMSecsSinceEpoch());
+                }
+                entries.append(info);
+            }
+        }
+    }
+    if (entries.isEmpty() || m_index.isEmpty())
+        return entries;
+
+    // Latest use per folder name; the index holds codes as given, folders
+    // their sanitised form.
+    QHash<QString, qint64> lastUse;
+    for (auto it = m_index.cbegin(); it != m_index.cend(); ++it) {
+        qint64 &slot = lastUse[zrSanitizePathPart(it.key().section(u'|', 0, 0))];
+        slot = std::max(slot, it.value());
+    }
+    for (ZRKlineCodeDirInfo &info : entries)
+        info.lastUsedMs = std::max(info.lastUsedMs, lastUse.value(info.name, 0));
+    return entries;
+}
+
+qint64 ZRKlineDiskStore::evict(qint64 budget, double ratio, const QString &protectedCode)
+{
+    QList<ZRKlineCodeDirInfo> entries = scanCodeDirs();
+    qint64 total = 0;
+    for (const ZRKlineCodeDirInfo &info : std::as_const(entries))
+        total += info.bytes;
+    ZRLOG_DEBUG(Quote, "[kline-cache] scan codes={} bytes={} budget={}", entries.size(), total, budget);
+    if (total <= budget)
+        return 0;
+
+    const qint64 target = qint64(double(budget) * ratio);
+    std::sort(entries.begin(), entries.end(),
+              [](const ZRKlineCodeDirInfo &a, const ZRKlineCodeDirInfo &b) { return a.lastUsedMs < b.lastUsedMs; });
+    const QString kept = protectedCode.isEmpty() ? QString() : zrSanitizePathPart(protectedCode);
+    qint64 released = 0;
+    for (const ZRKlineCodeDirInfo &info : std::as_const(entries)) {
+        if (total - released <= target)
+            break;
+        if (!kept.isEmpty() && info.name == kept)
+            continue;
+        if (removeCodeDir(info.path))
+            released += info.bytes;
+    }
+    if (released > 0) {
+        ZRLOG_INFO(Quote, "[kline-cache] evict released={} before={} after={} budget={} target={} protected={}",
+                   released, total, total - released, budget, target, protectedCode);
+    }
+    return released;
+}
