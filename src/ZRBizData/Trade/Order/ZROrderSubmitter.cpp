@@ -18,6 +18,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -763,27 +765,37 @@ void ZROrderSubmitter::diffAndNotify(const std::vector<ZROrder> &orders)
     };
     const bool wasPrimed = primed;
     std::vector<Event> events;
-    const auto findIn = [](const std::vector<ZROrder> &list, const std::string &id) {
-        return std::find_if(list.begin(), list.end(), [&id](const ZROrder &o) { return o.orderId == id; });
+    // The first order of each id, so that a poll of n orders compares in O(n).
+    const auto firstById = [](const std::vector<ZROrder> &list) {
+        std::unordered_map<std::string_view, const ZROrder *> index;
+        index.reserve(list.size());
+        for (const ZROrder &o : list)
+            index.try_emplace(o.orderId, &o);
+        return index;
     };
+    const auto previous = firstById(snapshot);
+    const auto current = firstById(orders);
 
     for (const ZROrder &order : orders) {
-        const auto old = findIn(snapshot, order.orderId);
-        if (old == snapshot.end()) {
+        const auto found = previous.find(order.orderId);
+        if (found == previous.end()) {
             ZRLOG_INFO(BizData, "[order] tracking Added: orderId='{}', code={}, status={}, filled={}", order.orderId,
                        order.stockCode, order.orderStatus, order.filledQuantity);
             events.push_back({EnZROrderEvent::Added, order, kZROrderStatusNone});
-        } else if (old->orderStatus != order.orderStatus) {
-            if (!ZROrderStatusMachine::canTransition(old->orderStatus, order.orderStatus))
-                ZRLOG_WARN(BizData, "[order] tracking illegal transition: orderId='{}', {} -> {}", order.orderId,
-                           old->orderStatus, order.orderStatus);
-            ZRLOG_INFO(BizData, "[order] tracking StatusChanged: orderId='{}', {} -> {}, filled={}", order.orderId,
-                       old->orderStatus, order.orderStatus, order.filledQuantity);
-            events.push_back({EnZROrderEvent::StatusChanged, order, EnZROrderStatus(old->orderStatus)});
+            continue;
         }
+        const ZROrder &old = *found->second;
+        if (old.orderStatus == order.orderStatus)
+            continue;
+        if (!ZROrderStatusMachine::canTransition(old.orderStatus, order.orderStatus))
+            ZRLOG_WARN(BizData, "[order] tracking illegal transition: orderId='{}', {} -> {}", order.orderId,
+                       old.orderStatus, order.orderStatus);
+        ZRLOG_INFO(BizData, "[order] tracking StatusChanged: orderId='{}', {} -> {}, filled={}", order.orderId,
+                   old.orderStatus, order.orderStatus, order.filledQuantity);
+        events.push_back({EnZROrderEvent::StatusChanged, order, EnZROrderStatus(old.orderStatus)});
     }
     for (const ZROrder &old : snapshot) {
-        if (findIn(orders, old.orderId) != orders.end())
+        if (current.count(old.orderId) != 0)
             continue;
         ZRLOG_INFO(BizData, "[order] tracking Removed: orderId='{}', lastStatus={}, filled={}", old.orderId,
                    old.orderStatus, old.filledQuantity);
