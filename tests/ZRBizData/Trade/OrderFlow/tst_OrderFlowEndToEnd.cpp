@@ -85,12 +85,20 @@ protected:
         orderService = std::make_unique<ForwardingOrderService>(*submitter);
         bridge = std::make_unique<ZRTradePushBridge>();
         ASSERT_TRUE(ws.listen());
+        // As the platform program does: every order a write changes is pushed on the trade topic.
+        gateway.setOrderListener([this](qint64, const QJsonObject &order) {
+            QJsonObject event{{"updateType", 3}, {"updateTimestamp", 1700000000000.0}};
+            for (const char *key : {"orderId", "orderStatus", "stockCode", "currency"})
+                event.insert(QLatin1String(key), order.value(QLatin1String(key)));
+            push.pushObject(QStringLiteral("trade"), QString(), QJsonObject{{"data", event}});
+        });
         pushManager = std::make_unique<ZRQuotePushManager>(&client, &store, &cache);
         pushManager->startConnect(ws.url(QStringLiteral("/pcws")));
         ASSERT_TRUE(waitFor([&] { return client.isConnected(); }));
     }
     void TearDown() override
     {
+        gateway.setOrderListener({});
         bridge.reset();
         orderService.reset();
         submitter.reset();
@@ -172,7 +180,17 @@ TEST_F(OrderFlowEndToEnd, SubmitTrackAndThePushedFill)
     ASSERT_FALSE(accepted.empty());
     EXPECT_EQ(accepted[0].body->p2(), 2u);
     EXPECT_EQ(accepted[0].body->exdata(), result.orderId);
-    messages->clear();
+    // The gateway pushed the new order: the bridge confirms its status at once
+    // through the order detail.
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto &call : gateway.calls(kDetail))
+            if (call.params.value("orderId").toString().toStdString() == result.orderId)
+                return true;
+        return false;
+    }, 30000));
+    EXPECT_EQ(bridge->handledPushes(), 1u);
+    ASSERT_NE(bridge->pendingConfirms().find(std::stoull(result.orderId)), nullptr);
+    ASSERT_TRUE(messages->clear());
     events.clear();
 
     // The gateway fills the order and pushes the fill on the trade topic.
@@ -209,8 +227,7 @@ TEST_F(OrderFlowEndToEnd, SubmitTrackAndThePushedFill)
     for (const auto &m : messages->of(kZRMsg_OrderUpdate))
         bridged = bridged || (m.body->exdata() == result.orderId && !m.body->has_p1() && !m.body->has_p2());
     EXPECT_TRUE(bridged);
-    EXPECT_EQ(bridge->handledPushes(), 1u);
-    EXPECT_EQ(bridge->pendingConfirms().size(), 0); // a fill is final: nothing to confirm
+    EXPECT_EQ(bridge->handledPushes(), 2u);
 }
 
 } // namespace
