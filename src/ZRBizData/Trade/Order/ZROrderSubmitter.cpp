@@ -62,6 +62,12 @@ const ZROrderCheckResult *firstOfLevel(const ZROrderCheckReport &report, EnZROrd
     return it == report.items.end() ? nullptr : &*it;
 }
 
+void deliver(const ZROrderSubmitter::ResultCallback &onResult, const ZROrderSubmitResult &result)
+{
+    if (onResult)
+        onResult(result);
+}
+
 ZROrderSubmitResult rejectedResult(const ZROrderCheckReport &report)
 {
     ZROrderSubmitResult result;
@@ -170,23 +176,20 @@ void ZROrderSubmitter::submit(const ZROrderRequest &request, const ZROrderMarket
     logRequest("submit", request);
     const ZROrderCheckReport capability = capabilityReport(request.marketCode, request.stockCode, request.orderType);
     if (capability.blocks()) {
-        if (onResult)
-            onResult(rejectedResult(capability));
+        deliver(onResult, rejectedResult(capability));
         return;
     }
     const ZROrderCheckResult pre = preflight();
     if (pre.level != EnZROrderCheckLevel::Pass) {
         ZROrderCheckReport report;
         report.add(pre);
-        if (onResult)
-            onResult(rejectedResult(report));
+        deliver(onResult, rejectedResult(report));
         return;
     }
     const ZROrderCheckReport paramReport = ZROrderValidator::validate(request, market);
     logReport("param", paramReport);
     if (paramReport.blocks()) {
-        if (onResult)
-            onResult(rejectedResult(paramReport));
+        deliver(onResult, rejectedResult(paramReport));
         return;
     }
     prepareThenRun(request, market, paramReport, acceptWarnings, std::nullopt, std::move(onResult));
@@ -198,10 +201,7 @@ void ZROrderSubmitter::modify(const ZROrder &order, const ZROrderRequest &reques
     ZRLOG_INFO(BizData, "[order] modify: orderId='{}', status={}, canCancel={}, canModify={}, canModifyProvided={}",
                order.orderId, order.orderStatus, order.canCancel, order.canModify, order.hasCanModify);
     logRequest("modify", request);
-    const auto reject = [&onResult](const ZROrderCheckReport &report) {
-        if (onResult)
-            onResult(rejectedResult(report));
-    };
+    const auto reject = [&onResult](const ZROrderCheckReport &report) { deliver(onResult, rejectedResult(report)); };
 
     ZROrderCheckReport report = capabilityReport(order.marketCode, order.stockCode, order.orderType);
     if (!report.blocks())
@@ -272,8 +272,7 @@ void ZROrderSubmitter::cancel(const ZROrder &order, ResultCallback onResult)
         }
     }
     if (report.blocks()) {
-        if (onResult)
-            onResult(rejectedResult(report));
+        deliver(onResult, rejectedResult(report));
         return;
     }
 
@@ -292,8 +291,7 @@ void ZROrderSubmitter::cancel(const ZROrder &order, ResultCallback onResult)
         result.receipt = receipt;
         result.orderId = receipt.orderId.empty() ? cancelledId : receipt.orderId;
         result.message = receipt.message;
-        if (onResult)
-            onResult(result);
+        deliver(onResult, result);
         if (!self) {
             ZRLOG_INFO(BizData, "[order] submitter destroyed inside cancel callback: skip refresh");
             return;
@@ -372,8 +370,7 @@ void ZROrderSubmitter::prepareThenRun(const ZROrderRequest &request, const ZROrd
                 if (prepared.report.blocks() || prepared.disclosure != 0) {
                     ZROrderSubmitResult result = rejectedResult(prepared.report);
                     result.disclosure = prepared.disclosure;
-                    if (onResult)
-                        onResult(result);
+                    deliver(onResult, result);
                     return;
                 }
                 ZROrderRequest ready = request;
@@ -410,8 +407,7 @@ void ZROrderSubmitter::runPipeline(const ZROrderRequest &request, const ZROrderM
 {
     if (paramReport.blocks()) {
         ZRLOG_WARN(BizData, "[order] pipeline aborted before funds fetch: param Block");
-        if (onResult)
-            onResult(rejectedResult(paramReport));
+        deliver(onResult, rejectedResult(paramReport));
         return;
     }
     QPointer<ZROrderSubmitter> self(this);
@@ -448,8 +444,7 @@ void ZROrderSubmitter::onFunds(bool ok, const ZROrderFundsContext &received, con
         const ZROrderCheckReport recheck = ZROrderValidator::validate(request, context);
         if (recheck.blocks()) {
             ZRLOG_WARN(BizData, "[order] fallback lotSize={} (BidAskInfo) re-check BLOCK", context.lotSize);
-            if (onResult)
-                onResult(rejectedResult(recheck));
+            deliver(onResult, rejectedResult(recheck));
             return;
         }
         appendNewCodes(working, recheck);
@@ -478,8 +473,7 @@ void ZROrderSubmitter::onFunds(bool ok, const ZROrderFundsContext &received, con
     working = CZROrderSubmitReminders::pendingWarnings(request, working, merged);
 
     if (!finishChecks(working, acceptWarnings, result)) {
-        if (onResult)
-            onResult(result);
+        deliver(onResult, result);
         return;
     }
     writer(writeContinuation(onResult));
@@ -589,8 +583,7 @@ ZROrderSubmitter::ReceiptCallback ZROrderSubmitter::writeContinuation(ResultCall
         }
         result.orderId = receipt.orderId;
         result.message = receipt.message;
-        if (onResult)
-            onResult(result);
+        deliver(onResult, result);
         if (!self) {
             ZRLOG_INFO(BizData, "[order] submitter destroyed inside callback: skip refresh");
             return;
