@@ -272,3 +272,55 @@ TEST_F(OrderFlowEndToEnd, UsBuyIsPreparedByTheOrderGate)
 }
 
 } // namespace
+
+namespace {
+
+// The gateway places the order but its answer comes after the write's
+// time-out (at least 30 s for order writes): the result is a failure that
+// says the order may have been placed, and the open orders are polled at
+// once, so the list shows the order before the user submits again.
+TEST_F(OrderFlowEndToEnd, TimedOutWriteSaysTheOrderMayBePlacedAndShowsIt)
+{
+    gateway.setOrderListener({}); // no push: the poll must come from the submitter
+    std::vector<ZROrder> added;
+    submitter->setOrderChangedCallback([&](EnZROrderEvent e, const ZROrder &o, EnZROrderStatus) {
+        if (e == EnZROrderEvent::Added)
+            added.push_back(o);
+    });
+    submitter->setTrackingIntervalMs(3600000); // no timed poll during the test
+    int panel = 0;
+    submitter->acquireTracking(&panel);
+    ASSERT_TRUE(waitFor([&] { return !added.empty(); }, 30000));
+    added.clear();
+
+    ZROrderRequest request;
+    request.stockCode = "00700";
+    request.marketCode = "hk";
+    request.currency = "HKD";
+    request.orderType = 3;
+    request.direction = 1;
+    request.price = "385.2";
+    request.quantity = "300";
+    ZROrderMarketContext market;
+    market.hasQuote = true;
+    market.marketCode = "hk";
+    market.spreadCode = 1;
+    market.lotSize = 100;
+
+    gateway.delayNext(kCreate, 120000);
+    std::optional<ZROrderSubmitResult> result;
+    submitter->submit(request, market, false, [&](const ZROrderSubmitResult &r) { result = r; });
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }, 120000));
+    EXPECT_EQ(result->status, EnZROrderSubmitStatus::Failed);
+    EXPECT_TRUE(result->receipt.unanswered);
+    EXPECT_EQ(result->message, "下单请求超时，委托可能已提交，请先查看委托列表确认，勿重复下单");
+    EXPECT_EQ(callCount(kCreate), 1);
+
+    ASSERT_TRUE(waitFor([&] { return !added.empty(); }, 30000));
+    EXPECT_EQ(callCount(kOpenOrders), 2); // the start and the one after the unanswered write
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].stockCode, "00700");
+    EXPECT_EQ(added[0].quantity, "300");
+}
+
+} // namespace
