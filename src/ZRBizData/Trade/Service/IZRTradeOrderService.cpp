@@ -15,3 +15,18 @@ void IZRTradeOrderService::setInstance(IZRTradeOrderService *service)
 {
     g_instance = service;
 }
+
+bool IZRTradeOrderService::isOpenOrder(const ZROrder &order)
+{
+    return ZROrderStatusMachine::isOpen(order);
+}
+
+bool IZRTradeOrderService::matchesSecurityOrderFilter(const ZROrder &order, EnZRSecurityOrderFilter filter)
+{
+    return ZROrderStatusMachine::matchesSecurityOrderFilter(order, filter);
+}
+
+EnZRSecurityOrderStatusCategory IZRTradeOrderService::securityOrderStatusCategory(const ZROrder &order)
+{
+    return ZROrderStatusMachine::securityOrderStatusCategory(order);
+}

@@ -15,8 +15,9 @@
 #include <string>
 
 // The order pipeline as the order widgets and the trade-push bridge see it:
-// checks, writes and open-order tracking of the one order submitter. Callers
-// find the service through instance() and accept null. Main thread only.
+// checks, writes and open-order tracking of the one order submitter, plus the
+// classification the order lists filter by. Callers find the service through
+// instance() and accept null. Main thread only.
 class ZRBIZDATA_EXPORT IZRTradeOrderService
 {
 public:
@@ -57,4 +58,10 @@ public:
     static IZRTradeOrderService *instance();
     // Replaces the published pointer (null allowed); creates and destroys nothing.
     static void setInstance(IZRTradeOrderService *service);
+
+    // Open by the gateway's flag or by the status; a disagreement is logged.
+    static bool isOpenOrder(const ZROrder &order);
+    // By the gateway's open flag only; an unknown filter matches nothing.
+    static bool matchesSecurityOrderFilter(const ZROrder &order, EnZRSecurityOrderFilter filter);
+    static EnZRSecurityOrderStatusCategory securityOrderStatusCategory(const ZROrder &order);
 };

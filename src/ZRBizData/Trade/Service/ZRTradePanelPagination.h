@@ -10,13 +10,14 @@
 #include <utility>
 
 // Collects every page of a paged list into one result, 999 rows a request.
-// `T` has `start`, `count`, `total` and `list`, and each row an `orderId`.
-// The loop fails as a whole (done(false, T{}) once, rows dropped) on a failed
-// page, a negative total, a total that changed between pages, an id seen
-// twice (empty ids are never compared), more rows than the total, or an empty
-// page before the total is reached. Each page after the first is requested
-// from a zero-delay timer, never from inside the previous reply. The loop
-// cannot be cancelled; a fetchPage that never answers ends it silently.
+// `T` has `start`, `count`, `total` and `list`. The loop fails as a whole
+// (done(false, T{}) once, rows dropped) on a failed page, a negative total, a
+// total that changed between pages, an order id seen twice (rows without an
+// `orderId` member, such as holdings, and empty ids are never compared), more
+// rows than the total, or an empty page before the total is reached. Each
+// page after the first is requested from a zero-delay timer, never from inside
+// the previous reply. The loop cannot be cancelled; a fetchPage that never
+// answers ends it silently.
 template <typename T>
 class ZRTradePanelPagination
 {
@@ -51,6 +52,9 @@ public:
     }
 
 private:
+    using Row = typename decltype(T::list)::value_type;
+    static constexpr bool hasOrderIds = requires(const Row &row) { row.orderId; };
+
     static void fail(const std::shared_ptr<State> &state)
     {
         if (state->done)
@@ -66,9 +70,10 @@ private:
             acc.total = page.total;
         else if (page.total != acc.total)
             return fail(state);
-        for (const auto &row : page.list)
-            if (!row.orderId.empty() && !state->seenIds.insert(row.orderId).second)
-                return fail(state);
+        if constexpr (hasOrderIds)
+            for (const auto &row : page.list)
+                if (!row.orderId.empty() && !state->seenIds.insert(row.orderId).second)
+                    return fail(state);
         acc.list.insert(acc.list.end(), page.list.begin(), page.list.end());
         const auto n = static_cast<int64_t>(acc.list.size());
         if (n > acc.total)

@@ -1,3 +1,4 @@
+#include "ZRBizData/Trade/Model/ZRHoldPosition.h"
 #include "ZRBizData/Trade/Model/ZRListBase.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
 #include "ZRBizData/Trade/Service/ZRTradePanelPagination.h"
@@ -119,6 +120,38 @@ TEST(TradePanelPagination, FailuresEndTheLoopOnceWithNothing)
         if (!c.ok)
             EXPECT_EQ(s.result.total, 0) << c.name;
     }
+}
+
+TEST(TradePanelPagination, HoldingsAreGatheredWithoutAnIdCheck)
+{
+    using Holdings = ZRListBase<ZRHoldPosition>;
+    const auto page = [](int rows) {
+        Holdings p;
+        p.total = 2500;
+        p.list.resize(size_t(rows)); // rows alike: holdings carry no order id
+        return p;
+    };
+    std::vector<int> starts;
+    bool done = false;
+    Holdings result;
+    ZRTradePanelPagination<Holdings>::start(
+        [&](int32_t start, int32_t count, ZRTradePanelPagination<Holdings>::PageCallback reply) {
+            EXPECT_EQ(count, 999);
+            starts.push_back(start);
+            reply(true, page(start < 1998 ? 999 : 502));
+        },
+        [&](bool ok, const Holdings &r) {
+            EXPECT_TRUE(ok);
+            done = true;
+            result = r;
+        });
+    const QDeadlineTimer deadline(10000);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(starts, (std::vector<int>{0, 999, 1998}));
+    EXPECT_EQ(result.list.size(), 2500u);
+    EXPECT_EQ(result.count, 2500);
+    EXPECT_EQ(result.total, 2500);
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "ZRBizData/Trade/Panel/IZRTradePanelDataSource.h"
+
+IZRTradePanelDataSource::~IZRTradePanelDataSource() = default;

@@ -1,0 +1,294 @@
+#include "../Support/ZRFakeOrderGateway.h"
+
+#include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
+#include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
+#include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "common/ZRTestLogCapture.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr char kKey[] = "trade/order_query_interval_ms";
+
+class TradeOrderService : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        IZRMessageDispatch::init();
+        IZRConfig::init("");
+    }
+    void TearDown() override
+    {
+        service.reset();
+        IZRConfig::unInit();
+        IZRMessageDispatch::unInit();
+    }
+
+    // The settings file holds exactly this value (none: the key is absent)
+    // when the store opens it.
+    static void storeInterval(const std::optional<QString> &value)
+    {
+        IZRConfig::unInit();
+        {
+            QSettings file(QString::fromStdString(IZRConfig::settingsFilePath()), QSettings::IniFormat);
+            if (value)
+                file.setValue(kKey, *value);
+            else
+                file.remove(kKey);
+        }
+        IZRConfig::init("");
+    }
+    static QString fileInterval()
+    {
+        IZRConfig::sync();
+        return QSettings(QString::fromStdString(IZRConfig::settingsFilePath()), QSettings::IniFormat)
+            .value(kKey)
+            .toString();
+    }
+    // A service whose submitter polls the fake gateway.
+    void create()
+    {
+        auto owned = std::make_unique<ZROrderSubmitter>(&gateway);
+        submitter = owned.get();
+        service = std::make_unique<ZRTradeOrderService>(std::move(owned), nullptr);
+    }
+
+    ZRFakeOrderGateway gateway;
+    ZROrderSubmitter *submitter = nullptr;
+    std::unique_ptr<ZRTradeOrderService> service;
+};
+
+TEST_F(TradeOrderService, AMissingOrNonPositiveIntervalBecomesTheDefaultAndIsWrittenBack)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> stored;
+        int used;
+        QString written;
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, 10000, "10000"},
+        {"zero", QString("0"), 10000, "10000"},
+        {"negative", QString("-5"), 10000, "10000"},
+        {"not a number", QString("soon"), 10000, "10000"},
+        {"2500", QString("2500"), 2500, "2500"},
+        // Cut to 32 bits it would read 1 ms; the timer's longest interval instead.
+        {"beyond 32 bits", QString("4294967297"), 2147483647, "2147483647"},
+    };
+    for (const Case &c : cases) {
+        service.reset();
+        storeInterval(c.stored);
+        ZRTestLogCapture log;
+        create();
+        EXPECT_EQ(submitter->trackingIntervalMs(), c.used) << c.name;
+        EXPECT_EQ(fileInterval(), c.written) << c.name;
+        EXPECT_TRUE(log.contains("[order] ZRTradeOrderService constructed: singleton registered, query interval="
+                                 + std::to_string(c.used) + "ms"))
+            << c.name << "\n" << log.dump();
+    }
+}
+
+TEST_F(TradeOrderService, AChangedIntervalWaitsForTheNextFirstOwner)
+{
+    storeInterval(QString("2500"));
+    create();
+    int a = 0, b = 0, c = 0;
+    service->acquireTracking(&a);
+    EXPECT_TRUE(service->isTracking());
+    EXPECT_EQ(gateway.pollCount, 1) << "the first owner polls at once";
+    EXPECT_EQ(submitter->trackingIntervalMs(), 2500);
+
+    IZRConfig::setInt("trade", "order_query_interval_ms", 4000);
+    service->acquireTracking(&b);
+    EXPECT_EQ(submitter->trackingIntervalMs(), 2500) << "a running run keeps its interval";
+    service->releaseTracking(&a);
+    EXPECT_TRUE(service->isTracking());
+    service->releaseTracking(&b);
+    EXPECT_FALSE(service->isTracking());
+
+    // A null owner changes nothing and reads nothing.
+    service->acquireTracking(nullptr);
+    EXPECT_FALSE(service->isTracking());
+    EXPECT_EQ(submitter->trackingIntervalMs(), 2500);
+
+    service->acquireTracking(&c);
+    EXPECT_EQ(submitter->trackingIntervalMs(), 4000);
+
+    // An explicit interval lasts until tracking starts again from no owner.
+    service->setTrackingIntervalMs(1200);
+    EXPECT_EQ(submitter->trackingIntervalMs(), 1200);
+    service->releaseAllTracking();
+    EXPECT_FALSE(service->isTracking());
+    EXPECT_EQ(submitter->trackingIntervalMs(), 1200);
+    service->acquireTracking(&a);
+    EXPECT_EQ(submitter->trackingIntervalMs(), 4000);
+    EXPECT_EQ(fileInterval(), "4000") << "acquiring writes nothing back";
+}
+
+TEST_F(TradeOrderService, TheInstanceLivesWithTheService)
+{
+    ZRTestLogCapture log;
+    create();
+    EXPECT_EQ(IZRTradeOrderService::instance(), service.get());
+    service.reset();
+    EXPECT_EQ(IZRTradeOrderService::instance(), nullptr);
+    EXPECT_TRUE(log.contains("[order] ZRTradeOrderService destroying: submitter reset + singleton cleared"));
+}
+
+TEST_F(TradeOrderService, OperationsReachTheSubmitter)
+{
+    create();
+    ZROrder order;
+    EXPECT_FALSE(service->canCancelOrder(order)) << "no id";
+    EXPECT_FALSE(service->canModifyStatus(order)) << "no id";
+    EXPECT_FALSE(service->canModifyOrder(order)) << "no id";
+    order.orderId = "9007199254740993";
+    order.orderStatus = 20;
+    order.marketCode = "hk";
+    order.stockCode = "00700";
+    order.orderType = 3;
+    EXPECT_TRUE(service->canCancelOrder(order));
+    EXPECT_TRUE(service->canModifyStatus(order));
+    EXPECT_TRUE(service->canModifyOrder(order));
+    order.marketCode = "sg";
+    EXPECT_FALSE(service->canModifyOrder(order)) << "a market the system cannot trade";
+    EXPECT_TRUE(service->canModifyStatus(order));
+
+    std::optional<bool> snapshot;
+    service->queryOrderSnapshot("42", [&](bool ok, const ZROrder &) { snapshot = ok; });
+    ASSERT_EQ(gateway.snapshots.size(), 1u);
+    EXPECT_EQ(gateway.snapshots.front().first, "42");
+    EXPECT_FALSE(snapshot.has_value());
+}
+
+TEST_F(TradeOrderService, WithoutASubmitterEveryOperationDegrades)
+{
+    service = std::make_unique<ZRTradeOrderService>(nullptr, nullptr);
+    EXPECT_EQ(IZRTradeOrderService::instance(), service.get());
+    ZROrder order;
+    order.orderId = "1";
+    order.orderStatus = 20;
+    order.marketCode = "hk";
+    order.stockCode = "00700";
+    order.orderType = 3;
+    ZROrderRequest request;
+    request.marketCode = "sg"; // the submitter would refuse it with a block
+
+    // Every callback handed over is released (destroyed) without a call.
+    auto token = std::make_shared<int>(0);
+    int calls = 0;
+    const auto released = [&](const char *name) {
+        EXPECT_EQ(token.use_count(), 1) << name;
+        EXPECT_EQ(calls, 0) << name;
+    };
+    service->prepare(request, {}, [token, &calls](const ZROrderPrepareResult &) { ++calls; });
+    released("prepare");
+    service->submit(request, {}, true, [token, &calls](const ZROrderSubmitResult &) { ++calls; });
+    released("submit");
+    service->modify(order, request, {}, true, [token, &calls](const ZROrderSubmitResult &) { ++calls; });
+    released("modify");
+    service->cancel(order, [token, &calls](const ZROrderSubmitResult &) { ++calls; });
+    released("cancel");
+    service->setOrderChangedCallback([token, &calls](EnZROrderEvent, const ZROrder &, EnZROrderStatus) { ++calls; });
+    released("order-changed callback");
+
+    EXPECT_TRUE(service->validate(request, {}, {}).items.empty());
+    EXPECT_FALSE(service->canModifyOrder(order));
+    EXPECT_FALSE(service->canModifyStatus(order));
+    EXPECT_FALSE(service->canCancelOrder(order));
+    int owner = 0;
+    service->acquireTracking(&owner);
+    EXPECT_FALSE(service->isTracking());
+    service->pollNow();
+    service->releaseTracking(&owner);
+    service->releaseAllTracking();
+    service->setTrackingIntervalMs(2000);
+    service->setFundsHint({});
+    EXPECT_EQ(service->trackedOrderText("1"), "");
+
+    std::optional<bool> snapshot;
+    std::string id = "unset";
+    service->queryOrderSnapshot("1", [&](bool ok, const ZROrder &o) {
+        snapshot = ok;
+        id = o.orderId;
+    });
+    EXPECT_EQ(snapshot, std::optional<bool>(false)) << "answered at once";
+    EXPECT_EQ(id, "");
+}
+
+TEST(TradeOrderClassification, StatusCategoriesAndFilters)
+{
+    struct Case
+    {
+        int status;
+        EnZRSecurityOrderStatusCategory category;
+    };
+    using C = EnZRSecurityOrderStatusCategory;
+    const Case cases[] = {
+        {20, C::Category1}, {21, C::Category1}, {22, C::Category1}, {23, C::Category1}, {10, C::Category2},
+        {40, C::Category2}, {60, C::Category3}, {50, C::Category4}, {80, C::Category5}, {70, C::Category6},
+        {71, C::Category6}, {90, C::Category7}, {91, C::Category7}, {92, C::Category7}, {11, C::Category7},
+        {30, C::Category7}, {100, C::Category8}, {101, C::Category8}, {0, C::None},     {999, C::None},
+    };
+    for (const Case &c : cases) {
+        ZROrder o;
+        o.orderStatus = c.status;
+        EXPECT_EQ(IZRTradeOrderService::securityOrderStatusCategory(o), c.category) << c.status;
+    }
+
+    struct Filter
+    {
+        int isOpenOrder;
+        int status;
+        int filter;
+        bool matches;
+    };
+    const Filter filters[] = {
+        {0, 20, 0, true}, {1, 50, 0, true},  {1, 50, 1, true},  {0, 20, 1, false},
+        {0, 20, 2, true}, {1, 50, 2, false}, {1, 20, 3, false}, {0, 50, -1, false},
+    };
+    for (const Filter &f : filters) {
+        ZROrder o;
+        o.isOpenOrder = f.isOpenOrder;
+        o.orderStatus = f.status;
+        EXPECT_EQ(IZRTradeOrderService::matchesSecurityOrderFilter(o, EnZRSecurityOrderFilter(f.filter)), f.matches)
+            << f.isOpenOrder << " " << f.status << " " << f.filter;
+    }
+}
+
+TEST(TradeOrderClassification, OpenByFlagOrStatusWithDisagreementsLogged)
+{
+    struct Case
+    {
+        int isOpenOrder;
+        int status;
+        bool open;
+        bool logged;
+    };
+    const Case cases[] = {
+        {1, 50, true, true}, {0, 20, true, true}, {1, 20, true, false}, {0, 50, false, false}, {0, 60, true, true},
+    };
+    for (const Case &c : cases) {
+        ZRTestLogCapture log;
+        ZROrder o;
+        o.orderId = "77";
+        o.isOpenOrder = c.isOpenOrder;
+        o.orderStatus = c.status;
+        EXPECT_EQ(IZRTradeOrderService::isOpenOrder(o), c.open) << c.status;
+        const std::string line = "[order-status] isOpen mismatch: id=77, isOpenOrder=" + std::to_string(c.isOpenOrder)
+                                 + ", status=" + std::to_string(c.status) + " -> open=true";
+        EXPECT_EQ(log.contains(line), c.logged) << log.dump();
+    }
+}
+
+} // namespace
