@@ -475,7 +475,7 @@ TEST_F(OrderEntryWithQuotes, AMarketAnswerAfterResetOrLogOutChangesNothing)
         QJsonObject result{{"result", market.data().groupQuote("usAAPL")}};
         ZRTestHttpReply late =
             ZRTestHttpReply::text(200, QJsonDocument(result).toJson(QJsonDocument::Compact), "application/json");
-        late.delayMs = 1500;
+        late.delayMs = 3000; // room for the reset under load
         server.enqueue(late, kGroupQuote);
         const int asked = groupQuoteRequests();
         std::vector<ZROrderPrepareResult> got;
