@@ -1,35 +1,167 @@
 #include "platform/Market/ZRTestMarketData.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
 constexpr int kPower = 3;
 constexpr qint64 kQtDate = 20261216;
-constexpr qint64 kQtTime = 1765872000000; // the newest trading moment of the data
+constexpr qint64 kQtTime = 1797408000000; // 2026-12-16 08:00 UTC: the newest moment of the data
 
 struct Security
 {
     const char *code;
     const char *name;
+    bool overnight;  // US overnight trading, through every channel
+    bool fractional; // US fractional shares, through every channel
 };
 constexpr Security kSecurities[] = {
-    {"hk00700", "Tencent Holdings"}, {"hk09988", "Alibaba Group"}, {"hk00005", "HSBC Holdings"},
-    {"usAAPL", "Apple Inc"},         {"usTSLA", "Tesla Inc"},      {"usNVDA", "NVIDIA Corp"},
-    {"sh600000", "Pudong Bank"},     {"sz000001", "Ping An Bank"},
+    {"hk00700", "Tencent Holdings", false, false}, {"hk09988", "Alibaba Group", false, false},
+    {"hk00005", "HSBC Holdings", false, false},    {"usAAPL", "Apple Inc", true, true},
+    {"usTSLA", "Tesla Inc", true, false},          {"usNVDA", "NVIDIA Corp", true, true},
+    {"sh600000", "Pudong Bank", false, false},     {"sz000001", "Ping An Bank", false, false},
 };
 
-QString nameOf(const QString &code)
+const Security *securityOf(const QString &code)
 {
     for (const Security &s : kSecurities) {
         if (code == QLatin1String(s.code))
-            return QString::fromLatin1(s.name);
+            return &s;
     }
-    return code;
+    return nullptr;
+}
+
+QString nameOf(const QString &code)
+{
+    const Security *s = securityOf(code);
+    return s ? QString::fromLatin1(s->name) : code;
 }
 
 QString symbolOf(const QString &code)
 {
     return code.mid(2);
+}
+
+// Trading sessions of a market in its own wall-clock time, as minutes of the day.
+struct Session
+{
+    int open;
+    int close;
+};
+
+QList<Session> sessionsOf(const QString &market)
+{
+    if (market == QLatin1String("us"))
+        return {{9 * 60 + 30, 16 * 60}};
+    if (market == QLatin1String("hk"))
+        return {{9 * 60 + 30, 12 * 60}, {13 * 60, 16 * 60}};
+    return {{9 * 60 + 30, 11 * 60 + 30}, {13 * 60, 15 * 60}};
+}
+
+// The data's moment in the market's own time. The data is of December, when
+// no market here keeps daylight-saving time.
+QDateTime marketNow(const QString &market)
+{
+    const int offsetSecs = market == QLatin1String("us") ? -5 * 3600 : 8 * 3600;
+    return QDateTime::fromMSecsSinceEpoch(kQtTime, QTimeZone(offsetSecs));
+}
+
+bool isTradingDay(const QDate &day)
+{
+    return day.dayOfWeek() <= 5; // no holidays in the generated calendar
+}
+
+QDate tradingDayOnOrBefore(QDate day)
+{
+    while (!isTradingDay(day))
+        day = day.addDays(-1);
+    return day;
+}
+
+QDate quoteDate()
+{
+    return QDate(int(kQtDate / 10000), int(kQtDate / 100 % 100), int(kQtDate % 100));
+}
+
+qint64 packedDay(const QDate &day)
+{
+    return qint64(day.year()) * 10000 + day.month() * 100 + day.day();
+}
+
+// Minutes of the day at which the `length`-minute bars of one trading day
+// end; a session's last bar may be shorter.
+QList<int> barEnds(const QString &market, int length)
+{
+    QList<int> ends;
+    for (const Session &s : sessionsOf(market)) {
+        for (int end = s.open + length;; end += length) {
+            ends.append(qMin(end, s.close));
+            if (end >= s.close)
+                break;
+        }
+    }
+    return ends;
+}
+
+// Packed yyyyMMddHHmm times of the `num` newest `length`-minute bars at the
+// data's moment, oldest first.
+QList<qint64> minuteBarTimes(const QString &market, int length, int num)
+{
+    const QList<int> ends = barEnds(market, length);
+    const QDateTime now = marketNow(market);
+    const int nowMinute = now.time().hour() * 60 + now.time().minute();
+    QList<qint64> times;
+    QDate day = now.date();
+    bool today = true;
+    while (times.size() < num) {
+        if (isTradingDay(day)) {
+            for (qsizetype i = ends.size() - 1; i >= 0 && times.size() < num; --i) {
+                if (!today || ends.at(i) <= nowMinute)
+                    times.append(packedDay(day) * 10000 + ends.at(i) / 60 * 100 + ends.at(i) % 60);
+            }
+        }
+        day = day.addDays(-1);
+        today = false;
+    }
+    std::reverse(times.begin(), times.end());
+    return times;
+}
+
+// Packed yyyyMMdd times of the `num` newest bars of a daily or longer
+// period, oldest first: consecutive trading days up to the quote date, or one
+// bar per week, month, quarter or year on the trading day on or before the
+// quote date moved back by whole periods.
+QList<qint64> dayBarTimes(const QString &ktype, int num)
+{
+    const QDate last = quoteDate();
+    QList<qint64> times;
+    QDate day = tradingDayOnOrBefore(last);
+    for (int k = 0; k < num; ++k) {
+        if (ktype == QLatin1String("week"))
+            day = tradingDayOnOrBefore(last.addDays(-7 * k));
+        else if (ktype == QLatin1String("month"))
+            day = tradingDayOnOrBefore(last.addMonths(-k));
+        else if (ktype == QLatin1String("quarter"))
+            day = tradingDayOnOrBefore(last.addMonths(-3 * k));
+        else if (ktype == QLatin1String("year"))
+            day = tradingDayOnOrBefore(last.addYears(-k));
+        else if (k > 0)
+            day = tradingDayOnOrBefore(day.addDays(-1));
+        times.append(packedDay(day));
+    }
+    std::reverse(times.begin(), times.end());
+    return times;
+}
+
+// Bar length in minutes of "min1" ... "min60"; 0 for daily and longer periods.
+int minuteLength(const QString &ktype)
+{
+    if (!ktype.startsWith(QLatin1String("min")))
+        return 0;
+    return qBound(0, ktype.mid(3).toInt(), 24 * 60);
 }
 } // namespace
 
@@ -71,25 +203,51 @@ QJsonObject ZRTestMarketData::quote(const QString &code) const
 {
     const qint64 price = basePrice(code);
     const qint64 preClose = price - price / 50;
-    return QJsonObject{{QStringLiteral("rawSymbol"), code},
-                       {QStringLiteral("symbol"), symbolOf(code)},
-                       {QStringLiteral("mkt"), code.left(2).toUpper()}, // "symbol" with "mkt" spells the code
-                       {QStringLiteral("name"), nameOf(code)},
-                       {QStringLiteral("power"), kPower},
-                       {QStringLiteral("price"), price},
-                       {QStringLiteral("preClose"), preClose},
-                       {QStringLiteral("open"), preClose + 10},
-                       {QStringLiteral("high"), price + 200},
-                       {QStringLiteral("low"), preClose - 100},
-                       {QStringLiteral("vol"), 1200000},
-                       {QStringLiteral("turnover"), price * 1200},
-                       {QStringLiteral("chg"), price - preClose},
-                       {QStringLiteral("chgPct"), double((price - preClose) * 10000 / preClose)},
-                       {QStringLiteral("qtDate"), kQtDate},
-                       {QStringLiteral("qtTime"), kQtTime},
-                       {QStringLiteral("mktStatus"), m_status.value(marketOf(code)).toObject().value(QStringLiteral("status"))},
-                       {QStringLiteral("secType"), QStringLiteral("STK")},
-                       {QStringLiteral("tradable"), 1}};
+    QJsonObject q{{QStringLiteral("rawSymbol"), code},
+                  {QStringLiteral("symbol"), symbolOf(code)},
+                  {QStringLiteral("mkt"), code.left(2).toUpper()}, // "symbol" with "mkt" spells the code
+                  {QStringLiteral("name"), nameOf(code)},
+                  {QStringLiteral("power"), kPower},
+                  {QStringLiteral("price"), price},
+                  {QStringLiteral("preClose"), preClose},
+                  {QStringLiteral("open"), preClose + 10},
+                  {QStringLiteral("high"), price + 200},
+                  {QStringLiteral("low"), preClose - 100},
+                  {QStringLiteral("vol"), 1200000},
+                  {QStringLiteral("turnover"), price * 1200},
+                  {QStringLiteral("chg"), price - preClose},
+                  {QStringLiteral("chgPct"), double((price - preClose) * 10000 / preClose)},
+                  {QStringLiteral("qtDate"), kQtDate},
+                  {QStringLiteral("qtTime"), kQtTime},
+                  {QStringLiteral("mktStatus"), m_status.value(marketOf(code)).toObject().value(QStringLiteral("status"))},
+                  {QStringLiteral("secType"), QStringLiteral("STK")},
+                  {QStringLiteral("tradable"), 1}};
+    const Security *s = securityOf(code);
+    if (s && s->overnight) {
+        const qint64 nightPrice = price + price / 100;
+        q.insert(QStringLiteral("nightQuote"), QJsonObject{{QStringLiteral("rawSymbol"), code},
+                                                           {QStringLiteral("power"), kPower},
+                                                           {QStringLiteral("price"), nightPrice},
+                                                           {QStringLiteral("pClose"), price},
+                                                           {QStringLiteral("chgVal"), nightPrice - price},
+                                                           {QStringLiteral("vol"), 36000},
+                                                           {QStringLiteral("qtDate"), kQtDate}});
+    }
+    return q;
+}
+
+QJsonObject ZRTestMarketData::label(const QString &code) const
+{
+    const Security *s = securityOf(code);
+    const bool overnight = s && s->overnight;
+    const bool fractional = s && s->fractional;
+    return QJsonObject{{QStringLiteral("market"), marketOf(code).toUpper()},
+                       {QStringLiteral("secuType"), QStringLiteral("STK")},
+                       {QStringLiteral("nightTrading"), overnight},
+                       {QStringLiteral("alphaNightTrading"), overnight},
+                       {QStringLiteral("betaNightTrading"), overnight},
+                       {QStringLiteral("alphaFractionalTrading"), fractional},
+                       {QStringLiteral("betaFractionalTrading"), fractional}};
 }
 
 QJsonObject ZRTestMarketData::briefQuote(const QString &code) const
@@ -104,6 +262,7 @@ QJsonObject ZRTestMarketData::groupQuote(const QString &code) const
     const QString market = marketOf(code);
     return QJsonObject{{QStringLiteral("quote"), quote(code)},
                        {QStringLiteral("orderbook"), orderbook(code, 10)},
+                       {QStringLiteral("label"), label(code)},
                        {QStringLiteral("brokerList"), market == QLatin1String("hk") ? brokerQueue(code) : QJsonObject()},
                        {QStringLiteral("status"), marketStatus(market)},
                        {QStringLiteral("delay"), false}};
@@ -127,15 +286,16 @@ QJsonObject ZRTestMarketData::kline(const QString &code, const QString &ktype, i
 {
     num = qBound(0, num, 1000);
     const qint64 base = basePrice(code);
+    const QString type = ktype.toLower();
+    const int length = minuteLength(type);
+    const QList<qint64> times = length > 0 ? minuteBarTimes(marketOf(code), length, num) : dayBarTimes(type, num);
     QJsonArray bars;
     for (int i = 0; i < num; ++i) {
         const qint64 open = base + (i % 7) * 30 - 90;
         const qint64 close = open + ((i % 3) - 1) * 40;
         const qint64 high = qMax(open, close) + 25;
         const qint64 low = qMin(open, close) - 25;
-        const qint64 day = 20260101 + (i / 28) * 100 + (i % 28); // yyyyMMdd, always a real date
-        const qint64 time = ktype.startsWith(QLatin1String("min")) ? (kQtDate * 10000 + 930 + i) : day;
-        bars.append(QJsonObject{{QStringLiteral("time"), time},
+        bars.append(QJsonObject{{QStringLiteral("time"), times.at(i)},
                                 {QStringLiteral("open"), open},
                                 {QStringLiteral("close"), close},
                                 {QStringLiteral("high"), high},

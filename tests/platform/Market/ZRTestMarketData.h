@@ -18,14 +18,23 @@ public:
     // "hk", "us" or "cn" from the code's prefix.
     static QString marketOf(const QString &code);
 
-    // Full quote object of a code ("rawSymbol" = the code, "mkt" its market).
+    // Full quote object of a code ("rawSymbol" = the code, "mkt" its market);
+    // a US security traded overnight has a "nightQuote".
     QJsonObject quote(const QString &code) const;
     QJsonObject briefQuote(const QString &code) const;
+    // Trading labels: usAAPL and usNVDA offer overnight trading and fractional
+    // shares through every US channel, usTSLA overnight trading only.
+    QJsonObject label(const QString &code) const;
     QJsonObject groupQuote(const QString &code) const;
     // {"status", "statusType", "qtTime", "desc", "delay"} of a market.
     QJsonObject marketStatus(const QString &market) const;
     void setMarketStatus(const QString &market, const QString &status, int statusType);
-    // `num` bars ending at the newest day, each low <= open, close <= high.
+    // The `num` (at most 1 000) newest bars, oldest first, each low <= open,
+    // close <= high. Minute kinds ("min1" ... "min60") are consecutive bars of
+    // the market's trading sessions, packed yyyyMMddHHmm by their end and
+    // ending at the data's moment in the market's time; daily and longer
+    // kinds are consecutive trading days (weekdays), packed yyyyMMdd and
+    // ending at the quote date.
     QJsonObject kline(const QString &code, const QString &ktype, int num) const;
     // {"min": [day...]} with `num` days of minutes, oldest first.
     QJsonObject dayMinutes(const QString &code, int num) const;

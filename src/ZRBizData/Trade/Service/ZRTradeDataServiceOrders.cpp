@@ -11,6 +11,7 @@
 #include "ZRBizData/Order/CZRUSOrderGate.h"
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Order/ZROrderValidator.h"
+#include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
 #include "ZRBizData/Trade/Model/ZRTradeJsonReader.h"
 #include "ZRBizData/Trade/Model/ZRTradeLoginReply.h"
 #include "ZRBizData/Trade/Service/ZRLocalOrderCheck.h"
@@ -439,10 +440,25 @@ void ZRTradeDataService::initOrderGate()
 {
     const std::weak_ptr<int> alive = m_alive;
     auto scopeKey = [this, alive]() { return alive.expired() ? std::string() : accountScopeKey(); };
-    // The quote services answer the security's US context; until they are
-    // part of this build the rules see a default context.
-    auto marketContext = [](const ZROrderRequest &, std::function<void(const ZROrderMarketContext &)> done) {
-        done(ZROrderMarketContext());
+    // The security's US facts from the group quote, read through the user's
+    // US channel; without a quote service the rules see a default context.
+    // A late reply goes through the gate, which drops what reset ended.
+    auto marketContext = [this, alive](const ZROrderRequest &request,
+                                       std::function<void(const ZROrderMarketContext &)> done) {
+        IZRQuoteDataService *quotes = IZRQuoteDataService::instance();
+        if (alive.expired() || !quotes) {
+            done(ZROrderMarketContext());
+            return;
+        }
+        const QString code = QString::fromStdString(request.marketCode + request.stockCode);
+        quotes->requestGroupQuote(
+            code,
+            [this, alive, done = std::move(done)](bool ok, const ZRGroupQuote &quote) {
+                if (alive.expired())
+                    return;
+                done(ok ? CZRUSOrderRules::marketContext(quote, userInfo().upstream) : ZROrderMarketContext());
+            },
+            false);
     };
     auto userProfile = [alive](std::function<void(bool, const ZRUserInfo &)> done) {
         if (alive.expired())

@@ -4,11 +4,17 @@
 
 #include "ZRCore/Config/IZRConfig.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 
 namespace {
 
 const QString kCode = QStringLiteral("hk00700");
+
+QDate dateOf(qint64 yyyyMMdd)
+{
+    return QDate::fromString(QString::number(yyyyMMdd), QStringLiteral("yyyyMMdd"));
+}
 
 } // namespace
 
@@ -66,6 +72,85 @@ TEST_F(QuoteServiceTest, RequestKlineMergesIntoTheCacheWithoutAnnouncing)
     EXPECT_EQ(cached->list.size(), data->list.size());
     settle();
     EXPECT_FALSE(announced(QStringLiteral("day"), 1, {kCode}));
+}
+
+// The platform's bars are real consecutive trading times: minutes of the
+// market's sessions, one whole trading day after another, and trading days,
+// weeks or months without a gap, newest last, ending at the quote date.
+TEST_F(QuoteServiceTest, PlatformBarsAreConsecutiveTradingTimes)
+{
+    enum Step { Minutes, Days, Weeks, Months };
+    struct Case
+    {
+        const char *code;
+        const char *type;
+        int num;
+        Step step;
+        int barsPerDay; // minute bars of one trading day
+        int closeHhmm;  // the market's last minute bar of a day
+    };
+    const Case cases[] = {
+        {"hk00700", "min1", 1000, Minutes, 330, 1600}, {"usAAPL", "min5", 400, Minutes, 78, 1600},
+        {"sh600000", "min60", 30, Minutes, 4, 1500},   {"hk00700", "min15", 100, Minutes, 22, 1600},
+        {"hk00700", "day", 300, Days, 0, 0},           {"usAAPL", "week", 60, Weeks, 0, 0},
+        {"sz000001", "month", 30, Months, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.type);
+        const QString code = QString::fromLatin1(c.code);
+        QDate lastTradingDay = dateOf(market.data().quote(code).value(QStringLiteral("qtDate")).toInteger());
+        ASSERT_TRUE(lastTradingDay.isValid());
+        while (lastTradingDay.dayOfWeek() > 5)
+            lastTradingDay = lastTradingDay.addDays(-1);
+        std::optional<ZRKlineData> data;
+        service->requestKline(code, QString::fromLatin1(c.type), 0, c.num,
+                              [&](bool ok, const ZRKlineData &d) { if (ok) data = d; }, true, ZRAdjustType::None);
+        ASSERT_TRUE(waitFor([&] { return data.has_value(); }, kWaitMs));
+        const QList<ZRKlineItem> &bars = data->list;
+        ASSERT_EQ(bars.size(), c.num);
+
+        QMap<qint64, int> perDay;
+        for (qsizetype i = 0; i < bars.size(); ++i) {
+            const qint64 t = bars[i].time;
+            const QDate day = dateOf(c.step == Minutes ? t / 10000 : t);
+            ASSERT_TRUE(day.isValid()) << t;
+            EXPECT_LE(day.dayOfWeek(), 5) << t;
+            if (c.step == Minutes) {
+                const qint64 hhmm = t % 10000;
+                EXPECT_TRUE(hhmm / 100 < 24 && hhmm % 100 < 60) << t;
+                ++perDay[t / 10000];
+            }
+            if (i == 0)
+                continue;
+            ASSERT_LT(bars[i - 1].time, t) << "newest last";
+            const QDate previous = dateOf(c.step == Minutes ? bars[i - 1].time / 10000 : bars[i - 1].time);
+            const qint64 gap = previous.daysTo(day);
+            switch (c.step) {
+            case Minutes:
+                break;
+            case Days: // only a weekend between two trading days
+                EXPECT_TRUE(gap == 1 || (previous.dayOfWeek() == 5 && gap == 3)) << bars[i - 1].time << " " << t;
+                break;
+            case Weeks:
+                EXPECT_EQ(gap, 7) << t;
+                break;
+            case Months:
+                EXPECT_EQ(previous.addMonths(1).month(), day.month()) << t;
+                break;
+            }
+        }
+        if (c.step == Minutes) {
+            // Every day but the oldest is whole; the newest bar is a close on
+            // or before the quote date.
+            for (auto it = std::next(perDay.cbegin()); it != perDay.cend(); ++it)
+                EXPECT_EQ(it.value(), c.barsPerDay) << it.key();
+            EXPECT_EQ(bars.last().time % 10000, c.closeHhmm);
+            const qint64 lastDayAgo = dateOf(bars.last().time / 10000).daysTo(lastTradingDay);
+            EXPECT_TRUE(lastDayAgo >= 0 && lastDayAgo <= 3) << bars.last().time;
+        } else {
+            EXPECT_EQ(dateOf(bars.last().time), lastTradingDay);
+        }
+    }
 }
 
 // Values below their floors give way to the defaults; both keys are written back.

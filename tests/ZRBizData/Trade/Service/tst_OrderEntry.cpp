@@ -1,14 +1,21 @@
 // The order entry of the trade data service: the US field checks, the US
 // order gate fed by the service (user profile from the user centre, funds
-// from the gateway), the one confirmation of a preparation, the checks of a
-// modification, the account scope and the local order-check object.
+// from the gateway, the security's group quote from the quote data service
+// on the platform's market API), the one confirmation of a preparation, the
+// checks of a modification, the account scope and the local order-check object.
 #include "../Support/ZRTradeWriteEnv.h"
 
 #include "ZRBizData/Order/CZRUSOrderGate.h"
+#include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
 #include "ZRBizData/Trade/Service/ZRLocalOrderCheck.h"
+#include "ZRCore/Post/ZRPost.h"
 #include "common/ZRTestLogCapture.h"
+#include "platform/Market/ZRTestMarketService.h"
+#include "platform/ZRTestHttpReply.h"
+#include "platform/ZRTestHttpRequest.h"
 
 #include <QJsonDocument>
+#include <QTimer>
 
 namespace {
 
@@ -288,12 +295,212 @@ TEST_F(OrderEntry, ModificationChecks)
 TEST_F(OrderEntry, FractionalOrdersNeedTheQuoteContext)
 {
     ASSERT_TRUE(unlock().first);
-    // Without a quote of the security no fractional support is known.
+    // Without a quote data service no fractional support is known.
+    ASSERT_EQ(IZRQuoteDataService::instance(), nullptr);
     const ZROrderPrepareResult sell = prepare(usOrder(2, "0.5"));
     ASSERT_FALSE(sell.report.items.empty());
     EXPECT_EQ(sell.report.items.front().checkCode, 306);
     EXPECT_EQ(localCheck(create(usOrder(1, "0.5")).second), 306);
     EXPECT_TRUE(gateway.calls(kCreate).isEmpty());
+}
+
+// The same with a quote data service on the platform's market API: the
+// gate's market stage reads the security's group quote.
+class OrderEntryWithQuotes : public OrderEntry
+{
+protected:
+    static constexpr char kGroupQuote[] = "/market/v2/group/quote";
+    static constexpr char kBidAskInfo[] = "/trade/v6/BidAskInfo";
+
+    void SetUp() override
+    {
+        OrderEntry::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZRPost::postInit();
+        market.attach(server);
+        quotes = std::make_unique<ZRQuoteDataService>();
+        quotes->setRequestHeaders({{QStringLiteral("X-session"), QString::fromStdString(session().session)}});
+        // The user's US channel comes with the user flag, after the profile.
+        ASSERT_TRUE(waitFor([] { return ZRUserManager::instance().userInfo().upstream == "AL"; }));
+        ASSERT_TRUE(unlock().first);
+    }
+    void TearDown() override
+    {
+        quotes.reset();
+        OrderEntry::TearDown();
+    }
+
+    // The demo user's US agreements as the user centre lists them (1 signed).
+    void setAgreements(int fractional, int overnight)
+    {
+        QJsonObject detail = centre.profileOf(kDemo);
+        QJsonObject info = detail.value("clientInfo").toObject();
+        QJsonArray rows;
+        for (const QJsonValue &row : info.value("accts").toArray()) {
+            QJsonObject account = row.toObject();
+            account["extra"] = QJsonObject{{"USFractionalTradingContract", fractional}, {"USNightStockContract", overnight}};
+            rows.append(account);
+        }
+        info["accts"] = rows;
+        detail["clientInfo"] = info;
+        centre.setProfile(kDemo, detail);
+    }
+    void setMaxSell(const QString &quantity)
+    {
+        gateway.withBrokerage([quantity](ZRTestBrokerage &b) {
+            b.setFunds(kDemo, {{"currency", "USD"}, {"lotSize", 1}, {"maxQuantitySell", quantity}});
+        });
+    }
+    static QJsonObject usOrderOf(const char *stockCode, int direction, const char *quantity, int timeInForce)
+    {
+        QJsonObject order = usOrder(direction, quantity, timeInForce);
+        order["stockCode"] = stockCode;
+        return order;
+    }
+    int groupQuoteRequests() const
+    {
+        int n = 0;
+        for (const ZRTestHttpRequest &r : server.requests())
+            n += r.path == kGroupQuote;
+        return n;
+    }
+
+    ZRTestMarketService market;
+    std::unique_ptr<ZRQuoteDataService> quotes;
+};
+
+TEST_F(OrderEntryWithQuotes, FractionalAndOvernightOrdersGoThroughEveryStage)
+{
+    struct Case
+    {
+        const char *name;
+        const char *stockCode;
+        int direction;
+        const char *quantity;
+        int timeInForce;
+        int fractionalSigned;
+        int overnightSigned;
+        const char *maxSell;
+        int check; // 0: prepared and sent
+        int disclosure;
+        bool fundsAsked;
+    };
+    const std::vector<Case> cases = {
+        {"fractional sell above what may be sold", "AAPL", 2, "0.5", 0, 1, 1, "0.4", 307, 0, true},
+        {"fractional sell within it", "AAPL", 2, "0.5", 0, 1, 1, "2", 0, 0, true},
+        {"overnight sell above what may be sold", "AAPL", 2, "3", 4, 1, 1, "2", 504, 0, true},
+        {"overnight sell within it", "AAPL", 2, "3", 4, 1, 1, "5", 0, 0, true},
+        {"fractional buy", "AAPL", 1, "0.5", 0, 1, 1, "0", 0, 0, false},
+        {"overnight buy", "NVDA", 1, "3", 4, 1, 1, "0", 0, 0, false},
+        {"fractional agreement not signed", "AAPL", 2, "0.5", 0, 0, 1, "2", 902, 2, false},
+        {"overnight agreement not signed", "AAPL", 2, "3", 4, 1, 0, "5", 901, 1, false},
+        {"no fractional shares for the security", "TSLA", 2, "0.5", 0, 1, 1, "2", 306, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setAgreements(c.fractionalSigned, c.overnightSigned);
+        setMaxSell(QString::fromLatin1(c.maxSell));
+        market.clearCalls();
+        const qsizetype creates = gateway.calls(kCreate).size();
+        const qsizetype fundsCalls = gateway.calls(kBidAskInfo).size();
+
+        const auto [ok, reply] = create(usOrderOf(c.stockCode, c.direction, c.quantity, c.timeInForce));
+        // The market stage asked for the security's group quote once.
+        const auto asked = market.callsTo(kGroupQuote);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].params.value("code").toString(), QStringLiteral("us%1").arg(c.stockCode));
+        EXPECT_EQ(gateway.calls(kBidAskInfo).size() - fundsCalls, c.fundsAsked ? 1 : 0);
+        if (c.check == 0) {
+            EXPECT_TRUE(ok) << QJsonDocument(reply).toJson().toStdString() << service->lastErrorText();
+            EXPECT_FALSE(reply.contains("localOrderCheck"));
+            ASSERT_EQ(gateway.calls(kCreate).size(), creates + 1);
+            EXPECT_EQ(lastParams(gateway, kCreate).value("quantity").toString(), c.quantity);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(localCheck(reply), c.check) << QJsonDocument(reply).toJson().toStdString();
+            EXPECT_EQ(reply.value("disclosure").toInt(-1), c.disclosure);
+            EXPECT_EQ(gateway.calls(kCreate).size(), creates);
+        }
+    }
+    // The funds stage asked for a fresh answer with the order's figures.
+    const QJsonObject funds = lastParams(gateway, kBidAskInfo);
+    EXPECT_EQ(funds.value("stockCode").toString(), "AAPL");
+    EXPECT_EQ(funds.value("price").toString(), "190.5");
+}
+
+TEST_F(OrderEntryWithQuotes, UnsignedUsMarketAgreementStopsABuyBeforeTheMarketIsAsked)
+{
+    setAgreements(1, 1);
+    setQuotationTag(0);
+    for (const auto &[quantity, timeInForce] : {std::pair{"3", 0}, std::pair{"0.5", 0}, std::pair{"3", 4}}) {
+        SCOPED_TRACE(std::string(quantity) + " period " + std::to_string(timeInForce));
+        const ZROrderPrepareResult r = prepare(usOrder(1, quantity, timeInForce));
+        ASSERT_FALSE(r.report.items.empty());
+        EXPECT_EQ(r.report.items.front().checkCode, 904);
+        EXPECT_EQ(r.disclosure, 3);
+        EXPECT_EQ(r.requestId, 0u);
+        EXPECT_EQ(localCheck(create(usOrder(1, quantity, timeInForce)).second), 904);
+    }
+    EXPECT_EQ(groupQuoteRequests(), 0);
+    EXPECT_TRUE(gateway.calls(kCreate).isEmpty());
+}
+
+TEST_F(OrderEntryWithQuotes, AGroupQuoteThatCannotBeHadLeavesTheDefaultContext)
+{
+    setAgreements(1, 1);
+    setMaxSell("2");
+    market.failNext(kGroupQuote, ZRTestMarketService::Failure::RpcError, 1001, "busy");
+    const ZROrderPrepareResult r = prepare(usOrder(2, "0.5"));
+    ASSERT_FALSE(r.report.items.empty());
+    EXPECT_EQ(r.report.items.front().checkCode, 306);
+    EXPECT_FALSE(r.market.hasQuote);
+    EXPECT_TRUE(gateway.calls(kBidAskInfo).isEmpty());
+    // With the quote the same order is prepared.
+    const ZROrderPrepareResult again = prepare(usOrder(2, "0.5"));
+    EXPECT_TRUE(again.isClean()) << again.report.primaryMessage();
+    EXPECT_TRUE(again.market.hasQuote);
+    EXPECT_TRUE(again.market.fractionalSupported);
+    EXPECT_EQ(again.market.marketCode, "us");
+    EXPECT_NE(again.requestId, 0u);
+}
+
+TEST_F(OrderEntryWithQuotes, AMarketAnswerAfterResetOrLogOutChangesNothing)
+{
+    setAgreements(1, 1);
+    setMaxSell("2");
+    for (const char *change : {"reset", "log-out"}) {
+        SCOPED_TRACE(change);
+        // The group quote answers late.
+        QJsonObject result{{"result", market.data().groupQuote("usAAPL")}};
+        ZRTestHttpReply late =
+            ZRTestHttpReply::text(200, QJsonDocument(result).toJson(QJsonDocument::Compact), "application/json");
+        late.delayMs = 3000; // room for the reset under load
+        server.enqueue(late, kGroupQuote);
+        const int asked = groupQuoteRequests();
+        std::vector<ZROrderPrepareResult> got;
+        service->prepareOrder(zrOrderRequestFromJson(usOrder(2, "0.5")),
+                              [&got](const ZROrderPrepareResult &r) { got.push_back(r); });
+        ASSERT_TRUE(waitFor([&] { return groupQuoteRequests() == asked + 1; }));
+        ASSERT_TRUE(got.empty());
+
+        ZRTestLogCapture log;
+        if (std::string(change) == "reset")
+            service->orderGate()->reset();
+        else
+            service->onLogout();
+        ASSERT_EQ(got.size(), 1u); // the waiting caller is answered at once
+        EXPECT_EQ(got[0].report.items.at(0).checkCode, 903);
+
+        ASSERT_TRUE(waitFor([&] { return log.contains("[HTTP - rsp] POST /market/v2/group/quote"); }, 30000))
+            << log.dump();
+        bool settled = false;
+        QTimer::singleShot(0, [&settled] { settled = true; });
+        ASSERT_TRUE(waitFor([&] { return settled; }));
+        EXPECT_EQ(got.size(), 1u);
+        EXPECT_FALSE(log.contains("[user] UserDetail request")) << "the user stage started: " << log.dump();
+        EXPECT_TRUE(gateway.calls(kBidAskInfo).isEmpty());
+    }
 }
 
 TEST(LocalOrderCheck, FirstBlockElseFirstWarning)
