@@ -1,7 +1,10 @@
 #include "Keystone/ZRMainWindow.h"
 
+#include "Keystone/ZRTitleSearch.h"
+#include "ZRBizData/User/IZRUserDataService.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRStdUI/StdUI/ZRAvatarButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRNavList.h"
 #include "ZRStdUI/StdUI/ZRTitleBar.h"
@@ -63,11 +66,22 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
         m_unread = 0;
         m_titleBar->setMessageBadge(0);
     });
-    m_feedbackReceiver = new QObject(this);
+    m_search = new ZRTitleSearch(m_titleBar->searchEdit());
+
+    m_messageReceiver = new QObject(this);
     IZRMessageDispatch::bind(
         kZRMsg_UserFeedback,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_titleBar->setMessageBadge(++m_unread); },
-        m_feedbackReceiver);
+        m_messageReceiver);
+    // The profile is read afresh on each message, so a late message of an
+    // ended login finds no profile and changes nothing.
+    for (ZRMsgId id : {kZRMsg_LoginSuccess, kZRMsg_LoginReady, kZRMsg_UserDetailRefreshed})
+        IZRMessageDispatch::bind(
+            id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { refreshAvatar(); }, m_messageReceiver);
+    IZRMessageDispatch::bind(
+        kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_titleBar->avatarButton()->clearAvatar(); },
+        m_messageReceiver);
+    refreshAvatar();
 
     if (available.isValid())
         setGeometry(zrNormalWindowRect(available, minimumSize()));
@@ -75,7 +89,7 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
 
 ZRMainWindow::~ZRMainWindow()
 {
-    IZRMessageDispatch::unBind(m_feedbackReceiver);
+    IZRMessageDispatch::unBind(m_messageReceiver);
 }
 
 void ZRMainWindow::addPage(const QString &icon, const QString &text)
@@ -90,6 +104,17 @@ QRect ZRMainWindow::availableRect() const
 {
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+void ZRMainWindow::refreshAvatar()
+{
+    const IZRUserDataService *user = IZRUserDataService::instance();
+    const QString url = user && user->hasUserInfo() ? QString::fromStdString(user->avatarUrl()) : QString();
+    ZRAvatarButton *avatar = m_titleBar->avatarButton();
+    if (url.isEmpty())
+        avatar->clearAvatar();
+    else
+        avatar->setAvatarUrl(url);
 }
 
 void ZRMainWindow::setMaximized(bool maximized)

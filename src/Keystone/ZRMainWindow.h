@@ -7,6 +7,7 @@
 class QStackedWidget;
 class ZRNavList;
 class ZRTitleBar;
+class ZRTitleSearch;
 class ZRWindowBackdrop;
 
 // The client's frameless main window: the painted backdrop behind
@@ -15,7 +16,9 @@ class ZRWindowBackdrop;
 // First placed at the normal rectangle of its screen (the minimum size is
 // bounded by that screen); a restore that would fill (almost) the whole
 // screen gets that rectangle instead. The message badge counts the feedback
-// records that arrive until the messages are opened.
+// records that arrive until the messages are opened. The avatar shows the
+// logged-in user's picture and follows the profile (the default icon while
+// there is none); the search field searches the securities.
 class KEYSTONE_EXPORT ZRMainWindow : public QWidget
 {
     Q_OBJECT
@@ -30,6 +33,7 @@ public:
     ZRNavList *navList() const { return m_nav; }
     ZRWindowBackdrop *backdrop() const { return m_backdrop; }
     QStackedWidget *pages() const { return m_pages; }
+    ZRTitleSearch *titleSearch() const { return m_search; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -40,11 +44,13 @@ private:
     void setMaximized(bool maximized);
     void toggleNav();
     QRect availableRect() const;
+    void refreshAvatar();
 
     ZRWindowBackdrop *m_backdrop = nullptr;
     ZRTitleBar *m_titleBar = nullptr;
     ZRNavList *m_nav = nullptr;
     QStackedWidget *m_pages = nullptr;
-    QObject *m_feedbackReceiver = nullptr;
+    ZRTitleSearch *m_search = nullptr;
+    QObject *m_messageReceiver = nullptr;
     int m_unread = 0;
 };

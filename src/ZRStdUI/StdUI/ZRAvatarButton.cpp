@@ -47,6 +47,13 @@ void ZRAvatarButton::setAvatarPixmap(const QPixmap &pixmap)
     update();
 }
 
+void ZRAvatarButton::clearAvatar()
+{
+    m_url.clear();
+    ++m_requestId;
+    setAvatarPixmap(QPixmap());
+}
+
 QPixmap ZRAvatarButton::avatarPixmap() const
 {
     return m_pixmap;

@@ -25,6 +25,9 @@ public:
     void setAvatarUrl(const QString &url);
     QString avatarUrl() const;
     void setAvatarPixmap(const QPixmap &pixmap);
+    // Back to the default icon: forgets the URL and the picture, and the
+    // answer of a load still under way is dropped.
+    void clearAvatar();
     QPixmap avatarPixmap() const;
     // Values not above 0 are ignored.
     void setAvatarDiameter(int diameter);

@@ -124,6 +124,28 @@ TEST_F(Avatar, AnOlderLoadFinishingLastDoesNotReplaceTheNewerPicture)
     EXPECT_TRUE(hasPictureOf(avatar, Qt::blue)) << "the stale answer was dropped";
 }
 
+TEST_F(Avatar, ClearingDropsTheLoadUnderWayAndAsksAgainForTheSameUrl)
+{
+    const QString red = picture("red.png", Qt::red);
+    ZRAvatarButton avatar;
+    avatar.show();
+    const int side = qRound(28 * avatar.devicePixelRatioF());
+    avatar.setAvatarUrl(red);
+    avatar.clearAvatar();
+    EXPECT_TRUE(avatar.avatarUrl().isEmpty());
+    EXPECT_TRUE(avatar.avatarPixmap().isNull());
+    // Shares the dropped load's read and is answered after it.
+    warm(red, side);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(avatar.avatarPixmap().isNull()) << "the cleared load's answer was dropped";
+
+    // The same URL again is a new request, not an ignored repeat.
+    avatar.setAvatarUrl(red);
+    EXPECT_TRUE(hasPictureOf(avatar, Qt::red));
+    avatar.clearAvatar();
+    EXPECT_TRUE(avatar.avatarPixmap().isNull());
+}
+
 // Runs only in the child process of RequestsFollowTheScreenRatio, whose
 // offscreen platform has a ratio-1.5 screen and a ratio-2 screen.
 TEST_F(Avatar, DISABLED_ScreenRatioChild)

@@ -1,0 +1,148 @@
+#include "Keystone/ZRTitleSearch.h"
+
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Search/IZRSecuritySearchService.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRStdUI/StdUI/ZRLineEdit.h"
+#include "ZRStdUI/StdUI/ZRSearchEdit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace {
+
+constexpr int kPopupWidth = 260;
+constexpr int kPopupGap = 4;
+
+} // namespace
+
+ZRTitleSearch::ZRTitleSearch(ZRSearchEdit *edit)
+    : QObject(edit)
+    , m_edit(edit)
+{
+    connect(edit, &ZRSearchEdit::textChanged, this, &ZRTitleSearch::search);
+    connect(edit, &ZRSearchEdit::navigationKey, this, &ZRTitleSearch::onNavigationKey);
+    if (edit->lineEdit())
+        edit->lineEdit()->installEventFilter(this);
+}
+
+ZRTitleSearch::~ZRTitleSearch()
+{
+    // The service cancels the search of a destroyed owner by itself; the
+    // drop-down is a child of the field and goes with it.
+    if (auto *service = IZRSecuritySearchService::instance())
+        service->cancelSearch(this);
+}
+
+ZRMenuPopup *ZRTitleSearch::popup() const
+{
+    return m_popup;
+}
+
+bool ZRTitleSearch::isPopupVisible() const
+{
+    return m_popup && m_popup->isVisible();
+}
+
+void ZRTitleSearch::search(const QString &text)
+{
+    const QString keyword = text.trimmed();
+    IZRSecuritySearchService *service = IZRSecuritySearchService::instance();
+    if (keyword.isEmpty() || !service) {
+        if (service)
+            service->cancelSearch(this);
+        closePopup();
+        return;
+    }
+    // The service keeps one search per owner; the field may have changed again
+    // by the time an answer arrives, so the answer is checked against it.
+    QPointer<ZRTitleSearch> self(this);
+    service->search(keyword, this, [self, keyword](ZRSecuritySearchResult result) {
+        if (!self || !self->m_edit || self->m_edit->text().trimmed() != keyword)
+            return;
+        self->showResult(result);
+    });
+}
+
+void ZRTitleSearch::showResult(const ZRSecuritySearchResult &result)
+{
+    if (result.records.empty()) {
+        closePopup();
+        return;
+    }
+    const auto language = EnZRSecurityLanguage(IZRLang::currentLanguage());
+    QList<ZRMenuPopup::Item> items;
+    for (const ZRSecurityRecord &record : result.records) {
+        if (items.size() == kMaxRows)
+            break;
+        ZRMenuPopup::Item item;
+        item.text = record.symbol;
+        item.hint = zrSecurityDisplayName(record, language);
+        item.data = QStringList{record.market, record.symbol};
+        items.append(item);
+    }
+    if (!m_popup) {
+        m_popup = new ZRMenuPopup(m_edit);
+        // A list under a field being typed in: it must neither grab the
+        // keyboard (as a popup does) nor become the active window (as window
+        // systems may make a shown tool window), so it floats like a tooltip.
+        m_popup->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
+                                | Qt::WindowDoesNotAcceptFocus);
+        m_popup->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_popup->setFocusPolicy(Qt::NoFocus);
+        ZRMenuPopup::ZRMenuPopupStyle style = ZRMenuPopup::ZRMenuPopupStyle::selectCaliber();
+        style.fixedWidth = kPopupWidth;
+        style.maxWidth = kPopupWidth;
+        m_popup->setPopupStyle(style);
+        connect(m_popup, &ZRMenuPopup::itemChosen, this, &ZRTitleSearch::choose);
+        connect(m_popup, &ZRMenuPopup::closed, this, [this] {
+            if (m_edit)
+                m_edit->setResultNavigationEnabled(false);
+        });
+    }
+    m_popup->popupUnder(m_edit, items, ZRMenuPopup::kLeft, kPopupGap);
+    m_edit->setResultNavigationEnabled(true);
+}
+
+void ZRTitleSearch::onNavigationKey(int key)
+{
+    if (!isPopupVisible())
+        return;
+    if (key == Qt::Key_Escape) {
+        closePopup();
+        return;
+    }
+    // Up, Down, Return and Enter work the list as if it had the keyboard.
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(m_popup, &press);
+}
+
+void ZRTitleSearch::choose(const QVariant &data)
+{
+    const QStringList security = data.toStringList();
+    if (security.size() != 2)
+        return;
+    // No quote page takes a security yet: the choice is recorded.
+    ZRLOG_INFO(Core, "[host] title search chose {} {}", security.at(0), security.at(1));
+    Q_EMIT securityChosen(security.at(0), security.at(1));
+}
+
+void ZRTitleSearch::closePopup()
+{
+    if (m_popup && m_popup->isVisible())
+        m_popup->closeAll();
+    if (m_edit)
+        m_edit->setResultNavigationEnabled(false);
+}
+
+bool ZRTitleSearch::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the field closes the list; a switch of the active window (a
+    // click on the list itself on some window systems) does not.
+    if (event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
+        closePopup();
+    return QObject::eventFilter(watched, event);
+}

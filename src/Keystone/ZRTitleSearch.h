@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Keystone/KeystoneGlobal.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class ZRMenuPopup;
+class ZRSearchEdit;
+struct ZRSecuritySearchResult;
+
+// Drives the title bar's search field: every edit searches the securities
+// (this object owns the search, so a newer text cancels the older one), the
+// best matches drop down under the field, the arrow keys, Return and Escape
+// work the list while it is open, and a chosen security is announced. An
+// answer for a text the field no longer holds is dropped; without a search
+// service the field searches nothing.
+class KEYSTONE_EXPORT ZRTitleSearch : public QObject
+{
+    Q_OBJECT
+public:
+    // Rows the drop-down shows at most.
+    static constexpr int kMaxRows = 6;
+
+    explicit ZRTitleSearch(ZRSearchEdit *edit);
+    ~ZRTitleSearch() override;
+
+    // The drop-down while it exists (it is made on the first answer with rows).
+    ZRMenuPopup *popup() const;
+    bool isPopupVisible() const;
+
+Q_SIGNALS:
+    // Market as the directory keeps it ("hk", "us"), symbol upper case.
+    void securityChosen(const QString &market, const QString &symbol);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void search(const QString &text);
+    void showResult(const ZRSecuritySearchResult &result);
+    void onNavigationKey(int key);
+    void choose(const QVariant &data);
+    void closePopup();
+
+    QPointer<ZRSearchEdit> m_edit;
+    QPointer<ZRMenuPopup> m_popup;
+};
