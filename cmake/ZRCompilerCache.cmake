@@ -9,8 +9,8 @@
 # without the cache: __FILE__ is the path below the source folder (ccache
 # hands the compiler "../src/..." paths, hence the second map), and debug
 # information names the compile folder relative to the source folder, where
-# a debugger finds the sources. ccache hashes the compile folder through
-# this map too.
+# a debugger finds the sources, and the sources relative to the compile
+# folder. ccache hashes the compile folder through these maps too.
 file(RELATIVE_PATH _zr_source_from_build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
 file(RELATIVE_PATH _zr_build_from_source ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 string(REGEX REPLACE "/$" "" _zr_source_from_build "${_zr_source_from_build}")
@@ -19,7 +19,12 @@ if(NOT _zr_source_from_build STREQUAL "")
     add_compile_options(-fmacro-prefix-map=${_zr_source_from_build}/=)
 endif()
 if(NOT _zr_build_from_source STREQUAL "")
-    add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=${_zr_build_from_source})
+    # Files a unit names by absolute path (those of a unity batch) are
+    # recorded relative to the compile folder, as ccache's relative paths
+    # are. GCC tries the last map first: the build folder's, which sits
+    # inside the source folder, comes after.
+    add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=${_zr_source_from_build}
+        -fdebug-prefix-map=${CMAKE_BINARY_DIR}=${_zr_build_from_source})
 endif()
 
 option(ZR_CCACHE "Compile through ccache when it is installed" ON)

@@ -39,6 +39,7 @@ function(zr_add_library name)
     target_compile_definitions(${name} PRIVATE ${ARG_EXPORT}_LIBRARY)
     target_link_libraries(${name} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
     zr_precompile_library(${name})
+    zr_unity(${name})
 endfunction()
 
 # zr_add_program(<name> [EXCLUDE dirs...] [LINK libs...])

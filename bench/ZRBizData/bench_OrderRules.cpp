@@ -3,6 +3,7 @@
 // parameter check of a Hong Kong limit order. Each benchmark times its anchor
 // over the same inputs in the same run (the floating-point work a double-based
 // entry would do) and reports calls per second and the ratio (ours / anchor).
+#include "ZRBenchAnchor.h"
 #include "ZRBizData/Order/ZRDecimal.h"
 #include "ZRBizData/Order/ZROrderValidator.h"
 
@@ -19,20 +20,6 @@ namespace {
 
 const std::array<std::string, 8> kTexts = {"10.02",     "1,000.50", "0.2510",  "389.400",
                                            "12345.678", "0.0001",   "-2.25",   "99999999"};
-
-// Nanoseconds per pass of `f`, over enough passes to last about 50 ms.
-template <typename F>
-double anchorNs(F f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    qint64 passes = 0;
-    while (timer.nsecsElapsed() < 50'000'000) {
-        f();
-        ++passes;
-    }
-    return double(timer.nsecsElapsed()) / double(passes);
-}
 
 // One pass of `f` per iteration, `calls` calls per pass.
 template <typename F>
@@ -69,7 +56,7 @@ void BM_DecimalParse(benchmark::State &state)
     std::array<QString, 8> qtexts;
     for (size_t i = 0; i < kTexts.size(); ++i)
         qtexts[i] = QString::fromStdString(kTexts[i]);
-    const double anchor = anchorNs([&] {
+    const double anchor = zrbench::anchorNs([&] {
         for (const QString &t : qtexts)
             benchmark::DoNotOptimize(t.toDouble());
     });
@@ -84,7 +71,7 @@ void BM_DecimalCompare(benchmark::State &state)
 {
     const std::array<ZRDecimal, 8> values = parsedTexts();
     const std::array<double, 8> doubles = doubleTexts();
-    const double anchor = anchorNs([&] {
+    const double anchor = zrbench::anchorNs([&] {
         for (size_t i = 0; i < doubles.size(); ++i) {
             const double a = doubles[i];
             const double b = doubles[(i + 1) % doubles.size()];
@@ -103,7 +90,7 @@ void BM_DecimalMultiply(benchmark::State &state)
 {
     const std::array<ZRDecimal, 8> values = parsedTexts();
     const std::array<double, 8> doubles = doubleTexts();
-    const double anchor = anchorNs([&] {
+    const double anchor = zrbench::anchorNs([&] {
         for (size_t i = 0; i < doubles.size(); ++i) {
             benchmark::DoNotOptimize(doubles[i] * doubles[(i + 3) % doubles.size()]);
             benchmark::ClobberMemory();
@@ -140,7 +127,7 @@ void BM_ValidateLimitOrder(benchmark::State &state)
 
     const QString price = QStringLiteral("389.400");
     const QString quantity = QStringLiteral("200");
-    const double anchor = anchorNs([&] {
+    const double anchor = zrbench::anchorNs([&] {
         const double p = price.toDouble();
         const double q = quantity.toDouble();
         benchmark::DoNotOptimize(std::fmod(q, 100.0) == 0.0 && std::fabs(std::remainder(p, 0.2)) < 1e-9);

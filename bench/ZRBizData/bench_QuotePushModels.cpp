@@ -3,6 +3,7 @@
 // again, and a watch-list document with its embedded groups text. Each
 // benchmark also times its anchor, the bare Qt work underneath, in the same
 // run and reports the ratio (model time / anchor time).
+#include "ZRBenchAnchor.h"
 #include "ZRBizData/Quote/Model/ZRMergeQuoteFields.h"
 #include "ZRBizData/Quote/Model/ZROrderbook.h"
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
@@ -15,20 +16,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Nanoseconds per call of `f`, over enough calls to last about 50 ms.
-template <typename F>
-double anchorNs(F f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    qint64 calls = 0;
-    while (timer.nsecsElapsed() < 50'000'000) {
-        f();
-        ++calls;
-    }
-    return double(timer.nsecsElapsed()) / double(calls);
-}
 
 // Runs the benchmark loop and reports the anchor and the ratio.
 template <typename F>
@@ -100,7 +87,7 @@ QJsonObject watchList()
 void BM_OrderbookPushFromBytes(benchmark::State &state)
 {
     const QByteArray push = orderbookPush();
-    const double anchor = anchorNs([&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(push)); });
+    const double anchor = zrbench::anchorNs([&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(push)); });
     runWithAnchor(state, anchor, [&] {
         ZROrderbook book = ZROrderbook::fromJson(QJsonDocument::fromJson(push).object(), QStringLiteral("hk00700"));
         benchmark::DoNotOptimize(book);
@@ -117,7 +104,7 @@ void BM_QuotePushMergeAndReread(benchmark::State &state)
     const QJsonObject push{{QStringLiteral("price"), 386000}, {QStringLiteral("vol"), 18300000},
                            {QStringLiteral("turnover"), 7030000000.0}, {QStringLiteral("qtTime"), 161010000},
                            {QStringLiteral("chgPct"), -41}};
-    const double anchor = anchorNs([&] { benchmark::DoNotOptimize(ZRQuoteTick::fromJson(code, held.raw)); });
+    const double anchor = zrbench::anchorNs([&] { benchmark::DoNotOptimize(ZRQuoteTick::fromJson(code, held.raw)); });
     runWithAnchor(state, anchor, [&] {
         ZRQuoteTick tick = ZRQuoteTick::fromJson(code, zrMergeQuoteFields(held.raw, push));
         benchmark::DoNotOptimize(tick);
@@ -130,7 +117,7 @@ void BM_WatchListDocument(benchmark::State &state)
 {
     const QJsonObject doc = watchList();
     const QByteArray groups = doc.value(QLatin1StringView("groups")).toString().toUtf8();
-    const double anchor = anchorNs([&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(groups)); });
+    const double anchor = zrbench::anchorNs([&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(groups)); });
     runWithAnchor(state, anchor, [&] {
         ZRWatchListGroups list = ZRWatchListGroups::fromJson(doc);
         benchmark::DoNotOptimize(list);

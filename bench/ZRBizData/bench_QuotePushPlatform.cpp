@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr int kBatch = 2000;
-constexpr int kCodes = 20;
+constexpr int kPushBatch = 2000;
+constexpr int kPushCodes = 20;
 
 QString quoteFrame(const QString &code, qint64 seq)
 {
@@ -77,8 +77,8 @@ void BM_QuotePushSocketToMessage(benchmark::State &state)
             QStringList texts;
             const auto nextBatch = [&] {
                 texts.clear();
-                for (int i = 0; i < kBatch - 1; ++i, ++seq)
-                    texts.append(quoteFrame(QStringLiteral("hk%1").arg(i % kCodes, 5, 10, QLatin1Char('0')), seq));
+                for (int i = 0; i < kPushBatch - 1; ++i, ++seq)
+                    texts.append(quoteFrame(QStringLiteral("hk%1").arg(i % kPushCodes, 5, 10, QLatin1Char('0')), seq));
                 texts.append(quoteFrame(QStringLiteral("hkEND"), seq++));
             };
             const auto subject = [&] {
@@ -96,7 +96,7 @@ void BM_QuotePushSocketToMessage(benchmark::State &state)
                         QJsonDocument::fromJson(item.value(QLatin1StringView("msg")).toString().toUtf8()));
                 }
             };
-            zrbench::PairedRun pair(state, kBatch);
+            zrbench::PairedRun pair(state, kPushBatch);
             for (auto _ : state) {
                 state.PauseTiming();
                 nextBatch();

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kRows = 200000;
+constexpr int kScrollRows = 200000;
 constexpr int kSweepSteps = 201;
 
 class PlainQuoteModel : public QAbstractTableModel
@@ -76,7 +76,7 @@ Tables &tables()
         });
         Tables &made = *g_tables;
         made.demo = std::make_unique<ZRTableViewPerfDemo>();
-        made.demo->findChild<QLineEdit *>()->setText(QString::number(kRows));
+        made.demo->findChild<QLineEdit *>()->setText(QString::number(kScrollRows));
         QSignalSpy shown(made.demo.get(), &ZRTableViewPerfDemo::rowsShown);
         made.demo->resize(1296, 900);
         made.demo->show();
@@ -86,7 +86,7 @@ Tables &tables()
         made.table->resize(1280, 800);
         made.table->show();
 
-        made.plainModel = std::make_unique<PlainQuoteModel>(ZRPerfDemoRowGenerator::generate(kRows));
+        made.plainModel = std::make_unique<PlainQuoteModel>(ZRPerfDemoRowGenerator::generate(kScrollRows));
         made.plain = std::make_unique<QTableView>();
         made.plain->setModel(made.plainModel.get());
         made.plain->verticalHeader()->setDefaultSectionSize(48);
@@ -141,7 +141,7 @@ void BM_TablePerfDemoReport(benchmark::State &state)
 {
     Tables &t = tables();
     auto demo = std::make_unique<ZRTableViewPerfDemo>();
-    demo->findChild<QLineEdit *>()->setText(QString::number(kRows));
+    demo->findChild<QLineEdit *>()->setText(QString::number(kScrollRows));
     QSignalSpy shown(demo.get(), &ZRTableViewPerfDemo::rowsShown);
     demo->resize(1296, 900);
     demo->show();

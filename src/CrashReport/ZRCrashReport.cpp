@@ -35,7 +35,7 @@ struct ReporterState
     int handlerPipe = -1;
 };
 
-ReporterState &state()
+ReporterState &reporterState()
 {
     static ReporterState s;
     return s;
@@ -152,7 +152,7 @@ int startHandler(const ZRCrashReportOptions &options, const ZRCrashDsn &dsn)
 
 int ZRCrashReport::init(const ZRCrashReportOptions &options)
 {
-    ReporterState &s = state();
+    ReporterState &s = reporterState();
     std::lock_guard lock(s.mutex);
     if (s.running)
         return kInitAlreadyRunning;
@@ -179,7 +179,7 @@ int ZRCrashReport::init(const ZRCrashReportOptions &options)
 
 void ZRCrashReport::close()
 {
-    ReporterState &s = state();
+    ReporterState &s = reporterState();
     std::lock_guard lock(s.mutex);
     if (!s.running)
         return;
@@ -194,7 +194,7 @@ void ZRCrashReport::close()
 
 bool ZRCrashReport::isRunning()
 {
-    ReporterState &s = state();
+    ReporterState &s = reporterState();
     std::lock_guard lock(s.mutex);
     return s.running;
 }
@@ -203,7 +203,7 @@ void ZRCrashReport::setTag(std::string_view key, std::string_view value)
 {
     if (key.empty())
         return;
-    ReporterState &s = state();
+    ReporterState &s = reporterState();
     std::lock_guard lock(s.mutex);
     s.tags[keyName(key)] = std::string(value);
     publishContext(s);
@@ -211,7 +211,7 @@ void ZRCrashReport::setTag(std::string_view key, std::string_view value)
 
 void ZRCrashReport::setUser(std::string_view id)
 {
-    ReporterState &s = state();
+    ReporterState &s = reporterState();
     std::lock_guard lock(s.mutex);
     s.hasUser = true;
     s.userId = std::string(id);
@@ -220,7 +220,7 @@ void ZRCrashReport::setUser(std::string_view id)
 
 void ZRCrashReport::removeUser()
 {
-    ReporterState &s = state();
+    ReporterState &s = reporterState();
     std::lock_guard lock(s.mutex);
     s.hasUser = false;
     s.userId.clear();

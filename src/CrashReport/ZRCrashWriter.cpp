@@ -36,7 +36,7 @@ struct WriterState
     std::atomic<pid_t> writingThread{0};
 };
 
-WriterState &state()
+WriterState &writerState()
 {
     static WriterState s;
     return s;
@@ -110,7 +110,7 @@ void putField(int fd, const char *name, long long value)
 
 void writeReport(int sig, const siginfo_t *info, pid_t thread)
 {
-    WriterState &s = state();
+    WriterState &s = writerState();
     // A fresh file of our own: whatever sits at the name (a planted link) is
     // removed, never followed or written through.
     ::unlink(s.tempPath);
@@ -162,7 +162,7 @@ void restoreAndRaise(int sig)
 {
     const int index = signalIndex(sig);
     if (index >= 0)
-        sigaction(sig, &state().previous[index], nullptr);
+        sigaction(sig, &writerState().previous[index], nullptr);
     // Still blocked inside this handler: delivered with the previous disposition
     // as soon as the handler returns, whether the signal was raised or a fault.
     raise(sig);
@@ -173,7 +173,7 @@ void onFatalSignal(int sig, siginfo_t *info, void *)
     const int savedErrno = errno;
     const pid_t self = currentThreadId();
     pid_t expected = 0;
-    if (!state().writingThread.compare_exchange_strong(expected, self)) {
+    if (!writerState().writingThread.compare_exchange_strong(expected, self)) {
         if (expected == self) {
             // The report writer itself failed: die without a report.
             restoreAndRaise(sig);
@@ -191,7 +191,7 @@ void onFatalSignal(int sig, siginfo_t *info, void *)
 
 void restoreStack()
 {
-    WriterState &s = state();
+    WriterState &s = writerState();
     if (s.ownStack) {
         sigaltstack(&s.previousStack, nullptr);
         s.ownStack = false;
@@ -200,7 +200,7 @@ void restoreStack()
 
 bool formatPaths(const std::string &folder)
 {
-    WriterState &s = state();
+    WriterState &s = writerState();
     timespec now = {};
     clock_gettime(CLOCK_REALTIME, &now);
     const std::string base = folder + "/" + std::to_string(getpid()) + "-"
@@ -218,7 +218,7 @@ bool formatPaths(const std::string &folder)
 
 bool ZRCrashWriter::install(const std::string &folder)
 {
-    WriterState &s = state();
+    WriterState &s = writerState();
     if (s.installed || !formatPaths(folder))
         return false;
 
@@ -257,7 +257,7 @@ bool ZRCrashWriter::install(const std::string &folder)
 
 void ZRCrashWriter::uninstall()
 {
-    WriterState &s = state();
+    WriterState &s = writerState();
     if (!s.installed)
         return;
     for (int i = 0; i < kSignalCount; ++i)
@@ -268,7 +268,7 @@ void ZRCrashWriter::uninstall()
 
 void ZRCrashWriter::publish(std::unique_ptr<std::string> lines)
 {
-    WriterState &s = state();
+    WriterState &s = writerState();
     s.context.store(lines.get(), std::memory_order_release);
     s.blocks.push_back(std::move(lines));
     releaseRetired();
@@ -276,7 +276,7 @@ void ZRCrashWriter::publish(std::unique_ptr<std::string> lines)
 
 void ZRCrashWriter::releaseRetired()
 {
-    WriterState &s = state();
+    WriterState &s = writerState();
     if (s.installed || s.blocks.size() <= 1)
         return;
     s.blocks.erase(s.blocks.begin(), s.blocks.end() - 1);

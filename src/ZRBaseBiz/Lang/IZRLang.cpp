@@ -69,19 +69,10 @@ void publish(EnZRLanguage language, std::shared_ptr<const ZRLangTable> table)
     impl().setState(std::make_shared<const ZRLangState>(ZRLangState{language, std::move(table)}));
 }
 
-const char *nameOf(EnZRLanguage language)
-{
-    switch (language) {
-    case kZRLangZhTc: return "zhTc";
-    case kZRLangEn: return "en";
-    default: return "zhCn";
-    }
-}
-
 std::shared_ptr<const ZRLangTable> loadTable(EnZRLanguage language)
 {
     const std::shared_ptr<const std::string> folder = impl().folder();
-    return ZRLangFile::load(QString::fromStdString(*folder) + QLatin1Char('/') + QLatin1String(nameOf(language))
+    return ZRLangFile::load(QString::fromStdString(*folder) + QLatin1Char('/') + QLatin1String(zrLanguageName(language))
                             + QLatin1String("/lang.ini"));
 }
 
@@ -106,6 +97,15 @@ QString fromBaseLanguage(unsigned int id)
 
 } // namespace
 
+const char *zrLanguageName(EnZRLanguage language)
+{
+    switch (language) {
+    case kZRLangZhTc: return "zhTc";
+    case kZRLangEn: return "en";
+    default: return "zhCn";
+    }
+}
+
 bool IZRLang::init(const std::string &folder)
 {
     const std::string chosen = folder.empty() ? zrProgramDir() + "/Languages" : folder;
@@ -116,7 +116,7 @@ bool IZRLang::init(const std::string &folder)
     const bool selectable = saved >= 0 && saved <= 1;
     const EnZRLanguage language = selectable ? EnZRLanguage(saved) : kZRLangZhTc;
     if (!selectable && saved != kZRLangZhTc)
-        ZRLOG_INFO(BaseBiz, "[lang] unsupported saved language {} → fallback {}", saved, nameOf(kZRLangZhTc));
+        ZRLOG_INFO(BaseBiz, "[lang] unsupported saved language {} → fallback {}", saved, zrLanguageName(kZRLangZhTc));
     switchLanguage(language);
     checkUpdate({});
     return true;
@@ -162,7 +162,7 @@ bool IZRLang::switchLanguage(EnZRLanguage language)
     std::shared_ptr<const ZRLangTable> table = loadTable(language);
     const bool opened = table != nullptr;
     publish(language, std::move(table));
-    ZRClientIdentity::instance().setLanguageTag(nameOf(language));
+    ZRClientIdentity::instance().setLanguageTag(zrLanguageName(language));
     IZRConfig::setInt("lang", "current_language", language);
     IZRConfig::sync();
     auto body = std::make_shared<ZRMessageBody>();

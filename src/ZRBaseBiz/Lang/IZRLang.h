@@ -15,6 +15,8 @@ enum EnZRLanguage {
     kZRLangZhTc = 1,
     kZRLangEn = 2,
 };
+// "zhCn", "zhTc" or "en".
+ZRBASEBIZ_EXPORT const char *zrLanguageName(EnZRLanguage language);
 
 // User-interface texts by numeric id, from "<folder>/<name>/lang.ini".
 // tr and currentLanguage may be called from any thread while another thread

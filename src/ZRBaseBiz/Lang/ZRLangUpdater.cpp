@@ -32,15 +32,6 @@ constexpr int32_t kListTimeoutMs = 10000;
 constexpr int32_t kPackTimeoutMs = 15000;
 const char *const kLanguages[] = {"zhCn", "zhTc", "en"};
 
-const char *nameOf(EnZRLanguage language)
-{
-    switch (language) {
-    case kZRLangZhTc: return "zhTc";
-    case kZRLangEn: return "en";
-    default: return "zhCn";
-    }
-}
-
 // Packs replace interface texts: only https, or plain http to this machine.
 bool isAllowedUrl(const std::string &text)
 {
@@ -294,7 +285,7 @@ void ZRLangUpdater::updateOne(const LangMeta &meta, std::function<void()> done)
                 if (stored) {
                     ZRLOG_INFO(BaseBiz, "lang pack updated: {} ver={}", meta.lang, meta.version);
                     const EnZRLanguage current = IZRLang::currentLanguage();
-                    if (meta.lang == nameOf(current))
+                    if (meta.lang == zrLanguageName(current))
                         IZRLang::switchLanguage(current);
                 }
                 done();

@@ -3,15 +3,15 @@
 #include <atomic>
 
 namespace {
-std::atomic<IZRSecuritySearchService *> g_instance{nullptr};
+std::atomic<IZRSecuritySearchService *> g_searchService{nullptr};
 }
 
 IZRSecuritySearchService *IZRSecuritySearchService::instance()
 {
-    return g_instance.load();
+    return g_searchService.load();
 }
 
 void IZRSecuritySearchService::setInstance(IZRSecuritySearchService *service)
 {
-    g_instance.store(service);
+    g_searchService.store(service);
 }

@@ -6,17 +6,17 @@
 #include <QFileInfo>
 
 namespace {
-IZRAppUpgrade *g_instance = nullptr;
+IZRAppUpgrade *g_appUpgrade = nullptr;
 }
 
 IZRAppUpgrade *IZRAppUpgrade::instance()
 {
-    return g_instance;
+    return g_appUpgrade;
 }
 
 void IZRAppUpgrade::setInstance(IZRAppUpgrade *service)
 {
-    g_instance = service;
+    g_appUpgrade = service;
 }
 
 void IZRAppUpgrade::launchInstallerAt(const std::string &path)

@@ -1,7 +1,7 @@
 #include "ZRBizData/User/IZRUserDataService.h"
 
 namespace {
-IZRUserDataService *g_instance = nullptr;
+IZRUserDataService *g_userDataService = nullptr;
 }
 
 void IZRUserDataService::updateCostType(int32_t, ZRUserCallback callback)
@@ -18,10 +18,10 @@ void IZRUserDataService::updateUsSessionPrice(ZRClientSettingRules::EnUsSessionP
 
 IZRUserDataService *IZRUserDataService::instance()
 {
-    return g_instance;
+    return g_userDataService;
 }
 
 void IZRUserDataService::setInstance(IZRUserDataService *service)
 {
-    g_instance = service;
+    g_userDataService = service;
 }

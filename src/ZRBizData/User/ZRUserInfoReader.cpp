@@ -1,5 +1,6 @@
 #include "ZRBizData/User/ZRUserInfoReader.h"
 
+#include "ZRBaseBiz/Login/ZRLoginProtocol.h"
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
 
 #include <QJsonArray>
@@ -59,11 +60,6 @@ std::optional<int32_t> contract(const QJsonObject &o, const char *key)
     return int32_t(d);
 }
 
-std::string compact(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-}
-
 } // namespace
 
 int64_t zrUserInteger(const QJsonValue &value)
@@ -120,7 +116,7 @@ std::string zrClientSettingText(const QJsonObject &object)
     if (v.isString())
         return v.toString().toStdString();
     if (v.isObject())
-        return compact(v.toObject());
+        return ZRLoginProtocol::compactJson(v.toObject());
     return {};
 }
 
@@ -227,7 +223,7 @@ ZRUserDetailReply zrParseUserDetailReply(const std::string &body, std::string &e
         return reply;
     }
     reply.info = zrReadUserInfo(result);
-    reply.resultJson = compact(result);
+    reply.resultJson = ZRLoginProtocol::compactJson(result);
     reply.ok = true;
     return reply;
 }

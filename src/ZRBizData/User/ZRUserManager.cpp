@@ -37,11 +37,6 @@ void answerAll(std::vector<ZRUserCallback> callbacks, bool ok, const std::string
         answer(callback, ok, message);
 }
 
-std::string compact(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-}
-
 std::string masked(int64_t uin)
 {
     return ZRLoginProtocol::maskUin(uin);
@@ -437,7 +432,7 @@ void ZRUserManager::patchClientSetting(const QString &key, const QJsonValue &val
     write.context = zrCurrentUserContext();
     write.generation = m_generation;
     write.label = label;
-    write.patchedText = compact(base);
+    write.patchedText = ZRLoginProtocol::compactJson(base);
     write.patched = std::move(base);
     write.callback = std::move(callback);
 
@@ -447,7 +442,7 @@ void ZRUserManager::patchClientSetting(const QString &key, const QJsonValue &val
     ZRHttpRequest request = zrMakeUserCenterRequest("ClientSettingModify");
     request.method = "POST";
     // Keys in ascending order: "id", "jsonrpc", "method", "params".
-    request.body = compact({{QStringLiteral("id"), QString::fromStdString(id)},
+    request.body = ZRLoginProtocol::compactJson({{QStringLiteral("id"), QString::fromStdString(id)},
                             {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                             {QStringLiteral("method"), QString::fromStdString(rpcMethod)},
                             {QStringLiteral("params"), params}});

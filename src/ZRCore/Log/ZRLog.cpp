@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr const char *kLevelNames[] = {"verbose", "debug", "info", "warning", "error", "fatal"};
 constexpr int kZRLogInfoIndex = 2; // the default list starts at info
 constexpr int64_t kMaxAgeSeconds = 2592000; // 30 days
 constexpr uint64_t kCapacityBytes = 134217728; // 128 MiB
@@ -53,7 +52,7 @@ int levelIndex(const std::string &level)
     if (level == "err")
         return 4;
     for (int i = 0; i < 6; ++i) {
-        if (level == kLevelNames[i])
+        if (level == zr::kZRLogLevelNames[i])
             return i;
     }
     return -1;
@@ -67,7 +66,8 @@ ZRLog::LevelChoice ZRLog::levelChoice(const std::string &setting)
     LevelChoice choice;
     choice.console = first >= 0;
     const int from = first >= 0 ? first : kZRLogInfoIndex;
-    choice.levels = fmt::format("[{}]", fmt::join(std::begin(kLevelNames) + from, std::end(kLevelNames), ","));
+    const auto &names = zr::kZRLogLevelNames;
+    choice.levels = fmt::format("[{}]", fmt::join(std::begin(names) + from, std::end(names), ","));
     return choice;
 }
 

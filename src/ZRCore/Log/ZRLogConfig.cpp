@@ -1,11 +1,12 @@
 #include "ZRCore/Log/ZRLogConfig.h"
 
+#include "ZRCore/Log/zr_log.h"
+
 #include <algorithm>
 #include <charconv>
 
 namespace {
 
-constexpr std::string_view kLevelNames[] = {"verbose", "debug", "info", "warning", "error", "fatal"};
 constexpr std::string_view kAppenderPrefix = "appenders_config.";
 
 std::string_view trimmed(std::string_view s)
@@ -131,10 +132,10 @@ std::optional<uint32_t> ZRLogConfig::parseLevelList(std::string_view list)
         if (name == "all") {
             mask = 0x3F;
         } else {
-            const auto *it = std::find(std::begin(kLevelNames), std::end(kLevelNames), name);
-            if (it == std::end(kLevelNames))
+            const auto *it = std::find(std::begin(zr::kZRLogLevelNames), std::end(zr::kZRLogLevelNames), name);
+            if (it == std::end(zr::kZRLogLevelNames))
                 return std::nullopt;
-            mask |= 1u << (it - std::begin(kLevelNames));
+            mask |= 1u << (it - std::begin(zr::kZRLogLevelNames));
         }
         if (comma == std::string_view::npos)
             break;

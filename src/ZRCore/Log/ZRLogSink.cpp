@@ -1,10 +1,10 @@
 #include "ZRCore/Log/ZRLogSink.h"
 
+#include "ZRCore/Log/zr_log.h"
+
 #include <fmt/format.h>
 
 namespace {
-
-constexpr const char *kLevelNames[] = {"verbose", "debug", "info", "warning", "error", "fatal"};
 
 // The record's level by the log's own numbering (0 verbose .. 5 fatal).
 unsigned levelIndex(spdlog::level::level_enum level)
@@ -84,7 +84,7 @@ void ZRLogSink::formatLine(const spdlog::details::log_msg &msg)
     m_line.clear();
     m_stamp.appendTo(m_line, msg.time);
     m_line.append(" [");
-    m_line.append(kLevelNames[levelIndex(msg.level)]);
+    m_line.append(zr::kZRLogLevelNames[levelIndex(msg.level)]);
     m_line.append("] [");
     const fmt::format_int thread(msg.thread_id);
     m_line.append(thread.data(), thread.size());

@@ -18,6 +18,8 @@ enum EnZRLogLevel : uint8_t {
     kZRLogError = 4,
     kZRLogFatal = 5,
 };
+// The level names in level order, as settings and log lines spell them.
+inline constexpr std::string_view kZRLogLevelNames[] = {"verbose", "debug", "info", "warning", "error", "fatal"};
 
 // Every library logs under a category of its own; the index is what a call passes.
 enum class EnZRLogCategory : uint8_t {

@@ -21,12 +21,6 @@ const char *const kBackgroundProp = "zrCardBackgroundToken";
 const char *const kChromeProp = "zrCardChromeVisible";
 const char *const kSeparatorProp = "zrTitleBarSeparatorVisible";
 
-QColor colorOf(const QString &token)
-{
-    const auto c = ZRUiResProvider::instance().color(token);
-    return c ? *c : QColor();
-}
-
 // A flag property counts as true until it is set.
 bool flagOf(const QObject *o, const char *name)
 {
@@ -62,7 +56,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         zrPaintEdgeRing(&p, QRectF(rect()), ZRCardFrame::kCornerRadius,
-                        colorOf(QStringLiteral("ct-line-card-edge")), true, 0, QSizeF());
+                        zrColorOf(QStringLiteral("ct-line-card-edge")), true, 0, QSizeF());
     }
 };
 
@@ -325,13 +319,13 @@ void ZRCardFrame::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QString token = backgroundToken();
     p.setPen(Qt::NoPen);
-    p.setBrush(colorOf(token.isEmpty() ? QStringLiteral("ct-block-primary") : token));
+    p.setBrush(zrColorOf(token.isEmpty() ? QStringLiteral("ct-block-primary") : token));
     p.drawRoundedRect(rect(), kCornerRadius, kCornerRadius);
 
     if (m_titleBar && !m_titleBar->isHidden() && m_titleBar->height() > 0 && flagOf(this, kSeparatorProp)) {
         const QRect r = rect().adjusted(1, 1, -1, -1);
         const int y = r.top() + m_titleBar->height();
-        p.setPen(QPen(colorOf(QStringLiteral("ct-line-separator")), 1));
+        p.setPen(QPen(zrColorOf(QStringLiteral("ct-line-separator")), 1));
         p.drawLine(r.left() + 4, y, r.right() - 4, y);
     }
 }
@@ -425,7 +419,7 @@ void zrPaintEdgeRing(QPainter *painter, const QRectF &rect, qreal radius, const 
     strokeClipped(lowerRight, withAlpha(color, 0.08));
 
     if (leftAccent) {
-        const QColor accent = colorOf(QStringLiteral("ct-line-card-edge-left"));
+        const QColor accent = zrColorOf(QStringLiteral("ct-line-card-edge-left"));
         if (accent.alpha() > 0) {
             QPainterPath strip;
             strip.addRect(QRectF(rect.left(), rect.top(), 3, rect.height()));

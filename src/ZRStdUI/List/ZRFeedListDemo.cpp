@@ -85,16 +85,11 @@ QString escaped(const QString &text)
     return out;
 }
 
-QColor tokenColor(const char *token)
-{
-    return ZRTokenColor(QString::fromLatin1(token)).value();
-}
-
 QLabel *makeLabel(QWidget *parent, const char *token, int pixelSize, bool rich)
 {
     auto *label = new QLabel(parent);
     QPalette palette = label->palette();
-    palette.setBrush(QPalette::All, QPalette::WindowText, tokenColor(token));
+    palette.setBrush(QPalette::All, QPalette::WindowText, zrColorOf(token));
     label->setPalette(palette);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
@@ -136,13 +131,13 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(tokenColor("ct-text-highlight"));
+        p.setBrush(zrColorOf("ct-text-highlight"));
         p.drawEllipse(rect().adjusted(0, 0, -1, -1));
         QFont f = font();
         f.setPixelSize(18);
         f.setWeight(QFont::Bold);
         p.setFont(f);
-        p.setPen(tokenColor("ct-text-anti"));
+        p.setPen(zrColorOf("ct-text-anti"));
         p.drawText(rect(), Qt::AlignCenter, m_letter);
     }
 
@@ -165,7 +160,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor color = tokenColor("ct-text-highlight");
+        const QColor color = zrColorOf("ct-text-highlight");
         p.setPen(QPen(color, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 12, 12);
@@ -214,8 +209,8 @@ protected:
         clip.addRoundedRect(QRectF(rect()), 8, 8);
         p.setClipPath(clip);
         if (m_pixmap.isNull()) {
-            p.fillRect(rect(), tokenColor("ct-block-card"));
-            p.setPen(tokenColor("ct-text-h3"));
+            p.fillRect(rect(), zrColorOf("ct-block-card"));
+            p.setPen(zrColorOf("ct-text-h3"));
             p.drawText(rect(), Qt::AlignCenter, m_loading ? QStringLiteral("圖片加載中…") : QStringLiteral("圖片"));
             return;
         }
@@ -337,7 +332,7 @@ protected:
     {
         QWidget::paintEvent(event);
         QPainter p(this);
-        p.fillRect(0, height() - 1, width(), 1, tokenColor("ct-line-list"));
+        p.fillRect(0, height() - 1, width(), 1, zrColorOf("ct-line-list"));
     }
 
 private:
@@ -615,7 +610,7 @@ ZRFeedListDemo::FeedPost ZRFeedListDemo::generatePost(int index)
 
 QString ZRFeedListDemo::bodyToRichText(const QString &body)
 {
-    const QString highlight = tokenColor("ct-text-highlight").name();
+    const QString highlight = zrColorOf("ct-text-highlight").name();
     QString out;
     qsizetype pos = 0;
     while (pos < body.size()) {
@@ -640,7 +635,7 @@ QString ZRFeedListDemo::bodyToRichText(const QString &body)
 QString ZRFeedListDemo::commentToRichText(const FeedComment &comment)
 {
     return QStringLiteral("<span style=\"color:%1;\">%2：</span>%3")
-        .arg(tokenColor("ct-text-h3").name(), escaped(comment.author), escaped(comment.text));
+        .arg(zrColorOf("ct-text-h3").name(), escaped(comment.author), escaped(comment.text));
 }
 
 int ZRFeedListDemo::pendingDeliveries()

@@ -5,14 +5,6 @@
 
 #include <QPainter>
 
-namespace {
-QColor tokenColor(const char *token)
-{
-    const auto color = ZRUiResProvider::instance().color(QLatin1String(token));
-    return color ? *color : QColor();
-}
-} // namespace
-
 CZRNoticeButton::CZRNoticeButton(bool primary, QWidget *parent)
     : ZRButton(parent)
     , m_primary(primary)
@@ -32,18 +24,18 @@ void CZRNoticeButton::paintEvent(QPaintEvent *)
     const bool active = underMouse() || isDown();
     if (m_primary) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(tokenColor("ct-block-reverse"));
+        painter.setBrush(zrColorOf("ct-block-reverse"));
         painter.drawRoundedRect(shape, 8, 8);
         if (active) {
-            painter.setBrush(tokenColor("ct-special-neutral-btn-hover"));
+            painter.setBrush(zrColorOf("ct-special-neutral-btn-hover"));
             painter.drawRoundedRect(shape, 8, 8);
         }
     } else {
-        painter.setPen(QPen(tokenColor("ct-line-input"), 1));
-        painter.setBrush(tokenColor(isDown() ? "ct-block-pressed" : underMouse() ? "ct-block-hover" : "ct-block-tertiary"));
+        painter.setPen(QPen(zrColorOf("ct-line-input"), 1));
+        painter.setBrush(zrColorOf(isDown() ? "ct-block-pressed" : underMouse() ? "ct-block-hover" : "ct-block-tertiary"));
         painter.drawRoundedRect(shape, 8, 8);
     }
-    painter.setPen(tokenColor(m_primary ? "ct-special-neutral-btn-text" : "ct-text-h1"));
+    painter.setPen(zrColorOf(m_primary ? "ct-special-neutral-btn-text" : "ct-text-h1"));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -4,6 +4,7 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/CZRNoticeButton.h"
+#include "ZRStdUI/StdUI/ZRButtonTextIds.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
 #include "ZRStdUI/StdUI/ZRIconButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
@@ -16,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr unsigned int kTextCancel = 70001;
-constexpr unsigned int kTextConfirm = 70002;
 
 struct StatusIcon
 {
@@ -278,9 +277,9 @@ void CZRNoticePopup::updateButtonWidths()
 void CZRNoticePopup::retranslate()
 {
     if (!m_cancelTextSet)
-        m_cancelButton->setText(IZRLang::tr(kTextCancel));
+        m_cancelButton->setText(IZRLang::tr(kZRTextCancel));
     if (!m_confirmTextSet)
-        m_confirmButton->setText(IZRLang::tr(kTextConfirm));
+        m_confirmButton->setText(IZRLang::tr(kZRTextConfirm));
     updateButtonWidths();
 }
 

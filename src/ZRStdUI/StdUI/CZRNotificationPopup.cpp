@@ -1,8 +1,9 @@
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
-#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/CZRQuestionButton.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
+#include "ZRStdUI/StdUI/ZRButtonTextIds.h"
 #include "ZRStdUI/StdUI/ZRIconButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
@@ -12,7 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr unsigned int kTextConfirm = 70002;
 const char *const kIconName = "zrNotificationIcon";
 } // namespace
 
@@ -69,7 +69,7 @@ CZRNotificationPopup::CZRNotificationPopup(QWidget *parent)
     buttons->addStretch();
     m_confirmButton = new CZRQuestionButton(true, content);
     m_confirmButton->setObjectName(QStringLiteral("zrNotificationConfirm"));
-    m_confirmButton->setText(IZRLang::tr(kTextConfirm));
+    m_confirmButton->setText(IZRLang::tr(kZRTextConfirm));
     buttons->addWidget(m_confirmButton);
     column->addLayout(buttons);
     layout->addLayout(column, 1);

@@ -5,14 +5,6 @@
 
 #include <QPainter>
 
-namespace {
-QColor tokenColor(const char *token)
-{
-    const auto color = ZRUiResProvider::instance().color(QLatin1String(token));
-    return color ? *color : QColor();
-}
-} // namespace
-
 CZRQuestionButton::CZRQuestionButton(bool primary, QWidget *parent)
     : ZRButton(parent)
     , m_primary(primary)
@@ -31,22 +23,22 @@ void CZRQuestionButton::paintEvent(QPaintEvent *)
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (m_primary) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(tokenColor("ct-special-neutral-btn-bg"));
+        painter.setBrush(zrColorOf("ct-special-neutral-btn-bg"));
     } else {
-        painter.setPen(QPen(tokenColor("ct-line-separator"), 1));
+        painter.setPen(QPen(zrColorOf("ct-line-separator"), 1));
         painter.setBrush(Qt::NoBrush);
     }
     painter.drawRoundedRect(shape, 8, 8);
     if (underMouse() || isDown()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(tokenColor(isDown() ? "ct-special-neutral-btn-pressed" : "ct-special-neutral-btn-hover"));
+        painter.setBrush(zrColorOf(isDown() ? "ct-special-neutral-btn-pressed" : "ct-special-neutral-btn-hover"));
         painter.drawRoundedRect(shape, 8, 8);
     }
-    painter.setPen(tokenColor(m_primary ? "ct-special-neutral-btn-text" : "ct-text-h1"));
+    painter.setPen(zrColorOf(m_primary ? "ct-special-neutral-btn-text" : "ct-text-h1"));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
     if (hasFocus()) {
-        painter.setPen(QPen(tokenColor("ct-line-selected"), 1));
+        painter.setPen(QPen(zrColorOf("ct-line-selected"), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(shape.adjusted(2, 2, -2, -2), 6, 6);
     }

@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRStdUI/StdUI/CZRQuestionButton.h"
 #include "ZRStdUI/StdUI/Popup/ZRPopupTitleBar.h"
+#include "ZRStdUI/StdUI/ZRButtonTextIds.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
@@ -13,8 +14,6 @@
 
 namespace {
 constexpr unsigned int kTextDontRemind = 60609;
-constexpr unsigned int kTextCancel = 70001;
-constexpr unsigned int kTextConfirm = 70002;
 
 ZRLabel *makeTextLabel(const char *name, QWidget *parent)
 {
@@ -82,10 +81,10 @@ CZRQuestionPopup::CZRQuestionPopup(QWidget *parent)
     buttons->addStretch();
     m_cancelButton = new CZRQuestionButton(false, content);
     m_cancelButton->setObjectName(QStringLiteral("zrQuestionCancel"));
-    m_cancelButton->setText(IZRLang::tr(kTextCancel));
+    m_cancelButton->setText(IZRLang::tr(kZRTextCancel));
     m_confirmButton = new CZRQuestionButton(true, content);
     m_confirmButton->setObjectName(QStringLiteral("zrQuestionConfirm"));
-    m_confirmButton->setText(IZRLang::tr(kTextConfirm));
+    m_confirmButton->setText(IZRLang::tr(kZRTextConfirm));
     buttons->addWidget(m_cancelButton);
     buttons->addWidget(m_confirmButton);
     layout->addLayout(buttons);

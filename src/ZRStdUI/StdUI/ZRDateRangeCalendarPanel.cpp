@@ -18,22 +18,16 @@ const std::array<int, 4> kMonthDelta{-12, -1, 1, 12};
 const std::array<const char *, 4> kNavIcons{"icon_calendar_prev_year_12.svg", "icon_calendar_prev_month_12.svg",
                                             "icon_calendar_next_month_12.svg", "icon_calendar_next_year_12.svg"};
 
-QColor tokenColor(const char *token)
-{
-    const auto c = ZRUiResProvider::instance().color(QLatin1String(token));
-    return c ? *c : QColor();
-}
-
 void fillMarker(QPainter &p, const QRectF &r, const char *token)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(tokenColor(token));
+    p.setBrush(zrColorOf(token));
     p.drawRoundedRect(r, 2, 2);
 }
 
 void outlineMarker(QPainter &p, const QRectF &r, const char *token)
 {
-    p.setPen(QPen(tokenColor(token), 1));
+    p.setPen(QPen(zrColorOf(token), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
 }
@@ -65,7 +59,7 @@ void paintBandStrip(QPainter &p, const QRect &cell, bool rowStart, bool rowEnd, 
         path.addRect(strip.adjusted(0, 0, -strip.width() / 2, 0));
     if (!roundRight)
         path.addRect(strip.adjusted(strip.width() / 2, 0, 0, 0));
-    p.fillPath(path, tokenColor("ct-block-hover"));
+    p.fillPath(path, zrColorOf("ct-block-hover"));
 }
 
 } // namespace
@@ -293,7 +287,7 @@ void ZRDateRangePopup::CalendarPanel::paintEvent(QPaintEvent *)
     title.setPixelSize(12);
     title.setWeight(QFont::Weight(600));
     painter.setFont(title);
-    painter.setPen(tokenColor("ct-text-h1"));
+    painter.setPen(zrColorOf("ct-text-h1"));
     painter.drawText(titleRect(), Qt::AlignCenter, titleText());
 
     QFont grid;
@@ -310,7 +304,7 @@ void ZRDateRangePopup::CalendarPanel::paintEvent(QPaintEvent *)
 void ZRDateRangePopup::CalendarPanel::paintDays(QPainter &painter, const QLocale &locale)
 {
     const ZRDateRangePopup &pop = *m_popup;
-    painter.setPen(tokenColor("ct-text-h3"));
+    painter.setPen(zrColorOf("ct-text-h3"));
     for (int i = 0; i < 7; ++i) {
         const int weekday = i == 0 ? 7 : i; // Sunday first
         painter.drawText(QRect(8 + 32 * i, 44, 32, 32), Qt::AlignCenter, locale.dayName(weekday, QLocale::NarrowFormat));
@@ -350,7 +344,7 @@ void ZRDateRangePopup::CalendarPanel::paintDays(QPainter &painter, const QLocale
         const char *text = !selectable ? "ct-text-disable" : (inMonth ? "ct-text-h1" : "ct-text-h3");
         if (endpoint && dirty)
             text = "ct-text-reverse";
-        painter.setPen(tokenColor(text));
+        painter.setPen(zrColorOf(text));
         painter.drawText(cell, Qt::AlignCenter, QString::number(d.day()));
     }
 }
@@ -397,7 +391,7 @@ void ZRDateRangePopup::CalendarPanel::paintGrid12(QPainter &painter, const QLoca
         } else if (current) {
             outlineMarker(painter, marker, "ct-line-selected");
         }
-        painter.setPen(tokenColor(textToken));
+        painter.setPen(zrColorOf(textToken));
         painter.drawText(cell, Qt::AlignCenter, text);
     }
 }

@@ -14,13 +14,7 @@
 namespace {
 
 constexpr int kCaretMs = 530;
-constexpr int kReopenGuardMs = 200;
-
-QColor tokenColor(const char *token)
-{
-    const auto c = ZRUiResProvider::instance().color(QLatin1String(token));
-    return c ? *c : QColor();
-}
+constexpr int kCalendarReopenGuardMs = 200;
 
 } // namespace
 
@@ -212,7 +206,7 @@ void ZRDateRangeEdit::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     // The click that closed the popup from outside must not reopen it.
-    if (d->sinceClose.isValid() && d->sinceClose.elapsed() < kReopenGuardMs)
+    if (d->sinceClose.isValid() && d->sinceClose.elapsed() < kCalendarReopenGuardMs)
         return;
     const QPoint pos = event->position().toPoint();
     if (showsClear() && iconBoxRect().contains(pos)) {
@@ -316,8 +310,8 @@ void ZRDateRangeEdit::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool popupShown = isPopupVisible();
     const int h = height();
-    const QColor outline = tokenColor("ct-line-selected");
-    const QColor fill = tokenColor("ct-block-tertiary");
+    const QColor outline = zrColorOf("ct-line-selected");
+    const QColor fill = zrColorOf("ct-block-tertiary");
     if (popupShown && outline.isValid()) {
         painter.setPen(QPen(outline, 1));
         painter.setBrush(Qt::NoBrush);
@@ -351,25 +345,25 @@ void ZRDateRangeEdit::paintEvent(QPaintEvent *)
             text = IZRLang::tr(range ? (field == 0 ? 70004 : 70005) : 70006);
         const bool dim = placeholder || (popupShown && d->popup->fieldInvalid(field));
         painter.setOpacity(enabled ? 1.0 : 0.3);
-        painter.setPen(tokenColor(enabled && dim ? "ct-text-h3" : "ct-text-h1"));
+        painter.setPen(zrColorOf(enabled && dim ? "ct-text-h3" : "ct-text-h1"));
         const QString shown = fm.elidedText(text, Qt::ElideRight, box.width());
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
         painter.setOpacity(1.0);
         if (popupShown && d->popup->activeField() == field) {
             if (d->size == EnZRDateEditSize::k28)
-                painter.fillRect(QRectF(box.left(), h - 1.5, box.width(), 1.5), tokenColor("ct-icon-h1"));
+                painter.fillRect(QRectF(box.left(), h - 1.5, box.width(), 1.5), zrColorOf("ct-icon-h1"));
             else
-                painter.fillRect(QRect(box.left(), h - 2, box.width(), 1), tokenColor("ct-icon-h1"));
+                painter.fillRect(QRect(box.left(), h - 2, box.width(), 1), zrColorOf("ct-icon-h1"));
             if (d->caretOn) {
                 const int x = std::min(box.left() + (placeholder ? 0 : fm.horizontalAdvance(shown)), box.right() + 1);
                 painter.setRenderHint(QPainter::Antialiasing, false);
-                painter.fillRect(QRect(x, textTop, 1, 16), tokenColor("ct-text-h1"));
+                painter.fillRect(QRect(x, textTop, 1, 16), zrColorOf("ct-text-h1"));
                 painter.setRenderHint(QPainter::Antialiasing);
             }
         }
     }
     if (range) {
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillRect(QRect(fieldW + 17, h / 2, 5, 1), tokenColor(enabled ? "ct-icon-h1" : "ct-text-disable"));
+        painter.fillRect(QRect(fieldW + 17, h / 2, 5, 1), zrColorOf(enabled ? "ct-icon-h1" : "ct-text-disable"));
     }
 }

@@ -22,12 +22,6 @@ constexpr int kRangeCardH = 315;
 constexpr int kDefaultGap = 4;
 constexpr int kMaxTyped = 8;
 
-QColor tokenColor(const QString &token)
-{
-    const auto c = ZRUiResProvider::instance().color(token);
-    return c ? *c : QColor();
-}
-
 QDate firstOfMonth(const QDate &d)
 {
     return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
@@ -66,16 +60,16 @@ protected:
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillPath(clearPath, Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        const QColor fill = tokenColor(QStringLiteral("ct-block-prominent"));
+        const QColor fill = zrColorOf(QStringLiteral("ct-block-prominent"));
         if (!fill.isValid())
             return;
-        const QColor line = tokenColor(QStringLiteral("ct-line-list"));
+        const QColor line = zrColorOf(QStringLiteral("ct-line-list"));
         painter.setBrush(fill);
         painter.setPen(line.isValid() ? QPen(line, 1) : QPen(Qt::NoPen));
         painter.drawRoundedRect(shape, 4, 4);
         if (m_popup->rangeMode()) {
             painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.fillRect(QRect(kCalendarW, kInputRowH, 1, 275), tokenColor(QStringLiteral("ct-line-separator")));
+            painter.fillRect(QRect(kCalendarW, kInputRowH, 1, 275), zrColorOf(QStringLiteral("ct-line-separator")));
         }
     }
 
@@ -100,20 +94,20 @@ protected:
         layoutRow();
         QPainter painter(this);
         painter.setFont(rowFont());
-        painter.fillRect(QRect(0, height() - 1, width(), 1), tokenColor(QStringLiteral("ct-line-modules")));
+        painter.fillRect(QRect(0, height() - 1, width(), 1), zrColorOf(QStringLiteral("ct-line-modules")));
         for (int j = 0; j < 2; ++j) {
             const Field &f = m_fields[size_t(j)];
-            painter.setPen(tokenColor(QStringLiteral("ct-text-h2")));
+            painter.setPen(zrColorOf(QStringLiteral("ct-text-h2")));
             painter.drawText(f.label, Qt::AlignLeft | Qt::AlignVCenter, f.labelText);
             const bool dim = f.placeholder || m_popup->fieldInvalid(j);
-            painter.setPen(tokenColor(dim ? QStringLiteral("ct-text-h3") : QStringLiteral("ct-text-h1")));
+            painter.setPen(zrColorOf(dim ? QStringLiteral("ct-text-h3") : QStringLiteral("ct-text-h1")));
             painter.drawText(f.value, Qt::AlignLeft | Qt::AlignVCenter, f.valueText);
             if (j == m_popup->activeField())
-                painter.fillRect(QRect(f.value.left(), 38, f.value.width(), 1), tokenColor(QStringLiteral("ct-icon-h1")));
+                painter.fillRect(QRect(f.value.left(), 38, f.value.width(), 1), zrColorOf(QStringLiteral("ct-icon-h1")));
         }
         if (m_popup->m_clearable) {
             painter.setOpacity(m_popup->resetEnabled() ? 1.0 : 0.4);
-            painter.setPen(tokenColor(QStringLiteral("ct-text-link")));
+            painter.setPen(zrColorOf(QStringLiteral("ct-text-link")));
             painter.drawText(m_link, Qt::AlignLeft | Qt::AlignVCenter, IZRLang::tr(70010));
         }
     }

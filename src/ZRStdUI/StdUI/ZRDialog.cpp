@@ -4,6 +4,7 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
+#include "ZRStdUI/StdUI/ZRButtonTextIds.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRLineEdit.h"
@@ -18,11 +19,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
-
-namespace {
-constexpr unsigned int kTextCancel = 70001;
-constexpr unsigned int kTextConfirm = 70002;
-} // namespace
 
 ZRDialog::ZRDialog(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -231,9 +227,9 @@ QString ZRDialog::zrStyleName() const
 void ZRDialog::retranslate()
 {
     if (!m_cancelTextSet)
-        m_cancelButton->setText(IZRLang::tr(kTextCancel));
+        m_cancelButton->setText(IZRLang::tr(kZRTextCancel));
     if (!m_confirmTextSet)
-        m_confirmButton->setText(IZRLang::tr(kTextConfirm));
+        m_confirmButton->setText(IZRLang::tr(kZRTextConfirm));
 }
 
 bool ZRDialog::eventFilter(QObject *watched, QEvent *event)

@@ -16,12 +16,6 @@ namespace {
 constexpr int kMinWidth = 16;
 constexpr int kFallbackPixelSize = 12;
 
-QColor tokenColor(const QString &token)
-{
-    const auto c = ZRUiResProvider::instance().color(token);
-    return c ? *c : QColor();
-}
-
 } // namespace
 
 ZRFilterTab::ZRFilterTab(QWidget *parent)
@@ -168,13 +162,13 @@ int ZRFilterTab::textWeight() const
 void ZRFilterTab::paintPrimaryBackground(QPainter &painter) const
 {
     painter.setPen(Qt::NoPen);
-    const QColor fill = tokenColor(m_selected ? QStringLiteral("ct-block-selected") : QStringLiteral("ct-block-tertiary"));
+    const QColor fill = zrColorOf(m_selected ? QStringLiteral("ct-block-selected") : QStringLiteral("ct-block-tertiary"));
     if (fill.isValid()) {
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
     }
     if (m_hovered && isEnabled()) {
-        const QColor hover = tokenColor(QStringLiteral("ct-block-hover"));
+        const QColor hover = zrColorOf(QStringLiteral("ct-block-hover"));
         if (hover.isValid()) {
             painter.setBrush(hover);
             painter.drawRoundedRect(QRectF(rect()), 8, 8);
@@ -228,7 +222,7 @@ void ZRFilterTab::paintEvent(QPaintEvent *)
         paintPrimaryBackground(painter);
     } else {
         painter.setBrush(Qt::NoBrush);
-        const QColor border = tokenColor(borderColor());
+        const QColor border = zrColorOf(borderColor());
         if (border.isValid()) {
             painter.setPen(QPen(border, 1));
             const qreal r = std::max(0.0, cornerRadius() - 0.5);
@@ -236,7 +230,7 @@ void ZRFilterTab::paintEvent(QPaintEvent *)
         }
     }
     const QString shown = paintedText();
-    const QColor color = tokenColor(textColor());
+    const QColor color = zrColorOf(textColor());
     if (shown.isEmpty() || !color.isValid())
         return;
     painter.setFont(textFont(textWeight()));

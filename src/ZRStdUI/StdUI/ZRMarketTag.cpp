@@ -35,12 +35,6 @@ const MarketEntry &entryOf(ZRMarketTag::Market market)
     return kMarkets[(i >= 0 && i <= int(ZRMarketTag::kUnknown)) ? i : int(ZRMarketTag::kUnknown)];
 }
 
-QColor colorOf(const QString &token)
-{
-    const auto c = ZRUiResProvider::instance().color(token);
-    return c ? *c : QColor();
-}
-
 } // namespace
 
 ZRMarketTag::ZRMarketTag(QWidget *parent)
@@ -129,7 +123,7 @@ void ZRMarketTag::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor bg = colorOf(bgColorToken());
+    const QColor bg = zrColorOf(bgColorToken());
     if (bg.isValid()) {
         p.setPen(Qt::NoPen);
         p.setBrush(bg);
@@ -140,7 +134,7 @@ void ZRMarketTag::paintEvent(QPaintEvent *)
     QString shown = m_text;
     if (width() < sizeHint().width())
         shown = QFontMetrics(f).elidedText(m_text, Qt::ElideRight, width() - 2 * kPaddingH);
-    const QColor fg = colorOf(textColorToken());
+    const QColor fg = zrColorOf(textColorToken());
     if (!shown.isEmpty() && fg.isValid()) {
         p.setFont(f);
         p.setPen(fg);

@@ -19,12 +19,6 @@ constexpr int kTabHeight = 28;
 constexpr int kCaptionPad = 16;
 constexpr int kFallbackPx = 14;
 
-QColor colorOf(const QString &token)
-{
-    const auto c = ZRUiResProvider::instance().color(token);
-    return c ? *c : QColor();
-}
-
 } // namespace
 
 ZRPageTabs::ZRPageTabs(QWidget *parent)
@@ -156,7 +150,7 @@ QFont ZRPageTabs::tabFont(bool current, bool enabled) const
 
 QColor ZRPageTabs::textColor(bool enabled) const
 {
-    return colorOf(enabled ? QStringLiteral("ct-text-h1") : QStringLiteral("ct-text-disable"));
+    return zrColorOf(enabled ? QStringLiteral("ct-text-h1") : QStringLiteral("ct-text-disable"));
 }
 
 void ZRPageTabs::relayout()
@@ -183,9 +177,9 @@ void ZRPageTabs::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), colorOf(m_backgroundToken.isEmpty() ? QStringLiteral("ct-block-page") : m_backgroundToken));
-    const QColor hover = colorOf(QStringLiteral("ct-block-hover"));
-    const QColor bar = colorOf(QStringLiteral("ct-block-reverse"));
+    p.fillRect(rect(), zrColorOf(m_backgroundToken.isEmpty() ? QStringLiteral("ct-block-page") : m_backgroundToken));
+    const QColor hover = zrColorOf(QStringLiteral("ct-block-hover"));
+    const QColor bar = zrColorOf(QStringLiteral("ct-block-reverse"));
     for (int i = 0; i < m_tabs.size(); ++i) {
         const Tab &t = m_tabs[i];
         const QRect r = tabRect(i);

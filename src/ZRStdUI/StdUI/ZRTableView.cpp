@@ -26,11 +26,6 @@
 
 namespace {
 
-QColor colorOf(const QString &token)
-{
-    return *ZRUiResProvider::instance().color(token);
-}
-
 // Records may name columns the model does not have (yet); the header's
 // per-section calls must not reach those.
 bool hasSection(const QHeaderView *header, int logicalIndex)
@@ -506,12 +501,12 @@ void ZRTableView::applyThemeColors()
     for (int g = 0; g < QPalette::NColorGroups; ++g) {
         const auto group = QPalette::ColorGroup(g);
         if (ownBackground)
-            pal.setColor(group, QPalette::Base, colorOf(m_backgroundColorToken));
+            pal.setColor(group, QPalette::Base, zrColorOf(m_backgroundColorToken));
         pal.setColor(group, QPalette::Window, Qt::transparent);
-        pal.setColor(group, QPalette::AlternateBase, colorOf(QStringLiteral("ct-block-card")));
-        pal.setColor(group, QPalette::Text, colorOf(QStringLiteral("ct-text-h1")));
-        pal.setColor(group, QPalette::Highlight, colorOf(QStringLiteral("ct-block-selected")));
-        pal.setColor(group, QPalette::HighlightedText, colorOf(QStringLiteral("ct-text-anti")));
+        pal.setColor(group, QPalette::AlternateBase, zrColorOf(QStringLiteral("ct-block-card")));
+        pal.setColor(group, QPalette::Text, zrColorOf(QStringLiteral("ct-text-h1")));
+        pal.setColor(group, QPalette::Highlight, zrColorOf(QStringLiteral("ct-block-selected")));
+        pal.setColor(group, QPalette::HighlightedText, zrColorOf(QStringLiteral("ct-text-anti")));
     }
     setPalette(pal);
     viewport()->setPalette(pal);
@@ -523,12 +518,12 @@ void ZRTableView::applyThemeColors()
     for (int g = 0; g < QPalette::NColorGroups; ++g) {
         const auto group = QPalette::ColorGroup(g);
         if (ownBackground) {
-            const QColor bg = colorOf(m_backgroundColorToken);
+            const QColor bg = zrColorOf(m_backgroundColorToken);
             headerPal.setColor(group, QPalette::Button, bg);
             headerPal.setColor(group, QPalette::Window, bg);
             headerPal.setColor(group, QPalette::Base, bg);
         }
-        headerPal.setColor(group, QPalette::ButtonText, colorOf(QStringLiteral("ct-text-h3")));
+        headerPal.setColor(group, QPalette::ButtonText, zrColorOf(QStringLiteral("ct-text-h3")));
     }
     header->setPalette(headerPal);
     header->viewport()->setPalette(headerPal);
@@ -1268,7 +1263,7 @@ void ZRTableView::paintEvent(QPaintEvent *event)
             paintRow(painter, r, y, h, false, dirty, option);
     }
 
-    QPen divider(colorOf(QStringLiteral("ct-line-list")), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    QPen divider(zrColorOf(QStringLiteral("ct-line-list")), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     if (frozenWidth > 0 && (!m_frozenDividerScrollOnly || horizontalOffset() > 0)) {
         painter.setPen(divider);
         painter.drawLine(frozenWidth - 1, 0, frozenWidth - 1, v.height() - 1);
@@ -1346,7 +1341,7 @@ void ZRTableView::paintRowBackground(QPainter &painter, int row, int y, int heig
     if (token.isEmpty())
         return;
     const QRect v = viewport()->rect();
-    painter.fillRect(QRect(v.left(), y, v.width(), height), colorOf(token));
+    painter.fillRect(QRect(v.left(), y, v.width(), height), zrColorOf(token));
 }
 
 bool ZRTableView::rowTouchesSelection(int row) const
@@ -1370,7 +1365,7 @@ void ZRTableView::drawGridLines(QPainter *painter, ZRTableViewHorizontalHeader *
     painter->save();
     painter->setClipRect(rect, Qt::IntersectClip);
     const QString token = m_gridLineColorToken.isEmpty() ? QStringLiteral("ct-line-h4") : m_gridLineColorToken;
-    painter->setPen(QPen(colorOf(token), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->setPen(QPen(zrColorOf(token), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     const QRect v = viewport()->rect();
     const int rows = model() ? model()->rowCount() : 0;
     if (m_rowGridLineVisible && rows > 0) {
@@ -1419,7 +1414,7 @@ void ZRTableView::drawSelectionBorder(QPainter &painter, const QRect &dirty)
         return;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int t = qMax(1, qRound(ratio));
-    const QColor color = colorOf(m_rowSelectionBorderColorToken);
+    const QColor color = zrColorOf(m_rowSelectionBorderColorToken);
     const QRect v = viewport()->rect();
     // Only selected rows get a border, so walk the selection rather than every row.
     const QModelIndexList selected = selectionModel()->selectedRows(0);

@@ -20,11 +20,6 @@ constexpr int kFallbackFontPx = 12;
 constexpr int kArrowWidth = 6;
 constexpr int kArrowHeight = 10;
 
-QColor colorOf(const QString &token)
-{
-    return *ZRUiResProvider::instance().color(token);
-}
-
 } // namespace
 
 ZRTableViewHorizontalHeader::ZRTableViewHorizontalHeader(QWidget *parent)
@@ -407,8 +402,8 @@ void ZRTableViewHorizontalHeader::paintEvent(QPaintEvent *event)
     const int h = r.height();
     const int frozen = frozenColumnCount();
     if (!m_style.backgroundColor.isEmpty())
-        painter.fillRect(r, colorOf(m_style.backgroundColor));
-    const QColor border = colorOf(m_style.borderColor);
+        painter.fillRect(r, zrColorOf(m_style.backgroundColor));
+    const QColor border = zrColorOf(m_style.borderColor);
     if (m_style.borderVisible) {
         const int inset = std::max(m_style.borderInsetH, 0);
         painter.fillRect(QRect(inset, h - 1, std::max(r.width() - 2 * inset, 0), 1), border);
@@ -458,9 +453,9 @@ void ZRTableViewHorizontalHeader::drawSection(QPainter *painter, const QRect &re
     if (m_style.borderVisible)
         fill.adjust(0, 0, -1, -1);
     if (!m_style.backgroundColor.isEmpty())
-        painter->fillRect(fill, colorOf(m_style.backgroundColor));
+        painter->fillRect(fill, zrColorOf(m_style.backgroundColor));
     if (m_style.borderVisible && m_sectionGridVisible) {
-        painter->setPen(QPen(colorOf(m_style.borderColor), 1));
+        painter->setPen(QPen(zrColorOf(m_style.borderColor), 1));
         painter->drawLine(rect.right() - 1, rect.top(), rect.right() - 1, rect.bottom() - 1);
     }
     const Qt::Alignment alignment = sectionAlignment(logical);
@@ -487,7 +482,7 @@ void ZRTableViewHorizontalHeader::drawSection(QPainter *painter, const QRect &re
         QMargins p = padding;
         if (arrow && p.right() < 20)
             p.setRight(20);
-        painter->setPen(colorOf(m_style.textColor));
+        painter->setPen(zrColorOf(m_style.textColor));
         painter->drawText(rect.marginsRemoved(p), int(alignment), title);
     }
     if (arrow) {
@@ -514,7 +509,7 @@ void ZRTableViewHorizontalHeader::drawDualToneContent(QPainter *painter, const Q
         Qt::Alignment vertical = alignment & Qt::AlignVertical_Mask;
         if (!vertical)
             vertical = Qt::AlignVCenter;
-        painter->setPen(colorOf(m_style.textColor));
+        painter->setPen(zrColorOf(m_style.textColor));
         painter->drawText(QRect(x, c.top(), tw, c.height()), int(vertical | Qt::AlignLeft), title);
     }
     if (!indicatorVisible)

@@ -21,12 +21,6 @@ constexpr int kTailWidth = 6;  // 5.93 rounded up
 
 const QString kTailName = QStringLiteral("zrTooltipTail");
 
-QColor colorOf(const char *token)
-{
-    const auto c = ZRUiResProvider::instance().color(QLatin1String(token));
-    return c ? *c : QColor();
-}
-
 bool lightSkin()
 {
     return ZRThemeManager::instance().currentTheme() == kZRThemeWhite;
@@ -101,15 +95,15 @@ int ZRTooltipBubble::bodyWidth() const
 QColor ZRTooltipBubble::bodyColor() const
 {
     if (m_variant == kGuide)
-        return colorOf("ct-special-tooltip-tour");
-    return colorOf(lightSkin() ? "ct-bulletin-orange" : "ct-bulletin-orange-text");
+        return zrColorOf("ct-special-tooltip-tour");
+    return zrColorOf(lightSkin() ? "ct-bulletin-orange" : "ct-bulletin-orange-text");
 }
 
 QColor ZRTooltipBubble::textColor() const
 {
     if (m_variant == kGuide)
-        return colorOf("ct-text-anti");
-    return colorOf(lightSkin() ? "ct-bulletin-orange-text" : "ct-bulletin-orange");
+        return zrColorOf("ct-text-anti");
+    return zrColorOf(lightSkin() ? "ct-bulletin-orange-text" : "ct-bulletin-orange");
 }
 
 void ZRTooltipBubble::paintEvent(QPaintEvent *)

@@ -35,3 +35,10 @@ private:
     QMap<QString, std::shared_ptr<QColor>> m_colors;
     QMap<QString, std::shared_ptr<const ZRSvgColors>> m_svgColors;
 };
+
+// The token's colour as it is now: a copy, which a theme switch leaves as it
+// is (a widget that keeps a colour holds a ZRTokenColor).
+inline QColor zrColorOf(const QString &token)
+{
+    return *ZRUiResProvider::instance().color(token);
+}

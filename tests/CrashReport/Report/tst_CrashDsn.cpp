@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char *kKey = "0123456789abcdef0123456789abcdef";
+constexpr const char *kDsnKey = "0123456789abcdef0123456789abcdef";
 
 } // namespace
 
@@ -16,25 +16,25 @@ TEST(CrashDsn, ReadsKeyAndIngestAddress)
         std::string url;
     };
     const Case cases[] = {
-        {std::string("https://") + kKey + "@crash.example.org/42", "https://crash.example.org/api/42/crash/"},
-        {std::string("http://") + kKey + "@127.0.0.1:8080/7", "http://127.0.0.1:8080/api/7/crash/"},
-        {std::string("https://") + kKey + "@host/prefix/sub/123", "https://host/prefix/sub/api/123/crash/"},
-        {std::string("http://") + kKey + "@localhost/1", "http://localhost/api/1/crash/"},
-        {std::string("http://") + kKey + "@[::1]:9/1", "http://[::1]:9/api/1/crash/"},
-        {std::string("https://") + kKey + "@Crash-1.example.org:65535/2", "https://Crash-1.example.org:65535/api/2/crash/"},
-        {std::string("https://") + kKey + "@[2001:db8::7]/3", "https://[2001:db8::7]/api/3/crash/"},
+        {std::string("https://") + kDsnKey + "@crash.example.org/42", "https://crash.example.org/api/42/crash/"},
+        {std::string("http://") + kDsnKey + "@127.0.0.1:8080/7", "http://127.0.0.1:8080/api/7/crash/"},
+        {std::string("https://") + kDsnKey + "@host/prefix/sub/123", "https://host/prefix/sub/api/123/crash/"},
+        {std::string("http://") + kDsnKey + "@localhost/1", "http://localhost/api/1/crash/"},
+        {std::string("http://") + kDsnKey + "@[::1]:9/1", "http://[::1]:9/api/1/crash/"},
+        {std::string("https://") + kDsnKey + "@Crash-1.example.org:65535/2", "https://Crash-1.example.org:65535/api/2/crash/"},
+        {std::string("https://") + kDsnKey + "@[2001:db8::7]/3", "https://[2001:db8::7]/api/3/crash/"},
     };
     for (const Case &c : cases) {
         const auto dsn = ZRCrashDsn::parse(c.dsn);
         ASSERT_TRUE(dsn.has_value()) << c.dsn;
-        EXPECT_EQ(dsn->publicKey(), kKey);
+        EXPECT_EQ(dsn->publicKey(), kDsnKey);
         EXPECT_EQ(dsn->ingestUrl(), c.url);
     }
 }
 
 TEST(CrashDsn, RefusesMalformedValues)
 {
-    const std::string key = kKey;
+    const std::string key = kDsnKey;
     const std::string cases[] = {
         "",
         "crash.example.org/42",

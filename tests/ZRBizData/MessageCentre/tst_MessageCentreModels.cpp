@@ -1,6 +1,7 @@
 // Message-centre pushes, news pushes, unread counters and kick-out notices,
 // with the decisions taken on them.
 #include "ZRBizData/ModelSupport/ZRModelFixtures.h"
+#include "common/ZRTestJson.h"
 #include "common/ZRTestLogCapture.h"
 
 #include "ZRBizData/MessageCentre/ZRAccountFillResult.h"
@@ -15,11 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject object(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 QJsonObject fixture(const char *name)
 {
@@ -87,7 +83,7 @@ TEST(McPushPayload, LenientReadingTable)
         {R"({"id":-7})", 0, -7, 0},
     };
     for (const auto &c : cases) {
-        const ZRMcPushPayload p = ZRMcPushPayload::fromJson(object(c.json));
+        const ZRMcPushPayload p = ZRMcPushPayload::fromJson(zrtest::jsonObject(c.json));
         EXPECT_EQ(p.pushType, c.type) << c.json;
         EXPECT_EQ(p.id, c.id) << c.json;
         EXPECT_EQ(p.msgTime, c.msgTime) << c.json;
@@ -292,7 +288,7 @@ TEST(KickNotice, ReadsDataTrimmed)
         {R"({"uin":"1"})", ""},
     };
     for (const auto &c : uins)
-        EXPECT_EQ(ZRMcKickNotice::fromJson(object(c.json)).uin, QString::fromUtf8(c.uin)) << c.json;
+        EXPECT_EQ(ZRMcKickNotice::fromJson(zrtest::jsonObject(c.json)).uin, QString::fromUtf8(c.uin)) << c.json;
 }
 
 TEST(KickNotice, MatchesSessionTable)
@@ -325,7 +321,7 @@ TEST(KickNotice, MatchesSessionTable)
         {R"({"type":2,"uin":"123","session":"abc"})", 123, "abc", false},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(zrKickMatchesSession(ZRMcKickNotice::fromJson(object(c.json)), c.uin, c.session), c.matches)
+        EXPECT_EQ(zrKickMatchesSession(ZRMcKickNotice::fromJson(zrtest::jsonObject(c.json)), c.uin, c.session), c.matches)
             << c.json << " uin=" << c.uin << " session=" << c.session;
     }
 }

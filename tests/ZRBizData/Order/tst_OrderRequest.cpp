@@ -2,6 +2,7 @@
 // report of check results.
 #include "ZRBizData/Order/ZROrderCheckReport.h"
 #include "ZRBizData/Order/ZROrderRequest.h"
+#include "common/ZRTestJson.h"
 
 #include <QJsonDocument>
 
@@ -9,15 +10,10 @@
 
 namespace {
 
-QJsonObject object(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
 TEST(OrderRequest, ReadFromJson)
 {
     const ZROrderRequest r = zrOrderRequestFromJson(
-        object(R"({"stockCode":"00700","marketCode":"HK","currency":"HKD","applyAccountId":"M1","orderType":3,
+        zrtest::jsonObject(R"({"stockCode":"00700","marketCode":"HK","currency":"HKD","applyAccountId":"M1","orderType":3,
                    "direction":2,"price":12.5,"quantity":"200","timeInForce":2,"orderId":"8"})"));
     EXPECT_EQ(r.stockCode, "00700");
     EXPECT_EQ(r.marketCode, "hk");
@@ -42,7 +38,7 @@ TEST(OrderRequest, ReadFromJson)
     EXPECT_EQ(empty.timeInForce, 0);
     EXPECT_TRUE(empty.price.empty());
 
-    const ZROrderRequest numbers = zrOrderRequestFromJson(object(R"({"quantity":300,"expType":4,"marketCode":5})"));
+    const ZROrderRequest numbers = zrOrderRequestFromJson(zrtest::jsonObject(R"({"quantity":300,"expType":4,"marketCode":5})"));
     EXPECT_EQ(numbers.quantity, "300");
     EXPECT_EQ(numbers.expType, 4);
     EXPECT_TRUE(numbers.marketCode.empty());

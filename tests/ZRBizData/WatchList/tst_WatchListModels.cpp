@@ -1,5 +1,6 @@
 // Watch-list document, groups and securities; company and fund briefs.
 #include "ZRBizData/ModelSupport/ZRModelFixtures.h"
+#include "common/ZRTestJson.h"
 #include "common/ZRTestLogCapture.h"
 
 #include "ZRBizData/WatchList/ZRGroupBriefFund.h"
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject object(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 QJsonObject fixture(const char *name)
 {
@@ -82,12 +78,12 @@ TEST(WatchListGroups, GroupsTextTable)
     };
     for (const auto &c : cases) {
         ZRTestLogCapture log;
-        const ZRWatchListGroups doc = ZRWatchListGroups::fromJson(object(c.json));
+        const ZRWatchListGroups doc = ZRWatchListGroups::fromJson(zrtest::jsonObject(c.json));
         EXPECT_EQ(doc.parsedGroups.size(), c.groups) << c.json;
         EXPECT_EQ(parseWarnings(log), c.warnings) << c.json << "\n" << log.dump();
     }
     ZRTestLogCapture log;
-    const ZRWatchListGroups realArray = ZRWatchListGroups::fromJson(object(R"({"version":7.9,"uin":"1","groups":[]})"));
+    const ZRWatchListGroups realArray = ZRWatchListGroups::fromJson(zrtest::jsonObject(R"({"version":7.9,"uin":"1","groups":[]})"));
     EXPECT_TRUE(realArray.groupsRaw.isEmpty());
     EXPECT_EQ(realArray.version, 7u);
     EXPECT_EQ(realArray.uin, QStringLiteral("1"));
@@ -96,11 +92,11 @@ TEST(WatchListGroups, GroupsTextTable)
 TEST(SecuId, UseRemarkDefaultAndReading)
 {
     EXPECT_TRUE(ZRSecuId().isUseRemark);
-    EXPECT_FALSE(ZRSecuId::fromJson(object(R"({"symbol":"hk00700"})")).isUseRemark);
-    EXPECT_FALSE(ZRSecuId::fromJson(object(R"({"isUseRemark":1})")).isUseRemark);
-    EXPECT_TRUE(ZRSecuId::fromJson(object(R"({"isUseRemark":true})")).isUseRemark);
+    EXPECT_FALSE(ZRSecuId::fromJson(zrtest::jsonObject(R"({"symbol":"hk00700"})")).isUseRemark);
+    EXPECT_FALSE(ZRSecuId::fromJson(zrtest::jsonObject(R"({"isUseRemark":1})")).isUseRemark);
+    EXPECT_TRUE(ZRSecuId::fromJson(zrtest::jsonObject(R"({"isUseRemark":true})")).isUseRemark);
 
-    EXPECT_EQ(ZRSecuId::fromJson(object(R"({"symbol":"usAAPL","type3":20101,"isFixedTop":true,"remarkName":"苹果","remarkDesc":"x"})"))
+    EXPECT_EQ(ZRSecuId::fromJson(zrtest::jsonObject(R"({"symbol":"usAAPL","type3":20101,"isFixedTop":true,"remarkName":"苹果","remarkDesc":"x"})"))
                   .toDisplayString(),
               QStringLiteral("    usAAPL type3=20101 special=N fixed=Y useRemark=N remark=苹果"));
     EXPECT_EQ(ZRSecuId::fromJson(QJsonObject()).toDisplayString(),
@@ -136,7 +132,7 @@ TEST(GroupBrief, SecuAndFund)
     } pct[] = {{R"({"industryChgPct":256})", 2}, {R"({"industryChgPct":-199})", -1},
                {R"({"industryChgPct":99.9})", 0}, {R"({"industryChgPct":"256"})", 0}};
     for (const auto &c : pct)
-        EXPECT_EQ(ZRGroupBriefSecu::fromJson(object(c.json)).industryChgPct, c.expected) << c.json;
+        EXPECT_EQ(ZRGroupBriefSecu::fromJson(zrtest::jsonObject(c.json)).industryChgPct, c.expected) << c.json;
 
     const ZRGroupBriefFund fund = ZRGroupBriefFund::fromJson(briefs.value(QLatin1StringView("fund")).toObject());
     EXPECT_EQ(fund.lever, 2);

@@ -12,7 +12,7 @@
 
 namespace {
 
-QJsonObject props(const QJsonObject &event)
+QJsonObject propertiesOf(const QJsonObject &event)
 {
     return event.value(QStringLiteral("properties")).toObject();
 }
@@ -69,16 +69,16 @@ TEST_F(TrackerTest, TheFilterTurnsShowHideAndClicksIntoEvents)
     const QList<QJsonObject> events = collector->acceptedEvents();
     ASSERT_EQ(eventNames(events), (QStringList{"event_widget_click", "event_widget_click", "event_view_screen",
                                                "event_widget_click"}));
-    EXPECT_EQ(props(events[0]).value("prop_widget_name").toString(), "buyButton");
-    EXPECT_EQ(props(events[0]).value("prop_view_name").toString(), "home");
-    EXPECT_EQ(props(events[1]).value("prop_widget_name").toString(), "logo");
-    EXPECT_EQ(props(events[1]).value("prop_view_name").toString(), "home");
-    EXPECT_EQ(props(events[2]).value("prop_view_name").toString(), "home");
-    const qint64 duration = props(events[2]).value("prop_duration").toInteger(-1);
+    EXPECT_EQ(propertiesOf(events[0]).value("prop_widget_name").toString(), "buyButton");
+    EXPECT_EQ(propertiesOf(events[0]).value("prop_view_name").toString(), "home");
+    EXPECT_EQ(propertiesOf(events[1]).value("prop_widget_name").toString(), "logo");
+    EXPECT_EQ(propertiesOf(events[1]).value("prop_view_name").toString(), "home");
+    EXPECT_EQ(propertiesOf(events[2]).value("prop_view_name").toString(), "home");
+    const qint64 duration = propertiesOf(events[2]).value("prop_duration").toInteger(-1);
     EXPECT_GE(duration, 0);
     EXPECT_LE(duration, upperBound);
-    EXPECT_EQ(props(events[3]).value("prop_widget_name").toString(), "loneButton");
-    EXPECT_FALSE(props(events[3]).contains("prop_view_name"));
+    EXPECT_EQ(propertiesOf(events[3]).value("prop_widget_name").toString(), "loneButton");
+    EXPECT_FALSE(propertiesOf(events[3]).contains("prop_view_name"));
 
     ZRTracker::unInit();
     EXPECT_FALSE(ZRTrackerEventFilter::instance().isInstalled());

@@ -17,7 +17,7 @@ const QColor kSelected(0x33, 0x66, 0xFF);
 const QColor kHover(0xEE, 0xEE, 0x00);
 const QColor kGrid(0xA0, 0xA0, 0xA0);
 
-ZRTableColumn plainColumn(int c, int width)
+ZRTableColumn paintedColumn(int c, int width)
 {
     ZRTableColumn col;
     col.column = c;
@@ -34,7 +34,7 @@ void setUpView(ZRTableView &view, int rows, int rowHeight = 30)
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.verticalHeader()->setDefaultSectionSize(rowHeight);
-    view.setColumns({plainColumn(0, 120), plainColumn(1, 60), plainColumn(2, 200)});
+    view.setColumns({paintedColumn(0, 120), paintedColumn(1, 60), paintedColumn(2, 200)});
     QList<ZRTableRow> list;
     for (int r = 0; r < rows; ++r)
         list << ZRTableRow{r, QVariant(), QVariant()};

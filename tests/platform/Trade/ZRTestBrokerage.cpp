@@ -30,7 +30,7 @@ const char *const kShNames[] = {"贵州茅台", "中国平安", "招商银行", 
 const char *const kSzStocks[] = {"000001", "000858", "300750", "002594", "000333"};
 const char *const kSzNames[] = {"平安银行", "五粮液", "宁德时代", "比亚迪", "美的集团"};
 
-const Market kMarkets[] = {
+const Market kBrokerageMarkets[] = {
     {"hk", "HKT", "Asia/Hong_Kong", "HKD", kHkStocks, kHkNames},
     {"us", "EST", "America/New_York", "USD", kUsStocks, kUsNames},
     {"sh", "CST", "Asia/Shanghai", "CNY", kShStocks, kShNames},
@@ -95,7 +95,7 @@ ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order)
     s.direction = order.value("direction").toInt();
     const qint64 stamp = order.value("submittedTimestamp").toInteger();
     QByteArray zoneId = "Asia/Hong_Kong";
-    for (const Market &m : kMarkets)
+    for (const Market &m : kBrokerageMarkets)
         if (order.value("timeZone").toString() == QLatin1String(m.zoneCode))
             zoneId = m.zoneId;
     const QTimeZone zone(zoneId);
@@ -144,7 +144,7 @@ void ZRTestBrokerage::generateOrders(qint64 uin, int count, const QDate &newest,
             onDay = 0;
         }
         ++onDay;
-        const Market &m = kMarkets[i % 4];
+        const Market &m = kBrokerageMarkets[i % 4];
         const int stock = int(random.bounded(5));
         const int status = kAll[i % kAll.size()];
         const bool open = kOpen.contains(status);
@@ -207,7 +207,7 @@ void ZRTestBrokerage::addDemoUser(qint64 uin)
     // Open orders of today, one of every open status in each market.
     qint64 id = 9007199254750000LL;
     for (int status : kOpen) {
-        for (const Market &m : kMarkets) {
+        for (const Market &m : kBrokerageMarkets) {
             QJsonObject o{{"orderId", QString::number(id++)},
                           {"direction", 1},
                           {"orderType", 1},
@@ -281,7 +281,7 @@ namespace {
 
 const Market *marketOf(const QString &code)
 {
-    for (const Market &m : kMarkets)
+    for (const Market &m : kBrokerageMarkets)
         if (code.toLower() == QLatin1String(m.code))
             return &m;
     return nullptr;

@@ -41,7 +41,7 @@ qint64 cents(const QJsonValue &value)
     return negative ? -n : n;
 }
 
-QString money(qint64 hundredths)
+QString signedMoney(qint64 hundredths)
 {
     const qint64 a = std::llabs(hundredths);
     return QStringLiteral("%1%2.%3")
@@ -152,11 +152,11 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                     {"cost", s.cost},
                     {"price", s.price},
                     {"closePrice", s.close},
-                    {"marketValue", money(value)},
-                    {"holdingProfitLoss", money(pl)},
+                    {"marketValue", signedMoney(value)},
+                    {"holdingProfitLoss", signedMoney(pl)},
                     {"holdingPlPercentage", QString::number(double(pl) * 100 / double(value - pl), 'f', 2)},
-                    {"todayProfitLoss", money(dayPl)},
-                    {"unrealizedProfitLoss", money(pl)},
+                    {"todayProfitLoss", signedMoney(dayPl)},
+                    {"unrealizedProfitLoss", signedMoney(pl)},
                     {"positionRatio", " 0.12 "},
                     {"subAccountId", subAccountId},
                     {"buyAble", true},
@@ -198,7 +198,7 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                          {"counterNo", QStringLiteral("C%1").arg(flowId % 100000)},
                          {"subAccountId", subAccountId},
                          {"currency", ccy},
-                         {"amount", money(amount)},
+                         {"amount", signedMoney(amount)},
                          {"tradeDate", day.toString(Qt::ISODate)},
                          {"flowType", type},
                          {"businessType", type == 3 ? "TRADE" : "CASH"},
@@ -254,7 +254,7 @@ QJsonObject ZRTestPortfolio::amountsByCurrency(bool cash, bool holdings) const
             sums[h.value("currency").toString()] += cents(h.value("marketValue"));
     QJsonObject out;
     for (auto it = sums.begin(); it != sums.end(); ++it)
-        out.insert(it.key(), money(it.value()));
+        out.insert(it.key(), signedMoney(it.value()));
     return out;
 }
 
@@ -269,7 +269,7 @@ QJsonObject ZRTestPortfolio::assetsSummary() const
     const auto amounts = [](const QMap<QString, qint64> &m) {
         QJsonObject o;
         for (auto it = m.begin(); it != m.end(); ++it)
-            o.insert(it.key(), money(it.value()));
+            o.insert(it.key(), signedMoney(it.value()));
         return o;
     };
     const QJsonObject total = amountsByCurrency(true, true);
@@ -316,8 +316,8 @@ QJsonObject ZRTestPortfolio::assetsDetail(const QString &subAccountId) const
             continue;
         g.insert("holdings", rows);
         g.insert("holdingCount", int(rows.size()));
-        g.insert("marketValue", money(value));
-        g.insert("totalAssets", QJsonObject{{g.value("currency").toString(), money(value)}});
+        g.insert("marketValue", signedMoney(value));
+        g.insert("totalAssets", QJsonObject{{g.value("currency").toString(), signedMoney(value)}});
         positions.insert(QLatin1String(group), g);
     }
     return {{"accountType", 1},
@@ -341,8 +341,8 @@ QJsonObject ZRTestPortfolio::profitLossTrend(const QJsonObject &params, QByteArr
     for (QDate d = from; d <= to; d = d.addDays(std::max<qint64>(1, from.daysTo(to) / 60))) {
         const qint64 offset = (d.dayOfYear() % 17 - 8) * 123456;
         points.append(QJsonObject{{"date", d.toString(Qt::ISODate)},
-                                  {"totalAssets", QJsonObject{{"HKD", money(total + offset)}}},
-                                  {"profitLoss", QJsonObject{{"HKD", money(offset)}}},
+                                  {"totalAssets", QJsonObject{{"HKD", signedMoney(total + offset)}}},
+                                  {"profitLoss", QJsonObject{{"HKD", signedMoney(offset)}}},
                                   {"profitLossRate", QJsonObject{{"HKD", QString::number(offset / 1e6, 'f', 4)}}}});
     }
     return {{"total", int(points.size())},
@@ -367,8 +367,8 @@ QJsonObject ZRTestPortfolio::cashFlow(const QJsonObject &params) const
         if (items.isEmpty())
             return;
         record.insert("list", items);
-        record.insert("accumCashIn", money(in));
-        record.insert("accumCashOut", money(out));
+        record.insert("accumCashIn", signedMoney(in));
+        record.insert("accumCashOut", signedMoney(out));
         records.append(record);
         items = {};
         in = out = 0;
@@ -412,10 +412,10 @@ QJsonObject ZRTestPortfolio::cashStatistics(const QString &subAccountId) const
             {"firstCashDepositCurrency", first.value("currency")},
             {"firstCashDepositAmount", first.value("amount")},
             {"totalCashDepositTimes", depositTimes},
-            {"totalCashDepositAmountHKD", money(deposits)},
+            {"totalCashDepositAmountHKD", signedMoney(deposits)},
             {"totalCashWithdrawTimes", withdrawTimes},
-            {"totalCashWithdrawAmountHKD", money(withdrawals)},
-            {"totalCashNetDepositAmountHKD", money(deposits - withdrawals)}};
+            {"totalCashWithdrawAmountHKD", signedMoney(withdrawals)},
+            {"totalCashNetDepositAmountHKD", signedMoney(deposits - withdrawals)}};
 }
 
 QJsonObject ZRTestPortfolio::wealthOrders(const QJsonObject &params) const

@@ -11,7 +11,7 @@ namespace {
 const QByteArray kCheckPath = "/cms/v1/AppUpgrade";
 const QByteArray kPackagePrefix = "/pkg/";
 
-QByteArray compact(const QJsonObject &o)
+QByteArray compactBody(const QJsonObject &o)
 {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
@@ -69,17 +69,17 @@ QByteArray ZRTestUpgradeService::sha256Hex(const QByteArray &bytes)
 
 void ZRTestUpgradeService::offer(const QJsonObject &info)
 {
-    replyRaw(200, compact(QJsonObject{{"result", QJsonObject{{"needUpgrade", 1}, {"upgradeInfo", info}}}}));
+    replyRaw(200, compactBody(QJsonObject{{"result", QJsonObject{{"needUpgrade", 1}, {"upgradeInfo", info}}}}));
 }
 
 void ZRTestUpgradeService::offerNone()
 {
-    replyRaw(200, compact(QJsonObject{{"result", QJsonObject{{"needUpgrade", 0}}}}));
+    replyRaw(200, compactBody(QJsonObject{{"result", QJsonObject{{"needUpgrade", 0}}}}));
 }
 
 void ZRTestUpgradeService::reject(int code, const QByteArray &message)
 {
-    replyRaw(200, compact(QJsonObject{{"error", QJsonObject{{"code", code}, {"message", QString::fromUtf8(message)}}}}));
+    replyRaw(200, compactBody(QJsonObject{{"error", QJsonObject{{"code", code}, {"message", QString::fromUtf8(message)}}}}));
 }
 
 void ZRTestUpgradeService::replyRaw(int status, const QByteArray &body)

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kDefaultPeriod = 26;
+constexpr int kArbrDefaultPeriod = 26;
 
 struct Terms
 {
@@ -61,7 +61,7 @@ void ZRIndicatorARBR::fromJson(const QJsonObject &json)
 {
     readInt(json, "period", period);
     if (period < 1)
-        period = kDefaultPeriod;
+        period = kArbrDefaultPeriod;
 }
 
 ZRIndicatorSeries ZRIndicatorARBR::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorARBR &param)

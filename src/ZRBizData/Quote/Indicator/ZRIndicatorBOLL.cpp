@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace {
-constexpr int kDefaultPeriod = 20;
+constexpr int kBollDefaultPeriod = 20;
 constexpr double kDefaultWidth = 2.0;
 }
 
@@ -32,7 +32,7 @@ void ZRIndicatorBOLL::fromJson(const QJsonObject &json)
     readInt(json, "period", period);
     readDouble(json, "k", k);
     if (period < 1)
-        period = kDefaultPeriod;
+        period = kBollDefaultPeriod;
     if (!(k > 0.0))
         k = kDefaultWidth;
 }

@@ -10,20 +10,20 @@
 
 namespace {
 
-constexpr int kDefaultPeriod = 26;
+constexpr int kCrDefaultPeriod = 26;
 
-struct Terms
+struct CrTerms
 {
     double up = 0.0;
     double down = 0.0;
 };
 
 // Bar i against the middle price of the bar before it (bar 0 against itself).
-Terms termsOf(const QList<ZRQuoteBar> &bars, qsizetype i)
+CrTerms crTermsOf(const QList<ZRQuoteBar> &bars, qsizetype i)
 {
     const ZRQuoteBar &previous = bars[i == 0 ? 0 : i - 1];
     const double middle = (previous.high + previous.low) * 0.5;
-    return Terms{std::max(0.0, bars[i].high - middle), std::max(0.0, middle - bars[i].low)};
+    return CrTerms{std::max(0.0, bars[i].high - middle), std::max(0.0, middle - bars[i].low)};
 }
 
 // The average of `carried` over m bars, written shift bars after the last of
@@ -72,7 +72,7 @@ void ZRIndicatorCR::fromJson(const QJsonObject &json)
 {
     readInt(json, "period", period);
     if (period < 2)
-        period = kDefaultPeriod;
+        period = kCrDefaultPeriod;
     QList<int> read = readPeriods(json.value(QStringLiteral("maPeriods")));
     if (read.isEmpty()) {
         // Older settings stored at most two single periods.
@@ -102,7 +102,7 @@ ZRIndicatorSeries ZRIndicatorCR::calculate(const QList<ZRQuoteBar> &bars, const 
     double down = 0.0;
     double last = 0.0;
     for (qsizetype i = 0; i < count; ++i) {
-        const Terms in = termsOf(bars, i);
+        const CrTerms in = crTermsOf(bars, i);
         up += in.up;
         down += in.down;
         cr[i] = down == 0.0 ? std::numeric_limits<double>::quiet_NaN() : 100.0 * up / down;
@@ -112,7 +112,7 @@ ZRIndicatorSeries ZRIndicatorCR::calculate(const QList<ZRQuoteBar> &bars, const 
         // Once the window is full its oldest bar leaves right after the value;
         // its terms are recomputed from the bars rather than kept in a ring.
         if (i >= n - 1) {
-            const Terms out = termsOf(bars, i - n + 1);
+            const CrTerms out = crTermsOf(bars, i - n + 1);
             up -= out.up;
             down -= out.down;
         }

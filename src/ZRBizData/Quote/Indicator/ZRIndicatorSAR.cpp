@@ -5,7 +5,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kDefaultPeriod = 4;
+constexpr int kSarDefaultPeriod = 4;
 constexpr double kDefaultStepPct = 2.0;
 constexpr double kDefaultLimitPct = 20.0;
 }
@@ -35,7 +35,7 @@ void ZRIndicatorSAR::fromJson(const QJsonObject &json)
     readDouble(json, "stepPct", stepPct);
     readDouble(json, "limitPct", limitPct);
     if (period < 1)
-        period = kDefaultPeriod;
+        period = kSarDefaultPeriod;
     if (!(stepPct > 0.0))
         stepPct = kDefaultStepPct;
     if (!(limitPct > 0.0))

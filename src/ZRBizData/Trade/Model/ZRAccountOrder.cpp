@@ -5,16 +5,16 @@
 ZRAccountOrder zrReadAccountOrder(const QJsonObject &o)
 {
     ZRAccountOrder r;
-    r.orderId = zrReadText(o, "orderId");
-    r.orderNumber = zrReadText(o, "orderNumber");
+    r.orderId = zrReadUtf8Text(o, "orderId");
+    r.orderNumber = zrReadUtf8Text(o, "orderNumber");
     r.productType = zrJsonInt(o, "productType");
-    r.productSymbol = zrReadText(o, "productSymbol");
-    r.productCode = zrReadText(o, "productCode");
-    r.productName = zrReadText(o, "productName");
-    r.productClass = zrReadText(o, "productClass");
-    r.productParentSymbol = zrReadText(o, "productParentSymbol");
-    r.productParentCode = zrReadText(o, "productParentCode");
-    r.currency = zrReadText(o, "currency");
+    r.productSymbol = zrReadUtf8Text(o, "productSymbol");
+    r.productCode = zrReadUtf8Text(o, "productCode");
+    r.productName = zrReadUtf8Text(o, "productName");
+    r.productClass = zrReadUtf8Text(o, "productClass");
+    r.productParentSymbol = zrReadUtf8Text(o, "productParentSymbol");
+    r.productParentCode = zrReadUtf8Text(o, "productParentCode");
+    r.currency = zrReadUtf8Text(o, "currency");
     r.orderDirection = zrJsonInt(o, "orderDirection");
     r.orderStatus = zrJsonInt(o, "orderStatus");
     r.applyAmount = zrReadDecimal(o, "applyAmount");
@@ -25,22 +25,22 @@ ZRAccountOrder zrReadAccountOrder(const QJsonObject &o)
     r.applyFeeAmount = zrReadDecimal(o, "applyFeeAmount");
     r.filledGrossAmount = zrReadDecimal(o, "filledGrossAmount");
     r.feeRate = zrReadDecimal(o, "feeRate");
-    r.submitTime = zrReadText(o, "submitTime");
+    r.submitTime = zrReadUtf8Text(o, "submitTime");
     r.sourceType = zrJsonInt(o, "sourceType");
     r.filledQuantity = zrReadQuantity(o, "filledQuantity");
-    r.preSettleCurrency = zrReadText(o, "preSettleCurrency");
+    r.preSettleCurrency = zrReadUtf8Text(o, "preSettleCurrency");
     r.preSettleAmount = zrReadDecimal(o, "preSettleAmount");
     r.preSettleFeeAmount = zrReadDecimal(o, "preSettleFeeAmount");
-    r.filledCurrency = zrReadText(o, "filledCurrency");
-    r.applyCurrency = zrReadText(o, "applyCurrency");
-    r.filledFeeAmountCurrency = zrReadText(o, "filledFeeAmountCurrency");
+    r.filledCurrency = zrReadUtf8Text(o, "filledCurrency");
+    r.applyCurrency = zrReadUtf8Text(o, "applyCurrency");
+    r.filledFeeAmountCurrency = zrReadUtf8Text(o, "filledFeeAmountCurrency");
     r.isCrypto = zrJsonInt(o, "isCrypto");
-    r.vaCurrency = zrReadText(o, "vaCurrency");
+    r.vaCurrency = zrReadUtf8Text(o, "vaCurrency");
     r.filledNetAmount = zrReadDecimal(o, "filledNetAmount");
     r.filledFeeAmount = zrReadDecimal(o, "filledFeeAmount");
-    r.account = zrReadText(o, "account");
+    r.account = zrReadUtf8Text(o, "account");
     r.accountType = zrJsonInt(o, "accountType");
-    r.cancelBeforeTime = zrReadText(o, "cancelBeforeTime");
+    r.cancelBeforeTime = zrReadUtf8Text(o, "cancelBeforeTime");
     return r;
 }
 

@@ -13,7 +13,7 @@ ZRCurrencyAmounts amounts(const QJsonObject &o, const char *key)
 
 ZRProfitLossPoint zrReadProfitLossPoint(const QJsonObject &o)
 {
-    return {zrReadText(o, "date"),           zrReadText(o, "time"),
+    return {zrReadUtf8Text(o, "date"),           zrReadUtf8Text(o, "time"),
             amounts(o, "totalAssets"),       amounts(o, "profitLoss"),
             amounts(o, "thatTimeProfitLoss"), amounts(o, "profitLossRate")};
 }
@@ -35,9 +35,9 @@ ZRProfitLossTrend zrReadProfitLossTrend(const QJsonObject &r)
 ZRTodayStatistics zrReadTodayStatistics(const QJsonObject &r)
 {
     ZRTodayStatistics s;
-    s.date = zrReadText(r, "date");
-    s.timeZone = zrReadText(r, "timeZone");
-    s.currency = zrReadText(r, "currency");
+    s.date = zrReadUtf8Text(r, "date");
+    s.timeZone = zrReadUtf8Text(r, "timeZone");
+    s.currency = zrReadUtf8Text(r, "currency");
     s.openBalance = zrReadDecimal(r, "openBalance");
     s.openMarketValue = zrReadDecimal(r, "openMarketValue");
     s.todayFilledAmount = zrReadDecimal(r, "todayFilledAmount");
@@ -50,7 +50,7 @@ ZRTodayStatistics zrReadTodayStatistics(const QJsonObject &r)
 ZRWithdrawalBalance zrReadWithdrawalBalance(const QJsonObject &r)
 {
     ZRWithdrawalBalance w;
-    w.currency = zrReadText(r, "currency");
+    w.currency = zrReadUtf8Text(r, "currency");
     w.summaryWithdrawBalance = zrReadDecimal(r, "summaryWithdrawBalance");
     w.singleWithdrawBalance = zrReadDecimal(r, "singleWithdrawBalance");
     w.exchangeBalance = zrReadDecimal(r, "exchangeBalance");

@@ -4,11 +4,6 @@
 
 namespace {
 
-ZRCurrencyAmounts amounts(const QJsonObject &o, const char *key)
-{
-    return zrReadCurrencyAmounts(zrJsonObject(o, key));
-}
-
 // The first member of `keys` that holds a non-empty object.
 QJsonObject firstFilled(const QJsonObject &o, std::initializer_list<const char *> keys)
 {
@@ -23,13 +18,13 @@ QJsonObject firstFilled(const QJsonObject &o, std::initializer_list<const char *
 ZRAssetsBreakdownItem zrReadAssetsBreakdownItem(const QJsonObject &o)
 {
     ZRAssetsBreakdownItem r;
-    r.totalAssets = amounts(o, "totalAssets");
-    r.todayProfitLoss = amounts(o, "todayProfitLoss");
+    r.totalAssets = zrReadCurrencyAmounts(o, "totalAssets");
+    r.todayProfitLoss = zrReadCurrencyAmounts(o, "todayProfitLoss");
     r.todayProfitLossPercentage = zrReadDecimal(o, "todayProfitLossPercentage");
-    r.totalProfitLoss = amounts(o, "totalProfitLoss");
+    r.totalProfitLoss = zrReadCurrencyAmounts(o, "totalProfitLoss");
     r.totalProfitLossPercentage = zrReadDecimal(o, "totalProfitLossPercentage");
-    r.todayFilledAmount = amounts(o, "todayFilledAmount");
-    r.marginCallAmount = amounts(o, "marginCallAmount");
+    r.todayFilledAmount = zrReadCurrencyAmounts(o, "todayFilledAmount");
+    r.marginCallAmount = zrReadCurrencyAmounts(o, "marginCallAmount");
     return r;
 }
 
@@ -46,8 +41,8 @@ ZRAssetsBreakdown zrReadAssetsBreakdown(const QJsonObject &o)
 ZRAssetSummaryOption zrReadAssetSummaryOption(const QJsonObject &o)
 {
     ZRAssetSummaryOption r;
-    r.stockMarketValue = amounts(o, "stockMarketValue");
-    r.holdingProfitLoss = amounts(o, "holdingProfitLoss");
+    r.stockMarketValue = zrReadCurrencyAmounts(o, "stockMarketValue");
+    r.holdingProfitLoss = zrReadCurrencyAmounts(o, "holdingProfitLoss");
     r.riskStatus = zrJsonInt(o, "riskStatus");
     return r;
 }
@@ -58,9 +53,9 @@ ZRAssetSummary zrReadAssetSummary(const QJsonObject &result)
     if (source.isEmpty())
         source = result;
     ZRAssetSummary r;
-    r.totalAssets = amounts(source, "totalAssets");
-    r.stockMarketValue = amounts(source, "stockMarketValue");
-    r.holdingProfitLoss = amounts(source, "holdingProfitLoss");
+    r.totalAssets = zrReadCurrencyAmounts(source, "totalAssets");
+    r.stockMarketValue = zrReadCurrencyAmounts(source, "stockMarketValue");
+    r.holdingProfitLoss = zrReadCurrencyAmounts(source, "holdingProfitLoss");
     r.riskStatus = zrJsonInt(source, "riskStatus");
     r.accountType = zrJsonInt(result, "accountType");
     r.option = zrReadAssetSummaryOption(zrJsonObject(source, "option"));
@@ -78,16 +73,16 @@ ZRAssetSummary zrReadAssetSummary(const QJsonObject &result)
         r.marginCallAmount = item.marginCallAmount;
     }
     if (r.todayProfitLoss.isEmpty())
-        r.todayProfitLoss = amounts(source, "todayProfitLoss");
+        r.todayProfitLoss = zrReadCurrencyAmounts(source, "todayProfitLoss");
     if (r.totalProfitLoss.isEmpty())
-        r.totalProfitLoss = amounts(source, "totalProfitLoss");
-    r.cashPurchasingPower = amounts(source, "cashPurchasingPower");
-    r.availableBalance = amounts(source, "availableBalance");
-    r.frozenBalance = amounts(source, "frozenBalance");
+        r.totalProfitLoss = zrReadCurrencyAmounts(source, "totalProfitLoss");
+    r.cashPurchasingPower = zrReadCurrencyAmounts(source, "cashPurchasingPower");
+    r.availableBalance = zrReadCurrencyAmounts(source, "availableBalance");
+    r.frozenBalance = zrReadCurrencyAmounts(source, "frozenBalance");
     return r;
 }
 
 ZRTotalAssets zrReadTotalAssets(const QJsonObject &result)
 {
-    return {amounts(result, "totalAssets")};
+    return {zrReadCurrencyAmounts(result, "totalAssets")};
 }

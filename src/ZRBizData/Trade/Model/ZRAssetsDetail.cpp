@@ -2,44 +2,35 @@
 
 #include "ZRBizData/Trade/Model/ZRTradeJsonReader.h"
 
-namespace {
-
-ZRCurrencyAmounts amounts(const QJsonObject &o, const char *key)
-{
-    return zrReadCurrencyAmounts(zrJsonObject(o, key));
-}
-
-} // namespace
-
 ZRCashCurrencyItem zrReadCashCurrencyItem(const QJsonObject &o)
 {
-    return {zrReadText(o, "currency"), zrReadDecimal(o, "totalCash"), zrReadDecimal(o, "availableWithdraw"),
+    return {zrReadUtf8Text(o, "currency"), zrReadDecimal(o, "totalCash"), zrReadDecimal(o, "availableWithdraw"),
             zrReadDecimal(o, "cashPurchasingPower")};
 }
 
 ZRAssetsDetailSummary zrReadAssetsDetailSummary(const QJsonObject &o)
 {
     ZRAssetsDetailSummary r;
-    r.totalAssets = amounts(o, "totalAssets");
-    r.stockMarketValue = amounts(o, "stockMarketValue");
-    r.holdingProfitLoss = amounts(o, "holdingProfitLoss");
-    r.todayProfitLoss = amounts(o, "todayProfitLoss");
-    r.cashPurchasingPower = amounts(o, "cashPurchasingPower");
-    r.maxPurchasingPower = amounts(o, "maxPurchasingPower");
+    r.totalAssets = zrReadCurrencyAmounts(o, "totalAssets");
+    r.stockMarketValue = zrReadCurrencyAmounts(o, "stockMarketValue");
+    r.holdingProfitLoss = zrReadCurrencyAmounts(o, "holdingProfitLoss");
+    r.todayProfitLoss = zrReadCurrencyAmounts(o, "todayProfitLoss");
+    r.cashPurchasingPower = zrReadCurrencyAmounts(o, "cashPurchasingPower");
+    r.maxPurchasingPower = zrReadCurrencyAmounts(o, "maxPurchasingPower");
     r.riskStatus = zrJsonInt(o, "riskStatus");
-    r.availableBalance = amounts(o, "availableBalance");
-    r.frozenBalance = amounts(o, "frozenBalance");
-    r.excessLiquidity = amounts(o, "excessLiquidity");
-    r.lastProfitLoss = amounts(o, "lastProfitLoss");
-    r.accumulatedProfitLoss = amounts(o, "accumulatedProfitLoss");
-    r.sellOnWayBalance = amounts(o, "sellOnWayBalance");
-    r.buyOnWayBalance = amounts(o, "buyOnWayBalance");
-    r.bondInterest = amounts(o, "bondInterest");
-    r.accumTicketInterest = amounts(o, "accumTicketInterest");
-    r.todayInterest = amounts(o, "todayInterest");
-    r.accumInterest = amounts(o, "accumInterest");
-    r.inProgressTransferIn = amounts(o, "inProgressTransferIn");
-    r.inProgressTransferOut = amounts(o, "inProgressTransferOut");
+    r.availableBalance = zrReadCurrencyAmounts(o, "availableBalance");
+    r.frozenBalance = zrReadCurrencyAmounts(o, "frozenBalance");
+    r.excessLiquidity = zrReadCurrencyAmounts(o, "excessLiquidity");
+    r.lastProfitLoss = zrReadCurrencyAmounts(o, "lastProfitLoss");
+    r.accumulatedProfitLoss = zrReadCurrencyAmounts(o, "accumulatedProfitLoss");
+    r.sellOnWayBalance = zrReadCurrencyAmounts(o, "sellOnWayBalance");
+    r.buyOnWayBalance = zrReadCurrencyAmounts(o, "buyOnWayBalance");
+    r.bondInterest = zrReadCurrencyAmounts(o, "bondInterest");
+    r.accumTicketInterest = zrReadCurrencyAmounts(o, "accumTicketInterest");
+    r.todayInterest = zrReadCurrencyAmounts(o, "todayInterest");
+    r.accumInterest = zrReadCurrencyAmounts(o, "accumInterest");
+    r.inProgressTransferIn = zrReadCurrencyAmounts(o, "inProgressTransferIn");
+    r.inProgressTransferOut = zrReadCurrencyAmounts(o, "inProgressTransferOut");
     r.hasCompleteRecord = zrJsonBool(o, "hasCompleteRecord");
     r.hasRefuseRecord = zrJsonBool(o, "hasRefuseRecord");
     r.cashCurrencyList = zrJsonRows<ZRCashCurrencyItem>(o, "cashCurrencyList", &zrReadCashCurrencyItem);
@@ -49,14 +40,14 @@ ZRAssetsDetailSummary zrReadAssetsDetailSummary(const QJsonObject &o)
 ZRAssetsMarketGroup zrReadAssetsMarketGroup(const QJsonObject &o)
 {
     ZRAssetsMarketGroup r;
-    r.totalAssets = amounts(o, "totalAssets");
+    r.totalAssets = zrReadCurrencyAmounts(o, "totalAssets");
     r.marketValue = zrReadDecimal(o, "marketValue");
     r.todayProfitLoss = zrReadDecimal(o, "todayProfitLoss");
     r.todayProfitLossPercentage = zrReadDecimal(o, "todayProfitLossPercentage");
     r.holdingProfitLoss = zrReadDecimal(o, "holdingProfitLoss");
     r.holdingCount = zrJsonInt(o, "holdingCount");
     r.positionRatio = zrReadDecimal(o, "positionRatio");
-    r.currency = zrReadText(o, "currency");
+    r.currency = zrReadUtf8Text(o, "currency");
     r.todayFilledOrderCount = zrJsonInt64(o, "todayFilledOrderCount");
     r.todayFilledAmount = zrReadDecimal(o, "todayFilledAmount");
     r.holdings = zrJsonRows<ZRHoldPosition>(o, "holdings", &zrReadHoldPosition);
@@ -78,8 +69,8 @@ ZRAssetsDetail zrReadAssetsDetail(const QJsonObject &result)
 {
     ZRAssetsDetail r;
     r.accountType = zrJsonInt(result, "accountType");
-    r.subAccountId = zrReadText(result, "subAccountId");
-    r.viewTotalAssets = amounts(zrJsonObject(result, "assetsView"), "totalAssets");
+    r.subAccountId = zrReadUtf8Text(result, "subAccountId");
+    r.viewTotalAssets = zrReadCurrencyAmounts(zrJsonObject(result, "assetsView"), "totalAssets");
     r.summary = zrReadAssetsDetailSummary(zrJsonObject(result, "assetsSummary"));
     if (r.summary.riskStatus == 0)
         r.summary.riskStatus = zrJsonInt(zrJsonObject(result, "assetDetail"), "riskStatus");
@@ -89,5 +80,5 @@ ZRAssetsDetail zrReadAssetsDetail(const QJsonObject &result)
 
 ZRCurrencyItem zrReadCurrencyItem(const QJsonObject &o)
 {
-    return {zrReadText(o, "currency"), zrReadLocalizedText(zrJsonObject(o, "desc"))};
+    return {zrReadUtf8Text(o, "currency"), zrReadLocalizedText(zrJsonObject(o, "desc"))};
 }

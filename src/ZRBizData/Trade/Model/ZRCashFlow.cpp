@@ -6,29 +6,29 @@ ZRCashFlowItem zrReadCashFlowItem(const QJsonObject &o)
 {
     ZRCashFlowItem r;
     r.flowId = zrJsonInt64(o, "flowId");
-    r.counterNo = zrReadText(o, "counterNo");
-    r.referenceId = zrReadText(o, "referenceId");
-    r.subAccountId = zrReadText(o, "subAccountId");
-    r.currency = zrReadText(o, "currency");
+    r.counterNo = zrReadUtf8Text(o, "counterNo");
+    r.referenceId = zrReadUtf8Text(o, "referenceId");
+    r.subAccountId = zrReadUtf8Text(o, "subAccountId");
+    r.currency = zrReadUtf8Text(o, "currency");
     r.amount = zrReadDecimal(o, "amount");
-    r.tradeDate = zrReadText(o, "tradeDate");
-    r.remark = zrReadText(o, "remark");
+    r.tradeDate = zrReadUtf8Text(o, "tradeDate");
+    r.remark = zrReadUtf8Text(o, "remark");
     r.flowType = zrJsonInt(o, "flowType");
     r.openBalance = zrReadDecimal(o, "openBalance");
-    r.businessType = zrReadText(o, "businessType");
+    r.businessType = zrReadUtf8Text(o, "businessType");
     r.cashBalance = zrReadDecimal(o, "cashBalance");
-    r.stockCode = zrReadText(o, "stockCode");
-    r.marketCode = zrReadText(o, "marketCode");
-    r.stockName = zrReadText(o, "stockName");
-    r.symbol = zrReadText(o, "symbol");
+    r.stockCode = zrReadUtf8Text(o, "stockCode");
+    r.marketCode = zrReadUtf8Text(o, "marketCode");
+    r.stockName = zrReadUtf8Text(o, "stockName");
+    r.symbol = zrReadUtf8Text(o, "symbol");
     r.productType = zrJsonInt(o, "productType");
     return r;
 }
 
 ZRCashFlowRecord zrReadCashFlowRecord(const QJsonObject &o)
 {
-    return {zrReadText(o, "date"), zrReadDecimal(o, "accumCashIn"), zrReadDecimal(o, "accumCashOut"),
-            zrReadText(o, "currency"), zrJsonRows<ZRCashFlowItem>(o, "list", &zrReadCashFlowItem)};
+    return {zrReadUtf8Text(o, "date"), zrReadDecimal(o, "accumCashIn"), zrReadDecimal(o, "accumCashOut"),
+            zrReadUtf8Text(o, "currency"), zrJsonRows<ZRCashFlowItem>(o, "list", &zrReadCashFlowItem)};
 }
 
 ZRCashFlowResult zrReadCashFlowResult(const QJsonObject &result)
@@ -38,7 +38,7 @@ ZRCashFlowResult zrReadCashFlowResult(const QJsonObject &result)
 
 ZRCashFlowTypeItem zrReadCashFlowTypeItem(const QJsonObject &o)
 {
-    return {zrJsonInt(o, "flowTypeId"), zrReadText(o, "flowTypeNameCn"), zrReadText(o, "flowTypeNameTc"),
+    return {zrJsonInt(o, "flowTypeId"), zrReadUtf8Text(o, "flowTypeNameCn"), zrReadUtf8Text(o, "flowTypeNameTc"),
             zrJsonRows<ZRCashFlowTypeItem>(o, "subFlowTypeList", &zrReadCashFlowTypeItem)};
 }
 
@@ -54,11 +54,11 @@ ZRCashFlowTypeListResult zrReadCashFlowTypeListResult(const QJsonObject &result)
 ZRCashStatistics zrReadCashStatistics(const QJsonObject &o)
 {
     ZRCashStatistics r;
-    r.subAccountId = zrReadText(o, "subAccountId");
-    r.aeCode = zrReadText(o, "aeCode");
-    r.channelCode = zrReadText(o, "channelCode");
-    r.firstCashDepositTime = zrReadText(o, "firstCashDepositTime");
-    r.firstCashDepositCurrency = zrReadText(o, "firstCashDepositCurrency");
+    r.subAccountId = zrReadUtf8Text(o, "subAccountId");
+    r.aeCode = zrReadUtf8Text(o, "aeCode");
+    r.channelCode = zrReadUtf8Text(o, "channelCode");
+    r.firstCashDepositTime = zrReadUtf8Text(o, "firstCashDepositTime");
+    r.firstCashDepositCurrency = zrReadUtf8Text(o, "firstCashDepositCurrency");
     r.firstCashDepositAmount = zrReadDecimal(o, "firstCashDepositAmount");
     r.firstCashDepositAmountHKD = zrReadDecimal(o, "firstCashDepositAmountHKD");
     r.firstCashDepositAmountTimes = zrJsonInt64(o, "firstCashDepositAmountTimes");

@@ -28,3 +28,8 @@ struct ZRBIZDATA_EXPORT ZRCurrencyAmounts
 // Each currency from the key of the same name. Amounts are money: read with
 // the decimal rule, so 1234567.5 stays "1234567.5".
 ZRBIZDATA_EXPORT ZRCurrencyAmounts zrReadCurrencyAmounts(const QJsonObject &object);
+// The same for the object under `key` (all empty when there is none).
+inline ZRCurrencyAmounts zrReadCurrencyAmounts(const QJsonObject &object, const char *key)
+{
+    return zrReadCurrencyAmounts(object.value(QLatin1StringView(key)).toObject());
+}

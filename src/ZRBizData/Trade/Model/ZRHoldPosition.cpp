@@ -4,11 +4,6 @@
 
 namespace {
 
-std::string trimmedDecimal(const QJsonObject &o, const char *key)
-{
-    return zrUtf8(zrJsonDecimalText(o, key).trimmed());
-}
-
 std::string holdingPercentage(const QJsonObject &o)
 {
     for (const char *key : {"holdingPlPercentage", "unrealizedPlPercentage", "profitLossPercentage"}) {
@@ -25,11 +20,11 @@ std::string holdingPercentage(const QJsonObject &o)
 ZRHoldPosition zrReadHoldPosition(const QJsonObject &o)
 {
     ZRHoldPosition r;
-    r.stockCode = zrReadText(o, "stockCode");
-    r.symbol = zrReadText(o, "symbol");
-    r.name = zrReadText(o, "name");
-    r.marketCode = zrReadText(o, "marketCode");
-    r.currency = zrReadText(o, "currency");
+    r.stockCode = zrReadUtf8Text(o, "stockCode");
+    r.symbol = zrReadUtf8Text(o, "symbol");
+    r.name = zrReadUtf8Text(o, "name");
+    r.marketCode = zrReadUtf8Text(o, "marketCode");
+    r.currency = zrReadUtf8Text(o, "currency");
     r.productType = zrJsonInt(o, "productType");
     r.quantity = zrReadQuantity(o, "quantity");
     r.quantityAvail = zrReadQuantity(o, "quantityAvail");
@@ -47,21 +42,21 @@ ZRHoldPosition zrReadHoldPosition(const QJsonObject &o)
     r.unrealizedPlPercentage = zrReadDecimal(o, "unrealizedPlPercentage");
     r.accumulatedProfitLoss = zrReadDecimal(o, "accumulatedProfitLoss");
     r.lastProfitLoss = zrReadDecimal(o, "lastProfitLoss");
-    r.maintenanceMargin = trimmedDecimal(o, "maintenanceMargin");
+    r.maintenanceMargin = zrReadTrimmedDecimal(o, "maintenanceMargin");
     r.marginValue = zrReadDecimal(o, "marginValue");
-    r.positionRatio = trimmedDecimal(o, "positionRatio");
-    r.subAccountId = zrReadText(o, "subAccountId");
-    r.expiry = zrReadText(o, "expiry");
+    r.positionRatio = zrReadTrimmedDecimal(o, "positionRatio");
+    r.subAccountId = zrReadUtf8Text(o, "subAccountId");
+    r.expiry = zrReadUtf8Text(o, "expiry");
     r.strike = zrReadDecimal(o, "strike");
-    r.right = zrReadText(o, "right");
+    r.right = zrReadUtf8Text(o, "right");
     r.multiplier = zrJsonInt(o, "multiplier");
     r.buyAble = zrJsonBool(o, "buyAble");
     r.sellAble = zrJsonBool(o, "sellAble");
     r.delay = zrJsonBool(o, "delay");
     r.sellableAmount = zrReadDecimal(o, "sellableAmount");
     r.isEcash = zrJsonBool(o, "isEcash");
-    r.isinCode = zrReadText(o, "isinCode");
-    r.updateTime = zrReadText(o, "updateTime");
+    r.isinCode = zrReadUtf8Text(o, "isinCode");
+    r.updateTime = zrReadUtf8Text(o, "updateTime");
     r.type = zrJsonInt(o, "type");
     return r;
 }
@@ -69,17 +64,17 @@ ZRHoldPosition zrReadHoldPosition(const QJsonObject &o)
 ZRComboHold zrReadComboHold(const QJsonObject &o)
 {
     ZRComboHold r;
-    r.name = zrReadText(o, "name");
-    r.marketCode = zrReadText(o, "marketCode");
-    r.stockCode = zrReadText(o, "stockCode");
-    r.symbol = zrReadText(o, "symbol");
+    r.name = zrReadUtf8Text(o, "name");
+    r.marketCode = zrReadUtf8Text(o, "marketCode");
+    r.stockCode = zrReadUtf8Text(o, "stockCode");
+    r.symbol = zrReadUtf8Text(o, "symbol");
     r.marketValue = zrReadDecimal(o, "marketValue");
     r.quantity = zrReadQuantity(o, "quantity");
     r.quantityAvail = zrReadQuantity(o, "quantityAvail");
     r.price = zrReadDecimal(o, "price");
     r.closePrice = zrReadDecimal(o, "closePrice");
     r.cost = zrReadDecimal(o, "cost");
-    r.currency = zrReadText(o, "currency");
+    r.currency = zrReadUtf8Text(o, "currency");
     r.profitLoss = zrReadDecimal(o, "profitLoss");
     r.profitLossPercentage = zrReadDecimal(o, "profitLossPercentage");
     r.holdingPlPercentage = zrReadDecimal(o, "holdingPlPercentage");
@@ -92,18 +87,18 @@ ZRComboHold zrReadComboHold(const QJsonObject &o)
     r.realizedProfitLoss = zrReadDecimal(o, "realizedProfitLoss");
     r.holdingProfitLoss = zrReadDecimal(o, "holdingProfitLoss");
     r.lastProfitLoss = zrReadDecimal(o, "lastProfitLoss");
-    r.subAccountId = zrReadText(o, "subAccountId");
-    r.isinCode = zrReadText(o, "isinCode");
+    r.subAccountId = zrReadUtf8Text(o, "subAccountId");
+    r.isinCode = zrReadUtf8Text(o, "isinCode");
     r.productType = zrJsonInt(o, "productType");
     r.isEcash = zrJsonBool(o, "isEcash");
-    r.expiry = zrReadText(o, "expiry");
+    r.expiry = zrReadUtf8Text(o, "expiry");
     r.strike = zrReadDecimal(o, "strike");
-    r.right = zrReadText(o, "right");
+    r.right = zrReadUtf8Text(o, "right");
     r.maintenanceMargin = zrReadDecimal(o, "maintenanceMargin");
-    r.contractName = zrReadText(o, "contractName");
-    r.combosType = zrReadText(o, "combosType");
-    r.combosName = zrReadText(o, "combosName");
-    r.direction = zrReadText(o, "direction");
+    r.contractName = zrReadUtf8Text(o, "contractName");
+    r.combosType = zrReadUtf8Text(o, "combosType");
+    r.combosName = zrReadUtf8Text(o, "combosName");
+    r.direction = zrReadUtf8Text(o, "direction");
     r.count = zrJsonInt(o, "count");
     r.size = zrJsonInt(o, "size");
     r.ratio = zrJsonInt(o, "ratio");
@@ -115,20 +110,20 @@ ZRComboHold zrReadComboHold(const QJsonObject &o)
 ZRSimpleHolding zrReadSimpleHolding(const QJsonObject &o)
 {
     ZRSimpleHolding r;
-    r.name = zrReadText(o, "name");
-    r.stockCode = zrReadText(o, "stockCode");
-    r.marketCode = zrReadText(o, "marketCode");
+    r.name = zrReadUtf8Text(o, "name");
+    r.stockCode = zrReadUtf8Text(o, "stockCode");
+    r.marketCode = zrReadUtf8Text(o, "marketCode");
     r.quantity = zrReadQuantity(o, "quantity");
     r.productType = zrJsonInt(o, "productType");
-    r.subAccountId = zrReadText(o, "subAccountId");
-    r.expiry = zrReadText(o, "expiry");
+    r.subAccountId = zrReadUtf8Text(o, "subAccountId");
+    r.expiry = zrReadUtf8Text(o, "expiry");
     r.strike = zrReadDecimal(o, "strike");
-    r.right = zrReadText(o, "right");
-    r.underlyingSymbol = zrReadText(o, "underlyingSymbol");
+    r.right = zrReadUtf8Text(o, "right");
+    r.underlyingSymbol = zrReadUtf8Text(o, "underlyingSymbol");
     return r;
 }
 
 ZRRecentStock zrReadRecentStock(const QJsonObject &o)
 {
-    return {zrReadText(o, "marketCode"), zrReadText(o, "stockCode"), zrReadText(o, "name")};
+    return {zrReadUtf8Text(o, "marketCode"), zrReadUtf8Text(o, "stockCode"), zrReadUtf8Text(o, "name")};
 }

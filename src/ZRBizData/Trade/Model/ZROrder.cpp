@@ -20,10 +20,6 @@ std::string quantity(const QJsonObject &o, const char *key)
 {
     return zrUtf8(zrJsonQuantityText(o, key));
 }
-std::string trimmedDecimal(const QJsonObject &o, const char *key)
-{
-    return zrUtf8(zrJsonDecimalText(o, key).trimmed());
-}
 QJsonValue member(const QJsonObject &o, const char *key)
 {
     return o.value(QLatin1StringView(key));
@@ -112,9 +108,9 @@ ZROrder zrReadOrder(const QJsonObject &o)
     if (refunded.isObject()) {
         const QJsonObject ro = refunded.toObject();
         r.hasRefundedFeeDetail = true;
-        r.refundedTotal = trimmedDecimal(ro, "refundedTotal");
-        r.refundedCommission = trimmedDecimal(ro, "refundedCommission");
-        r.refundedPlatformFee = trimmedDecimal(ro, "refundedPlatformFee");
+        r.refundedTotal = zrReadTrimmedDecimal(ro, "refundedTotal");
+        r.refundedCommission = zrReadTrimmedDecimal(ro, "refundedCommission");
+        r.refundedPlatformFee = zrReadTrimmedDecimal(ro, "refundedPlatformFee");
     }
 
     const QJsonValue coupon = member(o, "noloadCoupon");

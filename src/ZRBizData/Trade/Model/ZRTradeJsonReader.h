@@ -52,7 +52,7 @@ inline std::string zrUtf8(const QString &text)
 }
 
 // The rules on a member, as UTF-8.
-inline std::string zrReadText(const QJsonObject &object, const char *key)
+inline std::string zrReadUtf8Text(const QJsonObject &object, const char *key)
 {
     return zrUtf8(zrJsonText(object, key));
 }
@@ -63,6 +63,11 @@ inline std::string zrReadDecimal(const QJsonObject &object, const char *key)
 inline std::string zrReadQuantity(const QJsonObject &object, const char *key)
 {
     return zrUtf8(zrJsonQuantityText(object, key));
+}
+// The decimal text without surrounding blanks.
+inline std::string zrReadTrimmedDecimal(const QJsonObject &object, const char *key)
+{
+    return zrUtf8(zrJsonDecimalText(object, key).trimmed());
 }
 // True only for the JSON literal true.
 inline bool zrJsonBool(const QJsonObject &object, const char *key)

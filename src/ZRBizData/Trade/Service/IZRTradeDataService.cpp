@@ -3,19 +3,19 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 
 namespace {
-IZRTradeDataService *g_instance = nullptr;
+IZRTradeDataService *g_tradeDataService = nullptr;
 }
 
 IZRTradeDataService::~IZRTradeDataService() = default;
 
 IZRTradeDataService *IZRTradeDataService::instance()
 {
-    return g_instance;
+    return g_tradeDataService;
 }
 
 void IZRTradeDataService::setInstance(IZRTradeDataService *service)
 {
-    g_instance = service;
+    g_tradeDataService = service;
 }
 
 // An implementation without an order entry refuses every write inside the

@@ -15,11 +15,6 @@ constexpr int kPanelHeaderHeight = 56;
 constexpr int kPanelRow = 24;
 constexpr int kQWidgetMaxSize = 16777215;
 
-QColor tokenColor(const char *token)
-{
-    const auto color = ZRUiResProvider::instance().color(QLatin1String(token));
-    return color ? *color : QColor();
-}
 } // namespace
 
 CZRIndependentPopupHeader::CZRIndependentPopupHeader(CZRIndependentPopup *popup, QWidget *parent)
@@ -417,9 +412,9 @@ void CZRIndependentPopupHeader::mouseDoubleClickEvent(QMouseEvent *event)
 void CZRIndependentPopupHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), tokenColor("ct-block-prominent"));
+    painter.fillRect(rect(), zrColorOf("ct-block-prominent"));
     if (m_type == CZRIndependentPopup::kPanel)
-        painter.fillRect(QRect(0, kPanelRow, width(), 32), tokenColor("ct-block-primary"));
+        painter.fillRect(QRect(0, kPanelRow, width(), 32), zrColorOf("ct-block-primary"));
 }
 
 void CZRIndependentPopupHeader::resizeEvent(QResizeEvent *event)

@@ -13,11 +13,6 @@
 namespace {
 const char *const kFeedbackProperty = "zrStateFeedbackEnabled";
 
-QColor tokenColor(const char *token)
-{
-    const auto color = ZRUiResProvider::instance().color(QLatin1String(token));
-    return color ? *color : QColor();
-}
 } // namespace
 
 CZRPopupAction::CZRPopupAction(QWidget *parent)
@@ -126,9 +121,9 @@ void CZRPopupAction::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (!m_static && !m_keepIconColors && property(kFeedbackProperty).toBool() && isEnabled()
         && (isDown() || underMouse()))
-        painter.fillRect(rect(), tokenColor(isDown() ? "ct-block-pressed" : "ct-block-hover"));
+        painter.fillRect(rect(), zrColorOf(isDown() ? "ct-block-pressed" : "ct-block-hover"));
     if (!m_static && hasFocus()) {
-        painter.setPen(tokenColor("ct-line-separator"));
+        painter.setPen(zrColorOf("ct-line-separator"));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }

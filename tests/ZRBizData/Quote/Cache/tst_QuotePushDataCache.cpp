@@ -6,7 +6,7 @@ using namespace quotecachetest;
 
 namespace {
 
-const QString kCode = QStringLiteral("usAAPL");
+const QString kPushCode = QStringLiteral("usAAPL");
 
 constexpr ZRMinutePeriod kNight = ZRMinutePeriod::Night;
 constexpr ZRMinutePeriod kPre = ZRMinutePeriod::Pre;
@@ -51,25 +51,25 @@ TEST_F(PushDataCacheTest, TicksAndPointsKeepTheNewest)
     for (qint64 id = 1; id <= 201; ++id) {
         ZRTradeDetail t;
         t.id = id;
-        cache.appendTick(kCode, t);
+        cache.appendTick(kPushCode, t);
     }
-    QList<ZRTradeDetail> ticks = cache.getTicks(kCode, 1000);
+    QList<ZRTradeDetail> ticks = cache.getTicks(kPushCode, 1000);
     ASSERT_EQ(ticks.size(), 200);
     EXPECT_EQ(ticks.first().id, 2);
     EXPECT_EQ(ticks.last().id, 201);
-    ticks = cache.getTicks(kCode, 50);
+    ticks = cache.getTicks(kPushCode, 50);
     ASSERT_EQ(ticks.size(), 50);
     EXPECT_EQ(ticks.first().id, 152);
     EXPECT_EQ(ticks.last().id, 201);
-    EXPECT_EQ(cache.getTicks(kCode, 200).size(), 200);
-    EXPECT_TRUE(cache.getTicks(kCode, 0).isEmpty());
-    EXPECT_TRUE(cache.getTicks(kCode, -5).isEmpty());
+    EXPECT_EQ(cache.getTicks(kPushCode, 200).size(), 200);
+    EXPECT_TRUE(cache.getTicks(kPushCode, 0).isEmpty());
+    EXPECT_TRUE(cache.getTicks(kPushCode, -5).isEmpty());
     EXPECT_TRUE(cache.getTicks(QStringLiteral("none"), 5).isEmpty());
 
     // Points of one minute accumulate; the list keeps 400.
     for (int i = 0; i < 401; ++i)
-        cache.appendMinutePoint(kCode, point(930 + i / 2, kRegular, i));
-    const QList<ZRMinuteData> minute = cache.getMinute(kCode);
+        cache.appendMinutePoint(kPushCode, point(930 + i / 2, kRegular, i));
+    const QList<ZRMinuteData> minute = cache.getMinute(kPushCode);
     ASSERT_EQ(minute.size(), 400);
     EXPECT_EQ(minute.first().price, 1);
     EXPECT_EQ(minute.last().price, 400);
@@ -79,14 +79,14 @@ TEST_F(PushDataCacheTest, DaysAreBoundedAndReadByDateOrCount)
 {
     // The 17th day by date drops the smallest, from single days ...
     for (qint64 d = 20240101; d <= 20240117; ++d)
-        cache.putDayMinute(kCode, day(d, d - 1, {point(930, kRegular)}));
-    QList<ZRHistoryMinData> days = cache.getDayMinutes(kCode, 0);
+        cache.putDayMinute(kPushCode, day(d, d - 1, {point(930, kRegular)}));
+    QList<ZRHistoryMinData> days = cache.getDayMinutes(kPushCode, 0);
     ASSERT_EQ(days.size(), 16);
     EXPECT_EQ(days.first().date, 20240102);
     EXPECT_EQ(days.last().date, 20240117);
     // ... even when the 17th is older than all others.
-    cache.putDayMinute(kCode, day(20231231, 20231230));
-    EXPECT_EQ(cache.getDayMinutes(kCode, 0).first().date, 20240102);
+    cache.putDayMinute(kPushCode, day(20231231, 20231230));
+    EXPECT_EQ(cache.getDayMinutes(kPushCode, 0).first().date, 20240102);
 
     // ... and from a whole list, whose later entry of a date wins.
     QList<ZRHistoryMinData> list;
@@ -95,21 +95,21 @@ TEST_F(PushDataCacheTest, DaysAreBoundedAndReadByDateOrCount)
     ZRHistoryMinData again = day(20240210, 20240209);
     again.total = 5;
     list << again;
-    cache.putDayMinutes(kCode, list);
-    days = cache.getDayMinutes(kCode, 0);
+    cache.putDayMinutes(kPushCode, list);
+    days = cache.getDayMinutes(kPushCode, 0);
     ASSERT_EQ(days.size(), 16);
     EXPECT_EQ(days.first().date, 20240202);
-    EXPECT_EQ(cache.getDayMinute(kCode, 20240210)->total, 5);
-    EXPECT_FALSE(cache.getDayMinute(kCode, 20240201).has_value());
-    EXPECT_FALSE(cache.getDayMinute(kCode, 20240117).has_value()) << "the list replaces all days";
+    EXPECT_EQ(cache.getDayMinute(kPushCode, 20240210)->total, 5);
+    EXPECT_FALSE(cache.getDayMinute(kPushCode, 20240201).has_value());
+    EXPECT_FALSE(cache.getDayMinute(kPushCode, 20240117).has_value()) << "the list replaces all days";
 
-    EXPECT_EQ(datesOf(cache.getDayMinutes(kCode, 3)), (QList<qint64>{20240215, 20240216, 20240217}));
-    EXPECT_EQ(cache.getDayMinutes(kCode, 16).size(), 16);
-    EXPECT_EQ(cache.getDayMinutes(kCode, 99).size(), 16);
-    EXPECT_EQ(cache.getDayMinutes(kCode, -1).size(), 16);
+    EXPECT_EQ(datesOf(cache.getDayMinutes(kPushCode, 3)), (QList<qint64>{20240215, 20240216, 20240217}));
+    EXPECT_EQ(cache.getDayMinutes(kPushCode, 16).size(), 16);
+    EXPECT_EQ(cache.getDayMinutes(kPushCode, 99).size(), 16);
+    EXPECT_EQ(cache.getDayMinutes(kPushCode, -1).size(), 16);
     // An empty list changes nothing.
-    cache.putDayMinutes(kCode, {});
-    EXPECT_EQ(cache.getDayMinutes(kCode, 0).size(), 16);
+    cache.putDayMinutes(kPushCode, {});
+    EXPECT_EQ(cache.getDayMinutes(kPushCode, 0).size(), 16);
 }
 
 TEST_F(PushDataCacheTest, PutDayMinuteUpdatesTheDayAndMergesItsPoints)
@@ -118,15 +118,15 @@ TEST_F(PushDataCacheTest, PutDayMinuteUpdatesTheDayAndMergesItsPoints)
     first.nextDate = 20240104;
     first.total = 390;
     first.pClose = 100;
-    cache.putDayMinutes(kCode, {first});
+    cache.putDayMinutes(kPushCode, {first});
 
     ZRHistoryMinData update = day(20240103, 20240101, {point(931, kRegular, 2), point(931, kPost, 3), point(929, kRegular, 4)});
     update.nextDate = 99;
     update.total = 99;
     update.pClose = 101;
     update.power = 2;
-    cache.putDayMinute(kCode, update);
-    const ZRHistoryMinData d = cache.getDayMinute(kCode, 20240103).value();
+    cache.putDayMinute(kPushCode, update);
+    const ZRHistoryMinData d = cache.getDayMinute(kPushCode, 20240103).value();
     EXPECT_EQ(d.preDate, 20240101);
     EXPECT_EQ(d.pClose, 101);
     EXPECT_EQ(d.power, 2);
@@ -137,14 +137,14 @@ TEST_F(PushDataCacheTest, PutDayMinuteUpdatesTheDayAndMergesItsPoints)
 
     // A new day takes neither nextDate nor total.
     update.date = 20240104;
-    cache.putDayMinute(kCode, update);
-    EXPECT_EQ(cache.getDayMinute(kCode, 20240104)->nextDate, 0);
-    EXPECT_EQ(cache.getDayMinute(kCode, 20240104)->total, 0);
+    cache.putDayMinute(kPushCode, update);
+    EXPECT_EQ(cache.getDayMinute(kPushCode, 20240104)->nextDate, 0);
+    EXPECT_EQ(cache.getDayMinute(kPushCode, 20240104)->total, 0);
 
     // A changed previous date moves the evening points along.
-    cache.putDayMinutes(kCode, {day(20240110, 20240109, {point(2030, kNight), point(100, kNight)})});
-    cache.putDayMinute(kCode, day(20240110, 20240111, {point(200, kNight)}));
-    EXPECT_EQ(pointsOf(*cache.getDayMinute(kCode, 20240110)), (QStringList{"100/3", "200/3", "2030/3"}));
+    cache.putDayMinutes(kPushCode, {day(20240110, 20240109, {point(2030, kNight), point(100, kNight)})});
+    cache.putDayMinute(kPushCode, day(20240110, 20240111, {point(200, kNight)}));
+    EXPECT_EQ(pointsOf(*cache.getDayMinute(kPushCode, 20240110)), (QStringList{"100/3", "200/3", "2030/3"}));
 }
 
 TEST_F(PushDataCacheTest, PointsSortByTradingDayOrder)
@@ -154,19 +154,19 @@ TEST_F(PushDataCacheTest, PointsSortByTradingDayOrder)
     const QList<ZRMinuteData> shuffled{point(1600, kPost), point(930, kRegular), point(100, kNight),
                                        point(2030, kNight), point(400, kPre), point(2359, kNight),
                                        point(2000, kPost)};
-    cache.putDayMinutes(kCode, {day(20240103, 20240102, shuffled)});
-    EXPECT_EQ(pointsOf(*cache.getDayMinute(kCode, 20240103)),
+    cache.putDayMinutes(kPushCode, {day(20240103, 20240102, shuffled)});
+    EXPECT_EQ(pointsOf(*cache.getDayMinute(kPushCode, 20240103)),
               (QStringList{"2030/3", "2359/3", "100/3", "400/1", "930/0", "1600/2", "2000/2"}));
 
     // Without a previous date the calendar day before is used, across a year.
-    cache.putDayMinutes(kCode, {day(20240101, 0, {point(100, kNight), point(2030, kNight)})});
-    EXPECT_EQ(pointsOf(*cache.getDayMinute(kCode, 20240101)), (QStringList{"2030/3", "100/3"}));
+    cache.putDayMinutes(kPushCode, {day(20240101, 0, {point(100, kNight), point(2030, kNight)})});
+    EXPECT_EQ(pointsOf(*cache.getDayMinute(kPushCode, 20240101)), (QStringList{"2030/3", "100/3"}));
 
     // Equal keys: night first, then by period; otherwise arrival order.
-    cache.putDayMinutes(kCode, {day(20240105, 20240104,
+    cache.putDayMinutes(kPushCode, {day(20240105, 20240104,
                                     {point(930, kPre, 1), point(930, kRegular, 2), point(930, kNight, 3),
                                      point(930, kRegular, 4)})});
-    const ZRHistoryMinData d = *cache.getDayMinute(kCode, 20240105);
+    const ZRHistoryMinData d = *cache.getDayMinute(kPushCode, 20240105);
     EXPECT_EQ(pointsOf(d), (QStringList{"930/3", "930/0", "930/0", "930/1"}));
     EXPECT_EQ(d.data[1].price, 2);
     EXPECT_EQ(d.data[2].price, 4);
@@ -182,7 +182,7 @@ TEST_F(PushDataCacheTest, PushedPointsLandInTheirTradingDay)
         QList<ZRMinuteData> open = points(2000, lastNight, kNight);
         if (preMarket)
             open += points(400, 410, kPre);
-        cache.putDayMinutes(kCode, {day(20240102, 20240101, full), day(20240103, 20240102, open)});
+        cache.putDayMinutes(kPushCode, {day(20240102, 20240101, full), day(20240103, 20240102, open)});
     };
     struct Case
     {
@@ -216,11 +216,11 @@ TEST_F(PushDataCacheTest, PushedPointsLandInTheirTradingDay)
         SCOPED_TRACE(c.what);
         seed(c.lastNight, c.preMarket);
         if (c.quoteDate != 0)
-            cache.putQuote(kCode, tick(kCode, ("{\"qtDate\": " + std::to_string(c.quoteDate) + "}").c_str()));
-        const QList<ZRHistoryMinData> before = cache.getDayMinutes(kCode, 0);
+            cache.putQuote(kPushCode, tick(kPushCode, ("{\"qtDate\": " + std::to_string(c.quoteDate) + "}").c_str()));
+        const QList<ZRHistoryMinData> before = cache.getDayMinutes(kPushCode, 0);
         ZRTestLogCapture caseLog;
-        EXPECT_EQ(cache.mergeDayMinutePoint(kCode, c.point), c.placedIn != 0);
-        for (const ZRHistoryMinData &d : cache.getDayMinutes(kCode, 0)) {
+        EXPECT_EQ(cache.mergeDayMinutePoint(kPushCode, c.point), c.placedIn != 0);
+        for (const ZRHistoryMinData &d : cache.getDayMinutes(kPushCode, 0)) {
             const ZRHistoryMinData *old = nullptr;
             for (const ZRHistoryMinData &b : before)
                 old = b.date == d.date ? &b : old;
@@ -236,12 +236,12 @@ TEST_F(PushDataCacheTest, PushedPointsLandInTheirTradingDay)
 
 TEST_F(PushDataCacheTest, PushedPointReplacesItsMinuteOnlyWithinItsPeriod)
 {
-    cache.putDayMinutes(kCode, {day(20240103, 20240102, {point(930, kPre, 1), point(930, kRegular, 1)})});
-    ASSERT_TRUE(cache.mergeDayMinutePoint(kCode, point(930, kRegular, 2)));
-    EXPECT_EQ(pointsOf(*cache.getDayMinute(kCode, 20240103)), (QStringList{"930/0", "930/1"}));
-    EXPECT_EQ(cache.getDayMinute(kCode, 20240103)->data[0].price, 2);
-    ASSERT_TRUE(cache.mergeDayMinutePoint(kCode, point(930, kPost, 3)));
-    EXPECT_EQ(pointsOf(*cache.getDayMinute(kCode, 20240103)), (QStringList{"930/0", "930/1", "930/2"}));
+    cache.putDayMinutes(kPushCode, {day(20240103, 20240102, {point(930, kPre, 1), point(930, kRegular, 1)})});
+    ASSERT_TRUE(cache.mergeDayMinutePoint(kPushCode, point(930, kRegular, 2)));
+    EXPECT_EQ(pointsOf(*cache.getDayMinute(kPushCode, 20240103)), (QStringList{"930/0", "930/1"}));
+    EXPECT_EQ(cache.getDayMinute(kPushCode, 20240103)->data[0].price, 2);
+    ASSERT_TRUE(cache.mergeDayMinutePoint(kPushCode, point(930, kPost, 3)));
+    EXPECT_EQ(pointsOf(*cache.getDayMinute(kPushCode, 20240103)), (QStringList{"930/0", "930/1", "930/2"}));
 
     // Nothing cached for a code: dropped without a line.
     EXPECT_FALSE(cache.mergeDayMinutePoint(QStringLiteral("usMSFT"), point(930, kRegular)));
@@ -316,14 +316,14 @@ TEST_F(PushDataCacheTest, MarketStatusChoice)
 TEST_F(PushDataCacheTest, CachedDataByTopicAndRemoval)
 {
     const QString other = QStringLiteral("hk00700");
-    cache.putQuote(kCode, ZRQuoteTick());
-    cache.putBriefQuote(kCode, ZRBriefQuote());
-    cache.putOrderbook(kCode, ZROrderbook());
-    cache.putBrokerQueue(kCode, ZRBrokerQueue());
-    cache.putSessionSlice(kCode, ZRQuoteSessionSlice());
-    cache.appendTick(kCode, ZRTradeDetail());
-    cache.putKline(kCode, ZRKlineType::Day, ZRAdjustType::None, ZRKlineData());
-    cache.putKline(kCode, ZRKlineType::Day, ZRAdjustType::Forward, ZRKlineData());
+    cache.putQuote(kPushCode, ZRQuoteTick());
+    cache.putBriefQuote(kPushCode, ZRBriefQuote());
+    cache.putOrderbook(kPushCode, ZROrderbook());
+    cache.putBrokerQueue(kPushCode, ZRBrokerQueue());
+    cache.putSessionSlice(kPushCode, ZRQuoteSessionSlice());
+    cache.appendTick(kPushCode, ZRTradeDetail());
+    cache.putKline(kPushCode, ZRKlineType::Day, ZRAdjustType::None, ZRKlineData());
+    cache.putKline(kPushCode, ZRKlineType::Day, ZRAdjustType::Forward, ZRKlineData());
     cache.putDayMinutes(other, {day(20240102, 0)});
     cache.putMarketStatus(QStringLiteral("us"), status(QStringLiteral("us"), 4), true);
 
@@ -334,27 +334,27 @@ TEST_F(PushDataCacheTest, CachedDataByTopicAndRemoval)
         bool has;
     };
     const Case cases[] = {
-        {"qt", kCode, true},       {"mqt", kCode, true},   {"ob", kCode, true},   {"tk", kCode, true},
-        {"bq", kCode, true},       {"min", kCode, false},  {"min", other, true},  {"mkt", QStringLiteral("us"), true},
-        {"mkt", kCode, false},     {"QT", kCode, false},   {"kline", kCode, false}, {"qt", other, false},
-        {"", kCode, false},
+        {"qt", kPushCode, true},       {"mqt", kPushCode, true},   {"ob", kPushCode, true},   {"tk", kPushCode, true},
+        {"bq", kPushCode, true},       {"min", kPushCode, false},  {"min", other, true},  {"mkt", QStringLiteral("us"), true},
+        {"mkt", kPushCode, false},     {"QT", kPushCode, false},   {"kline", kPushCode, false}, {"qt", other, false},
+        {"", kPushCode, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(cache.hasCachedData(QString::fromLatin1(c.topic), c.code), c.has) << c.topic << " " << c.code.toStdString();
-    cache.appendMinutePoint(kCode, point(930, kRegular));
-    EXPECT_TRUE(cache.hasCachedData(QStringLiteral("min"), kCode));
+    cache.appendMinutePoint(kPushCode, point(930, kRegular));
+    EXPECT_TRUE(cache.hasCachedData(QStringLiteral("min"), kPushCode));
 
     // Removing a series drops only it; removing a code drops everything of it but statuses.
-    cache.removeKline(kCode, ZRKlineType::Day, ZRAdjustType::None);
-    EXPECT_FALSE(cache.getKline(kCode, ZRKlineType::Day, ZRAdjustType::None).has_value());
-    EXPECT_TRUE(cache.getKline(kCode, ZRKlineType::Day, ZRAdjustType::Forward).has_value());
-    cache.removeKline(kCode, ZRKlineType::Week, ZRAdjustType::None);
+    cache.removeKline(kPushCode, ZRKlineType::Day, ZRAdjustType::None);
+    EXPECT_FALSE(cache.getKline(kPushCode, ZRKlineType::Day, ZRAdjustType::None).has_value());
+    EXPECT_TRUE(cache.getKline(kPushCode, ZRKlineType::Day, ZRAdjustType::Forward).has_value());
+    cache.removeKline(kPushCode, ZRKlineType::Week, ZRAdjustType::None);
     cache.removeKline(QStringLiteral("none"), ZRKlineType::Day, ZRAdjustType::None);
-    cache.removeCode(kCode);
+    cache.removeCode(kPushCode);
     for (const char *topic : {"qt", "mqt", "ob", "tk", "bq", "min"})
-        EXPECT_FALSE(cache.hasCachedData(QString::fromLatin1(topic), kCode)) << topic;
-    EXPECT_FALSE(cache.getQuoteSessionSlice(kCode).has_value());
-    EXPECT_FALSE(cache.getKline(kCode, ZRKlineType::Day, ZRAdjustType::Forward).has_value());
+        EXPECT_FALSE(cache.hasCachedData(QString::fromLatin1(topic), kPushCode)) << topic;
+    EXPECT_FALSE(cache.getQuoteSessionSlice(kPushCode).has_value());
+    EXPECT_FALSE(cache.getKline(kPushCode, ZRKlineType::Day, ZRAdjustType::Forward).has_value());
     EXPECT_TRUE(cache.hasCachedData(QStringLiteral("min"), other));
     EXPECT_TRUE(cache.hasCachedData(QStringLiteral("mkt"), QStringLiteral("us")));
     cache.clear();
@@ -364,23 +364,23 @@ TEST_F(PushDataCacheTest, CachedDataByTopicAndRemoval)
 
 TEST_F(PushDataCacheTest, ReadsAreIndependentCopies)
 {
-    cache.putQuote(kCode, tick(kCode, R"({"price": 1})"));
-    ZRQuoteTick copy = cache.getQuote(kCode).value();
+    cache.putQuote(kPushCode, tick(kPushCode, R"({"price": 1})"));
+    ZRQuoteTick copy = cache.getQuote(kPushCode).value();
     copy.raw.insert(QStringLiteral("price"), 2);
     copy.price = 2;
-    EXPECT_EQ(cache.getQuote(kCode)->price, 1);
-    EXPECT_EQ(cache.getQuote(kCode)->raw.value(QLatin1StringView("price")).toInt(), 1);
+    EXPECT_EQ(cache.getQuote(kPushCode)->price, 1);
+    EXPECT_EQ(cache.getQuote(kPushCode)->raw.value(QLatin1StringView("price")).toInt(), 1);
 
     // An exclusive step sees and writes the stores as one.
     const bool seen = cache.update([&](ZRQuotePushDataCache::Section &s) {
-        const ZRQuoteTick *held = s.quote(kCode);
+        const ZRQuoteTick *held = s.quote(kPushCode);
         if (!held)
             return false;
         ZRQuoteTick next = *held;
         next.price += 10;
-        s.setQuote(kCode, next);
+        s.setQuote(kPushCode, next);
         return true;
     });
     EXPECT_TRUE(seen);
-    EXPECT_EQ(cache.getQuote(kCode)->price, 11);
+    EXPECT_EQ(cache.getQuote(kPushCode)->price, 11);
 }

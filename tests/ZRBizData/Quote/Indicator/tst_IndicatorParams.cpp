@@ -1,4 +1,5 @@
 #include "IndicatorTestSupport.h"
+#include "common/ZRTestJson.h"
 
 #include "ZRBizData/Quote/Indicator/ZRIndicatorARBR.h"
 #include "ZRBizData/Quote/Indicator/ZRIndicatorBOLL.h"
@@ -11,22 +12,17 @@
 
 namespace {
 
-const QList<EnZRIndicatorType> kAllTypes = {
+const QList<EnZRIndicatorType> kParamTypes = {
     EnZRIndicatorType::MA,   EnZRIndicatorType::EMA, EnZRIndicatorType::BOLL, EnZRIndicatorType::SAR,
     EnZRIndicatorType::VOL,  EnZRIndicatorType::MACD, EnZRIndicatorType::KDJ, EnZRIndicatorType::RSI,
     EnZRIndicatorType::WR,   EnZRIndicatorType::DMA, EnZRIndicatorType::ARBR, EnZRIndicatorType::EMV,
     EnZRIndicatorType::CR,
 };
 
-QJsonObject parse(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
 std::unique_ptr<ZRIndicatorParam> paramFor(const QJsonObject &json)
 {
     const QString tag = json.value(QStringLiteral("type")).toString();
-    for (EnZRIndicatorType type : kAllTypes) {
+    for (EnZRIndicatorType type : kParamTypes) {
         auto param = ZRIndicatorCalculator::defaultParam(type);
         if (param->name() == tag)
             return param;
@@ -38,7 +34,7 @@ std::unique_ptr<ZRIndicatorParam> paramFor(const QJsonObject &json)
 QJsonObject applied(const char *tag, const char *input)
 {
     auto param = paramFor(QJsonObject{{QStringLiteral("type"), QLatin1StringView(tag)}});
-    param->fromJson(parse(input));
+    param->fromJson(zrtest::jsonObject(input));
     return param->toJson();
 }
 
@@ -67,11 +63,11 @@ TEST(IndicatorParam, DefaultsTheirStoredFormAndText)
         {EnZRIndicatorType::EMV, R"({"type":"EMV","period":14,"maPeriod":9})", "14,9"},
         {EnZRIndicatorType::CR, R"({"type":"CR","period":26,"maPeriods":[5,10,20,60]})", "26,5,10,20,60"},
     };
-    ASSERT_EQ(cases.size(), kAllTypes.size());
+    ASSERT_EQ(cases.size(), kParamTypes.size());
     for (const Case &c : cases) {
         const auto param = ZRIndicatorCalculator::defaultParam(c.type);
         ASSERT_TRUE(param) << c.json;
-        const QJsonObject expected = parse(c.json);
+        const QJsonObject expected = zrtest::jsonObject(c.json);
         EXPECT_EQ(param->type(), c.type);
         EXPECT_EQ(param->name(), expected.value(QStringLiteral("type")).toString());
         EXPECT_EQ(param->toJson(), expected) << c.json;
@@ -107,7 +103,7 @@ TEST(IndicatorParam, StoredFormRoundTrips)
         R"({"type":"CR","period":10,"maPeriods":[3,6]})",
     };
     for (const char *text : stored) {
-        const QJsonObject json = parse(text);
+        const QJsonObject json = zrtest::jsonObject(text);
         auto param = paramFor(json);
         ASSERT_TRUE(param) << text;
         param->fromJson(json);
@@ -168,13 +164,13 @@ TEST(IndicatorParam, ReadingNormalisesEverySetting)
         {"CR", R"({"maPeriods":[3],"maPeriod":7})", R"({"type":"CR","period":26,"maPeriods":[3]})"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(applied(c.tag, c.input), parse(c.expected)) << c.tag << " " << c.input;
+        EXPECT_EQ(applied(c.tag, c.input), zrtest::jsonObject(c.expected)) << c.tag << " " << c.input;
 }
 
 TEST(IndicatorParam, ReadingNeverChangesTypeOrName)
 {
     ZRIndicatorMA ma;
-    ma.fromJson(parse(R"({"type":"KDJ","name":"other","periods":[8]})"));
+    ma.fromJson(zrtest::jsonObject(R"({"type":"KDJ","name":"other","periods":[8]})"));
     EXPECT_EQ(ma.type(), EnZRIndicatorType::MA);
     EXPECT_EQ(ma.name(), QStringLiteral("MA"));
     EXPECT_EQ(ma.periods, QList<int>{8});
@@ -193,7 +189,7 @@ TEST(IndicatorParam, CloneCopyAndMoveKeepTheClass)
     cloned->maPeriods.append(30);
     EXPECT_EQ(vol.maPeriods, (QList<int>{3, 9}));
 
-    for (EnZRIndicatorType type : kAllTypes) {
+    for (EnZRIndicatorType type : kParamTypes) {
         const auto param = ZRIndicatorCalculator::defaultParam(type);
         const auto copy = param->clone();
         EXPECT_EQ(copy->type(), type);

@@ -2,6 +2,7 @@
 #include "ZRBizData/Quote/Kline/ZRKlineData.h"
 #include "ZRBizData/Quote/Kline/ZRKlineItem.h"
 #include "ZRBizData/Quote/Kline/ZRMinuteData.h"
+#include "common/ZRTestJson.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@ QJsonObject fixture(const char *name)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-QJsonObject parse(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
 }
 
 void expectBar(const ZRKlineItem &bar, qint64 time, qint64 open, qint64 close, qint64 high,
@@ -73,7 +69,7 @@ TEST(KlineData, MissingOrMistypedKeysGiveDefaults)
 
     // "power" and "total" are read as whole 32-bit numbers only.
     const ZRKlineData odd = ZRKlineData::fromJson(
-        parse(R"({"power": 2.5, "total": 4294967296, "list": {"time": 1}})"), QString(), ZRKlineType::Day);
+        zrtest::jsonObject(R"({"power": 2.5, "total": 4294967296, "list": {"time": 1}})"), QString(), ZRKlineType::Day);
     EXPECT_EQ(odd.power, 0);
     EXPECT_EQ(odd.total, 0);
     EXPECT_TRUE(odd.list.isEmpty());
@@ -106,7 +102,7 @@ TEST(KlineData, InspectionTextShowsTheFirstFiveBars)
 
 TEST(MinuteData, ReadsPointFieldsInOrder)
 {
-    const ZRMinuteData point = ZRMinuteData::fromJson(parse(
+    const ZRMinuteData point = ZRMinuteData::fromJson(zrtest::jsonObject(
         R"({"time": 930, "price": 123456, "vol": 800, "turnover": 98764800, "avg": 123450.9, "period": 3})"));
     EXPECT_EQ(point.time, 930);
     EXPECT_EQ(point.price, 123456);
@@ -119,7 +115,7 @@ TEST(MinuteData, ReadsPointFieldsInOrder)
 
     // "period" is read as a whole 32-bit number; anything else leaves intraday.
     for (const char *json : {R"({"period": 1.5})", R"({"period": "2"})", R"({})"})
-        EXPECT_EQ(ZRMinuteData::fromJson(parse(json)).period, ZRMinutePeriod::Intraday) << json;
+        EXPECT_EQ(ZRMinuteData::fromJson(zrtest::jsonObject(json)).period, ZRMinutePeriod::Intraday) << json;
 }
 
 TEST(HistoryMinData, ReadsDayAndItsPoints)

@@ -1,5 +1,6 @@
 // Corporate-action dots, action reminders, IPO calendar and holidays.
 #include "ModelFixtures.h"
+#include "common/ZRTestJson.h"
 
 #include "ZRBizData/Quote/Model/ZRActionDot.h"
 #include "ZRBizData/Quote/Model/ZRActionReminderItem.h"
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject object(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 QJsonObject calendarPart(const char *key, int index = -1)
 {
@@ -71,7 +67,7 @@ TEST(Calendar, RemindersHolidaysIpo)
     EXPECT_TRUE(ipo.ipoCancel);
     EXPECT_EQ(ipo.progress, 2);
     EXPECT_TRUE(ipo.toDisplayString().contains(QStringLiteral("\n  issueDate: (空)\n")));
-    EXPECT_FALSE(ZRIPOCalendar::fromJson(object(R"({"ipoCancel":1})")).ipoCancel);
+    EXPECT_FALSE(ZRIPOCalendar::fromJson(zrtest::jsonObject(R"({"ipoCancel":1})")).ipoCancel);
 }
 
 // The calendar family's texts.

@@ -1,6 +1,7 @@
 // Order books and broker queues: levels, exchanges, broker ids, option legs
 // and their inspection texts.
 #include "ModelFixtures.h"
+#include "common/ZRTestJson.h"
 
 #include "ZRBizData/Quote/Model/ZRBrokerHold.h"
 #include "ZRBizData/Quote/Model/ZRBrokerNameItem.h"
@@ -12,15 +13,6 @@
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QJsonObject object(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-} // namespace
 
 TEST(Orderbook, LevelReadingTable)
 {
@@ -42,7 +34,7 @@ TEST(Orderbook, LevelReadingTable)
         {R"({"exchange":7})", 0, 0, 0, ""},
     };
     for (const auto &c : cases) {
-        const ZROrderbookItem level = ZROrderbookItem::fromJson(object(c.json));
+        const ZROrderbookItem level = ZROrderbookItem::fromJson(zrtest::jsonObject(c.json));
         EXPECT_EQ(level.price, c.price) << c.json;
         EXPECT_EQ(level.volume, c.volume) << c.json;
         EXPECT_EQ(level.orderCount, c.count) << c.json;
@@ -74,13 +66,13 @@ TEST(Orderbook, BookFromFixture)
 
 TEST(Orderbook, PowerCodeAndMissingSides)
 {
-    EXPECT_EQ(ZROrderbook::fromJson(object(R"({"power":"2"})"), QString()).power, 0);
-    EXPECT_EQ(ZROrderbook::fromJson(object(R"({"power":2.0})"), QString()).power, 2);
-    const ZROrderbook b = ZROrderbook::fromJson(object(R"({"code":"other","buyOrders":[{"p":1}],"sellOrders":{}})"), QString());
+    EXPECT_EQ(ZROrderbook::fromJson(zrtest::jsonObject(R"({"power":"2"})"), QString()).power, 0);
+    EXPECT_EQ(ZROrderbook::fromJson(zrtest::jsonObject(R"({"power":2.0})"), QString()).power, 2);
+    const ZROrderbook b = ZROrderbook::fromJson(zrtest::jsonObject(R"({"code":"other","buyOrders":[{"p":1}],"sellOrders":{}})"), QString());
     EXPECT_TRUE(b.code.isEmpty());
     EXPECT_EQ(b.buyOrders.size(), 1);
     EXPECT_TRUE(b.sellOrders.isEmpty());
-    EXPECT_EQ(ZROrderbook::fromJson(object(R"({"code":"x"})"), QStringLiteral("y")).code, QStringLiteral("y"));
+    EXPECT_EQ(ZROrderbook::fromJson(zrtest::jsonObject(R"({"code":"x"})"), QStringLiteral("y")).code, QStringLiteral("y"));
 }
 
 TEST(Orderbook, EmptyBookText)
@@ -92,18 +84,18 @@ TEST(Orderbook, EmptyBookText)
 
 TEST(OptOrderBook, LegQuoteOnlyWhenPresent)
 {
-    const ZROptOrderBook absent = ZROptOrderBook::fromJson(object(R"({"rawSymbol":"C1","power":3})"));
+    const ZROptOrderBook absent = ZROptOrderBook::fromJson(zrtest::jsonObject(R"({"rawSymbol":"C1","power":3})"));
     EXPECT_EQ(absent.rawSymbol, QStringLiteral("C1"));
     EXPECT_TRUE(absent.legQuote.code.isEmpty());
     EXPECT_TRUE(absent.legQuote.tradable); // still the default value
 
-    const ZROptOrderBook null = ZROptOrderBook::fromJson(object(R"({"rawSymbol":"C1","legQuote":null})"));
+    const ZROptOrderBook null = ZROptOrderBook::fromJson(zrtest::jsonObject(R"({"rawSymbol":"C1","legQuote":null})"));
     EXPECT_EQ(null.legQuote.code, QStringLiteral("C1"));
     EXPECT_FALSE(null.legQuote.tradable); // parsed from {}
     EXPECT_TRUE(null.legQuote.raw.isEmpty());
 
     const ZROptOrderBook full = ZROptOrderBook::fromJson(
-        object(R"({"rawSymbol":"C1","qtDate":20260316,"qtTime":93005000,"buyPct":6000,"sellPct":4000,
+        zrtest::jsonObject(R"({"rawSymbol":"C1","qtDate":20260316,"qtTime":93005000,"buyPct":6000,"sellPct":4000,
                    "buyOrders":[{"p":5200}],"sellOrders":[{},{}],"legQuote":{"price":5250,"power":3}})"));
     EXPECT_EQ(full.qtDate, 20260316);
     EXPECT_EQ(full.qtTime, 93005000);
@@ -116,15 +108,15 @@ TEST(OptOrderBook, LegQuoteOnlyWhenPresent)
 
 TEST(BrokerQueue, GroupsAndIds)
 {
-    const ZRBrokerItem g = ZRBrokerItem::fromJson(object(R"({"num":2,"ids":["1234","5678"]})"));
+    const ZRBrokerItem g = ZRBrokerItem::fromJson(zrtest::jsonObject(R"({"num":2,"ids":["1234","5678"]})"));
     EXPECT_EQ(g.spread, 2);
     EXPECT_EQ(g.ids, QStringList({QStringLiteral("1234"), QStringLiteral("5678")}));
     EXPECT_EQ(g.toDisplayString(), QStringLiteral("  spread=2 ids=[1234, 5678]"));
 
-    const ZRBrokerItem mixed = ZRBrokerItem::fromJson(object(R"({"num":1,"ids":["4321",9,null,"8765"]})"));
+    const ZRBrokerItem mixed = ZRBrokerItem::fromJson(zrtest::jsonObject(R"({"num":1,"ids":["4321",9,null,"8765"]})"));
     EXPECT_EQ(mixed.ids, QStringList({QStringLiteral("4321"), QString(), QString(), QStringLiteral("8765")}));
 
-    const ZRBrokerItem none = ZRBrokerItem::fromJson(object(R"({"num":"3","ids":"1234"})"));
+    const ZRBrokerItem none = ZRBrokerItem::fromJson(zrtest::jsonObject(R"({"num":"3","ids":"1234"})"));
     EXPECT_EQ(none.spread, 0);
     EXPECT_TRUE(none.ids.isEmpty());
     EXPECT_EQ(none.toDisplayString(), QStringLiteral("  spread=0 ids=[]"));
@@ -137,12 +129,12 @@ TEST(BrokerQueue, GroupsAndIds)
     EXPECT_EQ(q.buyBrokers.at(1).ids.at(1), QString());
     ASSERT_EQ(q.sellBrokers.size(), 2);
     EXPECT_TRUE(q.sellBrokers.at(1).ids.isEmpty()); // null element: a default group
-    EXPECT_EQ(ZRBrokerQueue::fromJson(object(R"({"code":"x"})"), QString()).code, QString());
+    EXPECT_EQ(ZRBrokerQueue::fromJson(zrtest::jsonObject(R"({"code":"x"})"), QString()).code, QString());
 }
 
 TEST(BrokerNames, RowsAndRanking)
 {
-    const ZRBrokerNameItem row = ZRBrokerNameItem::fromJson(object(R"({"id":"6999","zhTc":"甲證券","zhCn":"甲证券"})"));
+    const ZRBrokerNameItem row = ZRBrokerNameItem::fromJson(zrtest::jsonObject(R"({"id":"6999","zhTc":"甲證券","zhCn":"甲证券"})"));
     EXPECT_EQ(row.id, QStringLiteral("6999"));
     EXPECT_EQ(row.zhTc, QStringLiteral("甲證券"));
     EXPECT_EQ(row.zhCn, QStringLiteral("甲证券"));

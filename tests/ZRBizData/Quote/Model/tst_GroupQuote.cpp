@@ -1,6 +1,7 @@
 // The group quote with every nested part, and the merge of newer quote fields
 // over older ones.
 #include "ModelFixtures.h"
+#include "common/ZRTestJson.h"
 
 #include "ZRBizData/Quote/Model/ZRGroupQuote.h"
 #include "ZRBizData/Quote/Model/ZRMergeQuoteFields.h"
@@ -9,15 +10,6 @@
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QJsonObject object(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-} // namespace
 
 TEST(GroupQuote, FullFixtureFillsEveryPart)
 {
@@ -72,7 +64,7 @@ TEST(GroupQuote, FullFixtureFillsEveryPart)
 
 TEST(GroupQuote, OnlyQuoteGivesDefaults)
 {
-    const ZRGroupQuote g = ZRGroupQuote::fromJson(object(R"({"quote":{"price":5,"power":0}})"), QStringLiteral("c"));
+    const ZRGroupQuote g = ZRGroupQuote::fromJson(zrtest::jsonObject(R"({"quote":{"price":5,"power":0}})"), QStringLiteral("c"));
     EXPECT_EQ(g.quote.price, 5);
     EXPECT_EQ(g.label.permission, -1);
     EXPECT_EQ(g.realStatus.newSession, 0);
@@ -94,7 +86,7 @@ TEST(GroupQuote, OnlyQuoteGivesDefaults)
 TEST(GroupQuote, TargetAndLegs)
 {
     const ZRGroupQuote g = ZRGroupQuote::fromJson(
-        object(R"({"targetStockQuote":{"price":1234,"power":2,"ts":5},"optOrderBooks":[{"rawSymbol":"a"},7,{"rawSymbol":"c"}]})"),
+        zrtest::jsonObject(R"({"targetStockQuote":{"price":1234,"power":2,"ts":5},"optOrderBooks":[{"rawSymbol":"a"},7,{"rawSymbol":"c"}]})"),
         QString());
     EXPECT_TRUE(g.toDisplayString().contains(QStringLiteral("\n  targetPrice: 12.34\n")));
     EXPECT_TRUE(g.targetTs.isEmpty());
@@ -104,7 +96,7 @@ TEST(GroupQuote, TargetAndLegs)
     EXPECT_EQ(g.optOrderBooks.at(2).rawSymbol, QStringLiteral("c"));
     EXPECT_TRUE(g.toDisplayString().endsWith(QStringLiteral("\n  optOrderBooks: 3 腿")));
 
-    const ZRGroupQuote notObject = ZRGroupQuote::fromJson(object(R"({"targetStockQuote":[{"price":1}],"optOrderBooks":{}})"), QString());
+    const ZRGroupQuote notObject = ZRGroupQuote::fromJson(zrtest::jsonObject(R"({"targetStockQuote":[{"price":1}],"optOrderBooks":{}})"), QString());
     EXPECT_EQ(notObject.targetPrice, 0);
     EXPECT_TRUE(notObject.optOrderBooks.isEmpty());
 }
@@ -127,14 +119,14 @@ TEST(MergeQuoteFields, Table)
         {R"({"a":1})", R"({"b":"2"})", R"({"a":1,"b":"2"})"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(zrMergeQuoteFields(object(c.older), object(c.newer)), object(c.merged)) << c.older << " + " << c.newer;
+        EXPECT_EQ(zrMergeQuoteFields(zrtest::jsonObject(c.older), zrtest::jsonObject(c.newer)), zrtest::jsonObject(c.merged)) << c.older << " + " << c.newer;
 }
 
 TEST(MergeQuoteFields, MergedRawParsesToTheUpdatedSnapshot)
 {
     const QString code = QStringLiteral("hk00700");
     const ZRQuoteTick held = ZRQuoteTick::fromJson(code, loadFixture(QStringLiteral("stock.json")));
-    const QJsonObject push = object(R"({"price":386000,"vol":18300000,"chgPct":null,"qtTime":161010000})");
+    const QJsonObject push = zrtest::jsonObject(R"({"price":386000,"vol":18300000,"chgPct":null,"qtTime":161010000})");
 
     const ZRQuoteTick updated = ZRQuoteTick::fromJson(code, zrMergeQuoteFields(held.raw, push));
     EXPECT_EQ(updated.price, 386000);

@@ -8,19 +8,11 @@
 #include "ZRBizData/Quote/Model/ZRSessionQuote.h"
 #include "ZRBizData/Quote/Model/ZRStockExt.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
+#include "common/ZRTestJson.h"
 
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QJsonObject object(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-} // namespace
 
 TEST(SessionQuote, TypeKeepsOnlyMarkedSessions)
 {
@@ -29,12 +21,12 @@ TEST(SessionQuote, TypeKeepsOnlyMarkedSessions)
         {R"({"type":258})", 0}, {R"({"type":2.5})", 0}, {R"({"type":"2"})", 0}, {R"({})", 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ZRSessionQuote::fromJson(object(c.json)).type, c.expected) << c.json;
+        EXPECT_EQ(ZRSessionQuote::fromJson(zrtest::jsonObject(c.json)).type, c.expected) << c.json;
 }
 
 TEST(SessionQuote, DisplayText)
 {
-    const ZRSessionQuote q = ZRSessionQuote::fromJson(object(R"({"premium":250,"price":12345,"power":2})"));
+    const ZRSessionQuote q = ZRSessionQuote::fromJson(zrtest::jsonObject(R"({"premium":250,"price":12345,"power":2})"));
     EXPECT_DOUBLE_EQ(q.premium, 2.5);
     const QStringList lines = q.toDisplayString(QString()).split(QLatin1Char('\n'));
     EXPECT_EQ(lines.first(), QStringLiteral("--- 会话行情 ---"));
@@ -52,16 +44,16 @@ TEST(StockExt, BoardMapping)
         {R"({"board":2})", 0}, {R"({})", 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ZRStockExt::fromJson(object(c.json)).board, c.expected) << c.json;
+        EXPECT_EQ(ZRStockExt::fromJson(zrtest::jsonObject(c.json)).board, c.expected) << c.json;
 }
 
 TEST(StockExt, IntegerFlagAndOptionalBlocks)
 {
-    EXPECT_TRUE(ZRStockExt::fromJson(object(R"({"isDeriv":2})")).isDeriv);
-    EXPECT_FALSE(ZRStockExt::fromJson(object(R"({"isDeriv":true})")).isDeriv);
-    EXPECT_FALSE(ZRStockExt::fromJson(object(R"({"isDeriv":0})")).isDeriv);
+    EXPECT_TRUE(ZRStockExt::fromJson(zrtest::jsonObject(R"({"isDeriv":2})")).isDeriv);
+    EXPECT_FALSE(ZRStockExt::fromJson(zrtest::jsonObject(R"({"isDeriv":true})")).isDeriv);
+    EXPECT_FALSE(ZRStockExt::fromJson(zrtest::jsonObject(R"({"isDeriv":0})")).isDeriv);
 
-    const ZRStockExt e = ZRStockExt::fromJson(object(R"({"marginRatio":50,"hkPrice":32150,"hkPower":2})"));
+    const ZRStockExt e = ZRStockExt::fromJson(zrtest::jsonObject(R"({"marginRatio":50,"hkPrice":32150,"hkPower":2})"));
     EXPECT_TRUE(e.ahQuote.rawSymbol.isEmpty());
     const QString text = e.toDisplayString();
     EXPECT_FALSE(text.contains(QStringLiteral("AH关联")));
@@ -74,7 +66,7 @@ TEST(StockExt, IntegerFlagAndOptionalBlocks)
 
 TEST(BriefQuote, ReadsAndDefaults)
 {
-    const QJsonObject o = object(R"({"price":12345,"power":3,"chgPct":-62,"mktCap":150,"delay":true,
+    const QJsonObject o = zrtest::jsonObject(R"({"price":12345,"power":3,"chgPct":-62,"mktCap":150,"delay":true,
                                       "first":1,"tradeStatus":3,"name":"Apple","vol":10.9})");
     const ZRBriefQuote b = ZRBriefQuote::fromJson(o, QStringLiteral("usAAPL"));
     EXPECT_EQ(b.raw, o);
@@ -103,11 +95,11 @@ TEST(QuoteLabel, PermissionFallbackAndFlags)
 {
     EXPECT_EQ(ZRQuoteLabel().permission, 0);
     EXPECT_EQ(ZRQuoteLabel::fromJson(QJsonObject()).permission, -1);
-    EXPECT_EQ(ZRQuoteLabel::fromJson(object(R"({"permission":2})")).permission, 2);
-    EXPECT_EQ(ZRQuoteLabel::fromJson(object(R"({"permission":2.5})")).permission, -1);
-    EXPECT_EQ(ZRQuoteLabel::fromJson(object(R"({"permission":"2"})")).permission, -1);
+    EXPECT_EQ(ZRQuoteLabel::fromJson(zrtest::jsonObject(R"({"permission":2})")).permission, 2);
+    EXPECT_EQ(ZRQuoteLabel::fromJson(zrtest::jsonObject(R"({"permission":2.5})")).permission, -1);
+    EXPECT_EQ(ZRQuoteLabel::fromJson(zrtest::jsonObject(R"({"permission":"2"})")).permission, -1);
 
-    const QJsonObject o = object(R"({"market":"us","isMargin":true,"marginRate":0.25,"shortable":1,
+    const QJsonObject o = zrtest::jsonObject(R"({"market":"us","isMargin":true,"marginRate":0.25,"shortable":1,
                                       "nightTrading":true,"currencyMismatch":true,"GMTrade":1})");
     const ZRQuoteLabel l = ZRQuoteLabel::fromJson(o);
     EXPECT_EQ(l.raw, o);
@@ -119,12 +111,12 @@ TEST(QuoteLabel, PermissionFallbackAndFlags)
                                                   "  shortable: false\n  nightTrading: true\n"
                                                   "  isCryptoETF: false\n  permission: -1\n"
                                                   "  currencyMismatch: true"));
-    EXPECT_EQ(ZRQuoteLinks::fromJson(object(R"({"target":"hk00700"})")).target, QStringLiteral("hk00700"));
+    EXPECT_EQ(ZRQuoteLinks::fromJson(zrtest::jsonObject(R"({"target":"hk00700"})")).target, QStringLiteral("hk00700"));
 }
 
 TEST(QuoteSessionSlice, OnlyPresentQuotesAreRead)
 {
-    const QJsonObject o = object(R"({"mktStatus":"US_PRE_OPEN","power":2,
+    const QJsonObject o = zrtest::jsonObject(R"({"mktStatus":"US_PRE_OPEN","power":2,
                                       "prepost":{"price":100,"rawSymbol":"AAPL","type":2},
                                       "adrQuote":"broken"})");
     const ZRQuoteSessionSlice s = ZRQuoteSessionSlice::fromJson(o);
@@ -169,14 +161,14 @@ TEST(MarketStatus, Examples)
         {R"({"new":"_OPEN"})", 0, 0, "OPEN"},
     };
     for (const auto &c : cases) {
-        const ZRMarketStatus s = ZRMarketStatus::fromJson(object(c.json));
+        const ZRMarketStatus s = ZRMarketStatus::fromJson(zrtest::jsonObject(c.json));
         EXPECT_EQ(s.oldSession, c.oldSession) << c.json;
         EXPECT_EQ(s.newSession, c.newSession) << c.json;
         EXPECT_EQ(s.desc, QString::fromUtf8(c.desc)) << c.json;
     }
 
     const ZRMarketStatus s = ZRMarketStatus::fromJson(
-        object(R"({"market":"us","statusType":3,"qtTime":1765872608123.9,"delay":true,
+        zrtest::jsonObject(R"({"market":"us","statusType":3,"qtTime":1765872608123.9,"delay":true,
                    "status":"US_PRE_OPEN_X","oldStatus":"US_CLOSE"})"));
     EXPECT_EQ(s.market, QStringLiteral("us"));
     EXPECT_EQ(s.statusType, 3);

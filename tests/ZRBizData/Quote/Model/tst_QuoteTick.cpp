@@ -1,20 +1,12 @@
 // The quote snapshot read from fixture replies of each kind of security.
 #include "ModelFixtures.h"
+#include "common/ZRTestJson.h"
 
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
 
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QJsonObject object(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-} // namespace
 
 TEST(QuoteTick, StockFixture)
 {
@@ -226,7 +218,7 @@ TEST(QuoteTick, ListDateReadings)
         {R"({"listDate":true})", 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ZRQuoteTick::fromJson(QString(), object(c.json)).listDate, c.expected) << c.json;
+        EXPECT_EQ(ZRQuoteTick::fromJson(QString(), zrtest::jsonObject(c.json)).listDate, c.expected) << c.json;
 }
 
 TEST(QuoteTick, ExtensionSelection)
@@ -249,7 +241,7 @@ TEST(QuoteTick, ExtensionSelection)
         {R"({"first":"1"})", false, false, false, false, false},
     };
     for (const auto &c : cases) {
-        const ZRQuoteTick q = ZRQuoteTick::fromJson(QString(), object(c.json));
+        const ZRQuoteTick q = ZRQuoteTick::fromJson(QString(), zrtest::jsonObject(c.json));
         EXPECT_EQ(q.stockExt.has_value(), c.stock) << c.json;
         EXPECT_EQ(q.warrantExt.has_value(), c.warrant) << c.json;
         EXPECT_EQ(q.optionData.has_value(), c.option) << c.json;
@@ -261,12 +253,12 @@ TEST(QuoteTick, ExtensionSelection)
 TEST(QuoteTick, NestedMembersReadOnlyWhenPresent)
 {
     // Present but not an object: read from an empty object, so all defaults.
-    const ZRQuoteTick q = ZRQuoteTick::fromJson(QString(), object(R"({"prepost":5,"cas":null,"nightQuote":[1]})"));
+    const ZRQuoteTick q = ZRQuoteTick::fromJson(QString(), zrtest::jsonObject(R"({"prepost":5,"cas":null,"nightQuote":[1]})"));
     EXPECT_EQ(q.prepost.price, 0);
     EXPECT_EQ(q.cas.IEV, 0);
     EXPECT_TRUE(q.nightQuote.rawSymbol.isEmpty());
     // prePostRank always comes from the top-level keys.
-    const ZRQuoteTick r = ZRQuoteTick::fromJson(QString(), object(R"({"pChgPct":-250,"pPrice":1})"));
+    const ZRQuoteTick r = ZRQuoteTick::fromJson(QString(), zrtest::jsonObject(R"({"pChgPct":-250,"pPrice":1})"));
     EXPECT_DOUBLE_EQ(r.prePostRank.pChgPct, -2.5);
     EXPECT_EQ(r.prePostRank.pPrice, 1);
 }
@@ -296,7 +288,7 @@ TEST(QuoteTick, DisplayValues)
         {R"({"dyrTTM":15})", "  dividendYield: 0.15%"},
     };
     for (const auto &c : cases) {
-        const QString text = ZRQuoteTick::fromJson(QString(), object(c.json)).toDisplayString();
+        const QString text = ZRQuoteTick::fromJson(QString(), zrtest::jsonObject(c.json)).toDisplayString();
         EXPECT_TRUE(text.split(QLatin1Char('\n')).contains(QString::fromUtf8(c.line))) << c.json;
     }
     const QString empty = ZRQuoteTick::fromJson(QString(), QJsonObject()).toDisplayString();

@@ -1,5 +1,6 @@
 // Ticks, trade statistics, capital flow and chip distribution.
 #include "ModelFixtures.h"
+#include "common/ZRTestJson.h"
 
 #include "ZRBizData/Quote/Model/ZRCapDist.h"
 #include "ZRBizData/Quote/Model/ZRCapitalFlow.h"
@@ -11,15 +12,6 @@
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QJsonObject object(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-} // namespace
 
 TEST(TradeDetail, TickFromFixture)
 {
@@ -51,12 +43,12 @@ TEST(TradeDetail, ReadingTable)
         {R"({"flg":3})", 0, 0, ""},
     };
     for (const auto &c : cases) {
-        const ZRTradeDetail t = ZRTradeDetail::fromJson(object(c.json), QStringLiteral("c"));
+        const ZRTradeDetail t = ZRTradeDetail::fromJson(zrtest::jsonObject(c.json), QStringLiteral("c"));
         EXPECT_EQ(t.dir, c.dir) << c.json;
         EXPECT_EQ(t.price, c.price) << c.json;
         EXPECT_EQ(t.flg, QString::fromUtf8(c.flg)) << c.json;
     }
-    EXPECT_EQ(ZRTradeDetail::fromJson(object(R"({"code":"x"})"), QString()).code, QString());
+    EXPECT_EQ(ZRTradeDetail::fromJson(zrtest::jsonObject(R"({"code":"x"})"), QString()).code, QString());
 }
 
 TEST(TickPage, Defaults)
@@ -86,7 +78,7 @@ TEST(Tradestats, NestedUnderItems)
 
     // A "list" beside "items" is not read; without "items" the overview and dates still are.
     const ZRTradestats top = ZRTradestats::fromJson(
-        object(R"({"overView":{"trades":3},"dateList":[1,"x",2.9],"list":[{"price":1}],"power":2})"));
+        zrtest::jsonObject(R"({"overView":{"trades":3},"dateList":[1,"x",2.9],"list":[{"price":1}],"power":2})"));
     EXPECT_TRUE(top.list.isEmpty());
     EXPECT_EQ(top.power, 0);
     EXPECT_EQ(top.overView.trades, 3);
@@ -105,7 +97,7 @@ TEST(CapDist, SegmentsAndDefaults)
     EXPECT_EQ(d.capNetIn, 11000000);
     EXPECT_FALSE(d.delay); // sent as 1
 
-    const ZRCapDist noIn = ZRCapDist::fromJson(object(R"({"capOut":{"total":5},"capNetIn":-3,"delay":true})"));
+    const ZRCapDist noIn = ZRCapDist::fromJson(zrtest::jsonObject(R"({"capOut":{"total":5},"capNetIn":-3,"delay":true})"));
     EXPECT_EQ(noIn.capIn.total, 0);
     EXPECT_EQ(noIn.capOut.total, 5);
     EXPECT_EQ(noIn.capNetIn, -3);

@@ -2,17 +2,13 @@
 #include "ZRBizData/Trade/Model/ZRBuySellPoint.h"
 #include "ZRBizData/Trade/Model/ZRNoloadCoupon.h"
 #include "ZRBizData/Trade/Model/ZROrderFillPreview.h"
+#include "common/ZRTestJson.h"
 
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject parse(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 TEST(FundsPreviewReaders, BidAskInfoFiguresTable)
 {
@@ -37,7 +33,7 @@ TEST(FundsPreviewReaders, BidAskInfoFiguresTable)
         {R"({"marginShortfall":true})", &ZRBidAskInfo::marginShortfall, ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(zrReadBidAskInfo(parse(c.json)).*c.field, c.expected) << c.json;
+        EXPECT_EQ(zrReadBidAskInfo(zrtest::jsonObject(c.json)).*c.field, c.expected) << c.json;
 
     const struct
     {
@@ -46,19 +42,19 @@ TEST(FundsPreviewReaders, BidAskInfoFiguresTable)
     } lots[] = {{R"({"lotSize":"100"})", 100}, {R"({"lotSize":100.9})", 100}, {R"({"lotSize":"1e2"})", 0},
                 {R"({})", 0}};
     for (const auto &c : lots)
-        EXPECT_EQ(zrReadBidAskInfo(parse(c.json)).lotSize, c.lot) << c.json;
+        EXPECT_EQ(zrReadBidAskInfo(zrtest::jsonObject(c.json)).lotSize, c.lot) << c.json;
     EXPECT_EQ(zrReadBidAskInfo({}), ZRBidAskInfo{});
 }
 
 TEST(FundsPreviewReaders, CouponTypeKeyPrecedence)
 {
-    EXPECT_EQ(zrReadNoloadCouponItem(parse(R"({"noLoadType":2,"type":1,"range":3})")).noloadType, 2);
-    EXPECT_EQ(zrReadNoloadCouponItem(parse(R"({"noloadType":0,"type":1})")).noloadType, 0);
-    EXPECT_EQ(zrReadNoloadCouponItem(parse(R"({"type":1,"range":"1"})")).noloadType, 1);
-    EXPECT_EQ(zrReadNoloadCouponItem(parse(R"({"type":1,"range":"1"})")).range, 1);
+    EXPECT_EQ(zrReadNoloadCouponItem(zrtest::jsonObject(R"({"noLoadType":2,"type":1,"range":3})")).noloadType, 2);
+    EXPECT_EQ(zrReadNoloadCouponItem(zrtest::jsonObject(R"({"noloadType":0,"type":1})")).noloadType, 0);
+    EXPECT_EQ(zrReadNoloadCouponItem(zrtest::jsonObject(R"({"type":1,"range":"1"})")).noloadType, 1);
+    EXPECT_EQ(zrReadNoloadCouponItem(zrtest::jsonObject(R"({"type":1,"range":"1"})")).range, 1);
 
     const ZRNoloadCoupon all = zrReadNoloadCoupon(
-        parse(R"({"cn":{"noloadType":1,"range":1},"hk":5,"us":{"noLoadType":2,"range":3},"usOption":null})"));
+        zrtest::jsonObject(R"({"cn":{"noloadType":1,"range":1},"hk":5,"us":{"noLoadType":2,"range":3},"usOption":null})"));
     EXPECT_EQ(all.cn.noloadType, 1);
     EXPECT_EQ(all.hk.noloadType, 0); // not an object
     EXPECT_EQ(all.us.noloadType, 2);
@@ -68,20 +64,20 @@ TEST(FundsPreviewReaders, CouponTypeKeyPrecedence)
 
 TEST(FundsPreviewReaders, FillPreviewCouponAndFeeKeys)
 {
-    const ZROrderFillPreview none = zrReadOrderFillPreview(parse(R"({"orderPreview":{"currency":"HKD"}})"));
+    const ZROrderFillPreview none = zrReadOrderFillPreview(zrtest::jsonObject(R"({"orderPreview":{"currency":"HKD"}})"));
     EXPECT_FALSE(none.noloadCoupon.has_value());
     EXPECT_EQ(none.orderPreview.currency, "HKD");
     EXPECT_EQ(none.rawJson, R"({"orderPreview":{"currency":"HKD"}})");
-    EXPECT_FALSE(zrReadOrderFillPreview(parse(R"({"noloadCoupon":null})")).noloadCoupon.has_value());
-    const ZROrderFillPreview empty = zrReadOrderFillPreview(parse(R"({"noloadCoupon":{}})"));
+    EXPECT_FALSE(zrReadOrderFillPreview(zrtest::jsonObject(R"({"noloadCoupon":null})")).noloadCoupon.has_value());
+    const ZROrderFillPreview empty = zrReadOrderFillPreview(zrtest::jsonObject(R"({"noloadCoupon":{}})"));
     ASSERT_TRUE(empty.noloadCoupon.has_value());
     EXPECT_EQ(empty.noloadCoupon->noloadType, 0);
 
     // Only "FeePreview" with a capital F holds the fees.
     const ZROrderFillPreview small =
-        zrReadOrderFillPreview(parse(R"({"orderPreview":{"feePreview":{"total":"9.5"}}})"));
+        zrReadOrderFillPreview(zrtest::jsonObject(R"({"orderPreview":{"feePreview":{"total":"9.5"}}})"));
     EXPECT_EQ(small.orderPreview.feePreview.total, "");
-    const ZROrderFillPreview full = zrReadOrderFillPreview(parse(
+    const ZROrderFillPreview full = zrReadOrderFillPreview(zrtest::jsonObject(
         R"({"orderPreview":{"initialMargin":1234567.5,"FeePreview":{"total":"9.5","TAF":0.01,"others":"x"}}})"));
     EXPECT_EQ(full.orderPreview.initialMargin, "1234567.5");
     EXPECT_EQ(full.orderPreview.feePreview.total, "9.5");
@@ -91,7 +87,7 @@ TEST(FundsPreviewReaders, FillPreviewCouponAndFeeKeys)
 
 TEST(FundsPreviewReaders, TradingPointsKeepEveryEntry)
 {
-    const ZRBuySellPoint p = zrReadBuySellPoint(parse(R"({"list":[
+    const ZRBuySellPoint p = zrReadBuySellPoint(zrtest::jsonObject(R"({"list":[
         {"date":"2024-06-28","list":[{"direction":1,"price":"385.2","quantity":100,"stockCode":"00700",
           "tradeDate":1719540000000},5]},
         "junk"]})"));

@@ -1,5 +1,6 @@
 #include "../Support/ZRTradeReplies.h"
 #include "../Support/ZRTradeTestEnv.h"
+#include "common/ZRTestJson.h"
 
 #include "ZRBizData/Trade/Order/ZROrderStatusMachine.h"
 #include "ZRBizData/Trade/Service/ZRTradeCache.h"
@@ -18,11 +19,6 @@ constexpr char kOpenOrder[] = "/trade/v5/OpenOrder";
 constexpr char kOrderList[] = "/trade/v5/OrderList";
 constexpr char kOrderDetail[] = "/trade/v4/OrderDetail";
 constexpr char kTradeStartDate[] = "/trade/v4/TradeStartDate";
-
-QJsonObject parse(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 qint64 epochMs(int y, int mo, int d, int h = 12)
 {
@@ -148,28 +144,28 @@ TEST_F(TradeDataService, BaseParametersChooseTheAccount)
                       tradeAccount(41, 42, "D", 1, 1)};
     service.reset();
     ZRTradeDataService s(info);
-    EXPECT_EQ(s.baseParams(""), parse(R"({"uin": 5, "clientId": 12, "subAccountId": "A", "accountId": 11})"));
-    EXPECT_EQ(s.baseParams("A"), parse(R"({"uin": 5})")) << "type 3 is not a trade account";
-    EXPECT_EQ(s.baseParams("B"), parse(R"({"uin": 5})")) << "status 2 is closed";
-    EXPECT_EQ(s.baseParams("C"), parse(R"({"uin": 5, "clientId": 32, "subAccountId": "C", "accountId": 31})"));
-    EXPECT_EQ(s.baseParams("X"), parse(R"({"uin": 5})"));
+    EXPECT_EQ(s.baseParams(""), zrtest::jsonObject(R"({"uin": 5, "clientId": 12, "subAccountId": "A", "accountId": 11})"));
+    EXPECT_EQ(s.baseParams("A"), zrtest::jsonObject(R"({"uin": 5})")) << "type 3 is not a trade account";
+    EXPECT_EQ(s.baseParams("B"), zrtest::jsonObject(R"({"uin": 5})")) << "status 2 is closed";
+    EXPECT_EQ(s.baseParams("C"), zrtest::jsonObject(R"({"uin": 5, "clientId": 32, "subAccountId": "C", "accountId": 31})"));
+    EXPECT_EQ(s.baseParams("X"), zrtest::jsonObject(R"({"uin": 5})"));
 
     info->accounts = {tradeAccount(11, 12, "A", 1, 2),
                       tradeAccount(21, 22, "B", 1, 2)};
     EXPECT_EQ(ZRTradeDataService::defaultTradeAccount(*info)->subAcctId, "A");
     info->accounts.clear();
     EXPECT_FALSE(ZRTradeDataService::defaultTradeAccount(*info).has_value());
-    EXPECT_EQ(s.baseParams(""), parse(R"({"uin": 5})"));
-    EXPECT_EQ(ZRTradeDataService(nullptr).baseParams(""), parse(R"({"uin": 0})"));
+    EXPECT_EQ(s.baseParams(""), zrtest::jsonObject(R"({"uin": 5})"));
+    EXPECT_EQ(ZRTradeDataService(nullptr).baseParams(""), zrtest::jsonObject(R"({"uin": 0})"));
 }
 
 TEST_F(TradeDataService, OpenOrdersReadExactlyAndCacheTheirOwnRequest)
 {
-    addOrders({parse(R"({"orderId": 9007199254740993, "orderStatus": 20, "isOpenOrder": 1, "marketCode": "HK",
+    addOrders({zrtest::jsonObject(R"({"orderId": 9007199254740993, "orderStatus": 20, "isOpenOrder": 1, "marketCode": "HK",
                          "stockCode": "00700", "direction": 1, "price": 1e-7, "quantity": 1.234567,
                          "filledAmount": 1234567.5, "canCancel": 0, "clientId": 9007199254740995,
                          "submittedTime": "2024-03-08 09:30:00", "timeZone": "HKT"})"),
-               parse(R"({"orderId": "2", "orderStatus": 10, "marketCode": "US", "stockCode": "AAPL", "direction": 2,
+               zrtest::jsonObject(R"({"orderId": "2", "orderStatus": 10, "marketCode": "US", "stockCode": "AAPL", "direction": 2,
                          "price": "185.50", "quantity": 100, "submittedTime": "2024-03-07 09:30:00",
                          "timeZone": "EST"})")});
     ZRTestLogCapture log;
@@ -198,7 +194,7 @@ TEST_F(TradeDataService, OpenOrdersReadExactlyAndCacheTheirOwnRequest)
               QDateTime(QDate(2024, 3, 7), QTime(9, 30), QTimeZone("America/New_York")).toMSecsSinceEpoch());
 
     const QJsonObject sent = gateway.calls(kOpenOrder).first().params;
-    EXPECT_EQ(sent, parse(R"({"uin": 100000001, "clientId": 1000000012, "subAccountId": "S-alice-01",
+    EXPECT_EQ(sent, zrtest::jsonObject(R"({"uin": 100000001, "clientId": 1000000012, "subAccountId": "S-alice-01",
                               "accountId": 1000000011, "listType": 0, "start": 0, "count": 50})"));
 
     // The same request again with the cache: answered inside the call, nothing sent.
