@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kBatch = 1000;
-constexpr int kCodes = 20;
+constexpr int kServiceBatch = 1000;
+constexpr int kServiceCodes = 20;
 
 QJsonObject record(qint64 seq)
 {
@@ -28,7 +28,7 @@ QJsonObject record(qint64 seq)
             {"qtDate", 20261217.0}, {"qtTime", double(90000000 + seq)}};
 }
 
-QString quoteFrame(const QString &code, qint64 seq)
+QString serviceQuoteFrame(const QString &code, qint64 seq)
 {
     const QJsonObject frame{
         {"topic", "qt"},
@@ -42,14 +42,14 @@ void BM_QuoteServiceCachedRequest(benchmark::State &state)
     IZRMessageDispatch::init();
     ZRPost::postInit();
     QStringList codes;
-    for (int i = 0; i < kCodes; ++i)
+    for (int i = 0; i < kServiceCodes; ++i)
         codes.append(QStringLiteral("hk%1").arg(i, 5, 10, QLatin1Char('0')));
     {
         ZRQuoteDataService service;
         ZRQuotePushDataCache store;
         ZRQuoteCache cache(&store);
-        for (int i = 0; i < kCodes; ++i) {
-            service.injectWsMessage(quoteFrame(codes[i], i));
+        for (int i = 0; i < kServiceCodes; ++i) {
+            service.injectWsMessage(serviceQuoteFrame(codes[i], i));
             cache.putPushQuote(codes[i], ZRQuoteTick::fromJson(codes[i], record(i)));
         }
         // The frames are read on the serial worker.
@@ -62,17 +62,17 @@ void BM_QuoteServiceCachedRequest(benchmark::State &state)
         }
 
         qint64 sink = 0;
-        zrbench::PairedRun pair(state, kBatch);
+        zrbench::PairedRun pair(state, kServiceBatch);
         for (auto _ : state) {
             pair.run(
                 [&] {
-                    for (int i = 0; i < kBatch; ++i)
+                    for (int i = 0; i < kServiceBatch; ++i)
                         service.requestQuote(
                             codes, [&sink](bool ok, const QList<ZRQuoteTick> &q) { sink += ok ? q.size() : 0; },
                             false);
                 },
                 [&] {
-                    for (int i = 0; i < kBatch; ++i) {
+                    for (int i = 0; i < kServiceBatch; ++i) {
                         QList<ZRQuoteTick> q;
                         for (const QString &code : std::as_const(codes)) {
                             if (auto quote = cache.getQuote(code))

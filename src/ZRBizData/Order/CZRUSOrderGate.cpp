@@ -28,15 +28,10 @@ enum : unsigned int {
     kTextNoProfile = 60297,
 };
 
-ZROrderCheckResult blockWithText(int32_t code, unsigned int textId)
-{
-    return ZROrderCheckResult::block(code, ZROrderCheckResult::text(textId));
-}
-
 ZROrderPrepareResult staleResult()
 {
     ZROrderPrepareResult result;
-    result.report.add(blockWithText(kCodeStale, kTextStale));
+    result.report.add(ZROrderCheckResult::blockWithText(kCodeStale, kTextStale));
     return result;
 }
 
@@ -53,10 +48,10 @@ ZROrderPrepareResult statementCheck(const ZROrderRequest &request, const ZRUserI
     switch (request.usQuantityMode(hasUser, profile.quotationTag)) {
     case 1:
         result.disclosure = int32_t(EnZROrderDisclosure::UsMarket);
-        result.report.add(blockWithText(kCodeUsMarketUnsigned, kTextUsMarketUnsigned));
+        result.report.add(ZROrderCheckResult::blockWithText(kCodeUsMarketUnsigned, kTextUsMarketUnsigned));
         break;
     case 5:
-        result.report.add(blockWithText(kCodeNoProfile, kTextNoProfile));
+        result.report.add(ZROrderCheckResult::blockWithText(kCodeNoProfile, kTextNoProfile));
         break;
     default:
         break;
@@ -81,15 +76,15 @@ ZROrderPrepareResult agreementChecks(const ZROrderRequest &request, const ZROrde
         // Without the profile the agreement is not known to be signed: such
         // an order waits until the profile can be read.
         result.contractState = 3;
-        result.report.add(blockWithText(kCodeNoProfile, kTextNoProfile));
+        result.report.add(ZROrderCheckResult::blockWithText(kCodeNoProfile, kTextNoProfile));
         return result;
     }
     if (profile.usContractState(overnight ? 0 : 1, hasUser) == 1) {
         result.contractState = 2;
         result.disclosure =
             int32_t(overnight ? EnZROrderDisclosure::OvernightRisk : EnZROrderDisclosure::Fractional);
-        result.report.add(overnight ? blockWithText(kCodeOvernightUnsigned, kTextOvernightUnsigned)
-                                    : blockWithText(kCodeFractionalUnsigned, kTextFractionalUnsigned));
+        result.report.add(overnight ? ZROrderCheckResult::blockWithText(kCodeOvernightUnsigned, kTextOvernightUnsigned)
+                                    : ZROrderCheckResult::blockWithText(kCodeFractionalUnsigned, kTextFractionalUnsigned));
     } else {
         result.contractState = 1;
     }

@@ -22,11 +22,6 @@ enum : unsigned int {
     kTextOvernightSell = 60244,
 };
 
-ZROrderCheckResult blockWithText(int32_t code, unsigned int textId)
-{
-    return ZROrderCheckResult::block(code, ZROrderCheckResult::text(textId));
-}
-
 // "mkt", else the first two characters of the code.
 std::string tickMarket(const ZRQuoteTick &tick)
 {
@@ -163,9 +158,9 @@ ZROrderCheckResult CZRUSOrderRules::instrumentSupport(const ZROrderRequest &requ
     if (!isUsRequest(request))
         return {};
     if (request.timeInForce == 4 && !context.overnightSupported)
-        return blockWithText(502, kTextNoOvernight);
+        return ZROrderCheckResult::blockWithText(502, kTextNoOvernight);
     if (allowsFractionalInput(request) && isFractional(request.quantity) && !context.fractionalSupported)
-        return blockWithText(306, kTextNoFractional);
+        return ZROrderCheckResult::blockWithText(306, kTextNoFractional);
     return {};
 }
 
@@ -178,12 +173,12 @@ ZROrderCheckResult CZRUSOrderRules::beforeAgreement(const ZROrderRequest &reques
     if (support.level == EnZROrderCheckLevel::Block)
         return support;
     if (request.timeInForce == 4)
-        return context.nightQuoteAvailable ? ZROrderCheckResult() : blockWithText(503, kTextNoNightQuote);
+        return context.nightQuoteAvailable ? ZROrderCheckResult() : ZROrderCheckResult::blockWithText(503, kTextNoNightQuote);
     if (allowsFractionalInput(request) && isFractional(request.quantity)) {
         if (!ZRDecimal::hasAtMostDecimals(ZRDecimal::parse(request.quantity), kQuantityDigits))
-            return blockWithText(304, kTextTooManyDecimals);
+            return ZROrderCheckResult::blockWithText(304, kTextTooManyDecimals);
         if (request.timeInForce != 0 || request.expType != 1)
-            return blockWithText(305, kTextPeriodNotAllowed);
+            return ZROrderCheckResult::blockWithText(305, kTextPeriodNotAllowed);
     }
     return {};
 }
@@ -203,11 +198,11 @@ ZROrderCheckResult CZRUSOrderRules::afterAgreement(const ZROrderRequest &request
         const bool within = funds.available && quantity.valid && ZRDecimal::isPositive(maxSell) && order
                             && *order <= 0;
         if (!within)
-            return overnight ? blockWithText(504, kTextOvernightSell) : blockWithText(307, kTextFractionalSell);
+            return overnight ? ZROrderCheckResult::blockWithText(504, kTextOvernightSell) : ZROrderCheckResult::blockWithText(307, kTextFractionalSell);
     }
     if (fractional) {
         if (request.timeInForce != 0 || !context.fractionalSupported || request.expType != 1)
-            return blockWithText(305, kTextPeriodNotAllowed);
+            return ZROrderCheckResult::blockWithText(305, kTextPeriodNotAllowed);
         if (request.direction == 1) {
             const ZRDecimal price =
                 ZRDecimal::parse(zrOrderTypeHasNoPrice(request.orderType) ? context.latestPrice : request.price);
@@ -215,7 +210,7 @@ ZROrderCheckResult CZRUSOrderRules::afterAgreement(const ZROrderRequest &request
             static const ZRDecimal kOne = ZRDecimal::parse("1");
             const std::optional<int> order = ZRDecimal::compare(product, kOne);
             if (!ZRDecimal::isPositive(price) || !order || *order < 0)
-                return blockWithText(308, kTextFractionalAmount);
+                return ZROrderCheckResult::blockWithText(308, kTextFractionalAmount);
         }
     }
     return {};

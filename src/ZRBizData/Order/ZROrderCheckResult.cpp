@@ -12,6 +12,11 @@ ZROrderCheckResult ZROrderCheckResult::warn(int32_t checkCode, std::string messa
     return {EnZROrderCheckLevel::Warn, checkCode, std::move(message)};
 }
 
+ZROrderCheckResult ZROrderCheckResult::blockWithText(int32_t checkCode, unsigned int textId)
+{
+    return block(checkCode, text(textId));
+}
+
 std::string ZROrderCheckResult::text(unsigned int textId)
 {
     return IZRLang::tr(textId).toStdString();

@@ -17,6 +17,8 @@ struct ZRBIZDATA_EXPORT ZROrderCheckResult
 
     static ZROrderCheckResult block(int32_t checkCode, std::string message);
     static ZROrderCheckResult warn(int32_t checkCode, std::string message);
+    // A block whose message is the language text of `textId`.
+    static ZROrderCheckResult blockWithText(int32_t checkCode, unsigned int textId);
     // The language text of `textId`, as UTF-8.
     static std::string text(unsigned int textId);
     // "WARN", "BLOCK" or "PASS", as log lines print the level.

@@ -11,9 +11,9 @@
 
 namespace {
 
-using Rule = ZROrderCheckResult (*)(const ZROrderRequest &, const ZROrderMarketContext &);
+using MarketRule = ZROrderCheckResult (*)(const ZROrderRequest &, const ZROrderMarketContext &);
 
-constexpr std::array<Rule, 14> kRules = {
+constexpr std::array<MarketRule, 14> kRules = {
     &ZROrderValidator::ruleStockCode,        &ZROrderValidator::ruleMarket,
     &ZROrderValidator::ruleCurrency,         &ZROrderValidator::ruleOrderType,
     &ZROrderValidator::ruleDirection,        &ZROrderValidator::ruleQuantityPresent,

@@ -13,15 +13,7 @@
 namespace {
 
 using zrtest::ChromeFixture;
-
-int countNear(const QImage &image, const QColor &color, const QRect &area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += zrtest::near(image.pixel(x, y), color) ? 1 : 0;
-    return n;
-}
+using zrtest::countNear;
 
 int linesOf(const ZRTestLogCapture &log)
 {

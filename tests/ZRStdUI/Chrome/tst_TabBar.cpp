@@ -28,18 +28,8 @@ struct ZRTabBarPeer
 namespace {
 
 using zrtest::ChromeFixture;
+using zrtest::countNear;
 using zrtest::sendMouse;
-
-int countNear(const QImage &image, const QColor &color, QRect area = QRect(), int tolerance = 3)
-{
-    if (area.isNull())
-        area = image.rect();
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += zrtest::near(image.pixel(x, y), color, tolerance) ? 1 : 0;
-    return n;
-}
 
 QStringList texts(const ZRTabBar &bar)
 {

@@ -88,4 +88,16 @@ inline bool near(QRgb a, const QColor &b, int tolerance = 3)
            && std::abs(qBlue(a) - b.blue()) <= tolerance && std::abs(qAlpha(a) - b.alpha()) <= tolerance;
 }
 
+// Pixels of `area` (the whole image when null) within `tolerance` of `color`.
+inline int countNear(const QImage &image, const QColor &color, QRect area = QRect(), int tolerance = 3)
+{
+    if (area.isNull())
+        area = image.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += near(image.pixel(x, y), color, tolerance) ? 1 : 0;
+    return n;
+}
+
 } // namespace zrtest

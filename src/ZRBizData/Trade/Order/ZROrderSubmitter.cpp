@@ -109,7 +109,7 @@ void logReport(const char *label, const ZROrderCheckReport &report)
     }
 }
 
-void logOutgoing(const char *label, const QJsonObject &params)
+void logSend(const char *label, const QJsonObject &params)
 {
     ZRLOG_INFO(BizData, "[order] {} send: {}", label,
                QJsonDocument(params).toJson(QJsonDocument::Compact).toStdString());
@@ -545,7 +545,7 @@ ZROrderSubmitter::Writer ZROrderSubmitter::createWriter(const ZROrderRequest &re
         if (!self)
             return;
         const QJsonObject params = zrOrderCreateParams(request);
-        logOutgoing("OrderCreate", params);
+        logSend("OrderCreate", params);
         self->gateway->createOrder(params, request, std::move(onReceipt));
     };
 }
@@ -557,7 +557,7 @@ ZROrderSubmitter::Writer ZROrderSubmitter::modifyWriter(const ZROrderRequest &re
         if (!self)
             return;
         const QJsonObject params = zrOrderModifyParams(request);
-        logOutgoing("OrderModify", params);
+        logSend("OrderModify", params);
         self->gateway->modifyOrder(params, order, request, std::move(onReceipt));
     };
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 10000; // the transport raises it to 30 s for the "trade" tag
+constexpr int kWriteTimeoutMs = 10000; // the transport raises it to 30 s for the "trade" tag
 
 const char *const kTradeLoginPath = "/uc/v1/TradeLogin";
 const char *const kOrderCreatePath = "/trade/v4/OrderCreate";
@@ -35,7 +35,7 @@ const char *const kOrderModifyPath = "/trade/v4/OrderModify";
 const char *const kOrderCancelPath = "/trade/v4/OrderCancel";
 const char *const kBatchOrderCancelPath = "/trade/v4/BatchOrderCancel";
 const QLatin1String kApplyAccountKey("applyAccountId");
-const QLatin1String kSubAccountKey("subAccountId");
+const QLatin1String kWriteSubAccountKey("subAccountId");
 
 constexpr int32_t kCapabilityUnknown = int32_t(EnZRTradeCapabilityReason::Unknown);
 
@@ -52,15 +52,10 @@ enum : unsigned int {
     kTextStale = 60229,
 };
 
-ZROrderCheckResult blockWithText(int32_t code, unsigned int textId)
-{
-    return ZROrderCheckResult::block(code, ZROrderCheckResult::text(textId));
-}
-
 QJsonObject staleCheck()
 {
     ZROrderCheckReport report;
-    report.add(blockWithText(kCodeStale, kTextStale));
+    report.add(ZROrderCheckResult::blockWithText(kCodeStale, kTextStale));
     return zrLocalOrderCheckJson(report);
 }
 
@@ -165,7 +160,7 @@ void ZRTradeDataService::tradeLogin(const std::string &password, TradeLoginCallb
                        lastFour(reply.session2), *range);
             answer(true, {});
         },
-        EnZRTradeEncTag::User, QString::fromStdString(ZRServerConfig::instance().ucBaseUrl()), kTimeoutMs);
+        EnZRTradeEncTag::User, QString::fromStdString(ZRServerConfig::instance().ucBaseUrl()), kWriteTimeoutMs);
 }
 
 // ---------------------------------------------------------------- commands
@@ -198,7 +193,7 @@ std::optional<QJsonObject> ZRTradeDataService::verifiedWriteParams(const QJsonOb
                                                                    const std::string &account) const
 {
     const QJsonObject verified = baseParams(account);
-    if (account.empty() || !verified.contains(kSubAccountKey))
+    if (account.empty() || !verified.contains(kWriteSubAccountKey))
         return std::nullopt;
     // The verified ids last: a caller cannot write for an account (or a user)
     // other than the one just checked.
@@ -225,7 +220,7 @@ void ZRTradeDataService::postWrite(const char *path, const QJsonObject &params,
             if (callback)
                 callback(ok, object);
         },
-        EnZRTradeEncTag::Trade, QString(), kTimeoutMs);
+        EnZRTradeEncTag::Trade, QString(), kWriteTimeoutMs);
 }
 
 void ZRTradeDataService::orderCancel(const std::string &orderId, WriteCallback callback)
@@ -271,7 +266,7 @@ void ZRTradeDataService::batchOrderCancel(const std::vector<std::string> &orderI
 void ZRTradeDataService::sendOrderCreate(const QJsonObject &params, WriteCallback callback)
 {
     const EnZRTradeCapabilityReason capability = CZRTradeCapability::check(
-        zrReadText(params, "marketCode"), zrReadText(params, "stockCode"), zrJsonInt(params, "orderType"));
+        zrReadUtf8Text(params, "marketCode"), zrReadUtf8Text(params, "stockCode"), zrJsonInt(params, "orderType"));
     if (capability != EnZRTradeCapabilityReason::Tradable) {
         rejectLocalCapability(int32_t(capability), callback);
         return;
@@ -283,7 +278,7 @@ void ZRTradeDataService::sendOrderCreate(const QJsonObject &params, WriteCallbac
     };
     if (const std::string refusal = writeGuardRefusal("orderCreate"); !refusal.empty())
         return refuse(refusal.c_str());
-    std::string account = zrReadText(params, "applyAccountId");
+    std::string account = zrReadUtf8Text(params, "applyAccountId");
     if (account.empty()) {
         // Without a choice the order goes to the account that can trade,
         // never to whichever row happens to come first.
@@ -310,7 +305,7 @@ void ZRTradeDataService::sendOrderModify(const QJsonObject &params, WriteCallbac
     if (const std::string refusal = writeGuardRefusal("orderModify"); !refusal.empty())
         return refuse(refusal.c_str());
     // A modification always names the order's own account.
-    std::optional<QJsonObject> sent = verifiedWriteParams(params, zrReadText(params, "applyAccountId"));
+    std::optional<QJsonObject> sent = verifiedWriteParams(params, zrReadUtf8Text(params, "applyAccountId"));
     if (!sent)
         return refuse("orderModify: selected account unavailable");
     if (!sent->contains(QLatin1String("expType")))
@@ -324,7 +319,7 @@ void ZRTradeDataService::sendOrderModify(const QJsonObject &params, WriteCallbac
 
 void ZRTradeDataService::orderModify(const QJsonObject &params, WriteCallback callback)
 {
-    const std::string orderId = zrReadText(params, "orderId");
+    const std::string orderId = zrReadUtf8Text(params, "orderId");
     if (orderId.empty()) {
         rejectLocalCapability(kCapabilityUnknown, callback);
         return;
@@ -376,9 +371,9 @@ void ZRTradeDataService::orderModify(const QJsonObject &params, const ZROrder &o
         return;
     }
     const std::optional<ZRUserAccount> account = findTradeAccount(userInfo());
-    const std::string applyAccount = zrReadText(params, "applyAccountId");
+    const std::string applyAccount = zrReadUtf8Text(params, "applyAccountId");
     const bool owned = (order.direction == 1 || order.direction == 2) && !order.orderId.empty()
-                       && zrReadText(params, "orderId") == order.orderId && account && !order.subAccountId.empty()
+                       && zrReadUtf8Text(params, "orderId") == order.orderId && account && !order.subAccountId.empty()
                        && order.subAccountId == account->subAcctId
                        && (applyAccount.empty() || applyAccount == order.subAccountId);
     if (!owned) {
@@ -388,12 +383,12 @@ void ZRTradeDataService::orderModify(const QJsonObject &params, const ZROrder &o
     // The market and the code of an order never change; only the first key
     // present that differs decides.
     const bool hasMarket = params.contains(QLatin1String("marketCode"));
-    const std::string market = zrReadText(params, "marketCode");
+    const std::string market = zrReadUtf8Text(params, "marketCode");
     const bool marketChanged =
         hasMarket && QString::fromStdString(market).compare(QString::fromStdString(order.marketCode),
                                                              Qt::CaseInsensitive) != 0;
     const bool codeChanged = !marketChanged && params.contains(QLatin1String("stockCode"))
-                             && zrReadText(params, "stockCode") != order.stockCode;
+                             && zrReadUtf8Text(params, "stockCode") != order.stockCode;
     if (marketChanged || codeChanged) {
         rejectLocalCapability(kCapabilityUnknown, callback);
         return;
@@ -500,7 +495,7 @@ void ZRTradeDataService::prepareOrder(const ZROrderRequest &request,
         result.report.add(ZROrderCheckResult::block(
             kCodeCapability, ZROrderCheckResult::text(CZRTradeCapability::kUnavailableLanguageKey)));
     if (request.needsUsGate() && accountScopeKey().empty())
-        result.report.add(blockWithText(kCodeStale, kTextStale));
+        result.report.add(ZROrderCheckResult::blockWithText(kCodeStale, kTextStale));
     if (result.report.blocks()) {
         if (callback)
             callback(result);
@@ -525,7 +520,7 @@ void ZRTradeDataService::orderCreate(const QJsonObject &params, uint64_t request
     };
     if (request.marketCode == "us" && !usFieldsValid(params, request)) {
         ZROrderCheckReport report;
-        report.add(blockWithText(kCodeUsFields, kTextUsFields));
+        report.add(ZROrderCheckResult::blockWithText(kCodeUsFields, kTextUsFields));
         return refuse(zrLocalOrderCheckJson(report));
     }
     if (!request.needsUsGate()) {
@@ -594,7 +589,7 @@ void ZRTradeDataService::checkOrderModification(const QJsonObject &params, const
     }
     ZROrderCheckReport checked;
     if (CZRUSOrderRules::isFractional(request.quantity) && !CZRUSOrderRules::isFractional(order.quantity))
-        checked.add(blockWithText(kCodeWholeToFractional, kTextWholeToFractional));
+        checked.add(ZROrderCheckResult::blockWithText(kCodeWholeToFractional, kTextWholeToFractional));
     else
         checked = ZROrderValidator::validate(request, ZROrderMarketContext());
     if (checked.blocks()) {

@@ -11,6 +11,11 @@
 
 namespace klinecachetest {
 
+// The identity most tests write and read.
+inline const QString kEnv = QStringLiteral("prd");
+inline const QString kBaseUrl = QStringLiteral("http://127.0.0.1:9/quote");
+inline const QString kCode = QStringLiteral("hk00700");
+
 // Bars at times first, first + step, ... with prices derived from the time.
 inline QList<ZRKlineItem> bars(qint64 first, int count, qint64 step = 1, qint64 seed = 0)
 {

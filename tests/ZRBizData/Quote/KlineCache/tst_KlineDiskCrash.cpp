@@ -20,7 +20,6 @@ using namespace klinecachetest;
 
 namespace {
 
-const QString kCode = QStringLiteral("hk00700");
 constexpr int kSmall = 1000;
 constexpr int kLarge = 100000; // a few MB: a save takes long enough to be cut
 

@@ -86,8 +86,6 @@ private:
     qsizetype m_pos = 0;
 };
 
-const QString kEnv = QStringLiteral("prd");
-const QString kBaseUrl = QStringLiteral("http://127.0.0.1:9/quote");
 
 } // namespace
 

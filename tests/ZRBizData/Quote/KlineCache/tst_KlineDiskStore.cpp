@@ -17,9 +17,6 @@ using namespace klinecachetest;
 
 namespace {
 
-const QString kEnv = QStringLiteral("prd");
-const QString kBaseUrl = QStringLiteral("http://127.0.0.1:9/quote");
-const QString kCode = QStringLiteral("hk00700");
 
 ZRKlineFileHeader headerFor(const QString &code, ZRKlineType type = ZRKlineType::Day,
                             ZRAdjustType adjust = ZRAdjustType::None)

@@ -3,23 +3,18 @@
 #include "ZRBizData/Trade/Model/ZRBatchCancelResult.h"
 #include "ZRBizData/Trade/Model/ZRTradeLoginReply.h"
 
-#include <QJsonDocument>
+#include "common/ZRTestJson.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QJsonObject parse(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
 TEST(TradeWriteReaders, BatchCancelLists)
 {
-    ZRBatchCancelResult r = zrReadBatchCancelResult(parse(R"({"successList":["1",2,"3"],"failList":["9"]})"));
+    ZRBatchCancelResult r = zrReadBatchCancelResult(zrtest::jsonObject(R"({"successList":["1",2,"3"],"failList":["9"]})"));
     EXPECT_EQ(r.successList, std::vector<std::string>({"1", "", "3"}));
     EXPECT_EQ(r.failList, std::vector<std::string>({"9"}));
-    r = zrReadBatchCancelResult(parse(R"({"successList":"1","failList":{}})"));
+    r = zrReadBatchCancelResult(zrtest::jsonObject(R"({"successList":"1","failList":{}})"));
     EXPECT_TRUE(r.successList.empty());
     EXPECT_TRUE(r.failList.empty());
     r = zrReadBatchCancelResult(QJsonObject());
@@ -53,7 +48,7 @@ TEST(TradeWriteReaders, TradeLoginLifetime)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const ZRTradeLoginReply r = zrReadTradeLoginReply(parse(c.json));
+        const ZRTradeLoginReply r = zrReadTradeLoginReply(zrtest::jsonObject(c.json));
         EXPECT_EQ(r.session2, c.session2);
         EXPECT_EQ(r.expire, c.expire);
         EXPECT_EQ(r.timestamp, c.timestamp);
