@@ -25,7 +25,9 @@ class ZRTestHttpServer;
 //
 // The profile calls of a logged-in user pass the same checks: "UserDetail",
 // "UserFlag" and "W8SignInfo" by GET, "ClientSettingModify" as a JSON-RPC
-// POST that stores the user's new client setting. Every user has a generated
+// POST that stores the user's new client setting. The message centre's unread
+// counters ("/mc/v1/UnReadSummary") are such a call too. "DeviceReport" is a
+// plain JSON-RPC POST that is recorded and acknowledged. Every user has a generated
 // profile (accounts and market permissions when the securities account is
 // opened, client status 31) that a test may replace.
 class ZRTestUserCentre
@@ -118,6 +120,10 @@ public:
     // "UserFlag"'s "upstream" and "W8SignInfo"'s "needW8Sign" for that user.
     void setUpstream(qint64 uin, const QString &upstream);
     void setNeedW8Sign(qint64 uin, bool need);
+    // What the message centre's "/mc/v1/UnReadSummary" answers as "result"
+    // for that user (a GET of a logged-in session, failed like the profile
+    // calls through failProfileCall("UnReadSummary", ...)).
+    void setUnreadSummary(qint64 uin, const QJsonObject &counters);
 
 private:
     struct Session
@@ -155,6 +161,7 @@ private:
         QJsonObject detail;
         QString upstream;
         bool needW8Sign = false;
+        QJsonObject unread;
     };
     // Generated from the user record on first use.
     Profile &profileFor(qint64 uin) const;
