@@ -35,6 +35,23 @@ const ZRLoginResultData &loginSession()
     return ZRSessionManager::instance().currentSession();
 }
 
+// Each service publishes itself as it is made and withdraws as it goes.
+template<typename Service, typename... Args>
+void create(std::unique_ptr<Service> &slot, const char *what, Args &&...args)
+{
+    slot = std::make_unique<Service>(std::forward<Args>(args)...);
+    ZRLOG_INFO(BizData, "[bizdata] {} created", what);
+}
+
+template<typename Service>
+void destroy(std::unique_ptr<Service> &slot, const char *what)
+{
+    if (!slot)
+        return;
+    slot.reset();
+    ZRLOG_INFO(BizData, "[bizdata] {} destroyed", what);
+}
+
 } // namespace
 
 CZRBizDataModule::CZRBizDataModule(QObject *parent)
@@ -75,11 +92,12 @@ void CZRBizDataModule::onInit()
         onStatementWatch(std::move(body));
     }, this);
 
-    m_messageCenter = std::make_unique<ZRMessageCenterService>();
-    m_userDataService = std::make_unique<ZRUserDataService>();
-    m_tradeDataService = std::make_unique<ZRTradeDataService>(nullptr);
-    m_securitySearchService = std::make_unique<CZRSecuritySearchService>(QString(), QString(), true);
-    m_upgradeService = std::make_unique<ZRAppUpgradeService>();
+    create(m_messageCenter, "message centre");
+    create(m_userDataService, "user data service");
+    // No profile and no order gate of its own: it reads the user manager's and makes its gate.
+    create(m_tradeDataService, "trade data service", nullptr);
+    create(m_securitySearchService, "security search service", QString(), QString(), true);
+    create(m_upgradeService, "upgrade service");
     IZRAppUpgrade::setInstance(m_upgradeService.get());
 }
 
@@ -97,15 +115,13 @@ void CZRBizDataModule::destroyServices()
     }
     m_statementPoll.reset();
     m_statementWatchers.clear();
-    m_securitySearchService.reset();
-    if (m_upgradeService) {
-        if (IZRAppUpgrade::instance() == m_upgradeService.get())
-            IZRAppUpgrade::setInstance(nullptr);
-        m_upgradeService.reset();
-    }
-    m_tradeDataService.reset();
-    m_userDataService.reset();
-    m_messageCenter.reset();
+    destroy(m_securitySearchService, "security search service");
+    if (m_upgradeService && IZRAppUpgrade::instance() == m_upgradeService.get())
+        IZRAppUpgrade::setInstance(nullptr);
+    destroy(m_upgradeService, "upgrade service");
+    destroy(m_tradeDataService, "trade data service");
+    destroy(m_userDataService, "user data service");
+    destroy(m_messageCenter, "message centre");
 }
 
 CZRBizDataModule::LoginStamp CZRBizDataModule::currentStamp() const
