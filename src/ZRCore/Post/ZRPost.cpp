@@ -169,6 +169,11 @@ bool drainPendingTasks(int timeoutMs)
     return poolDrained && workerDrained;
 }
 
+bool fenceSingleWorkThread(int timeoutMs)
+{
+    return drainPool(&PostState::singleWorker, timeoutMs);
+}
+
 int pendingMainPosts()
 {
     return state().pendingMainPosts;

@@ -42,6 +42,9 @@ ZRCORE_EXPORT void beginShutdown();
 // True when every task posted before the call has started (pool) and finished
 // (serial worker) within the time-out, per pool; true when no pool exists.
 ZRCORE_EXPORT bool drainPendingTasks(int timeoutMs);
+// A barrier on the serial worker alone: true when every task posted to it
+// before the call has finished within the time-out; true when it does not exist.
+ZRCORE_EXPORT bool fenceSingleWorkThread(int timeoutMs);
 
 // Main-thread posts accepted and not yet run (a delayed post counts until its
 // timer fires). A poster that is not the main thread sleeps once for one

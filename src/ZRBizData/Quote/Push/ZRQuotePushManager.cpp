@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 std::shared_ptr<ZRMessageBody> jsonBody(const QJsonDocument &doc)
@@ -209,6 +211,13 @@ void ZRQuotePushManager::unsubscribeAll()
     m_inFlight.clear();
     m_batchTimer->stop();
     m_cache->clear();
+}
+
+QList<ZRPushSubKey> ZRQuotePushManager::wantedKeys() const
+{
+    QList<ZRPushSubKey> keys = m_wanted.values();
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 void ZRQuotePushManager::startBatchTimer()

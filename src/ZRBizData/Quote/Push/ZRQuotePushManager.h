@@ -62,6 +62,8 @@ public:
     void subscribe(quint64 subscriberId, const QString &topic, const QStringList &codes);
     void unsubscribe(quint64 subscriberId, const QString &topic, const QStringList &codes);
     void unsubscribeAll();
+    // Every key with at least one subscriber, in key order.
+    QList<ZRPushSubKey> wantedKeys() const;
     // Codes of each 10 ms flush's "qt" and "mqt" push entries.
     void setQuotePushListener(std::function<void(const QStringList &)> listener);
     // Called after every reconnection.
@@ -77,10 +79,13 @@ public:
     // Upper-case UUID followed by a process-wide counter.
     static QString nextRequestId();
 
+public Q_SLOTS:
+    // A frame as the channel delivered it; read on the serial worker.
+    void onWsMessage(const QString &rawJson);
+
 private Q_SLOTS:
     void onWsConnected();
     void onWsDisconnected();
-    void onWsMessage(const QString &rawJson);
     void onSubDebounceTimer();
     void onPushEventTimer();
     void onAutoResubCheck();
