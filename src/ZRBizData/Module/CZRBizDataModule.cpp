@@ -7,6 +7,7 @@
 #include "ZRBizData/Module/ZRSpreadTableReply.h"
 #include "ZRBizData/Module/ZRStatementPage.h"
 #include "ZRBizData/Order/ZRPriceSpread.h"
+#include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
 #include "ZRBizData/Search/CZRSecuritySearchService.h"
 #include "ZRBizData/Trade/Service/ZRTradeDataService.h"
 #include "ZRBizData/Upgrade/ZRAppUpgradeService.h"
@@ -76,6 +77,7 @@ void CZRBizDataModule::onInit()
     IZRMessageDispatch::bind(kZRMsg_LoginSuccess, [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
         onLoginMsg(std::move(body));
     }, this);
+    create(m_quoteDataService, "quote data service");
 
     ZRUserManager::instance().setUserInfoCallback([this](const ZRUserInfo &previous, const std::string &previousJson) {
         onUserDetailRefreshed(previous, previousJson);
@@ -84,6 +86,9 @@ void CZRBizDataModule::onInit()
 
     IZRMessageDispatch::bind(kZRMsg_PhonePageClosed, [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
         onStatementPageClosed(std::move(body));
+    }, this);
+    IZRMessageDispatch::bind(kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+        onLanguageChanged();
     }, this);
     IZRMessageDispatch::bind(kZRMsg_AppForeground, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
         onForeground();
@@ -121,6 +126,7 @@ void CZRBizDataModule::destroyServices()
     destroy(m_upgradeService, "upgrade service");
     destroy(m_tradeDataService, "trade data service");
     destroy(m_userDataService, "user data service");
+    destroy(m_quoteDataService, "quote data service");
     destroy(m_messageCenter, "message centre");
 }
 
@@ -187,7 +193,14 @@ void CZRBizDataModule::runLoginStartup(const LoginStamp &stamp, bool ok)
     else
         ZRLOG_WARN(BizData, "[login] WS session3 为空，本次会话按「无行情权限」降级：延时行情可用，家数与融资等权限相关字段将缺失");
 
+    m_quoteDataService->setRequestHeaders(zrQuoteRequestHeaders(session, session3));
     m_messageCenter->onLogin();
+    m_quoteDataService->onLogin();
+    const QPointer<CZRBizDataModule> self(this);
+    m_quoteDataService->requestSpreadTable([self](bool ok, const QJsonValue &result) {
+        if (self)
+            self->onSpreadTable(ok, result);
+    });
     ZRDeviceReportService::report();
     m_startupDone = true;
     syncStatementPoll();
@@ -197,7 +210,9 @@ void CZRBizDataModule::runLoginStartup(const LoginStamp &stamp, bool ok)
 void CZRBizDataModule::onSpreadTable(bool ok, const QJsonValue &result)
 {
     if (!ok) {
-        ZRLOG_WARN(BizData, "[spread] fetch {} failed: {}, keep built-in table", kSpreadPath, "no service");
+        const std::string error =
+            m_quoteDataService ? m_quoteDataService->lastWatchListError().toStdString() : std::string("no service");
+        ZRLOG_WARN(BizData, "[spread] fetch {} failed: {}, keep built-in table", kSpreadPath, error);
         return;
     }
     ZRSpreadTableReply::read(result).inject(kSpreadPath);
@@ -214,6 +229,8 @@ void CZRBizDataModule::onLogout()
         m_securitySearchService->cancelAllSessions();
     ZRPriceSpread::clearSpreadTables();
     notifyTradeDataLogout();
+    if (m_quoteDataService)
+        m_quoteDataService->onLogout();
     if (m_messageCenter)
         m_messageCenter->onLogout();
     ZRUserManager::instance().reset();
@@ -229,6 +246,12 @@ void CZRBizDataModule::onLoginMsg(std::shared_ptr<ZRMessageBody> body)
 {
     if (body && body->has_p1())
         ZRLOG_INFO(BizData, "kZRMsg_LoginSuccess, user_id={}", body->p1());
+}
+
+void CZRBizDataModule::onLanguageChanged()
+{
+    if (m_quoteDataService)
+        m_quoteDataService->onLanguageChanged();
 }
 
 void CZRBizDataModule::setSteadyClock(SteadyClock clock)
@@ -327,7 +350,11 @@ void CZRBizDataModule::onUserDetailRefreshed(const ZRUserInfo &previous, const s
     const std::string session3 = zrNormalizeSession3(current.token);
     const bool tokenChanged = session3 != zrNormalizeSession3(previous.token);
     ZRSessionManager::instance().updateSession3(session3);
+    if (tokenChanged && m_quoteDataService)
+        m_quoteDataService->setRequestHeaders(zrQuoteRequestHeaders(session, session3));
     const bool reconnect = ZRStatementPage::quoteLevelsChanged(previous, current);
+    if (reconnect && m_quoteDataService)
+        m_quoteDataService->reconnect();
     if (users.userDetailJson() != previousJson) {
         ZRLOG_INFO(BizData, "[user-refresh] applied token_changed={} reconnect={}", tokenChanged, reconnect);
         IZRMessageDispatch::postAsync(kZRMsg_UserDetailRefreshed, nullptr);

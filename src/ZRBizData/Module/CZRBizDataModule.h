@@ -18,14 +18,15 @@ class QTimer;
 class ZRAppUpgradeService;
 class ZRMessageCenterService;
 class ZRTradeDataService;
+class ZRQuoteDataService;
 class ZRUserDataService;
 struct ZRUserInfo;
 
 // The plug-in module of ZRBizData ("zr.bizdata"). It owns every business
 // service of the library from onInit to onDestroy (each publishes itself
 // through its interface's instance()), runs the login start-up (user detail,
-// quote permission token, message centre, device report, then message 6, or
-// 7 on failure), resets the services' session state at logout and keeps the
+// quote permission token and headers, message centre, quote push channel,
+// tick-size tables, device report, then message 6, or 7 on failure), resets the services' session state at logout and keeps the
 // user detail current during a session: on coming back to the foreground
 // (20), when the US statement page closes (24) and while a quote view waits
 // for the statement to take effect (25).
@@ -74,6 +75,7 @@ private:
     void destroyServices();
 
     void onLoginMsg(std::shared_ptr<ZRMessageBody> body);
+    void onLanguageChanged();
     void onForeground();
     void onStatementPageClosed(std::shared_ptr<ZRMessageBody> body);
     void onStatementWatch(std::shared_ptr<ZRMessageBody> body);
@@ -85,6 +87,7 @@ private:
     std::set<uint64_t> m_statementWatchers;
     std::unique_ptr<QTimer> m_statementPoll;
     bool m_userRefreshInFlight = false;
+    std::unique_ptr<ZRQuoteDataService> m_quoteDataService;
     std::unique_ptr<ZRUserDataService> m_userDataService;
     std::unique_ptr<ZRTradeDataService> m_tradeDataService;
     std::unique_ptr<CZRSecuritySearchService> m_securitySearchService;

@@ -2,14 +2,18 @@
 
 // The business-data module loaded from its library by the plug-in center, in
 // a client logged in against the local platform (user centre, message centre,
-// market API). The device address is fixed; messages 6, 7, 21 and 769 are
+// market API, quote push). The device address is fixed; messages 6, 7, 21 and 769 are
 // recorded.
 #include "../User/UserTestEnv.h"
 
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRBizData/Module/CZRBizDataModule.h"
 #include "ZRBizData/User/ZRDeviceReportService.h"
+#include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
+#include "ZRCore/Post/ZRPost.h"
 #include "platform/Market/ZRTestMarketService.h"
+#include "platform/Push/ZRTestPushServer.h"
+#include "platform/ZRTestWsServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,7 +30,12 @@ protected:
         ASSERT_TRUE(appData.isValid());
         qputenv("XDG_DATA_HOME", appData.path().toUtf8());
         UserTestEnv::SetUp();
+        ZRPost::postInit();
         market.attach(server);
+        ASSERT_TRUE(ws.listen());
+        const std::string base = server.url("").toStdString();
+        ASSERT_TRUE(ZRServerConfig::instance().setCustomBaseUrls(base, base, ws.url(QStringLiteral("/pcws")).toStdString(),
+                                                                 base, base));
         ZRDeviceReportService::setMacSource([] { return std::string(kMac); });
         for (ZRMsgId id : {kZRMsg_LoginReady, kZRMsg_LoginFailed, kZRMsg_UnreadChanged})
             IZRMessageDispatch::bind(
@@ -105,8 +114,15 @@ protected:
         profile.insert("quotationTag", quotationTag);
     }
 
+    static ZRQuoteDataService *quoteService()
+    {
+        return dynamic_cast<ZRQuoteDataService *>(IZRQuoteDataService::instance());
+    }
+
     QTemporaryDir appData;
     ZRTestMarketService market;
+    ZRTestWsServer ws;
+    ZRTestPushServer push{ws};
     std::shared_ptr<IZRPluginModule> module;
     QObject moduleReceiver;
     std::vector<std::pair<ZRMsgId, bool>> nullBodies;

@@ -2,6 +2,7 @@
 
 #include "ZRBizData/MessageCentre/IZRMessageCenterService.h"
 #include "ZRBizData/Order/ZRPriceSpread.h"
+#include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRBizData/Search/IZRSecuritySearchService.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRBizData/Upgrade/IZRAppUpgrade.h"
@@ -39,12 +40,12 @@ protected:
     }
     static bool servicesPublished()
     {
-        return IZRMessageCenterService::instance() && IZRUserDataService::instance()
+        return IZRQuoteDataService::instance() && IZRMessageCenterService::instance() && IZRUserDataService::instance()
             && IZRTradeDataService::instance() && IZRSecuritySearchService::instance() && IZRAppUpgrade::instance();
     }
     static bool servicesWithdrawn()
     {
-        return !IZRMessageCenterService::instance() && !IZRUserDataService::instance()
+        return !IZRQuoteDataService::instance() && !IZRMessageCenterService::instance() && !IZRUserDataService::instance()
             && !IZRTradeDataService::instance() && !IZRSecuritySearchService::instance() && !IZRAppUpgrade::instance();
     }
 };
@@ -56,7 +57,8 @@ TEST_F(BizDataModule, InitPublishesTheServicesInOrderAndDestroyWithdrawsThemInIt
     ASSERT_TRUE(m);
     EXPECT_EQ(m->name(), "zr.bizdata");
     EXPECT_TRUE(servicesPublished());
-    expectInOrder({"[bizdata] message centre created", "[bizdata] user data service created",
+    expectInOrder({"[bizdata] quote data service created", "[bizdata] message centre created",
+                   "[bizdata] user data service created",
                    "[bizdata] trade data service created", "[bizdata] security search service created",
                    "[bizdata] upgrade service created"});
 
@@ -65,7 +67,7 @@ TEST_F(BizDataModule, InitPublishesTheServicesInOrderAndDestroyWithdrawsThemInIt
     EXPECT_TRUE(servicesWithdrawn());
     expectInOrder({"[bizdata] security search service destroyed", "[bizdata] upgrade service destroyed",
                    "[bizdata] trade data service destroyed", "[bizdata] user data service destroyed",
-                   "[bizdata] message centre destroyed"});
+                   "[bizdata] quote data service destroyed", "[bizdata] message centre destroyed"});
 }
 
 // Destroyed through the library's entry without onDestroy: nothing published
@@ -129,6 +131,36 @@ TEST_F(BizDataModule, LoginWithACachedProfileRunsTheWholeStartUpInsideOnLogin)
     EXPECT_EQ(session().session3, "qt-100000107");
     EXPECT_TRUE(log.contains("[login] WS session3 len=12"));
     expectInOrder({"登录成功", "[login] WS session3 len=", "未读刷新触发：source=login", "[device-report] report device"});
+
+    // The quote headers of the login, in the table's form.
+    ZRQuoteDataService *quotes = quoteService();
+    ASSERT_TRUE(quotes);
+    EXPECT_TRUE(quotes->isLoggedIn());
+    QMap<QString, QString> headers = quotes->requestHeaders();
+    const qint64 stamp = headers.take(QStringLiteral("X-timestamp")).toLongLong();
+    EXPECT_LE(qAbs(QDateTime::currentMSecsSinceEpoch() - stamp), 60000);
+    const QString requestId = headers.take(QStringLiteral("X-request-id"));
+    EXPECT_EQ(requestId.size(), 36);
+    EXPECT_EQ(requestId, requestId.toUpper());
+    QMap<QString, QString> expected{
+        {"Accept", "application/json, text/plain"},
+        {"Content-Type", "text/enc;ver=1"},
+        {"X-uin", "100000107"},
+        {"X-session", QString::fromStdString("session=" + session().session + ";session3=qt-100000107")},
+        {"Cookie", "uin=100000107"},
+    };
+    for (const auto &[name, value] : ZRClientIdentity::instance().identityHeaders())
+        expected.insert(QString::fromStdString(name), QString::fromStdString(value));
+    EXPECT_EQ(headers, expected);
+    // The push channel opens with them.
+    ASSERT_TRUE(waitFor([&] { return !ws.handshakes().isEmpty(); }));
+    EXPECT_EQ(ws.handshakes().first().header("X-session"), expected.value("X-session").toUtf8());
+
+    // One tick-size request; the platform's tables are in force.
+    ASSERT_TRUE(waitFor([&] { return log.contains("[spread] injected 3 codes"); })) << log.dump();
+    EXPECT_EQ(market.callsTo("/market/v1/quote/spread").size(), 1);
+    for (int code : {1, 3, 5})
+        EXPECT_TRUE(ZRPriceSpread::usingInjectedTable(code)) << code;
 
     // One unread request after the debounce; its counters announced.
     ASSERT_TRUE(waitFor([&] { return count(kZRMsg_UnreadChanged) == 1; }));
@@ -253,6 +285,7 @@ TEST_F(BizDataModule, LogoutResetsTheServicesAndAnnouncesZeroCountsOnce)
     EXPECT_FALSE(ZRPriceSpread::usingInjectedTable(3));
     EXPECT_FALSE(manager().matchesCurrentSession() && manager().lastFetchStartedAt());
     EXPECT_TRUE(IZRMessageCenterService::instance()->unreadSummary().equals(ZRUnreadSummary()));
+    EXPECT_FALSE(quoteService()->isLoggedIn());
     drainMessages();
     ASSERT_EQ(count(kZRMsg_UnreadChanged), 1u);
     const ZRMessageBody zeros = bodies(kZRMsg_UnreadChanged).front();
@@ -262,6 +295,48 @@ TEST_F(BizDataModule, LogoutResetsTheServicesAndAnnouncesZeroCountsOnce)
     CZRPluginCenter::notifyLogout();
     drainMessages();
     EXPECT_EQ(count(kZRMsg_UnreadChanged), 1u) << "not twice";
+}
+
+TEST_F(BizDataModule, TickTablesOfTheServerAreTakenCodeByCode)
+{
+    ASSERT_TRUE(loadModule());
+    market.answerNext("/market/v1/quote/spread", R"({"result":{"version":12,"data":{
+        "0":[{"from":10,"to":1000,"value":1}],
+        "-3":[{"from":10,"to":1000,"value":1}],
+        "abc":[{"from":10,"to":1000,"value":1}],
+        "2":[{"from":10,"to":1000,"value":1},{"from":1000,"to":5000,"value":5}],
+        "5":[],
+        "9":[{"from":10,"to":1000,"value":0}]}}})");
+    loginReady(kOpened, centre.profileOf(kOpened));
+    ASSERT_TRUE(waitFor([&] { return log.contains("[spread] injected"); }));
+    EXPECT_TRUE(log.contains("[spread] injected 1 codes / 2 ranges (server version=12) from /market/v1/quote/spread"))
+        << log.dump();
+    EXPECT_TRUE(ZRPriceSpread::usingInjectedTable(2));
+    for (int code : {0, -3, 5, 9})
+        EXPECT_FALSE(ZRPriceSpread::usingInjectedTable(code)) << code;
+    EXPECT_TRUE(log.contains("[spread] code=9 rejected (invalid range or value), built-in table kept"));
+    EXPECT_TRUE(log.contains("[spread] code=2 ranges=2 first=(0.010 ~ 1.000 => 0.001)"));
+    EXPECT_TRUE(log.contains("[spread] code=2 differs from built-in: 2 ranges (server) vs 12 (built-in)"));
+    EXPECT_TRUE(log.contains("[spread] code=2 server-only range 1.000 ~ 5.000 => 0.005"));
+    EXPECT_EQ(market.callsTo("/market/v1/quote/spread").size(), 1);
+}
+
+TEST_F(BizDataModule, AFailedOrEmptyTickTableReplyKeepsTheBuiltInTables)
+{
+    ASSERT_TRUE(loadModule());
+    market.failNext("/market/v1/quote/spread", ZRTestMarketService::Failure::RpcError, 1001, QStringLiteral("busy"));
+    loginReady(kOpened, centre.profileOf(kOpened));
+    ASSERT_TRUE(waitFor([&] { return log.contains("[spread] fetch /market/v1/quote/spread failed:"); }));
+    EXPECT_FALSE(ZRPriceSpread::usingInjectedTable(1));
+
+    CZRPluginCenter::notifyLogout();
+    bool out = false;
+    ZRLoginManager::instance().doLogoutLocal([&](const ZRLoginResponse &) { out = true; });
+    ASSERT_TRUE(waitFor([&] { return out; }));
+    market.answerNext("/market/v1/quote/spread", R"({"result":{"data":{}}})");
+    loginReady(kOpened, centre.profileOf(kOpened));
+    ASSERT_TRUE(waitFor([&] { return log.contains("[spread] empty payload from /market/v1/quote/spread, keep built-in table"); }));
+    EXPECT_FALSE(ZRPriceSpread::usingInjectedTable(1));
 }
 
 TEST_F(BizDataModule, LogoutWithoutLoginLeavesEverythingLoggedOut)

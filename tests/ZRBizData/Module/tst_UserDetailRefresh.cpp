@@ -227,6 +227,8 @@ TEST_F(UserDetailRefresh, RefreshedProfilesDecideTokenReconnectAndMessage21)
             p.insert("permission", permission);
         }));
         posted.clear();
+        ASSERT_TRUE(waitFor([&] { return !ws.handshakes().isEmpty(); }));
+        const qsizetype handshakes = ws.handshakes().size();
         foregroundAfter(300s);
         ASSERT_TRUE(waitFor([&] { return count(kZRMsg_UserDetailRefreshed) == 1; }));
         const std::string expected = std::string("[user-refresh] applied token_changed=")
@@ -234,6 +236,14 @@ TEST_F(UserDetailRefresh, RefreshedProfilesDecideTokenReconnectAndMessage21)
         EXPECT_TRUE(log.contains(expected)) << expected;
         const std::string session3 = zrNormalizeSession3(c.tokenAfter);
         EXPECT_EQ(session().session3, session3);
+        // A new token gives the quote service new headers; changed levels reopen its channel.
+        const QString xSession = quoteService()->requestHeaders().value(QStringLiteral("X-session"));
+        EXPECT_EQ(xSession.endsWith(QStringLiteral(";session3=") + QString::fromStdString(session3)),
+                  !session3.empty()) << xSession.toStdString();
+        if (c.reconnect)
+            EXPECT_TRUE(waitFor([&] { return ws.handshakes().size() > handshakes; }));
+        else
+            EXPECT_EQ(ws.handshakes().size(), handshakes);
         CZRPluginCenter::notifyLogout();
         bool out = false;
         ZRLoginManager::instance().doLogoutLocal([&](const ZRLoginResponse &) { out = true; });
