@@ -100,7 +100,7 @@ void CZRBizDataModule::onInit()
     create(m_messageCenter, "message centre");
     create(m_userDataService, "user data service");
     // No profile and no order gate of its own: it reads the user manager's and makes its gate.
-    create(m_tradeDataService, "trade data service", nullptr);
+    create(m_tradeDataService, "trade data service", nullptr, nullptr);
     create(m_securitySearchService, "security search service", QString(), QString(), true);
     create(m_upgradeService, "upgrade service");
     IZRAppUpgrade::setInstance(m_upgradeService.get());

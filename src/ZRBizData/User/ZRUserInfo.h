@@ -50,4 +50,9 @@ struct ZRBIZDATA_EXPORT ZRUserInfo
     std::vector<ZRUserAccount> accounts;
 
     bool isOpened() const { return clientStatus == 31; }
+    // A US agreement over the account rows in their order: 0 when the profile
+    // was not loaded, 1 not signed, 2 signed. `kind` 0 overnight trading (the
+    // first row carrying "USNightStockContract" decides), 1 fractional shares
+    // (any row carrying "USFractionalTradingContract" 1); other kinds: 1.
+    int32_t usContractState(int32_t kind, bool hasUser) const;
 };

@@ -447,6 +447,11 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
                               {"canCancel", 1},
                               {"canModify", 1},
                               {"timeZone", QString::fromLatin1(m->zoneCode)},
+                              {"expType", params.value("expType").toInt(1)},
+                              {"timeInForce", params.value("timeInForce").toInt()},
+                              {"clientId", params.value("clientId").toInteger()},
+                              {"accountId", params.value("accountId").toInteger()},
+                              {"subAccountId", params.value("subAccountId").toString()},
                               {"submittedTimestamp", QDateTime::currentSecsSinceEpoch()}});
     return id;
 }

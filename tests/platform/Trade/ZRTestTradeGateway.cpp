@@ -44,14 +44,21 @@ QJsonObject rpcError(qint64 code, const QByteArray &message, const QByteArray &t
     return error;
 }
 
-QByteArray sessionToken(const QByteArray &header)
+// A member of "X-Session" ("session=...;session2=...;session3=...").
+QByteArray sessionPart(const QByteArray &header, const QByteArray &name)
 {
+    const QByteArray prefix = name + '=';
     for (const QByteArray &part : header.split(';')) {
         const QByteArray item = part.trimmed();
-        if (item.startsWith("session="))
-            return item.mid(8);
+        if (item.startsWith(prefix))
+            return item.mid(prefix.size());
     }
     return {};
+}
+
+bool isWrite(const QByteArray &path)
+{
+    return path == kOrderCreate || path == kOrderModify || path == kOrderCancel || path == kBatchOrderCancel;
 }
 
 std::optional<QDate> dateParam(const QJsonObject &params, const char *key)
@@ -129,6 +136,20 @@ void ZRTestTradeGateway::tamperNext(const QByteArray &path, std::function<void(Q
     m_tampers[path].push_back(std::move(change));
 }
 
+void ZRTestTradeGateway::setOrderListener(OrderListener listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_orderListener = std::move(listener);
+}
+
+void ZRTestTradeGateway::announce(qint64 uin, const QByteArray &orderId)
+{
+    if (orderId.isEmpty() || !m_orderListener)
+        return;
+    if (const std::optional<QJsonObject> order = m_brokerage.order(uin, orderId))
+        m_orderListener(uin, *order);
+}
+
 QList<ZRTestTradeGateway::Call> ZRTestTradeGateway::calls() const
 {
     std::lock_guard lock(m_mutex);
@@ -157,9 +178,10 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
     Call call;
     call.path = path;
     call.requestId = request.header("X-request-id");
-    const QByteArray token = sessionToken(request.header("X-Session"));
+    const QByteArray token = sessionPart(request.header("X-Session"), "session");
     call.uin = token.isEmpty() ? 0 : m_userCentre.sessionUin(token);
-    const QByteArray key = call.uin == 0 ? QByteArray() : m_userCentre.sessionKeyOf(token);
+    const QByteArray signKey = call.uin == 0 ? QByteArray() : m_userCentre.sessionKeyOf(token);
+    QByteArray key = signKey;
     const auto record = [this, &call](const QByteArray &answer) {
         call.answer = answer;
         m_calls.append(call);
@@ -170,7 +192,20 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
                                      "application/json")
             .withHeader("x-retcode", "100008");
     }
-    call.signValid = ZRTestRequestSigner::verify(request, key);
+    if (isWrite(path)) {
+        call.session2 = sessionPart(request.header("X-Session"), "session2");
+        const std::optional<ZRTestUserCentre::TradeSession> trade =
+            call.session2.isEmpty() ? std::nullopt : m_userCentre.tradeSession(call.session2);
+        if (!trade || trade->uin != call.uin) {
+            record("trade denied");
+            return ZRTestHttpReply::text(
+                       200, compact({{"jsonrpc", "2.0"}, {"error", rpcError(100030, "trade session invalid")}}),
+                       "application/json")
+                .withHeader("x-retcode", "100030");
+        }
+        key = trade->tradeKey;
+    }
+    call.signValid = ZRTestRequestSigner::verify(request, signKey);
     const std::optional<QByteArray> plain = ZRTestAuthServerCrypto::openEnvelope(key, request.body);
     call.bodyEncrypted = plain.has_value();
     call.envelope = QJsonDocument::fromJson(plain.value_or(request.body)).object();
@@ -280,6 +315,7 @@ QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const
                               : path == kOrderModify ? m_brokerage.modifyOrder(uin, params, errorOut)
                                                      : m_brokerage.cancelOrder(
                                                            uin, params.value("orderId").toString().toUtf8(), errorOut);
+        announce(uin, id);
         return id.isEmpty() ? QJsonObject() : QJsonObject{{"orderId", QString::fromLatin1(id)}};
     }
     if (path == kBatchOrderCancel) {
@@ -287,7 +323,9 @@ QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const
         for (const QJsonValue &id : params.value("orderList").toArray()) {
             QByteArray ignored;
             const QByteArray text = id.toString().toUtf8();
-            (m_brokerage.cancelOrder(uin, text, ignored).isEmpty() ? failed : done).append(id.toString());
+            const QByteArray cancelled = m_brokerage.cancelOrder(uin, text, ignored);
+            announce(uin, cancelled);
+            (cancelled.isEmpty() ? failed : done).append(id.toString());
         }
         return {{"successList", done}, {"failList", failed}};
     }

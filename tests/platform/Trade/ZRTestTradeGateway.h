@@ -27,8 +27,10 @@ class ZRTestUserCentre;
 // a body sealed under the session key; then the envelope ("jsonrpc" 2.0,
 // "method" naming the path, "id" a text equal to "X-request-id"), the "uin"
 // of the session (none for the cash-flow option lists) and account ids that
-// belong to it. Replies are sealed under
-// the session key. Answers from an in-memory brokerage, with scripted
+// belong to it. Replies are sealed under the session key. The order writes
+// also need the trade session the user centre's "TradeLogin" issued
+// ("session2" in "X-Session", else "x-retcode" 100030); their bodies and
+// replies are sealed under its trade key, and they change the brokerage. Answers from an in-memory brokerage, with scripted
 // failures, delays and changes, and records every call.
 class ZRTestTradeGateway
 {
@@ -42,7 +44,8 @@ public:
         QJsonObject envelope;  // the opened body
         QJsonObject params;
         qint64 uin = 0;        // of the session
-        QByteArray answer;     // "result", "error", "http 500", "not json", "drop", "denied"
+        QByteArray answer;     // "result", "error", "http 500", "not json", "drop", "denied", "trade denied"
+        QByteArray session2;   // the trade session a write named
     };
 
     struct Failure
@@ -71,6 +74,11 @@ public:
     // The next successful answer of that path is changed before it is sealed.
     void tamperNext(const QByteArray &path, std::function<void(QJsonObject &result)> change);
 
+    // Told of every order a write created or changed, as the queries now
+    // answer it; called under the gateway's lock (must not call back into it).
+    using OrderListener = std::function<void(qint64 uin, const QJsonObject &order)>;
+    void setOrderListener(OrderListener listener);
+
     QList<Call> calls() const;
     QList<Call> calls(const QByteArray &path) const;
     void clearCalls();
@@ -80,6 +88,8 @@ public:
 private:
     ZRTestHttpReply handle(const QByteArray &path, const ZRTestHttpRequest &request);
     QJsonObject answer(const QByteArray &path, qint64 uin, const QJsonObject &params, QByteArray &errorOut);
+    // Tells the order listener of a changed order (none for an empty id).
+    void announce(qint64 uin, const QByteArray &orderId);
 
     ZRTestUserCentre &m_userCentre;
     mutable std::mutex m_mutex;
@@ -88,4 +98,5 @@ private:
     QMap<QByteArray, int> m_delays;
     QMap<QByteArray, std::deque<std::function<void(QJsonObject &)>>> m_tampers;
     QList<Call> m_calls;
+    OrderListener m_orderListener;
 };

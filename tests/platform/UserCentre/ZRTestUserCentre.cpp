@@ -79,6 +79,7 @@ ZRTestUserCentre::User makeUser(const QByteArray &account, qint64 uin, const QBy
     user.password = password;
     user.salt = randomHex(8);
     user.phone = phone;
+    user.tradePassword = "246810";
     return user;
 }
 
@@ -103,9 +104,9 @@ void ZRTestUserCentre::attach(ZRTestHttpServer &server)
         const QByteArray name(method);
         server.route("POST", "/uc/v1/" + name, [this, name](const ZRTestHttpRequest &r) { return handle(name, r); });
     }
-    for (const char *method : {"UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify"}) {
+    for (const char *method : {"UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify", "TradeLogin"}) {
         const QByteArray name(method);
-        const QByteArray verb = name == "ClientSettingModify" ? "POST" : "GET";
+        const QByteArray verb = name == "ClientSettingModify" || name == "TradeLogin" ? "POST" : "GET";
         server.route(verb, "/uc/v1/" + name, [this, name](const ZRTestHttpRequest &r) { return profileCall(name, r); });
     }
     // The message centre shares the user centre's sessions.
@@ -439,7 +440,7 @@ ZRTestHttpReply ZRTestUserCentre::signedCall(const QByteArray &method, const ZRT
         return verdict(100034);
     if (m_nextRetcode != 0)
         return verdict(std::exchange(m_nextRetcode, 0));
-    if (request.method == "GET" || method == "ClientSettingModify")
+    if (request.method == "GET" || method == "ClientSettingModify" || method == "TradeLogin")
         return profileReply(method, session, call, request);
     // Logout's signature covers the caller's content type, which the body
     // encryption then replaces: only its session is checked.
@@ -585,6 +586,60 @@ ZRTestUserCentre::Profile &ZRTestUserCentre::profileFor(qint64 uin) const
     return *it;
 }
 
+QJsonObject ZRTestUserCentre::tradeLogin(qint64 uin, const QJsonObject &params, QJsonValue &error)
+{
+    const auto refuse = [&error](qint64 code, const char *message) {
+        error = QJsonObject{{"code", code}, {"message", message}, {"data", QJsonObject{{"tips", message}}}};
+        return QJsonObject();
+    };
+    const User *user = findByUin(uin);
+    const QJsonObject clientInfo = profileFor(uin).detail.value("clientInfo").toObject();
+    if (!user || params.value("uin").toInteger() != uin || params.value("type").toInt() != 10)
+        return refuse(100400, "invalid trade login request");
+    bool ownAccount = false;
+    for (const QJsonValue &row : clientInfo.value("accts").toArray()) {
+        const QJsonValue clt = row.toObject().value("cltId");
+        const qint64 cltId = clt.isString() ? clt.toString().toLongLong() : clt.toInteger();
+        ownAccount = ownAccount || (cltId != 0 && cltId == params.value("cltId").toInteger());
+    }
+    if (!ownAccount)
+        return refuse(110011, "no such trading account");
+    const QJsonValue crId = clientInfo.value("crId");
+    const QByteArray crIdText =
+        crId.isString() ? crId.toString().toUtf8() : QByteArray::number(crId.toInteger());
+    const auto ticket = ZRTestAuthServerCrypto::openTicket(str(params, "ticket"), crIdText, user->tradePassword,
+                                                           clientInfo.value("salt").toString().toUtf8());
+    if (!ticket)
+        return refuse(110012, "wrong trading password");
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QByteArray session2 = "t2-" + randomHex(12);
+    m_tradeSessions.insert(session2, TradeSession{uin, ticket->rndkey, now + m_tradeSessionLifeMs});
+    return {{"session2", QString::fromLatin1(session2)}, {"expire", now + m_tradeSessionLifeMs}, {"timestamp", now}};
+}
+
+std::optional<ZRTestUserCentre::TradeSession> ZRTestUserCentre::tradeSession(const QByteArray &session2) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_tradeSessions.find(session2);
+    if (found == m_tradeSessions.end() || found->expiresAtMs <= QDateTime::currentMSecsSinceEpoch())
+        return std::nullopt;
+    return *found;
+}
+
+void ZRTestUserCentre::setTradeSessionLife(qint64 ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_tradeSessionLifeMs = ms;
+}
+
+void ZRTestUserCentre::expireTradeSessions(qint64 uin)
+{
+    std::lock_guard lock(m_mutex);
+    for (TradeSession &t : m_tradeSessions)
+        if (t.uin == uin)
+            t.expiresAtMs = 0;
+}
+
 ZRTestHttpReply ZRTestUserCentre::profileCall(const QByteArray &method, const ZRTestHttpRequest &request)
 {
     std::lock_guard lock(m_mutex);
@@ -602,6 +657,8 @@ QJsonObject ZRTestUserCentre::profileResult(const QByteArray &method, qint64 uin
         return {{"needW8Sign", profile.needW8Sign}};
     if (method == "UnReadSummary")
         return profile.unread;
+    if (method == "TradeLogin")
+        return tradeLogin(uin, QJsonDocument::fromJson(call.plainBody).object().value("params").toObject(), error);
     // ClientSettingModify: the whole new setting as a JSON text holding an object.
     const QJsonObject params = QJsonDocument::fromJson(call.plainBody).object().value("params").toObject();
     const QJsonValue setting = params.value("clientSetting");
@@ -646,7 +703,9 @@ ZRTestHttpReply ZRTestUserCentre::profileReply(const QByteArray &method, const S
         break;
     case Fault::Answer: {
         QJsonValue error(QJsonValue::Undefined);
-        const QJsonObject result = profileResult(method, session.uin, call, error);
+        QJsonObject result = profileResult(method, session.uin, call, error);
+        if (fault.change && error.isUndefined())
+            fault.change(result);
         plain = compact(error.isUndefined() ? rpcResult(id, result)
                                             : QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"error", error}});
         break;

@@ -10,8 +10,10 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class ZRTestAuthServerCrypto;
 class ZRTestHttpServer;
@@ -25,9 +27,13 @@ class ZRTestHttpServer;
 //
 // The profile calls of a logged-in user pass the same checks: "UserDetail",
 // "UserFlag" and "W8SignInfo" by GET, "ClientSettingModify" as a JSON-RPC
-// POST that stores the user's new client setting. The message centre's unread
-// counters ("/mc/v1/UnReadSummary") are such a call too. "DeviceReport" is a
-// plain JSON-RPC POST that is recorded and acknowledged. Every user has a generated
+// POST that stores the user's new client setting. "TradeLogin" (POST, same
+// checks) opens the ticket made from the trading password with the profile's
+// client id and salt and issues a trade session ("session2", "expire",
+// "timestamp"); the trade gateway takes order writes only under one. The
+// message centre's unread counters ("/mc/v1/UnReadSummary") are a profile call
+// too. "DeviceReport" is a plain JSON-RPC POST that is recorded and
+// acknowledged. Every user has a generated
 // profile (accounts and market permissions when the securities account is
 // opened, client status 31) that a test may replace.
 class ZRTestUserCentre
@@ -47,6 +53,15 @@ public:
         int pwdStatus = 0;
         int clientStatus = 0;
         bool sendRndkey = false; // Login answers a fresh rndkey instead of using the ticket's
+        QByteArray tradePassword; // "TradeLogin"
+    };
+
+    // An unlocked trade session: the trade key of its ticket seals the order writes.
+    struct TradeSession
+    {
+        qint64 uin = 0;
+        QByteArray tradeKey;
+        qint64 expiresAtMs = 0;
     };
 
     struct Call
@@ -73,6 +88,7 @@ public:
         int delayMs = 0;    // wait this long before answering
         QJsonValue error;   // ErrorObject: the "error" member, any JSON type
         QByteArray retcode; // ErrorObject: an "X-RetCode" header when not empty
+        std::function<void(QJsonObject &result)> change; // Answer: applied to the result before sealing
     };
 
     // The server key from a PEM file (the sit/uat key of tests/keys by default).
@@ -110,8 +126,16 @@ public:
     // The user of a live session token; 0 when there is none.
     qint64 sessionUin(const QByteArray &session) const;
 
+    // The trade session of a "session2" token while it lives; none otherwise.
+    std::optional<TradeSession> tradeSession(const QByteArray &session2) const;
+    // How long a new trade session lives (30 minutes unless set).
+    void setTradeSessionLife(qint64 ms);
+    // Ends the user's trade sessions at once.
+    void expireTradeSessions(qint64 uin);
+
     // The next `times` calls of `method` ("UserDetail", "UserFlag",
-    // "W8SignInfo", "ClientSettingModify") answer with this fault, in order.
+    // "W8SignInfo", "ClientSettingModify", "TradeLogin") answer with this
+    // fault, in order.
     void failProfileCall(const QByteArray &method, const Fault &fault, int times = 1);
     // The "result" of the user's "UserDetail" (replaces the generated one).
     void setProfile(qint64 uin, const QJsonObject &result);
@@ -156,6 +180,7 @@ private:
     ZRTestHttpReply profileReply(const QByteArray &method, const Session &session, const Call &call,
                                  const ZRTestHttpRequest &request);
     QJsonObject profileResult(const QByteArray &method, qint64 uin, const Call &call, QJsonValue &error);
+    QJsonObject tradeLogin(qint64 uin, const QJsonObject &params, QJsonValue &error);
     struct Profile
     {
         QJsonObject detail;
@@ -176,6 +201,8 @@ private:
     mutable std::mutex m_mutex;
     QList<User> m_users;
     QMap<QByteArray, Session> m_sessions;
+    QMap<QByteArray, TradeSession> m_tradeSessions; // by "session2"
+    qint64 m_tradeSessionLifeMs = 30LL * 60 * 1000;
     QMap<QByteArray, Code> m_codes;
     QMap<QByteArray, Challenge> m_challenges;
     QMap<QByteArray, QPair<qint64, QByteArray>> m_failures;

@@ -49,6 +49,20 @@ void IZRTradeDataService::orderCancel(const std::string &, WriteCallback callbac
         callback(false, QJsonObject());
 }
 
+void IZRTradeDataService::batchOrderCancel(const std::vector<std::string> &, Callback<ZRBatchCancelResult> callback)
+{
+    ZRLOG_WARN(Trade, "[trade] batchOrderCancel: no order entry in this service");
+    if (callback)
+        callback(false, ZRBatchCancelResult());
+}
+
+void IZRTradeDataService::tradeLogin(const std::string &, TradeLoginCallback callback)
+{
+    ZRLOG_WARN(Trade, "[trade] tradeLogin: no trade login in this service");
+    if (callback)
+        callback(false, "trade service not ready");
+}
+
 void IZRTradeDataService::orderModify(const QJsonObject &params, const ZROrder &order, uint64_t,
                                       std::function<bool()>, WriteCallback callback)
 {

@@ -6,6 +6,7 @@
 #include "ZRBizData/Trade/Model/ZRAccountStatistics.h"
 #include "ZRBizData/Trade/Model/ZRAssetSummary.h"
 #include "ZRBizData/Trade/Model/ZRAssetsDetail.h"
+#include "ZRBizData/Trade/Model/ZRBatchCancelResult.h"
 #include "ZRBizData/Trade/Model/ZRBidAskInfo.h"
 #include "ZRBizData/Trade/Model/ZRBuySellPoint.h"
 #include "ZRBizData/Trade/Model/ZRCashFlow.h"
@@ -100,12 +101,19 @@ public:
     virtual void prepareOrder(const ZROrderRequest &request, std::function<void(const ZROrderPrepareResult &)> callback);
     // "/trade/v4/OrderCancel".
     virtual void orderCancel(const std::string &orderId, WriteCallback callback);
+    // "/trade/v4/BatchOrderCancel": the ids the gateway cancelled and those it could not.
+    virtual void batchOrderCancel(const std::vector<std::string> &orderIds, Callback<ZRBatchCancelResult> callback);
     // "/trade/v4/OrderModify": the full form falls back to the form with the
     // order, which falls back to the parameters-only form (it finds the order).
     virtual void orderModify(const QJsonObject &params, const ZROrder &order, uint64_t requestId,
                              std::function<bool()> stillWanted, WriteCallback callback);
     virtual void orderModify(const QJsonObject &params, const ZROrder &order, WriteCallback callback);
     virtual void orderModify(const QJsonObject &params, WriteCallback callback);
+
+    // Unlocks trading for a while with the trading password ("/uc/v1/TradeLogin").
+    // The message is empty on success and when the answer came too late to count.
+    using TradeLoginCallback = std::function<void(bool ok, const std::string &message)>;
+    virtual void tradeLogin(const std::string &password, TradeLoginCallback callback);
 
     // "/portfolio/v6/AssetsSummary"; cached when plain (cost type 0, no valuation option).
     virtual void fetchAssetSummary(Callback<ZRAssetSummary> callback, bool useCache, int32_t costType,

@@ -20,6 +20,18 @@ void ZRTradeCache::clearOrders(int kind)
     orderSlot(kind).reset();
 }
 
+const ZROrder *ZRTradeCache::findListedOrder(const std::string &orderId) const
+{
+    for (const Slot<ZRListBase<ZROrder>> *slot : {&m_openOrders, &m_orderList}) {
+        if (!slot->value)
+            continue;
+        for (const ZROrder &order : slot->value->list)
+            if (order.orderId == orderId)
+                return &order;
+    }
+    return nullptr;
+}
+
 void ZRTradeCache::putOrderDetail(const std::string &orderId, const ZROrder &order)
 {
     if (orderId.empty())
@@ -74,6 +86,8 @@ void ZRTradeCache::putBidAskInfo(const std::string &key, const ZRBidAskInfo &inf
 void ZRTradeCache::clearBidAskInfo()
 {
     ZRLOG_INFO(Trade, "[cache] clearBidAskInfo: entries={}", m_bidAsk.size());
+    m_openOrders.reset();
+    m_orderList.reset();
     m_bidAsk.clear();
     m_bidAskOrder.clear();
 }

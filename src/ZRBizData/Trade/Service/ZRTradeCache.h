@@ -35,6 +35,8 @@ public:
     const ZRListBase<ZROrder> *findOrders(int kind, const QJsonObject &params) const;
     void putOrders(int kind, const QJsonObject &params, const ZRListBase<ZROrder> &orders);
     void clearOrders(int kind);
+    // The first order with that id in the open orders, else in the last order-list page.
+    const ZROrder *findListedOrder(const std::string &orderId) const;
 
     // At most 32 orders; a new id beyond that evicts the id stored longest
     // ago (storing an id again makes it the newest, reading does not). An
@@ -52,7 +54,9 @@ public:
     static constexpr size_t kBidAskCap = 8;
     const ZRBidAskInfo *findBidAskInfo(const std::string &key) const;
     void putBidAskInfo(const std::string &key, const ZRBidAskInfo &info);
-    // After every accepted order write: the capacity figures changed.
+    // After every accepted order write: the orders and the capacity figures
+    // changed, so both order lists and every funds entry go (order details
+    // and the account records stay).
     void clearBidAskInfo();
     size_t bidAskCount() const { return m_bidAsk.size(); }
 

@@ -1,6 +1,7 @@
 #include "ZRBizData/Trade/Service/ZRTradeDataService.h"
 
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
+#include "ZRBizData/Order/CZRUSOrderGate.h"
 #include "ZRBizData/Trade/Order/ZROrderStatusMachine.h"
 #include "ZRBizData/Trade/Service/ZRTradeCache.h"
 #include "ZRBizData/Trade/Service/ZRTradePanelPagination.h"
@@ -131,13 +132,17 @@ std::string firstId(const ZRListBase<ZROrder> &page)
 
 } // namespace
 
-ZRTradeDataService::ZRTradeDataService(std::shared_ptr<const ZRUserInfo> userInfo)
+ZRTradeDataService::ZRTradeDataService(std::shared_ptr<const ZRUserInfo> userInfo,
+                                       std::shared_ptr<CZRUSOrderGate> orderGate)
     : m_userInfo(std::move(userInfo))
     , m_alive(std::make_shared<int>(0))
+    , m_orderGate(std::move(orderGate))
 {
     IZRTradeDataService::setInstance(this);
     m_transport = std::make_unique<ZRTradeHttpManager>();
     m_cache = std::make_unique<ZRTradeCache>();
+    if (!m_orderGate)
+        initOrderGate();
     ZRLOG_INFO(Trade, "[trade] ZRTradeDataService init");
 }
 
@@ -146,6 +151,9 @@ ZRTradeDataService::~ZRTradeDataService()
     m_alive.reset();
     if (IZRTradeDataService::instance() == this)
         IZRTradeDataService::setInstance(nullptr);
+    if (m_orderGate)
+        m_orderGate->reset();
+    m_orderGate.reset();
     m_cache.reset();
     m_userInfo.reset();
     m_transport.reset(); // replies still in flight are dropped uncalled
@@ -162,6 +170,8 @@ void ZRTradeDataService::onLogout()
 {
     ++m_sessionGeneration;
     m_loggedIn = false;
+    if (m_orderGate)
+        m_orderGate->reset();
     if (m_cache)
         m_cache->clear();
     ZRLOG_INFO(Trade, "[trade] ZRTradeDataService onLogout, cache cleared");

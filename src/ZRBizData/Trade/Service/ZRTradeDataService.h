@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class CZRUSOrderGate;
 class ZRTradeCache;
 class ZRTradeHttpManager;
 
@@ -22,8 +23,9 @@ class ZRBIZDATA_EXPORT ZRTradeDataService final : public IZRTradeDataService
 {
 public:
     // Without user information of its own the service reads the user manager's
-    // current profile.
-    explicit ZRTradeDataService(std::shared_ptr<const ZRUserInfo> userInfo = nullptr);
+    // current profile; without an order gate it makes its own (initOrderGate).
+    explicit ZRTradeDataService(std::shared_ptr<const ZRUserInfo> userInfo = nullptr,
+                                std::shared_ptr<CZRUSOrderGate> orderGate = nullptr);
     ~ZRTradeDataService() override;
 
     ZRTradeDataService(const ZRTradeDataService &) = delete;
@@ -104,12 +106,73 @@ public:
                            int32_t type, bool unused) override;
     void fetchNoloadCoupon(Callback<ZRNoloadCoupon> callback, bool unused, const std::string &subAccountId) override;
     void fetchOrderFillPreview(const QJsonObject &params, Callback<ZROrderFillPreview> callback) override;
+
+    // --- Order writes and the trade login ---
+    // A write is refused inside the call, before anything is sent, unless the
+    // service is ready, a trade session is unlocked and (create, modify) the
+    // account is one of the user's; a local refusal empties the transport's
+    // last error. Writes go out with the "trade" tag: once, at least 30 s. An
+    // accepted write drops the cached order lists and funds before its callback.
+    void tradeLogin(const std::string &password, TradeLoginCallback callback) override;
+    using IZRTradeDataService::orderCreate;
+    // Local US field checks, then (when the order needs it) the US gate, a
+    // confirmation of its preparation and sendOrderCreate.
+    void orderCreate(const QJsonObject &params, uint64_t requestId, std::function<bool()> stillWanted,
+                     WriteCallback callback) override;
+    void prepareOrder(const ZROrderRequest &request,
+                      std::function<void(const ZROrderPrepareResult &)> callback) override;
+    void orderCancel(const std::string &orderId, WriteCallback callback) override;
+    void batchOrderCancel(const std::vector<std::string> &orderIds, Callback<ZRBatchCancelResult> callback) override;
+    void orderModify(const QJsonObject &params, const ZROrder &order, uint64_t requestId,
+                     std::function<bool()> stillWanted, WriteCallback callback) override;
+    void orderModify(const QJsonObject &params, const ZROrder &order, WriteCallback callback) override;
+    void orderModify(const QJsonObject &params, WriteCallback callback) override;
+
+    // "/trade/v4/OrderCreate" of checked parameters. The account is the one
+    // "applyAccountId" names, else the trade account; its verified ids are
+    // written over whatever the caller put under the same keys.
+    void sendOrderCreate(const QJsonObject &params, WriteCallback callback);
+    // "/trade/v4/OrderModify" for the account "applyAccountId" names (required).
+    void sendOrderModify(const QJsonObject &params, WriteCallback callback);
+    // The checks of a modification whose "applyAccountId" is the order's
+    // account; ends in sendOrderModify or a local refusal.
+    void checkOrderModification(const QJsonObject &params, const ZROrder &order, uint64_t requestId,
+                                std::function<bool()> stillWanted, WriteCallback callback);
+    // Logs the refusal and empties the transport's last error.
+    void clearStaleErrorOnLocalReject(const char *reason);
+    // Answers {"localCapabilityReason": reason, "message": text 60213}.
+    void rejectLocalCapability(int32_t reason, const WriteCallback &callback);
+    // The first active (status 1) account of type 1 or 2 with a sub-account
+    // id, else the first such account that is not closed (status 2); none else.
+    static std::optional<ZRUserAccount> findTradeAccount(const ZRUserInfo &info);
+    // SHA-256 (hex) of the login and trade sessions, environment, user and
+    // trade account an order is prepared for; empty without any of them.
+    std::string accountScopeKey() const;
+    const std::shared_ptr<CZRUSOrderGate> &orderGate() const { return m_orderGate; }
+
     // The funds cache key: code|market|type|price|quantity|direction|orderId|account, as given.
     static std::string bidAskKey(const std::string &stockCode, const std::string &marketCode, int32_t orderType,
                                  const std::string &price, const std::string &quantity, int32_t direction,
                                  const std::string &orderId, const std::string &applyAccountId);
 
 private:
+    // Makes the service's own US order gate, fed by the service.
+    void initOrderGate();
+    // "<operation>: trade service not ready" / "...: trade session unavailable", or "".
+    std::string writeGuardRefusal(const char *operation) const;
+    // The caller's parameters with the verified ids of `account` written last
+    // and "applyAccountId" set; none when the account is not a trade account.
+    std::optional<QJsonObject> verifiedWriteParams(const QJsonObject &params, const std::string &account) const;
+    using SendWrite = void (ZRTradeDataService::*)(const QJsonObject &, WriteCallback);
+    // The continuation of a preparation: a clean one that the gate confirms
+    // goes out through `send`; anything else is refused locally.
+    std::function<void(const ZROrderPrepareResult &)> sendWhenPrepared(const ZROrderRequest &request,
+                                                                       const QJsonObject &params, SendWrite send,
+                                                                       WriteCallback callback);
+    // Posts a write with the "trade" tag; an accepted one drops the order
+    // lists and funds from the cache before the callback.
+    void postWrite(const char *path, const QJsonObject &params, std::function<void(bool, const QJsonObject &)> log,
+                   WriteCallback callback);
     QJsonObject orderListParams(int64_t fromDate, int64_t toDate, const std::vector<int32_t> &statuses,
                                 const Markets &markets, int32_t direction, int32_t start, int32_t count) const;
     // One order-list page; read and logged, never cached.
@@ -150,6 +213,7 @@ private:
     // Dropped first by the destructor: work that outlives the service (the
     // page loop's timers) holds a weak reference and stops when it expired.
     std::shared_ptr<int> m_alive;
+    std::shared_ptr<CZRUSOrderGate> m_orderGate;
 };
 
 // The business-data module's login and logout hooks: reach the published
