@@ -7,6 +7,7 @@
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Image/ZRImageManager.h"
+#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
@@ -114,6 +115,15 @@ int ZRKeystoneHost::run()
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
         window.resize(1200, 760);
         window.show();
+        // The message centre's unread total shows in the window title.
+        IZRMessageDispatch::bind(
+            kZRMsg_UnreadChanged,
+            [&window](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+                const qint64 total = body && body->has_p1() ? qint64(body->p1()) : 0;
+                ZRLOG_INFO(Core, "[host] unread changed: total={}", total);
+                window.setWindowTitle(total > 0 ? QStringLiteral("Velmora (%1)").arg(total) : QStringLiteral("Velmora"));
+            },
+            &window);
         // Feedback records become toasts of this window unless their own host takes them.
         CZRToastManager::instance().registerWindow(&window, true);
         IZRMessageDispatch::bind(
