@@ -1,6 +1,7 @@
 #include "Keystone/ZRKeystoneHost.h"
 
 #include "Keystone/ZRKeystoneLogin.h"
+#include "Keystone/ZRKeystoneQuoteData.h"
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Analytics/ZRTracker.h"
@@ -90,6 +91,8 @@ ZRKeystoneHost::ZRKeystoneHost()
 {
 }
 
+ZRKeystoneHost::~ZRKeystoneHost() = default;
+
 int ZRKeystoneHost::run()
 {
     if (!CZRPluginCenter::init()) {
@@ -103,6 +106,7 @@ int ZRKeystoneHost::run()
     // Feedback records carry the generation of the session they belong to; a
     // run starts a new one.
     CZRUserFeedback::advanceSession();
+    m_quoteData = std::make_unique<ZRKeystoneQuoteData>();
 
     int exitCode = 0;
     {
@@ -145,6 +149,7 @@ int ZRKeystoneHost::run()
         exitCode = QApplication::exec();
     } // the window and whatever it hosts go before the modules that made them
 
+    m_quoteData.reset();
     ZRImageManager::unInit();
     unloadModules();
     return exitCode;
@@ -173,6 +178,8 @@ void ZRKeystoneHost::startTracking()
 
 void ZRKeystoneHost::notifyLogin(uint64_t userId)
 {
+    if (m_quoteData)
+        m_quoteData->onLogin();
     CZRPluginCenter::notifyLogin();
     auto body = std::make_shared<ZRMessageBody>();
     body->set_p1(userId);
@@ -182,6 +189,8 @@ void ZRKeystoneHost::notifyLogin(uint64_t userId)
 void ZRKeystoneHost::notifyLogout()
 {
     CZRToastManager::instance().clearAll();
+    if (m_quoteData)
+        m_quoteData->onLogout();
     CZRPluginCenter::notifyLogout();
     IZRMessageDispatch::postAsync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+class ZRKeystoneQuoteData;
 
 // Drives one run of the client inside an existing QApplication: the plug-in
 // center and the module libraries found beside the host library, the main
@@ -11,6 +14,7 @@ class ZRKeystoneHost
 {
 public:
     ZRKeystoneHost();
+    ~ZRKeystoneHost();
 
     // Returns the event loop's exit code.
     int run();
@@ -31,4 +35,6 @@ private:
     void startTracking();
 
     QString m_folder;
+    // The business-data module's quote duties, while the modules run.
+    std::unique_ptr<ZRKeystoneQuoteData> m_quoteData;
 };

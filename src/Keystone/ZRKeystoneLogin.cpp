@@ -19,6 +19,8 @@ namespace {
 
 constexpr char kPlatformOption[] = "--platform-url=";
 constexpr char kPlatformVariable[] = "ZR_PLATFORM_URL";
+constexpr char kPushOption[] = "--platform-push-url=";
+constexpr char kPushVariable[] = "ZR_PLATFORM_PUSH_URL";
 // A developer's unattended login against a test platform; the password is
 // read from the environment only, never from the command line.
 constexpr char kAccountVariable[] = "ZR_LOGIN_ACCOUNT";
@@ -38,6 +40,16 @@ std::string takePassword()
     return password;
 }
 
+// The value of "<option><value>" among the arguments, else the variable's.
+QString optionOrVariable(const QStringList &arguments, const char *option, const char *variable)
+{
+    const QLatin1String prefix(option);
+    for (const QString &argument : arguments)
+        if (argument.startsWith(prefix))
+            return argument.mid(prefix.size());
+    return qEnvironmentVariable(variable);
+}
+
 } // namespace
 
 ZRKeystoneLogin::ZRKeystoneLogin(Notify loggedIn, std::function<void()> loggedOut, QObject *parent)
@@ -55,10 +67,17 @@ ZRKeystoneLogin::~ZRKeystoneLogin()
 
 QString ZRKeystoneLogin::platformUrl(const QStringList &arguments)
 {
-    for (const QString &argument : arguments)
-        if (argument.startsWith(QLatin1String(kPlatformOption)))
-            return argument.mid(int(sizeof kPlatformOption) - 1);
-    return qEnvironmentVariable(kPlatformVariable);
+    return optionOrVariable(arguments, kPlatformOption, kPlatformVariable);
+}
+
+QString ZRKeystoneLogin::platformPushUrl(const QStringList &arguments)
+{
+    const QString given = optionOrVariable(arguments, kPushOption, kPushVariable);
+    if (!given.isEmpty())
+        return given;
+    QUrl push(platformUrl(arguments));
+    push.setScheme(push.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
+    return push.toString();
 }
 
 bool ZRKeystoneLogin::start(const QStringList &arguments)
@@ -72,13 +91,12 @@ bool ZRKeystoneLogin::start(const QStringList &arguments)
 
     const QString platform = platformUrl(arguments);
     if (!platform.isEmpty()) {
-        QUrl push(platform);
-        push.setScheme(push.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
+        const std::string push = platformPushUrl(arguments).toStdString();
         const std::string base = platform.toStdString();
         // Scheme and host only: the address may carry credentials or a query.
         const QUrl shown(platform);
         const std::string origin = QString(shown.scheme() + QStringLiteral("://") + shown.host()).toStdString();
-        if (ZRServerConfig::instance().setCustomBaseUrls(base, base, push.toString().toStdString(), base, base)) {
+        if (ZRServerConfig::instance().setCustomBaseUrls(base, base, push, base, base)) {
             ZRLOG_INFO(Core, "[host] servers: local test platform {}", origin);
             // The modules checked the language packs with the built-in service
             // when they started; the platform serves them too.

@@ -13,7 +13,8 @@ class IZRLoginService;
 
 // The host's side of login: the login service made through the plug-in
 // center, the server the client talks to (the built-in environment, or the
-// local test platform named by --platform-url= / ZR_PLATFORM_URL), the stored
+// local test platform named by --platform-url= / ZR_PLATFORM_URL, its push
+// service by --platform-push-url= / ZR_PLATFORM_PUSH_URL), the stored
 // session restored at start, and the way back to logged-out when the server
 // ends the session (message 772). Main thread.
 class KEYSTONE_EXPORT ZRKeystoneLogin : public QObject
@@ -34,6 +35,10 @@ public:
     // The platform address from "--platform-url=<url>" or, without it, from
     // ZR_PLATFORM_URL; empty when neither is given.
     static QString platformUrl(const QStringList &arguments);
+    // The platform's quote push address from "--platform-push-url=<url>" or
+    // ZR_PLATFORM_PUSH_URL; without either, the platform address with a
+    // WebSocket scheme.
+    static QString platformPushUrl(const QStringList &arguments);
 
 private:
     void onSessionKicked();

@@ -160,6 +160,17 @@ void ZRQuoteHttpManager::setRequestHeaders(const QMap<QString, QString> &headers
 void ZRQuoteHttpManager::clearRequestHeaders()
 {
     m_headers.clear();
+    ++m_session;
+}
+
+bool ZRQuoteHttpManager::isStale(quint64 session, const QString &requestId)
+{
+    if (session == m_session)
+        return false;
+    m_lastErrorText = QStringLiteral("session changed");
+    m_lastErrorCode = 0;
+    ZRLOG_WARN(Quote, "[HTTP - err] id={} reply of an ended login dropped", requestId);
+    return true;
 }
 
 QString ZRQuoteHttpManager::lastErrorText() const
@@ -247,9 +258,14 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
     ZRLOG_INFO(Quote, "[HTTP - req] {} {} id={} params={}", verb, path, requestId, logParams);
 
     QPointer<ZRQuoteHttpManager> self(this);
-    ZRNetwork::requestRaw(request, [self, path, verb, post, cb = std::move(cb), requestId, start](ZRHttpResponse r) {
+    ZRNetwork::requestRaw(request, [self, session = m_session, path, verb, post, cb = std::move(cb), requestId,
+                                    start](ZRHttpResponse r) {
         if (!self)
             return;
+        if (self->isStale(session, requestId)) {
+            cb(false, QJsonValue());
+            return;
+        }
         const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - start;
         if (!r.ok) {
             const QString error = QString::fromStdString(r.error);
@@ -443,9 +459,14 @@ void ZRQuoteHttpManager::fetchOneMarketStatus(const QString &market, StatusesCal
 
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     QPointer<ZRQuoteHttpManager> self(this);
-    ZRNetwork::requestRaw(request, [self, market, requestId, start, cb = std::move(cb)](ZRHttpResponse r) {
+    ZRNetwork::requestRaw(request, [self, session = m_session, market, requestId, start,
+                                    cb = std::move(cb)](ZRHttpResponse r) {
         if (!self)
             return;
+        if (self->isStale(session, requestId)) {
+            cb(false, {});
+            return;
+        }
         const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - start;
         if (!r.ok) {
             ZRLOG_ERROR(Quote, "[HTTP] GET exchange/status id={} FAILED err={} time={}ms", requestId, r.error, elapsed);

@@ -72,6 +72,8 @@ public:
     ~ZRQuoteHttpManager() override;
 
     void setRequestHeaders(const QMap<QString, QString> &headers);
+    // Ends a login: the headers go, and a reply to a request sent before
+    // arrives as a failure ("session changed") that writes nothing.
     void clearRequestHeaders();
     // Text of the most recent failure of any request; a success keeps it.
     QString lastErrorText() const;
@@ -134,10 +136,13 @@ private:
     void fetchOneMarketStatus(const QString &market, StatusesCallback cb);
     void fetchQuoteList(const QString &path, const QJsonObject &params, int timeoutMs, QuotesCallback cb);
     bool buildUrl(const QString &path, const QMap<QString, QString> &query, QString *url);
+    // True (and the failure recorded) when the reply belongs to an ended login.
+    bool isStale(quint64 session, const QString &requestId);
     QMap<QString, QString> commonHeaders() const;
 
     ZRQuoteCache *m_cache;
     QString m_lastErrorText;
     int m_lastErrorCode = 0;
     QMap<QString, QString> m_headers;
+    quint64 m_session = 0; // advanced by clearRequestHeaders
 };

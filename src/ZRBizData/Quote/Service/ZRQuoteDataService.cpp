@@ -13,6 +13,7 @@
 #include "ZRCore/Post/ZRPost.h"
 
 #include <atomic>
+#include <limits>
 
 namespace {
 
@@ -69,7 +70,6 @@ ZRQuoteDataService::ZRQuoteDataService()
 ZRQuoteDataService::~ZRQuoteDataService()
 {
     setInstance(nullptr);
-    clearKlineState();
     // The channel first: no frame may arrive once teardown begins, and frames
     // already queued are stale. Then a barrier on the serial worker: a frame
     // it is reading writes into both caches and reports to the push manager,

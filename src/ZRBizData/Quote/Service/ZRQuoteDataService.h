@@ -34,7 +34,6 @@ class ZRQuoteHttpManager;
 class ZRQuotePushDataCache;
 class ZRQuotePushManager;
 class ZRWebSocketClient;
-enum class EnPushEventSrc : int;
 
 class ZRBIZDATA_EXPORT ZRQuoteDataService final : public IZRQuoteDataService
 {

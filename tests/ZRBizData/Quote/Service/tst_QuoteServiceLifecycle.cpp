@@ -113,6 +113,21 @@ TEST_F(QuoteServiceTest, SubscribeQuotePullsOneSnapshotOnlyWhileLoggedIn)
     EXPECT_TRUE(market.calls().isEmpty());
 }
 
+// A login step without headers opens the channel, but nobody counts as
+// logged in: later subscriptions get no first snapshot.
+TEST_F(QuoteServiceTest, LoginWithoutHeadersPullsNoSnapshotsForLaterSubscriptions)
+{
+    service->onLogin();
+    ASSERT_TRUE(waitFor([&] { return sentTopics().contains(QStringLiteral("mc_push")); }, kWaitMs));
+    EXPECT_FALSE(service->isLoggedIn());
+    ASSERT_TRUE(waitAnnounced(QStringLiteral("mkt"), 1, {"hk", "us", "cn"}));
+    market.clearCalls();
+    service->subscribeQuote(service->generateSubscriberId(), {QStringLiteral("hk00700")});
+    ASSERT_TRUE(waitFor([&] { return push.isSubscribed(QStringLiteral("qt"), QStringLiteral("hk00700")); }, kWaitMs));
+    settle();
+    EXPECT_TRUE(market.calls().isEmpty());
+}
+
 TEST_F(QuoteServiceTest, LogoutStopsTheChannelAndTheNextLoginReplays)
 {
     logIn();
@@ -150,6 +165,45 @@ TEST_F(QuoteServiceTest, LogoutStopsTheChannelAndTheNextLoginReplays)
         kWaitMs));
     EXPECT_TRUE(waitAnnounced(QStringLiteral("qt"), 1, {"hk00700"}));
     EXPECT_EQ(service->generateSubscriberId(), id + 1);
+}
+
+// A reply that comes back after the login that asked for it has ended,
+// even once the next login has begun, writes and announces nothing.
+TEST_F(QuoteServiceTest, RepliesOfAnEndedLoginChangeNothing)
+{
+    for (const bool nextLogin : {false, true}) {
+        SCOPED_TRACE(nextLogin ? "next login under way" : "logged out");
+        logIn();
+        ASSERT_TRUE(waitAnnounced(QStringLiteral("mkt"), 1, {"hk", "us", "cn"}));
+        settle();
+        const QString code = nextLogin ? QStringLiteral("hk09988") : QStringLiteral("hk00005");
+        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("result"),
+                                                           QJsonArray{market.data().quote(code)}}})
+                                    .toJson(QJsonDocument::Compact);
+        ZRTestHttpReply slow = ZRTestHttpReply::text(200, body, "application/json");
+        slow.delayMs = 400;
+        // One for the subscription's snapshot, one for the request.
+        server.enqueue(slow, "/market/v1/secu/quote");
+        server.enqueue(slow, "/market/v1/secu/quote");
+        events.clear();
+        std::optional<bool> answer;
+        service->subscribeQuote(service->generateSubscriberId(), {code});
+        service->requestQuote({code}, [&](bool ok, QList<ZRQuoteTick>) { answer = ok; }, true);
+        service->onLogout();
+        if (nextLogin) {
+            service->setRequestHeaders({{QStringLiteral("X-session"), QStringLiteral("s-next")}});
+            service->onLogin();
+        }
+        ASSERT_TRUE(waitFor([&] { return answer.has_value(); }, kWaitMs));
+        EXPECT_FALSE(*answer);
+        EXPECT_EQ(service->lastWatchListError(), QStringLiteral("session changed"));
+        settle();
+        if (!nextLogin) {
+            EXPECT_FALSE(service->getQuote(code).has_value());
+            EXPECT_FALSE(announced(QStringLiteral("qt"), 1, {code}));
+        }
+        service->onLogout();
+    }
 }
 
 TEST_F(QuoteServiceTest, ReconnectOnlyWhileLoggedIn)

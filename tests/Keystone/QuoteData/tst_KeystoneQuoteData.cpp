@@ -1,0 +1,158 @@
+// The host's quote wiring over a real login to the platform's user centre,
+// market API and push service.
+#include "../../ZRCore/Network/HttpTestFixture.h"
+
+#include "Keystone/ZRKeystoneLogin.h"
+#include "Keystone/ZRKeystoneQuoteData.h"
+#include "PluginCenter/CZRPluginCenter.h"
+#include "ZRBaseBiz/Auth/ZRLoginResultData.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
+#include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Database/ZRDatabase.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Post/ZRPost.h"
+#include "common/ZRTestLogCapture.h"
+#include "platform/Market/ZRTestMarketService.h"
+#include "platform/Push/ZRTestPushServer.h"
+#include "platform/UserCentre/ZRTestUserCentre.h"
+#include "platform/ZRTestWsServer.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+class KeystoneQuoteData : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        IZRConfig::init("");
+        IZRConfig::setString("lang", "base_url", "http://127.0.0.1:1");
+        ZRClientIdentity::instance().initFromBuild();
+        IZRMessageDispatch::init();
+        ZRPost::postInit();
+        ZRNetwork::init();
+        ZRDatabase::init();
+        IZRLang::switchLanguage(kZRLangZhCn);
+        centre.addStandardUsers();
+        ASSERT_TRUE(server.listen());
+        ASSERT_TRUE(ws.listen());
+        centre.attach(server);
+        market.attach(server);
+        ASSERT_TRUE(CZRPluginCenter::init());
+        ASSERT_TRUE(CZRPluginCenter::loadPlugin(ZR_BIN_DIR "/libZRBaseBiz.so"));
+        qputenv("ZR_LOGIN_ACCOUNT", "alice@example.com");
+        qputenv("ZR_LOGIN_PASSWORD", "Alice#Pass-2024");
+    }
+    void TearDown() override
+    {
+        qunsetenv("ZR_LOGIN_ACCOUNT");
+        qunsetenv("ZR_LOGIN_PASSWORD");
+        qunsetenv("ZR_QUOTE_CODES");
+        CZRPluginCenter::unregisterAllModules(false);
+        CZRPluginCenter::unInit();
+        ZRNetwork::unInit();
+        ZRDatabase::unInit();
+        IZRMessageDispatch::unInit();
+        IZRConfig::unInit();
+    }
+
+    QStringList arguments() const
+    {
+        return {"Velmora", "--platform-url=" + QString::fromLatin1(server.url("")),
+                "--platform-push-url=" + ws.url(QStringLiteral("/pcws"))};
+    }
+
+    ZRTestHttpServer server;
+    ZRTestWsServer ws;
+    ZRTestPushServer push{ws};
+    ZRTestUserCentre centre;
+    ZRTestMarketService market;
+};
+
+} // namespace
+
+TEST(KeystoneQuoteDataHeaders, LoginHeadersNameTheUserTheClientAndTheSession)
+{
+    ZRClientIdentity::instance().initFromBuild();
+    ZRLoginResultData session;
+    session.uin = 100000001;
+    session.session = "tok";
+    const QMap<QString, QString> plain = ZRKeystoneQuoteData::loginHeaders(session, 1765900000123);
+    EXPECT_EQ(plain.value("Accept"), "application/json, text/plain");
+    EXPECT_EQ(plain.value("Content-Type"), "text/enc;ver=1");
+    EXPECT_EQ(plain.value("X-uin"), "100000001");
+    EXPECT_EQ(plain.value("X-timestamp"), "1765900000123");
+    EXPECT_EQ(plain.value("X-session"), "session=tok");
+    EXPECT_EQ(plain.value("Cookie"), "uin=100000001");
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                    .match(plain.value("X-request-id"))
+                    .hasMatch())
+        << plain.value("X-request-id").toStdString();
+    for (const auto &[name, value] : ZRClientIdentity::instance().identityHeaders())
+        EXPECT_EQ(plain.value(QString::fromStdString(name)).toStdString(), value) << name;
+
+    session.session3 = "s3";
+    EXPECT_EQ(ZRKeystoneQuoteData::loginHeaders(session, 0).value("X-session"), "session=tok;session3=s3");
+}
+
+TEST(KeystoneQuoteDataHeaders, DeveloperCodesFromTheEnvironment)
+{
+    qputenv("ZR_QUOTE_CODES", " hk00700, ,usAAPL,");
+    EXPECT_EQ(ZRKeystoneQuoteData::developerCodes(), (QStringList{"hk00700", "usAAPL"}));
+    qunsetenv("ZR_QUOTE_CODES");
+    EXPECT_TRUE(ZRKeystoneQuoteData::developerCodes().isEmpty());
+}
+
+// Login opens the push channel with the session's headers; pushed quotes of
+// the developer codes arrive and are merged; logout closes the channel.
+TEST_F(KeystoneQuoteData, LoginCarriesTheSessionToThePushChannelAndQuotesArrive)
+{
+    qputenv("ZR_QUOTE_CODES", "hk00700,usAAPL");
+    ZRTestLogCapture log;
+    ZRKeystoneQuoteData quotes;
+    EXPECT_EQ(IZRQuoteDataService::instance(), quotes.service());
+    bool loggedIn = false;
+    ZRKeystoneLogin login(
+        [&](uint64_t) {
+            quotes.onLogin();
+            loggedIn = true;
+        },
+        [&] { quotes.onLogout(); });
+    ASSERT_TRUE(login.start(arguments()));
+    ASSERT_TRUE(waitUntil([&] { return loggedIn && !ws.handshakes().isEmpty(); }, kWaitMs));
+
+    const ZRTestWsServer::Handshake handshake = ws.handshakes().first();
+    EXPECT_EQ(handshake.path, "/pcws");
+    EXPECT_EQ(handshake.header("X-uin"), "100000001");
+    EXPECT_EQ(handshake.header("Cookie"), "uin=100000001");
+    EXPECT_TRUE(handshake.header("X-session").startsWith("session=")) << handshake.header("X-session").toStdString();
+    EXPECT_GT(handshake.header("X-session").size(), qsizetype(8));
+
+    ASSERT_TRUE(waitUntil([&] { return push.isSubscribed("qt", "usAAPL") && push.isSubscribed("qt", "hk00700"); },
+                          kWaitMs));
+    push.pushObject("qt", "usAAPL", ZRTestPushServer::demoQuote("usAAPL", 7));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto quote = quotes.service()->getQuote("usAAPL");
+            return quote && quote->price == ZRTestPushServer::demoQuote("usAAPL", 7).value("price").toInteger();
+        },
+        kWaitMs));
+    EXPECT_TRUE(log.contains("topic=qt")) << log.dump();
+    ASSERT_TRUE(waitUntil([&] { return !market.callsTo("/market/v1/secu/quote").isEmpty(); }, kWaitMs));
+    EXPECT_EQ(market.callsTo("/market/v1/secu/quote").first().headers.value("X-uin"), "100000001");
+
+    // A language switch reaches the service: the subscribed quotes are asked again.
+    const qsizetype quoteCalls = market.callsTo("/market/v1/secu/quote").size();
+    IZRLang::switchLanguage(kZRLangEn);
+    ASSERT_TRUE(waitUntil([&] { return market.callsTo("/market/v1/secu/quote").size() > quoteCalls; }, kWaitMs));
+    EXPECT_EQ(market.callsTo("/market/v1/secu/quote").last().headers.value("X-lang"),
+              QByteArray::fromStdString(ZRClientIdentity::instance().identityHeaders().at("X-lang")));
+    IZRLang::switchLanguage(kZRLangZhCn);
+
+    quotes.onLogout();
+    ASSERT_TRUE(waitUntil([&] { return ws.openCount() == 0; }, kWaitMs));
+}
