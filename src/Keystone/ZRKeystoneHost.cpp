@@ -88,6 +88,7 @@ void installFontFallbacks()
 
 ZRKeystoneHost::ZRKeystoneHost()
     : m_folder(hostFolder())
+    , m_quoteData(std::make_unique<ZRKeystoneQuoteData>())
 {
 }
 
@@ -106,7 +107,6 @@ int ZRKeystoneHost::run()
     // Feedback records carry the generation of the session they belong to; a
     // run starts a new one.
     CZRUserFeedback::advanceSession();
-    m_quoteData = std::make_unique<ZRKeystoneQuoteData>();
 
     int exitCode = 0;
     {
@@ -149,7 +149,6 @@ int ZRKeystoneHost::run()
         exitCode = QApplication::exec();
     } // the window and whatever it hosts go before the modules that made them
 
-    m_quoteData.reset();
     ZRImageManager::unInit();
     unloadModules();
     return exitCode;
@@ -178,9 +177,8 @@ void ZRKeystoneHost::startTracking()
 
 void ZRKeystoneHost::notifyLogin(uint64_t userId)
 {
-    if (m_quoteData)
-        m_quoteData->onLogin();
     CZRPluginCenter::notifyLogin();
+    m_quoteData->onLogin();
     auto body = std::make_shared<ZRMessageBody>();
     body->set_p1(userId);
     IZRMessageDispatch::postAsync(kZRMsg_LoginSuccess, body);
@@ -189,8 +187,6 @@ void ZRKeystoneHost::notifyLogin(uint64_t userId)
 void ZRKeystoneHost::notifyLogout()
 {
     CZRToastManager::instance().clearAll();
-    if (m_quoteData)
-        m_quoteData->onLogout();
     CZRPluginCenter::notifyLogout();
     IZRMessageDispatch::postAsync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }

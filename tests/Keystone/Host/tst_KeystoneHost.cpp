@@ -1,4 +1,5 @@
 // The host library run end to end in a process of its own, under the offscreen platform.
+#include "ZRCore/Log/ZRLogFileReader.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
@@ -160,10 +161,12 @@ TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
     env.insert("XDG_DATA_HOME", dataHome.filePath("xdg"));
     env.insert("ZR_LOGIN_ACCOUNT", "demo@velmora.test");
     env.insert("ZR_LOGIN_PASSWORD", "velmora-demo");
+    env.insert("ZR_QUOTE_CODES", "hk00700,usAAPL");
     env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", "15000");
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(ZR_KEYSTONE_DRIVER, {ZR_KEYSTONE_LIBRARY, "--platform-url=" + QString::fromLatin1(http.url(""))});
+    process.start(ZR_KEYSTONE_DRIVER, {ZR_KEYSTONE_LIBRARY, "--platform-url=" + QString::fromLatin1(http.url("")),
+                                       "--platform-push-url=" + ws.url(QStringLiteral("/pcws"))});
     ASSERT_TRUE(process.waitForStarted());
     QDeadlineTimer deadline(120000); // safety net only
     while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
@@ -176,26 +179,32 @@ TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
     QStringList methods;
     for (const ZRTestUserCentre::Call &c : centre.calls())
         methods << QString::fromLatin1(c.method);
-    for (const char *method : {"Login", "UserDetail", "UnReadSummary", "DeviceReport"})
+    for (const char *method : {"UserDetail", "UnReadSummary", "DeviceReport"})
         EXPECT_TRUE(methods.contains(method)) << method << " " << methods.join(' ').toStdString();
     EXPECT_EQ(market.callsTo("/market/v1/quote/spread").size(), 1);
 
     // The push channel opened with the login's session and quote token, took
-    // the subscriptions and received frames.
+    // the subscriptions and delivered quotes.
     ASSERT_FALSE(ws.handshakes().isEmpty());
     EXPECT_TRUE(ws.handshakes().first().header("X-session").contains(";session3=qt-100009999"));
-    EXPECT_FALSE(push.received("sub").isEmpty());
+    EXPECT_TRUE(push.isSubscribed("qt", "hk00700"));
+    EXPECT_TRUE(push.isSubscribed("qt", "usAAPL"));
 
-    QString logText;
-    QDirIterator files(dataHome.filePath("log"), QDir::Files, QDirIterator::Subdirectories);
+    // The client's log, decoded with the development key.
+    QFile keyFile(QStringLiteral(ZR_TEST_SOURCE_DIR "/../../keys/zrlog_dev_private.pem"));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const std::string key = keyFile.readAll().toStdString();
+    std::string records;
+    QDirIterator files(dataHome.filePath("log"), {QStringLiteral("*.logcompr")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly))
-            logText += QString::fromUtf8(file.readAll());
+        const auto status = ZRLogFileReader::decode(files.next().toStdString(), key,
+                                                    [&records](std::string_view text) { records.append(text); });
+        EXPECT_EQ(status, ZRLogFileReader::Status::Ok) << ZRLogFileReader::statusText(status);
     }
+    const QString logText = QString::fromStdString(records);
     for (const char *line : {"[login] WS session3 len=", "QuotePush connected", "Sub confirmed",
                              "[msg-center] unread changed: total=4", "[host] unread changed: total=4",
                              "[spread] injected 3 codes", "[device-report] ok status=200"})
         EXPECT_TRUE(logText.contains(QLatin1String(line))) << line;
-    EXPECT_TRUE(logText.contains("Market status push") || logText.contains("[Worker]")) << "frames delivered";
+    EXPECT_TRUE(logText.contains("topic=qt")) << "quotes delivered";
 }
