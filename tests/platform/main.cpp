@@ -6,7 +6,9 @@
 // ("UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify") has accounts,
 // market permissions and a client setting, with its message-centre counters
 // ("/mc/v1/UnReadSummary") and the device report ("DeviceReport"), and the trade gateway ("/trade/...")
-// with a brokerage of accounts and orders for the demo account.
+// with a brokerage of accounts and orders for the demo account. Order writes
+// need the trade login ("/uc/v1/TradeLogin", trading password 246810); each
+// order they change is also pushed on the "trade" topic.
 // The market API serves the security directory ("/info/v1/all_stock_code") and
 // the security search ("/search/v4/stock") of a generated directory;
 // --stock-db writes the matching reference database for the client's "data" folder.
@@ -28,6 +30,8 @@
 #include "platform/ZRTestWsServer.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
+#include <QJsonObject>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -94,6 +98,14 @@ int main(int argc, char **argv)
     upgrade.addDemoOffer();
     ZRTestPushServer push(ws);
     push.setGenerator(500);
+    trade.setOrderListener([&push](qint64, const QJsonObject &order) {
+        QJsonObject event{{"updateType", 3}, {"updateTimestamp", double(QDateTime::currentMSecsSinceEpoch())}};
+        for (const char *key : {"orderId", "orderStatus", "stockCode", "currency"})
+            event.insert(QLatin1String(key), order.value(QLatin1String(key)));
+        for (const auto &[topic, code] : push.subscriptions())
+            if (topic == QLatin1String("trade"))
+                push.pushObject(topic, code, {{"data", event}});
+    });
     ZRTestLangService langService;
     if (parser.isSet(langPacks)) {
         const QDir folder(parser.value(langPacks));

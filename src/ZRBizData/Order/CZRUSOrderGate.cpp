@@ -142,13 +142,15 @@ void CZRUSOrderGate::start(const ZROrderRequest &request, bool isModify, Prepare
         answer(ZROrderPrepareResult());
         return;
     }
-    const std::string key = scope + '\n' + requestKey(request, isModify) + '\n' + std::to_string(m_generation);
+    const std::string requestText = requestKey(request, isModify);
+    const std::string key = scope + '\n' + requestText + '\n' + std::to_string(m_generation);
     if (const auto running = m_pending.find(key); running != m_pending.end()) {
         running->second.waiters.push_back({request, std::move(callback)});
         return;
     }
     Pending entry;
     entry.scope = scope;
+    entry.requestKey = requestText;
     entry.isModify = isModify;
     entry.waiters.push_back({request, std::move(callback)});
     m_pending.emplace(key, std::move(entry));
@@ -265,7 +267,7 @@ void CZRUSOrderGate::finish(const std::string &key, const ZROrderPrepareResult &
                 m_prepared.erase(m_prepared.begin());
             answer.requestId = ++m_lastRequestId;
             m_prepared[answer.requestId] = Prepared{entry.scope,
-                                                    requestKey(waiter.request, entry.isModify),
+                                                    entry.requestKey,
                                                     answer,
                                                     waiter.request.stillWanted,
                                                     now(),

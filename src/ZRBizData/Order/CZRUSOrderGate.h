@@ -73,6 +73,7 @@ private:
     struct Pending
     {
         std::string scope;
+        std::string requestKey; // the same for every waiter
         bool isModify = false;
         uint64_t revision = 0;
         bool revisionTaken = false;

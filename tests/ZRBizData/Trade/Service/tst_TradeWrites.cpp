@@ -407,6 +407,27 @@ TEST_F(TradeWrites, AWriteIsSentOnceEvenWhenTheGatewayFails)
     EXPECT_EQ(callCount(kCancel), 1);
 }
 
+TEST_F(TradeWrites, GatewayTakesWritesOnlyUnderALiveTradeSession)
+{
+    ASSERT_TRUE(unlock().first);
+    centre.expireTradeSessions(kDemo);
+    const auto refused = write([&](auto cb) { service->orderCreate(hkOrder(), cb); });
+    EXPECT_FALSE(refused.first);
+    const auto creates = gateway.calls(kCreate);
+    ASSERT_EQ(creates.size(), 1);
+    EXPECT_EQ(creates[0].answer, "trade denied");
+    // The client forgets the trade session the gateway no longer knows.
+    EXPECT_FALSE(service->isTradeSessionAvailable());
+    int before = 0;
+    gateway.withBrokerage([&](ZRTestBrokerage &b) { before = b.orderCount(kDemo); });
+
+    ASSERT_TRUE(unlock().first);
+    ASSERT_TRUE(write([&](auto cb) { service->orderCreate(hkOrder(), cb); }).first);
+    int after = 0;
+    gateway.withBrokerage([&](ZRTestBrokerage &b) { after = b.orderCount(kDemo); });
+    EXPECT_EQ(after, before + 1);
+}
+
 TEST_F(TradeWrites, CreateAlwaysWritesTheVerifiedAccount)
 {
     ASSERT_TRUE(unlock().first);
