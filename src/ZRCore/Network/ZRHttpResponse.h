@@ -4,6 +4,10 @@
 #include <string>
 #include <unordered_map>
 
+// The error text of a request that its time-out ended: the server may have
+// received and acted on it.
+inline constexpr char kZRHttpTimeoutError[] = "request timeout";
+
 // The answer to a ZRNetwork request, download or upload. A plain record shared
 // by every library: the member order and types are part of the contract.
 struct ZRHttpResponse

@@ -107,7 +107,7 @@ ZRHttpResponse ZRNetwork::requestSync(const ZRHttpRequest &request, int32_t wait
     if (wait->done)
         return std::move(wait->response);
     ZRHttpResponse timedOut;
-    timedOut.error = "request timeout";
+    timedOut.error = kZRHttpTimeoutError;
     return timedOut;
 }
 

@@ -30,6 +30,7 @@ const QString kDefaultName = QStringLiteral("download.bin");
 // Why the engine itself ended a reply (a refused redirect, a body past its
 // bound); it replaces the network library's "operation canceled".
 constexpr const char *kRefusalProperty = "zrRefusal";
+constexpr const char *kTimedOutProperty = "zrTimedOut";
 
 QNetworkRequest buildRequest(const std::string &url, const std::unordered_map<std::string, std::string> &headers)
 {
@@ -73,6 +74,20 @@ void guardReply(QNetworkReply *reply, bool sameOriginOnly, int64_t maxBodyBytes)
     });
 }
 
+// Marks the reply so that its failure reads as a time-out, not as the network
+// library's "operation canceled".
+void abortOnTimeout(QNetworkReply *reply, int32_t timeoutMs)
+{
+    if (timeoutMs <= 0)
+        return;
+    QTimer::singleShot(timeoutMs, reply, [reply] {
+        if (!reply->isRunning())
+            return;
+        reply->setProperty(kTimedOutProperty, true);
+        reply->abort();
+    });
+}
+
 bool isRefused(QNetworkReply *reply)
 {
     return reply->property(kRefusalProperty).isValid();
@@ -88,6 +103,8 @@ ZRHttpResponse responseHead(QNetworkReply *reply)
     response.ok = reply->error() == QNetworkReply::NoError && !isRefused(reply);
     if (isRefused(reply))
         response.error = reply->property(kRefusalProperty).toString().toStdString();
+    else if (!response.ok && reply->property(kTimedOutProperty).toBool())
+        response.error = kZRHttpTimeoutError;
     else if (!response.ok)
         response.error = reply->errorString().toStdString();
     return response;
@@ -302,12 +319,7 @@ void ZRNetworkImpl::sendNow(std::shared_ptr<Attempt> attempt)
     guardReply(reply, attempt->hooks, request.maxBodyBytes);
     attempt->clock.start();
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, attempt] { completeAttempt(reply, attempt); });
-    if (request.timeoutMs > 0) {
-        QTimer::singleShot(request.timeoutMs, reply, [reply] {
-            if (reply->isRunning())
-                reply->abort();
-        });
-    }
+    abortOnTimeout(reply, request.timeoutMs);
 }
 
 void ZRNetworkImpl::completeAttempt(QNetworkReply *reply, const std::shared_ptr<Attempt> &attempt)
@@ -671,12 +683,7 @@ void ZRNetworkImpl::requestUploadImpl(const ZRHttpUploadRequest &request, ZRNetw
     QNetworkReply *reply = m_manager.load(std::memory_order_acquire)->post(buildRequest(request.url, request.headers), form);
     form->setParent(reply);
     guardReply(reply, false, request.maxBodyBytes);
-    if (request.timeoutMs > 0) {
-        QTimer::singleShot(request.timeoutMs, reply, [reply] {
-            if (reply->isRunning())
-                reply->abort();
-        });
-    }
+    abortOnTimeout(reply, request.timeoutMs);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, maxBody = request.maxBodyBytes,
                                                               callback = std::move(callback)] {
         ZRHttpResponse response = responseHead(reply);

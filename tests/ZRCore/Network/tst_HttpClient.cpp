@@ -222,6 +222,7 @@ TEST_F(HttpTest, SlowServerGivesTimeoutClassAndItsLateAnswerIsNeverDelivered)
     ASSERT_EQ(answers.responses.size(), 1u);
     EXPECT_FALSE(answers.responses[0].ok);
     EXPECT_EQ(answers.responses[0].status, 0);
+    EXPECT_EQ(answers.responses[0].error, kZRHttpTimeoutError); // not the network library's "operation canceled"
     EXPECT_EQ(answers.responses[0].tag, "slow");
     EXPECT_NE(answers.responses[0].body, "late");
     EXPECT_EQ(countLines(log, "failed class=TIMEOUT status=0"), 2) << log.dump();

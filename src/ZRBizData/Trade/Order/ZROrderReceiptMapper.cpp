@@ -12,6 +12,7 @@ namespace {
 const char *const kDefaultFailure = "下单失败";
 const char *const kDefaultSuccess = "委托已提交";
 const char *const kSessionLost = "交易会话已失效，请重新登录交易";
+const char *const kUnanswered = "下单请求超时，委托可能已提交，请先查看委托列表确认，勿重复下单";
 
 struct KnownCode
 {
@@ -95,6 +96,15 @@ ZROrderReceipt ZROrderReceiptMapper::makeSessionExpired()
     r.action = int32_t(EnZRReceiptAction::Relogin);
     r.message = kSessionLost;
     ZRLOG_WARN(Trade, "[receipt] trade session expired -> Relogin");
+    return r;
+}
+
+ZROrderReceipt ZROrderReceiptMapper::makeUnanswered()
+{
+    ZROrderReceipt r;
+    r.unanswered = true;
+    r.message = kUnanswered;
+    ZRLOG_WARN(Trade, "[receipt] write unanswered (time-out): the order may have been placed");
     return r;
 }
 

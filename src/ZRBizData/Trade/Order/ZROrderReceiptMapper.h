@@ -27,6 +27,8 @@ public:
     // A refusal before any server call; an empty text reads "下单失败".
     static ZROrderReceipt makeLocalFailure(const std::string &message);
     static ZROrderReceipt makeSessionExpired();
+    // A write that got no answer in time: failed, yet possibly placed.
+    static ZROrderReceipt makeUnanswered();
     // The text, or "" when it reads like a diagnostic (JSON, HTTP, time-out...).
     static std::string userFacingText(const std::string &text);
 };

@@ -4,6 +4,7 @@
 #include "ZRBizData/Trade/Order/ZROrderReceiptMapper.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Network/ZRHttpResponse.h"
 
 #include <QCborValue>
 #include <QJsonDocument>
@@ -56,6 +57,13 @@ std::string replyText(const QJsonObject &reply, const char *key)
     return value.isString() ? value.toString().toStdString() : std::string();
 }
 
+// The service's last request ended by its time-out, not by an answer.
+bool timedOut()
+{
+    IZRTradeDataService *service = IZRTradeDataService::instance();
+    return service && service->lastErrorText() == kZRHttpTimeoutError;
+}
+
 enum class WriteKind { Create, ModifyParams, ModifyWithOrder };
 
 IZRTradeDataService::WriteCallback writeContinuation(QPointer<ZRTradeOrderRepository> self, WriteKind kind,
@@ -80,6 +88,8 @@ IZRTradeDataService::WriteCallback writeContinuation(QPointer<ZRTradeOrderReposi
             receipt.localOrderCheck = replyInt(reply, "localOrderCheck");
         } else if (reply.contains(QLatin1String("localCapabilityReason"))) {
             receipt = ZROrderReceiptMapper::makeLocalFailure(replyText(reply, "message"));
+        } else if (timedOut()) {
+            receipt = ZROrderReceiptMapper::makeUnanswered();
         } else {
             receipt = ZRTradeOrderRepository::fillError();
         }

@@ -3,6 +3,7 @@
 #include "ZRBizData/Trade/Order/ZRTradeOrderRepository.h"
 #include "ZRBizData/Trade/Service/ZRTradeCache.h"
 #include "ZRBizData/Trade/Service/ZRTradeDataService.h"
+#include "ZRCore/Network/ZRHttpResponse.h"
 #include "common/ZRTestLogCapture.h"
 
 #include <QJsonDocument>
@@ -250,6 +251,35 @@ TEST_F(OrderRepository, RefusedWritesTable)
     service.answerWrite(false, R"({"localOrderCheck":903,"message":"x"})");
     EXPECT_EQ(receipts.last().localOrderCheck, 0);
     EXPECT_EQ(receipts.last().message, "下单失败");
+}
+
+// A write that its time-out ended may have been placed: the receipt says so
+// instead of reading as a plain failure the user would simply retry.
+TEST_F(OrderRepository, TimedOutWritesMayHaveBeenPlaced)
+{
+    service.errorText = kZRHttpTimeoutError;
+    const std::function<void()> writes[] = {
+        [&] { repository.createOrder(QJsonObject(), receipts.callback()); },
+        [&] { repository.modifyOrder(QJsonObject(), receipts.callback()); },
+        [&] { repository.modifyOrder(QJsonObject(), ZROrder{}, ZROrderRequest{}, receipts.callback()); },
+    };
+    for (const auto &write : writes) {
+        write();
+        service.answerWrite(false, "{}");
+        const ZROrderReceipt &r = receipts.last();
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.unanswered);
+        EXPECT_EQ(r.message, "下单请求超时，委托可能已提交，请先查看委托列表确认，勿重复下单");
+    }
+    // A cancel, and a failure the network reported otherwise, stay plain failures.
+    repository.cancelOrder("9", receipts.callback());
+    service.answerWrite(false, "{}");
+    EXPECT_FALSE(receipts.last().unanswered);
+    service.errorText = "Connection refused";
+    repository.createOrder(QJsonObject(), receipts.callback());
+    service.answerWrite(false, "{}");
+    EXPECT_FALSE(receipts.last().unanswered);
+    EXPECT_EQ(receipts.last().message, "Connection refused");
 }
 
 TEST_F(OrderRepository, QueriesBypassTheCache)

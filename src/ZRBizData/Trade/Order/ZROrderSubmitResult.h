@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ZRBizData/Order/ZROrderCheckReport.h"
+#include "ZRBizData/Order/ZROrderFundsContext.h"
+#include "ZRBizData/Trade/Order/ZROrderReceipt.h"
+
+#include <cstdint>
+#include <string>
+
+// How one submit, modify or cancel ended.
+enum class EnZROrderSubmitStatus : int32_t {
+    NeedsConfirm = 0, // warnings not yet accepted; nothing was sent
+    Rejected = 1,     // a check, the preparation or the receipt refused the order
+    Submitted = 2,    // the gateway accepted the write or cancellation
+    Failed = 3,       // the gateway refused it, or gave no answer
+};
+
+// What the caller of the order submitter gets back, once per operation.
+struct ZROrderSubmitResult
+{
+    EnZROrderSubmitStatus status = EnZROrderSubmitStatus::Failed;
+    ZROrderCheckReport report; // the outcomes that decided a refusal or a confirmation
+    ZROrderReceipt receipt;    // of a write or cancellation
+    std::string orderId;
+    std::string message;       // the one text to show
+    ZROrderFundsContext funds; // the merged funds, once the funds stage decided
+    int32_t disclosure = 0;    // EnZROrderDisclosure the order needs; 0 none
+};
