@@ -9,6 +9,7 @@
 #include "ZRBizData/Order/ZRPriceSpread.h"
 #include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
 #include "ZRBizData/Search/CZRSecuritySearchService.h"
+#include "ZRBizData/Trade/Push/ZRTradePushBridge.h"
 #include "ZRBizData/Trade/Service/ZRTradeDataService.h"
 #include "ZRBizData/Upgrade/ZRAppUpgradeService.h"
 #include "ZRBizData/User/ZRDeviceReportService.h"
@@ -101,6 +102,8 @@ void CZRBizDataModule::onInit()
     create(m_userDataService, "user data service");
     // No profile and no order gate of its own: it reads the user manager's and makes its gate.
     create(m_tradeDataService, "trade data service", nullptr, nullptr);
+    // Publishes no instance; it binds message 515 itself.
+    create(m_tradePushBridge, "trade-push bridge", nullptr);
     create(m_securitySearchService, "security search service", QString(), QString(), true);
     create(m_upgradeService, "upgrade service");
     IZRAppUpgrade::setInstance(m_upgradeService.get());
@@ -120,6 +123,7 @@ void CZRBizDataModule::destroyServices()
     }
     m_statementPoll.reset();
     m_statementWatchers.clear();
+    destroy(m_tradePushBridge, "trade-push bridge");
     destroy(m_securitySearchService, "security search service");
     if (m_upgradeService && IZRAppUpgrade::instance() == m_upgradeService.get())
         IZRAppUpgrade::setInstance(nullptr);
@@ -225,6 +229,8 @@ void CZRBizDataModule::onLogout()
     m_statementWatchers.clear();
     m_userRefreshInFlight = false;
     syncStatementPoll();
+    if (m_tradePushBridge)
+        m_tradePushBridge->cancelPendingConfirms();
     if (m_securitySearchService)
         m_securitySearchService->cancelAllSessions();
     ZRPriceSpread::clearSpreadTables();

@@ -18,6 +18,7 @@ class QTimer;
 class ZRAppUpgradeService;
 class ZRMessageCenterService;
 class ZRTradeDataService;
+class ZRTradePushBridge;
 class ZRQuoteDataService;
 class ZRUserDataService;
 struct ZRUserInfo;
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<ZRQuoteDataService> m_quoteDataService;
     std::unique_ptr<ZRUserDataService> m_userDataService;
     std::unique_ptr<ZRTradeDataService> m_tradeDataService;
+    std::unique_ptr<ZRTradePushBridge> m_tradePushBridge;
     std::unique_ptr<CZRSecuritySearchService> m_securitySearchService;
     std::unique_ptr<ZRAppUpgradeService> m_upgradeService;
     std::unique_ptr<ZRMessageCenterService> m_messageCenter;

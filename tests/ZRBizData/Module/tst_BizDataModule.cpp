@@ -58,16 +58,17 @@ TEST_F(BizDataModule, InitPublishesTheServicesInOrderAndDestroyWithdrawsThemInIt
     EXPECT_EQ(m->name(), "zr.bizdata");
     EXPECT_TRUE(servicesPublished());
     expectInOrder({"[bizdata] quote data service created", "[bizdata] message centre created",
-                   "[bizdata] user data service created",
-                   "[bizdata] trade data service created", "[bizdata] security search service created",
+                   "[bizdata] user data service created", "[bizdata] trade data service created",
+                   "[bizdata] trade-push bridge created", "[bizdata] security search service created",
                    "[bizdata] upgrade service created"});
 
     ASSERT_TRUE(CZRPluginCenter::unregisterModule("zr.bizdata", false));
     module.reset();
     EXPECT_TRUE(servicesWithdrawn());
-    expectInOrder({"[bizdata] security search service destroyed", "[bizdata] upgrade service destroyed",
-                   "[bizdata] trade data service destroyed", "[bizdata] user data service destroyed",
-                   "[bizdata] quote data service destroyed", "[bizdata] message centre destroyed"});
+    expectInOrder({"[bizdata] trade-push bridge destroyed", "[bizdata] security search service destroyed",
+                   "[bizdata] upgrade service destroyed", "[bizdata] trade data service destroyed",
+                   "[bizdata] user data service destroyed", "[bizdata] quote data service destroyed",
+                   "[bizdata] message centre destroyed"});
 }
 
 // Destroyed through the library's entry without onDestroy: nothing published
@@ -337,6 +338,27 @@ TEST_F(BizDataModule, AFailedOrEmptyTickTableReplyKeepsTheBuiltInTables)
     loginReady(kOpened, centre.profileOf(kOpened));
     ASSERT_TRUE(waitFor([&] { return log.contains("[spread] empty payload from /market/v1/quote/spread, keep built-in table"); }));
     EXPECT_FALSE(ZRPriceSpread::usingInjectedTable(1));
+}
+
+// The trade-push bridge the module made turns trade pushes into the client's
+// messages; logout drops the order confirmations it still had pending.
+TEST_F(BizDataModule, TradePushesReachTheBridgeAndLogoutDropsItsPendingConfirms)
+{
+    ASSERT_TRUE(loadModule());
+    loginReady(kOpened, centre.profileOf(kOpened));
+    auto push = std::make_shared<ZRMessageBody>();
+    push->set_p1(3); // an order changed
+    push->set_p2(880001);
+    push->set_p3(10); // still open
+    IZRMessageDispatch::postAsync(kZRMsg_TradePush, push);
+    drainMessages();
+    EXPECT_TRUE(log.contains("[trade-push] bridge: order changed -> kZRMsg_OrderUpdate (orderId=880001)"));
+    EXPECT_TRUE(log.contains("兜底确认登记 orderId=880001"));
+    // The message centre checks its counters after a trade push too.
+    EXPECT_TRUE(log.contains("未读刷新触发：source=trade-push"));
+
+    CZRPluginCenter::notifyLogout();
+    EXPECT_TRUE(log.contains("[trade-push] bridge: 放弃 1 单的成交兜底确认"));
 }
 
 TEST_F(BizDataModule, LogoutWithoutLoginLeavesEverythingLoggedOut)
