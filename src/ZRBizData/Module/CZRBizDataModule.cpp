@@ -162,7 +162,7 @@ void CZRBizDataModule::onLogin()
 void CZRBizDataModule::runLoginStartup(const LoginStamp &stamp, bool ok)
 {
     if (stamp.generation != m_loginGeneration) {
-        ZRLOG_WARN(BizData, "[login] start-up of an earlier login dropped (uin={})", stamp.uin);
+        ZRLOG_WARN(BizData, "[login] start-up of an earlier login dropped");
         return;
     }
     const ZRLoginResultData &session = loginSession();
@@ -173,8 +173,7 @@ void CZRBizDataModule::runLoginStartup(const LoginStamp &stamp, bool ok)
     }
     if (!isCurrent(stamp)) {
         // Another session took over while the user detail was fetched; its own start-up runs for it.
-        ZRLOG_WARN(BizData, "[login] session changed during user info fetch (uin {} -> {}), start-up dropped",
-                   stamp.uin, session.uin);
+        ZRLOG_WARN(BizData, "[login] session changed during user info fetch, start-up dropped");
         return;
     }
 
@@ -201,9 +200,12 @@ void CZRBizDataModule::runLoginStartup(const LoginStamp &stamp, bool ok)
     m_messageCenter->onLogin();
     m_quoteDataService->onLogin();
     const QPointer<CZRBizDataModule> self(this);
-    m_quoteDataService->requestSpreadTable([self](bool ok, const QJsonValue &result) {
-        if (self)
+    m_quoteDataService->requestSpreadTable([self, generation = stamp.generation](bool ok, const QJsonValue &result) {
+        // Tables of a login that has ended would outlive its logout's reset.
+        if (self && generation == self->m_loginGeneration)
             self->onSpreadTable(ok, result);
+        else
+            ZRLOG_WARN(BizData, "[spread] reply of an earlier login dropped");
     });
     ZRDeviceReportService::report();
     m_startupDone = true;

@@ -361,6 +361,21 @@ TEST_F(BizDataModule, TradePushesReachTheBridgeAndLogoutDropsItsPendingConfirms)
     EXPECT_TRUE(log.contains("[trade-push] bridge: 放弃 1 单的成交兜底确认"));
 }
 
+TEST_F(BizDataModule, TickTablesArrivingAfterLogoutAreDropped)
+{
+    ASSERT_TRUE(loadModule());
+    loginWithProfile(kOpened, centre.profileOf(kOpened));
+    ZRTestHttpReply late = ZRTestHttpReply::text(
+        200, R"({"result":{"data":{"1":[{"from":10,"to":250,"value":1}]}}})", "application/json");
+    late.delayMs = 600;
+    server.enqueue(late, "/market/v1/quote/spread");
+    CZRPluginCenter::notifyLogin();
+    ASSERT_TRUE(waitFor([&] { return count(kZRMsg_LoginReady) == 1; }));
+    CZRPluginCenter::notifyLogout();
+    ASSERT_TRUE(waitFor([&] { return log.contains("[spread] reply of an earlier login dropped"); }));
+    EXPECT_FALSE(ZRPriceSpread::usingInjectedTable(1));
+}
+
 TEST_F(BizDataModule, LogoutWithoutLoginLeavesEverythingLoggedOut)
 {
     CZRBizDataModule *m = loadModule();
