@@ -281,6 +281,24 @@ TEST_F(ZRPostTest, DrainReportsWorkStillQueuedBehindABusyWorker)
     EXPECT_TRUE(ZRPost::drainPendingTasks(kWaitMs));
 }
 
+// The fence waits for the serial worker alone: a busy pool does not hold it.
+TEST_F(ZRPostTest, FenceWaitsForEveryEarlierWorkerTaskOnly)
+{
+    QObject context;
+    QSemaphore poolGate;
+    ZRPost::toThreadPool(&context, [&poolGate] { poolGate.acquire(); });
+    QSemaphore workerGate;
+    std::atomic<int> done{0};
+    ZRPost::toSingleWorkThread(&context, [&workerGate] { workerGate.acquire(); });
+    for (int i = 0; i < 3; ++i)
+        ZRPost::toSingleWorkThread(&context, [&done] { ++done; });
+    EXPECT_FALSE(ZRPost::fenceSingleWorkThread(1)) << "the worker is held";
+    workerGate.release();
+    EXPECT_TRUE(ZRPost::fenceSingleWorkThread(kWaitMs));
+    EXPECT_EQ(done.load(), 3);
+    poolGate.release();
+}
+
 TEST_F(ZRPostTest, MainTimerRepeatsRestartsInPlaceAndStops)
 {
     QObject parent;

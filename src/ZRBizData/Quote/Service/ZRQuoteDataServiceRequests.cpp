@@ -337,42 +337,198 @@ void ZRQuoteDataService::requestPath(int slot, const QStringList &texts, const Q
     ZRQuotePathSlots::request(*m_http, slot, {texts, body, query}, std::move(callback));
 }
 
-void ZRQuoteDataService::requestShortRatio(const QString &code, JsonCallback cb) { requestPath(62, {code}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestShortCost(const QString &code, JsonCallback cb) { requestPath(63, {code}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestShortPosition(const QString &code, JsonCallback cb) { requestPath(64, {code}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestStockBrokerHold(const QString &code, const QString &type, JsonCallback cb) { requestPath(65, {code, type}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestBrokerNames(JsonCallback cb) { requestPath(66, {}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestSpreadTable(JsonCallback cb) { requestPath(67, {}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestCapDist(const QString &code, JsonCallback cb) { requestPath(68, {code}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestCapFlow(const QString &code, JsonCallback cb) { requestPath(69, {code}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestCompanyActionReminder(const QString &code, JsonCallback cb) { requestPath(70, {code}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestActionDot(const QJsonObject &body, JsonCallback cb) { requestPath(71, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestGroupBriefSecu(const QString &code, JsonCallback cb) { requestPath(72, {code}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestGroupBriefFund(const QString &code, JsonCallback cb) { requestPath(73, {code}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestWarrantBasic(const QString &code, JsonCallback cb) { requestPath(74, {code}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestHistoryMin(const QString &code, const QString &date, JsonCallback cb) { requestPath(75, {code, date}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestScQuota(const QString &from, const QString &to, JsonCallback cb) { requestPath(76, {from, to}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestScTurnover(const QString &from, const QString &to, JsonCallback cb) { requestPath(77, {from, to}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestScCapflow(const QString &key, const QString &source, const QString &index, JsonCallback cb) { requestPath(78, {key, source, index}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestScAccFlow(const QString &from, const QString &to, JsonCallback cb) { requestPath(79, {from, to}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestForexPrice(const Codes &codes, JsonCallback cb) { requestPath(80, codes, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestHoliday(const QJsonObject &body, JsonCallback cb) { requestPath(81, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestTradestats(const QJsonObject &body, JsonCallback cb) { requestPath(82, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestTradestatsItems(const QJsonObject &body, JsonCallback cb) { requestPath(83, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestMarginRank(const QJsonObject &body, JsonCallback cb) { requestPath(84, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestChipDist(const QJsonObject &body, JsonCallback cb) { requestPath(85, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestTradeCountRank(const QString &category, JsonCallback cb) { requestPath(86, {category}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestGroupQuoteRaw(const QJsonObject &body, JsonCallback cb) { requestPath(87, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestRelatedQuoteRaw(const QJsonObject &body, JsonCallback cb) { requestPath(88, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestOptionQuoteRaw(const QJsonObject &body, JsonCallback cb) { requestPath(89, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestOptionChainRaw(const QJsonObject &body, JsonCallback cb) { requestPath(90, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestWarrantListRaw(const QJsonObject &body, JsonCallback cb) { requestPath(91, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestSparklineRaw(const QJsonObject &body, JsonCallback cb) { requestPath(92, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestRank(const QJsonObject &body, JsonCallback cb) { requestPath(93, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestOptionRankRaw(const QJsonObject &body, JsonCallback cb) { requestPath(94, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestOptionExpiryRankRaw(const QJsonObject &body, JsonCallback cb) { requestPath(95, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestOptionTickAnomalyRaw(const QJsonObject &body, JsonCallback cb) { requestPath(96, {}, body, {}, std::move(cb)); }
-void ZRQuoteDataService::requestUpDownRaw(const Query &query, JsonCallback cb) { requestPath(97, {}, {}, query, std::move(cb)); }
-void ZRQuoteDataService::requestSecuStatusRaw(const Query &query, JsonCallback cb) { requestPath(98, {}, {}, query, std::move(cb)); }
-void ZRQuoteDataService::requestOptionMarketStatusRaw(JsonCallback cb) { requestPath(99, {}, {}, {}, std::move(cb)); }
-void ZRQuoteDataService::requestDeepOrderbookRaw(const Query &query, JsonCallback cb) { requestPath(100, {}, {}, query, std::move(cb)); }
+void ZRQuoteDataService::requestShortRatio(const QString &code, JsonCallback cb)
+{
+    requestPath(62, {code}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestShortCost(const QString &code, JsonCallback cb)
+{
+    requestPath(63, {code}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestShortPosition(const QString &code, JsonCallback cb)
+{
+    requestPath(64, {code}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestStockBrokerHold(const QString &code, const QString &type, JsonCallback cb)
+{
+    requestPath(65, {code, type}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestBrokerNames(JsonCallback cb)
+{
+    requestPath(66, {}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestSpreadTable(JsonCallback cb)
+{
+    requestPath(67, {}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestCapDist(const QString &code, JsonCallback cb)
+{
+    requestPath(68, {code}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestCapFlow(const QString &code, JsonCallback cb)
+{
+    requestPath(69, {code}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestCompanyActionReminder(const QString &code, JsonCallback cb)
+{
+    requestPath(70, {code}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestActionDot(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(71, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestGroupBriefSecu(const QString &code, JsonCallback cb)
+{
+    requestPath(72, {code}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestGroupBriefFund(const QString &code, JsonCallback cb)
+{
+    requestPath(73, {code}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestWarrantBasic(const QString &code, JsonCallback cb)
+{
+    requestPath(74, {code}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestHistoryMin(const QString &code, const QString &date, JsonCallback cb)
+{
+    requestPath(75, {code, date}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestScQuota(const QString &from, const QString &to, JsonCallback cb)
+{
+    requestPath(76, {from, to}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestScTurnover(const QString &from, const QString &to, JsonCallback cb)
+{
+    requestPath(77, {from, to}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestScCapflow(const QString &key, const QString &source, const QString &index,
+                                          JsonCallback cb)
+{
+    requestPath(78, {key, source, index}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestScAccFlow(const QString &from, const QString &to, JsonCallback cb)
+{
+    requestPath(79, {from, to}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestForexPrice(const Codes &codes, JsonCallback cb)
+{
+    requestPath(80, codes, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestHoliday(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(81, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestTradestats(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(82, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestTradestatsItems(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(83, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestMarginRank(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(84, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestChipDist(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(85, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestTradeCountRank(const QString &category, JsonCallback cb)
+{
+    requestPath(86, {category}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestGroupQuoteRaw(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(87, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestRelatedQuoteRaw(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(88, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestOptionQuoteRaw(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(89, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestOptionChainRaw(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(90, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestWarrantListRaw(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(91, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestSparklineRaw(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(92, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestRank(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(93, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestOptionRankRaw(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(94, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestOptionExpiryRankRaw(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(95, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestOptionTickAnomalyRaw(const QJsonObject &body, JsonCallback cb)
+{
+    requestPath(96, {}, body, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestUpDownRaw(const Query &query, JsonCallback cb)
+{
+    requestPath(97, {}, {}, query, std::move(cb));
+}
+
+void ZRQuoteDataService::requestSecuStatusRaw(const Query &query, JsonCallback cb)
+{
+    requestPath(98, {}, {}, query, std::move(cb));
+}
+
+void ZRQuoteDataService::requestOptionMarketStatusRaw(JsonCallback cb)
+{
+    requestPath(99, {}, {}, {}, std::move(cb));
+}
+
+void ZRQuoteDataService::requestDeepOrderbookRaw(const Query &query, JsonCallback cb)
+{
+    requestPath(100, {}, {}, query, std::move(cb));
+}

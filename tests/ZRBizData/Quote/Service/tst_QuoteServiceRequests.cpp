@@ -193,6 +193,34 @@ TEST_F(QuoteServiceTest, MarketStatusFromTheCacheOrTheServer)
     EXPECT_TRUE(market.calls().isEmpty());
 }
 
+// Statuses fetched are handed to the session-change announcement.
+TEST_F(QuoteServiceTest, FetchedMarketStatusAnnouncesASessionChange)
+{
+    QList<QJsonObject> changes;
+    QObject context;
+    IZRMessageDispatch::bind(
+        kZRMsg_MarketSessionChanged,
+        [&](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+            changes.append(QJsonDocument::fromJson(QByteArray::fromStdString(body->exdata())).object());
+        },
+        &context);
+    const auto fetch = [&] {
+        bool done = false;
+        service->requestMarketStatus({QStringLiteral("us")}, [&](bool, QList<ZRMarketStatus>) { done = true; }, true);
+        ASSERT_TRUE(waitFor([&] { return done; }, kWaitMs));
+    };
+    market.data().setMarketStatus(QStringLiteral("us"), QStringLiteral("US_PRE_OPEN"), 2);
+    fetch();
+    market.data().setMarketStatus(QStringLiteral("us"), QStringLiteral("US_NIGHT_TRADING"), 1);
+    fetch();
+    ASSERT_TRUE(waitFor([&] { return !changes.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(changes.first().value(QStringLiteral("market")).toString(), QStringLiteral("us"));
+    EXPECT_EQ(changes.first().value(QStringLiteral("new")).toString(), QStringLiteral("夜盘"));
+    EXPECT_TRUE(announced(QStringLiteral("mkt"), 3, {"us"}));
+    market.data().setMarketStatus(QStringLiteral("us"), QStringLiteral("US_PRE_OPEN"), 2);
+    IZRMessageDispatch::unBind(&context);
+}
+
 TEST_F(QuoteServiceTest, BrokerNamesLoadOnceForEveryWaiter)
 {
     QList<int> results;
