@@ -376,6 +376,36 @@ TEST_F(BizDataModule, TickTablesArrivingAfterLogoutAreDropped)
     EXPECT_FALSE(ZRPriceSpread::usingInjectedTable(1));
 }
 
+TEST_F(BizDataModule, AMalformedUnreadReplyKeepsTheCounters)
+{
+    ASSERT_TRUE(loadModule());
+    loginReady(kOpened, centre.profileOf(kOpened));
+    centre.failProfileCall("UnReadSummary", fault(ZRTestUserCentre::Fault::InvalidJson));
+    IZRMessageCenterService::instance()->refresh();
+    ASSERT_TRUE(waitFor([&] { return log.contains("[msg-center] unread response has no result object, body={\"result\": not json"); }))
+        << log.dump();
+    ASSERT_TRUE(waitFor([&] { return log.contains("未读回包 ok=0，保留上一次已知值 total=4"); }));
+    EXPECT_EQ(IZRMessageCenterService::instance()->unreadSummary().totalUnread, 4);
+    drainMessages();
+    EXPECT_EQ(count(kZRMsg_UnreadChanged), 0u);
+}
+
+// The first login's unread request is still travelling when the user logs
+// out: its counters are neither kept nor announced.
+TEST_F(BizDataModule, UnreadCountersOfAnEndedLoginAreDropped)
+{
+    ASSERT_TRUE(loadModule());
+    loginWithProfile(kOpened, centre.profileOf(kOpened));
+    centre.failProfileCall("UnReadSummary", delayed(600));
+    CZRPluginCenter::notifyLogin();
+    ASSERT_TRUE(waitFor([&] { return calls("UnReadSummary").size() == 1; }));
+    CZRPluginCenter::notifyLogout();
+    ASSERT_TRUE(waitFor([&] { return log.contains("[msg-center] 未读回包已过期"); }));
+    drainMessages();
+    EXPECT_EQ(count(kZRMsg_UnreadChanged), 0u);
+    EXPECT_TRUE(IZRMessageCenterService::instance()->unreadSummary().equals(ZRUnreadSummary()));
+}
+
 TEST_F(BizDataModule, LogoutWithoutLoginLeavesEverythingLoggedOut)
 {
     CZRBizDataModule *m = loadModule();
