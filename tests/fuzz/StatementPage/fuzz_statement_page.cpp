@@ -24,8 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             ZR_FUZZ_CHECK(url.host() == baseUrl.host() && url.port() == baseUrl.port());
         }
     }
+    // No key without a user or a session; otherwise a lower-case SHA-256 in hex.
     const std::string key = ZRStatementPage::openKey(int64_t(size), page, base, page);
-    ZR_FUZZ_CHECK(key.size() == 64);
-    ZR_FUZZ_CHECK(key.find_first_not_of("0123456789abcdef") == std::string::npos);
+    if (size == 0 || page.empty()) {
+        ZR_FUZZ_CHECK(key.empty());
+    } else {
+        ZR_FUZZ_CHECK(key.size() == 64);
+        ZR_FUZZ_CHECK(key.find_first_not_of("0123456789abcdef") == std::string::npos);
+    }
     return 0;
 }
