@@ -18,6 +18,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -58,6 +60,12 @@ const ZROrderCheckResult *firstOfLevel(const ZROrderCheckReport &report, EnZROrd
     const auto it = std::find_if(report.items.begin(), report.items.end(),
                                  [level](const ZROrderCheckResult &r) { return r.level == level; });
     return it == report.items.end() ? nullptr : &*it;
+}
+
+void deliver(const ZROrderSubmitter::ResultCallback &onResult, const ZROrderSubmitResult &result)
+{
+    if (onResult)
+        onResult(result);
 }
 
 ZROrderSubmitResult rejectedResult(const ZROrderCheckReport &report)
@@ -168,23 +176,20 @@ void ZROrderSubmitter::submit(const ZROrderRequest &request, const ZROrderMarket
     logRequest("submit", request);
     const ZROrderCheckReport capability = capabilityReport(request.marketCode, request.stockCode, request.orderType);
     if (capability.blocks()) {
-        if (onResult)
-            onResult(rejectedResult(capability));
+        deliver(onResult, rejectedResult(capability));
         return;
     }
     const ZROrderCheckResult pre = preflight();
     if (pre.level != EnZROrderCheckLevel::Pass) {
         ZROrderCheckReport report;
         report.add(pre);
-        if (onResult)
-            onResult(rejectedResult(report));
+        deliver(onResult, rejectedResult(report));
         return;
     }
     const ZROrderCheckReport paramReport = ZROrderValidator::validate(request, market);
     logReport("param", paramReport);
     if (paramReport.blocks()) {
-        if (onResult)
-            onResult(rejectedResult(paramReport));
+        deliver(onResult, rejectedResult(paramReport));
         return;
     }
     prepareThenRun(request, market, paramReport, acceptWarnings, std::nullopt, std::move(onResult));
@@ -196,10 +201,7 @@ void ZROrderSubmitter::modify(const ZROrder &order, const ZROrderRequest &reques
     ZRLOG_INFO(BizData, "[order] modify: orderId='{}', status={}, canCancel={}, canModify={}, canModifyProvided={}",
                order.orderId, order.orderStatus, order.canCancel, order.canModify, order.hasCanModify);
     logRequest("modify", request);
-    const auto reject = [&onResult](const ZROrderCheckReport &report) {
-        if (onResult)
-            onResult(rejectedResult(report));
-    };
+    const auto reject = [&onResult](const ZROrderCheckReport &report) { deliver(onResult, rejectedResult(report)); };
 
     ZROrderCheckReport report = capabilityReport(order.marketCode, order.stockCode, order.orderType);
     if (!report.blocks())
@@ -270,8 +272,7 @@ void ZROrderSubmitter::cancel(const ZROrder &order, ResultCallback onResult)
         }
     }
     if (report.blocks()) {
-        if (onResult)
-            onResult(rejectedResult(report));
+        deliver(onResult, rejectedResult(report));
         return;
     }
 
@@ -290,8 +291,7 @@ void ZROrderSubmitter::cancel(const ZROrder &order, ResultCallback onResult)
         result.receipt = receipt;
         result.orderId = receipt.orderId.empty() ? cancelledId : receipt.orderId;
         result.message = receipt.message;
-        if (onResult)
-            onResult(result);
+        deliver(onResult, result);
         if (!self) {
             ZRLOG_INFO(BizData, "[order] submitter destroyed inside cancel callback: skip refresh");
             return;
@@ -370,8 +370,7 @@ void ZROrderSubmitter::prepareThenRun(const ZROrderRequest &request, const ZROrd
                 if (prepared.report.blocks() || prepared.disclosure != 0) {
                     ZROrderSubmitResult result = rejectedResult(prepared.report);
                     result.disclosure = prepared.disclosure;
-                    if (onResult)
-                        onResult(result);
+                    deliver(onResult, result);
                     return;
                 }
                 ZROrderRequest ready = request;
@@ -408,8 +407,7 @@ void ZROrderSubmitter::runPipeline(const ZROrderRequest &request, const ZROrderM
 {
     if (paramReport.blocks()) {
         ZRLOG_WARN(BizData, "[order] pipeline aborted before funds fetch: param Block");
-        if (onResult)
-            onResult(rejectedResult(paramReport));
+        deliver(onResult, rejectedResult(paramReport));
         return;
     }
     QPointer<ZROrderSubmitter> self(this);
@@ -446,8 +444,7 @@ void ZROrderSubmitter::onFunds(bool ok, const ZROrderFundsContext &received, con
         const ZROrderCheckReport recheck = ZROrderValidator::validate(request, context);
         if (recheck.blocks()) {
             ZRLOG_WARN(BizData, "[order] fallback lotSize={} (BidAskInfo) re-check BLOCK", context.lotSize);
-            if (onResult)
-                onResult(rejectedResult(recheck));
+            deliver(onResult, rejectedResult(recheck));
             return;
         }
         appendNewCodes(working, recheck);
@@ -476,8 +473,7 @@ void ZROrderSubmitter::onFunds(bool ok, const ZROrderFundsContext &received, con
     working = CZROrderSubmitReminders::pendingWarnings(request, working, merged);
 
     if (!finishChecks(working, acceptWarnings, result)) {
-        if (onResult)
-            onResult(result);
+        deliver(onResult, result);
         return;
     }
     writer(writeContinuation(onResult));
@@ -587,8 +583,7 @@ ZROrderSubmitter::ReceiptCallback ZROrderSubmitter::writeContinuation(ResultCall
         }
         result.orderId = receipt.orderId;
         result.message = receipt.message;
-        if (onResult)
-            onResult(result);
+        deliver(onResult, result);
         if (!self) {
             ZRLOG_INFO(BizData, "[order] submitter destroyed inside callback: skip refresh");
             return;
@@ -763,27 +758,37 @@ void ZROrderSubmitter::diffAndNotify(const std::vector<ZROrder> &orders)
     };
     const bool wasPrimed = primed;
     std::vector<Event> events;
-    const auto findIn = [](const std::vector<ZROrder> &list, const std::string &id) {
-        return std::find_if(list.begin(), list.end(), [&id](const ZROrder &o) { return o.orderId == id; });
+    // The first order of each id, so that a poll of n orders compares in O(n).
+    const auto firstById = [](const std::vector<ZROrder> &list) {
+        std::unordered_map<std::string_view, const ZROrder *> index;
+        index.reserve(list.size());
+        for (const ZROrder &o : list)
+            index.try_emplace(o.orderId, &o);
+        return index;
     };
+    const auto previous = firstById(snapshot);
+    const auto current = firstById(orders);
 
     for (const ZROrder &order : orders) {
-        const auto old = findIn(snapshot, order.orderId);
-        if (old == snapshot.end()) {
+        const auto found = previous.find(order.orderId);
+        if (found == previous.end()) {
             ZRLOG_INFO(BizData, "[order] tracking Added: orderId='{}', code={}, status={}, filled={}", order.orderId,
                        order.stockCode, order.orderStatus, order.filledQuantity);
             events.push_back({EnZROrderEvent::Added, order, kZROrderStatusNone});
-        } else if (old->orderStatus != order.orderStatus) {
-            if (!ZROrderStatusMachine::canTransition(old->orderStatus, order.orderStatus))
-                ZRLOG_WARN(BizData, "[order] tracking illegal transition: orderId='{}', {} -> {}", order.orderId,
-                           old->orderStatus, order.orderStatus);
-            ZRLOG_INFO(BizData, "[order] tracking StatusChanged: orderId='{}', {} -> {}, filled={}", order.orderId,
-                       old->orderStatus, order.orderStatus, order.filledQuantity);
-            events.push_back({EnZROrderEvent::StatusChanged, order, EnZROrderStatus(old->orderStatus)});
+            continue;
         }
+        const ZROrder &old = *found->second;
+        if (old.orderStatus == order.orderStatus)
+            continue;
+        if (!ZROrderStatusMachine::canTransition(old.orderStatus, order.orderStatus))
+            ZRLOG_WARN(BizData, "[order] tracking illegal transition: orderId='{}', {} -> {}", order.orderId,
+                       old.orderStatus, order.orderStatus);
+        ZRLOG_INFO(BizData, "[order] tracking StatusChanged: orderId='{}', {} -> {}, filled={}", order.orderId,
+                   old.orderStatus, order.orderStatus, order.filledQuantity);
+        events.push_back({EnZROrderEvent::StatusChanged, order, EnZROrderStatus(old.orderStatus)});
     }
     for (const ZROrder &old : snapshot) {
-        if (findIn(orders, old.orderId) != orders.end())
+        if (current.count(old.orderId) != 0)
             continue;
         ZRLOG_INFO(BizData, "[order] tracking Removed: orderId='{}', lastStatus={}, filled={}", old.orderId,
                    old.orderStatus, old.filledQuantity);

@@ -1,0 +1,326 @@
+// One order from submit to its pushed fill, over the local platform: the real
+// trade data service and order repository behind the submitter, the trade
+// gateway's brokerage, and the push service's trade topic through the quote
+// push manager into the trade-push bridge.
+#include "../Support/ZRMessageRecorder.h"
+#include "../Support/ZRTradeWriteEnv.h"
+
+#include "ZRBizData/Quote/Cache/ZRQuoteCache.h"
+#include "ZRBizData/Quote/Cache/ZRQuotePushDataCache.h"
+#include "ZRBizData/Quote/Push/ZRQuotePushManager.h"
+#include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
+#include "ZRBizData/Trade/Push/ZRTradePushBridge.h"
+#include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
+#include "ZRCore/Network/ZRWebSocketClient.h"
+#include "ZRCore/Post/ZRPost.h"
+#include "platform/Push/ZRTestPushServer.h"
+#include "platform/ZRTestWsServer.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+// The order service the bridge reaches, forwarding to one submitter.
+class ForwardingOrderService final : public IZRTradeOrderService
+{
+public:
+    explicit ForwardingOrderService(ZROrderSubmitter &submitter)
+        : m_submitter(submitter)
+    {
+        setInstance(this);
+    }
+    ~ForwardingOrderService() override { setInstance(nullptr); }
+
+    ZROrderCheckReport validate(const ZROrderRequest &r, const ZROrderMarketContext &m,
+                                const ZROrderFundsContext &f) override
+    {
+        return m_submitter.validate(r, m, f);
+    }
+    void setFundsHint(const ZROrderFundsContext &f) override { m_submitter.setFundsHint(f); }
+    void prepare(const ZROrderRequest &r, const ZROrderMarketContext &m, PrepareCallback cb) override
+    {
+        m_submitter.prepare(r, m, std::move(cb));
+    }
+    void submit(const ZROrderRequest &r, const ZROrderMarketContext &m, bool accept, ResultCallback cb) override
+    {
+        m_submitter.submit(r, m, accept, std::move(cb));
+    }
+    void modify(const ZROrder &o, const ZROrderRequest &r, const ZROrderMarketContext &m, bool accept,
+                ResultCallback cb) override
+    {
+        m_submitter.modify(o, r, m, accept, std::move(cb));
+    }
+    void cancel(const ZROrder &o, ResultCallback cb) override { m_submitter.cancel(o, std::move(cb)); }
+    bool canModifyOrder(const ZROrder &o) override { return ZROrderSubmitter::canModifyOrder(o); }
+    bool canModifyStatus(const ZROrder &o) override { return ZROrderSubmitter::canModifyStatus(o); }
+    bool canCancelOrder(const ZROrder &o) override { return ZROrderSubmitter::canCancelOrder(o); }
+    void setOrderChangedCallback(OrderChangedCallback cb) override { m_submitter.setOrderChangedCallback(std::move(cb)); }
+    void acquireTracking(void *owner) override { m_submitter.acquireTracking(owner); }
+    void releaseTracking(void *owner) override { m_submitter.releaseTracking(owner); }
+    void releaseAllTracking() override { m_submitter.releaseAllTracking(); }
+    bool isTracking() override { return m_submitter.isTracking(); }
+    void pollNow() override { m_submitter.pollNow(); }
+    void queryOrderSnapshot(const std::string &id, SnapshotCallback cb) override
+    {
+        m_submitter.queryOrderSnapshot(id, std::move(cb));
+    }
+    std::string trackedOrderText(const std::string &id) override { return m_submitter.trackedOrderText(id); }
+    void setTrackingIntervalMs(int ms) override { m_submitter.setTrackingIntervalMs(ms); }
+
+private:
+    ZROrderSubmitter &m_submitter;
+};
+
+class OrderFlowEndToEnd : public ZRTradeWriteEnv
+{
+protected:
+    void SetUp() override
+    {
+        ZRTradeWriteEnv::SetUp();
+        ZRPost::postInit();
+        messages = std::make_unique<ZRMessageRecorder>(
+            std::initializer_list<ZRMsgId>{kZRMsg_OrderUpdate, kZRMsg_OrderStatusNotice});
+        ASSERT_TRUE(unlock().first);
+        submitter = std::make_unique<ZROrderSubmitter>();
+        orderService = std::make_unique<ForwardingOrderService>(*submitter);
+        bridge = std::make_unique<ZRTradePushBridge>();
+        ASSERT_TRUE(ws.listen());
+        // As the platform program does: every order a write changes is pushed on the trade topic.
+        gateway.setOrderListener([this](qint64, const QJsonObject &order) {
+            QJsonObject event{{"updateType", 3}, {"updateTimestamp", 1700000000000.0}};
+            for (const char *key : {"orderId", "orderStatus", "stockCode", "currency"})
+                event.insert(QLatin1String(key), order.value(QLatin1String(key)));
+            push.pushObject(QStringLiteral("trade"), QString(), QJsonObject{{"data", event}});
+        });
+        pushManager = std::make_unique<ZRQuotePushManager>(&client, &store, &cache);
+        pushManager->startConnect(ws.url(QStringLiteral("/pcws")));
+        ASSERT_TRUE(waitFor([&] { return client.isConnected(); }));
+    }
+    void TearDown() override
+    {
+        gateway.setOrderListener({});
+        bridge.reset();
+        orderService.reset();
+        submitter.reset();
+        pushManager.reset();
+        client.disconnect();
+        messages.reset();
+        ZRTradeWriteEnv::TearDown();
+    }
+
+    ZROrderSubmitResult submitAndWait(const ZROrderRequest &request, const ZROrderMarketContext &market)
+    {
+        std::optional<ZROrderSubmitResult> result;
+        submitter->submit(request, market, false, [&](const ZROrderSubmitResult &r) { result = r; });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }, 60000));
+        return result.value_or(ZROrderSubmitResult{});
+    }
+
+    ZRTestWsServer ws;
+    ZRTestPushServer push{ws};
+    ZRWebSocketClient client;
+    ZRQuotePushDataCache store;
+    ZRQuoteCache cache{&store};
+    std::unique_ptr<ZRQuotePushManager> pushManager;
+    std::unique_ptr<ZRMessageRecorder> messages; // the bus exists from SetUp on
+    std::unique_ptr<ZROrderSubmitter> submitter;
+    std::unique_ptr<ForwardingOrderService> orderService;
+    std::unique_ptr<ZRTradePushBridge> bridge;
+};
+
+TEST_F(OrderFlowEndToEnd, SubmitTrackAndThePushedFill)
+{
+    std::vector<std::pair<EnZROrderEvent, ZROrder>> events;
+    // The demo account's other orders may change meanwhile: only ours count.
+    const auto eventsOf = [&events](const std::string &orderId) {
+        std::vector<EnZROrderEvent> out;
+        for (const auto &[event, order] : events)
+            if (order.orderId == orderId)
+                out.push_back(event);
+        return out;
+    };
+    submitter->setOrderChangedCallback(
+        [&](EnZROrderEvent e, const ZROrder &o, EnZROrderStatus) { events.emplace_back(e, o); });
+    int panel = 0;
+    submitter->acquireTracking(&panel);
+    // The demo account's open orders arrive as the first comparison.
+    ASSERT_TRUE(waitFor([&] { return !events.empty(); }, 30000));
+    ASSERT_TRUE(messages->clear());
+    events.clear();
+
+    ZROrderRequest request;
+    request.stockCode = "00700";
+    request.marketCode = "hk";
+    request.currency = "HKD";
+    request.orderType = 3;
+    request.direction = 1;
+    request.price = "385.2";
+    request.quantity = "200";
+    ZROrderMarketContext market;
+    market.hasQuote = true;
+    market.marketCode = "hk";
+    market.spreadCode = 1;
+    market.lotSize = 100;
+
+    const ZROrderSubmitResult result = submitAndWait(request, market);
+    ASSERT_EQ(result.status, EnZROrderSubmitStatus::Submitted) << result.message;
+    ASSERT_FALSE(result.orderId.empty());
+    EXPECT_EQ(result.message, "委托已提交");
+    const QJsonObject sent = gateway.calls("/trade/v4/OrderCreate").back().params;
+    EXPECT_EQ(sent.value("stockCode").toString(), "00700");
+    EXPECT_EQ(sent.value("quantity").toString(), "200");
+
+    // The accepted write is announced and the open orders polled at once:
+    // the new order appears in tracking.
+    ASSERT_TRUE(waitFor([&] { return !eventsOf(result.orderId).empty(); }, 30000));
+    ASSERT_EQ(eventsOf(result.orderId), std::vector<EnZROrderEvent>{EnZROrderEvent::Added});
+    EXPECT_EQ(submitter->trackedOrderText(result.orderId), "00700");
+    ASSERT_TRUE(messages->flush());
+    const auto accepted = messages->of(kZRMsg_OrderUpdate);
+    ASSERT_FALSE(accepted.empty());
+    EXPECT_EQ(accepted[0].body->p2(), 2u);
+    EXPECT_EQ(accepted[0].body->exdata(), result.orderId);
+    // The gateway pushed the new order: the bridge confirms its status at once
+    // through the order detail.
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto &call : gateway.calls(kDetail))
+            if (call.params.value("orderId").toString().toStdString() == result.orderId)
+                return true;
+        return false;
+    }, 30000));
+    EXPECT_EQ(bridge->handledPushes(), 1u);
+    ASSERT_NE(bridge->pendingConfirms().find(std::stoull(result.orderId)), nullptr);
+    ASSERT_TRUE(messages->clear());
+    events.clear();
+
+    // The gateway fills the order and pushes the fill on the trade topic.
+    const QByteArray id = QByteArray::fromStdString(result.orderId);
+    gateway.withBrokerage([&](ZRTestBrokerage &b) {
+        std::optional<QJsonObject> order = b.order(kDemo, id);
+        ASSERT_TRUE(order.has_value());
+        (*order)["orderStatus"] = 50;
+        (*order)["filledQuantity"] = (*order)["quantity"];
+        (*order)["isOpenOrder"] = 0;
+        b.removeOrder(kDemo, id);
+        b.addOrder(kDemo, *order);
+    });
+    const int pollsBefore = callCount("/trade/v5/OpenOrder");
+    const QJsonObject fill{{"updateType", 3},
+                           {"orderId", QString::fromLatin1(id)},
+                           {"orderStatus", 50},
+                           {"stockCode", "00700"},
+                           {"updateTimestamp", 1700000000000LL}};
+    push.pushObject(QStringLiteral("trade"), QString(), QJsonObject{{"data", fill}});
+
+    // The bridge: an order update with the decimal id, a status notice with
+    // the pushed symbol, and an immediate poll that drops the filled order.
+    ASSERT_TRUE(waitFor([&] { return !eventsOf(result.orderId).empty(); }, 30000));
+    ASSERT_EQ(eventsOf(result.orderId), std::vector<EnZROrderEvent>{EnZROrderEvent::Removed});
+    EXPECT_GT(callCount("/trade/v5/OpenOrder"), pollsBefore);
+    ASSERT_TRUE(messages->flush());
+    const auto notices = messages->of(kZRMsg_OrderStatusNotice);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(std::to_string(notices[0].body->p1()), result.orderId);
+    EXPECT_EQ(notices[0].body->p2(), 50u);
+    EXPECT_EQ(notices[0].body->exdata(), "00700");
+    bool bridged = false;
+    for (const auto &m : messages->of(kZRMsg_OrderUpdate))
+        bridged = bridged || (m.body->exdata() == result.orderId && !m.body->has_p1() && !m.body->has_p2());
+    EXPECT_TRUE(bridged);
+    EXPECT_EQ(bridge->handledPushes(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// A US buy is prepared by the trade data service's order gate: the write then
+// confirms that very preparation and goes out once; an unsigned US market
+// agreement found there refuses it with the disclosure to show.
+TEST_F(OrderFlowEndToEnd, UsBuyIsPreparedByTheOrderGate)
+{
+    ZROrderRequest request;
+    request.stockCode = "AAPL";
+    request.marketCode = "us";
+    request.currency = "USD";
+    request.orderType = 3;
+    request.direction = 1;
+    request.price = "190.5";
+    request.quantity = "3";
+    ZROrderMarketContext market;
+    market.hasQuote = true;
+    market.marketCode = "us";
+    market.lotSize = 1;
+
+    const ZROrderSubmitResult result = submitAndWait(request, market);
+    ASSERT_EQ(result.status, EnZROrderSubmitStatus::Submitted) << result.message;
+    EXPECT_EQ(callCount(kCreate), 1);
+    const std::optional<QJsonObject> placed = brokerageOrder(QString::fromStdString(result.orderId));
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_EQ(placed->value("stockCode").toString(), "AAPL");
+
+    // The gate fetches the profile again for every US buy.
+    QJsonObject profile = centre.profileOf(kDemo);
+    profile["quotationTag"] = 0;
+    centre.setProfile(kDemo, profile);
+    const ZROrderSubmitResult refused = submitAndWait(request, market);
+    EXPECT_EQ(refused.status, EnZROrderSubmitStatus::Rejected);
+    EXPECT_EQ(refused.disclosure, 3);
+    ASSERT_FALSE(refused.report.items.empty());
+    EXPECT_EQ(refused.report.items.front().checkCode, 904);
+    EXPECT_EQ(callCount(kCreate), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The gateway places the order but its answer comes after the write's
+// time-out (at least 30 s for order writes): the result is a failure that
+// says the order may have been placed, and the open orders are polled at
+// once, so the list shows the order before the user submits again.
+TEST_F(OrderFlowEndToEnd, TimedOutWriteSaysTheOrderMayBePlacedAndShowsIt)
+{
+    gateway.setOrderListener({}); // no push: the poll must come from the submitter
+    std::vector<ZROrder> added;
+    submitter->setOrderChangedCallback([&](EnZROrderEvent e, const ZROrder &o, EnZROrderStatus) {
+        if (e == EnZROrderEvent::Added)
+            added.push_back(o);
+    });
+    submitter->setTrackingIntervalMs(3600000); // no timed poll during the test
+    int panel = 0;
+    submitter->acquireTracking(&panel);
+    ASSERT_TRUE(waitFor([&] { return !added.empty(); }, 30000));
+    added.clear();
+
+    ZROrderRequest request;
+    request.stockCode = "00700";
+    request.marketCode = "hk";
+    request.currency = "HKD";
+    request.orderType = 3;
+    request.direction = 1;
+    request.price = "385.2";
+    request.quantity = "300";
+    ZROrderMarketContext market;
+    market.hasQuote = true;
+    market.marketCode = "hk";
+    market.spreadCode = 1;
+    market.lotSize = 100;
+
+    gateway.delayNext(kCreate, 120000);
+    std::optional<ZROrderSubmitResult> result;
+    submitter->submit(request, market, false, [&](const ZROrderSubmitResult &r) { result = r; });
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }, 120000));
+    EXPECT_EQ(result->status, EnZROrderSubmitStatus::Failed);
+    EXPECT_TRUE(result->receipt.unanswered);
+    EXPECT_EQ(result->message, "下单请求超时，委托可能已提交，请先查看委托列表确认，勿重复下单");
+    EXPECT_EQ(callCount(kCreate), 1);
+
+    ASSERT_TRUE(waitFor([&] { return !added.empty(); }, 30000));
+    EXPECT_EQ(callCount(kOpenOrders), 2); // the start and the one after the unanswered write
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].stockCode, "00700");
+    EXPECT_EQ(added[0].quantity, "300");
+}
+
+} // namespace
