@@ -133,9 +133,17 @@ TEST_F(KeystoneQuoteData, LoginCarriesTheSessionToThePushChannelAndQuotesArrive)
     // A language switch reaches the service: the subscribed quotes are asked again.
     const qsizetype quoteCalls = market.callsTo("/market/v1/secu/quote").size();
     IZRLang::switchLanguage(kZRLangEn);
-    ASSERT_TRUE(waitUntil([&] { return market.callsTo("/market/v1/secu/quote").size() > quoteCalls; }, kWaitMs));
-    EXPECT_EQ(market.callsTo("/market/v1/secu/quote").last().headers.value("X-lang"),
-              QByteArray::fromStdString(ZRClientIdentity::instance().identityHeaders().at("X-lang")));
+    const QByteArray lang = QByteArray::fromStdString(ZRClientIdentity::instance().identityHeaders().at("X-lang"));
+    // A snapshot asked before the switch may still arrive after it.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto calls = market.callsTo("/market/v1/secu/quote");
+            for (qsizetype i = quoteCalls; i < calls.size(); ++i)
+                if (calls[i].headers.value("X-lang") == lang)
+                    return true;
+            return false;
+        },
+        kWaitMs));
     IZRLang::switchLanguage(kZRLangZhCn);
 
     CZRPluginCenter::notifyLogout();
