@@ -9,6 +9,7 @@
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Image/ZRImageManager.h"
+#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
@@ -88,6 +89,7 @@ void installFontFallbacks()
 
 ZRKeystoneHost::ZRKeystoneHost()
     : m_folder(hostFolder())
+    , m_quoteData(std::make_unique<ZRKeystoneQuoteData>())
 {
 }
 
@@ -106,7 +108,6 @@ int ZRKeystoneHost::run()
     // Feedback records carry the generation of the session they belong to; a
     // run starts a new one.
     CZRUserFeedback::advanceSession();
-    m_quoteData = std::make_unique<ZRKeystoneQuoteData>();
 
     int exitCode = 0;
     {
@@ -119,6 +120,15 @@ int ZRKeystoneHost::run()
         window.setWindowTitle(QStringLiteral("Velmora"));
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
         window.show();
+        // The message centre's unread total shows in the window title.
+        IZRMessageDispatch::bind(
+            kZRMsg_UnreadChanged,
+            [&window](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+                const qint64 total = body && body->has_p1() ? qint64(body->p1()) : 0;
+                ZRLOG_INFO(Core, "[host] unread changed: total={}", total);
+                window.setWindowTitle(total > 0 ? QStringLiteral("Velmora (%1)").arg(total) : QStringLiteral("Velmora"));
+            },
+            &window);
         // Feedback records become toasts of this window unless their own host takes them.
         CZRToastManager::instance().registerWindow(&window, true);
         IZRMessageDispatch::bind(
@@ -140,7 +150,6 @@ int ZRKeystoneHost::run()
         exitCode = QApplication::exec();
     } // the window and whatever it hosts go before the modules that made them
 
-    m_quoteData.reset();
     ZRImageManager::unInit();
     unloadModules();
     return exitCode;
@@ -169,9 +178,8 @@ void ZRKeystoneHost::startTracking()
 
 void ZRKeystoneHost::notifyLogin(uint64_t userId)
 {
-    if (m_quoteData)
-        m_quoteData->onLogin();
     CZRPluginCenter::notifyLogin();
+    m_quoteData->onLogin();
     auto body = std::make_shared<ZRMessageBody>();
     body->set_p1(userId);
     IZRMessageDispatch::postAsync(kZRMsg_LoginSuccess, body);
@@ -180,8 +188,6 @@ void ZRKeystoneHost::notifyLogin(uint64_t userId)
 void ZRKeystoneHost::notifyLogout()
 {
     CZRToastManager::instance().clearAll();
-    if (m_quoteData)
-        m_quoteData->onLogout();
     CZRPluginCenter::notifyLogout();
     IZRMessageDispatch::postAsync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }

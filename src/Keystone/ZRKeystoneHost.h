@@ -35,6 +35,6 @@ private:
     void startTracking();
 
     QString m_folder;
-    // The business-data module's quote duties, while the modules run.
+    // A developer run's quote codes.
     std::unique_ptr<ZRKeystoneQuoteData> m_quoteData;
 };

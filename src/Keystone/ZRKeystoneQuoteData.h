@@ -2,45 +2,26 @@
 
 #include "Keystone/KeystoneGlobal.h"
 
-#include <QMap>
-#include <QObject>
-#include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <memory>
 
-class ZRQuoteDataService;
-struct ZRLoginResultData;
+class IZRQuoteDataService;
 
-// The host's quote wiring until the business-data module takes it over: owns
-// the quote data service for the modules' lifetime, gives it a login's
-// request headers and the login and logout steps, and passes language
-// switches on. Main thread.
-//
-// A developer run may name codes in ZR_QUOTE_CODES (comma separated): they
-// are subscribed to quote pushes at every login, so the log shows quotes
-// arriving before any quote widget exists.
-class KEYSTONE_EXPORT ZRKeystoneQuoteData : public QObject
+// A developer run's quote pushes before any quote widget exists: the codes
+// named in ZR_QUOTE_CODES (comma separated) are subscribed on the quote data
+// service of the business-data module at every login, so the log shows quotes
+// arriving. Main thread.
+class KEYSTONE_EXPORT ZRKeystoneQuoteData
 {
-    Q_OBJECT
 public:
-    explicit ZRKeystoneQuoteData(QObject *parent = nullptr);
-    ~ZRKeystoneQuoteData() override;
-
-    // Headers from the current login session, then the service's login.
+    // Subscribes the codes once per service; nothing without codes or service.
     void onLogin();
-    void onLogout();
 
-    ZRQuoteDataService *service() const { return m_service.get(); }
-
-    // The request headers of a login: content negotiation, the user, the
-    // client identity and the session tokens.
-    static QMap<QString, QString> loginHeaders(const ZRLoginResultData &session, int64_t nowMs);
     // The codes named by ZR_QUOTE_CODES, blanks and empty entries dropped.
     static QStringList developerCodes();
 
 private:
-    std::unique_ptr<ZRQuoteDataService> m_service;
-    quint64 m_developerSubscriber = 0;
+    IZRQuoteDataService *m_subscribedOn = nullptr;
+    quint64 m_subscriber = 0;
 };

@@ -4,7 +4,8 @@
 // The HTTP port serves the user centre ("/uc/v1/...") with the standard test
 // users and the demo account demo@velmora.test / velmora-demo, whose profile
 // ("UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify") has accounts,
-// market permissions and a client setting, and the trade gateway ("/trade/...")
+// market permissions and a client setting, with its message-centre counters
+// ("/mc/v1/UnReadSummary") and the device report ("DeviceReport"), and the trade gateway ("/trade/...")
 // with a brokerage of accounts and orders for the demo account. Order writes
 // need the trade login ("/uc/v1/TradeLogin", trading password 246810); each
 // order they change is also pushed on the "trade" topic.
@@ -12,7 +13,8 @@
 // the security search ("/search/v4/stock") of a generated directory;
 // --stock-db writes the matching reference database for the client's "data" folder.
 // The quotes API ("/market/...", "/optmarket/...", "/mystock/...") answers from
-// generated data for a few hk, us and cn securities, with a demo watch list.
+// generated data for a few hk, us and cn securities, with a demo watch list
+// and tick-size tables ("/market/v1/quote/spread").
 // The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
 // The WebSocket port carries the quote push service: it answers subscriptions
 // and pushes quotes, books, ticks, statuses and account events every 500 ms.

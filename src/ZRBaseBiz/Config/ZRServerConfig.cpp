@@ -48,7 +48,8 @@ void ZRServerConfig::refreshEndpoints()
     m_ossApiHost = custom ? m_customOssApiHost : std::string(row.ossApiHost);
     m_clientLogBaseUrl = row.clientLogBaseUrl;
     m_h5BaseUrl = m_h5BaseUrlOverride.empty() ? std::string(row.h5BaseUrl) : m_h5BaseUrlOverride;
-    m_msgCenterBaseUrl = row.msgCenterBaseUrl;
+    // A platform of our own serves the message centre beside the user centre.
+    m_msgCenterBaseUrl = custom ? m_customUcBaseUrl : std::string(row.msgCenterBaseUrl);
     m_cmsBaseUrl = row.cmsBaseUrl;
     m_sensorsUrl = row.sensorsUrl;
     m_serverPubKeyB64 = row.serverPubKeyB64;

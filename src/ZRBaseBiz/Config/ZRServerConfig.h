@@ -60,7 +60,8 @@ public:
 
     // Values outside sit/uat/prd are refused and leave everything unchanged.
     void setEnv(EnServerEnv env);
-    // Points sit at other servers (the local platform in development). Each URL
+    // Points sit at other servers (the local platform in development; its user
+    // centre also serves the message centre). Each URL
     // must be https/wss, or http/ws on a loopback host; otherwise nothing changes
     // and false is returned. On success the environment becomes sit.
     bool setCustomBaseUrls(const std::string &ucBaseUrl, const std::string &marketApiBaseUrl,

@@ -1,6 +1,18 @@
 // The host library run end to end in a process of its own, under the offscreen platform.
+#include "ZRCore/Log/ZRLogFileReader.h"
+#include "platform/Market/ZRTestMarketService.h"
+#include "platform/Push/ZRTestPushServer.h"
+#include "platform/UserCentre/ZRTestUserCentre.h"
+#include "platform/ZRTestHttpServer.h"
+#include "platform/ZRTestWsServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -122,4 +134,77 @@ TEST(KeystoneHost, StoredEnvironmentThatIsNoKnownNameLeavesTheImageCacheInPlace)
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.imageFolders, QStringList{QStringLiteral("prd")});
     EXPECT_FALSE(run.dataHomeEntries.contains(QStringLiteral("x"))) << run.dataHomeEntries.join(u' ').toStdString();
+}
+
+// The README run: the host against the local platform, logged in with the demo
+// account. The business-data module runs the login start-up and the push
+// channel delivers. The platform is served by this process while the host runs.
+TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
+{
+    ZRTestUserCentre centre;
+    ASSERT_TRUE(centre.isValid());
+    centre.addDemoUser();
+    ZRTestHttpServer http;
+    ZRTestWsServer ws;
+    ASSERT_TRUE(http.listen());
+    ASSERT_TRUE(ws.listen());
+    centre.attach(http);
+    ZRTestMarketService market;
+    market.attach(http);
+    ZRTestPushServer push(ws);
+    push.setGenerator(200);
+
+    QTemporaryDir dataHome;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZR_DATA_HOME", dataHome.path());
+    env.insert("XDG_DATA_HOME", dataHome.filePath("xdg"));
+    env.insert("ZR_LOGIN_ACCOUNT", "demo@velmora.test");
+    env.insert("ZR_LOGIN_PASSWORD", "velmora-demo");
+    env.insert("ZR_QUOTE_CODES", "hk00700,usAAPL");
+    env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", "15000");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(ZR_KEYSTONE_DRIVER, {ZR_KEYSTONE_LIBRARY, "--platform-url=" + QString::fromLatin1(http.url("")),
+                                       "--platform-push-url=" + ws.url(QStringLiteral("/pcws"))});
+    ASSERT_TRUE(process.waitForStarted());
+    QDeadlineTimer deadline(120000); // safety net only
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(process.state(), QProcess::NotRunning);
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("module loaded: zr.bizdata")) << errors.toStdString();
+
+    QStringList methods;
+    for (const ZRTestUserCentre::Call &c : centre.calls())
+        methods << QString::fromLatin1(c.method);
+    for (const char *method : {"UserDetail", "UnReadSummary", "DeviceReport"})
+        EXPECT_TRUE(methods.contains(method)) << method << " " << methods.join(' ').toStdString();
+    EXPECT_EQ(market.callsTo("/market/v1/quote/spread").size(), 1);
+
+    // The push channel opened with the login's session and quote token, took
+    // the subscriptions and delivered quotes.
+    ASSERT_FALSE(ws.handshakes().isEmpty());
+    EXPECT_TRUE(ws.handshakes().first().header("X-session").contains(";session3=qt-100009999"));
+    EXPECT_TRUE(push.isSubscribed("qt", "hk00700"));
+    EXPECT_TRUE(push.isSubscribed("qt", "usAAPL"));
+
+    // The client's log, decoded with the development key.
+    QFile keyFile(QStringLiteral(ZR_TEST_SOURCE_DIR "/../../keys/zrlog_dev_private.pem"));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const std::string key = keyFile.readAll().toStdString();
+    std::string records;
+    QDirIterator files(dataHome.filePath("log"), {QStringLiteral("*.logcompr")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const auto status = ZRLogFileReader::decode(files.next().toStdString(), key,
+                                                    [&records](std::string_view text) { records.append(text); });
+        EXPECT_EQ(status, ZRLogFileReader::Status::Ok) << ZRLogFileReader::statusText(status);
+    }
+    const QString logText = QString::fromStdString(records);
+    for (const char *line : {"[login] WS session3 len=", "QuotePush connected", "Sub confirmed",
+                             "[msg-center] unread changed: total=4", "[host] unread changed: total=4",
+                             "[spread] injected 3 codes", "[device-report] ok status=200"})
+        EXPECT_TRUE(logText.contains(QLatin1String(line))) << line;
+    EXPECT_TRUE(logText.contains("topic=qt")) << "quotes delivered";
 }

@@ -1,11 +1,11 @@
-// The host's quote wiring over a real login to the platform's user centre,
-// market API and push service.
+// The host's developer quote codes on the business-data module's quote data
+// service, over a real login to the platform's user centre, market API and
+// push service.
 #include "../../ZRCore/Network/HttpTestFixture.h"
 
 #include "Keystone/ZRKeystoneLogin.h"
 #include "Keystone/ZRKeystoneQuoteData.h"
 #include "PluginCenter/CZRPluginCenter.h"
-#include "ZRBaseBiz/Auth/ZRLoginResultData.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
 #include "ZRCore/Config/IZRConfig.h"
@@ -18,7 +18,7 @@
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestWsServer.h"
 
-#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -44,6 +44,10 @@ protected:
         market.attach(server);
         ASSERT_TRUE(CZRPluginCenter::init());
         ASSERT_TRUE(CZRPluginCenter::loadPlugin(ZR_BIN_DIR "/libZRBaseBiz.so"));
+        // The security directory of the business-data module goes to the application's data folder.
+        ASSERT_TRUE(appData.isValid());
+        qputenv("XDG_DATA_HOME", appData.path().toUtf8());
+        ASSERT_TRUE(CZRPluginCenter::loadPlugin(ZR_BIN_DIR "/libZRBizData.so"));
         qputenv("ZR_LOGIN_ACCOUNT", "alice@example.com");
         qputenv("ZR_LOGIN_PASSWORD", "Alice#Pass-2024");
     }
@@ -52,6 +56,7 @@ protected:
         qunsetenv("ZR_LOGIN_ACCOUNT");
         qunsetenv("ZR_LOGIN_PASSWORD");
         qunsetenv("ZR_QUOTE_CODES");
+        qunsetenv("XDG_DATA_HOME");
         CZRPluginCenter::unregisterAllModules(false);
         CZRPluginCenter::unInit();
         ZRNetwork::unInit();
@@ -66,6 +71,7 @@ protected:
                 "--platform-push-url=" + ws.url(QStringLiteral("/pcws"))};
     }
 
+    QTemporaryDir appData;
     ZRTestHttpServer server;
     ZRTestWsServer ws;
     ZRTestPushServer push{ws};
@@ -75,30 +81,6 @@ protected:
 
 } // namespace
 
-TEST(KeystoneQuoteDataHeaders, LoginHeadersNameTheUserTheClientAndTheSession)
-{
-    ZRClientIdentity::instance().initFromBuild();
-    ZRLoginResultData session;
-    session.uin = 100000001;
-    session.session = "tok";
-    const QMap<QString, QString> plain = ZRKeystoneQuoteData::loginHeaders(session, 1765900000123);
-    EXPECT_EQ(plain.value("Accept"), "application/json, text/plain");
-    EXPECT_EQ(plain.value("Content-Type"), "text/enc;ver=1");
-    EXPECT_EQ(plain.value("X-uin"), "100000001");
-    EXPECT_EQ(plain.value("X-timestamp"), "1765900000123");
-    EXPECT_EQ(plain.value("X-session"), "session=tok");
-    EXPECT_EQ(plain.value("Cookie"), "uin=100000001");
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
-                    .match(plain.value("X-request-id"))
-                    .hasMatch())
-        << plain.value("X-request-id").toStdString();
-    for (const auto &[name, value] : ZRClientIdentity::instance().identityHeaders())
-        EXPECT_EQ(plain.value(QString::fromStdString(name)).toStdString(), value) << name;
-
-    session.session3 = "s3";
-    EXPECT_EQ(ZRKeystoneQuoteData::loginHeaders(session, 0).value("X-session"), "session=tok;session3=s3");
-}
-
 TEST(KeystoneQuoteDataHeaders, DeveloperCodesFromTheEnvironment)
 {
     qputenv("ZR_QUOTE_CODES", " hk00700, ,usAAPL,");
@@ -107,21 +89,24 @@ TEST(KeystoneQuoteDataHeaders, DeveloperCodesFromTheEnvironment)
     EXPECT_TRUE(ZRKeystoneQuoteData::developerCodes().isEmpty());
 }
 
-// Login opens the push channel with the session's headers; pushed quotes of
-// the developer codes arrive and are merged; logout closes the channel.
+// The module's login opens the push channel with the session's headers;
+// pushed quotes of the developer codes arrive and are merged; logout closes
+// the channel.
 TEST_F(KeystoneQuoteData, LoginCarriesTheSessionToThePushChannelAndQuotesArrive)
 {
     qputenv("ZR_QUOTE_CODES", "hk00700,usAAPL");
     ZRTestLogCapture log;
     ZRKeystoneQuoteData quotes;
-    EXPECT_EQ(IZRQuoteDataService::instance(), quotes.service());
+    auto *service = dynamic_cast<ZRQuoteDataService *>(IZRQuoteDataService::instance());
+    ASSERT_TRUE(service) << "the business-data module made it";
     bool loggedIn = false;
     ZRKeystoneLogin login(
         [&](uint64_t) {
+            CZRPluginCenter::notifyLogin();
             quotes.onLogin();
             loggedIn = true;
         },
-        [&] { quotes.onLogout(); });
+        [&] { CZRPluginCenter::notifyLogout(); });
     ASSERT_TRUE(login.start(arguments()));
     ASSERT_TRUE(waitUntil([&] { return loggedIn && !ws.handshakes().isEmpty(); }, kWaitMs));
 
@@ -137,7 +122,7 @@ TEST_F(KeystoneQuoteData, LoginCarriesTheSessionToThePushChannelAndQuotesArrive)
     push.pushObject("qt", "usAAPL", ZRTestPushServer::demoQuote("usAAPL", 7));
     ASSERT_TRUE(waitUntil(
         [&] {
-            const auto quote = quotes.service()->getQuote("usAAPL");
+            const auto quote = service->getQuote("usAAPL");
             return quote && quote->price == ZRTestPushServer::demoQuote("usAAPL", 7).value("price").toInteger();
         },
         kWaitMs));
@@ -148,11 +133,19 @@ TEST_F(KeystoneQuoteData, LoginCarriesTheSessionToThePushChannelAndQuotesArrive)
     // A language switch reaches the service: the subscribed quotes are asked again.
     const qsizetype quoteCalls = market.callsTo("/market/v1/secu/quote").size();
     IZRLang::switchLanguage(kZRLangEn);
-    ASSERT_TRUE(waitUntil([&] { return market.callsTo("/market/v1/secu/quote").size() > quoteCalls; }, kWaitMs));
-    EXPECT_EQ(market.callsTo("/market/v1/secu/quote").last().headers.value("X-lang"),
-              QByteArray::fromStdString(ZRClientIdentity::instance().identityHeaders().at("X-lang")));
+    const QByteArray lang = QByteArray::fromStdString(ZRClientIdentity::instance().identityHeaders().at("X-lang"));
+    // A snapshot asked before the switch may still arrive after it.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto calls = market.callsTo("/market/v1/secu/quote");
+            for (qsizetype i = quoteCalls; i < calls.size(); ++i)
+                if (calls[i].headers.value("X-lang") == lang)
+                    return true;
+            return false;
+        },
+        kWaitMs));
     IZRLang::switchLanguage(kZRLangZhCn);
 
-    quotes.onLogout();
+    CZRPluginCenter::notifyLogout();
     ASSERT_TRUE(waitUntil([&] { return ws.openCount() == 0; }, kWaitMs));
 }

@@ -113,7 +113,7 @@ TEST(ZRServerConfig, CustomUrlsApplyToSitOnly)
     const ZREnvEndpoints &row = kZREnvTable[sit];
     EXPECT_EQ(c.clientLogBaseUrl(), row.clientLogBaseUrl);
     EXPECT_EQ(c.h5BaseUrl(), row.h5BaseUrl);
-    EXPECT_EQ(c.msgCenterBaseUrl(), row.msgCenterBaseUrl);
+    EXPECT_EQ(c.msgCenterBaseUrl(), "http://127.0.0.1:4001") << "the platform's user centre serves the message centre";
     EXPECT_EQ(c.cmsBaseUrl(), row.cmsBaseUrl);
     EXPECT_EQ(c.sensorsUrl(), row.sensorsUrl);
     EXPECT_EQ(std::string_view(c.serverPubKeyB64()), row.serverPubKeyB64);

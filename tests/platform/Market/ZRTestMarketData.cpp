@@ -1,5 +1,7 @@
 #include "platform/Market/ZRTestMarketData.h"
 
+#include <array>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QTimeZone>
@@ -423,4 +425,23 @@ QJsonArray ZRTestMarketData::optionMarketStatus() const
     QJsonObject us = marketStatus(QStringLiteral("us"));
     us.insert(QStringLiteral("market"), QStringLiteral("us"));
     return QJsonArray{us};
+}
+
+QJsonObject ZRTestMarketData::spreadTables() const
+{
+    const auto table = [](std::initializer_list<std::array<qint64, 3>> bands) {
+        QJsonArray ranges;
+        for (const auto &b : bands)
+            ranges.append(QJsonObject{{"from", b[0]}, {"to", b[1]}, {"value", b[2]}});
+        return ranges;
+    };
+    const QJsonArray hk = table({{10, 250, 1}, {250, 500, 5}, {500, 10000, 10}, {10000, 20000, 20},
+                                 {20000, 100000, 50}, {100000, 200000, 100}, {200000, 500000, 200},
+                                 {500000, 1000000, 500}, {1000000, 2000000, 1000}, {2000000, 5000000, 2000},
+                                 {5000000, 9995000, 5000}});
+    const QJsonArray code3 = table({{500, 9999950, 50}});
+    const QJsonArray code5 = table({{10, 1000, 1}, {1000, 5000, 2}, {5000, 10000, 5}, {10000, 20000, 10},
+                                    {20000, 100000, 20}, {100000, 200000, 50}, {200000, 500000, 100},
+                                    {500000, 1000000, 200}, {1000000, 2000000, 500}, {2000000, 9999000, 1000}});
+    return {{"version", 7}, {"data", QJsonObject{{"1", hk}, {"3", code3}, {"5", code5}}}};
 }

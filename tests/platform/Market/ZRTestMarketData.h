@@ -49,6 +49,10 @@ public:
     QJsonArray rank(int start, int count) const;
     QJsonObject optionChain(const QString &target) const;
     QJsonArray optionMarketStatus() const;
+    // The tick-size tables: {"version", "data": {"<spread code>": [{"from",
+    // "to", "value"}, ...]}}, prices in thousandths; codes 1 (the usual hk
+    // bands), 3 and 5.
+    QJsonObject spreadTables() const;
 
 private:
     qint64 basePrice(const QString &code) const;

@@ -13,7 +13,7 @@ namespace {
 // Paths answered with an echo of their parameters: the generic path requests.
 const char *const kEchoPaths[] = {
     "/info/v1/short/ratio", "/info/v1/short/cost", "/info/v1/short/position", "/info/v1/brokerHold/topTrade",
-    "/market/v1/quote/spread", "/market/v1/cap/dist", "/market/v1/cap/flow", "/info/v1/secu/companyActionReminder",
+    "/market/v1/cap/dist", "/market/v1/cap/flow", "/info/v1/secu/companyActionReminder",
     "/info/v1/secu/actionDot", "/info/v1/group/brief/secu", "/info/v1/group/brief/fund", "/info/v1/warrant/basic",
     "/market/v1/history_min", "/market/v1/sc/quota", "/market/v1/sc/turnover", "/market/v2/sc/capflow",
     "/market/v1/sc/acc_flow", "/market/v1/forexPrice", "/market/v1/holiday", "/market/v1/tradestats",
@@ -32,7 +32,7 @@ const char *const kOwnPaths[] = {
     "/market/v2/secu/status", "/market/v2/exchange/status", "/market/v1/kline", "/market/v1/day_min",
     "/market/v1/secu/tick", "/market/v2/secu/orderbook", "/market/v1/secu/deeporderbook", "/market/v2/secu/broker",
     "/market/v1/broker/name", "/optmarket/v1/opt_chain", "/optmarket/v1/exchange/status", "/market/v1/secu/updown",
-    "/mystock/v1/watchlist", "/mystock/v1/watchlist/upd",
+    "/mystock/v1/watchlist", "/mystock/v1/watchlist/upd", "/market/v1/quote/spread",
 };
 
 QJsonObject ok(const QJsonValue &result)
@@ -260,6 +260,8 @@ QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObjec
         return ok(m_data.optionChain(text(p, "targetCode")));
     if (path == "/optmarket/v1/exchange/status")
         return ok(m_data.optionMarketStatus());
+    if (path == "/market/v1/quote/spread")
+        return ok(m_data.spreadTables());
     if (path == "/market/v1/secu/updown")
         return ok(QJsonObject{{QStringLiteral("raiseCnt"), 1200}, {QStringLiteral("fallCnt"), 800}, {QStringLiteral("equalCnt"), 150}});
     if (path == "/mystock/v1/watchlist") {

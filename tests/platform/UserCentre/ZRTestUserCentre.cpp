@@ -109,6 +109,20 @@ void ZRTestUserCentre::attach(ZRTestHttpServer &server)
         const QByteArray verb = name == "ClientSettingModify" || name == "TradeLogin" ? "POST" : "GET";
         server.route(verb, "/uc/v1/" + name, [this, name](const ZRTestHttpRequest &r) { return profileCall(name, r); });
     }
+    // The message centre shares the user centre's sessions.
+    server.route("GET", "/mc/v1/UnReadSummary", [this](const ZRTestHttpRequest &r) { return profileCall("UnReadSummary", r); });
+    // Plain JSON-RPC without session, signature or encryption; recorded and acknowledged.
+    server.route("POST", "/uc/v1/DeviceReport", [this](const ZRTestHttpRequest &r) {
+        std::lock_guard lock(m_mutex);
+        Call call;
+        call.method = "DeviceReport";
+        call.plainBody = r.body;
+        call.requestId = r.header("X-request-id");
+        call.receivedAtMs = r.receivedAtMs;
+        m_calls.append(call);
+        const QJsonValue id = QJsonDocument::fromJson(r.body).object().value("id");
+        return json(rpcResult(id, {}));
+    });
 }
 
 void ZRTestUserCentre::addUser(const User &user)
@@ -547,6 +561,12 @@ void ZRTestUserCentre::setNeedW8Sign(qint64 uin, bool need)
     profileFor(uin).needW8Sign = need;
 }
 
+void ZRTestUserCentre::setUnreadSummary(qint64 uin, const QJsonObject &counters)
+{
+    std::lock_guard lock(m_mutex);
+    profileFor(uin).unread = counters;
+}
+
 ZRTestUserCentre::Profile &ZRTestUserCentre::profileFor(qint64 uin) const
 {
     auto it = m_profiles.find(uin);
@@ -555,6 +575,9 @@ ZRTestUserCentre::Profile &ZRTestUserCentre::profileFor(qint64 uin) const
         if (const User *u = findByUin(uin)) {
             profile.detail = generatedProfile(*u);
             profile.upstream = u->clientStatus == 31 ? QStringLiteral("AL") : QString();
+            const bool opened = u->clientStatus == 31;
+            profile.unread = {{"messageCenter", opened ? 3 : 0}, {"cardCenter", opened ? 1 : 0},
+                              {"todoPending", 0}, {"totalUnread", opened ? 4 : 0}};
         } else {
             profile.detail = {{"uin", uin}};
         }
@@ -632,6 +655,8 @@ QJsonObject ZRTestUserCentre::profileResult(const QByteArray &method, qint64 uin
         return {{"upstream", profile.upstream}};
     if (method == "W8SignInfo")
         return {{"needW8Sign", profile.needW8Sign}};
+    if (method == "UnReadSummary")
+        return profile.unread;
     if (method == "TradeLogin")
         return tradeLogin(uin, QJsonDocument::fromJson(call.plainBody).object().value("params").toObject(), error);
     // ClientSettingModify: the whole new setting as a JSON text holding an object.

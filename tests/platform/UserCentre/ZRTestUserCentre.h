@@ -30,7 +30,10 @@ class ZRTestHttpServer;
 // POST that stores the user's new client setting. "TradeLogin" (POST, same
 // checks) opens the ticket made from the trading password with the profile's
 // client id and salt and issues a trade session ("session2", "expire",
-// "timestamp"); the trade gateway takes order writes only under one. Every user has a generated
+// "timestamp"); the trade gateway takes order writes only under one. The
+// message centre's unread counters ("/mc/v1/UnReadSummary") are a profile call
+// too. "DeviceReport" is a plain JSON-RPC POST that is recorded and
+// acknowledged. Every user has a generated
 // profile (accounts and market permissions when the securities account is
 // opened, client status 31) that a test may replace.
 class ZRTestUserCentre
@@ -141,6 +144,10 @@ public:
     // "UserFlag"'s "upstream" and "W8SignInfo"'s "needW8Sign" for that user.
     void setUpstream(qint64 uin, const QString &upstream);
     void setNeedW8Sign(qint64 uin, bool need);
+    // What the message centre's "/mc/v1/UnReadSummary" answers as "result"
+    // for that user (a GET of a logged-in session, failed like the profile
+    // calls through failProfileCall("UnReadSummary", ...)).
+    void setUnreadSummary(qint64 uin, const QJsonObject &counters);
 
 private:
     struct Session
@@ -179,6 +186,7 @@ private:
         QJsonObject detail;
         QString upstream;
         bool needW8Sign = false;
+        QJsonObject unread;
     };
     // Generated from the user record on first use.
     Profile &profileFor(qint64 uin) const;
