@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kBatch = 200;
+constexpr int kReplyBatch = 200;
 
 QByteArray spreadReply()
 {
@@ -41,17 +41,17 @@ QByteArray spreadReply()
 void BM_SpreadTableReply(benchmark::State &state)
 {
     const QByteArray body = spreadReply();
-    zrbench::PairedRun pair(state, kBatch);
+    zrbench::PairedRun pair(state, kReplyBatch);
     for (auto _ : state) {
         pair.run(
             [&] {
-                for (int i = 0; i < kBatch; ++i) {
+                for (int i = 0; i < kReplyBatch; ++i) {
                     const QJsonValue result = QJsonDocument::fromJson(body).object().value(QLatin1String("result"));
                     benchmark::DoNotOptimize(ZRSpreadTableReply::read(result).tables.size());
                 }
             },
             [&] {
-                for (int i = 0; i < kBatch; ++i) {
+                for (int i = 0; i < kReplyBatch; ++i) {
                     const QJsonObject data = QJsonDocument::fromJson(body)
                                                  .object()
                                                  .value(QLatin1String("result"))
@@ -78,15 +78,15 @@ void BM_UnreadReply(benchmark::State &state)
 {
     const QByteArray body =
         R"({"jsonrpc":"2.0","id":null,"result":{"messageCenter":3,"cardCenter":1,"todoPending":0,"totalUnread":4}})";
-    zrbench::PairedRun pair(state, kBatch);
+    zrbench::PairedRun pair(state, kReplyBatch);
     for (auto _ : state) {
         pair.run(
             [&] {
-                for (int i = 0; i < kBatch; ++i)
+                for (int i = 0; i < kReplyBatch; ++i)
                     benchmark::DoNotOptimize(ZRMessageCenterService::readReply(body)->totalUnread);
             },
             [&] {
-                for (int i = 0; i < kBatch; ++i) {
+                for (int i = 0; i < kReplyBatch; ++i) {
                     const QJsonObject r =
                         QJsonDocument::fromJson(body).object().value(QLatin1String("result")).toObject();
                     benchmark::DoNotOptimize(r.value(QLatin1String("messageCenter")).toInt()

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kBatch = 100;
+constexpr int kGateBatch = 100;
 
 ZROrderRequest usBuy(int i)
 {
@@ -49,12 +49,12 @@ void BM_USOrderGatePrepareConfirm(benchmark::State &state)
         },
         [] { return uint64_t(1); });
     std::vector<ZROrderRequest> requests;
-    for (int i = 0; i < kBatch; ++i)
+    for (int i = 0; i < kGateBatch; ++i)
         requests.push_back(usBuy(i));
 
     std::map<uint64_t, std::string> kept;
     uint64_t nextId = 0;
-    zrbench::PairedRun pair(state, kBatch);
+    zrbench::PairedRun pair(state, kGateBatch);
     for (auto _ : state) {
         pair.run(
             [&] {

@@ -9,8 +9,10 @@
 #include "ZRBizData/Order/ZRPriceSpread.h"
 #include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
 #include "ZRBizData/Search/CZRSecuritySearchService.h"
+#include "ZRBizData/Trade/Panel/CZRTradePanelDataStore.h"
 #include "ZRBizData/Trade/Push/ZRTradePushBridge.h"
 #include "ZRBizData/Trade/Service/ZRTradeDataService.h"
+#include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
 #include "ZRBizData/Upgrade/ZRAppUpgradeService.h"
 #include "ZRBizData/User/ZRDeviceReportService.h"
 #include "ZRBizData/User/ZRUserDataService.h"
@@ -102,6 +104,9 @@ void CZRBizDataModule::onInit()
     create(m_userDataService, "user data service");
     // No profile and no order gate of its own: it reads the user manager's and makes its gate.
     create(m_tradeDataService, "trade data service", nullptr, nullptr);
+    // Its default data source and the monotonic clock.
+    create(m_tradePanelDataStore, "trade-panel data store", nullptr, CZRTradePanelDataStore::Clock{}, nullptr);
+    create(m_tradeOrderService, "trade order service", nullptr);
     // Publishes no instance; it binds message 515 itself.
     create(m_tradePushBridge, "trade-push bridge", nullptr);
     create(m_securitySearchService, "security search service", QString(), QString(), true);
@@ -124,10 +129,12 @@ void CZRBizDataModule::destroyServices()
     m_statementPoll.reset();
     m_statementWatchers.clear();
     destroy(m_tradePushBridge, "trade-push bridge");
+    destroy(m_tradeOrderService, "trade order service");
     destroy(m_securitySearchService, "security search service");
     if (m_upgradeService && IZRAppUpgrade::instance() == m_upgradeService.get())
         IZRAppUpgrade::setInstance(nullptr);
     destroy(m_upgradeService, "upgrade service");
+    destroy(m_tradePanelDataStore, "trade-panel data store");
     destroy(m_tradeDataService, "trade data service");
     destroy(m_userDataService, "user data service");
     destroy(m_quoteDataService, "quote data service");
@@ -231,6 +238,10 @@ void CZRBizDataModule::onLogout()
     m_statementWatchers.clear();
     m_userRefreshInFlight = false;
     syncStatementPoll();
+    if (m_tradePanelDataStore)
+        m_tradePanelDataStore->clear();
+    if (m_tradeOrderService)
+        m_tradeOrderService->releaseAllTracking();
     if (m_tradePushBridge)
         m_tradePushBridge->cancelPendingConfirms();
     if (m_securitySearchService)

@@ -14,10 +14,12 @@
 #include <string>
 
 class CZRSecuritySearchService;
+class CZRTradePanelDataStore;
 class QTimer;
 class ZRAppUpgradeService;
 class ZRMessageCenterService;
 class ZRTradeDataService;
+class ZRTradeOrderService;
 class ZRTradePushBridge;
 class ZRQuoteDataService;
 class ZRUserDataService;
@@ -91,6 +93,8 @@ private:
     std::unique_ptr<ZRQuoteDataService> m_quoteDataService;
     std::unique_ptr<ZRUserDataService> m_userDataService;
     std::unique_ptr<ZRTradeDataService> m_tradeDataService;
+    std::unique_ptr<CZRTradePanelDataStore> m_tradePanelDataStore;
+    std::unique_ptr<ZRTradeOrderService> m_tradeOrderService;
     std::unique_ptr<ZRTradePushBridge> m_tradePushBridge;
     std::unique_ptr<CZRSecuritySearchService> m_securitySearchService;
     std::unique_ptr<ZRAppUpgradeService> m_upgradeService;

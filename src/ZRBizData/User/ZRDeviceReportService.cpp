@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char *kMethod = "DeviceReport";
 constexpr const char *kTokenVendor = "Zorath";
-constexpr int32_t kTimeoutMs = 10000;
+constexpr int32_t kDeviceReportTimeoutMs = 10000;
 
 ZRDeviceReportService::MacSource &macSource()
 {
@@ -54,7 +54,7 @@ void ZRDeviceReportService::report()
     request.url = config.ucBaseUrl() + config.ucPath() + kMethod;
     request.method = "POST";
     request.body = body(requestId, mac, config.ucPath() + kMethod);
-    request.timeoutMs = kTimeoutMs;
+    request.timeoutMs = kDeviceReportTimeoutMs;
     request.retryCount = 0;
     request.headers["Content-Type"] = "application/json";
     request.headers["X-request-id"] = requestId;

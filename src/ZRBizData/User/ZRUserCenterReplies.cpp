@@ -20,11 +20,6 @@ std::optional<QJsonObject> parseObject(const std::string &body)
     return doc.object();
 }
 
-QJsonValue member(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1StringView(key));
-}
-
 std::string text(const QJsonValue &v)
 {
     return v.isString() ? v.toString().toStdString() : std::string();
@@ -40,13 +35,13 @@ ZRUserFlagReply zrReadUserFlagReply(const std::string &body)
         reply.jsonError = true;
         return reply;
     }
-    const QJsonValue error = member(*root, "error");
+    const QJsonValue error = zrJsonMember(*root, "error");
     const QJsonObject errorObject = error.toObject();
-    reply.code = zrJsonWhole(member(errorObject, "code"));
-    reply.message = text(member(errorObject, "message"));
-    const QJsonObject result = member(*root, "result").toObject();
+    reply.code = zrJsonWhole(zrJsonMember(errorObject, "code"));
+    reply.message = text(zrJsonMember(errorObject, "message"));
+    const QJsonObject result = zrJsonMember(*root, "result").toObject();
     reply.resultKeys = result.keys().join(QLatin1Char(',')).toStdString();
-    reply.upstream = text(member(result, "upstream"));
+    reply.upstream = text(zrJsonMember(result, "upstream"));
     reply.ok = !zrIsUserCenterError(error) && !result.isEmpty();
     return reply;
 }
@@ -56,10 +51,10 @@ std::optional<bool> zrReadW8SignInfoReply(const std::string &body)
     const std::optional<QJsonObject> root = parseObject(body);
     if (!root)
         return std::nullopt;
-    const QJsonObject result = member(*root, "result").toObject();
+    const QJsonObject result = zrJsonMember(*root, "result").toObject();
     if (result.isEmpty())
         return std::nullopt;
-    return member(result, "needW8Sign").toBool(false);
+    return zrJsonMember(result, "needW8Sign").toBool(false);
 }
 
 ZRClientSettingModifyReply zrReadClientSettingModifyReply(const std::string &body)
@@ -68,10 +63,10 @@ ZRClientSettingModifyReply zrReadClientSettingModifyReply(const std::string &bod
     const std::optional<QJsonObject> root = parseObject(body);
     if (!root)
         return reply;
-    const QJsonValue error = member(*root, "error");
+    const QJsonValue error = zrJsonMember(*root, "error");
     const QJsonObject errorObject = error.toObject();
-    reply.code = zrJsonWhole(member(errorObject, "code"));
-    reply.message = text(member(errorObject, "message"));
+    reply.code = zrJsonWhole(zrJsonMember(errorObject, "code"));
+    reply.message = text(zrJsonMember(errorObject, "message"));
     reply.ok = !zrIsUserCenterError(error);
     return reply;
 }
@@ -80,13 +75,13 @@ ZRAuthError zrDescribeUserDetailFailure(const std::string &body,
                                         const std::unordered_map<std::string, std::string> &headers,
                                         const std::string &reason)
 {
-    const QJsonObject error = member(parseObject(body).value_or(QJsonObject()), "error").toObject();
+    const QJsonObject error = zrJsonMember(parseObject(body).value_or(QJsonObject()), "error").toObject();
     const std::string retcode = ZRLoginProtocol::findHeaderNoCase(headers, "X-RetCode");
     ZRAuthError failure;
-    const QJsonValue code = member(error, "code");
+    const QJsonValue code = zrJsonMember(error, "code");
     failure.code = code.isDouble() ? zrJsonWhole(code)
                                    : zrJsonToInt64(QJsonValue(QString::fromStdString(retcode)));
-    failure.message = error.contains(QLatin1StringView("message")) ? text(member(error, "message")) : reason;
-    failure.tips = text(member(member(error, "data").toObject(), "tips"));
+    failure.message = error.contains(QLatin1StringView("message")) ? text(zrJsonMember(error, "message")) : reason;
+    failure.tips = text(zrJsonMember(zrJsonMember(error, "data").toObject(), "tips"));
     return failure;
 }

@@ -5,7 +5,7 @@
 #include <QUuid>
 
 namespace {
-constexpr int32_t kTimeoutMs = 10000;
+constexpr int32_t kUserCentreTimeoutMs = 10000;
 }
 
 std::string zrNewRequestId()
@@ -19,7 +19,7 @@ ZRHttpRequest zrMakeUserCenterRequest(const char *method)
     ZRHttpRequest request;
     request.url = config.ucBaseUrl() + config.ucPath() + method;
     request.method = "GET";
-    request.timeoutMs = kTimeoutMs;
+    request.timeoutMs = kUserCentreTimeoutMs;
     request.headers["X-request-id"] = zrNewRequestId();
     return request;
 }

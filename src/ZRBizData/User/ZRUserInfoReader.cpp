@@ -13,14 +13,9 @@
 
 namespace {
 
-QJsonValue member(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1StringView(key));
-}
-
 int64_t integer(const QJsonObject &o, const char *key)
 {
-    return zrUserInteger(member(o, key));
+    return zrUserInteger(zrJsonMember(o, key));
 }
 
 int32_t integer32(const QJsonObject &o, const char *key)
@@ -30,18 +25,18 @@ int32_t integer32(const QJsonObject &o, const char *key)
 
 std::string text(const QJsonObject &o, const char *key)
 {
-    const QJsonValue v = member(o, key);
+    const QJsonValue v = zrJsonMember(o, key);
     return v.isString() ? v.toString().toStdString() : std::string();
 }
 
 bool flag(const QJsonObject &o, const char *key)
 {
-    return member(o, key).toBool(false);
+    return zrJsonMember(o, key).toBool(false);
 }
 
 std::optional<bool> optionalFlag(const QJsonObject &o, const char *key)
 {
-    const QJsonValue v = member(o, key);
+    const QJsonValue v = zrJsonMember(o, key);
     return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
 }
 
@@ -49,7 +44,7 @@ std::optional<bool> optionalFlag(const QJsonObject &o, const char *key)
 // int32 range as it stands; any other value present as 0 (not signed).
 std::optional<int32_t> contract(const QJsonObject &o, const char *key)
 {
-    const QJsonValue v = member(o, key);
+    const QJsonValue v = zrJsonMember(o, key);
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
     if (!v.isDouble())
@@ -81,7 +76,7 @@ bool zrIsUserCenterError(const QJsonValue &error)
 
 ZRMarketPermission zrReadMarketPermission(const QJsonObject &permission, const char *key)
 {
-    const QJsonObject market = member(permission, key).toObject();
+    const QJsonObject market = zrJsonMember(permission, key).toObject();
     ZRMarketPermission p;
     p.type = integer32(market, "type");
     p.expire = text(market, "expire");
@@ -101,10 +96,10 @@ ZRUserAccount zrReadUserAccount(const QJsonObject &object)
     a.englishName = text(object, "englishName");
     a.openFundTrade = integer32(object, "openFundTrade");
     a.openDerivative = integer32(object, "openDerivative");
-    a.optionSubAcctId = text(member(object, "optionInfo").toObject(), "subAcctId");
-    a.cryptoSubAcctId = text(member(object, "cryptoInfo").toObject(), "subAcctId");
+    a.optionSubAcctId = text(zrJsonMember(object, "optionInfo").toObject(), "subAcctId");
+    a.cryptoSubAcctId = text(zrJsonMember(object, "cryptoInfo").toObject(), "subAcctId");
     a.noNeedW8Sign = optionalFlag(object, "noNeedW8Sign");
-    const QJsonObject extra = member(object, "extra").toObject();
+    const QJsonObject extra = zrJsonMember(object, "extra").toObject();
     a.usNightStockContract = contract(extra, "USNightStockContract");
     a.usFractionalTradingContract = contract(extra, "USFractionalTradingContract");
     return a;
@@ -112,7 +107,7 @@ ZRUserAccount zrReadUserAccount(const QJsonObject &object)
 
 std::string zrClientSettingText(const QJsonObject &object)
 {
-    const QJsonValue v = member(object, "clientSetting");
+    const QJsonValue v = zrJsonMember(object, "clientSetting");
     if (v.isString())
         return v.toString().toStdString();
     if (v.isObject())
@@ -123,7 +118,7 @@ std::string zrClientSettingText(const QJsonObject &object)
 ZRUserClientSetting zrReadClientSetting(const QJsonObject &object)
 {
     ZRUserClientSetting s;
-    const QJsonValue cost = member(object, "costPriceType");
+    const QJsonValue cost = zrJsonMember(object, "costPriceType");
     if (cost.isDouble()) {
         const int64_t type = zrJsonWhole(cost);
         if (type == 1 || type == 2)
@@ -168,32 +163,32 @@ ZRUserInfo zrReadUserInfo(const QJsonObject &result)
     u.channel = text(result, "channel");
     u.createTime = text(result, "createTime");
     u.updateTime = text(result, "updateTime");
-    const QJsonValue tag = member(result, "quotationTag");
+    const QJsonValue tag = zrJsonMember(result, "quotationTag");
     if (!tag.isUndefined() && !tag.isNull())
         u.quotationTag = int32_t(uint32_t(uint64_t(zrUserInteger(tag))));
     u.expire = integer(result, "Expire");
     u.specialType = integer32(result, "specialType");
     u.restriction = integer32(result, "restriction");
 
-    const QJsonObject clientInfo = member(result, "clientInfo").toObject();
+    const QJsonObject clientInfo = zrJsonMember(result, "clientInfo").toObject();
     u.crId = integer(clientInfo, "crId");
     u.clientSalt = text(clientInfo, "salt");
     u.clientSetting = zrClientSettingText(result);
     u.clientSettingValues = zrParseClientSetting(u.clientSetting);
 
-    const QJsonObject profile = member(result, "profile").toObject();
+    const QJsonObject profile = zrJsonMember(result, "profile").toObject();
     u.nickName = text(profile, "nickName");
     u.avatar = text(profile, "avatar");
     u.gender = integer32(profile, "gender");
 
-    const QJsonObject permission = member(result, "permission").toObject();
+    const QJsonObject permission = zrJsonMember(result, "permission").toObject();
     u.token = text(permission, "token");
     u.cn = zrReadMarketPermission(permission, "cn");
     u.hk = zrReadMarketPermission(permission, "hk");
     u.us = zrReadMarketPermission(permission, "us");
     u.usOp = zrReadMarketPermission(permission, "usOp");
 
-    for (const QJsonValue element : member(clientInfo, "accts").toArray()) {
+    for (const QJsonValue element : zrJsonMember(clientInfo, "accts").toArray()) {
         if (element.isObject() && !element.toObject().isEmpty())
             u.accounts.push_back(zrReadUserAccount(element.toObject()));
     }

@@ -4,7 +4,9 @@
 #include "ZRBizData/Order/ZRPriceSpread.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRBizData/Search/IZRSecuritySearchService.h"
+#include "ZRBizData/Trade/Panel/CZRTradePanelDataStore.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
+#include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRBizData/Upgrade/IZRAppUpgrade.h"
 #include "ZRBizData/User/IZRUserDataService.h"
 
@@ -41,12 +43,14 @@ protected:
     static bool servicesPublished()
     {
         return IZRQuoteDataService::instance() && IZRMessageCenterService::instance() && IZRUserDataService::instance()
-            && IZRTradeDataService::instance() && IZRSecuritySearchService::instance() && IZRAppUpgrade::instance();
+            && IZRTradeDataService::instance() && CZRTradePanelDataStore::instance() && IZRTradeOrderService::instance()
+            && IZRSecuritySearchService::instance() && IZRAppUpgrade::instance();
     }
     static bool servicesWithdrawn()
     {
         return !IZRQuoteDataService::instance() && !IZRMessageCenterService::instance() && !IZRUserDataService::instance()
-            && !IZRTradeDataService::instance() && !IZRSecuritySearchService::instance() && !IZRAppUpgrade::instance();
+            && !IZRTradeDataService::instance() && !CZRTradePanelDataStore::instance() && !IZRTradeOrderService::instance()
+            && !IZRSecuritySearchService::instance() && !IZRAppUpgrade::instance();
     }
 };
 
@@ -59,14 +63,16 @@ TEST_F(BizDataModule, InitPublishesTheServicesInOrderAndDestroyWithdrawsThemInIt
     EXPECT_TRUE(servicesPublished());
     expectInOrder({"[bizdata] quote data service created", "[bizdata] message centre created",
                    "[bizdata] user data service created", "[bizdata] trade data service created",
+                   "[bizdata] trade-panel data store created", "[bizdata] trade order service created",
                    "[bizdata] trade-push bridge created", "[bizdata] security search service created",
                    "[bizdata] upgrade service created"});
 
     ASSERT_TRUE(CZRPluginCenter::unregisterModule("zr.bizdata", false));
     module.reset();
     EXPECT_TRUE(servicesWithdrawn());
-    expectInOrder({"[bizdata] trade-push bridge destroyed", "[bizdata] security search service destroyed",
-                   "[bizdata] upgrade service destroyed", "[bizdata] trade data service destroyed",
+    expectInOrder({"[bizdata] trade-push bridge destroyed", "[bizdata] trade order service destroyed",
+                   "[bizdata] security search service destroyed", "[bizdata] upgrade service destroyed",
+                   "[bizdata] trade-panel data store destroyed", "[bizdata] trade data service destroyed",
                    "[bizdata] user data service destroyed", "[bizdata] quote data service destroyed",
                    "[bizdata] message centre destroyed"});
 }
@@ -280,9 +286,13 @@ TEST_F(BizDataModule, LogoutResetsTheServicesAndAnnouncesZeroCountsOnce)
     loginReady(kOpened, centre.profileOf(kOpened));
     EXPECT_TRUE(m->isStartupDone());
     ZRPriceSpread::setSpreadTable(3, {{"0.500", "9999.950", "0.050"}});
+    int owner = 0;
+    IZRTradeOrderService::instance()->acquireTracking(&owner);
+    ASSERT_TRUE(IZRTradeOrderService::instance()->isTracking());
 
     CZRPluginCenter::notifyLogout();
     EXPECT_FALSE(m->isStartupDone());
+    EXPECT_FALSE(IZRTradeOrderService::instance()->isTracking());
     EXPECT_FALSE(ZRPriceSpread::usingInjectedTable(3));
     EXPECT_FALSE(manager().matchesCurrentSession() && manager().lastFetchStartedAt());
     EXPECT_TRUE(IZRMessageCenterService::instance()->unreadSummary().equals(ZRUnreadSummary()));

@@ -25,6 +25,12 @@
 #include <QList>
 #include <QString>
 
+// The member `key` (Latin-1) of `object`; undefined when absent.
+inline QJsonValue zrJsonMember(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1StringView(key));
+}
+
 ZRBIZDATA_EXPORT qint64 zrJsonWhole(const QJsonValue &value);
 ZRBIZDATA_EXPORT qint32 zrJsonWhole32(const QJsonValue &value);
 ZRBIZDATA_EXPORT qint32 zrJsonInteger(const QJsonValue &value, qint32 fallback = 0);

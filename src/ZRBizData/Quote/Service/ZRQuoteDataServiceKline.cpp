@@ -41,7 +41,7 @@ constexpr qint64 kEvictBudgetBytes = 524288000; // 500 MiB
 constexpr double kEvictRatio = 0.9;
 constexpr qint64 kEvictEveryMs = 600000;
 
-const QString kQt = QStringLiteral("qt");
+const QString kKlineQuoteTopic = QStringLiteral("qt");
 
 qint64 nowMs()
 {
@@ -319,11 +319,11 @@ void ZRQuoteDataService::syncKlineQuoteSubscription(const QString &code)
         m_klineQuoteSubscriberId = generateSubscriberId();
     const bool wanted = m_klineScheduler.hasKeysForCode(code);
     if (wanted && !m_klineQuoteCodes.contains(code)) {
-        m_push->subscribe(m_klineQuoteSubscriberId, kQt, {code});
+        m_push->subscribe(m_klineQuoteSubscriberId, kKlineQuoteTopic, {code});
         m_klineQuoteCodes.insert(code);
         ZRLOG_INFO(Quote, "[kline-fetch] quote sub for kline code={}", code);
     } else if (!wanted && m_klineQuoteCodes.remove(code)) {
-        m_push->unsubscribe(m_klineQuoteSubscriberId, kQt, {code});
+        m_push->unsubscribe(m_klineQuoteSubscriberId, kKlineQuoteTopic, {code});
         ZRLOG_INFO(Quote, "[kline-fetch] quote unsub for kline code={}", code);
     }
 }

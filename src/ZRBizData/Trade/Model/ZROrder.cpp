@@ -1,4 +1,5 @@
 #include "ZRBizData/Trade/Model/ZROrder.h"
+#include "ZRBizData/Quote/Model/ZRJsonReader.h"
 
 #include "ZRBizData/Trade/Model/ZRTradeJsonReader.h"
 #include "ZRBizData/Trade/Model/ZRTradeTime.h"
@@ -20,11 +21,6 @@ std::string quantity(const QJsonObject &o, const char *key)
 {
     return zrUtf8(zrJsonQuantityText(o, key));
 }
-QJsonValue member(const QJsonObject &o, const char *key)
-{
-    return o.value(QLatin1StringView(key));
-}
-
 } // namespace
 
 ZROrder zrReadOrder(const QJsonObject &o)
@@ -89,7 +85,7 @@ ZROrder zrReadOrder(const QJsonObject &o)
 
     r.combosName = text(o, "combosName");
 
-    const QJsonArray fills = member(o, "transactionList").toArray();
+    const QJsonArray fills = zrJsonMember(o, "transactionList").toArray();
     r.transactionList.reserve(size_t(fills.size()));
     for (const QJsonValue &entry : fills) {
         if (!entry.isObject())
@@ -100,11 +96,11 @@ ZROrder zrReadOrder(const QJsonObject &o)
     }
 
     r.feeStatus = zrJsonInt(o, "feeStatus");
-    const QJsonValue fee = member(o, "feeDetail");
+    const QJsonValue fee = zrJsonMember(o, "feeDetail");
     if (fee.isObject())
         r.feeDetail = zrReadOrderFeeDetail(fee.toObject());
 
-    const QJsonValue refunded = member(o, "refundedFeeDetail");
+    const QJsonValue refunded = zrJsonMember(o, "refundedFeeDetail");
     if (refunded.isObject()) {
         const QJsonObject ro = refunded.toObject();
         r.hasRefundedFeeDetail = true;
@@ -113,7 +109,7 @@ ZROrder zrReadOrder(const QJsonObject &o)
         r.refundedPlatformFee = zrReadTrimmedDecimal(ro, "refundedPlatformFee");
     }
 
-    const QJsonValue coupon = member(o, "noloadCoupon");
+    const QJsonValue coupon = zrJsonMember(o, "noloadCoupon");
     if (coupon.isObject()) {
         const QJsonObject co = coupon.toObject();
         r.hasNoloadCoupon = true;

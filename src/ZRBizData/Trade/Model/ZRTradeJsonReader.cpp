@@ -1,4 +1,5 @@
 #include "ZRBizData/Trade/Model/ZRTradeJsonReader.h"
+#include "ZRBizData/Quote/Model/ZRJsonReader.h"
 
 #include <QCborValue>
 #include <QLatin1StringView>
@@ -50,11 +51,6 @@ T readInteger(const QJsonValue &value, T fallback)
     }
     T out{};
     return truncatedDouble(value.toDouble(), out) ? out : fallback;
-}
-
-QJsonValue member(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1StringView(key));
 }
 
 } // namespace
@@ -146,25 +142,25 @@ qint64 zrJsonValueInt64(const QJsonValue &value, qint64 fallback)
 
 QString zrJsonText(const QJsonObject &object, const char *key)
 {
-    return zrJsonValueText(member(object, key));
+    return zrJsonValueText(zrJsonMember(object, key));
 }
 
 QString zrJsonDecimalText(const QJsonObject &object, const char *key)
 {
-    return zrJsonValueDecimalText(member(object, key));
+    return zrJsonValueDecimalText(zrJsonMember(object, key));
 }
 
 QString zrJsonQuantityText(const QJsonObject &object, const char *key)
 {
-    return zrJsonValueQuantityText(member(object, key));
+    return zrJsonValueQuantityText(zrJsonMember(object, key));
 }
 
 qint32 zrJsonInt(const QJsonObject &object, const char *key, qint32 fallback)
 {
-    return readInteger<qint32>(member(object, key), fallback);
+    return readInteger<qint32>(zrJsonMember(object, key), fallback);
 }
 
 qint64 zrJsonInt64(const QJsonObject &object, const char *key, qint64 fallback)
 {
-    return readInteger<qint64>(member(object, key), fallback);
+    return readInteger<qint64>(zrJsonMember(object, key), fallback);
 }
