@@ -1,6 +1,7 @@
 // The order submitter against a scripted order gateway: entry refusals, the
 // funds stage and the write, modify and cancel preconditions, open-order
 // tracking, and a submitter destroyed from inside its own callbacks.
+#include "common/ZRNumberedTextsEnvironment.h"
 #include "../Support/ZRFakeOrderGateway.h"
 #include "../Support/ZRMessageRecorder.h"
 
@@ -24,36 +25,9 @@
 namespace {
 
 // Every text id the submitter uses resolves to "文<id>".
-class SubmitterEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        IZRConfig::init(m_dir.filePath(QStringLiteral("config")).toStdString());
-        IZRMessageDispatch::init();
-        ZRClientIdentity::instance().initFromBuild();
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Languages/zhCn")));
-        QFile pack(m_dir.filePath(QStringLiteral("Languages/zhCn/lang.ini")));
-        ASSERT_TRUE(pack.open(QIODevice::WriteOnly));
-        for (const unsigned int id : {60213u, 60228u, 60229u, 60241u, 60231u})
-            pack.write(QStringLiteral("%1=文%1\n").arg(id).toUtf8());
-        pack.close();
-        IZRLang::init(m_dir.filePath(QStringLiteral("Languages")).toStdString());
-    }
-    void TearDown() override
-    {
-        IZRLang::unInit();
-        IZRMessageDispatch::unInit();
-        IZRConfig::unInit();
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 [[maybe_unused]] ::testing::Environment *const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SubmitterEnvironment);
+    ::testing::AddGlobalTestEnvironment(
+        new zrtest::NumberedTextsEnvironment({60213u, 60228u, 60229u, 60241u, 60231u}));
 
 std::string tr(unsigned int id)
 {
