@@ -75,7 +75,8 @@ QString ZRKeystoneLogin::platformPushUrl(const QStringList &arguments)
     const QString given = optionOrVariable(arguments, kPushOption, kPushVariable);
     if (!given.isEmpty())
         return given;
-    QUrl push(platformUrl(arguments));
+    // The platform address's credentials and query belong to its HTTP side.
+    QUrl push = QUrl(platformUrl(arguments)).adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
     push.setScheme(push.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
     return push.toString();
 }

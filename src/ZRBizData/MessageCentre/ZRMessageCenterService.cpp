@@ -88,7 +88,11 @@ const char *ZRMessageCenterService::sourceName(int source)
 
 void ZRMessageCenterService::onLogin()
 {
+    // A request of an earlier login is dropped when it ends, so it must not
+    // hold back this login's first request.
     ++m_loginGeneration;
+    m_fetchInFlight = false;
+    m_refreshPending = false;
     m_active = true;
     refreshUnread(kLogin);
 }

@@ -122,6 +122,9 @@ void CZRBizDataModule::onDestroy()
 void CZRBizDataModule::destroyServices()
 {
     // Each step runs once, whether from onDestroy or from the destructor.
+    // A login start-up still waiting for its user detail finds its login ended.
+    ++m_loginGeneration;
+    m_startupDone = false;
     if (m_userInfoCallbackSet) {
         ZRUserManager::instance().setUserInfoCallback({});
         m_userInfoCallbackSet = false;

@@ -71,7 +71,9 @@ void ZRWebSocketClient::connectToServer(const QString &url)
         Q_EMIT connectionError(QString::fromLatin1(ZRUrlPolicy::kRefusedText));
         return;
     }
-    ZRLOG_INFO(Core, "WebSocket connecting to: {}", url);
+    // The address may carry credentials in its user part or query: the log shows neither.
+    ZRLOG_INFO(Core, "WebSocket connecting to: {}",
+               QUrl(url).adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toString());
     openSocket();
 }
 

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 
 namespace {
-constexpr int kDragThreshold = 7;
+constexpr int kReorderDragThreshold = 7;
 }
 
 ZRListReorderHelper::ZRListReorderHelper(ZRListView *view)
@@ -36,7 +36,7 @@ void ZRListReorderHelper::handleMove(QMouseEvent *event)
         placeLabel(pos);
         return;
     }
-    if ((pos - m_pressPoint).manhattanLength() > kDragThreshold && m_fromRow >= 0)
+    if ((pos - m_pressPoint).manhattanLength() > kReorderDragThreshold && m_fromRow >= 0)
         startDrag(pos);
 }
 

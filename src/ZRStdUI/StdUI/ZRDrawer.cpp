@@ -18,7 +18,6 @@ namespace {
 
 const QString kDefaultBackground = QStringLiteral("ct-special-drawer-bg");
 const QString kScrimToken = QStringLiteral("ct-block-mask");
-constexpr int kMaxWidgetSize = (1 << 24) - 1;
 
 } // namespace
 
@@ -229,7 +228,7 @@ void ZRDrawer::applyWidthConstraint()
         setFixedWidth(m_drawerWidth);
     } else {
         setMinimumWidth(0);
-        setMaximumWidth(kMaxWidgetSize);
+        setMaximumWidth(QWIDGETSIZE_MAX);
     }
 }
 

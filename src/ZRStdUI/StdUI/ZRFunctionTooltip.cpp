@@ -13,8 +13,8 @@
 
 namespace {
 constexpr int kBodyX = 30;
-constexpr int kBodyHeight = 28;
-constexpr int kArrowHeight = 6;
+constexpr int kTipBodyHeight = 28;
+constexpr int kTipArrowHeight = 6;
 } // namespace
 
 ZRFunctionTooltip::ZRFunctionTooltip(QWidget *parent)
@@ -33,7 +33,7 @@ ZRFunctionTooltip::ZRFunctionTooltip(QWidget *parent)
 
     m_arrow = new ZRSvgWidget(m_canvas);
     m_arrow->setIconSize(15);
-    m_arrow->setFixedSize(15, kArrowHeight);
+    m_arrow->setFixedSize(15, kTipArrowHeight);
     m_arrow->setIconColorToken(QStringLiteral("ct-tooltip-guide-fill"));
 
     m_canvas->installEventFilter(this);
@@ -56,7 +56,7 @@ QFont ZRFunctionTooltip::tooltipFont()
 QRect ZRFunctionTooltip::bodyRect() const
 {
     const int width = QFontMetrics(tooltipFont()).horizontalAdvance(m_text) + 24;
-    return QRect(kBodyX, m_below ? 36 : 30, width, kBodyHeight);
+    return QRect(kBodyX, m_below ? 36 : 30, width, kTipBodyHeight);
 }
 
 QString ZRFunctionTooltip::text() const
@@ -94,7 +94,7 @@ void ZRFunctionTooltip::showAbove(const QRect &controlRect, const QString &text)
         area = controlRect.adjusted(-own.width(), -own.height(), own.width(), own.height());
     }
 
-    m_below = controlRect.top() - 10 - kBodyHeight < area.top();
+    m_below = controlRect.top() - 10 - kTipBodyHeight < area.top();
     resize(sizeHint());
 
     const QRect body = bodyRect();
@@ -107,7 +107,7 @@ void ZRFunctionTooltip::showAbove(const QRect &controlRect, const QString &text)
                                 : QStringLiteral("tooltip_function_arrow_down_15.svg"));
     // The lower bound wins when the body is narrower than the arrow's range.
     const int arrowX = std::max(body.left() + 2, std::min(controlRect.center().x() - x() - 7, body.right() - 16));
-    const int arrowY = m_below ? body.top() - kArrowHeight : body.bottom() + 1;
+    const int arrowY = m_below ? body.top() - kTipArrowHeight : body.bottom() + 1;
     m_arrow->move(arrowX, arrowY);
 
     show();

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kIconSize = 20;
+constexpr int kNavIconSize = 20;
 constexpr qreal kPlateRadius = 4;
 constexpr int kCompactPlate = 42;
 
@@ -40,7 +40,7 @@ ZRNavItem::ZRNavItem(QWidget *parent)
     m_icon = new ZRSvgWidget(this);
     m_icon->setIconColorToken(m_colors.iconToken);
     m_icon->setIconBackdropColorToken(m_colors.iconBackdropToken);
-    m_icon->setIconSize(kIconSize);
+    m_icon->setIconSize(kNavIconSize);
     m_icon->setIconOpacity(1.0);
     m_label = new ZRLabel(this);
     m_label->setZrStyle(ZRLabel::kBody);
@@ -212,11 +212,11 @@ void ZRNavItem::updateContent()
     const int fontHeight = QFontMetrics(m_label->font()).height();
     m_label->show();
     if (m_compact) {
-        m_icon->setGeometry((width() - kIconSize) / 2, 8, kIconSize, kIconSize);
+        m_icon->setGeometry((width() - kNavIconSize) / 2, 8, kNavIconSize, kNavIconSize);
         m_label->setGeometry(0, 30, width(), std::max(fontHeight, height() - 30));
         m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     } else {
-        m_icon->setGeometry(8, 8, kIconSize, kIconSize);
+        m_icon->setGeometry(8, 8, kNavIconSize, kNavIconSize);
         m_label->setGeometry(36, (36 - fontHeight) / 2, std::max(width() - 36, 0), fontHeight);
         m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kBodyHeight = 24;
+constexpr int kBubbleBodyHeight = 24;
 constexpr int kPaddingH = 6;
 constexpr int kFontPx = 11;
 constexpr int kRadius = 4;
@@ -37,7 +37,7 @@ ZRTooltipBubble::ZRTooltipBubble(QWidget *parent)
     tail->setSvgName(QStringLiteral("tooltip_tail_6.svg"));
     tail->setIconSize(kTailIcon);
     tail->setIconColorToken(QStringLiteral("ct-tooltip-bulletin-fill"));
-    tail->move(0, kBodyHeight);
+    tail->move(0, kBubbleBodyHeight);
 }
 
 void ZRTooltipBubble::setText(const QString &text)
@@ -62,17 +62,17 @@ void ZRTooltipBubble::setVariant(Variant variant)
 
 QRect ZRTooltipBubble::bubbleRect() const
 {
-    return {0, 0, bodyWidth(), kBodyHeight};
+    return {0, 0, bodyWidth(), kBubbleBodyHeight};
 }
 
 QRect ZRTooltipBubble::tailRect() const
 {
-    return {0, kBodyHeight, kTailWidth, kTailHeight};
+    return {0, kBubbleBodyHeight, kTailWidth, kTailHeight};
 }
 
 QSize ZRTooltipBubble::sizeHint() const
 {
-    return {bodyWidth(), kBodyHeight + kTailHeight};
+    return {bodyWidth(), kBubbleBodyHeight + kTailHeight};
 }
 
 QSize ZRTooltipBubble::minimumSizeHint() const

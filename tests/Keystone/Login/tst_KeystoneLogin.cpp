@@ -70,6 +70,8 @@ TEST(KeystoneLoginOptions, PushUrlFromOptionElseVariableElseThePlatform)
     const QStringList platform{"Velmora", "--platform-url=https://127.0.0.1:5"};
     EXPECT_EQ(ZRKeystoneLogin::platformPushUrl(platform), "wss://127.0.0.1:5");
     EXPECT_EQ(ZRKeystoneLogin::platformPushUrl({"Velmora", "--platform-url=http://127.0.0.1:5"}), "ws://127.0.0.1:5");
+    EXPECT_EQ(ZRKeystoneLogin::platformPushUrl({"Velmora", "--platform-url=http://user:pw@127.0.0.1:5/?ticket=t"}),
+              "ws://127.0.0.1:5/");
     qputenv("ZR_PLATFORM_PUSH_URL", "ws://127.0.0.1:7/pcws");
     EXPECT_EQ(ZRKeystoneLogin::platformPushUrl(platform), "ws://127.0.0.1:7/pcws");
     EXPECT_EQ(ZRKeystoneLogin::platformPushUrl(QStringList(platform) << "--platform-push-url=ws://127.0.0.1:6/pcws"),

@@ -383,6 +383,22 @@ TEST_F(MessageCenterService, RequestsOfAnEndedLoginChangeNothing)
     EXPECT_TRUE(log.contains("丢弃"));
 }
 
+// A login that follows another without a logout between still fetches: the
+// earlier login's request, dropped when it ends, holds nothing back.
+TEST_F(MessageCenterService, ALoginWithoutLogoutBetweenStillFetches)
+{
+    HeldMessageCenter &s = make();
+    s.onLogin();
+    ASSERT_TRUE(fetchesReach(1));
+    s.onLogin();
+    ASSERT_TRUE(fetchesReach(2));
+    s.answer(true, counts(9, 0, 0, 9)); // the first login's, dropped
+    s.answer(true, counts(3, 0, 0, 3));
+    drain();
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].p1(), 3u);
+}
+
 TEST(MessageCenterReply, ReadsTheResultObjectOnly)
 {
     struct Case

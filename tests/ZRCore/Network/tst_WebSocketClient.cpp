@@ -129,6 +129,21 @@ TEST_F(WsTest, HandshakeHeadersAreSentAndMaskedInTheLog)
     EXPECT_FALSE(log.contains("secret")) << log.dump();
 }
 
+// Credentials in the address's user part or query reach the server but not the log.
+TEST_F(WsTest, AddressCredentialsStayOutOfTheLog)
+{
+    ZRTestLogCapture log;
+    QUrl url(server.url());
+    url.setUserInfo(QStringLiteral("user:pw5678"));
+    url.setQuery(QStringLiteral("ticket=tk9012"));
+    QSignalSpy connected(&client, &ZRWebSocketClient::connected);
+    client.connectToServer(url.toString());
+    ASSERT_TRUE(connected.wait(10000));
+    EXPECT_TRUE(log.contains("WebSocket connecting to: ")) << log.dump();
+    EXPECT_FALSE(log.contains("pw5678")) << log.dump();
+    EXPECT_FALSE(log.contains("tk9012")) << log.dump();
+}
+
 TEST_F(WsTest, SendingWhileNotConnectedDropsAndLongTextIsSentWhole)
 {
     ZRTestLogCapture log;

@@ -8,6 +8,7 @@
 #include "ZRCore/Network/ZRWebSocketClient.h"
 #include "ZRCore/Post/ZRPost.h"
 
+#include <QUrl>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -122,7 +123,8 @@ void ZRQuotePushManager::setReconnectListener(std::function<void()> listener)
 
 void ZRQuotePushManager::startConnect(const QString &url)
 {
-    ZRLOG_INFO(Quote, "QuotePush starting, url={}", url);
+    ZRLOG_INFO(Quote, "QuotePush starting, url={}",
+               QUrl(url).adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toString());
     m_client->connectToServer(url);
 }
 

@@ -13,7 +13,7 @@
 namespace {
 // Space kept free on each side of the centred title.
 constexpr int kTitleInset = 76;
-constexpr int kCloseSize = 36;
+constexpr int kTitleCloseSize = 36;
 } // namespace
 
 ZRPopupTitleBar::ZRPopupTitleBar(QWidget *parent)
@@ -125,13 +125,13 @@ void ZRPopupTitleBar::relayout()
 
     m_backButton->setGeometry(6, 6, 24, 24);
     m_forwardButton->setGeometry(34, 6, 24, 24);
-    m_closeButton->setGeometry(w - kCloseSize, 0, kCloseSize, kCloseSize);
+    m_closeButton->setGeometry(w - kTitleCloseSize, 0, kTitleCloseSize, kTitleCloseSize);
     m_separator->setGeometry(0, kHeight - 1, w, 1);
 
     // The title stays centred with the same inset on both sides, whatever
     // buttons are shown.
     const int centre = w / 2;
-    const int right = m_closeVisible ? w - kCloseSize : w;
+    const int right = m_closeVisible ? w - kTitleCloseSize : w;
     int half = std::min(centre - kTitleInset, std::min(w - kTitleInset, right - 4) - centre);
     if (half < 1)
         half = 0;
