@@ -2,6 +2,7 @@
 
 #include "Keystone/ZRTitleSearch.h"
 #include "ZRBizData/User/IZRUserDataService.h"
+#include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRStdUI/StdUI/ZRAvatarButton.h"
@@ -71,7 +72,15 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
     m_messageReceiver = new QObject(this);
     IZRMessageDispatch::bind(
         kZRMsg_UserFeedback,
-        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_titleBar->setMessageBadge(++m_unread); },
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+            // Only well-formed records of the running login session count.
+            if (!body)
+                return;
+            const std::optional<ZRFeedbackRequest> record = CZRUserFeedback::decode(*body);
+            if (!record || record->sessionGeneration != CZRUserFeedback::sessionGeneration())
+                return;
+            m_titleBar->setMessageBadge(++m_unread);
+        },
         m_messageReceiver);
     // The profile is read afresh on each message, so a late message of an
     // ended login finds no profile and changes nothing.
@@ -79,7 +88,13 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
         IZRMessageDispatch::bind(
             id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { refreshAvatar(); }, m_messageReceiver);
     IZRMessageDispatch::bind(
-        kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_titleBar->avatarButton()->clearAvatar(); },
+        kZRMsg_Logout,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+            m_titleBar->avatarButton()->clearAvatar();
+            // The next user starts without the previous user's count.
+            m_unread = 0;
+            m_titleBar->setMessageBadge(0);
+        },
         m_messageReceiver);
     refreshAvatar();
 

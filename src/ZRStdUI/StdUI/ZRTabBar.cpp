@@ -2,6 +2,7 @@
 
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/ZRMenu.h"
+#include "ZRStdUI/StdUI/ZRTabRenameEdit.h"
 #include "ZRStdUI/Theme/ZRColorLoader.h"
 #include "ZRStdUI/Theme/ZRSvgIconRenderer.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
@@ -97,6 +98,8 @@ int ZRTabBar::insertTab(int index, const QString &text)
 void ZRTabBar::takeTab(int index)
 {
     m_tabs.removeAt(index);
+    // A rename follows its tab; the removed tab's rename ends unfinished.
+    remapRename([index](int i) { return i == index ? -1 : (i > index ? i - 1 : i); });
     const int n = int(m_tabs.size());
     if (m_currentIndex >= n)
         m_currentIndex = n - 1;
@@ -415,9 +418,12 @@ void ZRTabBar::paintEvent(QPaintEvent *)
     const int s = m_dragSource;
     const int t = m_dropIndex;
     const bool shifting = m_dragging && isValidIndex(s) && isValidIndex(t) && s != t;
+    const bool vertical = m_direction == ZRTabDirection::kLeft;
     int shift = 0;
-    if (shifting)
-        shift = s < t ? -tabRect(s).width() : tabRect(s).width();
+    if (shifting) {
+        const int extent = vertical ? tabRect(s).height() : tabRect(s).width();
+        shift = s < t ? -extent : extent;
+    }
 
     for (int i = 0; i < std::min(n, visible); ++i) {
         const Tab &tab = m_tabs[i];
@@ -426,7 +432,7 @@ void ZRTabBar::paintEvent(QPaintEvent *)
             if (i == s)
                 continue;
             if ((s < t && i > s && i <= t) || (s > t && i >= t && i < s))
-                r.translate(shift, 0);
+                r.translate(vertical ? QPoint(0, shift) : QPoint(shift, 0));
         }
         const bool current = i == m_currentIndex;
         const bool hovered = i == m_hoverIndex && !current;
@@ -470,7 +476,7 @@ void ZRTabBar::paintEvent(QPaintEvent *)
     }
 
     if (m_dragging && s >= 0 && s < n) {
-        const QRect r = tabRect(s).translated(m_dragOffset, 0);
+        const QRect r = tabRect(s).translated(vertical ? QPoint(0, m_dragOffset) : QPoint(m_dragOffset, 0));
         painter.save();
         painter.setOpacity(0.85);
         fill(painter, r, m_hover);
@@ -562,10 +568,12 @@ void ZRTabBar::closeTab(int index)
 {
     if (!isValidIndex(index) || !m_tabs[index].closeable)
         return;
+    const int before = count();
     if (m_closeRequested && !m_closeRequested(index))
         return;
-    // The callback may have changed the list.
-    removeTab(index);
+    // A callback that removed the tab itself leaves nothing more to remove.
+    if (count() == before)
+        removeTab(index);
 }
 
 void ZRTabBar::closeTabsExcept(int keep)
@@ -573,11 +581,12 @@ void ZRTabBar::closeTabsExcept(int keep)
     for (int i = int(m_tabs.size()) - 1; i >= 0; --i) {
         if (i == keep || i >= m_tabs.size() || !m_tabs[i].closeable)
             continue;
+        const int before = count();
         if (m_closeRequested)
             m_closeRequested(i);
-        if (!isValidIndex(i))
-            continue;
-        takeTab(i);
+        // Removed by the callback itself: take nothing more.
+        if (count() == before)
+            takeTab(i);
         if (i < keep)
             --keep;
     }
@@ -599,12 +608,17 @@ void ZRTabBar::moveTab(int from, int to)
     if (!isValidIndex(from) || !isValidIndex(to) || from == to)
         return;
     m_tabs.move(from, to);
-    if (m_currentIndex == from)
-        m_currentIndex = to;
-    else if (from < m_currentIndex && m_currentIndex <= to)
-        --m_currentIndex;
-    else if (to <= m_currentIndex && m_currentIndex < from)
-        ++m_currentIndex;
+    const auto follow = [from, to](int i) {
+        if (i == from)
+            return to;
+        if (from < i && i <= to)
+            return i - 1;
+        if (to <= i && i < from)
+            return i + 1;
+        return i;
+    };
+    m_currentIndex = follow(m_currentIndex);
+    remapRename(follow);
     if (m_moved)
         m_moved(from, to);
     update();
@@ -620,6 +634,14 @@ void ZRTabBar::startTabRename(int index)
     update();
     if (m_renameStarted)
         m_renameStarted(index, m_tabs[index].text, tabRect(index));
+}
+
+void ZRTabBar::remapRename(const std::function<int(int)> &map)
+{
+    if (m_renameIndex >= 0)
+        m_renameIndex = map(m_renameIndex);
+    if (m_renameEdit)
+        m_renameEdit->followTab(map);
 }
 
 void ZRTabBar::finishTabRename(const QString &name)
@@ -743,11 +765,15 @@ void ZRTabBar::mouseMoveEvent(QMouseEvent *event)
                 m_dragging = true;
         }
         if (m_dragging) {
-            m_dragOffset = pos.x() - m_pressPos.x();
+            // Tabs line up along x on top and along y down the left side.
+            const bool vertical = m_direction == ZRTabDirection::kLeft;
+            m_dragOffset = vertical ? pos.y() - m_pressPos.y() : pos.x() - m_pressPos.x();
             m_dropIndex = tabAt(pos);
             if (m_dropIndex < 0) {
                 const int last = int(m_tabs.size()) - 1;
-                m_dropIndex = (last >= 0 && pos.x() > tabRect(last).right()) ? last : 0;
+                const QRect lastRect = tabRect(last);
+                const bool pastLast = vertical ? pos.y() > lastRect.bottom() : pos.x() > lastRect.right();
+                m_dropIndex = (last >= 0 && pastLast) ? last : 0;
             }
             update();
             return;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -155,6 +156,9 @@ private:
     RendererPtr iconRenderer(const QString &name, const QString &colorToken);
     // Removal without callbacks: the index clamping shared by every close.
     void takeTab(int index);
+    // Moves the rename index and the rename editor's tab along with a
+    // removal or a move; -1 ends the rename.
+    void remapRename(const std::function<int(int)> &map);
     void closeTabsExcept(int keep);
     void showOverflowMenu();
     void showContextMenu(int index, const QPoint &globalPos);
@@ -165,6 +169,8 @@ private:
     int m_hoverIndex = -1;
     int m_closeHoverIndex = -1;
     int m_renameIndex = -1;
+    // The editor that last started editing one of these tabs.
+    QPointer<ZRTabRenameEdit> m_renameEdit;
     std::function<void(int, QString, QRect)> m_renameStarted;
     bool m_reorderable = false;
     bool m_dragging = false;

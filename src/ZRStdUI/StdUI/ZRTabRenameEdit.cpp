@@ -19,6 +19,7 @@ void ZRTabRenameEdit::startEdit(int index)
 {
     m_editIndex = index;
     if (m_bar) {
+        m_bar->m_renameEdit = this;
         setGeometry(m_bar->tabRect(index));
         setFont(m_bar->font());
         setText(m_bar->tabText(index));
@@ -39,6 +40,17 @@ void ZRTabRenameEdit::finishEdit(bool accept)
             Q_EMIT renameFinished(m_editIndex, name);
     }
     hide();
+}
+
+void ZRTabRenameEdit::followTab(const std::function<int(int)> &map)
+{
+    if (m_editIndex < 0)
+        return;
+    m_editIndex = map(m_editIndex);
+    if (m_editIndex < 0)
+        hide();
+    else if (m_bar && isVisible())
+        setGeometry(m_bar->tabRect(m_editIndex));
 }
 
 void ZRTabRenameEdit::keyPressEvent(QKeyEvent *event)

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <functional>
+
 class ZRTabBar;
 
 // The in-place editor of a tab bar's rename flow: a frameless transparent
@@ -21,6 +23,11 @@ public:
     // Nothing before the first startEdit. The index is kept afterwards, so a
     // later focus loss commits again; the bar ignores such a repeat.
     void finishEdit(bool accept);
+
+    // Keeps the edited tab when the bar removes or moves tabs: map gives the
+    // tab's new index, -1 when it was removed, which hides the editor
+    // without a commit.
+    void followTab(const std::function<int(int)> &map);
 
 Q_SIGNALS:
     void renameFinished(int index, const QString &newName);

@@ -1,5 +1,6 @@
 // The host's main window, offscreen.
 #include "Keystone/ZRMainWindow.h"
+#include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRStdUI/StdUI/ZRIconButton.h"
@@ -96,16 +97,46 @@ TEST(MainWindow, TitleBarMaximisesRestoresAndDrags)
     EXPECT_FALSE(window.titleBar()->isMaximizedState());
 }
 
-TEST(MainWindow, FeedbackRecordsCountAsUnreadUntilOpened)
+// A feedback record of the given login-session generation.
+std::shared_ptr<ZRMessageBody> feedbackRecord(uint64_t sessionGeneration)
+{
+    ZRFeedbackRequest request;
+    request.scope = 1; // application-wide
+    request.sessionGeneration = sessionGeneration;
+    request.operation = QStringLiteral("order.submit");
+    request.text = QStringLiteral("done");
+    request.createdAt = CZRUserFeedback::now();
+    return CZRUserFeedback::encode(request);
+}
+
+TEST(MainWindow, FeedbackRecordsOfTheSessionCountAsUnreadUntilOpenedOrLoggedOut)
 {
     IZRMessageDispatch::init();
+    const uint64_t session = CZRUserFeedback::advanceSession();
     {
         ZRMainWindow window;
-        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, std::make_shared<ZRMessageBody>());
-        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, std::make_shared<ZRMessageBody>());
+        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, feedbackRecord(session));
+        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, feedbackRecord(session));
         EXPECT_EQ(window.titleBar()->messageBadge(), 2);
         window.titleBar()->messageButton()->click();
         EXPECT_EQ(window.titleBar()->messageBadge(), 0);
+
+        // Not records, or records of an ended session, count for nothing.
+        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, std::make_shared<ZRMessageBody>());
+        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, nullptr);
+        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, feedbackRecord(session - 1));
+        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, feedbackRecord(session + 1));
+        EXPECT_EQ(window.titleBar()->messageBadge(), 0);
+
+        // Log-out clears the count: the next user starts from nothing.
+        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, feedbackRecord(session));
+        EXPECT_EQ(window.titleBar()->messageBadge(), 1);
+        IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+        EXPECT_EQ(window.titleBar()->messageBadge(), 0);
+        const uint64_t next = CZRUserFeedback::advanceSession();
+        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, feedbackRecord(session));
+        IZRMessageDispatch::sendSync(kZRMsg_UserFeedback, feedbackRecord(next));
+        EXPECT_EQ(window.titleBar()->messageBadge(), 1) << "only the new session's record";
     }
     IZRMessageDispatch::unInit();
 }

@@ -565,4 +565,116 @@ TEST_F(ChromeFixture, TabWidgetKeepsItsPagesInStepWithTheBar)
         EXPECT_TRUE(zrtest::waitDeleted(page)) << "closing all tabs deletes every closeable tab's page";
 }
 
+TEST_F(ChromeFixture, TabRenameFollowsItsTabThroughRemovalsAndMoves)
+{
+    struct RenameCase
+    {
+        const char *name;
+        std::function<void(ZRTabBar &)> act;
+        int renameIndex; // of the tab renamed from "C"; -1: the rename ended
+        QStringList tabs; // after Enter with "X" in the editor
+    };
+    const RenameCase cases[] = {
+        {"closing a tab in front", [](ZRTabBar &b) { b.closeTab(0); }, 1, {"B", "X", "D"}},
+        {"removing a tab behind", [](ZRTabBar &b) { b.removeTab(3); }, 2, {"A", "B", "X"}},
+        {"removing the renamed tab", [](ZRTabBar &b) { b.removeTab(2); }, -1, {"A", "B", "D"}},
+        {"closing the others", [](ZRTabBar &b) { b.closeOtherTabs(2); }, 0, {"X"}},
+        {"moving the renamed tab", [](ZRTabBar &b) { b.moveTab(2, 0); }, 0, {"X", "A", "B", "D"}},
+        {"moving a tab forward across it", [](ZRTabBar &b) { b.moveTab(0, 3); }, 1, {"B", "X", "D", "A"}},
+        {"moving a tab backward across it", [](ZRTabBar &b) { b.moveTab(3, 1); }, 3, {"A", "D", "B", "X"}},
+    };
+    for (const RenameCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        host.resize(600, 80);
+        ZRTabBar *bar = barWith(&host, {"A", "B", "C", "D"}, true);
+        bar->resize(600, 36);
+        auto *edit = new ZRTabRenameEdit(bar, &host);
+        bar->setTabRenameStartedCallback([edit](int index, QString, QRect) { edit->startEdit(index); });
+        QObject::connect(edit, &ZRTabRenameEdit::renameFinished, bar,
+                         [bar](int, const QString &name) { bar->finishTabRename(name); });
+        host.show();
+        bar->startTabRename(2);
+        ASSERT_TRUE(edit->isVisible());
+
+        c.act(*bar);
+        EXPECT_EQ(bar->renameIndex(), c.renameIndex);
+        EXPECT_EQ(edit->isVisible(), c.renameIndex >= 0);
+        if (c.renameIndex >= 0) {
+            EXPECT_EQ(edit->geometry(), ZRTabBarPeer::tabRect(*bar, c.renameIndex));
+        }
+        edit->setText(QStringLiteral("X"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        EXPECT_EQ(texts(*bar), c.tabs);
+        EXPECT_FALSE(bar->isTabRenaming());
+    }
+}
+
+TEST_F(ChromeFixture, TabCloseCallbackThatRemovesTheTabItselfRemovesNoOther)
+{
+    struct CloseCase
+    {
+        const char *name;
+        std::function<void(ZRTabBar &)> act;
+        QStringList tabs;
+    };
+    const CloseCase cases[] = {
+        {"closeTab", [](ZRTabBar &b) { b.closeTab(1); }, {"A", "C", "D"}},
+        {"closeOtherTabs", [](ZRTabBar &b) { b.closeOtherTabs(1); }, {"B"}},
+        {"closeAllTabs", [](ZRTabBar &b) { b.closeAllTabs(); }, {}},
+    };
+    for (const CloseCase &c : cases) {
+        for (const bool selfRemoving : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (selfRemoving ? " (callback removes)" : " (bar removes)"));
+            QWidget host;
+            ZRTabBar *bar = barWith(&host, {"A", "B", "C", "D"}, true);
+            QList<int> asked;
+            bar->setTabCloseRequestedCallback([&, bar, selfRemoving](int index) {
+                asked << index;
+                if (selfRemoving)
+                    bar->removeTab(index);
+                return true;
+            });
+            c.act(*bar);
+            EXPECT_EQ(texts(*bar), c.tabs);
+            EXPECT_EQ(asked.size(), 4 - c.tabs.size());
+        }
+    }
+}
+
+TEST_F(ChromeFixture, LeftTabBarDragsAlongTheColumn)
+{
+    struct DragCase
+    {
+        const char *name;
+        int source;
+        int target; // tab whose centre the drag ends on; -1: below the last tab
+        QStringList tabs;
+    };
+    const DragCase cases[] = {
+        {"down onto the last tab", 0, 2, {"B", "C", "A"}},
+        {"up onto the first tab", 2, 0, {"C", "A", "B"}},
+        {"below the last tab", 0, -1, {"B", "C", "A"}},
+        {"sideways within its own tab", 1, 1, {"A", "B", "C"}},
+    };
+    for (const DragCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        auto *bar = new ZRTabBar(ZRTabBar::ZRTabDirection::kLeft, &host);
+        for (const char *t : {"A", "B", "C"})
+            bar->addTab(QLatin1String(t));
+        bar->resize(144, 400);
+        bar->setTabsReorderable(true);
+        host.show();
+        const QPoint press = ZRTabBarPeer::tabRect(*bar, c.source).center() - QPoint(30, 0);
+        QPoint to = c.target >= 0 ? ZRTabBarPeer::tabRect(*bar, c.target).center() + QPoint(30, 0)
+                                  : QPoint(72, 380);
+        sendMouse(bar, QEvent::MouseButtonPress, press);
+        sendMouse(bar, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        sendMouse(bar, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(texts(*bar), c.tabs);
+    }
+}
+
 } // namespace
