@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,16 @@ void deliver(const ZROrderSubmitter::ResultCallback &onResult, const ZROrderSubm
 {
     if (onResult)
         onResult(result);
+}
+
+// A submission whose session ended (logout) while it waited for the gateway.
+void deliverSessionEnded(const ZROrderSubmitter::ResultCallback &onResult, const char *stage)
+{
+    ZRLOG_WARN(BizData, "[order] {} answer after logout: submission abandoned, nothing written", stage);
+    ZROrderSubmitResult result;
+    result.status = EnZROrderSubmitStatus::Failed;
+    result.message = kNoSession;
+    deliver(onResult, result);
 }
 
 ZROrderSubmitResult rejectedResult(const ZROrderCheckReport &report)
@@ -362,11 +373,14 @@ void ZROrderSubmitter::prepareThenRun(const ZROrderRequest &request, const ZROrd
                                       const std::optional<ZROrder> &modified, ResultCallback onResult)
 {
     QPointer<ZROrderSubmitter> self(this);
+    const uint64_t stamp = sessionGeneration;
     prepare(request, market,
-            [self, request, market, paramReport, acceptWarnings, modified,
+            [self, stamp, request, market, paramReport, acceptWarnings, modified,
              onResult = std::move(onResult)](const ZROrderPrepareResult &prepared) mutable {
                 if (!self)
                     return;
+                if (self->sessionGeneration != stamp)
+                    return deliverSessionEnded(onResult, "preparation");
                 if (prepared.report.blocks() || prepared.disclosure != 0) {
                     ZROrderSubmitResult result = rejectedResult(prepared.report);
                     result.disclosure = prepared.disclosure;
@@ -411,13 +425,16 @@ void ZROrderSubmitter::runPipeline(const ZROrderRequest &request, const ZROrderM
         return;
     }
     QPointer<ZROrderSubmitter> self(this);
-    gateway->fetchFunds(request, [self, onResult = std::move(onResult), request, market, paramReport,
+    const uint64_t stamp = sessionGeneration;
+    gateway->fetchFunds(request, [self, stamp, onResult = std::move(onResult), request, market, paramReport,
                                   acceptWarnings, hint = fundsHint,
                                   writer = std::move(writer)](bool ok, const ZROrderFundsContext &live) {
         if (!self) {
             ZRLOG_INFO(BizData, "[order] fetchFunds callback dropped: submitter destroyed");
             return;
         }
+        if (self->sessionGeneration != stamp)
+            return deliverSessionEnded(onResult, "funds");
         self->onFunds(ok, live, request, market, acceptWarnings, paramReport, hint, onResult, writer);
     });
 }
@@ -605,7 +622,7 @@ void ZROrderSubmitter::refreshAfterWrite(const char *reason)
     if (!tracking)
         return;
     ZRLOG_INFO(BizData, "[order] {}", reason);
-    pollOrders();
+    pollSoon();
 }
 
 void ZROrderSubmitter::broadcastOrderChanged(const std::string &orderId)
@@ -655,6 +672,7 @@ void ZROrderSubmitter::releaseTracking(void *owner)
 
 void ZROrderSubmitter::releaseAllTracking()
 {
+    ++sessionGeneration;
     const size_t count = owners.size();
     owners.clear();
     if (!tracking && count == 0)
@@ -673,6 +691,7 @@ void ZROrderSubmitter::startTracking()
     ++epoch;
     tracking = true;
     inFlight = false;
+    repollWanted = false;
     snapshot.clear();
     primed = false;
     pollTimer->start();
@@ -687,6 +706,7 @@ void ZROrderSubmitter::stopTracking()
     ++epoch;
     tracking = false;
     inFlight = false;
+    repollWanted = false;
     pollTimer->stop();
     snapshot.clear();
     primed = false;
@@ -713,6 +733,18 @@ void ZROrderSubmitter::pollNow()
         return;
     pollTimer->start();
     ZRLOG_INFO(BizData, "[order] pollNow: push-driven immediate poll (epoch={})", epoch);
+    pollSoon();
+}
+
+// The answer of a poll already in flight may predate the change the caller
+// wants to see: another poll follows that answer.
+void ZROrderSubmitter::pollSoon()
+{
+    if (inFlight) {
+        repollWanted = true;
+        ZRLOG_INFO(BizData, "[order] pollOrders skipped: previous request still in flight, another follows its answer");
+        return;
+    }
     pollOrders();
 }
 
@@ -734,17 +766,23 @@ void ZROrderSubmitter::pollOrders()
             ZRLOG_INFO(BizData, "[order] pollOrders callback dropped: submitter destroyed");
             return;
         }
+        // A stale answer leaves the current poll's flags alone.
+        if (!self->tracking || self->epoch != sentEpoch) {
+            ZRLOG_INFO(BizData, "[order] pollOrders dropped: stale epoch (tracking={}, epoch={}/{})", self->tracking,
+                       sentEpoch, self->epoch);
+            return;
+        }
         self->inFlight = false;
-        if (!ok) {
-            ZRLOG_WARN(BizData, "[order] pollOrders FAILED: keep last snapshot ({} orders)", self->snapshot.size());
-            return;
-        }
-        if (self->tracking && self->epoch == sentEpoch) {
+        const bool again = std::exchange(self->repollWanted, false);
+        if (ok)
             self->diffAndNotify(orders);
-            return;
+        else
+            ZRLOG_WARN(BizData, "[order] pollOrders FAILED: keep last snapshot ({} orders)", self->snapshot.size());
+        // The change callback may have stopped tracking or polled already.
+        if (again && self && self->tracking && self->epoch == sentEpoch && !self->inFlight) {
+            ZRLOG_INFO(BizData, "[order] pollOrders: poll asked for while in flight -> poll again");
+            self->pollOrders();
         }
-        ZRLOG_INFO(BizData, "[order] pollOrders dropped: stale epoch (tracking={}, epoch={}/{})", self->tracking,
-                   sentEpoch, self->epoch);
     });
 }
 

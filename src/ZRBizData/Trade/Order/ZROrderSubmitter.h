@@ -31,14 +31,17 @@ class QTimer;
 // parameter rules), the preparation, the funds stage and the write, and end
 // in exactly one call of their callback: inside the call for a local refusal,
 // later from the gateway's reply otherwise. When the submitter is destroyed
-// while a gateway request is outstanding, that callback never comes.
+// while a gateway request is outstanding, that callback never comes. A
+// submission whose preparation or funds answer comes after releaseAllTracking
+// (logout) writes nothing and ends as Failed.
 // An accepted write or cancellation is posted as message 513 with p2 = 2.
 //
 // Tracking: the first owner starts a repeating poll of the open orders (an
 // immediate one first), the last owner to leave stops it; each difference
 // between two answers is posted as message 513 (p1 the event, p2 1 for the
 // first comparison after a start, else 0) and handed to the order-changed
-// callback. Answers of polls sent before a start or stop are dropped.
+// callback. Answers of polls sent before a start or stop are dropped. A poll
+// asked for while one is in flight follows that one's answer.
 //
 // Main thread only.
 class ZRBIZDATA_EXPORT ZROrderSubmitter : public QObject
@@ -87,7 +90,8 @@ public:
     // Owners are compared by address; a null owner is ignored.
     void acquireTracking(void *owner);
     void releaseTracking(void *owner);
-    // Logout or a lost session: every owner leaves at once.
+    // Logout or a lost session: every owner leaves at once, and submissions
+    // still waiting for their preparation or funds answer are abandoned.
     void releaseAllTracking();
     bool isTracking() const;
     // An immediate poll while tracking (after a push); the next timed poll
@@ -121,6 +125,7 @@ private:
     void refreshAfterWrite(const char *reason);
 
     void pollOrders();
+    void pollSoon();
     void diffAndNotify(const std::vector<ZROrder> &orders);
     void startTracking();
     void stopTracking();
@@ -135,5 +140,8 @@ private:
     bool primed = false;
     int32_t epoch = 0;
     bool inFlight = false;
+    bool repollWanted = false;
+    // Advanced at logout: continuations of submissions stamped earlier are dropped.
+    uint64_t sessionGeneration = 0;
     std::set<void *> owners;
 };

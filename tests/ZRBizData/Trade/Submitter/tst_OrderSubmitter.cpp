@@ -668,6 +668,87 @@ TEST_F(OrderSubmitterTest, StaleAnswersAreDroppedAndAPollIsNeverDoubled)
     EXPECT_EQ(gateway.pollCount, 2);
 }
 
+TEST_F(OrderSubmitterTest, AStalePollAnswerLeavesTheCurrentPollInFlight)
+{
+    int a = 0;
+    submitter->acquireTracking(&a);
+    submitter->releaseTracking(&a);
+    submitter->acquireTracking(&a);
+    ASSERT_EQ(gateway.pollCount, 2);
+    gateway.answerPoll(true, {openOrder("1", 20)}); // the first start's answer
+    submitter->pollNow();
+    EXPECT_EQ(gateway.pollCount, 2); // the current poll is still out
+    gateway.answerPoll(true, {openOrder("1", 20)});
+    EXPECT_EQ(submitter->trackedOrderText("1"), "00700");
+}
+
+TEST_F(OrderSubmitterTest, APollAskedForWhileOneIsInFlightFollowsItsAnswer)
+{
+    int owner = 0;
+    submitter->acquireTracking(&owner);
+    ASSERT_EQ(gateway.pollCount, 1);
+    submitter->pollNow();
+    submitter->pollNow();
+    EXPECT_EQ(gateway.pollCount, 1);
+    gateway.answerPoll(true, {});
+    EXPECT_EQ(gateway.pollCount, 2); // exactly one more, at once
+    gateway.answerPoll(true, {openOrder("1", 20)});
+    EXPECT_EQ(gateway.pollCount, 2);
+    EXPECT_EQ(submitter->trackedOrderText("1"), "00700");
+
+    // A write accepted while a timed poll is out: its order shows right after.
+    submitter->pollNow();
+    ASSERT_EQ(gateway.pollCount, 3);
+    Results results;
+    submitter->submit(hkBuy(), hkMarket(), true, results.callback());
+    gateway.answerFunds(true, liveFunds());
+    ASSERT_EQ(gateway.writes.size(), 1u);
+    gateway.answerWrite(true, ZROrderReceiptMapper::makeSuccess(0, "77", {}));
+    EXPECT_EQ(results.only().status, EnZROrderSubmitStatus::Submitted);
+    EXPECT_EQ(gateway.pollCount, 3);
+    gateway.answerPoll(true, {openOrder("1", 20)});
+    EXPECT_EQ(gateway.pollCount, 4);
+    gateway.answerPoll(true, {openOrder("1", 20), openOrder("77", 10)});
+    EXPECT_EQ(submitter->trackedOrderText("77"), "00700");
+    EXPECT_EQ(gateway.pollCount, 4);
+}
+
+TEST_F(OrderSubmitterTest, AnAnswerAfterLogoutWritesNothingAndFailsTheSubmissionOnce)
+{
+    struct Case
+    {
+        const char *name;
+        ZROrderRequest request;
+        ZROrderMarketContext market;
+        std::function<void(ZRFakeOrderGateway &)> answerLate;
+    };
+    const Case cases[] = {
+        {"funds answer lost with the session", hkBuy(), hkMarket(),
+         [](ZRFakeOrderGateway &g) { g.answerFunds(false, {}); }},
+        {"live funds answer", hkBuy(), hkMarket(), [](ZRFakeOrderGateway &g) { g.answerFunds(true, liveFunds()); }},
+        {"preparation answer", usBuy(), usMarket(), [](ZRFakeOrderGateway &g) { g.answerPrepare({}); }},
+    };
+    for (const Case &c : cases) {
+        ZRFakeOrderGateway g;
+        ZROrderSubmitter s(&g);
+        Results results;
+        s.submit(c.request, c.market, true, results.callback());
+        ASSERT_EQ(g.funds.size() + g.prepares.size(), 1u) << c.name;
+        s.releaseAllTracking(); // logout; the next user logs in and unlocks trading
+        c.answerLate(g);
+        EXPECT_TRUE(g.writes.empty() && g.funds.empty()) << c.name;
+        ASSERT_EQ(results.got.size(), 1u) << c.name;
+        EXPECT_EQ(results.got[0].status, EnZROrderSubmitStatus::Failed) << c.name;
+        EXPECT_EQ(results.got[0].message, "交易会话不可用，请先完成交易登录") << c.name;
+
+        // A submission of the new session is written.
+        Results next;
+        s.submit(hkBuy(), hkMarket(), true, next.callback());
+        g.answerFunds(true, liveFunds());
+        EXPECT_EQ(g.writes.size(), 1u) << c.name;
+    }
+}
+
 TEST_F(OrderSubmitterTest, OwnersAreCountedOnceAndTheLastOneStopsTracking)
 {
     int a = 0, b = 0;
