@@ -138,6 +138,7 @@ void ZRQuoteDataService::onLogout()
                "QuoteDataService onLogout: stop WS, marketHandle={} tradeHandle={} newsHandle={} mcPushHandle={} "
                "(local subs replayed on reconnect)",
                m_marketHandle, m_tradeHandle, m_newsHandle, m_mcPushHandle);
+    suspendKline();
     m_push->stopConnect();
     m_client->setHandshakeHeaders({});
     m_http->clearRequestHeaders();
@@ -149,6 +150,7 @@ void ZRQuoteDataService::reconnect()
     if (!m_loggedIn)
         return;
     ZRLOG_INFO(Quote, "[quote-data] reconnect WS with current handshake headers (quote level or statement changed)");
+    suspendKline();
     m_push->stopConnect();
     m_push->startConnect(pushUrl());
 }

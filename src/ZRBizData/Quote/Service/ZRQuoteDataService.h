@@ -232,6 +232,13 @@ private:
     // gave it this generation.
     bool isKlineGeneration(const ZRKlineKey &key, quint64 generation) const;
     void announceKline(const ZRKlineKey &key);
+    // Seeds the bucket from disk and starts the planned fetch: none, the gap or the whole series.
+    void loadKlineSeries(const ZRKlineKey &key);
+    // Answers and retries of the key's earlier requests change nothing any more.
+    void renewKlineGeneration(const ZRKlineKey &key);
+    // Before the push cache is emptied (log-out, reconnect): dirty buckets
+    // written, no K-line timer left, every series in a new generation.
+    void suspendKline();
     std::optional<ZRKlineDiskRecord> loadKlineFromDisk(const QString &code, ZRKlineType type, ZRAdjustType adjust);
     void fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust, int attemptsLeft);
     void fetchKlineGap(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num);

@@ -13,6 +13,9 @@
 //
 // Each first subscription of a series starts a new generation of it: replies
 // and retries of an earlier one, once its last subscriber left, change nothing.
+// A log-out or reconnect empties the push cache, buckets included: changed
+// series are written first, every series gets a new generation, and on the
+// next connect those without a bucket load again as on a first subscription.
 #include "ZRBizData/Quote/Cache/ZRQuoteCache.h"
 #include "ZRBizData/Quote/Http/ZRQuoteHttpManager.h"
 #include "ZRBizData/Quote/Kline/ZRKlineMerge.h"
@@ -85,27 +88,54 @@ void ZRQuoteDataService::subscribeKline(quint64 subscriberId, const QString &cod
         m_klineGenerations.insert(key, ++m_klineLastGeneration);
         m_klineScheduler.addKey(key);
         syncKlineQuoteSubscription(code);
-        const std::optional<ZRKlineDiskRecord> record = loadKlineFromDisk(code, type, adjust);
-        const int pollNum = pollBars(type);
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        const qint64 savedAt = record ? record->savedAtSec : 0;
-        const qint64 lastBar = record && !record->data.list.isEmpty() ? record->data.list.last().time : 0;
-        const ZRKlinePlan plan = zrPlanKlineFetch(record.has_value(), savedAt, lastBar, type, now, pollNum);
-        ZRLOG_INFO(Quote,
-                   "[kline-cache] plan code={} ktype={} adjust={} fromDisk={} ageSec={} pollNum={} kind={} num={}",
-                   code, qint32(type), qint32(adjust), record.has_value(), record ? now - savedAt : 0, pollNum,
-                   plan.kind, plan.num);
-        switch (plan.kind) {
-        case ZRKlinePlan::Keep:
-            ensureKlineFallbackTimer(key);
-            break;
-        case ZRKlinePlan::Gap:
-            fetchKlineGap(code, type, adjust, plan.num);
-            break;
-        default:
-            fetchKlineFullWithRetry(code, type, adjust, kFullFetchAttempts);
-            break;
-        }
+        loadKlineSeries(key);
+    }
+}
+
+void ZRQuoteDataService::loadKlineSeries(const ZRKlineKey &key)
+{
+    const std::optional<ZRKlineDiskRecord> record = loadKlineFromDisk(key.code, key.ktype, key.adjust);
+    const int pollNum = pollBars(key.ktype);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 savedAt = record ? record->savedAtSec : 0;
+    const qint64 lastBar = record && !record->data.list.isEmpty() ? record->data.list.last().time : 0;
+    const ZRKlinePlan plan = zrPlanKlineFetch(record.has_value(), savedAt, lastBar, key.ktype, now, pollNum);
+    ZRLOG_INFO(Quote, "[kline-cache] plan code={} ktype={} adjust={} fromDisk={} ageSec={} pollNum={} kind={} num={}",
+               key.code, qint32(key.ktype), qint32(key.adjust), record.has_value(), record ? now - savedAt : 0,
+               pollNum, plan.kind, plan.num);
+    switch (plan.kind) {
+    case ZRKlinePlan::Keep:
+        ensureKlineFallbackTimer(key);
+        break;
+    case ZRKlinePlan::Gap:
+        fetchKlineGap(key.code, key.ktype, key.adjust, plan.num);
+        break;
+    default:
+        fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, kFullFetchAttempts);
+        break;
+    }
+}
+
+void ZRQuoteDataService::renewKlineGeneration(const ZRKlineKey &key)
+{
+    m_klineGenerations.insert(key, ++m_klineLastGeneration);
+    // A poll of the old generation never finishes: its answer is dropped.
+    m_klineScheduler.removeKey(key);
+    m_klineScheduler.addKey(key);
+}
+
+void ZRQuoteDataService::suspendKline()
+{
+    // Written while the buckets are still there: the push cache, K-line
+    // buckets included, is emptied next.
+    flushDirtyKlineBuckets();
+    qDeleteAll(m_klineFallbackTimers);
+    m_klineFallbackTimers.clear();
+    qDeleteAll(m_klineRetryTimers);
+    m_klineRetryTimers.clear();
+    for (auto it = m_klineSubscribers.cbegin(); it != m_klineSubscribers.cend(); ++it) {
+        if (!it->isEmpty())
+            renewKlineGeneration(it.key());
     }
 }
 
@@ -306,7 +336,22 @@ void ZRQuoteDataService::pollKlineAfterReconnect()
 {
     if (m_klineScheduler.activeCount() == 0)
         return;
-    ZRLOG_INFO(Quote, "[kline-fetch] trigger=reconnect keys={}", m_klineScheduler.activeCount());
+    // A series whose bucket went with the cache loads again as on its first
+    // subscription; polling it now would leave a chart of a few bars.
+    QList<ZRKlineKey> reload;
+    for (auto it = m_klineSubscribers.cbegin(); it != m_klineSubscribers.cend(); ++it) {
+        const ZRKlineKey &key = it.key();
+        if (!it->isEmpty() && !m_cache->getKline(key.code, key.ktype, key.adjust))
+            reload.append(key);
+    }
+    ZRLOG_INFO(Quote, "[kline-fetch] trigger=reconnect keys={} reload={}", m_klineScheduler.activeCount(),
+               reload.size());
+    for (const ZRKlineKey &key : std::as_const(reload)) {
+        renewKlineGeneration(key);
+        removeKlineFallbackTimer(key);
+        loadKlineSeries(key);
+    }
+    // Series still loading have no fallback timer and are not polled.
     m_klineScheduler.markAllDue();
     pumpKlineFetch();
 }

@@ -411,6 +411,57 @@ TEST_F(KlinePumpTest, AReconnectPollsEverySeries)
     ASSERT_TRUE(waitFor([&] { return klineRequests().size() == 1; }, kWaitMs));
     EXPECT_TRUE(log.contains("[kline-fetch] trigger=reconnect keys=1")) << log.dump();
     EXPECT_EQ(klineRequests()[0].value(QStringLiteral("num")).toInt(), 10);
+
+    // The bucket the reconnect emptied is filled from disk again, not by the poll alone.
+    ASSERT_TRUE(waitFor([&] { return klineAnnouncements(QStringLiteral("min1")) >= 3; }, kWaitMs));
+    const auto bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
+    ASSERT_TRUE(bars.has_value());
+    EXPECT_GE(bars->list.size(), 20);
+    EXPECT_TRUE(log.contains("[kline-cache] plan code=hk00700 ktype=3 adjust=0 fromDisk=true")) << log.dump();
+}
+
+TEST_F(KlinePumpTest, ALogOutWritesTheSeriesStopsPollingAndALogInLoadsItAgain)
+{
+    constexpr int kFallbackMs = 100;
+    restart(kFallbackMs);
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    writeDiskFile(ZRKlineType::Min1, minuteBars(nowMs, 20), 60);
+    logIn();
+    service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+
+    // A poll brings a newer bar that is still only in memory.
+    ZRTestHttpReply newer;
+    newer.body = klineReply({nowMs + 60000});
+    newer.headers = {{"Content-Type", "application/json"}};
+    server.enqueue(newer, kKlinePath);
+    ASSERT_TRUE(waitFor([&] {
+        const auto bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
+        return bars && bars->list.last().time == nowMs + 60000;
+    }, kWaitMs));
+    const qsizetype barCount = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None)->list.size();
+    ASSERT_EQ(diskFile(ZRKlineType::Min1)->bars.size(), 20);
+
+    service->onLogout();
+    const auto file = diskFile(ZRKlineType::Min1);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->bars.size(), barCount);
+    EXPECT_EQ(file->bars.last().time, nowMs + 60000);
+
+    // Logged out: no poll over many fallback intervals.
+    server.clearRequests();
+    EXPECT_FALSE(waitFor([&] { return !klineRequests().isEmpty(); }, 10 * kFallbackMs));
+    EXPECT_FALSE(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None).has_value());
+
+    // Logged in again: the whole series is back, from disk, and polled.
+    ZRTestLogCapture log;
+    events.clear();
+    logIn();
+    ASSERT_TRUE(waitFor([&] { return !klineRequests().isEmpty(); }, kWaitMs));
+    const auto bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
+    ASSERT_TRUE(bars.has_value());
+    EXPECT_GE(bars->list.size(), barCount);
+    EXPECT_TRUE(log.contains("[kline-cache] plan code=hk00700 ktype=3 adjust=0 fromDisk=true")) << log.dump();
+    EXPECT_TRUE(log.contains("[kline-fetch] trigger=reconnect keys=1 reload=1")) << log.dump();
 }
 
 TEST_F(KlinePumpTest, RequestedBarsReachTheDiskOnlyThroughAnExistingStore)
