@@ -133,17 +133,17 @@ void ZRTradePushBridge::scheduleConfirm(uint64_t orderId, uint64_t token, int32_
     QTimer::singleShot(std::max(delayMs, 0), this, [this, orderId, token] { onStatusConfirmDue(orderId, token); });
 }
 
-bool ZRTradePushBridge::isCurrentConfirm(uint64_t orderId, uint64_t token) const
+const ZRPendingOrderConfirms::Entry *ZRTradePushBridge::currentConfirm(uint64_t orderId, uint64_t token) const
 {
     const ZRPendingOrderConfirms::Entry *entry = m_pending.find(orderId);
-    return entry && entry->sequence == token;
+    return entry && entry->sequence == token ? entry : nullptr;
 }
 
 void ZRTradePushBridge::onStatusConfirmDue(uint64_t orderId, uint64_t token)
 {
-    if (!isCurrentConfirm(orderId, token))
+    const ZRPendingOrderConfirms::Entry *entry = currentConfirm(orderId, token);
+    if (!entry)
         return;
-    const ZRPendingOrderConfirms::Entry *entry = m_pending.find(orderId);
     ZRLOG_INFO(Trade, "[trade-push] bridge: 兜底确认查询 orderId={} 已知状态={} 下次延迟={}ms", orderId,
                entry->status, ZRPendingOrderConfirms::delayAt(entry->checkpoint));
     QPointer<ZRTradePushBridge> self(this);
@@ -184,7 +184,7 @@ std::string ZRTradePushBridge::trackedOrderText(uint64_t orderId)
 void ZRTradePushBridge::onStatusConfirmResult(uint64_t orderId, uint64_t token, bool ok, int32_t status,
                                               const std::string &symbol)
 {
-    if (!isCurrentConfirm(orderId, token)) {
+    if (!currentConfirm(orderId, token)) {
         ZRLOG_INFO(Trade, "[trade-push] bridge: 兜底确认回包丢弃（登记已失效）orderId={}", orderId);
         return;
     }

@@ -54,7 +54,8 @@ protected:
     void broadcastStatusNotify(uint64_t orderId, int32_t status, const std::string &symbol, const char *origin);
 
 private:
-    bool isCurrentConfirm(uint64_t orderId, uint64_t token) const;
+    // The order's registration when `token` is still it; else null.
+    const ZRPendingOrderConfirms::Entry *currentConfirm(uint64_t orderId, uint64_t token) const;
     void postOrderUpdate(uint64_t orderId);
     static bool isNoticeStatus(int32_t status);
 
