@@ -22,7 +22,7 @@ class Bridge final : public ZRTradePushBridge
 {
 protected:
     std::string trackedOrderText(uint64_t) override { return "TRACKED"; }
-    void scheduleConfirm(uint64_t, int32_t) override {}
+    void scheduleConfirm(uint64_t, uint64_t, int32_t) override {}
 };
 
 struct Notices : QObject

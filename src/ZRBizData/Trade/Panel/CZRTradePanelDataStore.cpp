@@ -49,6 +49,15 @@ std::string ordersKey(bool today, const QDate &date)
     return (today ? "today:" : "recent:") + date.toString(Qt::ISODate).toStdString();
 }
 
+// Callers whose load was dropped by a change of the query (options, date)
+// still get their one answer.
+template <typename Callbacks>
+void refuse(const Callbacks &callbacks)
+{
+    for (const auto &callback : callbacks)
+        callback(false, {});
+}
+
 } // namespace
 
 struct CZRTradePanelDataStore::Private
@@ -159,17 +168,21 @@ void CZRTradePanelDataStore::setValuationOptions(ZRUSValuationOptions options)
         return;
     d->valuation = options;
     ++d->valuationRevision;
-    d->holdings.reset();
-    d->summary.reset();
+    const auto holdings = d->holdings.reset();
+    const auto summary = d->summary.reset();
+    refuse(holdings);
+    refuse(summary);
 }
 
 void CZRTradePanelDataStore::applyOrdersDate(const QDate &date)
 {
     if (date == d->ordersDate)
         return;
-    d->orders.reset();
-    d->wealthOrders.reset();
     d->ordersDate = date;
+    const auto orders = d->orders.reset();
+    const auto wealthOrders = d->wealthOrders.reset();
+    refuse(orders);
+    refuse(wealthOrders);
 }
 
 bool CZRTradePanelDataStore::isCurrent(uint64_t epoch)
@@ -311,7 +324,6 @@ void CZRTradePanelDataStore::fetchWealthOrders(bool today, const QDate &date, Ca
 CZRTradePanelDataStore::Snapshot<Holdings> CZRTradePanelDataStore::holdings(int32_t costType,
                                                                            ZRUSValuationOptions options)
 {
-    setValuationOptions(options);
     return prepare() ? d->holdings.get(holdingsKey(costType, options)) : nullptr;
 }
 
@@ -319,7 +331,6 @@ CZRTradePanelDataStore::Snapshot<ZRAssetsDetail> CZRTradePanelDataStore::summary
                                                                                 ZRUSValuationOptions options,
                                                                                 const std::string &accountId)
 {
-    setValuationOptions(options);
     if (!prepare())
         return nullptr;
     return d->summary.get(holdingsKey(costType, options) + ':' + resolveAccountId(accountId));
@@ -329,7 +340,6 @@ CZRTradePanelDataStore::Snapshot<Orders> CZRTradePanelDataStore::orders(bool tod
 {
     if (!prepare() || !date.isValid())
         return nullptr;
-    applyOrdersDate(date);
     return d->orders.get(ordersKey(today, date));
 }
 
@@ -338,7 +348,6 @@ CZRTradePanelDataStore::Snapshot<ZRAccountOrderResult> CZRTradePanelDataStore::w
 {
     if (!prepare() || !date.isValid())
         return nullptr;
-    applyOrdersDate(date);
     return d->wealthOrders.get(ordersKey(today, date));
 }
 

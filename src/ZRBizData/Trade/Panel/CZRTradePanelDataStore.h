@@ -65,18 +65,21 @@ public:
     void clear();
 
     // Cost type 1 or 2. Fetching with other options than the current ones
-    // drops the holdings and summary snapshots first.
+    // drops the holdings and summary snapshots first; the loads that still ran
+    // for the old options answer false and an empty value.
     void fetchHoldings(int32_t costType, Callback<ZRListBase<ZRHoldPosition>> callback,
                        ZRUSValuationOptions options = {});
     // An empty account id means the current account.
     void fetchSummary(int32_t costType, Callback<ZRAssetsDetail> callback, ZRUSValuationOptions options = {},
                       const std::string &accountId = {});
     // Today's orders of `date`, or the recent open orders. Another date than
-    // the last drops both order snapshots first.
+    // the last drops both order snapshots first, answering their running loads
+    // as other options do.
     void fetchOrders(bool today, const QDate &date, Callback<ZRListBase<ZROrder>> callback);
     void fetchWealthOrders(bool today, const QDate &date, Callback<ZRAccountOrderResult> callback);
 
-    // The stored snapshot, fresh or stale; null when none.
+    // The stored snapshot, fresh or stale; null when none. Reading changes
+    // neither the current options nor the date.
     Snapshot<ZRListBase<ZRHoldPosition>> holdings(int32_t costType, ZRUSValuationOptions options = {});
     Snapshot<ZRAssetsDetail> summary(int32_t costType, ZRUSValuationOptions options = {},
                                      const std::string &accountId = {});

@@ -22,7 +22,7 @@ public:
     {
         int32_t status = 0;     // last known order status
         int32_t checkpoint = 0; // index into kDelaysMs
-        uint64_t sequence = 0;  // registration order
+        uint64_t sequence = 0;  // registration order; no two registrations share one
     };
 
     struct Answer

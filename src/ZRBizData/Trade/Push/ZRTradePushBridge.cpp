@@ -98,7 +98,7 @@ void ZRTradePushBridge::onTradePush(const std::shared_ptr<ZRMessageBody> &body)
         if (delay >= 0) {
             ZRLOG_INFO(Trade, "[trade-push] bridge: 兜底确认登记 orderId={} 推送状态={} 首查延迟={}ms", orderId,
                        status, delay);
-            scheduleConfirm(orderId, delay);
+            scheduleConfirm(orderId, m_pending.find(orderId)->sequence, delay);
         }
     }
     if (orderId != 0 && isNoticeStatus(status)) {
@@ -128,25 +128,31 @@ void ZRTradePushBridge::broadcastStatusNotify(uint64_t orderId, int32_t status, 
                orderId, status, shown.empty() ? std::string("<none>") : shown, source, origin);
 }
 
-void ZRTradePushBridge::scheduleConfirm(uint64_t orderId, int32_t delayMs)
+void ZRTradePushBridge::scheduleConfirm(uint64_t orderId, uint64_t token, int32_t delayMs)
 {
-    QTimer::singleShot(std::max(delayMs, 0), this, [this, orderId] { onStatusConfirmDue(orderId); });
+    QTimer::singleShot(std::max(delayMs, 0), this, [this, orderId, token] { onStatusConfirmDue(orderId, token); });
 }
 
-void ZRTradePushBridge::onStatusConfirmDue(uint64_t orderId)
+const ZRPendingOrderConfirms::Entry *ZRTradePushBridge::currentConfirm(uint64_t orderId, uint64_t token) const
 {
     const ZRPendingOrderConfirms::Entry *entry = m_pending.find(orderId);
+    return entry && entry->sequence == token ? entry : nullptr;
+}
+
+void ZRTradePushBridge::onStatusConfirmDue(uint64_t orderId, uint64_t token)
+{
+    const ZRPendingOrderConfirms::Entry *entry = currentConfirm(orderId, token);
     if (!entry)
         return;
     ZRLOG_INFO(Trade, "[trade-push] bridge: 兜底确认查询 orderId={} 已知状态={} 下次延迟={}ms", orderId,
                entry->status, ZRPendingOrderConfirms::delayAt(entry->checkpoint));
     QPointer<ZRTradePushBridge> self(this);
-    requestOrderStatus(orderId, [self, orderId](bool ok, int32_t status, const std::string &symbol) {
+    requestOrderStatus(orderId, [self, orderId, token](bool ok, int32_t status, const std::string &symbol) {
         if (!self) {
             ZRLOG_INFO(Trade, "[trade-push] bridge: 兜底确认回包丢弃（桥已析构）orderId={}", orderId);
             return;
         }
-        self->onStatusConfirmResult(orderId, ok, status, symbol);
+        self->onStatusConfirmResult(orderId, token, ok, status, symbol);
     });
 }
 
@@ -175,8 +181,13 @@ std::string ZRTradePushBridge::trackedOrderText(uint64_t orderId)
     return service ? service->trackedOrderText(std::to_string(orderId)) : std::string();
 }
 
-void ZRTradePushBridge::onStatusConfirmResult(uint64_t orderId, bool ok, int32_t status, const std::string &symbol)
+void ZRTradePushBridge::onStatusConfirmResult(uint64_t orderId, uint64_t token, bool ok, int32_t status,
+                                              const std::string &symbol)
 {
+    if (!currentConfirm(orderId, token)) {
+        ZRLOG_INFO(Trade, "[trade-push] bridge: 兜底确认回包丢弃（登记已失效）orderId={}", orderId);
+        return;
+    }
     const ZRPendingOrderConfirms::Answer answer = m_pending.record(orderId, ok, status);
     if (ok && answer.changed) {
         postOrderUpdate(orderId);
@@ -189,7 +200,7 @@ void ZRTradePushBridge::onStatusConfirmResult(uint64_t orderId, bool ok, int32_t
         ZRLOG_INFO(Trade, "[trade-push] bridge: 兜底确认查询失败 orderId={}（未确认，非终态）剩余检查点={}", orderId,
                    answer.nextDelay >= 0);
     if (answer.nextDelay >= 0)
-        scheduleConfirm(orderId, answer.nextDelay);
+        scheduleConfirm(orderId, token, answer.nextDelay);
     else if (!answer.keep)
         ZRLOG_INFO(Trade, "[trade-push] bridge: 兜底确认结束 orderId={} 原因={}", orderId,
                    answer.final ? "已到终态" : "检查点用尽或已放弃跟踪");

@@ -39,16 +39,23 @@ protected:
 
     // The security code order tracking keeps for the order; empty when unknown.
     virtual std::string trackedOrderText(uint64_t orderId);
-    // Arms the next status query of one order (a single-shot timer).
-    virtual void scheduleConfirm(uint64_t orderId, int32_t delayMs);
+    // Arms the next status query of one order (a single-shot timer). `token`
+    // is the registration the query belongs to; it is handed back to
+    // onStatusConfirmDue.
+    virtual void scheduleConfirm(uint64_t orderId, uint64_t token, int32_t delayMs);
     // Queries one order's current status and its symbol.
     virtual void requestOrderStatus(uint64_t orderId, StatusCallback callback);
 
-    void onStatusConfirmDue(uint64_t orderId);
-    void onStatusConfirmResult(uint64_t orderId, bool ok, int32_t status, const std::string &symbol);
+    // Both do nothing unless `token` is still the order's registration: a
+    // timer or an answer of an order dropped since (logout, eviction) must not
+    // drive a later registration of the same order.
+    void onStatusConfirmDue(uint64_t orderId, uint64_t token);
+    void onStatusConfirmResult(uint64_t orderId, uint64_t token, bool ok, int32_t status, const std::string &symbol);
     void broadcastStatusNotify(uint64_t orderId, int32_t status, const std::string &symbol, const char *origin);
 
 private:
+    // The order's registration when `token` is still it; else null.
+    const ZRPendingOrderConfirms::Entry *currentConfirm(uint64_t orderId, uint64_t token) const;
     void postOrderUpdate(uint64_t orderId);
     static bool isNoticeStatus(int32_t status);
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,8 +14,8 @@
 // that arrive while its load runs share that load (one server request however
 // many callers); a loaded value is served from memory for less than 3000 ms.
 // invalidateAll() marks every value stale but keeps it readable; reset() drops
-// every entry, and every reply still on its way is thrown away with its
-// callbacks uncalled. Snapshots are shared immutable copies. Main thread only;
+// every entry, every reply still on its way is thrown away, and the callbacks
+// that waited for one are handed back uncalled. Snapshots are shared immutable copies. Main thread only;
 // nothing is logged. Loads hold only a weak pointer to the cache's state, so a
 // reply after the cache is gone does nothing.
 template <typename T>
@@ -90,10 +92,16 @@ public:
             ++entry->requestSeq;
     }
 
-    void reset()
+    // Returns the callbacks of the dropped loads; whoever resets decides
+    // whether they are answered.
+    std::vector<Callback> reset()
     {
+        std::vector<Callback> dropped;
+        for (auto &[key, entry] : m_state->entries)
+            std::move(entry->waiters.begin(), entry->waiters.end(), std::back_inserter(dropped));
         ++m_state->generation;
         m_state->entries.clear();
+        return dropped;
     }
 
 private:

@@ -445,23 +445,45 @@ TEST_F(TradePanelDataStore, OtherOptionsDropHoldingsAndSummary)
     EXPECT_NE(store->summary(2, {}, "S-1"), nullptr) << "cached under the default account";
     EXPECT_EQ(script->calls.back(), "summary 2 000 S-1");
 
-    // A read with other options switches the store to them.
+    // A read with other options changes nothing.
     EXPECT_EQ(store->summary(2, {false, false, true}), nullptr);
-    EXPECT_EQ(store->holdings(1), nullptr);
+    EXPECT_NE(store->holdings(1), nullptr);
+    EXPECT_NE(store->summary(2), nullptr);
+
+    // A fetch with other options switches the store to them.
     script->calls.clear();
     events.clear();
     store->fetchHoldings(1, record<Holdings>("night"), {false, false, true});
+    EXPECT_EQ(store->holdings(1), nullptr);
+    EXPECT_EQ(store->summary(2), nullptr);
     waitForEvent("changed 0");
     EXPECT_EQ(script->calls.front(), "holdings 1 0+999 001");
 
-    // Switching back mid-load drops that load.
+    // Switching back mid-load drops that load; its caller is told so once.
     script->calls.clear();
     events.clear();
     store->fetchSummary(1, recordSummary("night summary"), {false, false, true}, "S-9");
     store->setValuationOptions({});
     drain();
     EXPECT_EQ(script->calls, (Strings{"summary 1 001 S-9"}));
-    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(events, (Strings{"night summary failed "}));
+}
+
+TEST_F(TradePanelDataStore, ReadingWithOtherOptionsKeepsALoadInFlight)
+{
+    script->manual = true;
+    script->holdingsTotal = 3;
+    store->fetchHoldings(1, record<Holdings>("pre"), {true, false, false});
+    ASSERT_EQ(script->held.size(), 1u);
+    EXPECT_EQ(store->summary(1), nullptr);
+    EXPECT_EQ(store->holdings(1), nullptr);
+    script->manual = false;
+    script->release();
+    waitForEvent("changed 0");
+    drain();
+    EXPECT_EQ(events, (Strings{"pre ok 3", "changed 0"}));
+    ASSERT_NE(store->holdings(1, {true, false, false}), nullptr);
+    EXPECT_EQ(store->holdings(1, {true, false, false})->list.size(), 3u);
 }
 
 TEST_F(TradePanelDataStore, OrdersFollowOneDateWithTodayAndRecentApart)
@@ -477,10 +499,22 @@ TEST_F(TradePanelDataStore, OrdersFollowOneDateWithTodayAndRecentApart)
     EXPECT_NE(store->orders(false, day), nullptr);
     EXPECT_NE(store->wealthOrders(true, day), nullptr);
 
-    // Another date drops both order snapshots.
+    // Reading another date changes nothing; fetching it drops both order
+    // snapshots, and a load of the previous date still running is answered.
     EXPECT_EQ(store->orders(true, day.addDays(1)), nullptr);
+    EXPECT_NE(store->orders(true, day), nullptr);
+    events.clear();
+    script->manual = true;
+    store->fetchOrders(true, day.addDays(1), record<Orders>("next"));
     EXPECT_EQ(store->orders(true, day), nullptr);
     EXPECT_EQ(store->wealthOrders(true, day), nullptr);
+    store->fetchWealthOrders(true, day.addDays(2), record<ZRAccountOrderResult>("later"));
+    EXPECT_EQ(events, (Strings{"next failed 0"}));
+    script->manual = false;
+    script->release();
+    waitForEvent("changed 3");
+    drain();
+    EXPECT_EQ(events, (Strings{"next failed 0", "later ok 2", "changed 3"}));
 }
 
 TEST_F(TradePanelDataStore, AnotherAccountStartsAFreshScope)

@@ -65,15 +65,23 @@ class ScriptedBridge : public ZRTradePushBridge
 public:
     using ZRTradePushBridge::StatusCallback;
 
-    std::deque<std::pair<uint64_t, int32_t>> armed; // (order, delay)
+    struct Armed
+    {
+        uint64_t orderId;
+        uint64_t token;
+        int32_t delay;
+    };
+    std::deque<Armed> armed;
     std::deque<std::pair<uint64_t, StatusCallback>> asked;
     bool scriptedQueries = true;
 
+    // (order, delay) of the oldest armed confirmation.
+    std::pair<uint64_t, int32_t> next() const { return {armed.front().orderId, armed.front().delay}; }
     void fire()
     {
-        const uint64_t orderId = armed.front().first;
+        const Armed due = armed.front();
         armed.pop_front();
-        onStatusConfirmDue(orderId);
+        onStatusConfirmDue(due.orderId, due.token);
     }
     void answer(bool ok, int32_t status, const std::string &symbol = {})
     {
@@ -83,7 +91,10 @@ public:
     }
 
 protected:
-    void scheduleConfirm(uint64_t orderId, int32_t delayMs) override { armed.emplace_back(orderId, delayMs); }
+    void scheduleConfirm(uint64_t orderId, uint64_t token, int32_t delayMs) override
+    {
+        armed.push_back({orderId, token, delayMs});
+    }
     void requestOrderStatus(uint64_t orderId, StatusCallback callback) override
     {
         if (scriptedQueries)
@@ -147,7 +158,7 @@ TEST_F(TradePushBridgeTest, OrderPushPollsPostsAndConfirmsOnSchedule)
     EXPECT_FALSE(updates[0].body->has_p2());
     EXPECT_TRUE(posted(kZRMsg_OrderStatusNotice).empty());
     ASSERT_EQ(bridge->armed.size(), 1u);
-    EXPECT_EQ(bridge->armed.front(), std::make_pair(uint64_t(7), 0));
+    EXPECT_EQ(bridge->next(), std::make_pair(uint64_t(7), 0));
 
     // Unchanged status: nothing posted, the next checkpoint 5 s later.
     messages.clear();
@@ -155,7 +166,7 @@ TEST_F(TradePushBridgeTest, OrderPushPollsPostsAndConfirmsOnSchedule)
     ASSERT_EQ(bridge->asked.size(), 1u);
     bridge->answer(true, 20);
     EXPECT_TRUE(posted(kZRMsg_OrderUpdate).empty());
-    EXPECT_EQ(bridge->armed.front(), std::make_pair(uint64_t(7), 5000));
+    EXPECT_EQ(bridge->next(), std::make_pair(uint64_t(7), 5000));
 
     // Filled: 513 and 519 with the answer's symbol, and the schedule ends.
     ZRTestLogCapture log;
@@ -183,7 +194,7 @@ TEST_F(TradePushBridgeTest, FailedQueriesUseUpTheCheckpoints)
     std::vector<int32_t> delays;
     for (int i = 0; i < 4; ++i) {
         ASSERT_FALSE(bridge->armed.empty());
-        delays.push_back(bridge->armed.front().second);
+        delays.push_back(bridge->armed.front().delay);
         bridge->fire();
         bridge->answer(false, 0);
     }
@@ -282,9 +293,53 @@ TEST_F(TradePushBridgeTest, TheThirtyThirdOrderDropsTheOldest)
     EXPECT_EQ(bridge->pendingConfirms().size(), 32);
     EXPECT_EQ(bridge->pendingConfirms().find(1), nullptr);
     ASSERT_NE(bridge->pendingConfirms().find(33), nullptr);
-    // The dropped order's timer finds nothing to do.
+    // The dropped order's timer finds nothing to do, even once the order is
+    // registered again (in place of order 2).
+    bridge->onTradePush(push(3, 1, 20));
+    EXPECT_EQ(bridge->pendingConfirms().find(2), nullptr);
+    ASSERT_EQ(bridge->armed.front().orderId, 1u);
     bridge->fire();
     EXPECT_TRUE(bridge->asked.empty());
+    EXPECT_EQ(bridge->pendingConfirms().find(1)->checkpoint, 0);
+}
+
+TEST_F(TradePushBridgeTest, AnOrderRegisteredAgainAfterLogoutRunsOneSchedule)
+{
+    // A timer of the first registration is still armed when the order comes again.
+    bridge->onTradePush(push(3, 7, 20));
+    bridge->cancelPendingConfirms();
+    bridge->onTradePush(push(3, 7, 20));
+    ASSERT_EQ(bridge->armed.size(), 2u);
+    bridge->fire();
+    EXPECT_TRUE(bridge->asked.empty());
+    EXPECT_EQ(bridge->pendingConfirms().find(7)->checkpoint, 0);
+    std::vector<int32_t> delays;
+    while (!bridge->armed.empty()) {
+        delays.push_back(bridge->armed.front().delay);
+        bridge->fire();
+        ASSERT_EQ(bridge->asked.size(), 1u);
+        bridge->answer(false, 0);
+    }
+    EXPECT_EQ(delays, (std::vector<int32_t>{0, 5000, 15000, 30000}));
+    EXPECT_EQ(bridge->pendingConfirms().find(7), nullptr);
+
+    // A query of the first registration answered after the order came again.
+    bridge->onTradePush(push(3, 8, 20));
+    bridge->fire();
+    ASSERT_EQ(bridge->asked.size(), 1u);
+    bridge->cancelPendingConfirms();
+    bridge->onTradePush(push(3, 8, 20));
+    messages.clear();
+    ZRTestLogCapture log;
+    bridge->answer(true, 80, "hk00700");
+    EXPECT_TRUE(log.contains("兜底确认回包丢弃（登记已失效）orderId=8"));
+    EXPECT_TRUE(posted(kZRMsg_OrderUpdate).empty());
+    EXPECT_TRUE(posted(kZRMsg_OrderStatusNotice).empty());
+    ASSERT_NE(bridge->pendingConfirms().find(8), nullptr);
+    EXPECT_EQ(bridge->pendingConfirms().find(8)->checkpoint, 0);
+    EXPECT_EQ(bridge->pendingConfirms().find(8)->status, 20);
+    ASSERT_EQ(bridge->armed.size(), 1u); // only the new registration's first query
+    EXPECT_EQ(bridge->next(), std::make_pair(uint64_t(8), 0));
 }
 
 TEST_F(TradePushBridgeTest, LogoutDropsPendingConfirmations)
@@ -339,7 +394,7 @@ TEST_F(TradePushBridgeTest, WithoutAnOrderServiceQueriesFailAtOnce)
     bridge->onTradePush(push(3, 5, 20));
     EXPECT_EQ(service.polls, 0);
     bridge->fire();
-    EXPECT_EQ(bridge->armed.front(), std::make_pair(uint64_t(5), 5000)); // counted as a used checkpoint
+    EXPECT_EQ(bridge->next(), std::make_pair(uint64_t(5), 5000)); // counted as a used checkpoint
     service.setInstance(&service);
 }
 

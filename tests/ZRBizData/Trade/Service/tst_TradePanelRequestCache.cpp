@@ -128,7 +128,9 @@ TEST(TradePanelRequestCache, ResetDropsRunningLoadsWithTheirCallers)
 {
     Harness h;
     h.fetch("a");
-    h.cache.reset();
+    const auto dropped = h.cache.reset(); // handed back, not called
+    EXPECT_EQ(dropped.size(), 1u);
+    EXPECT_TRUE(h.cache.reset().empty());
     h.answer(true, 1);
     EXPECT_EQ(h.events, (Events{"load"}));
     EXPECT_EQ(h.cache.get("k"), nullptr);
