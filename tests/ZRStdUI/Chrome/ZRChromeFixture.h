@@ -139,27 +139,4 @@ inline QList<MenuEntry> runMenu(const std::function<void()> &open, const QString
     return entries;
 }
 
-// Runs this test program again with one (disabled) test and extra
-// environment; returns its exit code, output in out.
-inline int runChildTest(const QString &filter, const QList<QPair<QString, QString>> &env, QString *out)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (const auto &[name, value] : env)
-        environment.insert(name, value);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_also_run_disabled_tests")});
-    if (!child.waitForFinished(120000)) {
-        child.kill();
-        child.waitForFinished();
-        return -1;
-    }
-    if (out)
-        *out = QString::fromUtf8(child.readAll());
-    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-}
-
 } // namespace zrtest

@@ -190,21 +190,15 @@ TEST(AvatarScreens, RequestsFollowTheScreenRatio)
     ASSERT_TRUE(zrtest::writeFile(config, R"({"screens": [
         {"name": "one-and-a-half", "width": 1200, "height": 800, "logicalDpi": 96, "dpr": 1.5},
         {"name": "double", "width": 1200, "height": 800, "logicalDpi": 96, "dpr": 2}]})"));
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZR_AVATAR_SCREEN_CHILD"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=Avatar.DISABLED_ScreenRatioChild")});
-    ASSERT_TRUE(child.waitForFinished(90000));
-    const QByteArray out = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
-    EXPECT_FALSE(out.contains("SKIPPED")) << out.toStdString();
+    QString out;
+    const int exitCode = zrtest::runChildTest(
+        QStringLiteral("Avatar.DISABLED_ScreenRatioChild"),
+        {{QStringLiteral("ZR_AVATAR_SCREEN_CHILD"), QStringLiteral("1")},
+         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config}},
+        &out);
+    EXPECT_EQ(exitCode, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("SKIPPED"))) << out.toStdString();
 }
 
 std::shared_ptr<ZRImagePixels> pixels(int width, int height, int stride, uint8_t format, size_t bytes)

@@ -144,21 +144,15 @@ TEST(PopupScreens, LayoutOnPinnedScreens)
     ASSERT_TRUE(zrtest::writeFile(config, R"({"screens": [
         {"name": "main", "x": 0, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96, "dpr": 1},
         {"name": "small", "x": 1600, "y": 0, "width": 300, "height": 200, "logicalDpi": 96, "dpr": 1}]})"));
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZR_POPUP_SCREEN_CHILD"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=PopupFixture.DISABLED_LayoutOnPinnedScreensChild")});
-    ASSERT_TRUE(child.waitForFinished(90000));
-    const QByteArray out = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
-    EXPECT_FALSE(out.contains("SKIPPED")) << out.toStdString();
+    QString out;
+    const int exitCode = zrtest::runChildTest(
+        QStringLiteral("PopupFixture.DISABLED_LayoutOnPinnedScreensChild"),
+        {{QStringLiteral("ZR_POPUP_SCREEN_CHILD"), QStringLiteral("1")},
+         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config}},
+        &out);
+    EXPECT_EQ(exitCode, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("SKIPPED"))) << out.toStdString();
 }
 
 TEST_F(PopupFixture, InvalidRequestsLogOnceAndUseTheMinimum)

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -98,6 +99,31 @@ inline int countNear(const QImage &image, const QColor &color, QRect area = QRec
         for (int x = area.left(); x <= area.right(); ++x)
             n += near(image.pixel(x, y), color, tolerance) ? 1 : 0;
     return n;
+}
+
+// Runs this test program again with one (disabled) test and extra
+// environment (offscreen, no inherited scale factor unless given); returns its
+// exit code, -1 when it crashed or hung, and its output in out.
+inline int runChildTest(const QString &filter, const QList<QPair<QString, QString>> &env, QString *out)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    for (const auto &[name, value] : env)
+        environment.insert(name, value);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_also_run_disabled_tests")});
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        return -1;
+    }
+    if (out)
+        *out = QString::fromUtf8(child.readAll());
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
 } // namespace zrtest

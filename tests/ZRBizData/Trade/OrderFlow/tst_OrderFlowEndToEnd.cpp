@@ -126,6 +126,29 @@ protected:
     std::unique_ptr<ZROrderSubmitter> submitter;
     std::unique_ptr<ForwardingOrderService> orderService;
     std::unique_ptr<ZRTradePushBridge> bridge;
+
+    // A limit buy of the demo account's HK code at 385.2.
+    static ZROrderRequest hkLimitBuy(const std::string &quantity)
+    {
+        ZROrderRequest request;
+        request.stockCode = "00700";
+        request.marketCode = "hk";
+        request.currency = "HKD";
+        request.orderType = 3;
+        request.direction = 1;
+        request.price = "385.2";
+        request.quantity = quantity;
+        return request;
+    }
+    static ZROrderMarketContext hkMarket()
+    {
+        ZROrderMarketContext market;
+        market.hasQuote = true;
+        market.marketCode = "hk";
+        market.spreadCode = 1;
+        market.lotSize = 100;
+        return market;
+    }
 };
 
 TEST_F(OrderFlowEndToEnd, SubmitTrackAndThePushedFill)
@@ -148,19 +171,8 @@ TEST_F(OrderFlowEndToEnd, SubmitTrackAndThePushedFill)
     ASSERT_TRUE(messages->clear());
     events.clear();
 
-    ZROrderRequest request;
-    request.stockCode = "00700";
-    request.marketCode = "hk";
-    request.currency = "HKD";
-    request.orderType = 3;
-    request.direction = 1;
-    request.price = "385.2";
-    request.quantity = "200";
-    ZROrderMarketContext market;
-    market.hasQuote = true;
-    market.marketCode = "hk";
-    market.spreadCode = 1;
-    market.lotSize = 100;
+    const ZROrderRequest request = hkLimitBuy("200");
+    const ZROrderMarketContext market = hkMarket();
 
     const ZROrderSubmitResult result = submitAndWait(request, market);
     ASSERT_EQ(result.status, EnZROrderSubmitStatus::Submitted) << result.message;
@@ -293,19 +305,8 @@ TEST_F(OrderFlowEndToEnd, TimedOutWriteSaysTheOrderMayBePlacedAndShowsIt)
     ASSERT_TRUE(waitFor([&] { return !added.empty(); }, 30000));
     added.clear();
 
-    ZROrderRequest request;
-    request.stockCode = "00700";
-    request.marketCode = "hk";
-    request.currency = "HKD";
-    request.orderType = 3;
-    request.direction = 1;
-    request.price = "385.2";
-    request.quantity = "300";
-    ZROrderMarketContext market;
-    market.hasQuote = true;
-    market.marketCode = "hk";
-    market.spreadCode = 1;
-    market.lotSize = 100;
+    const ZROrderRequest request = hkLimitBuy("300");
+    const ZROrderMarketContext market = hkMarket();
 
     gateway.delayNext(kCreate, 120000);
     std::optional<ZROrderSubmitResult> result;
