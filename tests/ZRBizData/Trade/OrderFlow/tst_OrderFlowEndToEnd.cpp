@@ -188,10 +188,12 @@ TEST_F(OrderFlowEndToEnd, SubmitTrackAndThePushedFill)
     ASSERT_EQ(eventsOf(result.orderId), std::vector<EnZROrderEvent>{EnZROrderEvent::Added});
     EXPECT_EQ(submitter->trackedOrderText(result.orderId), "00700");
     ASSERT_TRUE(messages->flush());
-    const auto accepted = messages->of(kZRMsg_OrderUpdate);
-    ASSERT_FALSE(accepted.empty());
-    EXPECT_EQ(accepted[0].body->p2(), 2u);
-    EXPECT_EQ(accepted[0].body->exdata(), result.orderId);
+    // The gateway's push of the new order races the write's reply, so the
+    // bridge's own order update may come first: look for the write's.
+    bool announced = false;
+    for (const auto &m : messages->of(kZRMsg_OrderUpdate))
+        announced = announced || (m.body->has_p2() && m.body->p2() == 2u && m.body->exdata() == result.orderId);
+    EXPECT_TRUE(announced);
     // The gateway pushed the new order: the bridge confirms its status at once
     // through the order detail.
     ASSERT_TRUE(waitFor([&] {
@@ -226,9 +228,12 @@ TEST_F(OrderFlowEndToEnd, SubmitTrackAndThePushedFill)
 
     // The bridge: an order update with the decimal id, a status notice with
     // the pushed symbol, and an immediate poll that drops the filled order.
-    ASSERT_TRUE(waitFor([&] { return !eventsOf(result.orderId).empty(); }, 30000));
+    // A timed poll may see the fill before the push arrives: wait for both.
+    ASSERT_TRUE(waitFor([&] {
+        return !eventsOf(result.orderId).empty() && bridge->handledPushes() == 2u
+            && callCount("/trade/v5/OpenOrder") > pollsBefore;
+    }, 30000));
     ASSERT_EQ(eventsOf(result.orderId), std::vector<EnZROrderEvent>{EnZROrderEvent::Removed});
-    EXPECT_GT(callCount("/trade/v5/OpenOrder"), pollsBefore);
     ASSERT_TRUE(messages->flush());
     const auto notices = messages->of(kZRMsg_OrderStatusNotice);
     ASSERT_EQ(notices.size(), 1u);
