@@ -1,5 +1,6 @@
 #include "Keystone/ZRKeystoneHost.h"
 
+#include "Keystone/ZRAppForegroundNotifier.h"
 #include "Keystone/ZRKeystoneLogin.h"
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRKeystoneQuoteData.h"
@@ -120,6 +121,8 @@ int ZRKeystoneHost::run()
         window.setWindowTitle(QStringLiteral("Velmora"));
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
         window.show();
+        // Modules refresh what may have gone stale while the user was elsewhere.
+        ZRAppForegroundNotifier foreground;
         // The message centre's unread total shows in the window title.
         IZRMessageDispatch::bind(
             kZRMsg_UnreadChanged,
