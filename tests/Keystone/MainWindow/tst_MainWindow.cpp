@@ -7,9 +7,9 @@
 #include "ZRStdUI/StdUI/ZRNavList.h"
 #include "ZRStdUI/StdUI/ZRTitleBar.h"
 #include "ZRStdUI/StdUI/ZRWindowBackdrop.h"
+#include "common/ZRTestWait.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
@@ -24,18 +24,6 @@ void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButtons butto
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
-}
-
-template<typename Pred>
-bool waitFor(Pred pred)
-{
-    QDeadlineTimer deadline(10000);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
 }
 
 // An empty spot of the title bar, right of the search field.
@@ -81,7 +69,7 @@ TEST(MainWindow, TitleBarMaximisesRestoresAndDrags)
     EXPECT_EQ(window.pos(), start + QPoint(-7, -4));
 
     sendMouse(window.titleBar(), QEvent::MouseButtonDblClick, kEmptySpot, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return window.isMaximized(); }));
+    ASSERT_TRUE(waitUntil([&] { return window.isMaximized(); }));
     EXPECT_TRUE(window.titleBar()->isMaximizedState());
     EXPECT_EQ(window.titleBar()->maximizeButton()->svgIconName(), QStringLiteral("btn_win_restore_16.svg"));
 
@@ -93,7 +81,7 @@ TEST(MainWindow, TitleBarMaximisesRestoresAndDrags)
     EXPECT_EQ(window.pos(), maximised);
 
     window.titleBar()->maximizeButton()->click();
-    ASSERT_TRUE(waitFor([&] { return !window.isMaximized(); }));
+    ASSERT_TRUE(waitUntil([&] { return !window.isMaximized(); }));
     EXPECT_FALSE(window.titleBar()->isMaximizedState());
 }
 

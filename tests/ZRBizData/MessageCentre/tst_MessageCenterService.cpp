@@ -1,9 +1,9 @@
 #include "common/ZRTestLogCapture.h"
 #include "ZRBizData/MessageCentre/ZRMessageCenterService.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
+#include "common/ZRTestWait.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -13,17 +13,6 @@
 #include <vector>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // Runs the event loop for a while: only to show that nothing more happens.
 void quietFor(int ms)
@@ -109,14 +98,14 @@ protected:
     {
         const int before = markers;
         IZRMessageDispatch::postAsync(kMarker, nullptr);
-        ASSERT_TRUE(waitFor([&] { return markers > before; }));
+        ASSERT_TRUE(waitUntil([&] { return markers > before; }));
     }
     void post(ZRMsgId id, std::shared_ptr<ZRMessageBody> body = nullptr)
     {
         IZRMessageDispatch::postAsync(id, std::move(body));
         drain();
     }
-    bool fetchesReach(int n) { return waitFor([&] { return service->fetches >= n; }); }
+    bool fetchesReach(int n) { return waitUntil([&] { return service->fetches >= n; }); }
 
     ZRTestLogCapture log;
     QObject receiver;

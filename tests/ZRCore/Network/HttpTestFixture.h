@@ -2,6 +2,7 @@
 
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Network/ZRNetwork.h"
+#include "common/ZRTestWait.h"
 #include "platform/ZRTestHttpServer.h"
 
 #include <QCoreApplication>
@@ -14,23 +15,6 @@
 
 #include <functional>
 #include <optional>
-
-// Runs the event loop until the predicate holds. Unlike QTest::qWaitFor it
-// never sleeps between events, so cross-thread hand-offs of the network
-// library run at full speed; a coarse timer only re-checks predicates set by
-// other threads and the safety limit.
-inline bool waitUntil(const std::function<bool()> &done, int safetyMs = 10000)
-{
-    QDeadlineTimer deadline(safetyMs);
-    QTimer tick;
-    tick.start(5);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 // A started engine and a local platform server for one test.
 class HttpTest : public ::testing::Test

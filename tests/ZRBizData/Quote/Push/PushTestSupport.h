@@ -8,6 +8,7 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Network/ZRWebSocketClient.h"
 #include "ZRCore/Post/ZRPost.h"
+#include "common/ZRTestWait.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/ZRTestWsServer.h"
 
@@ -23,20 +24,6 @@
 
 #include <functional>
 #include <memory>
-
-// Runs the event loop until the predicate holds (never sleeps between events).
-inline bool waitUntil(const std::function<bool()> &done, int safetyMs = 20000)
-{
-    QDeadlineTimer deadline(safetyMs);
-    QTimer tick;
-    tick.start(5);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 class PushTest : public ::testing::Test
 {

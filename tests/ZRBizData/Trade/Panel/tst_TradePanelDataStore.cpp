@@ -1,9 +1,8 @@
 #include "ZRBizData/Trade/Panel/CZRTradePanelDataStore.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
+#include "common/ZRTestWait.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -20,14 +19,6 @@ namespace {
 using Holdings = ZRListBase<ZRHoldPosition>;
 using Orders = ZRListBase<ZROrder>;
 using Kind = EnZRTradePanelDataKind;
-
-bool waitFor(const std::function<bool()> &done, int safetyMs = 20000)
-{
-    const QDeadlineTimer deadline(safetyMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 // Runs what is already queued on the event loop, zero-delay steps included.
 void drain()
@@ -178,7 +169,7 @@ protected:
         };
     }
     bool seen(const std::string &event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
-    void waitForEvent(const std::string &event) { ASSERT_TRUE(waitFor([&] { return seen(event); })) << event; }
+    void waitForEvent(const std::string &event) { ASSERT_TRUE(waitUntil([&] { return seen(event); })) << event; }
     // Loads holdings of cost type 1 and forgets what it took.
     void loadHoldings()
     {
@@ -270,7 +261,7 @@ TEST_F(TradePanelDataStore, MessagesMarkSnapshotsStale)
         loadHoldings();
         store->fetchOrders(true, day, record<Orders>("orders"));
         store->fetchWealthOrders(true, day, record<ZRAccountOrderResult>("wealth"));
-        waitFor([&] { return seen("changed 2") && seen("changed 3"); });
+        waitUntil([&] { return seen("changed 2") && seen("changed 3"); });
         events.clear();
         script->calls.clear();
 
@@ -303,11 +294,11 @@ TEST_F(TradePanelDataStore, AnAcceptedWriteRefreshesTheFundsTwiceMore)
     // At +1500 ms, then 1500 ms after that (+3000 ms).
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), CZRTradePanelDataStore::kSubmitFollowUpFirstMs);
-    ASSERT_TRUE(waitFor([&] { return events.size() >= 4; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 4; }, 30000));
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(),
               CZRTradePanelDataStore::kSubmitFollowUpSecondMs - CZRTradePanelDataStore::kSubmitFollowUpFirstMs);
-    ASSERT_TRUE(waitFor([&] { return events.size() >= 5; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 5; }, 30000));
     EXPECT_EQ(events, (Strings{"stale 0", "stale 1", "stale 2", "stale 1", "stale 1"}));
     EXPECT_FALSE(timer->isActive()) << "two follow-ups only";
 
@@ -491,7 +482,7 @@ TEST_F(TradePanelDataStore, OrdersFollowOneDateWithTodayAndRecentApart)
     const QDate day(2024, 3, 5);
     store->fetchOrders(true, day, record<Orders>("today"));
     store->fetchOrders(false, day, record<Orders>("recent"));
-    waitFor([&] { return std::count(events.begin(), events.end(), "changed 2") == 2; });
+    waitUntil([&] { return std::count(events.begin(), events.end(), "changed 2") == 2; });
     EXPECT_EQ(script->calls, (Strings{"orders today 2024-03-05 0", "orders recent 2024-03-05 0"}));
     store->fetchWealthOrders(true, day, record<ZRAccountOrderResult>("wealth"));
     waitForEvent("changed 3");
@@ -564,10 +555,10 @@ TEST_F(TradePanelDataStore, SummaryPollingCountsLivingOwnersOnce)
     timer->setInterval(10);
     auto d = std::make_unique<QObject>();
     store->setSummaryPolling(d.get(), true);
-    ASSERT_TRUE(waitFor([&] { return !events.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !events.empty(); }));
     EXPECT_EQ(events.front(), "stale 1");
     d.reset();
-    ASSERT_TRUE(waitFor([&] { return !timer->isActive(); }));
+    ASSERT_TRUE(waitUntil([&] { return !timer->isActive(); }));
 }
 
 TEST_F(TradePanelDataStore, ALoadOutlivingTheStoreIsHarmless)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <functional>
+
+// Runs the event loop until the predicate holds. Unlike QTest::qWaitFor it
+// never sleeps between events, so cross-thread hand-offs of the network
+// library run at full speed; a coarse timer only re-checks predicates set by
+// other threads and the safety limit.
+inline bool waitUntil(const std::function<bool()> &done, int safetyMs = 20000)
+{
+    QDeadlineTimer deadline(safetyMs);
+    QTimer tick;
+    tick.start(5);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
