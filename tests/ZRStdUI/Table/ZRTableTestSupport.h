@@ -90,6 +90,18 @@ inline void loadTableFixture(const QTemporaryDir &dir, const char *iconH1 = "#00
               "height=\"5\" fill=\"#000000\"/></svg>");
 }
 
+// A test with the table fixture loaded from its own folder.
+class TableFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        loadTableFixture(dir);
+    }
+    QTemporaryDir dir;
+};
+
 // The bounding box of the mostly covered pixels whose own colour (before
 // coverage) is near a colour; null when there is none.
 inline QRect inkOf(const QImage &source, const QColor &color, int tolerance = 24)

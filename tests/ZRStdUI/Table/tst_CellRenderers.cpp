@@ -25,13 +25,12 @@ namespace {
 
 constexpr int kWidth = 200;
 
-class CellRenderers : public ::testing::Test
+class CellRenderers : public zrtest::TableFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        zrtest::loadTableFixture(dir);
+        TableFixture::SetUp();
         font.setPixelSize(12);
     }
 
@@ -57,7 +56,6 @@ protected:
 
     int advance(const QString &text) const { return QFontMetrics(font).horizontalAdvance(text); }
 
-    QTemporaryDir dir;
     QFont font;
 };
 

@@ -25,13 +25,12 @@ public:
     int paints = 0;
 };
 
-class TableHeader : public ::testing::Test
+class TableHeader : public zrtest::TableFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        zrtest::loadTableFixture(dir);
+        TableFixture::SetUp();
         model.setColumnCount(3);
         model.setHorizontalHeaderLabels({QStringLiteral("Abc"), QStringLiteral("Abc"), QStringLiteral("Abc")});
         header.setModel(&model);
@@ -45,7 +44,6 @@ protected:
 
     QImage grab() { return zrtest::grab(*header.viewport()); }
 
-    QTemporaryDir dir;
     QStandardItemModel model;
     ZRTableViewHorizontalHeader header;
 };

@@ -12,15 +12,8 @@
 
 namespace {
 
-class TablePerfDemo : public ::testing::Test
+class TablePerfDemo : public zrtest::TableFixture
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        zrtest::loadTableFixture(dir);
-    }
-    QTemporaryDir dir;
 };
 
 } // namespace

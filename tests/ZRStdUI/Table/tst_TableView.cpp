@@ -48,15 +48,8 @@ ZRTableColumn column(int c, bool sortable = true)
     return col;
 }
 
-class TableView : public ::testing::Test
+class TableView : public zrtest::TableFixture
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        zrtest::loadTableFixture(dir);
-    }
-    QTemporaryDir dir;
 };
 
 } // namespace

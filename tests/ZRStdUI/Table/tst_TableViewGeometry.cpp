@@ -71,15 +71,8 @@ QSet<int> rangeSet(int first, int last)
     return rows;
 }
 
-class TableGeometry : public ::testing::Test
+class TableGeometry : public zrtest::TableFixture
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        zrtest::loadTableFixture(dir);
-    }
-    QTemporaryDir dir;
 };
 
 } // namespace
