@@ -130,6 +130,16 @@ protected:
             .toJson(QJsonDocument::Compact);
     }
 
+    // The platform's next K-line answer: bars at these times, after a delay.
+    void enqueueKline(const QList<qint64> &times, int delayMs = 0)
+    {
+        ZRTestHttpReply reply;
+        reply.body = klineReply(times);
+        reply.headers = {{"Content-Type", "application/json"}};
+        reply.delayMs = delayMs;
+        server.enqueue(reply, kKlinePath);
+    }
+
     QTemporaryDir configDir;
 };
 
@@ -235,11 +245,7 @@ TEST_F(KlinePumpTest, PushesDuringAPollMakeExactlyOneMorePoll)
     ASSERT_TRUE(klineRequests().isEmpty());
 
     // The first push starts a poll whose answer takes a while.
-    ZRTestHttpReply slow;
-    slow.body = klineReply({nowMs + 60000});
-    slow.headers = {{"Content-Type", "application/json"}};
-    slow.delayMs = 5000;
-    server.enqueue(slow, kKlinePath);
+    enqueueKline({nowMs + 60000}, 5000);
     push.pushObject(QStringLiteral("qt"), kCode, ZRTestPushServer::demoQuote(kCode, 1));
     ASSERT_TRUE(waitFor([&] { return klineRequests().size() == 1; }, kWaitMs));
     EXPECT_EQ(klineRequests()[0].value(QStringLiteral("num")).toInt(), 10);
@@ -302,10 +308,7 @@ TEST_F(KlinePumpTest, TheLastSubscriberLeavingWritesTheSeriesAtOnce)
     }
 
     // A poll brings a newer bar; it stays in memory until a flush.
-    ZRTestHttpReply newer;
-    newer.body = klineReply({nowMs + 60000});
-    newer.headers = {{"Content-Type", "application/json"}};
-    server.enqueue(newer, kKlinePath);
+    enqueueKline({nowMs + 60000});
     ASSERT_TRUE(waitFor([&] {
         const auto bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
         return bars && bars->list.last().time == nowMs + 60000;
@@ -338,11 +341,7 @@ TEST_F(KlinePumpTest, ClearingTheDiskCacheRemovesItsFiles)
 TEST_F(KlinePumpTest, ALateAnswerOfAnEarlierSubscriptionChangesNothing)
 {
     // The first subscription's full fetch answers late with a bar of its own.
-    ZRTestHttpReply late;
-    late.body = klineReply({202612161200});
-    late.headers = {{"Content-Type", "application/json"}};
-    late.delayMs = 1500;
-    server.enqueue(late, kKlinePath);
+    enqueueKline({202612161200}, 1500);
     const quint64 id = service->generateSubscriberId();
     service->subscribeKline(id, kCode, {ZRKlineType::Min5}, ZRAdjustType::None);
     ASSERT_TRUE(waitFor([&] { return klineRequests().size() == 1; }, kWaitMs));
@@ -430,10 +429,7 @@ TEST_F(KlinePumpTest, ALogOutWritesTheSeriesStopsPollingAndALogInLoadsItAgain)
     service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
 
     // A poll brings a newer bar that is still only in memory.
-    ZRTestHttpReply newer;
-    newer.body = klineReply({nowMs + 60000});
-    newer.headers = {{"Content-Type", "application/json"}};
-    server.enqueue(newer, kKlinePath);
+    enqueueKline({nowMs + 60000});
     ASSERT_TRUE(waitFor([&] {
         const auto bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
         return bars && bars->list.last().time == nowMs + 60000;
@@ -488,11 +484,7 @@ TEST_F(KlinePumpTest, RequestedBarsReachTheDiskOnlyThroughAnExistingStore)
 TEST_F(KlinePumpTest, PushesDuringTheFirstLoadFetchNothing)
 {
     logIn();
-    ZRTestHttpReply slow;
-    slow.body = klineReply({202612161200, 202612161201});
-    slow.headers = {{"Content-Type", "application/json"}};
-    slow.delayMs = 3000;
-    server.enqueue(slow, kKlinePath);
+    enqueueKline({202612161200, 202612161201}, 3000);
     service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
     ASSERT_TRUE(waitFor([&] { return push.isSubscribed(QStringLiteral("qt"), kCode); }, kWaitMs));
     ASSERT_EQ(klineRequests().size(), 1);
