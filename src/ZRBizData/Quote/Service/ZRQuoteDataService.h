@@ -275,7 +275,6 @@ private:
     QMap<QString, QString> m_requestHeaders;
     qint32 m_headerLanguage = -1;
     QHash<ZRKlineKey, QSet<quint64>> m_klineSubscribers;
-    QHash<quint64, QSet<ZRKlineKey>> m_klineKeysBySubscriber;
     QHash<ZRKlineKey, quint64> m_klineGenerations;
     quint64 m_klineLastGeneration = 0;
     ZRKlineFetchScheduler m_klineScheduler;

@@ -81,7 +81,6 @@ void ZRQuoteDataService::subscribeKline(quint64 subscriberId, const QString &cod
         const ZRKlineKey key{code, type, adjust};
         const bool isNew = !isKlineSubscribed(key);
         m_klineSubscribers[key].insert(subscriberId);
-        m_klineKeysBySubscriber[subscriberId].insert(key);
         if (!isNew)
             continue; // later subscribers read what the first one's fetches bring
 
@@ -148,12 +147,6 @@ void ZRQuoteDataService::unsubscribeKline(quint64 subscriberId, const QString &c
         if (it == m_klineSubscribers.end())
             continue;
         it->remove(subscriberId);
-        auto keys = m_klineKeysBySubscriber.find(subscriberId);
-        if (keys != m_klineKeysBySubscriber.end()) {
-            keys->remove(key);
-            if (keys->isEmpty())
-                m_klineKeysBySubscriber.erase(keys);
-        }
         if (!it->isEmpty())
             continue;
         m_klineSubscribers.erase(it);
@@ -471,7 +464,6 @@ void ZRQuoteDataService::clearKlineState()
     qDeleteAll(m_klineFallbackTimers);
     m_klineFallbackTimers.clear();
     m_klineSubscribers.clear();
-    m_klineKeysBySubscriber.clear();
     m_klineGenerations.clear();
     m_klineScheduler.clear();
     m_klineQuoteCodes.clear();
