@@ -240,7 +240,8 @@ private:
     // written, no K-line timer left, every series in a new generation.
     void suspendKline();
     std::optional<ZRKlineDiskRecord> loadKlineFromDisk(const QString &code, ZRKlineType type, ZRAdjustType adjust);
-    void fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust, int attemptsLeft);
+    void fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num,
+                                 int attemptsLeft);
     void fetchKlineGap(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num);
     void ensureKlineFallbackTimer(const ZRKlineKey &key);
     void removeKlineFallbackTimer(const ZRKlineKey &key);

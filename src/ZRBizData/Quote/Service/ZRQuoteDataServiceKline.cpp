@@ -32,11 +32,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <limits>
-
 namespace {
 
-constexpr int kFullFetchBars = 500;
 constexpr int kFullFetchAttempts = 3;
 constexpr int kRetryDelayMs = 1000;
 constexpr int kFlushDelayMs = 15000;
@@ -110,7 +107,7 @@ void ZRQuoteDataService::loadKlineSeries(const ZRKlineKey &key)
         fetchKlineGap(key.code, key.ktype, key.adjust, plan.num);
         break;
     default:
-        fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, kFullFetchAttempts);
+        fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, plan.num, kFullFetchAttempts);
         break;
     }
 }
@@ -177,14 +174,14 @@ std::optional<ZRKlineDiskRecord> ZRQuoteDataService::loadKlineFromDisk(const QSt
     return record;
 }
 
-void ZRQuoteDataService::fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust,
+void ZRQuoteDataService::fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num,
                                                  int attemptsLeft)
 {
     const ZRKlineKey key{code, type, adjust};
     if (!isKlineSubscribed(key))
         return;
     const quint64 generation = m_klineGenerations.value(key);
-    m_http->fetchKline(code, type, adjust, 0, kFullFetchBars, [this, key, generation, attemptsLeft](bool ok, ZRKlineData data) {
+    m_http->fetchKline(code, type, adjust, 0, num, [this, key, generation, num, attemptsLeft](bool ok, ZRKlineData data) {
         if (!isKlineGeneration(key, generation))
             return;
         if (ok) {
@@ -203,11 +200,11 @@ void ZRQuoteDataService::fetchKlineFullWithRetry(const QString &code, ZRKlineTyp
         retry->setSingleShot(true);
         retry->setInterval(kRetryDelayMs);
         m_klineRetryTimers.insert(retry);
-        QObject::connect(retry, &QTimer::timeout, [this, retry, key, generation, attemptsLeft] {
+        QObject::connect(retry, &QTimer::timeout, [this, retry, key, generation, num, attemptsLeft] {
             m_klineRetryTimers.remove(retry);
             retry->deleteLater();
             if (isKlineGeneration(key, generation))
-                fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, attemptsLeft - 1);
+                fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, num, attemptsLeft - 1);
         });
         retry->start();
     });
@@ -229,7 +226,7 @@ void ZRQuoteDataService::fetchKlineGap(const QString &code, ZRKlineType type, ZR
         }
         ZRLOG_WARN(Quote, "Kline gap fetch failed code={} ktype={} ok={} count={}", key.code, qint32(key.ktype), ok,
                    data.list.size());
-        fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, kFullFetchAttempts);
+        fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, ZRKlinePlan::kFullBars, kFullFetchAttempts);
     });
 }
 
@@ -430,11 +427,11 @@ void ZRQuoteDataService::persistKlineFullRefresh(const QString &code, ZRKlineTyp
     if (m_klineDiskStore->save(code, type, adjust, merged, data.power, true, first, last)) {
         ZRLOG_INFO(Quote, "[kline-cache] flushed code={} ktype={} adjust={} full=true bars={} costMs={}", code,
                    qint32(type), qint32(adjust), merged.size(), nowMs() - t0);
+        maybeEvictKlineCache(code);
     } else {
         ZRLOG_WARN(Quote, "[kline-cache] full refresh persist failed code={} ktype={} adjust={}", code, qint32(type),
                    qint32(adjust));
     }
-    maybeEvictKlineCache(code);
 }
 
 void ZRQuoteDataService::maybeEvictKlineCache(const QString &code)
@@ -456,6 +453,9 @@ void ZRQuoteDataService::ensureKlineDiskStore()
     m_klineDiskStore = std::make_unique<ZRKlineDiskStore>(
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::tempPath(),
         QString::fromLatin1(config.envKey()), QString::fromStdString(config.marketApiBaseUrl()));
+    // The first eviction walk waits its interval: opening the first chart
+    // does not scan the whole cache.
+    m_klineLastEvictionMs = nowMs();
 }
 
 void ZRQuoteDataService::clearKlineState()
