@@ -41,6 +41,11 @@ TEST_F(QuoteServiceTest, KlineSeriesLoadOnceAndLeaveWithTheirLastSubscriber)
     EXPECT_FALSE(service->getKline(kKlineCode, ZRKlineType::Day, ZRAdjustType::Forward).has_value());
     // Unknown subscribers and keys change nothing.
     service->unsubscribeKline(second, kKlineCode, {ZRKlineType::Week}, ZRAdjustType::Forward);
+    service->unsubscribeKline(second + 1, kKlineCode, {ZRKlineType::Day}, ZRAdjustType::Forward);
+    settle();
+    EXPECT_FALSE(service->getKline(kKlineCode, ZRKlineType::Week, ZRAdjustType::Forward).has_value());
+    EXPECT_FALSE(service->getKline(kKlineCode, ZRKlineType::Day, ZRAdjustType::Forward).has_value());
+    EXPECT_EQ(market.callsTo("/market/v1/kline").size(), 2);
 }
 
 TEST_F(QuoteServiceTest, KlineReplyAfterTheLastSubscriberLeftIsDropped)
