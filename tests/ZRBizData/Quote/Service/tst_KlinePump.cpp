@@ -320,6 +320,7 @@ TEST_F(KlinePumpTest, TheLastSubscriberLeavingWritesTheSeriesAtOnce)
     ZRTestLogCapture log;
     service->unsubscribeKline(second, kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
     EXPECT_TRUE(log.contains("[kline-cache] flushed code=hk00700 ktype=3 adjust=0 full=false")) << log.dump();
+    EXPECT_FALSE(log.contains("[kline-cache] hit")) << "reading the stored bars to merge into is no cache hit";
     const auto file = diskFile(ZRKlineType::Min1);
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(file->bars.last().time, nowMs + 60000);
