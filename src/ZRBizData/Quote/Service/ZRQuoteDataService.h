@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -280,7 +281,7 @@ private:
     quint64 m_klineLastGeneration = 0;
     ZRKlineFetchScheduler m_klineScheduler;
     QHash<ZRKlineKey, QTimer *> m_klineFallbackTimers; // owned
-    QSet<QTimer *> m_klineRetryTimers;                 // owned
+    QObject m_klineRetryContext; // delayed full-fetch retries go with the service
     quint64 m_klineQuoteSubscriberId = 0;              // holds "qt" of the codes with series
     QSet<QString> m_klineQuoteCodes;
     QHash<ZRKlineKey, qint64> m_klineLastFetchStart;   // ms since the epoch

@@ -26,6 +26,7 @@
 #include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Post/ZRPost.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -127,8 +128,6 @@ void ZRQuoteDataService::suspendKline()
     flushDirtyKlineBuckets();
     qDeleteAll(m_klineFallbackTimers);
     m_klineFallbackTimers.clear();
-    qDeleteAll(m_klineRetryTimers);
-    m_klineRetryTimers.clear();
     for (auto it = m_klineSubscribers.cbegin(); it != m_klineSubscribers.cend(); ++it) {
         if (!it->isEmpty())
             renewKlineGeneration(it.key());
@@ -196,17 +195,13 @@ void ZRQuoteDataService::fetchKlineFullWithRetry(const QString &code, ZRKlineTyp
             ensureKlineFallbackTimer(key);
             return;
         }
-        auto *retry = new QTimer;
-        retry->setSingleShot(true);
-        retry->setInterval(kRetryDelayMs);
-        m_klineRetryTimers.insert(retry);
-        QObject::connect(retry, &QTimer::timeout, [this, retry, key, generation, num, attemptsLeft] {
-            m_klineRetryTimers.remove(retry);
-            retry->deleteLater();
-            if (isKlineGeneration(key, generation))
-                fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, num, attemptsLeft - 1);
-        });
-        retry->start();
+        ZRPost::toMainDelay(
+            &m_klineRetryContext, kRetryDelayMs,
+            [this, key, generation, num, attemptsLeft] {
+                if (isKlineGeneration(key, generation))
+                    fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, num, attemptsLeft - 1);
+            },
+            "kline-retry");
     });
 }
 
@@ -476,8 +471,6 @@ void ZRQuoteDataService::shutdownKline()
     // teardown starts no timer.
     clearKlineState();
     m_klineFlushTimer.reset();
-    qDeleteAll(m_klineRetryTimers);
-    m_klineRetryTimers.clear();
 }
 
 void ZRQuoteDataService::requestKline(const QString &code, const QString &typeName, qint64 time, int count,
