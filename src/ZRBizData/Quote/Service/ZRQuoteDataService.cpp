@@ -134,6 +134,9 @@ void ZRQuoteDataService::onLogin()
             continue;
         pullDataByTopic(key.topic, key.code);
     }
+    // So do K-line series; after an earlier connect the reconnection loads them.
+    if (!m_push->hasEverConnected())
+        loadAwaitingKlineSeries();
 }
 
 void ZRQuoteDataService::onLogout()

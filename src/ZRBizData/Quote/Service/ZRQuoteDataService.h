@@ -235,10 +235,13 @@ private:
     void announceKline(const ZRKlineKey &key);
     // Seeds the bucket from disk and starts the planned fetch: none, the gap or the whole series.
     void loadKlineSeries(const ZRKlineKey &key);
+    // Logged in: loads every series that waits for a connect.
+    void loadAwaitingKlineSeries();
     // Answers and retries of the key's earlier requests change nothing any more.
     void renewKlineGeneration(const ZRKlineKey &key);
     // Before the push cache is emptied (log-out, reconnect): dirty buckets
-    // written, no K-line timer left, every series in a new generation.
+    // written, no fallback timer left, every series in a new generation and
+    // waiting for the next connect to load again.
     void suspendKline();
     std::optional<ZRKlineDiskRecord> loadKlineFromDisk(const QString &code, ZRKlineType type, ZRAdjustType adjust);
     void fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num,
@@ -279,6 +282,9 @@ private:
     QHash<ZRKlineKey, QSet<quint64>> m_klineSubscribers;
     QHash<ZRKlineKey, quint64> m_klineGenerations;
     quint64 m_klineLastGeneration = 0;
+    // Subscribed series whose first load waits for a connect: subscribed
+    // while logged out, or suspended by a log-out or reconnect.
+    QSet<ZRKlineKey> m_klineAwaitingLoad;
     ZRKlineFetchScheduler m_klineScheduler;
     QHash<ZRKlineKey, QTimer *> m_klineFallbackTimers; // owned
     QObject m_klineRetryContext; // delayed full-fetch retries go with the service

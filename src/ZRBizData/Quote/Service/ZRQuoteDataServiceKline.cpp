@@ -14,8 +14,9 @@
 // Each first subscription of a series starts a new generation of it: replies
 // and retries of an earlier one, once its last subscriber left, change nothing.
 // A log-out or reconnect empties the push cache, buckets included: changed
-// series are written first, every series gets a new generation, and on the
-// next connect those without a bucket load again as on a first subscription.
+// series are written first, every series gets a new generation and waits, as
+// one subscribed while logged out does, for the next connect (the first
+// login's, or a reconnection) to load again as on a first subscription.
 #include "ZRBizData/Quote/Cache/ZRQuoteCache.h"
 #include "ZRBizData/Quote/Http/ZRQuoteHttpManager.h"
 #include "ZRBizData/Quote/Kline/ZRKlineMerge.h"
@@ -85,8 +86,20 @@ void ZRQuoteDataService::subscribeKline(quint64 subscriberId, const QString &cod
         m_klineGenerations.insert(key, ++m_klineLastGeneration);
         m_klineScheduler.addKey(key);
         syncKlineQuoteSubscription(code);
-        loadKlineSeries(key);
+        if (m_loggedIn)
+            loadKlineSeries(key);
+        else
+            m_klineAwaitingLoad.insert(key); // fetched with the login's headers
     }
+}
+
+void ZRQuoteDataService::loadAwaitingKlineSeries()
+{
+    if (!m_loggedIn)
+        return;
+    const QSet<ZRKlineKey> keys = std::exchange(m_klineAwaitingLoad, {});
+    for (const ZRKlineKey &key : keys)
+        loadKlineSeries(key);
 }
 
 void ZRQuoteDataService::loadKlineSeries(const ZRKlineKey &key)
@@ -129,8 +142,11 @@ void ZRQuoteDataService::suspendKline()
     qDeleteAll(m_klineFallbackTimers);
     m_klineFallbackTimers.clear();
     for (auto it = m_klineSubscribers.cbegin(); it != m_klineSubscribers.cend(); ++it) {
-        if (!it->isEmpty())
-            renewKlineGeneration(it.key());
+        if (it->isEmpty())
+            continue;
+        renewKlineGeneration(it.key());
+        // Whether or not some other request fills its bucket meanwhile.
+        m_klineAwaitingLoad.insert(it.key());
     }
 }
 
@@ -147,6 +163,7 @@ void ZRQuoteDataService::unsubscribeKline(quint64 subscriberId, const QString &c
             continue;
         m_klineSubscribers.erase(it);
         m_klineGenerations.remove(key);
+        m_klineAwaitingLoad.remove(key);
         // Written first: giving up the code's last quote subscription below
         // drops everything cached for the code, these bars included.
         if (m_klineDirty.remove(key))
@@ -321,21 +338,11 @@ void ZRQuoteDataService::pollKlineAfterReconnect()
 {
     if (m_klineScheduler.activeCount() == 0)
         return;
-    // A series whose bucket went with the cache loads again as on its first
-    // subscription; polling it now would leave a chart of a few bars.
-    QList<ZRKlineKey> reload;
-    for (auto it = m_klineSubscribers.cbegin(); it != m_klineSubscribers.cend(); ++it) {
-        const ZRKlineKey &key = it.key();
-        if (!it->isEmpty() && !m_cache->getKline(key.code, key.ktype, key.adjust))
-            reload.append(key);
-    }
+    // A suspended series loads again as on its first subscription; polling it
+    // now would leave a chart of a few bars.
     ZRLOG_INFO(Quote, "[kline-fetch] trigger=reconnect keys={} reload={}", m_klineScheduler.activeCount(),
-               reload.size());
-    for (const ZRKlineKey &key : std::as_const(reload)) {
-        renewKlineGeneration(key);
-        removeKlineFallbackTimer(key);
-        loadKlineSeries(key);
-    }
+               m_loggedIn ? m_klineAwaitingLoad.size() : 0);
+    loadAwaitingKlineSeries();
     // Series still loading have no fallback timer and are not polled.
     m_klineScheduler.markAllDue();
     pumpKlineFetch();
@@ -460,6 +467,7 @@ void ZRQuoteDataService::clearKlineState()
     m_klineFallbackTimers.clear();
     m_klineSubscribers.clear();
     m_klineGenerations.clear();
+    m_klineAwaitingLoad.clear();
     m_klineScheduler.clear();
     m_klineQuoteCodes.clear();
     m_klineLastFetchStart.clear();

@@ -145,6 +145,7 @@ protected:
 
 TEST_F(KlinePumpTest, FirstSubscriptionFetchesTheWholeSeriesAndAReopenReadsItFromDisk)
 {
+    logIn();
     ZRTestLogCapture log;
     const quint64 id = service->generateSubscriberId();
     const qint64 before = QDateTime::currentSecsSinceEpoch();
@@ -175,6 +176,7 @@ TEST_F(KlinePumpTest, FirstSubscriptionFetchesTheWholeSeriesAndAReopenReadsItFro
 
     // A new service has the bars the moment it subscribes.
     restart(600000);
+    logIn();
     events.clear();
     service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
     const auto reopened = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
@@ -205,6 +207,7 @@ TEST_F(KlinePumpTest, FirstLoadFollowsTheAgeOfTheDiskCopy)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         restart(600000);
+        logIn();
         server.clearRequests();
         events.clear();
         const QList<ZRKlineItem> onDisk = minuteBars(nowMs - c.lastBarAgoMs, 20);
@@ -267,6 +270,7 @@ TEST_F(KlinePumpTest, PushesDuringAPollMakeExactlyOneMorePoll)
 TEST_F(KlinePumpTest, WithoutPushesTheFallbackTimerPolls)
 {
     restart(50);
+    logIn();
     writeDiskFile(ZRKlineType::Day, {ZRKlineItem{QDateTime::currentMSecsSinceEpoch(), 1, 2, 3, 1, 5, 10}}, 60);
     ZRTestLogCapture log;
     service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Day}, ZRAdjustType::None);
@@ -279,6 +283,7 @@ TEST_F(KlinePumpTest, WithoutPushesTheFallbackTimerPolls)
 TEST_F(KlinePumpTest, AFailedFullFetchIsRetriedThreeTimesThenPollingStarts)
 {
     restart(50);
+    logIn();
     market.failNext(kKlinePath, ZRTestMarketService::Failure::RpcError, 500, QStringLiteral("down"), 4);
     ZRTestLogCapture log;
     service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min5}, ZRAdjustType::None);
@@ -294,6 +299,7 @@ TEST_F(KlinePumpTest, AFailedFullFetchIsRetriedThreeTimesThenPollingStarts)
 TEST_F(KlinePumpTest, TheLastSubscriberLeavingWritesTheSeriesAtOnce)
 {
     restart(50);
+    logIn();
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     const QList<ZRKlineItem> onDisk = minuteBars(nowMs, 20);
     writeDiskFile(ZRKlineType::Min1, onDisk, 60);
@@ -341,6 +347,7 @@ TEST_F(KlinePumpTest, ClearingTheDiskCacheRemovesItsFiles)
 
 TEST_F(KlinePumpTest, ALateAnswerOfAnEarlierSubscriptionChangesNothing)
 {
+    logIn();
     // The first subscription's full fetch answers late with a bar of its own.
     enqueueKline({202612161200}, 1500);
     const quint64 id = service->generateSubscriberId();
@@ -501,4 +508,64 @@ TEST_F(KlinePumpTest, PushesDuringTheFirstLoadFetchNothing)
     push.pushObject(QStringLiteral("qt"), kCode, ZRTestPushServer::demoQuote(kCode, 2));
     ASSERT_TRUE(waitFor([&] { return klineRequests().size() == 2; }, kWaitMs));
     EXPECT_EQ(klineRequests()[1].value(QStringLiteral("num")).toInt(), 10);
+}
+
+TEST_F(KlinePumpTest, ASeriesSubscribedWhileLoggedOutLoadsWithTheLogin)
+{
+    constexpr int kFallbackMs = 100;
+    restart(kFallbackMs);
+    service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+
+    // Logged out: nothing is fetched, nor polled over many fallback intervals.
+    EXPECT_FALSE(waitFor([&] { return !klineRequests().isEmpty(); }, 10 * kFallbackMs));
+    EXPECT_FALSE(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None).has_value());
+
+    // The login loads the whole series with its headers, then polls it.
+    logIn({{QStringLiteral("X-session"), QStringLiteral("s-7")}});
+    ASSERT_TRUE(waitAnnounced(QStringLiteral("min1"), 1, {kCode}));
+    ASSERT_TRUE(waitFor([&] { return klineRequests().size() >= 2; }, kWaitMs));
+    const QList<QJsonObject> requests = klineRequests();
+    EXPECT_EQ(requests[0].value(QStringLiteral("num")).toInt(), 500);
+    EXPECT_EQ(requests[1].value(QStringLiteral("num")).toInt(), 10);
+    for (const ZRTestHttpRequest &r : server.requests()) {
+        if (r.path == kKlinePath) {
+            EXPECT_EQ(r.header("X-session"), "s-7");
+        }
+    }
+    EXPECT_EQ(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None)->list.size(), 500);
+}
+
+// A chart that asks for bars as soon as the next login's headers are in
+// fills the series' bucket before the channel is back: the series loads and
+// is polled all the same.
+TEST_F(KlinePumpTest, ABucketFilledBetweenLogOutAndReconnectionStillLoadsAndPolls)
+{
+    constexpr int kFallbackMs = 100;
+    restart(kFallbackMs);
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    writeDiskFile(ZRKlineType::Min1, minuteBars(nowMs, 20), 60);
+    logIn();
+    service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+    ASSERT_TRUE(waitFor([&] { return !klineRequests().isEmpty(); }, kWaitMs));
+
+    service->onLogout();
+    ASSERT_FALSE(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None).has_value());
+    const QMap<QString, QString> headers{{QStringLiteral("X-session"), QStringLiteral("s-2")}};
+    service->setRequestHeaders(headers);
+    enqueueKline({nowMs + 60000});
+    bool answered = false;
+    service->requestKline(kCode, QStringLiteral("min1"), 0, 10, [&](bool ok, const ZRKlineData &) { answered = ok; },
+                          false, ZRAdjustType::None);
+    ASSERT_TRUE(waitFor([&] { return answered; }, kWaitMs));
+    ASSERT_TRUE(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None).has_value());
+
+    ZRTestLogCapture log;
+    server.clearRequests();
+    logIn(headers);
+    ASSERT_TRUE(waitFor([&] { return klineRequests().size() >= 2; }, kWaitMs)) << log.dump();
+    for (const QJsonObject &r : klineRequests())
+        EXPECT_EQ(r.value(QStringLiteral("num")).toInt(), 10) << "the disk copy is current: polls only";
+    EXPECT_TRUE(log.contains("[kline-fetch] trigger=reconnect keys=1 reload=1")) << log.dump();
+    EXPECT_TRUE(log.contains("[kline-cache] plan code=hk00700 ktype=3 adjust=0 fromDisk=true")) << log.dump();
+    EXPECT_GE(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None)->list.size(), 20);
 }

@@ -20,6 +20,7 @@ QDate dateOf(qint64 yyyyMMdd)
 
 TEST_F(QuoteServiceTest, KlineSeriesLoadOnceAndLeaveWithTheirLastSubscriber)
 {
+    logIn();
     const quint64 first = service->generateSubscriberId();
     const quint64 second = service->generateSubscriberId();
     const QList<ZRKlineType> types{ZRKlineType::Day, ZRKlineType::Min5};
@@ -50,6 +51,7 @@ TEST_F(QuoteServiceTest, KlineSeriesLoadOnceAndLeaveWithTheirLastSubscriber)
 
 TEST_F(QuoteServiceTest, KlineReplyAfterTheLastSubscriberLeftIsDropped)
 {
+    logIn();
     const quint64 id = service->generateSubscriberId();
     service->subscribeKline(id, kKlineCode, {ZRKlineType::Week}, ZRAdjustType::None);
     service->unsubscribeKline(id, kKlineCode, {ZRKlineType::Week}, ZRAdjustType::None);
