@@ -247,6 +247,9 @@ private:
     void fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num,
                                  int attemptsLeft);
     void fetchKlineGap(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num);
+    // Whether bars of this power may merge into the series' bucket; when the
+    // price scale changed, the series loads again in full instead.
+    bool acceptKlinePower(const ZRKlineKey &key, qint32 power);
     void ensureKlineFallbackTimer(const ZRKlineKey &key);
     void removeKlineFallbackTimer(const ZRKlineKey &key);
     bool isKlineFetchThrottled(const ZRKlineKey &key, qint64 nowMs) const;

@@ -230,6 +230,8 @@ void ZRQuoteDataService::fetchKlineGap(const QString &code, ZRKlineType type, ZR
         if (!isKlineGeneration(key, generation))
             return;
         if (ok && !data.list.isEmpty()) {
+            if (!acceptKlinePower(key, data.power))
+                return;
             m_cache->mergeKlineBars(key.code, key.ktype, key.adjust, data.list);
             markKlineDirty(key);
             announceKline(key);
@@ -240,6 +242,19 @@ void ZRQuoteDataService::fetchKlineGap(const QString &code, ZRKlineType type, ZR
                    data.list.size());
         fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, ZRKlinePlan::kFullBars, kFullFetchAttempts);
     });
+}
+
+bool ZRQuoteDataService::acceptKlinePower(const ZRKlineKey &key, qint32 power)
+{
+    const std::optional<ZRKlineData> bucket = m_cache->getKline(key.code, key.ktype, key.adjust);
+    if (power <= 0 || !bucket || bucket->power <= 0 || bucket->power == power)
+        return true;
+    ZRLOG_WARN(Quote, "[kline-fetch] price scale changed code={} ktype={} adjust={} power={} -> {}: full fetch",
+               key.code, qint32(key.ktype), qint32(key.adjust), bucket->power, power);
+    // Loading again: no poll until the whole series is back.
+    removeKlineFallbackTimer(key);
+    fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, ZRKlinePlan::kFullBars, kFullFetchAttempts);
+    return false;
 }
 
 void ZRQuoteDataService::ensureKlineFallbackTimer(const ZRKlineKey &key)
@@ -294,9 +309,11 @@ void ZRQuoteDataService::startKlineFetch(const ZRKlineKey &key)
                         "power={}",
                         key.code, data.list.size(), data.list.last().time, data.list.last().close,
                         quote ? quote->price : 0, quote ? quote->qtTime : 0, data.power);
-            m_cache->mergeKlineBars(key.code, key.ktype, key.adjust, data.list);
-            markKlineDirty(key);
-            announceKline(key);
+            if (acceptKlinePower(key, data.power)) {
+                m_cache->mergeKlineBars(key.code, key.ktype, key.adjust, data.list);
+                markKlineDirty(key);
+                announceKline(key);
+            }
         } else {
             ZRLOG_WARN(Quote, "Kline poll empty/fail code={} ktype={} ok={} count={}", key.code, qint32(key.ktype), ok,
                        data.list.size());

@@ -113,7 +113,7 @@ protected:
     }
 
     // A K-line answer of the platform's form with bars at these times.
-    static QByteArray klineReply(const QList<qint64> &times)
+    static QByteArray klineReply(const QList<qint64> &times, int power)
     {
         QJsonArray data;
         for (qint64 t : times) {
@@ -122,7 +122,7 @@ protected:
                                     {QStringLiteral("low"), 1}, {QStringLiteral("vol"), 5},
                                     {QStringLiteral("turnover"), 10}});
         }
-        const QJsonObject result{{QStringLiteral("power"), kPower}, {QStringLiteral("total"), data.size()},
+        const QJsonObject result{{QStringLiteral("power"), power}, {QStringLiteral("total"), data.size()},
                                  {QStringLiteral("data"), data}};
         return QJsonDocument(QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                                          {QStringLiteral("id"), 1},
@@ -131,10 +131,10 @@ protected:
     }
 
     // The platform's next K-line answer: bars at these times, after a delay.
-    void enqueueKline(const QList<qint64> &times, int delayMs = 0)
+    void enqueueKline(const QList<qint64> &times, int delayMs = 0, int power = kPower)
     {
         ZRTestHttpReply reply;
-        reply.body = klineReply(times);
+        reply.body = klineReply(times, power);
         reply.headers = {{"Content-Type", "application/json"}};
         reply.delayMs = delayMs;
         server.enqueue(reply, kKlinePath);
@@ -568,4 +568,54 @@ TEST_F(KlinePumpTest, ABucketFilledBetweenLogOutAndReconnectionStillLoadsAndPoll
     EXPECT_TRUE(log.contains("[kline-fetch] trigger=reconnect keys=1 reload=1")) << log.dump();
     EXPECT_TRUE(log.contains("[kline-cache] plan code=hk00700 ktype=3 adjust=0 fromDisk=true")) << log.dump();
     EXPECT_GE(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None)->list.size(), 20);
+}
+
+// Gap and poll answers at another price scale are not mixed into the
+// series: the whole series is fetched again at the new scale.
+TEST_F(KlinePumpTest, BarsOfAnotherPriceScaleReloadTheWholeSeries)
+{
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    struct Case
+    {
+        const char *name;
+        qint64 ageSec;
+        qint64 lastBarAgoMs;
+        int firstNum;
+    };
+    const Case cases[] = {
+        {"gap", 3600, 30 * 60000 + 30000, 40},
+        {"poll", 60, 0, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(600000);
+        logIn();
+        server.clearRequests();
+        writeDiskFile(ZRKlineType::Min1, minuteBars(nowMs - c.lastBarAgoMs, 20), c.ageSec);
+        const qint64 foreign = nowMs + 60000;
+        enqueueKline({foreign}, 0, kPower + 1);
+        ZRTestLogCapture log;
+        service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+        if (c.firstNum == 10) {
+            ASSERT_TRUE(waitFor([&] { return push.isSubscribed(QStringLiteral("qt"), kCode); }, kWaitMs));
+            push.pushObject(QStringLiteral("qt"), kCode, ZRTestPushServer::demoQuote(kCode, 1));
+        }
+
+        ASSERT_TRUE(waitFor([&] { return klineRequests().size() >= 2; }, kWaitMs)) << log.dump();
+        const QList<QJsonObject> requests = klineRequests();
+        EXPECT_EQ(requests[0].value(QStringLiteral("num")).toInt(), c.firstNum);
+        EXPECT_EQ(requests[1].value(QStringLiteral("num")).toInt(), 500);
+        std::optional<ZRKlineData> bars;
+        ASSERT_TRUE(waitFor([&] {
+            bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
+            return bars && bars->list.size() == 500;
+        }, kWaitMs));
+        EXPECT_EQ(bars->power, kPower);
+        const auto file = diskFile(ZRKlineType::Min1);
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->header.power, kPower);
+        for (const ZRKlineItem &bar : bars->list + file->bars)
+            ASSERT_NE(bar.time, foreign) << "a bar of the other scale was kept";
+        EXPECT_TRUE(log.contains("price scale changed code=hk00700 ktype=3 adjust=0 power=3 -> 4")) << log.dump();
+    }
 }
