@@ -26,7 +26,6 @@ public:
     struct Slot
     {
         int slot;
-        const char *operation;
         bool post;
         const char *path;
         Args args;

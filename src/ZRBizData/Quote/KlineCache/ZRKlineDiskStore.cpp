@@ -31,12 +31,24 @@ qint64 nowSec()
     return QDateTime::currentSecsSinceEpoch();
 }
 
-std::optional<ZRKlineFileContents> readFile(const QString &path)
+struct KlineFileRead
 {
+    bool opened = false;
+    qint64 bytes = 0;
+    std::optional<ZRKlineFileContents> contents; // none when unparsable or too large
+};
+
+KlineFileRead readKlineFile(const QString &path)
+{
+    KlineFileRead read;
     QFile file(path);
-    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return zrDecodeKlineFile(file.readAll());
+    if (!file.open(QIODevice::ReadOnly))
+        return read;
+    read.opened = true;
+    read.bytes = file.size();
+    if (read.bytes <= kMaxFileBytes)
+        read.contents = zrDecodeKlineFile(file.readAll());
+    return read;
 }
 
 // The path with links resolved; empty when it does not exist.
@@ -96,22 +108,30 @@ QString ZRKlineDiskStore::indexKey(const QString &code, ZRKlineType ktype, ZRAdj
 std::optional<ZRKlineDiskRecord> ZRKlineDiskStore::loadWithMeta(const QString &code, ZRKlineType ktype,
                                                                 ZRAdjustType adjust, int expectedPower)
 {
+    std::optional<ZRKlineDiskRecord> record = read(code, ktype, adjust, expectedPower);
+    if (record) {
+        ZRLOG_INFO(Quote, "[kline-cache] hit code={} ktype={} adjust={} bars={} power={} ageSec={}", code,
+                   qint32(ktype), qint32(adjust), record->data.list.size(), record->data.power,
+                   nowSec() - record->savedAtSec);
+    }
+    return record;
+}
+
+std::optional<ZRKlineDiskRecord> ZRKlineDiskStore::read(const QString &code, ZRKlineType ktype, ZRAdjustType adjust,
+                                                        int expectedPower)
+{
     const QString path = filePathFor(code, ktype, adjust);
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
+    KlineFileRead file = readKlineFile(path);
+    if (!file.opened) {
         ZRLOG_WARN(Quote, "[kline-cache] miss(unreadable) code={} path={}", code, path);
         return std::nullopt;
     }
-    const qint64 size = file.size();
-    std::optional<ZRKlineFileContents> contents;
-    if (size <= kMaxFileBytes)
-        contents = zrDecodeKlineFile(file.readAll());
-    file.close();
+    std::optional<ZRKlineFileContents> &contents = file.contents;
     if (!contents || contents->bars.isEmpty()) {
         ZRLOG_WARN(Quote, "[kline-cache] miss(unparsable) code={} ktype={} adjust={} bytes={}", code, qint32(ktype),
-                   qint32(adjust), size);
+                   qint32(adjust), file.bytes);
         return std::nullopt;
     }
 
@@ -144,15 +164,13 @@ std::optional<ZRKlineDiskRecord> ZRKlineDiskStore::loadWithMeta(const QString &c
     record.savedAtSec = h.savedAtSec;
     record.fullFromTime = h.fullFromTime;
     record.fullToTime = h.fullToTime;
-    ZRLOG_INFO(Quote, "[kline-cache] hit code={} ktype={} adjust={} bars={} power={} ageSec={}", code, qint32(ktype),
-               qint32(adjust), record.data.list.size(), h.power, nowSec() - h.savedAtSec);
     return record;
 }
 
 std::optional<ZRKlineData> ZRKlineDiskStore::load(const QString &code, ZRKlineType ktype, ZRAdjustType adjust,
                                                   int expectedPower)
 {
-    std::optional<ZRKlineDiskRecord> record = loadWithMeta(code, ktype, adjust, expectedPower);
+    std::optional<ZRKlineDiskRecord> record = read(code, ktype, adjust, expectedPower);
     if (!record)
         return std::nullopt;
     return std::move(record->data);
@@ -181,7 +199,7 @@ bool ZRKlineDiskStore::save(const QString &code, ZRKlineType ktype, ZRAdjustType
     if (full) {
         header.fullFromTime = fullFromTime;
         header.fullToTime = fullToTime;
-    } else if (const std::optional<ZRKlineFileContents> old = readFile(path)) {
+    } else if (const std::optional<ZRKlineFileContents> old = readKlineFile(path).contents) {
         // Only a full refresh renews the age the fetch planning counts from.
         if (old->header.savedAtSec >= 1)
             header.savedAtSec = old->header.savedAtSec;

@@ -53,9 +53,12 @@ public:
     static QString chooseRoot(const QString &preferredBase, const QString &tempBase, bool *degraded);
 
     // The series of the file when it is this store's and, for expectedPower
-    // of at least 1, has that power. A missing file is a silent miss.
+    // of at least 1, has that power; a hit is logged. A missing file is a
+    // silent miss.
     std::optional<ZRKlineDiskRecord> loadWithMeta(const QString &code, ZRKlineType ktype, ZRAdjustType adjust,
                                                   int expectedPower);
+    // As loadWithMeta, the bars only and no hit logged (the read before a
+    // write merges into the stored bars).
     std::optional<ZRKlineData> load(const QString &code, ZRKlineType ktype, ZRAdjustType adjust, int expectedPower);
 
     // Writes exactly these bars, sorted by time. A full save records its range
@@ -85,6 +88,10 @@ public:
     bool degraded() const { return m_degraded; }
 
 private:
+    // loadWithMeta without the hit line.
+    std::optional<ZRKlineDiskRecord> read(const QString &code, ZRKlineType ktype, ZRAdjustType adjust,
+                                          int expectedPower);
+
     QString m_root;
     QString m_env;
     QString m_baseUrl;

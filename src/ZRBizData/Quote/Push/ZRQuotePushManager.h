@@ -68,6 +68,8 @@ public:
     void setQuotePushListener(std::function<void(const QStringList &)> listener);
     // Called after every reconnection.
     void setReconnectListener(std::function<void()> listener);
+    // Whether the channel connected once: from then on every connect is a reconnection.
+    bool hasEverConnected() const { return m_hasEverConnected; }
     void pushEventAggregate(const QString &topic, EnPushEventSrc source, const QStringList &codes,
                             quint64 subscriberId);
     void onMarketStatusWritten(const QString &market);

@@ -37,7 +37,6 @@ void ZRKlineFetchScheduler::markDueByCodes(const QStringList &codes)
 
 void ZRKlineFetchScheduler::markAllDue()
 {
-    m_inFlight.clear();
     m_pending.unite(m_active);
 }
 

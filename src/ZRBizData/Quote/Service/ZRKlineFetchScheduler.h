@@ -23,7 +23,7 @@ public:
     void removeKey(const ZRKlineKey &key);
     // Every active key of these codes becomes pending, also those in flight.
     void markDueByCodes(const QStringList &codes);
-    // Nothing is in flight any more and every active key is pending.
+    // Every active key is pending, also those in flight.
     void markAllDue();
     // The pending keys not in flight, in key order, moved to in flight.
     QList<ZRKlineKey> takeDue();

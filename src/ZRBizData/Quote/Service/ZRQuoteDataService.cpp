@@ -127,9 +127,16 @@ void ZRQuoteDataService::onLogin()
             ZRLOG_INFO(Quote, "PC push subscribed (topic={}, account level)", topic);
     }
 
-    // Keys subscribed before the login get their first snapshot now.
-    for (const ZRPushSubKey &key : m_push->wantedKeys())
+    // Keys subscribed before the login get their first snapshot now; the
+    // status of these markets is on its way already.
+    for (const ZRPushSubKey &key : m_push->wantedKeys()) {
+        if (key.topic == QLatin1StringView("mkt") && statusMarkets().contains(key.code))
+            continue;
         pullDataByTopic(key.topic, key.code);
+    }
+    // So do K-line series; after an earlier connect the reconnection loads them.
+    if (!m_push->hasEverConnected())
+        loadAwaitingKlineSeries();
 }
 
 void ZRQuoteDataService::onLogout()

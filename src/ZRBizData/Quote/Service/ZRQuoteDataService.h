@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -234,14 +235,21 @@ private:
     void announceKline(const ZRKlineKey &key);
     // Seeds the bucket from disk and starts the planned fetch: none, the gap or the whole series.
     void loadKlineSeries(const ZRKlineKey &key);
+    // Logged in: loads every series that waits for a connect.
+    void loadAwaitingKlineSeries();
     // Answers and retries of the key's earlier requests change nothing any more.
     void renewKlineGeneration(const ZRKlineKey &key);
     // Before the push cache is emptied (log-out, reconnect): dirty buckets
-    // written, no K-line timer left, every series in a new generation.
+    // written, no fallback timer left, every series in a new generation and
+    // waiting for the next connect to load again.
     void suspendKline();
     std::optional<ZRKlineDiskRecord> loadKlineFromDisk(const QString &code, ZRKlineType type, ZRAdjustType adjust);
-    void fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust, int attemptsLeft);
+    void fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num,
+                                 int attemptsLeft);
     void fetchKlineGap(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num);
+    // Whether bars of this power may merge into the series' bucket; when the
+    // price scale changed, the series loads again in full instead.
+    bool acceptKlinePower(const ZRKlineKey &key, qint32 power);
     void ensureKlineFallbackTimer(const ZRKlineKey &key);
     void removeKlineFallbackTimer(const ZRKlineKey &key);
     bool isKlineFetchThrottled(const ZRKlineKey &key, qint64 nowMs) const;
@@ -275,12 +283,14 @@ private:
     QMap<QString, QString> m_requestHeaders;
     qint32 m_headerLanguage = -1;
     QHash<ZRKlineKey, QSet<quint64>> m_klineSubscribers;
-    QHash<quint64, QSet<ZRKlineKey>> m_klineKeysBySubscriber;
     QHash<ZRKlineKey, quint64> m_klineGenerations;
     quint64 m_klineLastGeneration = 0;
+    // Subscribed series whose first load waits for a connect: subscribed
+    // while logged out, or suspended by a log-out or reconnect.
+    QSet<ZRKlineKey> m_klineAwaitingLoad;
     ZRKlineFetchScheduler m_klineScheduler;
     QHash<ZRKlineKey, QTimer *> m_klineFallbackTimers; // owned
-    QSet<QTimer *> m_klineRetryTimers;                 // owned
+    QObject m_klineRetryContext; // delayed full-fetch retries go with the service
     quint64 m_klineQuoteSubscriberId = 0;              // holds "qt" of the codes with series
     QSet<QString> m_klineQuoteCodes;
     QHash<ZRKlineKey, qint64> m_klineLastFetchStart;   // ms since the epoch

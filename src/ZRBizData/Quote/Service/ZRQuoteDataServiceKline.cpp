@@ -14,8 +14,9 @@
 // Each first subscription of a series starts a new generation of it: replies
 // and retries of an earlier one, once its last subscriber left, change nothing.
 // A log-out or reconnect empties the push cache, buckets included: changed
-// series are written first, every series gets a new generation, and on the
-// next connect those without a bucket load again as on a first subscription.
+// series are written first, every series gets a new generation and waits, as
+// one subscribed while logged out does, for the next connect (the first
+// login's, or a reconnection) to load again as on a first subscription.
 #include "ZRBizData/Quote/Cache/ZRQuoteCache.h"
 #include "ZRBizData/Quote/Http/ZRQuoteHttpManager.h"
 #include "ZRBizData/Quote/Kline/ZRKlineMerge.h"
@@ -26,17 +27,15 @@
 #include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Post/ZRPost.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <limits>
-
 namespace {
 
-constexpr int kFullFetchBars = 500;
 constexpr int kFullFetchAttempts = 3;
 constexpr int kRetryDelayMs = 1000;
 constexpr int kFlushDelayMs = 15000;
@@ -81,15 +80,26 @@ void ZRQuoteDataService::subscribeKline(quint64 subscriberId, const QString &cod
         const ZRKlineKey key{code, type, adjust};
         const bool isNew = !isKlineSubscribed(key);
         m_klineSubscribers[key].insert(subscriberId);
-        m_klineKeysBySubscriber[subscriberId].insert(key);
         if (!isNew)
             continue; // later subscribers read what the first one's fetches bring
 
         m_klineGenerations.insert(key, ++m_klineLastGeneration);
         m_klineScheduler.addKey(key);
         syncKlineQuoteSubscription(code);
-        loadKlineSeries(key);
+        if (m_loggedIn)
+            loadKlineSeries(key);
+        else
+            m_klineAwaitingLoad.insert(key); // fetched with the login's headers
     }
+}
+
+void ZRQuoteDataService::loadAwaitingKlineSeries()
+{
+    if (!m_loggedIn)
+        return;
+    const QSet<ZRKlineKey> keys = std::exchange(m_klineAwaitingLoad, {});
+    for (const ZRKlineKey &key : keys)
+        loadKlineSeries(key);
 }
 
 void ZRQuoteDataService::loadKlineSeries(const ZRKlineKey &key)
@@ -111,7 +121,7 @@ void ZRQuoteDataService::loadKlineSeries(const ZRKlineKey &key)
         fetchKlineGap(key.code, key.ktype, key.adjust, plan.num);
         break;
     default:
-        fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, kFullFetchAttempts);
+        fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, plan.num, kFullFetchAttempts);
         break;
     }
 }
@@ -131,11 +141,12 @@ void ZRQuoteDataService::suspendKline()
     flushDirtyKlineBuckets();
     qDeleteAll(m_klineFallbackTimers);
     m_klineFallbackTimers.clear();
-    qDeleteAll(m_klineRetryTimers);
-    m_klineRetryTimers.clear();
     for (auto it = m_klineSubscribers.cbegin(); it != m_klineSubscribers.cend(); ++it) {
-        if (!it->isEmpty())
-            renewKlineGeneration(it.key());
+        if (it->isEmpty())
+            continue;
+        renewKlineGeneration(it.key());
+        // Whether or not some other request fills its bucket meanwhile.
+        m_klineAwaitingLoad.insert(it.key());
     }
 }
 
@@ -148,16 +159,11 @@ void ZRQuoteDataService::unsubscribeKline(quint64 subscriberId, const QString &c
         if (it == m_klineSubscribers.end())
             continue;
         it->remove(subscriberId);
-        auto keys = m_klineKeysBySubscriber.find(subscriberId);
-        if (keys != m_klineKeysBySubscriber.end()) {
-            keys->remove(key);
-            if (keys->isEmpty())
-                m_klineKeysBySubscriber.erase(keys);
-        }
         if (!it->isEmpty())
             continue;
         m_klineSubscribers.erase(it);
         m_klineGenerations.remove(key);
+        m_klineAwaitingLoad.remove(key);
         // Written first: giving up the code's last quote subscription below
         // drops everything cached for the code, these bars included.
         if (m_klineDirty.remove(key))
@@ -184,14 +190,14 @@ std::optional<ZRKlineDiskRecord> ZRQuoteDataService::loadKlineFromDisk(const QSt
     return record;
 }
 
-void ZRQuoteDataService::fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust,
+void ZRQuoteDataService::fetchKlineFullWithRetry(const QString &code, ZRKlineType type, ZRAdjustType adjust, int num,
                                                  int attemptsLeft)
 {
     const ZRKlineKey key{code, type, adjust};
     if (!isKlineSubscribed(key))
         return;
     const quint64 generation = m_klineGenerations.value(key);
-    m_http->fetchKline(code, type, adjust, 0, kFullFetchBars, [this, key, generation, attemptsLeft](bool ok, ZRKlineData data) {
+    m_http->fetchKline(code, type, adjust, 0, num, [this, key, generation, num, attemptsLeft](bool ok, ZRKlineData data) {
         if (!isKlineGeneration(key, generation))
             return;
         if (ok) {
@@ -206,17 +212,13 @@ void ZRQuoteDataService::fetchKlineFullWithRetry(const QString &code, ZRKlineTyp
             ensureKlineFallbackTimer(key);
             return;
         }
-        auto *retry = new QTimer;
-        retry->setSingleShot(true);
-        retry->setInterval(kRetryDelayMs);
-        m_klineRetryTimers.insert(retry);
-        QObject::connect(retry, &QTimer::timeout, [this, retry, key, generation, attemptsLeft] {
-            m_klineRetryTimers.remove(retry);
-            retry->deleteLater();
-            if (isKlineGeneration(key, generation))
-                fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, attemptsLeft - 1);
-        });
-        retry->start();
+        ZRPost::toMainDelay(
+            &m_klineRetryContext, kRetryDelayMs,
+            [this, key, generation, num, attemptsLeft] {
+                if (isKlineGeneration(key, generation))
+                    fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, num, attemptsLeft - 1);
+            },
+            "kline-retry");
     });
 }
 
@@ -228,6 +230,8 @@ void ZRQuoteDataService::fetchKlineGap(const QString &code, ZRKlineType type, ZR
         if (!isKlineGeneration(key, generation))
             return;
         if (ok && !data.list.isEmpty()) {
+            if (!acceptKlinePower(key, data.power))
+                return;
             m_cache->mergeKlineBars(key.code, key.ktype, key.adjust, data.list);
             markKlineDirty(key);
             announceKline(key);
@@ -236,8 +240,21 @@ void ZRQuoteDataService::fetchKlineGap(const QString &code, ZRKlineType type, ZR
         }
         ZRLOG_WARN(Quote, "Kline gap fetch failed code={} ktype={} ok={} count={}", key.code, qint32(key.ktype), ok,
                    data.list.size());
-        fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, kFullFetchAttempts);
+        fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, ZRKlinePlan::kFullBars, kFullFetchAttempts);
     });
+}
+
+bool ZRQuoteDataService::acceptKlinePower(const ZRKlineKey &key, qint32 power)
+{
+    const std::optional<ZRKlineData> bucket = m_cache->getKline(key.code, key.ktype, key.adjust);
+    if (power <= 0 || !bucket || bucket->power <= 0 || bucket->power == power)
+        return true;
+    ZRLOG_WARN(Quote, "[kline-fetch] price scale changed code={} ktype={} adjust={} power={} -> {}: full fetch",
+               key.code, qint32(key.ktype), qint32(key.adjust), bucket->power, power);
+    // Loading again: no poll until the whole series is back.
+    removeKlineFallbackTimer(key);
+    fetchKlineFullWithRetry(key.code, key.ktype, key.adjust, ZRKlinePlan::kFullBars, kFullFetchAttempts);
+    return false;
 }
 
 void ZRQuoteDataService::ensureKlineFallbackTimer(const ZRKlineKey &key)
@@ -292,9 +309,11 @@ void ZRQuoteDataService::startKlineFetch(const ZRKlineKey &key)
                         "power={}",
                         key.code, data.list.size(), data.list.last().time, data.list.last().close,
                         quote ? quote->price : 0, quote ? quote->qtTime : 0, data.power);
-            m_cache->mergeKlineBars(key.code, key.ktype, key.adjust, data.list);
-            markKlineDirty(key);
-            announceKline(key);
+            if (acceptKlinePower(key, data.power)) {
+                m_cache->mergeKlineBars(key.code, key.ktype, key.adjust, data.list);
+                markKlineDirty(key);
+                announceKline(key);
+            }
         } else {
             ZRLOG_WARN(Quote, "Kline poll empty/fail code={} ktype={} ok={} count={}", key.code, qint32(key.ktype), ok,
                        data.list.size());
@@ -336,21 +355,11 @@ void ZRQuoteDataService::pollKlineAfterReconnect()
 {
     if (m_klineScheduler.activeCount() == 0)
         return;
-    // A series whose bucket went with the cache loads again as on its first
-    // subscription; polling it now would leave a chart of a few bars.
-    QList<ZRKlineKey> reload;
-    for (auto it = m_klineSubscribers.cbegin(); it != m_klineSubscribers.cend(); ++it) {
-        const ZRKlineKey &key = it.key();
-        if (!it->isEmpty() && !m_cache->getKline(key.code, key.ktype, key.adjust))
-            reload.append(key);
-    }
+    // A suspended series loads again as on its first subscription; polling it
+    // now would leave a chart of a few bars.
     ZRLOG_INFO(Quote, "[kline-fetch] trigger=reconnect keys={} reload={}", m_klineScheduler.activeCount(),
-               reload.size());
-    for (const ZRKlineKey &key : std::as_const(reload)) {
-        renewKlineGeneration(key);
-        removeKlineFallbackTimer(key);
-        loadKlineSeries(key);
-    }
+               m_loggedIn ? m_klineAwaitingLoad.size() : 0);
+    loadAwaitingKlineSeries();
     // Series still loading have no fallback timer and are not polled.
     m_klineScheduler.markAllDue();
     pumpKlineFetch();
@@ -437,11 +446,11 @@ void ZRQuoteDataService::persistKlineFullRefresh(const QString &code, ZRKlineTyp
     if (m_klineDiskStore->save(code, type, adjust, merged, data.power, true, first, last)) {
         ZRLOG_INFO(Quote, "[kline-cache] flushed code={} ktype={} adjust={} full=true bars={} costMs={}", code,
                    qint32(type), qint32(adjust), merged.size(), nowMs() - t0);
+        maybeEvictKlineCache(code);
     } else {
         ZRLOG_WARN(Quote, "[kline-cache] full refresh persist failed code={} ktype={} adjust={}", code, qint32(type),
                    qint32(adjust));
     }
-    maybeEvictKlineCache(code);
 }
 
 void ZRQuoteDataService::maybeEvictKlineCache(const QString &code)
@@ -463,6 +472,9 @@ void ZRQuoteDataService::ensureKlineDiskStore()
     m_klineDiskStore = std::make_unique<ZRKlineDiskStore>(
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::tempPath(),
         QString::fromLatin1(config.envKey()), QString::fromStdString(config.marketApiBaseUrl()));
+    // The first eviction walk waits its interval: opening the first chart
+    // does not scan the whole cache.
+    m_klineLastEvictionMs = nowMs();
 }
 
 void ZRQuoteDataService::clearKlineState()
@@ -471,8 +483,8 @@ void ZRQuoteDataService::clearKlineState()
     qDeleteAll(m_klineFallbackTimers);
     m_klineFallbackTimers.clear();
     m_klineSubscribers.clear();
-    m_klineKeysBySubscriber.clear();
     m_klineGenerations.clear();
+    m_klineAwaitingLoad.clear();
     m_klineScheduler.clear();
     m_klineQuoteCodes.clear();
     m_klineLastFetchStart.clear();
@@ -484,8 +496,6 @@ void ZRQuoteDataService::shutdownKline()
     // teardown starts no timer.
     clearKlineState();
     m_klineFlushTimer.reset();
-    qDeleteAll(m_klineRetryTimers);
-    m_klineRetryTimers.clear();
 }
 
 void ZRQuoteDataService::requestKline(const QString &code, const QString &typeName, qint64 time, int count,

@@ -59,11 +59,16 @@ TEST(KlineFetchScheduler, ClaimRequeueAndRemoval)
     EXPECT_FALSE(s.isInFlight(a));
     EXPECT_TRUE(s.isPending(a));
 
-    // markAllDue forgets what is in flight.
+    // markAllDue keeps what is in flight there: its next poll waits until
+    // the running one finished, so two never overlap.
     EXPECT_EQ(s.takeDue(), QList<ZRKlineKey>{a});
     s.markAllDue();
-    EXPECT_FALSE(s.isInFlight(a));
+    EXPECT_TRUE(s.isInFlight(a));
     EXPECT_TRUE(s.isPending(a));
+    EXPECT_TRUE(s.takeDue().isEmpty());
+    s.finish(a);
+    EXPECT_EQ(s.takeDue(), QList<ZRKlineKey>{a});
+    s.finish(a);
 
     EXPECT_TRUE(s.hasKeysForCode(QStringLiteral("hk00700")));
     s.removeKey(a);

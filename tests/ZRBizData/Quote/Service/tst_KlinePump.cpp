@@ -113,7 +113,7 @@ protected:
     }
 
     // A K-line answer of the platform's form with bars at these times.
-    static QByteArray klineReply(const QList<qint64> &times)
+    static QByteArray klineReply(const QList<qint64> &times, int power)
     {
         QJsonArray data;
         for (qint64 t : times) {
@@ -122,7 +122,7 @@ protected:
                                     {QStringLiteral("low"), 1}, {QStringLiteral("vol"), 5},
                                     {QStringLiteral("turnover"), 10}});
         }
-        const QJsonObject result{{QStringLiteral("power"), kPower}, {QStringLiteral("total"), data.size()},
+        const QJsonObject result{{QStringLiteral("power"), power}, {QStringLiteral("total"), data.size()},
                                  {QStringLiteral("data"), data}};
         return QJsonDocument(QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                                          {QStringLiteral("id"), 1},
@@ -131,10 +131,10 @@ protected:
     }
 
     // The platform's next K-line answer: bars at these times, after a delay.
-    void enqueueKline(const QList<qint64> &times, int delayMs = 0)
+    void enqueueKline(const QList<qint64> &times, int delayMs = 0, int power = kPower)
     {
         ZRTestHttpReply reply;
-        reply.body = klineReply(times);
+        reply.body = klineReply(times, power);
         reply.headers = {{"Content-Type", "application/json"}};
         reply.delayMs = delayMs;
         server.enqueue(reply, kKlinePath);
@@ -145,6 +145,7 @@ protected:
 
 TEST_F(KlinePumpTest, FirstSubscriptionFetchesTheWholeSeriesAndAReopenReadsItFromDisk)
 {
+    logIn();
     ZRTestLogCapture log;
     const quint64 id = service->generateSubscriberId();
     const qint64 before = QDateTime::currentSecsSinceEpoch();
@@ -175,6 +176,7 @@ TEST_F(KlinePumpTest, FirstSubscriptionFetchesTheWholeSeriesAndAReopenReadsItFro
 
     // A new service has the bars the moment it subscribes.
     restart(600000);
+    logIn();
     events.clear();
     service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
     const auto reopened = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
@@ -205,6 +207,7 @@ TEST_F(KlinePumpTest, FirstLoadFollowsTheAgeOfTheDiskCopy)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         restart(600000);
+        logIn();
         server.clearRequests();
         events.clear();
         const QList<ZRKlineItem> onDisk = minuteBars(nowMs - c.lastBarAgoMs, 20);
@@ -267,6 +270,7 @@ TEST_F(KlinePumpTest, PushesDuringAPollMakeExactlyOneMorePoll)
 TEST_F(KlinePumpTest, WithoutPushesTheFallbackTimerPolls)
 {
     restart(50);
+    logIn();
     writeDiskFile(ZRKlineType::Day, {ZRKlineItem{QDateTime::currentMSecsSinceEpoch(), 1, 2, 3, 1, 5, 10}}, 60);
     ZRTestLogCapture log;
     service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Day}, ZRAdjustType::None);
@@ -279,6 +283,7 @@ TEST_F(KlinePumpTest, WithoutPushesTheFallbackTimerPolls)
 TEST_F(KlinePumpTest, AFailedFullFetchIsRetriedThreeTimesThenPollingStarts)
 {
     restart(50);
+    logIn();
     market.failNext(kKlinePath, ZRTestMarketService::Failure::RpcError, 500, QStringLiteral("down"), 4);
     ZRTestLogCapture log;
     service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min5}, ZRAdjustType::None);
@@ -294,6 +299,7 @@ TEST_F(KlinePumpTest, AFailedFullFetchIsRetriedThreeTimesThenPollingStarts)
 TEST_F(KlinePumpTest, TheLastSubscriberLeavingWritesTheSeriesAtOnce)
 {
     restart(50);
+    logIn();
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     const QList<ZRKlineItem> onDisk = minuteBars(nowMs, 20);
     writeDiskFile(ZRKlineType::Min1, onDisk, 60);
@@ -320,6 +326,7 @@ TEST_F(KlinePumpTest, TheLastSubscriberLeavingWritesTheSeriesAtOnce)
     ZRTestLogCapture log;
     service->unsubscribeKline(second, kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
     EXPECT_TRUE(log.contains("[kline-cache] flushed code=hk00700 ktype=3 adjust=0 full=false")) << log.dump();
+    EXPECT_FALSE(log.contains("[kline-cache] hit")) << "reading the stored bars to merge into is no cache hit";
     const auto file = diskFile(ZRKlineType::Min1);
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(file->bars.last().time, nowMs + 60000);
@@ -340,6 +347,7 @@ TEST_F(KlinePumpTest, ClearingTheDiskCacheRemovesItsFiles)
 
 TEST_F(KlinePumpTest, ALateAnswerOfAnEarlierSubscriptionChangesNothing)
 {
+    logIn();
     // The first subscription's full fetch answers late with a bar of its own.
     enqueueKline({202612161200}, 1500);
     const quint64 id = service->generateSubscriberId();
@@ -500,4 +508,114 @@ TEST_F(KlinePumpTest, PushesDuringTheFirstLoadFetchNothing)
     push.pushObject(QStringLiteral("qt"), kCode, ZRTestPushServer::demoQuote(kCode, 2));
     ASSERT_TRUE(waitFor([&] { return klineRequests().size() == 2; }, kWaitMs));
     EXPECT_EQ(klineRequests()[1].value(QStringLiteral("num")).toInt(), 10);
+}
+
+TEST_F(KlinePumpTest, ASeriesSubscribedWhileLoggedOutLoadsWithTheLogin)
+{
+    constexpr int kFallbackMs = 100;
+    restart(kFallbackMs);
+    service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+
+    // Logged out: nothing is fetched, nor polled over many fallback intervals.
+    EXPECT_FALSE(waitFor([&] { return !klineRequests().isEmpty(); }, 10 * kFallbackMs));
+    EXPECT_FALSE(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None).has_value());
+
+    // The login loads the whole series with its headers, then polls it.
+    logIn({{QStringLiteral("X-session"), QStringLiteral("s-7")}});
+    ASSERT_TRUE(waitAnnounced(QStringLiteral("min1"), 1, {kCode}));
+    ASSERT_TRUE(waitFor([&] { return klineRequests().size() >= 2; }, kWaitMs));
+    const QList<QJsonObject> requests = klineRequests();
+    EXPECT_EQ(requests[0].value(QStringLiteral("num")).toInt(), 500);
+    EXPECT_EQ(requests[1].value(QStringLiteral("num")).toInt(), 10);
+    for (const ZRTestHttpRequest &r : server.requests()) {
+        if (r.path == kKlinePath) {
+            EXPECT_EQ(r.header("X-session"), "s-7");
+        }
+    }
+    EXPECT_EQ(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None)->list.size(), 500);
+}
+
+// A chart that asks for bars as soon as the next login's headers are in
+// fills the series' bucket before the channel is back: the series loads and
+// is polled all the same.
+TEST_F(KlinePumpTest, ABucketFilledBetweenLogOutAndReconnectionStillLoadsAndPolls)
+{
+    constexpr int kFallbackMs = 100;
+    restart(kFallbackMs);
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    writeDiskFile(ZRKlineType::Min1, minuteBars(nowMs, 20), 60);
+    logIn();
+    service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+    ASSERT_TRUE(waitFor([&] { return !klineRequests().isEmpty(); }, kWaitMs));
+
+    service->onLogout();
+    ASSERT_FALSE(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None).has_value());
+    const QMap<QString, QString> headers{{QStringLiteral("X-session"), QStringLiteral("s-2")}};
+    service->setRequestHeaders(headers);
+    enqueueKline({nowMs + 60000});
+    bool answered = false;
+    service->requestKline(kCode, QStringLiteral("min1"), 0, 10, [&](bool ok, const ZRKlineData &) { answered = ok; },
+                          false, ZRAdjustType::None);
+    ASSERT_TRUE(waitFor([&] { return answered; }, kWaitMs));
+    ASSERT_TRUE(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None).has_value());
+
+    ZRTestLogCapture log;
+    server.clearRequests();
+    logIn(headers);
+    ASSERT_TRUE(waitFor([&] { return klineRequests().size() >= 2; }, kWaitMs)) << log.dump();
+    for (const QJsonObject &r : klineRequests())
+        EXPECT_EQ(r.value(QStringLiteral("num")).toInt(), 10) << "the disk copy is current: polls only";
+    EXPECT_TRUE(log.contains("[kline-fetch] trigger=reconnect keys=1 reload=1")) << log.dump();
+    EXPECT_TRUE(log.contains("[kline-cache] plan code=hk00700 ktype=3 adjust=0 fromDisk=true")) << log.dump();
+    EXPECT_GE(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None)->list.size(), 20);
+}
+
+// Gap and poll answers at another price scale are not mixed into the
+// series: the whole series is fetched again at the new scale.
+TEST_F(KlinePumpTest, BarsOfAnotherPriceScaleReloadTheWholeSeries)
+{
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    struct Case
+    {
+        const char *name;
+        qint64 ageSec;
+        qint64 lastBarAgoMs;
+        int firstNum;
+    };
+    const Case cases[] = {
+        {"gap", 3600, 30 * 60000 + 30000, 40},
+        {"poll", 60, 0, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(600000);
+        logIn();
+        server.clearRequests();
+        writeDiskFile(ZRKlineType::Min1, minuteBars(nowMs - c.lastBarAgoMs, 20), c.ageSec);
+        const qint64 foreign = nowMs + 60000;
+        enqueueKline({foreign}, 0, kPower + 1);
+        ZRTestLogCapture log;
+        service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+        if (c.firstNum == 10) {
+            ASSERT_TRUE(waitFor([&] { return push.isSubscribed(QStringLiteral("qt"), kCode); }, kWaitMs));
+            push.pushObject(QStringLiteral("qt"), kCode, ZRTestPushServer::demoQuote(kCode, 1));
+        }
+
+        ASSERT_TRUE(waitFor([&] { return klineRequests().size() >= 2; }, kWaitMs)) << log.dump();
+        const QList<QJsonObject> requests = klineRequests();
+        EXPECT_EQ(requests[0].value(QStringLiteral("num")).toInt(), c.firstNum);
+        EXPECT_EQ(requests[1].value(QStringLiteral("num")).toInt(), 500);
+        std::optional<ZRKlineData> bars;
+        ASSERT_TRUE(waitFor([&] {
+            bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
+            return bars && bars->list.size() == 500;
+        }, kWaitMs));
+        EXPECT_EQ(bars->power, kPower);
+        const auto file = diskFile(ZRKlineType::Min1);
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->header.power, kPower);
+        for (const ZRKlineItem &bar : bars->list + file->bars)
+            ASSERT_NE(bar.time, foreign) << "a bar of the other scale was kept";
+        EXPECT_TRUE(log.contains("price scale changed code=hk00700 ktype=3 adjust=0 power=3 -> 4")) << log.dump();
+    }
 }

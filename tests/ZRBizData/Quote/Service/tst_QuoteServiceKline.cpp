@@ -20,6 +20,7 @@ QDate dateOf(qint64 yyyyMMdd)
 
 TEST_F(QuoteServiceTest, KlineSeriesLoadOnceAndLeaveWithTheirLastSubscriber)
 {
+    logIn();
     const quint64 first = service->generateSubscriberId();
     const quint64 second = service->generateSubscriberId();
     const QList<ZRKlineType> types{ZRKlineType::Day, ZRKlineType::Min5};
@@ -41,10 +42,16 @@ TEST_F(QuoteServiceTest, KlineSeriesLoadOnceAndLeaveWithTheirLastSubscriber)
     EXPECT_FALSE(service->getKline(kKlineCode, ZRKlineType::Day, ZRAdjustType::Forward).has_value());
     // Unknown subscribers and keys change nothing.
     service->unsubscribeKline(second, kKlineCode, {ZRKlineType::Week}, ZRAdjustType::Forward);
+    service->unsubscribeKline(second + 1, kKlineCode, {ZRKlineType::Day}, ZRAdjustType::Forward);
+    settle();
+    EXPECT_FALSE(service->getKline(kKlineCode, ZRKlineType::Week, ZRAdjustType::Forward).has_value());
+    EXPECT_FALSE(service->getKline(kKlineCode, ZRKlineType::Day, ZRAdjustType::Forward).has_value());
+    EXPECT_EQ(market.callsTo("/market/v1/kline").size(), 2);
 }
 
 TEST_F(QuoteServiceTest, KlineReplyAfterTheLastSubscriberLeftIsDropped)
 {
+    logIn();
     const quint64 id = service->generateSubscriberId();
     service->subscribeKline(id, kKlineCode, {ZRKlineType::Week}, ZRAdjustType::None);
     service->unsubscribeKline(id, kKlineCode, {ZRKlineType::Week}, ZRAdjustType::None);
