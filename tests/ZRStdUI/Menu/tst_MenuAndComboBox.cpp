@@ -110,6 +110,60 @@ TEST_F(MenuFixture, MenuIndicatorsAreReusedAndOnlyCheckedActionsAreCovered)
     menu.hide();
 }
 
+// Counts the paint events of the widget it filters.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// Serves every posted event (paint requests included) a few times over.
+void drainEvents()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(MenuFixture, OpenMenuWithIndicatorsStopsPainting)
+{
+    ZRMenu menu;
+    QList<QAction *> checks;
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = menu.addAction(QStringLiteral("Option %1").arg(i));
+        a->setCheckable(true);
+        checks << a;
+    }
+    PaintCounter counter;
+    menu.installEventFilter(&counter);
+    menu.popup(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(50, 50));
+    ASSERT_TRUE(zrtest::waitFor([&] { return counter.paints > 0; }));
+    drainEvents();
+    const int settled = counter.paints;
+    drainEvents();
+    EXPECT_EQ(counter.paints, settled) << "nothing changed, nothing to paint";
+
+    // The indicators still follow the actions of the open menu.
+    checks[2]->setChecked(true);
+    const QList<ZRCheckBox *> &indicators = ZRMenuPeer::indicators(menu);
+    ASSERT_EQ(indicators.size(), 3);
+    EXPECT_TRUE(indicators[2]->isChecked());
+    QAction *added = menu.addAction(QStringLiteral("Option 3"));
+    added->setCheckable(true);
+    ASSERT_EQ(indicators.size(), 4);
+    const QRect geometry = menu.actionGeometry(added);
+    EXPECT_EQ(indicators[3]->geometry(), QRect(geometry.left() + 8, geometry.center().y() - 8, 16, 16));
+    EXPECT_TRUE(indicators[3]->isVisible());
+    menu.hide();
+}
+
 class ComboFixture : public MenuFixture
 {
 protected:
