@@ -35,6 +35,15 @@ const QString kDefIndicator = QStringLiteral("ct-block-highlight");
 const QString kDefIcon = QStringLiteral("ct-icon-h3");
 const QString kDefActiveIcon = QStringLiteral("ct-icon-h1");
 
+// The menu is the bar's child on the heap: should the bar go while the menu
+// runs, it takes the menu along and the guard turns null.
+void execTabBarMenu(ZRMenu *menu, const QPoint &globalPos)
+{
+    const QPointer<ZRMenu> guard(menu);
+    menu->exec(globalPos);
+    delete guard.data();
+}
+
 void fill(QPainter &painter, const QRect &rect, ZRTokenColor &color)
 {
     if (const QColor *c = color.get())
@@ -684,32 +693,32 @@ QRect ZRTabBar::renameRect() const
 
 void ZRTabBar::showOverflowMenu()
 {
-    ZRMenu menu(this);
+    auto *menu = new ZRMenu(this);
     for (int i = computeVisibleCount(); i < m_tabs.size(); ++i) {
-        QAction *action = menu.addAction(m_tabs[i].text);
+        QAction *action = menu->addAction(m_tabs[i].text);
         connect(action, &QAction::triggered, this, [this, i] {
             if (i < m_tabs.size() && i != m_currentIndex)
                 setCurrentIndex(i);
         });
     }
-    menu.exec(mapToGlobal(QPoint(width() - kButtonSide, height())));
+    execTabBarMenu(menu, mapToGlobal(QPoint(width() - kButtonSide, height())));
 }
 
 void ZRTabBar::showContextMenu(int index, const QPoint &globalPos)
 {
-    ZRMenu menu(this);
-    QAction *close = menu.addAction(QStringLiteral("关闭"));
+    auto *menu = new ZRMenu(this);
+    QAction *close = menu->addAction(QStringLiteral("关闭"));
     close->setEnabled(m_tabs[index].closeable);
     connect(close, &QAction::triggered, this, [this, index] { closeTab(index); });
-    QAction *others = menu.addAction(QStringLiteral("关闭其他"));
+    QAction *others = menu->addAction(QStringLiteral("关闭其他"));
     others->setEnabled(m_tabs.size() > 1);
     connect(others, &QAction::triggered, this, [this, index] { closeOtherTabs(index); });
-    menu.addSeparator();
+    menu->addSeparator();
     if (m_renameStarted) {
-        QAction *rename = menu.addAction(QStringLiteral("重命名"));
+        QAction *rename = menu->addAction(QStringLiteral("重命名"));
         connect(rename, &QAction::triggered, this, [this, index] { startTabRename(index); });
     }
-    menu.exec(globalPos);
+    execTabBarMenu(menu, globalPos);
 }
 
 void ZRTabBar::mousePressEvent(QMouseEvent *event)

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 
 struct ZRTabBarPeer
 {
@@ -249,6 +250,46 @@ TEST_F(ChromeFixture, TabBarCompactShowsIconsElidedCaptionsAndTooltips)
     EXPECT_TRUE(QApplication::sendEvent(bar, &help));
     bar->setCompactThreshold(0);
     EXPECT_FALSE(bar->isCompact());
+}
+
+// The bar (and with it its menu) may go while the menu runs: a press that opened it returns safely.
+TEST_F(ChromeFixture, TabBarDeletedWhileItsMenuRuns)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList tabs;
+        int width;
+        bool overflow; // else the context menu
+    };
+    const Case cases[] = {{"context menu", {"A", "B"}, 300, false},
+                          {"overflow menu", {"A rather long caption that cannot fit", "B"}, 120, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *host = new QWidget;
+        ZRTabBar *bar = barWith(host, c.tabs);
+        bar->resize(c.width, 36);
+        host->show();
+        const QPointer<ZRTabBar> guard(bar);
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!QApplication::activePopupWidget())
+                return;
+            poll.stop();
+            seen = true;
+            delete host;
+        });
+        poll.start();
+        if (c.overflow)
+            sendMouse(bar, QEvent::MouseButtonPress, QPoint(100, 10));
+        else
+            sendMouse(bar, QEvent::MouseButtonPress, ZRTabBarPeer::tabRect(*bar, 0).center(), Qt::RightButton);
+        EXPECT_TRUE(seen) << "no menu opened";
+        EXPECT_TRUE(guard.isNull());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
 
 TEST_F(ChromeFixture, TabBarColourTokensFallBackWithOneWarning)
