@@ -376,6 +376,8 @@ void ZRTabBar::applyColors()
     m_indicator.setToken(resolvedToken(m_colors.indicator, kDefIndicator, "indicator"));
     m_selectedBg.setToken(m_colors.selectedBg.isEmpty() ? QString()
                                                         : resolvedToken(m_colors.selectedBg, QString(), "selectedBg"));
+    m_iconToken = resolvedToken(m_colors.icon, kDefIcon, "icon");
+    m_activeIconToken = resolvedToken(m_colors.activeIcon, kDefActiveIcon, "activeIcon");
 }
 
 void ZRTabBar::loadCachedRenderers()
@@ -421,7 +423,7 @@ void ZRTabBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     fill(painter, rect(), m_background);
 
-    const bool compact = m_compactThreshold >= 1 && width() < m_compactThreshold;
+    const bool compact = isCompact();
     const int n = int(m_tabs.size());
     const int visible = computeVisibleCount();
     const int s = m_dragSource;
@@ -452,9 +454,7 @@ void ZRTabBar::paintEvent(QPaintEvent *)
 
         if (i != m_renameIndex) {
             if (compact && !tab.icon.isEmpty()) {
-                const QString token = current ? resolvedToken(m_colors.activeIcon, kDefActiveIcon, "activeIcon")
-                                              : resolvedToken(m_colors.icon, kDefIcon, "icon");
-                if (const RendererPtr icon = iconRenderer(tab.icon, token)) {
+                if (const RendererPtr icon = iconRenderer(tab.icon, current ? m_activeIconToken : m_iconToken)) {
                     const QRect iconRect(r.x() + (r.width() - 20) / 2, r.y() + (r.height() - 20) / 2, 20, 20);
                     icon->render(&painter, QRectF(iconRect), FWidgetState::Normal);
                 }
@@ -730,7 +730,8 @@ void ZRTabBar::mousePressEvent(QMouseEvent *event)
             m_addCallback();
         return;
     }
-    if (left && moreButtonRect().contains(pos)) {
+    // The "..." button exists only while some tabs do not fit.
+    if (left && computeVisibleCount() < m_tabs.size() && moreButtonRect().contains(pos)) {
         showOverflowMenu();
         return;
     }

@@ -252,6 +252,28 @@ TEST_F(ChromeFixture, TabBarCompactShowsIconsElidedCaptionsAndTooltips)
     EXPECT_FALSE(bar->isCompact());
 }
 
+TEST_F(ChromeFixture, TabBarIconTokensAreResolvedOncePerColourSet)
+{
+    QWidget host;
+    auto *bar = new ZRTabBar(&host);
+    bar->addTab(QStringLiteral("One"), QStringLiteral("icon_tab_20.svg"), false);
+    bar->addTab(QStringLiteral("Two"), QStringLiteral("icon_tab_20.svg"), false);
+    bar->setCompactThreshold(2000);
+    bar->resize(600, 36);
+    host.show();
+    ZRTestLogCapture log;
+    ZRTabBar::ZRTabBarColors colors = bar->colors();
+    colors.icon = QStringLiteral("ct-undefined-icon");
+    bar->setColors(colors);
+    QImage image;
+    for (int i = 0; i < 3; ++i)
+        image = zrtest::grab(*bar);
+    EXPECT_EQ(log.records().size(), 1u) << "one warning for the set, none per paint: " << log.dump();
+    EXPECT_TRUE(log.contains("field=icon, token=ct-undefined-icon, fallback=ct-icon-h3")) << log.dump();
+    const QRect other = ZRTabBarPeer::tabRect(*bar, 1);
+    EXPECT_TRUE(zrtest::near(image.pixel(other.center()), QColor(0x77, 0x88, 0x99))) << "the fallback's colour";
+}
+
 // The bar (and with it its menu) may go while the menu runs: a press that opened it returns safely.
 TEST_F(ChromeFixture, TabBarDeletedWhileItsMenuRuns)
 {
@@ -290,6 +312,29 @@ TEST_F(ChromeFixture, TabBarDeletedWhileItsMenuRuns)
         EXPECT_TRUE(guard.isNull());
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
+}
+
+TEST_F(ChromeFixture, TabBarMoreButtonAreaOpensNothingWithoutOverflow)
+{
+    QWidget host;
+    ZRTabBar *bar = barWith(&host, {"A", "B"});
+    bar->resize(400, 36);
+    host.show();
+    ASSERT_EQ(ZRTabBarPeer::visibleCount(*bar), 2);
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            opened = true;
+            popup->close();
+        }
+    });
+    poll.start();
+    sendMouse(bar, QEvent::MouseButtonPress, ZRTabBarPeer::moreRect(*bar).center());
+    QCoreApplication::processEvents();
+    poll.stop();
+    EXPECT_FALSE(opened) << "no \"...\" button is painted, so there is none to press";
 }
 
 TEST_F(ChromeFixture, TabBarColourTokensFallBackWithOneWarning)
