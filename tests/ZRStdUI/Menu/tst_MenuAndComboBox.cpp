@@ -4,10 +4,11 @@
 #include "ZRStdUI/StdUI/ZRComboBox.h"
 #include "ZRStdUI/StdUI/ZRMenu.h"
 
-#include <QElapsedTimer>
 #include <QProxyStyle>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+
+#include <limits>
 
 struct ZRMenuPeer
 {
@@ -17,6 +18,9 @@ struct ZRMenuPeer
 struct ZRComboBoxPeer
 {
     static ZRMenuPopup *menu(const ZRComboBox &b) { return b.m_menu; }
+    // The reopen guard on the test's terms: held until expired.
+    static void holdReopenGuard(ZRComboBox &b) { b.m_reopenGuardMs = std::numeric_limits<qint64>::max(); }
+    static void expireReopenGuard(ZRComboBox &b) { b.m_closeTime.invalidate(); }
 };
 
 namespace {
@@ -215,10 +219,9 @@ TEST_F(ComboFixture, ChoosingEmitsActivatedAlsoForTheCurrentItem)
     EXPECT_FALSE(menu()->isVisible());
     EXPECT_FALSE(box.property("zrExpanded").toBool()) << "follows the list";
 
-    ASSERT_TRUE(zrtest::waitFor([this] {
-        box.showPopup();
-        return menu()->isVisible();
-    }));
+    ZRComboBoxPeer::expireReopenGuard(box);
+    box.showPopup();
+    ASSERT_TRUE(menu()->isVisible());
     zrtest::click(*Peer::row(*menu(), 2), QPoint(10, 10));
     EXPECT_EQ(activated.count(), 2) << "the current item again";
     EXPECT_EQ(box.currentIndex(), 2);
@@ -227,6 +230,7 @@ TEST_F(ComboFixture, ChoosingEmitsActivatedAlsoForTheCurrentItem)
 
 TEST_F(ComboFixture, ClickOnTheOpenBoxDoesNotReopenIt)
 {
+    ZRComboBoxPeer::holdReopenGuard(box);
     box.showPopup();
     ASSERT_TRUE(menu() && menu()->isVisible());
     // Qt hands the press on the box to the open popup, which closes; the box
@@ -235,16 +239,11 @@ TEST_F(ComboFixture, ClickOnTheOpenBoxDoesNotReopenIt)
     zrtest::sendMouse(*menu(), QEvent::MouseButtonPress, menu()->mapFromGlobal(onBox), Qt::LeftButton,
                       Qt::LeftButton);
     EXPECT_FALSE(menu()->isVisible());
-    QElapsedTimer sinceClose;
-    sinceClose.start();
     box.showPopup();
-    if (sinceClose.elapsed() < 150) {
-        EXPECT_FALSE(menu()->isVisible()) << "no reopening right after the close";
-    }
-    EXPECT_TRUE(zrtest::waitFor([this] {
-        box.showPopup();
-        return menu()->isVisible();
-    })) << "opens again later";
+    EXPECT_FALSE(menu()->isVisible()) << "no reopening right after the close";
+    ZRComboBoxPeer::expireReopenGuard(box);
+    box.showPopup();
+    EXPECT_TRUE(menu()->isVisible()) << "opens again once the guard is over";
     box.hidePopup();
 }
 
@@ -263,10 +262,9 @@ TEST_F(ComboFixture, EmptyBoxDoesNotOpenAndPopupWidthApplies)
     box.hidePopup();
 
     box.setPopupWidth(240);
-    ASSERT_TRUE(zrtest::waitFor([this] {
-        box.showPopup();
-        return menu()->isVisible();
-    }));
+    ZRComboBoxPeer::expireReopenGuard(box);
+    box.showPopup();
+    ASSERT_TRUE(menu()->isVisible());
     EXPECT_EQ(menu()->panelSize().width(), 240);
     box.hidePopup();
 
