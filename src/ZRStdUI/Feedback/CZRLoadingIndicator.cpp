@@ -3,7 +3,7 @@
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
-#include "ZRStdUI/Theme/ZRTokenColor.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QBoxLayout>
 #include <QElapsedTimer>
@@ -49,7 +49,7 @@ protected:
             return;
         const QSizeF size = pixmap.deviceIndependentSize();
         if (m_gradient) {
-            QColor color = ZRTokenColor(QStringLiteral("ct-icon-loading")).value();
+            QColor color = zrColorOf(QStringLiteral("ct-icon-loading"));
             QColor from = color;
             from.setAlphaF(m_startAlpha);
             QColor to = color;

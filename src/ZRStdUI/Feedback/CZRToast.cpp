@@ -2,7 +2,6 @@
 
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
-#include "ZRStdUI/Theme/ZRTokenColor.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QEvent>
@@ -28,7 +27,7 @@ const QString kWarningMark = QStringLiteral("icon_feedback_warning_mark.svg");
 
 QColor shadowColor()
 {
-    return ZRTokenColor(QStringLiteral("ct-shadow-soft")).value();
+    return zrColorOf(QStringLiteral("ct-shadow-soft"));
 }
 
 } // namespace
@@ -134,9 +133,9 @@ void CZRToast::paintEvent(QPaintEvent *)
     if (auto colors = ZRUiResProvider::instance().svgColors(levelToken(d->level)); colors && colors->normal.isValid())
         border = colors->normal;
     else
-        border = ZRTokenColor(QStringLiteral("ct-icon-h1")).value();
+        border = zrColorOf(QStringLiteral("ct-icon-h1"));
     painter.setPen(QPen(border, 1.0, Qt::SolidLine));
-    painter.setBrush(ZRTokenColor(QStringLiteral("ct-block-prominent")).value());
+    painter.setBrush(zrColorOf(QStringLiteral("ct-block-prominent")));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0, Qt::AbsoluteSize);
 }
 

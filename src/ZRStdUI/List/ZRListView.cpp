@@ -7,7 +7,7 @@
 #include "ZRStdUI/List/ZRListReorderHelper.h"
 #include "ZRStdUI/List/ZRListViewHolder.h"
 #include "ZRStdUI/StdUI/ZRScrollBar.h"
-#include "ZRStdUI/Theme/ZRTokenColor.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,7 +33,7 @@ QLabel *makeDecorationLabel(QWidget *parent, const char *name)
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(false);
     label->hide();
-    QColor color = ZRTokenColor(QStringLiteral("ct-text-h2")).value();
+    QColor color = zrColorOf(QStringLiteral("ct-text-h2"));
     if (!color.isValid())
         color = Qt::black;
     QPalette palette = label->palette();

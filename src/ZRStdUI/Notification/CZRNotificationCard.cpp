@@ -3,7 +3,7 @@
 #include "ZRStdUI/StdUI/ZRIconButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
-#include "ZRStdUI/Theme/ZRTokenColor.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
@@ -83,7 +83,7 @@ CZRNotificationCard::CZRNotificationCard(QWidget *parent)
     d->shadow = new QGraphicsDropShadowEffect(this);
     d->shadow->setBlurRadius(16);
     d->shadow->setOffset(0, 8);
-    d->shadow->setColor(ZRTokenColor(QStringLiteral("ct-shadow-soft")).value());
+    d->shadow->setColor(zrColorOf(QStringLiteral("ct-shadow-soft")));
     setGraphicsEffect(d->shadow);
 
     setContent(QString(), QString());
@@ -174,8 +174,8 @@ void CZRNotificationCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    painter.fillPath(path, ZRTokenColor(QStringLiteral("ct-block-prominent")).value());
-    painter.setPen(QPen(ZRTokenColor(QStringLiteral("ct-line-list")).value(), 1));
+    painter.fillPath(path, zrColorOf(QStringLiteral("ct-block-prominent")));
+    painter.setPen(QPen(zrColorOf(QStringLiteral("ct-line-list")), 1));
     painter.drawPath(path);
 }
 

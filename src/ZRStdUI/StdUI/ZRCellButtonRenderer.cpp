@@ -1,5 +1,7 @@
 #include "ZRStdUI/StdUI/ZRCellButtonRenderer.h"
 
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+
 #include <QPainter>
 
 ZRCellButtonRenderer::ZRCellButtonRenderer(QObject *parent)
@@ -15,8 +17,8 @@ void ZRCellButtonRenderer::paintContent(QPainter *painter, const QStyleOptionVie
     const QRect button = option.rect.adjusted(0, 6, 0, -6);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(tokenColor(QStringLiteral("ct-block-highlight")));
+    painter->setBrush(zrColorOf(QStringLiteral("ct-block-highlight")));
     painter->drawRoundedRect(button, 6, 6);
-    drawElidedText(painter, button, cellData(index).toString(), tokenColor(QStringLiteral("ct-text-anti")),
+    drawElidedText(painter, button, cellData(index).toString(), zrColorOf(QStringLiteral("ct-text-anti")),
                    Qt::AlignCenter, option.font);
 }

@@ -1,5 +1,7 @@
 #include "ZRStdUI/StdUI/ZRCellPercentRenderer.h"
 
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+
 #include <QPainter>
 
 ZRCellPercentRenderer::ZRCellPercentRenderer(QObject *parent)
@@ -20,7 +22,7 @@ void ZRCellPercentRenderer::paintContent(QPainter *painter, const QStyleOptionVi
         text = (x > 0 ? QStringLiteral("+") : QString()) + QString::number(x, 'f', 2) + QLatin1Char('%');
     else
         text = value.toString();
-    const QColor color = isSelected(option) ? tokenColor(QStringLiteral("ct-text-anti"))
+    const QColor color = isSelected(option) ? zrColorOf(QStringLiteral("ct-text-anti"))
                                             : ZRTrendColor::colorOf(trendOf(x, ok));
     drawElidedText(painter, option.rect, text, color, Qt::AlignRight | Qt::AlignVCenter, option.font);
 }

@@ -1,5 +1,7 @@
 #include "ZRStdUI/StdUI/ZRCellPriceRenderer.h"
 
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+
 #include <QPainter>
 
 ZRCellPriceRenderer::ZRCellPriceRenderer(int decimals, QObject *parent)
@@ -15,7 +17,7 @@ void ZRCellPriceRenderer::paintContent(QPainter *painter, const QStyleOptionView
     double x = 0;
     bool ok = false;
     const QString text = numberText(cellData(index), &x, &ok);
-    const QColor color = isSelected(option) ? tokenColor(QStringLiteral("ct-text-anti"))
+    const QColor color = isSelected(option) ? zrColorOf(QStringLiteral("ct-text-anti"))
                                             : ZRTrendColor::colorOf(trendOf(x, ok));
     drawElidedText(painter, option.rect, text, color, Qt::AlignRight | Qt::AlignVCenter, option.font);
 }

@@ -1,5 +1,7 @@
 #include "ZRStdUI/StdUI/ZRCellProgressRenderer.h"
 
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -26,11 +28,11 @@ void ZRCellProgressRenderer::paintContent(QPainter *painter, const QStyleOptionV
     const QRect track(r.left(), r.center().y() - 3, r.width(), 6);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(tokenColor(QStringLiteral("ct-line-h2")));
+    painter->setBrush(zrColorOf(QStringLiteral("ct-line-h2")));
     painter->drawRoundedRect(track, 3, 3);
     const int fill = int(std::round(track.width() * ratio)); // half away from zero
     if (fill <= 0)
         return;
-    painter->setBrush(tokenColor(QStringLiteral("ct-text-link")));
+    painter->setBrush(zrColorOf(QStringLiteral("ct-text-link")));
     painter->drawRoundedRect(QRect(track.left(), track.top(), fill, 6), 3, 3);
 }

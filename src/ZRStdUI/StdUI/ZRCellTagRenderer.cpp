@@ -1,5 +1,7 @@
 #include "ZRStdUI/StdUI/ZRCellTagRenderer.h"
 
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -23,9 +25,9 @@ void ZRCellTagRenderer::paintContent(QPainter *painter, const QStyleOptionViewIt
     const QRect pill(r.left(), r.center().y() - height / 2, fm.horizontalAdvance(text) + 16, height);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(tokenColor(QStringLiteral("ct-text-link")));
+    painter->setBrush(zrColorOf(QStringLiteral("ct-text-link")));
     painter->drawRoundedRect(pill, height / 2, height / 2);
     painter->setFont(option.font);
-    painter->setPen(tokenColor(QStringLiteral("ct-text-anti")));
+    painter->setPen(zrColorOf(QStringLiteral("ct-text-anti")));
     painter->drawText(pill, Qt::AlignCenter, text);
 }

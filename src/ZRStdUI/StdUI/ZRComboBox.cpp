@@ -22,6 +22,7 @@ constexpr qint64 kReopenGuardMs = 200;
 
 ZRComboBox::ZRComboBox(QWidget *parent)
     : QComboBox(parent)
+    , m_reopenGuardMs(kReopenGuardMs)
 {
     setFixedHeight(m_heightLevel);
     loadArrows();
@@ -111,7 +112,7 @@ void ZRComboBox::setExpanded(bool expanded)
 
 void ZRComboBox::showPopup()
 {
-    if ((m_closeTime.isValid() && m_closeTime.elapsed() < kReopenGuardMs) || count() == 0)
+    if ((m_closeTime.isValid() && m_closeTime.elapsed() < m_reopenGuardMs) || count() == 0)
         return;
     QList<ZRMenuPopup::Item> items;
     items.reserve(count());

@@ -60,7 +60,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    friend struct ZRComboBoxPeer; // tests reach the panel
+    friend struct ZRComboBoxPeer; // tests reach the panel and the reopen guard
     void loadArrows();
     void setArrowDown(bool down);
     void setExpanded(bool expanded);
@@ -75,4 +75,5 @@ private:
     int m_popupWidth = 0;
     ZRPopupAnchor m_popupAnchor = kLeft;
     QElapsedTimer m_closeTime;
+    qint64 m_reopenGuardMs;
 };

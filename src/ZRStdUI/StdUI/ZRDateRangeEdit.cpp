@@ -37,6 +37,7 @@ struct ZRDateRangeEdit::Private
     ZRDateRangePopup *popup = nullptr;
     QTimer caret;
     QElapsedTimer sinceClose;
+    int reopenGuardMs = kCalendarReopenGuardMs;
 };
 
 ZRDateRangeEdit::ZRDateRangeEdit(QWidget *parent)
@@ -206,7 +207,7 @@ void ZRDateRangeEdit::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     // The click that closed the popup from outside must not reopen it.
-    if (d->sinceClose.isValid() && d->sinceClose.elapsed() < kCalendarReopenGuardMs)
+    if (d->sinceClose.isValid() && d->sinceClose.elapsed() < d->reopenGuardMs)
         return;
     const QPoint pos = event->position().toPoint();
     if (showsClear() && iconBoxRect().contains(pos)) {
@@ -215,6 +216,16 @@ void ZRDateRangeEdit::mouseReleaseEvent(QMouseEvent *event)
     }
     const bool toField = d->mode == EnZRDateEditMode::kRange && pos.x() >= iconBoxRect().left() / 2;
     openPopup(toField ? 1 : 0);
+}
+
+void ZRDateRangeEdit::setReopenGuardMs(int ms)
+{
+    d->reopenGuardMs = ms;
+}
+
+void ZRDateRangeEdit::expireReopenGuard()
+{
+    d->sinceClose.invalidate();
 }
 
 void ZRDateRangeEdit::openPopup(int focusField)

@@ -68,6 +68,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    friend struct ZRDateRangeEditPeer; // tests set and expire the reopen guard
+    // A click within this time after the popup closed does not reopen it.
+    void setReopenGuardMs(int ms);
+    void expireReopenGuard();
     void openPopup(int focusField);
     void onPopupCommitted(const QDate &from, const QDate &to);
     void onPopupClosed();

@@ -67,7 +67,7 @@ void ZRDrawer::setOpened(bool opened)
     if (opened == m_opened)
         return;
     m_opened = opened;
-    m_escape->setEnabled(opened && m_mode == kDrawerOverlay);
+    syncEscape();
     if (opened)
         syncPanelGeometry();
     notify();
@@ -75,21 +75,18 @@ void ZRDrawer::setOpened(bool opened)
 
 void ZRDrawer::expand()
 {
-    if (m_opened)
-        return;
-    m_opened = true;
-    m_escape->setEnabled(m_mode == kDrawerOverlay);
-    syncPanelGeometry();
-    notify();
+    setOpened(true);
 }
 
 void ZRDrawer::collapse()
 {
-    if (!m_opened)
-        return;
-    m_opened = false;
-    m_escape->setEnabled(false);
-    notify();
+    setOpened(false);
+}
+
+void ZRDrawer::syncEscape()
+{
+    // Escape closes only an open overlay; an inline drawer is part of the page.
+    m_escape->setEnabled(m_opened && m_mode == kDrawerOverlay);
 }
 
 bool ZRDrawer::isOpened() const
@@ -108,6 +105,7 @@ void ZRDrawer::setMode(EnZRDrawerMode mode)
     if (mode == m_mode)
         return;
     m_mode = mode;
+    syncEscape();
     applyWidthConstraint();
     syncPanelGeometry();
     update();

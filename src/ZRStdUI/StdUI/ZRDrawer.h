@@ -65,6 +65,7 @@ private:
     void applyWidthConstraint();
     int panelLeft() const;
     void notify();
+    void syncEscape();
 
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_header = nullptr;

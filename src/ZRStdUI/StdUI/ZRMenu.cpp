@@ -86,8 +86,20 @@ void ZRMenu::paintEvent(QPaintEvent *event)
         if (cover.isValid())
             painter.fillRect(indicatorRect(geometry), cover);
     }
-    painter.end();
-    syncCheckIndicators();
+}
+
+void ZRMenu::actionEvent(QActionEvent *event)
+{
+    QMenu::actionEvent(event);
+    if (isVisible())
+        syncCheckIndicators();
+}
+
+void ZRMenu::resizeEvent(QResizeEvent *event)
+{
+    QMenu::resizeEvent(event);
+    if (isVisible())
+        syncCheckIndicators();
 }
 
 void ZRMenu::syncCheckIndicators()
@@ -104,6 +116,9 @@ void ZRMenu::syncCheckIndicators()
             indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
             indicator->setFocusPolicy(Qt::NoFocus);
             indicator->setFixedSize(kIndicatorSize, kIndicatorSize);
+            // Once, over the menu's own children: a raise per sync would reorder
+            // the children and schedule another paint.
+            indicator->raise();
             m_indicators.append(indicator);
         }
         ZRCheckBox *indicator = m_indicators.at(kept++);
@@ -114,7 +129,6 @@ void ZRMenu::syncCheckIndicators()
             indicator->setGeometry(rect);
         if (indicator->isHidden())
             indicator->show();
-        indicator->raise();
     }
     for (int i = kept; i < m_indicators.size(); ++i)
         m_indicators.at(i)->hide();

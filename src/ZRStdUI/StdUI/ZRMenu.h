@@ -9,7 +9,8 @@ class ZRCheckBox;
 
 // The themed QMenu: tells the style sheet whether the menu needs a column for
 // check marks (the property "zrNoSlot") and draws themed check boxes over the
-// check marks of checkable actions.
+// check marks of checkable actions, placed when the menu shows, resizes or its
+// actions change.
 class ZRSTDUI_EXPORT ZRMenu : public QMenu
 {
     Q_OBJECT
@@ -33,7 +34,9 @@ public:
     static void applySlotPolicy(QMenu *menu);
 
 protected:
+    void actionEvent(QActionEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -35,6 +35,15 @@ const QString kDefIndicator = QStringLiteral("ct-block-highlight");
 const QString kDefIcon = QStringLiteral("ct-icon-h3");
 const QString kDefActiveIcon = QStringLiteral("ct-icon-h1");
 
+// The menu is the bar's child on the heap: should the bar go while the menu
+// runs, it takes the menu along and the guard turns null.
+void execTabBarMenu(ZRMenu *menu, const QPoint &globalPos)
+{
+    const QPointer<ZRMenu> guard(menu);
+    menu->exec(globalPos);
+    delete guard.data();
+}
+
 void fill(QPainter &painter, const QRect &rect, ZRTokenColor &color)
 {
     if (const QColor *c = color.get())
@@ -367,6 +376,8 @@ void ZRTabBar::applyColors()
     m_indicator.setToken(resolvedToken(m_colors.indicator, kDefIndicator, "indicator"));
     m_selectedBg.setToken(m_colors.selectedBg.isEmpty() ? QString()
                                                         : resolvedToken(m_colors.selectedBg, QString(), "selectedBg"));
+    m_iconToken = resolvedToken(m_colors.icon, kDefIcon, "icon");
+    m_activeIconToken = resolvedToken(m_colors.activeIcon, kDefActiveIcon, "activeIcon");
 }
 
 void ZRTabBar::loadCachedRenderers()
@@ -412,7 +423,7 @@ void ZRTabBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     fill(painter, rect(), m_background);
 
-    const bool compact = m_compactThreshold >= 1 && width() < m_compactThreshold;
+    const bool compact = isCompact();
     const int n = int(m_tabs.size());
     const int visible = computeVisibleCount();
     const int s = m_dragSource;
@@ -443,9 +454,7 @@ void ZRTabBar::paintEvent(QPaintEvent *)
 
         if (i != m_renameIndex) {
             if (compact && !tab.icon.isEmpty()) {
-                const QString token = current ? resolvedToken(m_colors.activeIcon, kDefActiveIcon, "activeIcon")
-                                              : resolvedToken(m_colors.icon, kDefIcon, "icon");
-                if (const RendererPtr icon = iconRenderer(tab.icon, token)) {
+                if (const RendererPtr icon = iconRenderer(tab.icon, current ? m_activeIconToken : m_iconToken)) {
                     const QRect iconRect(r.x() + (r.width() - 20) / 2, r.y() + (r.height() - 20) / 2, 20, 20);
                     icon->render(&painter, QRectF(iconRect), FWidgetState::Normal);
                 }
@@ -684,32 +693,32 @@ QRect ZRTabBar::renameRect() const
 
 void ZRTabBar::showOverflowMenu()
 {
-    ZRMenu menu(this);
+    auto *menu = new ZRMenu(this);
     for (int i = computeVisibleCount(); i < m_tabs.size(); ++i) {
-        QAction *action = menu.addAction(m_tabs[i].text);
+        QAction *action = menu->addAction(m_tabs[i].text);
         connect(action, &QAction::triggered, this, [this, i] {
             if (i < m_tabs.size() && i != m_currentIndex)
                 setCurrentIndex(i);
         });
     }
-    menu.exec(mapToGlobal(QPoint(width() - kButtonSide, height())));
+    execTabBarMenu(menu, mapToGlobal(QPoint(width() - kButtonSide, height())));
 }
 
 void ZRTabBar::showContextMenu(int index, const QPoint &globalPos)
 {
-    ZRMenu menu(this);
-    QAction *close = menu.addAction(QStringLiteral("关闭"));
+    auto *menu = new ZRMenu(this);
+    QAction *close = menu->addAction(QStringLiteral("关闭"));
     close->setEnabled(m_tabs[index].closeable);
     connect(close, &QAction::triggered, this, [this, index] { closeTab(index); });
-    QAction *others = menu.addAction(QStringLiteral("关闭其他"));
+    QAction *others = menu->addAction(QStringLiteral("关闭其他"));
     others->setEnabled(m_tabs.size() > 1);
     connect(others, &QAction::triggered, this, [this, index] { closeOtherTabs(index); });
-    menu.addSeparator();
+    menu->addSeparator();
     if (m_renameStarted) {
-        QAction *rename = menu.addAction(QStringLiteral("重命名"));
+        QAction *rename = menu->addAction(QStringLiteral("重命名"));
         connect(rename, &QAction::triggered, this, [this, index] { startTabRename(index); });
     }
-    menu.exec(globalPos);
+    execTabBarMenu(menu, globalPos);
 }
 
 void ZRTabBar::mousePressEvent(QMouseEvent *event)
@@ -721,7 +730,8 @@ void ZRTabBar::mousePressEvent(QMouseEvent *event)
             m_addCallback();
         return;
     }
-    if (left && moreButtonRect().contains(pos)) {
+    // The "..." button exists only while some tabs do not fit.
+    if (left && computeVisibleCount() < m_tabs.size() && moreButtonRect().contains(pos)) {
         showOverflowMenu();
         return;
     }

@@ -187,6 +187,9 @@ private:
     ZRTokenColor m_selectedBg;
     int m_compactThreshold = 0;
     ZRTabBarColors m_colors;
+    // The icon colours of m_colors, resolved with their fallbacks.
+    QString m_iconToken;
+    QString m_activeIconToken;
     std::unique_ptr<ZRSvgIconRenderer> m_closeNormal;
     std::unique_ptr<ZRSvgIconRenderer> m_closeHovered;
     std::unique_ptr<ZRSvgIconRenderer> m_addIcon;

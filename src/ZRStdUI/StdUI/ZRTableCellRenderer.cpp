@@ -37,14 +37,9 @@ bool ZRTableCellRenderer::isSelected(const QStyleOptionViewItem &option)
     return option.state.testFlag(QStyle::State_Selected);
 }
 
-QColor ZRTableCellRenderer::tokenColor(const QString &token)
-{
-    return *ZRUiResProvider::instance().color(token);
-}
-
 QColor ZRTableCellRenderer::textColor(const QStyleOptionViewItem &option, const QString &token)
 {
-    return tokenColor(isSelected(option) ? QStringLiteral("ct-text-anti") : token);
+    return zrColorOf(isSelected(option) ? QStringLiteral("ct-text-anti") : token);
 }
 
 EnZRTrend ZRTableCellRenderer::trendOf(double value, bool isNumber)

@@ -21,7 +21,6 @@ protected:
     // The display value; invalid for an index without a model.
     static QVariant cellData(const QModelIndex &index);
     static bool isSelected(const QStyleOptionViewItem &option);
-    static QColor tokenColor(const QString &token);
     // "ct-text-anti" when selected, else the given token.
     static QColor textColor(const QStyleOptionViewItem &option, const QString &token);
     // Rising above 0, falling below 0, flat for 0, NaN or a non-number.

@@ -131,6 +131,9 @@ void ZRTableView::setModel(QAbstractItemModel *newModel)
     connect(newModel, &QAbstractItemModel::rowsInserted, this, &ZRTableView::syncWidgetCells);
     connect(newModel, &QAbstractItemModel::rowsRemoved, this, &ZRTableView::syncWidgetCells);
     connect(newModel, &QAbstractItemModel::rowsMoved, this, &ZRTableView::syncWidgetCells);
+    connect(newModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_hoverRowBeforeReset = m_hoverIndex.isValid() ? m_hoverIndex.row() : -1;
+    });
     if (auto *header = qobject_cast<ZRTableViewHorizontalHeader *>(horizontalHeader()))
         header->modelDataChanged();
 }
@@ -329,7 +332,9 @@ bool ZRTableView::isColumnSortable(int column) const
 
 void ZRTableView::reset()
 {
-    const int hoverRow = m_hoverIndex.isValid() ? m_hoverIndex.row() : -1;
+    // A model reset has already invalidated the hover; the row number it had stays hovered.
+    const int hoverRow = m_hoverIndex.isValid() ? m_hoverIndex.row() : m_hoverRowBeforeReset;
+    m_hoverRowBeforeReset = -1;
     clearAllWidgetCells();
     QTableView::reset();
     if (hoverRow >= 0 && model() && hoverRow < model()->rowCount())
@@ -999,16 +1004,28 @@ void ZRTableView::doSyncWidgetCells()
         for (int r = qMax(0, first - kWidgetCellMarginRows); r <= qMin(rows - 1, last + kWidgetCellMarginRows); ++r)
             wanted.insert(r);
     }
-    const QSet<int> open = m_widgetCellRows;
+    // Anchors of removed rows are invalid: Qt released their editors with the rows.
+    m_widgetCellRows.removeIf([](const QPersistentModelIndex &anchor) { return !anchor.isValid(); });
+    const QSet<int> open = openWidgetCellRows();
     for (int r : open) {
         if (!wanted.contains(r))
             closeWidgetCellsForRow(r);
     }
     for (int r : std::as_const(wanted)) {
-        if (!m_widgetCellRows.contains(r))
+        if (!open.contains(r))
             openWidgetCellsForRow(r);
     }
     m_syncingWidgetCells = false;
+}
+
+QSet<int> ZRTableView::openWidgetCellRows() const
+{
+    QSet<int> rows;
+    for (const QPersistentModelIndex &anchor : m_widgetCellRows) {
+        if (anchor.isValid())
+            rows.insert(anchor.row());
+    }
+    return rows;
 }
 
 void ZRTableView::openWidgetCellsForRow(int row)
@@ -1034,12 +1051,12 @@ void ZRTableView::openWidgetCellsForRow(int row)
             widget->installEventFilter(this);
         }
     }
-    m_widgetCellRows.insert(row);
+    m_widgetCellRows.append(QPersistentModelIndex(model()->index(row, 0)));
 }
 
 void ZRTableView::closeWidgetCellsForRow(int row)
 {
-    m_widgetCellRows.remove(row);
+    m_widgetCellRows.removeIf([row](const QPersistentModelIndex &anchor) { return anchor.row() == row; });
     if (!model())
         return;
     for (int column : std::as_const(m_widgetCellColumns)) {
@@ -1052,12 +1069,27 @@ void ZRTableView::closeWidgetCellsForRow(int row)
     }
 }
 
+void ZRTableView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // Qt releases the editors of these rows with them.
+    if (!parent.isValid() && model()) {
+        for (int row : openWidgetCellRows()) {
+            if (row < start || row > end)
+                continue;
+            for (int column : std::as_const(m_widgetCellColumns))
+                m_widgetCellWidgets.remove(indexWidget(model()->index(row, column)));
+        }
+    }
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void ZRTableView::clearAllWidgetCells()
 {
     m_widgetCellWidgets.clear();
-    const QSet<int> open = m_widgetCellRows;
+    const QSet<int> open = openWidgetCellRows();
     for (int row : open)
         closeWidgetCellsForRow(row);
+    m_widgetCellRows.clear();
 }
 
 QWidget *ZRTableView::widgetCellParentForColumn(int column) const
@@ -1071,7 +1103,8 @@ void ZRTableView::reparentWidgetCells()
 {
     if (!model())
         return;
-    for (int row : std::as_const(m_widgetCellRows)) {
+    const QSet<int> open = openWidgetCellRows();
+    for (int row : open) {
         for (int column : std::as_const(m_widgetCellColumns)) {
             QWidget *widget = indexWidget(model()->index(row, column));
             if (!widget)
@@ -1103,7 +1136,8 @@ void ZRTableView::relayoutViewportAnchoredChildren()
             const QPoint p = m_scrollBand->pos();
             m_scrollBand->setGeometry(scrollBandRect());
             if (p != QPoint(0, 0) && model()) {
-                for (int row : std::as_const(m_widgetCellRows)) {
+                const QSet<int> open = openWidgetCellRows();
+                for (int row : open) {
                     for (int column : std::as_const(m_widgetCellColumns)) {
                         QWidget *widget = indexWidget(model()->index(row, column));
                         if (widget && widget->parentWidget() == m_scrollBand)
@@ -1114,12 +1148,13 @@ void ZRTableView::relayoutViewportAnchoredChildren()
         }
     }
     if (model() && !m_widgetCellColumns.isEmpty() && !m_widgetCellRows.isEmpty()) {
+        const QSet<int> open = openWidgetCellRows();
         const QHeaderView *h = horizontalHeader();
         for (int visual = 0; visual < qMin(frozenColumnCount(), h->count()); ++visual) {
             const int column = h->logicalIndex(visual);
             if (h->isSectionHidden(column) || !m_widgetCellColumns.contains(column))
                 continue;
-            for (int row : std::as_const(m_widgetCellRows)) {
+            for (int row : open) {
                 const QModelIndex index = model()->index(row, column);
                 QWidget *widget = indexWidget(index);
                 const QRect rect = visualRect(index);

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
@@ -168,6 +169,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void updateGeometries() override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
     QPixmap renderToPixmap(const QList<QModelIndex> &indexes, QRect *rect) const;
@@ -194,6 +196,7 @@ private:
 
     void syncWidgetCells();
     void doSyncWidgetCells();
+    QSet<int> openWidgetCellRows() const;
     void openWidgetCellsForRow(int row);
     void closeWidgetCellsForRow(int row);
     void clearAllWidgetCells();
@@ -226,7 +229,9 @@ private:
     QString m_backgroundColorToken = QStringLiteral("ct-block-page");
     bool m_columnGridLineVisible = false;
     bool m_rowGridLineVisible = true;
-    QModelIndex m_hoverIndex;
+    // Follows its row through inserts, removes and moves; a reset keeps the row number.
+    QPersistentModelIndex m_hoverIndex;
+    int m_hoverRowBeforeReset = -1;
     QMargins m_borderMargins;
     QMargins m_cellPadding{8, 0, 8, 0};
     QList<ZRTableColumn> m_columns;
@@ -248,7 +253,10 @@ private:
     int m_headerTrailingAccessoryWidth = 0;
     QList<QRect> m_gridSpans;
     QSet<QWidget *> m_widgetCellWidgets;
-    QSet<int> m_widgetCellRows;
+    // Column-0 anchors of the rows whose widget cells are open: they move with
+    // their rows as Qt's persistent editors do, and turn invalid when the row
+    // (and with it the editor) goes.
+    QList<QPersistentModelIndex> m_widgetCellRows;
     static constexpr int kWidgetCellMarginRows = 20;
     bool m_syncingWidgetCells = false;
     QPointer<QWidget> m_scrollBand;

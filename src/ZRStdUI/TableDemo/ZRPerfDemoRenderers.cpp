@@ -1,6 +1,7 @@
 #include "ZRStdUI/TableDemo/ZRPerfDemoRenderers.h"
 
 #include "ZRStdUI/StdUI/ZRSwitch.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QIcon>
 #include <QImage>
@@ -29,8 +30,8 @@ void ZRPerfDemoTrendButtonsRenderer::paintContent(QPainter *painter, const QStyl
         const bool on = value == boxes[i].text;
         QPainterPath path;
         path.addRoundedRect(QRectF(box), 6, 6);
-        painter->fillPath(path, tokenColor(on ? boxes[i].fill : QStringLiteral("ct-line-h2")));
-        painter->setPen(tokenColor(on ? QStringLiteral("ct-text-anti") : QStringLiteral("ct-text-h3")));
+        painter->fillPath(path, zrColorOf(on ? boxes[i].fill : QStringLiteral("ct-line-h2")));
+        painter->setPen(zrColorOf(on ? QStringLiteral("ct-text-anti") : QStringLiteral("ct-text-h3")));
         painter->drawText(box, Qt::AlignCenter, boxes[i].text);
     }
     painter->restore();

@@ -75,18 +75,24 @@ TEST_F(ChromeFixture, OverlayDrawerWiderThanItsHostHasNoScrim)
 
 TEST_F(ChromeFixture, DrawerEscapeCollapsesOnlyInOverlayMode)
 {
-    for (const EnZRDrawerMode mode : {kDrawerOverlay, kDrawerInline}) {
-        SCOPED_TRACE(int(mode));
+    // The mode may also change while the drawer is open: Escape follows the mode it has now.
+    const std::pair<EnZRDrawerMode, EnZRDrawerMode> cases[] = {{kDrawerOverlay, kDrawerOverlay},
+                                                               {kDrawerInline, kDrawerInline},
+                                                               {kDrawerInline, kDrawerOverlay},
+                                                               {kDrawerOverlay, kDrawerInline}};
+    for (const auto &[openedIn, mode] : cases) {
+        SCOPED_TRACE(testing::Message() << int(openedIn) << " -> " << int(mode));
         ZRModuleHost host;
         host.resize(800, 400);
         auto *drawer = new ZRDrawer;
-        drawer->setMode(mode);
+        drawer->setMode(openedIn);
         host.setMainView(new QWidget);
         host.setDrawer(drawer);
         host.show();
         host.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
         drawer->expand();
+        drawer->setMode(mode);
         EXPECT_TRUE(drawer->isVisible());
         if (mode == kDrawerInline)
             EXPECT_EQ(drawer->width(), 320);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 
 struct ZRTabBarPeer
 {
@@ -249,6 +250,91 @@ TEST_F(ChromeFixture, TabBarCompactShowsIconsElidedCaptionsAndTooltips)
     EXPECT_TRUE(QApplication::sendEvent(bar, &help));
     bar->setCompactThreshold(0);
     EXPECT_FALSE(bar->isCompact());
+}
+
+TEST_F(ChromeFixture, TabBarIconTokensAreResolvedOncePerColourSet)
+{
+    QWidget host;
+    auto *bar = new ZRTabBar(&host);
+    bar->addTab(QStringLiteral("One"), QStringLiteral("icon_tab_20.svg"), false);
+    bar->addTab(QStringLiteral("Two"), QStringLiteral("icon_tab_20.svg"), false);
+    bar->setCompactThreshold(2000);
+    bar->resize(600, 36);
+    host.show();
+    ZRTestLogCapture log;
+    ZRTabBar::ZRTabBarColors colors = bar->colors();
+    colors.icon = QStringLiteral("ct-undefined-icon");
+    bar->setColors(colors);
+    QImage image;
+    for (int i = 0; i < 3; ++i)
+        image = zrtest::grab(*bar);
+    EXPECT_EQ(log.records().size(), 1u) << "one warning for the set, none per paint: " << log.dump();
+    EXPECT_TRUE(log.contains("field=icon, token=ct-undefined-icon, fallback=ct-icon-h3")) << log.dump();
+    const QRect other = ZRTabBarPeer::tabRect(*bar, 1);
+    EXPECT_TRUE(zrtest::near(image.pixel(other.center()), QColor(0x77, 0x88, 0x99))) << "the fallback's colour";
+}
+
+// The bar (and with it its menu) may go while the menu runs: a press that opened it returns safely.
+TEST_F(ChromeFixture, TabBarDeletedWhileItsMenuRuns)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList tabs;
+        int width;
+        bool overflow; // else the context menu
+    };
+    const Case cases[] = {{"context menu", {"A", "B"}, 300, false},
+                          {"overflow menu", {"A rather long caption that cannot fit", "B"}, 120, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *host = new QWidget;
+        ZRTabBar *bar = barWith(host, c.tabs);
+        bar->resize(c.width, 36);
+        host->show();
+        const QPointer<ZRTabBar> guard(bar);
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!QApplication::activePopupWidget())
+                return;
+            poll.stop();
+            seen = true;
+            delete host;
+        });
+        poll.start();
+        if (c.overflow)
+            sendMouse(bar, QEvent::MouseButtonPress, QPoint(100, 10));
+        else
+            sendMouse(bar, QEvent::MouseButtonPress, ZRTabBarPeer::tabRect(*bar, 0).center(), Qt::RightButton);
+        EXPECT_TRUE(seen) << "no menu opened";
+        EXPECT_TRUE(guard.isNull());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+TEST_F(ChromeFixture, TabBarMoreButtonAreaOpensNothingWithoutOverflow)
+{
+    QWidget host;
+    ZRTabBar *bar = barWith(&host, {"A", "B"});
+    bar->resize(400, 36);
+    host.show();
+    ASSERT_EQ(ZRTabBarPeer::visibleCount(*bar), 2);
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            opened = true;
+            popup->close();
+        }
+    });
+    poll.start();
+    sendMouse(bar, QEvent::MouseButtonPress, ZRTabBarPeer::moreRect(*bar).center());
+    QCoreApplication::processEvents();
+    poll.stop();
+    EXPECT_FALSE(opened) << "no \"...\" button is painted, so there is none to press";
 }
 
 TEST_F(ChromeFixture, TabBarColourTokensFallBackWithOneWarning)

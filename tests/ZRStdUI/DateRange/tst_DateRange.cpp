@@ -15,6 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+// Makes the reopen guard independent of the clock: held as long as the test
+// wants, and over when the test says.
+struct ZRDateRangeEditPeer
+{
+    static void holdReopenGuard(ZRDateRangeEdit &edit) { edit.setReopenGuardMs(std::numeric_limits<int>::max()); }
+    static void expireReopenGuard(ZRDateRangeEdit &edit) { edit.expireReopenGuard(); }
+};
+
 namespace {
 
 const QColor kH1(0x10, 0x10, 0x10);
@@ -366,6 +376,7 @@ TEST_F(DateRange, EditOpensClearsAndDisables)
     host.resize(400, 100);
     auto *edit = new ZRDateRangeEdit(&host);
     edit->setGeometry(10, 10, 240, 24);
+    ZRDateRangeEditPeer::holdReopenGuard(*edit);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     EXPECT_EQ(edit->iconName(), QLatin1String("icon_calendar_12.svg"));
@@ -381,8 +392,8 @@ TEST_F(DateRange, EditOpensClearsAndDisables)
     EXPECT_EQ(edit->popup()->activeField(), 0);
     edit->popup()->hide();
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(150, 12));
-    EXPECT_FALSE(edit->isPopupVisible()) << "within 200 ms of closing";
-    QTest::qWait(250);
+    EXPECT_FALSE(edit->isPopupVisible()) << "within the reopen guard after closing";
+    ZRDateRangeEditPeer::expireReopenGuard(*edit);
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(150, 12));
     ASSERT_TRUE(edit->isPopupVisible());
     EXPECT_EQ(edit->popup()->activeField(), 1) << "right of the middle edits to";
@@ -396,7 +407,7 @@ TEST_F(DateRange, EditOpensClearsAndDisables)
     EXPECT_EQ(edit->from(), QDate(2026, 3, 10));
     EXPECT_EQ(edit->to(), QDate(2026, 3, 15));
 
-    QTest::qWait(250); // the reopen guard after the commit's close
+    ZRDateRangeEditPeer::expireReopenGuard(*edit); // the guard after the commit's close
     QTest::mouseMove(edit, QPoint(60, 12));
     EXPECT_EQ(edit->iconName(), QLatin1String("icon_clear_12.svg"));
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(226, 12));
@@ -414,7 +425,7 @@ TEST_F(DateRange, EditOpensClearsAndDisables)
     EXPECT_EQ(changed.count(), 2) << "nothing changes, nothing emitted";
     EXPECT_EQ(cleared.count(), 1);
 
-    QTest::qWait(250);
+    ZRDateRangeEditPeer::expireReopenGuard(*edit);
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
     ASSERT_TRUE(edit->isPopupVisible());
     QTest::keyClicks(edit->popup(), QStringLiteral("2026"));
@@ -422,13 +433,13 @@ TEST_F(DateRange, EditOpensClearsAndDisables)
     EXPECT_FALSE(edit->isPopupVisible());
     EXPECT_EQ(edit->from(), QDate(2026, 1, 1)) << "Escape changes nothing";
     EXPECT_EQ(changed.count(), 2);
-    QTest::qWait(250);
+    ZRDateRangeEditPeer::expireReopenGuard(*edit);
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
     ASSERT_TRUE(edit->isPopupVisible());
     edit->setEnabled(false);
     EXPECT_FALSE(edit->isPopupVisible()) << "disabling hides the popup";
     EXPECT_EQ(edit->iconColorToken(), QLatin1String("ct-icon-h3"));
-    QTest::qWait(250);
+    ZRDateRangeEditPeer::expireReopenGuard(*edit);
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
     EXPECT_FALSE(edit->isPopupVisible()) << "disabled edits ignore clicks";
     image = zrtest::grab(*edit);

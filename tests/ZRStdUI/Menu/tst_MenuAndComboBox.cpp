@@ -4,10 +4,11 @@
 #include "ZRStdUI/StdUI/ZRComboBox.h"
 #include "ZRStdUI/StdUI/ZRMenu.h"
 
-#include <QElapsedTimer>
 #include <QProxyStyle>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+
+#include <limits>
 
 struct ZRMenuPeer
 {
@@ -17,6 +18,9 @@ struct ZRMenuPeer
 struct ZRComboBoxPeer
 {
     static ZRMenuPopup *menu(const ZRComboBox &b) { return b.m_menu; }
+    // The reopen guard on the test's terms: held until expired.
+    static void holdReopenGuard(ZRComboBox &b) { b.m_reopenGuardMs = std::numeric_limits<qint64>::max(); }
+    static void expireReopenGuard(ZRComboBox &b) { b.m_closeTime.invalidate(); }
 };
 
 namespace {
@@ -110,6 +114,60 @@ TEST_F(MenuFixture, MenuIndicatorsAreReusedAndOnlyCheckedActionsAreCovered)
     menu.hide();
 }
 
+// Counts the paint events of the widget it filters.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// Serves every posted event (paint requests included) a few times over.
+void drainEvents()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(MenuFixture, OpenMenuWithIndicatorsStopsPainting)
+{
+    ZRMenu menu;
+    QList<QAction *> checks;
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = menu.addAction(QStringLiteral("Option %1").arg(i));
+        a->setCheckable(true);
+        checks << a;
+    }
+    PaintCounter counter;
+    menu.installEventFilter(&counter);
+    menu.popup(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(50, 50));
+    ASSERT_TRUE(zrtest::waitFor([&] { return counter.paints > 0; }));
+    drainEvents();
+    const int settled = counter.paints;
+    drainEvents();
+    EXPECT_EQ(counter.paints, settled) << "nothing changed, nothing to paint";
+
+    // The indicators still follow the actions of the open menu.
+    checks[2]->setChecked(true);
+    const QList<ZRCheckBox *> &indicators = ZRMenuPeer::indicators(menu);
+    ASSERT_EQ(indicators.size(), 3);
+    EXPECT_TRUE(indicators[2]->isChecked());
+    QAction *added = menu.addAction(QStringLiteral("Option 3"));
+    added->setCheckable(true);
+    ASSERT_EQ(indicators.size(), 4);
+    const QRect geometry = menu.actionGeometry(added);
+    EXPECT_EQ(indicators[3]->geometry(), QRect(geometry.left() + 8, geometry.center().y() - 8, 16, 16));
+    EXPECT_TRUE(indicators[3]->isVisible());
+    menu.hide();
+}
+
 class ComboFixture : public MenuFixture
 {
 protected:
@@ -161,10 +219,9 @@ TEST_F(ComboFixture, ChoosingEmitsActivatedAlsoForTheCurrentItem)
     EXPECT_FALSE(menu()->isVisible());
     EXPECT_FALSE(box.property("zrExpanded").toBool()) << "follows the list";
 
-    ASSERT_TRUE(zrtest::waitFor([this] {
-        box.showPopup();
-        return menu()->isVisible();
-    }));
+    ZRComboBoxPeer::expireReopenGuard(box);
+    box.showPopup();
+    ASSERT_TRUE(menu()->isVisible());
     zrtest::click(*Peer::row(*menu(), 2), QPoint(10, 10));
     EXPECT_EQ(activated.count(), 2) << "the current item again";
     EXPECT_EQ(box.currentIndex(), 2);
@@ -173,6 +230,7 @@ TEST_F(ComboFixture, ChoosingEmitsActivatedAlsoForTheCurrentItem)
 
 TEST_F(ComboFixture, ClickOnTheOpenBoxDoesNotReopenIt)
 {
+    ZRComboBoxPeer::holdReopenGuard(box);
     box.showPopup();
     ASSERT_TRUE(menu() && menu()->isVisible());
     // Qt hands the press on the box to the open popup, which closes; the box
@@ -181,16 +239,11 @@ TEST_F(ComboFixture, ClickOnTheOpenBoxDoesNotReopenIt)
     zrtest::sendMouse(*menu(), QEvent::MouseButtonPress, menu()->mapFromGlobal(onBox), Qt::LeftButton,
                       Qt::LeftButton);
     EXPECT_FALSE(menu()->isVisible());
-    QElapsedTimer sinceClose;
-    sinceClose.start();
     box.showPopup();
-    if (sinceClose.elapsed() < 150) {
-        EXPECT_FALSE(menu()->isVisible()) << "no reopening right after the close";
-    }
-    EXPECT_TRUE(zrtest::waitFor([this] {
-        box.showPopup();
-        return menu()->isVisible();
-    })) << "opens again later";
+    EXPECT_FALSE(menu()->isVisible()) << "no reopening right after the close";
+    ZRComboBoxPeer::expireReopenGuard(box);
+    box.showPopup();
+    EXPECT_TRUE(menu()->isVisible()) << "opens again once the guard is over";
     box.hidePopup();
 }
 
@@ -209,10 +262,9 @@ TEST_F(ComboFixture, EmptyBoxDoesNotOpenAndPopupWidthApplies)
     box.hidePopup();
 
     box.setPopupWidth(240);
-    ASSERT_TRUE(zrtest::waitFor([this] {
-        box.showPopup();
-        return menu()->isVisible();
-    }));
+    ZRComboBoxPeer::expireReopenGuard(box);
+    box.showPopup();
+    ASSERT_TRUE(menu()->isVisible());
     EXPECT_EQ(menu()->panelSize().width(), 240);
     box.hidePopup();
 

@@ -21,7 +21,7 @@ struct ZRTableViewPeer
     {
         return view.m_widgetCellColumns.contains(column);
     }
-    static QSet<int> openWidgetRows(const ZRTableView &view) { return view.m_widgetCellRows; }
+    static QSet<int> openWidgetRows(const ZRTableView &view) { return view.openWidgetCellRows(); }
     static QWidget *scrollBand(const ZRTableView &view) { return view.m_scrollBand; }
     // As startDrag does before QDrag::exec: the payload of the view's own drag.
     static QMimeData *beginDrag(ZRTableView &view, const QList<QModelIndex> &rows)

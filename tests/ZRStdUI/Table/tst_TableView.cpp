@@ -138,7 +138,7 @@ TEST_F(TableView, ResetKeepsTheHoveredRow)
     EXPECT_EQ(view.hoverIndex(), view.model()->index(7, 0));
     auto *vector = dynamic_cast<VectorTableAdapter *>(view.adapter());
     for (int i = 0; i < 3; ++i)
-        vector->removeRow(0);
+        vector->removeRow(7);
     vector->notifyAllChanged();
     EXPECT_FALSE(view.hoverIndex().isValid()) << "row 7 is gone";
     EXPECT_EQ(left.count(), 0);

@@ -71,6 +71,26 @@ QSet<int> rangeSet(int first, int last)
     return rows;
 }
 
+// Rows that can be inserted and removed anywhere; each cell shows its row.
+class RowCountAdapter : public IZRTableAdapter
+{
+public:
+    qint64 rowCount() const override { return rows; }
+    int columnCount() const override { return 2; }
+    QVariant cellValue(qint64 row, int) const override { return int(row); }
+    void insert(qint64 first, qint64 count)
+    {
+        rows += count;
+        notifyRowsInserted(first, count);
+    }
+    void remove(qint64 first, qint64 count)
+    {
+        rows -= count;
+        notifyRowsRemoved(first, count);
+    }
+    qint64 rows = 0;
+};
+
 class TableGeometry : public zrtest::TableFixture
 {
 };
@@ -104,6 +124,45 @@ TEST_F(TableGeometry, WidgetCellsFollowTheVisibleRows)
     EXPECT_TRUE(ZRTableViewPeer::openWidgetRows(view).isEmpty());
     view.verticalScrollBar()->setValue(10);
     EXPECT_TRUE(rowsWithWidgets(view, 1).isEmpty());
+}
+
+// Qt moves the open editors and the hover with their rows; the window of
+// widget cells must still be exactly the rows around the visible ones.
+TEST_F(TableGeometry, WidgetCellsAndHoverFollowInsertedAndRemovedRows)
+{
+    ZRTableView view;
+    plainLayout(view, 20, QSize(300, 390)); // rows 0 to 19 at the top
+    auto owned = std::make_unique<RowCountAdapter>();
+    RowCountAdapter *rows = owned.get();
+    rows->rows = 1000;
+    view.setAdapter(std::move(owned));
+    view.setColumns({plainColumn(0, 80), switchColumn(view, 1, 80)});
+    view.show();
+    ASSERT_EQ(rowsWithWidgets(view, 1), rangeSet(0, 39));
+
+    ZRTableViewPeer::setHover(view, view.model()->index(5, 1));
+    rows->insert(0, 3);
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(0, 39)) << "the new top rows get widgets, row 40 none";
+    EXPECT_EQ(ZRTableViewPeer::openWidgetRows(view), rangeSet(0, 39));
+    EXPECT_EQ(view.hoverIndex().row(), 8) << "the hover moves with its row";
+
+    rows->remove(0, 5);
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(0, 39)) << "the last rows of the window keep their widgets";
+    EXPECT_EQ(ZRTableViewPeer::openWidgetRows(view), rangeSet(0, 39));
+    EXPECT_EQ(view.hoverIndex().row(), 3);
+    rows->remove(2, 4);
+    EXPECT_FALSE(view.hoverIndex().isValid()) << "the hovered row is gone";
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(0, 39));
+
+    view.verticalScrollBar()->setValue(100);
+    ASSERT_EQ(rowsWithWidgets(view, 1), rangeSet(80, 139));
+    for (int i = 0; i < 3; ++i)
+        rows->insert(50, 10);
+    EXPECT_EQ(view.visibleRowRange(), std::make_pair(100, 119));
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(80, 139)) << "editors pushed below the window are closed";
+    rows->remove(0, 60);
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(80, 139));
+    EXPECT_EQ(ZRTableViewPeer::openWidgetRows(view), rangeSet(80, 139));
 }
 
 TEST_F(TableGeometry, FrozenColumnsHitAndPlaceAtAnyOffset)

@@ -430,6 +430,11 @@ void ZRMenuPopup::placePanelAt(const QPoint &pos)
 void ZRMenuPopup::popupAt(const QPoint &pos, const QList<Item> &items)
 {
     prepare(items);
+    placePreparedAt(pos);
+}
+
+void ZRMenuPopup::placePreparedAt(const QPoint &pos)
+{
     QPoint window = pos - QPoint(m_sideMargin, m_topMargin);
     const QRect area = availableAreaAt(pos);
     if (!area.isEmpty()) {
@@ -474,22 +479,22 @@ void ZRMenuPopup::popupUnder(const QRect &trigger, const QList<Item> &items, ZRM
     if (trigger.isEmpty())
         ZRLOG_WARN(StdUI, "[menu] popupUnder 收到空触发器 ⇒ 落点将退化为触发器左上角（检查调用方锚点）");
     const QPoint window = topLeft - QPoint(m_sideMargin, m_topMargin);
-    ZRLOG_INFO(StdUI,
-               "[menu] popupUnder trigger=({},{} {}x{}) gap={} panel={}x{} avail=({},{} {}x{}) "
-               "panel_top_left=({},{}) window_top_left=({},{})",
-               trigger.left(), trigger.top(), trigger.width(), trigger.height(), gap, m_panelSize.width(),
-               m_panelSize.height(), area.left(), area.top(), area.width(), area.height(), topLeft.x(), topLeft.y(),
-               window.x(), window.y());
+    ZRLOG_DEBUG(StdUI,
+                "[menu] popupUnder trigger=({},{} {}x{}) gap={} panel={}x{} avail=({},{} {}x{}) "
+                "panel_top_left=({},{}) window_top_left=({},{})",
+                trigger.left(), trigger.top(), trigger.width(), trigger.height(), gap, m_panelSize.width(),
+                m_panelSize.height(), area.left(), area.top(), area.width(), area.height(), topLeft.x(),
+                topLeft.y(), window.x(), window.y());
     placePanelAt(topLeft);
     const QRect frame = frameGeometry();
     const QRect geom = geometry();
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    ZRLOG_INFO(StdUI,
-               "[menu] popup 平台事实 pos=({},{}) frame=({},{} {}x{}) geom=({},{} {}x{}) state={} maximized={} "
-               "frameMargins=({},{},{},{})",
-               pos().x(), pos().y(), frame.left(), frame.top(), frame.width(), frame.height(), geom.left(),
-               geom.top(), geom.width(), geom.height(), int(windowState()), isMaximized(), margins.left(),
-               margins.top(), margins.right(), margins.bottom());
+    ZRLOG_DEBUG(StdUI,
+                "[menu] popup 平台事实 pos=({},{}) frame=({},{} {}x{}) geom=({},{} {}x{}) state={} maximized={} "
+                "frameMargins=({},{},{},{})",
+                pos().x(), pos().y(), frame.left(), frame.top(), frame.width(), frame.height(), geom.left(),
+                geom.top(), geom.width(), geom.height(), int(windowState()), isMaximized(), margins.left(),
+                margins.top(), margins.right(), margins.bottom());
 }
 
 void ZRMenuPopup::popupUnder(QWidget *trigger, const QList<Item> &items, ZRMenuAnchor anchor, int gap)
@@ -720,8 +725,9 @@ void ZRMenuPopup::openSub(int row)
         style.row.reserveSlot = false;
     m_sub->setPopupStyle(style);
     const QList<Item> children = m_items.at(row).children;
+    // Laid out first: where the sub-menu goes depends on its width.
     m_sub->prepare(children);
-    m_sub->popupAt(subPanelOrigin(row), children);
+    m_sub->placePreparedAt(subPanelOrigin(row));
     QPointer<ZRMenuPopup> self(this);
     resolveChainHoverAtCursor();
     if (self)

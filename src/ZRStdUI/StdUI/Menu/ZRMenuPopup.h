@@ -145,6 +145,8 @@ private:
 
     QRect availableAreaAt(const QPoint &reference) const;
     void placePanelAt(const QPoint &pos);
+    // popupAt for rows already laid out by prepare().
+    void placePreparedAt(const QPoint &pos);
     void openSub(int row);
     void closeSub();
     QPoint subPanelOrigin(int row) const;
