@@ -207,30 +207,27 @@ void ZRTradeOrderRepository::fetchFunds(const ZROrderRequest &request,
             callback(false, ZROrderFundsContext{});
         return;
     }
-    const std::string price = zrOrderWirePrice(request);
     ZRLOG_INFO(BizData,
                "[order] BidAskInfo -> service: code={}, mkt={}, type={}, dir={}, price='{}', qty='{}', orderId='{}', "
                "applyAcct='{}'",
-               request.stockCode, request.marketCode, request.orderType, request.direction, price, request.quantity,
-               request.orderId, request.applyAccountId);
+               request.stockCode, request.marketCode, request.orderType, request.direction, zrOrderWirePrice(request),
+               request.quantity, request.orderId, request.applyAccountId);
     QPointer<ZRTradeOrderRepository> self(this);
-    service->fetchBidAskInfo(
-        [self, request, callback = std::move(callback)](bool ok, const ZRBidAskInfo &info) {
-            if (!self) {
-                ZRLOG_INFO(BizData, "[order] BidAskInfo callback dropped: repository destroyed");
-                return;
-            }
-            ZRLOG_INFO(BizData, "[order] BidAskInfo done: ok={}, lot={}, maxBuy='{}', maxSell='{}', ccy={}", ok,
-                       info.lotSize, info.maxQuantityBuy, info.maxQuantitySell, info.currency);
-            if (!callback)
-                return;
-            if (ok)
-                callback(true, CZROrderSubmitReminders::fundsContext(request, info, ZROrderFundsContext{}));
-            else
-                callback(false, ZROrderFundsContext{});
-        },
-        request.stockCode, request.marketCode, request.orderType, request.quantity, price, request.direction, false,
-        request.orderId, request.applyAccountId);
+    service->fetchBidAskInfoFor(request, [self, request, callback = std::move(callback)](bool ok,
+                                                                                        const ZRBidAskInfo &info) {
+        if (!self) {
+            ZRLOG_INFO(BizData, "[order] BidAskInfo callback dropped: repository destroyed");
+            return;
+        }
+        ZRLOG_INFO(BizData, "[order] BidAskInfo done: ok={}, lot={}, maxBuy='{}', maxSell='{}', ccy={}", ok,
+                   info.lotSize, info.maxQuantityBuy, info.maxQuantitySell, info.currency);
+        if (!callback)
+            return;
+        if (ok)
+            callback(true, CZROrderSubmitReminders::fundsContext(request, info, ZROrderFundsContext{}));
+        else
+            callback(false, ZROrderFundsContext{});
+    });
 }
 
 void ZRTradeOrderRepository::fetchOpenOrders(std::function<void(bool, const std::vector<ZROrder> &)> callback)
