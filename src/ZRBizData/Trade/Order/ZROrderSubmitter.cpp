@@ -160,7 +160,7 @@ ZROrderSubmitter::ZROrderSubmitter(IZROrderGateway *externalGateway, QObject *pa
 
 ZROrderSubmitter::~ZROrderSubmitter()
 {
-    ZRLOG_INFO(BizData, "[order] submitter destroying (tracking={}, snapshot={})", tracking, snapshot.size());
+    ZRLOG_INFO(BizData, "[order] submitter destroying (tracking={}, snapshot={})", isTracking(), snapshot.size());
     stopTracking();
     owners.clear();
 }
@@ -619,7 +619,7 @@ ZROrderSubmitter::ReceiptCallback ZROrderSubmitter::writeContinuation(ResultCall
 
 void ZROrderSubmitter::refreshAfterWrite(const char *reason)
 {
-    if (!tracking)
+    if (!isTracking())
         return;
     ZRLOG_INFO(BizData, "[order] {}", reason);
     pollSoon();
@@ -675,7 +675,7 @@ void ZROrderSubmitter::releaseAllTracking()
     ++sessionGeneration;
     const size_t count = owners.size();
     owners.clear();
-    if (!tracking && count == 0)
+    if (count == 0)
         return;
     stopTracking();
     ZRLOG_INFO(BizData, "[order] releaseAllTracking: cleared {} owners (logout/session invalid)", count);
@@ -689,7 +689,6 @@ bool ZROrderSubmitter::isTracking() const
 void ZROrderSubmitter::startTracking()
 {
     ++epoch;
-    tracking = true;
     inFlight = false;
     repollWanted = false;
     snapshot.clear();
@@ -701,10 +700,10 @@ void ZROrderSubmitter::startTracking()
 
 void ZROrderSubmitter::stopTracking()
 {
-    const bool wasTracking = tracking;
+    // The timer runs exactly while tracking: it tells whether this stop ends a run.
+    const bool wasTracking = pollTimer->isActive();
     const size_t size = snapshot.size();
     ++epoch;
-    tracking = false;
     inFlight = false;
     repollWanted = false;
     pollTimer->stop();
@@ -716,20 +715,20 @@ void ZROrderSubmitter::stopTracking()
 
 void ZROrderSubmitter::setTrackingIntervalMs(int intervalMs)
 {
-    if (!pollTimer || intervalMs <= 0)
+    if (intervalMs <= 0)
         return;
     pollTimer->setInterval(intervalMs);
-    ZRLOG_INFO(BizData, "[order] tracking interval set to {}ms (tracking={})", intervalMs, tracking);
+    ZRLOG_INFO(BizData, "[order] tracking interval set to {}ms (tracking={})", intervalMs, isTracking());
 }
 
 int ZROrderSubmitter::trackingIntervalMs() const
 {
-    return pollTimer ? pollTimer->interval() : 0;
+    return pollTimer->interval();
 }
 
 void ZROrderSubmitter::pollNow()
 {
-    if (!tracking)
+    if (!isTracking())
         return;
     pollTimer->start();
     ZRLOG_INFO(BizData, "[order] pollNow: push-driven immediate poll (epoch={})", epoch);
@@ -767,8 +766,8 @@ void ZROrderSubmitter::pollOrders()
             return;
         }
         // A stale answer leaves the current poll's flags alone.
-        if (!self->tracking || self->epoch != sentEpoch) {
-            ZRLOG_INFO(BizData, "[order] pollOrders dropped: stale epoch (tracking={}, epoch={}/{})", self->tracking,
+        if (!self->isTracking() || self->epoch != sentEpoch) {
+            ZRLOG_INFO(BizData, "[order] pollOrders dropped: stale epoch (tracking={}, epoch={}/{})", self->isTracking(),
                        sentEpoch, self->epoch);
             return;
         }
@@ -779,7 +778,7 @@ void ZROrderSubmitter::pollOrders()
         else
             ZRLOG_WARN(BizData, "[order] pollOrders FAILED: keep last snapshot ({} orders)", self->snapshot.size());
         // The change callback may have stopped tracking or polled already.
-        if (again && self && self->tracking && self->epoch == sentEpoch && !self->inFlight) {
+        if (again && self && self->isTracking() && self->epoch == sentEpoch && !self->inFlight) {
             ZRLOG_INFO(BizData, "[order] pollOrders: poll asked for while in flight -> poll again");
             self->pollOrders();
         }

@@ -136,7 +136,6 @@ private:
     ZROrderFundsContext fundsHint;
     OrderChangedCallback orderChangedCallback;
     std::vector<ZROrder> snapshot;
-    bool tracking = false;
     bool primed = false;
     int32_t epoch = 0;
     bool inFlight = false;
