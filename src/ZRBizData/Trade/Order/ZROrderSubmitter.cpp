@@ -114,7 +114,7 @@ void logReport(const char *label, const ZROrderCheckReport &report)
                    block->checkCode, block->message);
     } else if (const ZROrderCheckResult *warn = firstOfLevel(report, EnZROrderCheckLevel::Warn)) {
         ZRLOG_WARN(BizData, "[order] {} check WARN: items={}, firstCode={}, msg={}", label, report.items.size(),
-                   report.items.front().checkCode, warn->message);
+                   warn->checkCode, warn->message);
     } else {
         ZRLOG_INFO(BizData, "[order] {} check PASS", label);
     }
