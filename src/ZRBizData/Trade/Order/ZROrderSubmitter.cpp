@@ -288,30 +288,7 @@ void ZROrderSubmitter::cancel(const ZROrder &order, ResultCallback onResult)
     }
 
     ZRLOG_INFO(BizData, "[order] OrderCancel send: orderId='{}'", order.orderId);
-    QPointer<ZROrderSubmitter> self(this);
-    const std::string cancelledId = order.orderId;
-    gateway->cancelOrder(order.orderId, [self, onResult = std::move(onResult), cancelledId](
-                                            bool ok, const ZROrderReceipt &receipt) {
-        if (!self) {
-            ZRLOG_INFO(BizData, "[order] cancel callback dropped: submitter destroyed");
-            return;
-        }
-        logReceipt(ok, receipt);
-        ZROrderSubmitResult result;
-        result.status = ok ? EnZROrderSubmitStatus::Submitted : EnZROrderSubmitStatus::Failed;
-        result.receipt = receipt;
-        result.orderId = receipt.orderId.empty() ? cancelledId : receipt.orderId;
-        result.message = receipt.message;
-        deliver(onResult, result);
-        if (!self) {
-            ZRLOG_INFO(BizData, "[order] submitter destroyed inside cancel callback: skip refresh");
-            return;
-        }
-        if (ok) {
-            self->broadcastOrderChanged(result.orderId);
-            self->refreshAfterWrite("cancel OK while tracking -> immediate open-order refresh");
-        }
-    });
+    gateway->cancelOrder(order.orderId, writeContinuation(std::move(onResult), order.orderId));
 }
 
 void ZROrderSubmitter::prepare(const ZROrderRequest &request, const ZROrderMarketContext &market,
@@ -579,49 +556,55 @@ ZROrderSubmitter::Writer ZROrderSubmitter::modifyWriter(const ZROrderRequest &re
     };
 }
 
-ZROrderSubmitter::ReceiptCallback ZROrderSubmitter::writeContinuation(ResultCallback onResult)
+ZROrderSubmitter::ReceiptCallback ZROrderSubmitter::writeContinuation(ResultCallback onResult,
+                                                                    std::optional<std::string> cancelledId)
 {
     QPointer<ZROrderSubmitter> self(this);
-    return [self, onResult = std::move(onResult)](bool ok, const ZROrderReceipt &receipt) {
+    return [self, onResult = std::move(onResult), cancelledId = std::move(cancelledId)](bool ok,
+                                                                                        const ZROrderReceipt &receipt) {
+        const char *const what = cancelledId ? "cancel" : "write";
         if (!self) {
-            ZRLOG_INFO(BizData, "[order] write callback dropped: submitter destroyed");
+            ZRLOG_INFO(BizData, "[order] {} callback dropped: submitter destroyed", what);
             return;
         }
         logReceipt(ok, receipt);
         ZROrderSubmitResult result;
         result.status = ok ? EnZROrderSubmitStatus::Submitted : EnZROrderSubmitStatus::Failed;
         result.receipt = receipt;
-        result.disclosure = receipt.disclosure;
-        if (receipt.disclosure != 0)
-            result.status = EnZROrderSubmitStatus::Rejected;
-        if (!ok && receipt.localOrderCheck != 0) {
-            result.status = EnZROrderSubmitStatus::Rejected;
-            result.report.add(ZROrderCheckResult::block(receipt.localOrderCheck, receipt.message));
+        // Only a write passes the order entry's local checks.
+        if (!cancelledId) {
+            result.disclosure = receipt.disclosure;
+            if (receipt.disclosure != 0)
+                result.status = EnZROrderSubmitStatus::Rejected;
+            if (!ok && receipt.localOrderCheck != 0) {
+                result.status = EnZROrderSubmitStatus::Rejected;
+                result.report.add(ZROrderCheckResult::block(receipt.localOrderCheck, receipt.message));
+            }
         }
-        result.orderId = receipt.orderId;
+        result.orderId = receipt.orderId.empty() && cancelledId ? *cancelledId : receipt.orderId;
         result.message = receipt.message;
         deliver(onResult, result);
         if (!self) {
-            ZRLOG_INFO(BizData, "[order] submitter destroyed inside callback: skip refresh");
+            ZRLOG_INFO(BizData, "[order] submitter destroyed inside callback: skip refresh ({})", what);
             return;
         }
         if (ok) {
-            self->broadcastOrderChanged(receipt.orderId);
-            self->refreshAfterWrite("write OK while tracking -> immediate open-order refresh");
+            self->broadcastOrderChanged(result.orderId);
+            self->refreshAfterWrite(what, "OK");
         } else if (receipt.unanswered) {
-            // The gateway may have placed the order: show the open orders as
-            // they are before the user decides to submit again.
-            ZRLOG_WARN(BizData, "[order] write unanswered: the order may have been placed");
-            self->refreshAfterWrite("write unanswered while tracking -> immediate open-order refresh");
+            // The gateway may have carried the write out: show the open
+            // orders as they are before the user decides to try again.
+            ZRLOG_WARN(BizData, "[order] {} unanswered: the gateway may have carried it out", what);
+            self->refreshAfterWrite(what, "unanswered");
         }
     };
 }
 
-void ZROrderSubmitter::refreshAfterWrite(const char *reason)
+void ZROrderSubmitter::refreshAfterWrite(const char *what, const char *outcome)
 {
     if (!isTracking())
         return;
-    ZRLOG_INFO(BizData, "[order] {}", reason);
+    ZRLOG_INFO(BizData, "[order] {} {} while tracking -> immediate open-order refresh", what, outcome);
     pollSoon();
 }
 

@@ -121,8 +121,10 @@ private:
     void broadcastOrderChanged(const std::string &orderId);
     Writer createWriter(const ZROrderRequest &request);
     Writer modifyWriter(const ZROrderRequest &request, const ZROrder &order);
-    ReceiptCallback writeContinuation(ResultCallback onResult);
-    void refreshAfterWrite(const char *reason);
+    // The result of a write's receipt, or of a cancellation's, whose order
+    // `cancelledId` names the result when the receipt names none.
+    ReceiptCallback writeContinuation(ResultCallback onResult, std::optional<std::string> cancelledId = std::nullopt);
+    void refreshAfterWrite(const char *what, const char *outcome);
 
     void pollOrders();
     void pollSoon();
