@@ -298,6 +298,12 @@ void ZROrderSubmitter::prepare(const ZROrderRequest &request, const ZROrderMarke
     report.add(preflight());
     if (!report.blocks())
         report = ZROrderValidator::validate(request, market);
+    prepareChecked(request, std::move(report), std::move(onPrepared));
+}
+
+void ZROrderSubmitter::prepareChecked(const ZROrderRequest &request, ZROrderCheckReport report,
+                                      PrepareCallback onPrepared)
+{
     if (request.stillWanted && !request.stillWanted())
         report.add(ZROrderCheckResult::block(903, ZROrderCheckResult::text(kTextNoLongerWanted)));
     if (report.blocks() || !request.needsUsGate()) {
@@ -351,7 +357,8 @@ void ZROrderSubmitter::prepareThenRun(const ZROrderRequest &request, const ZROrd
 {
     QPointer<ZROrderSubmitter> self(this);
     const uint64_t stamp = sessionGeneration;
-    prepare(request, market,
+    // Capability, preflight and the parameter rules have just passed.
+    prepareChecked(request, paramReport,
             [self, stamp, request, market, paramReport, acceptWarnings, modified,
              onResult = std::move(onResult)](const ZROrderPrepareResult &prepared) mutable {
                 if (!self)

@@ -107,6 +107,8 @@ public:
 
 private:
     ZROrderCheckResult preflight() const;
+    // The rest of prepare once its checks have given `report`.
+    void prepareChecked(const ZROrderRequest &request, ZROrderCheckReport report, PrepareCallback onPrepared);
     // `modified`: the order a modification changes; none for a new order.
     void prepareThenRun(const ZROrderRequest &request, const ZROrderMarketContext &market,
                         const ZROrderCheckReport &paramReport, bool acceptWarnings,
