@@ -30,7 +30,6 @@ const char *const kNoOrderId = "未指定要操作的订单";
 const char *const kNotCancellable = "当前订单状态不可撤单";
 const char *const kNotModifiable = "当前订单状态不可改单";
 
-constexpr unsigned int kTextNoLongerWanted = 60229;
 constexpr unsigned int kTextFinancingUnavailable = 60228;
 constexpr unsigned int kTextWholeToFractional = 60241;
 
@@ -305,7 +304,7 @@ void ZROrderSubmitter::prepareChecked(const ZROrderRequest &request, ZROrderChec
                                       PrepareCallback onPrepared)
 {
     if (request.stillWanted && !request.stillWanted())
-        report.add(ZROrderCheckResult::block(903, ZROrderCheckResult::text(kTextNoLongerWanted)));
+        report.add(ZROrderCheckResult::stale());
     if (report.blocks() || !request.needsUsGate()) {
         ZROrderPrepareResult result;
         result.report = report;
@@ -460,7 +459,7 @@ void ZROrderSubmitter::onFunds(bool ok, const ZROrderFundsContext &received, con
     ZROrderSubmitResult result;
     result.funds = merged;
     if (request.stillWanted && !request.stillWanted())
-        working.add(ZROrderCheckResult::block(101, ZROrderCheckResult::text(kTextNoLongerWanted)));
+        working.add(ZROrderCheckResult::blockWithText(101, ZROrderCheckResult::kStaleTextId));
 
     const CZROrderSubmitReminders::Plan plan =
         CZROrderSubmitReminders::build(request, working, merged, merged.totalQuantity);

@@ -44,19 +44,17 @@ enum : int32_t {
     kCodeCapability = 102,
     kCodeWholeToFractional = 309,
     kCodeUsFields = 505,
-    kCodeStale = 903,
 };
 
 enum : unsigned int {
     kTextWholeToFractional = 60241,
     kTextUsFields = 60237,
-    kTextStale = 60229,
 };
 
 QJsonObject staleCheck()
 {
     ZROrderCheckReport report;
-    report.add(ZROrderCheckResult::blockWithText(kCodeStale, kTextStale));
+    report.add(ZROrderCheckResult::stale());
     return zrLocalOrderCheckJson(report);
 }
 
@@ -485,7 +483,7 @@ void ZRTradeDataService::prepareOrder(const ZROrderRequest &request,
         result.report.add(ZROrderCheckResult::block(
             kCodeCapability, ZROrderCheckResult::text(CZRTradeCapability::kUnavailableLanguageKey)));
     if (request.needsUsGate() && accountScopeKey().empty())
-        result.report.add(ZROrderCheckResult::blockWithText(kCodeStale, kTextStale));
+        result.report.add(ZROrderCheckResult::stale());
     if (result.report.blocks()) {
         if (callback)
             callback(result);
