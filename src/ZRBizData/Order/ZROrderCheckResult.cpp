@@ -17,6 +17,11 @@ ZROrderCheckResult ZROrderCheckResult::blockWithText(int32_t checkCode, unsigned
     return block(checkCode, text(textId));
 }
 
+ZROrderCheckResult ZROrderCheckResult::stale()
+{
+    return blockWithText(kStaleCode, kStaleTextId);
+}
+
 std::string ZROrderCheckResult::text(unsigned int textId)
 {
     return IZRLang::tr(textId).toStdString();

@@ -29,6 +29,8 @@ public:
     static ZROrderReceipt makeSessionExpired();
     // A write that got no answer in time: failed, yet possibly placed.
     static ZROrderReceipt makeUnanswered();
+    // A cancellation that got no answer in time: failed, yet possibly in effect.
+    static ZROrderReceipt makeCancelUnanswered();
     // The text, or "" when it reads like a diagnostic (JSON, HTTP, time-out...).
     static std::string userFacingText(const std::string &text);
 };

@@ -30,7 +30,6 @@ const char *const kNoOrderId = "未指定要操作的订单";
 const char *const kNotCancellable = "当前订单状态不可撤单";
 const char *const kNotModifiable = "当前订单状态不可改单";
 
-constexpr unsigned int kTextNoLongerWanted = 60229;
 constexpr unsigned int kTextFinancingUnavailable = 60228;
 constexpr unsigned int kTextWholeToFractional = 60241;
 
@@ -114,7 +113,7 @@ void logReport(const char *label, const ZROrderCheckReport &report)
                    block->checkCode, block->message);
     } else if (const ZROrderCheckResult *warn = firstOfLevel(report, EnZROrderCheckLevel::Warn)) {
         ZRLOG_WARN(BizData, "[order] {} check WARN: items={}, firstCode={}, msg={}", label, report.items.size(),
-                   report.items.front().checkCode, warn->message);
+                   warn->checkCode, warn->message);
     } else {
         ZRLOG_INFO(BizData, "[order] {} check PASS", label);
     }
@@ -160,7 +159,7 @@ ZROrderSubmitter::ZROrderSubmitter(IZROrderGateway *externalGateway, QObject *pa
 
 ZROrderSubmitter::~ZROrderSubmitter()
 {
-    ZRLOG_INFO(BizData, "[order] submitter destroying (tracking={}, snapshot={})", tracking, snapshot.size());
+    ZRLOG_INFO(BizData, "[order] submitter destroying (tracking={}, snapshot={})", isTracking(), snapshot.size());
     stopTracking();
     owners.clear();
 }
@@ -288,30 +287,7 @@ void ZROrderSubmitter::cancel(const ZROrder &order, ResultCallback onResult)
     }
 
     ZRLOG_INFO(BizData, "[order] OrderCancel send: orderId='{}'", order.orderId);
-    QPointer<ZROrderSubmitter> self(this);
-    const std::string cancelledId = order.orderId;
-    gateway->cancelOrder(order.orderId, [self, onResult = std::move(onResult), cancelledId](
-                                            bool ok, const ZROrderReceipt &receipt) {
-        if (!self) {
-            ZRLOG_INFO(BizData, "[order] cancel callback dropped: submitter destroyed");
-            return;
-        }
-        logReceipt(ok, receipt);
-        ZROrderSubmitResult result;
-        result.status = ok ? EnZROrderSubmitStatus::Submitted : EnZROrderSubmitStatus::Failed;
-        result.receipt = receipt;
-        result.orderId = receipt.orderId.empty() ? cancelledId : receipt.orderId;
-        result.message = receipt.message;
-        deliver(onResult, result);
-        if (!self) {
-            ZRLOG_INFO(BizData, "[order] submitter destroyed inside cancel callback: skip refresh");
-            return;
-        }
-        if (ok) {
-            self->broadcastOrderChanged(result.orderId);
-            self->refreshAfterWrite("cancel OK while tracking -> immediate open-order refresh");
-        }
-    });
+    gateway->cancelOrder(order.orderId, writeContinuation(std::move(onResult), order.orderId));
 }
 
 void ZROrderSubmitter::prepare(const ZROrderRequest &request, const ZROrderMarketContext &market,
@@ -321,8 +297,14 @@ void ZROrderSubmitter::prepare(const ZROrderRequest &request, const ZROrderMarke
     report.add(preflight());
     if (!report.blocks())
         report = ZROrderValidator::validate(request, market);
+    prepareChecked(request, std::move(report), std::move(onPrepared));
+}
+
+void ZROrderSubmitter::prepareChecked(const ZROrderRequest &request, ZROrderCheckReport report,
+                                      PrepareCallback onPrepared)
+{
     if (request.stillWanted && !request.stillWanted())
-        report.add(ZROrderCheckResult::block(903, ZROrderCheckResult::text(kTextNoLongerWanted)));
+        report.add(ZROrderCheckResult::stale());
     if (report.blocks() || !request.needsUsGate()) {
         ZROrderPrepareResult result;
         result.report = report;
@@ -374,7 +356,8 @@ void ZROrderSubmitter::prepareThenRun(const ZROrderRequest &request, const ZROrd
 {
     QPointer<ZROrderSubmitter> self(this);
     const uint64_t stamp = sessionGeneration;
-    prepare(request, market,
+    // Capability, preflight and the parameter rules have just passed.
+    prepareChecked(request, paramReport,
             [self, stamp, request, market, paramReport, acceptWarnings, modified,
              onResult = std::move(onResult)](const ZROrderPrepareResult &prepared) mutable {
                 if (!self)
@@ -476,7 +459,7 @@ void ZROrderSubmitter::onFunds(bool ok, const ZROrderFundsContext &received, con
     ZROrderSubmitResult result;
     result.funds = merged;
     if (request.stillWanted && !request.stillWanted())
-        working.add(ZROrderCheckResult::block(101, ZROrderCheckResult::text(kTextNoLongerWanted)));
+        working.add(ZROrderCheckResult::blockWithText(101, ZROrderCheckResult::kStaleTextId));
 
     const CZROrderSubmitReminders::Plan plan =
         CZROrderSubmitReminders::build(request, working, merged, merged.totalQuantity);
@@ -579,49 +562,55 @@ ZROrderSubmitter::Writer ZROrderSubmitter::modifyWriter(const ZROrderRequest &re
     };
 }
 
-ZROrderSubmitter::ReceiptCallback ZROrderSubmitter::writeContinuation(ResultCallback onResult)
+ZROrderSubmitter::ReceiptCallback ZROrderSubmitter::writeContinuation(ResultCallback onResult,
+                                                                    std::optional<std::string> cancelledId)
 {
     QPointer<ZROrderSubmitter> self(this);
-    return [self, onResult = std::move(onResult)](bool ok, const ZROrderReceipt &receipt) {
+    return [self, onResult = std::move(onResult), cancelledId = std::move(cancelledId)](bool ok,
+                                                                                        const ZROrderReceipt &receipt) {
+        const char *const what = cancelledId ? "cancel" : "write";
         if (!self) {
-            ZRLOG_INFO(BizData, "[order] write callback dropped: submitter destroyed");
+            ZRLOG_INFO(BizData, "[order] {} callback dropped: submitter destroyed", what);
             return;
         }
         logReceipt(ok, receipt);
         ZROrderSubmitResult result;
         result.status = ok ? EnZROrderSubmitStatus::Submitted : EnZROrderSubmitStatus::Failed;
         result.receipt = receipt;
-        result.disclosure = receipt.disclosure;
-        if (receipt.disclosure != 0)
-            result.status = EnZROrderSubmitStatus::Rejected;
-        if (!ok && receipt.localOrderCheck != 0) {
-            result.status = EnZROrderSubmitStatus::Rejected;
-            result.report.add(ZROrderCheckResult::block(receipt.localOrderCheck, receipt.message));
+        // Only a write passes the order entry's local checks.
+        if (!cancelledId) {
+            result.disclosure = receipt.disclosure;
+            if (receipt.disclosure != 0)
+                result.status = EnZROrderSubmitStatus::Rejected;
+            if (!ok && receipt.localOrderCheck != 0) {
+                result.status = EnZROrderSubmitStatus::Rejected;
+                result.report.add(ZROrderCheckResult::block(receipt.localOrderCheck, receipt.message));
+            }
         }
-        result.orderId = receipt.orderId;
+        result.orderId = receipt.orderId.empty() && cancelledId ? *cancelledId : receipt.orderId;
         result.message = receipt.message;
         deliver(onResult, result);
         if (!self) {
-            ZRLOG_INFO(BizData, "[order] submitter destroyed inside callback: skip refresh");
+            ZRLOG_INFO(BizData, "[order] submitter destroyed inside callback: skip refresh ({})", what);
             return;
         }
         if (ok) {
-            self->broadcastOrderChanged(receipt.orderId);
-            self->refreshAfterWrite("write OK while tracking -> immediate open-order refresh");
+            self->broadcastOrderChanged(result.orderId);
+            self->refreshAfterWrite(what, "OK");
         } else if (receipt.unanswered) {
-            // The gateway may have placed the order: show the open orders as
-            // they are before the user decides to submit again.
-            ZRLOG_WARN(BizData, "[order] write unanswered: the order may have been placed");
-            self->refreshAfterWrite("write unanswered while tracking -> immediate open-order refresh");
+            // The gateway may have carried the write out: show the open
+            // orders as they are before the user decides to try again.
+            ZRLOG_WARN(BizData, "[order] {} unanswered: the gateway may have carried it out", what);
+            self->refreshAfterWrite(what, "unanswered");
         }
     };
 }
 
-void ZROrderSubmitter::refreshAfterWrite(const char *reason)
+void ZROrderSubmitter::refreshAfterWrite(const char *what, const char *outcome)
 {
-    if (!tracking)
+    if (!isTracking())
         return;
-    ZRLOG_INFO(BizData, "[order] {}", reason);
+    ZRLOG_INFO(BizData, "[order] {} {} while tracking -> immediate open-order refresh", what, outcome);
     pollSoon();
 }
 
@@ -675,7 +664,7 @@ void ZROrderSubmitter::releaseAllTracking()
     ++sessionGeneration;
     const size_t count = owners.size();
     owners.clear();
-    if (!tracking && count == 0)
+    if (count == 0)
         return;
     stopTracking();
     ZRLOG_INFO(BizData, "[order] releaseAllTracking: cleared {} owners (logout/session invalid)", count);
@@ -689,7 +678,6 @@ bool ZROrderSubmitter::isTracking() const
 void ZROrderSubmitter::startTracking()
 {
     ++epoch;
-    tracking = true;
     inFlight = false;
     repollWanted = false;
     snapshot.clear();
@@ -701,10 +689,10 @@ void ZROrderSubmitter::startTracking()
 
 void ZROrderSubmitter::stopTracking()
 {
-    const bool wasTracking = tracking;
+    // The timer runs exactly while tracking: it tells whether this stop ends a run.
+    const bool wasTracking = pollTimer->isActive();
     const size_t size = snapshot.size();
     ++epoch;
-    tracking = false;
     inFlight = false;
     repollWanted = false;
     pollTimer->stop();
@@ -716,20 +704,20 @@ void ZROrderSubmitter::stopTracking()
 
 void ZROrderSubmitter::setTrackingIntervalMs(int intervalMs)
 {
-    if (!pollTimer || intervalMs <= 0)
+    if (intervalMs <= 0)
         return;
     pollTimer->setInterval(intervalMs);
-    ZRLOG_INFO(BizData, "[order] tracking interval set to {}ms (tracking={})", intervalMs, tracking);
+    ZRLOG_INFO(BizData, "[order] tracking interval set to {}ms (tracking={})", intervalMs, isTracking());
 }
 
 int ZROrderSubmitter::trackingIntervalMs() const
 {
-    return pollTimer ? pollTimer->interval() : 0;
+    return pollTimer->interval();
 }
 
 void ZROrderSubmitter::pollNow()
 {
-    if (!tracking)
+    if (!isTracking())
         return;
     pollTimer->start();
     ZRLOG_INFO(BizData, "[order] pollNow: push-driven immediate poll (epoch={})", epoch);
@@ -767,8 +755,8 @@ void ZROrderSubmitter::pollOrders()
             return;
         }
         // A stale answer leaves the current poll's flags alone.
-        if (!self->tracking || self->epoch != sentEpoch) {
-            ZRLOG_INFO(BizData, "[order] pollOrders dropped: stale epoch (tracking={}, epoch={}/{})", self->tracking,
+        if (!self->isTracking() || self->epoch != sentEpoch) {
+            ZRLOG_INFO(BizData, "[order] pollOrders dropped: stale epoch (tracking={}, epoch={}/{})", self->isTracking(),
                        sentEpoch, self->epoch);
             return;
         }
@@ -779,7 +767,7 @@ void ZROrderSubmitter::pollOrders()
         else
             ZRLOG_WARN(BizData, "[order] pollOrders FAILED: keep last snapshot ({} orders)", self->snapshot.size());
         // The change callback may have stopped tracking or polled already.
-        if (again && self && self->tracking && self->epoch == sentEpoch && !self->inFlight) {
+        if (again && self && self->isTracking() && self->epoch == sentEpoch && !self->inFlight) {
             ZRLOG_INFO(BizData, "[order] pollOrders: poll asked for while in flight -> poll again");
             self->pollOrders();
         }

@@ -107,6 +107,8 @@ public:
 
 private:
     ZROrderCheckResult preflight() const;
+    // The rest of prepare once its checks have given `report`.
+    void prepareChecked(const ZROrderRequest &request, ZROrderCheckReport report, PrepareCallback onPrepared);
     // `modified`: the order a modification changes; none for a new order.
     void prepareThenRun(const ZROrderRequest &request, const ZROrderMarketContext &market,
                         const ZROrderCheckReport &paramReport, bool acceptWarnings,
@@ -121,8 +123,10 @@ private:
     void broadcastOrderChanged(const std::string &orderId);
     Writer createWriter(const ZROrderRequest &request);
     Writer modifyWriter(const ZROrderRequest &request, const ZROrder &order);
-    ReceiptCallback writeContinuation(ResultCallback onResult);
-    void refreshAfterWrite(const char *reason);
+    // The result of a write's receipt, or of a cancellation's, whose order
+    // `cancelledId` names the result when the receipt names none.
+    ReceiptCallback writeContinuation(ResultCallback onResult, std::optional<std::string> cancelledId = std::nullopt);
+    void refreshAfterWrite(const char *what, const char *outcome);
 
     void pollOrders();
     void pollSoon();
@@ -136,7 +140,6 @@ private:
     ZROrderFundsContext fundsHint;
     OrderChangedCallback orderChangedCallback;
     std::vector<ZROrder> snapshot;
-    bool tracking = false;
     bool primed = false;
     int32_t epoch = 0;
     bool inFlight = false;

@@ -64,14 +64,20 @@ bool timedOut()
     return service && service->lastErrorText() == kZRHttpTimeoutError;
 }
 
-enum class WriteKind { Create, ModifyParams, ModifyWithOrder };
+enum class WriteKind { Create, ModifyParams, ModifyWithOrder, Cancel };
 
+// The receipt of a write or a cancel. `requestedId`: the cancelled order,
+// named by the receipt when the reply names none.
 IZRTradeDataService::WriteCallback writeContinuation(QPointer<ZRTradeOrderRepository> self, WriteKind kind,
-                                                     IZROrderGateway::ReceiptCallback callback)
+                                                     IZROrderGateway::ReceiptCallback callback,
+                                                     std::string requestedId = {})
 {
-    return [self, kind, callback = std::move(callback)](bool ok, const QJsonObject &reply) {
+    return [self, kind, requestedId = std::move(requestedId), callback = std::move(callback)](bool ok,
+                                                                                             const QJsonObject &reply) {
         if (!self)
             return;
+        // A cancellation never carries the order entry's local checks.
+        const bool cancel = kind == WriteKind::Cancel;
         ZROrderReceipt receipt;
         if (ok) {
             std::string id;
@@ -80,16 +86,17 @@ IZRTradeDataService::WriteCallback writeContinuation(QPointer<ZRTradeOrderReposi
                     ZRLOG_WARN(BizData, "[order] OrderCreate OK but response has no orderId field");
                 else if (kind == WriteKind::ModifyParams)
                     ZRLOG_WARN(BizData, "[order] OrderModify OK but response has no orderId field");
+                id = requestedId;
             }
-            receipt = ZROrderReceiptMapper::makeSuccess(0, id, {});
-        } else if (reply.contains(QLatin1String("localOrderCheck"))) {
+            receipt = ZROrderReceiptMapper::makeSuccess(0, id, cancel ? kCancelAccepted : "");
+        } else if (!cancel && reply.contains(QLatin1String("localOrderCheck"))) {
             receipt = ZROrderReceiptMapper::makeLocalFailure(replyText(reply, "message"));
             receipt.disclosure = replyInt(reply, "disclosure");
             receipt.localOrderCheck = replyInt(reply, "localOrderCheck");
-        } else if (reply.contains(QLatin1String("localCapabilityReason"))) {
+        } else if (!cancel && reply.contains(QLatin1String("localCapabilityReason"))) {
             receipt = ZROrderReceiptMapper::makeLocalFailure(replyText(reply, "message"));
         } else if (timedOut()) {
-            receipt = ZROrderReceiptMapper::makeUnanswered();
+            receipt = cancel ? ZROrderReceiptMapper::makeCancelUnanswered() : ZROrderReceiptMapper::makeUnanswered();
         } else {
             receipt = ZRTradeOrderRepository::fillError();
         }
@@ -161,22 +168,7 @@ void ZRTradeOrderRepository::cancelOrder(const std::string &orderId, ReceiptCall
         refuse(callback);
         return;
     }
-    QPointer<ZRTradeOrderRepository> self(this);
-    service->orderCancel(orderId, [self, orderId, callback = std::move(callback)](bool ok, const QJsonObject &reply) {
-        if (!self)
-            return;
-        ZROrderReceipt receipt;
-        if (ok) {
-            std::string id;
-            if (!extractOrderId(reply, id))
-                id = orderId;
-            receipt = ZROrderReceiptMapper::makeSuccess(0, id, kCancelAccepted);
-        } else {
-            receipt = fillError();
-        }
-        if (callback)
-            callback(ok, receipt);
-    });
+    service->orderCancel(orderId, writeContinuation(this, WriteKind::Cancel, std::move(callback), orderId));
 }
 
 void ZRTradeOrderRepository::prepareOrder(const ZROrderRequest &request,
@@ -207,30 +199,27 @@ void ZRTradeOrderRepository::fetchFunds(const ZROrderRequest &request,
             callback(false, ZROrderFundsContext{});
         return;
     }
-    const std::string price = zrOrderWirePrice(request);
     ZRLOG_INFO(BizData,
                "[order] BidAskInfo -> service: code={}, mkt={}, type={}, dir={}, price='{}', qty='{}', orderId='{}', "
                "applyAcct='{}'",
-               request.stockCode, request.marketCode, request.orderType, request.direction, price, request.quantity,
-               request.orderId, request.applyAccountId);
+               request.stockCode, request.marketCode, request.orderType, request.direction, zrOrderWirePrice(request),
+               request.quantity, request.orderId, request.applyAccountId);
     QPointer<ZRTradeOrderRepository> self(this);
-    service->fetchBidAskInfo(
-        [self, request, callback = std::move(callback)](bool ok, const ZRBidAskInfo &info) {
-            if (!self) {
-                ZRLOG_INFO(BizData, "[order] BidAskInfo callback dropped: repository destroyed");
-                return;
-            }
-            ZRLOG_INFO(BizData, "[order] BidAskInfo done: ok={}, lot={}, maxBuy='{}', maxSell='{}', ccy={}", ok,
-                       info.lotSize, info.maxQuantityBuy, info.maxQuantitySell, info.currency);
-            if (!callback)
-                return;
-            if (ok)
-                callback(true, CZROrderSubmitReminders::fundsContext(request, info, ZROrderFundsContext{}));
-            else
-                callback(false, ZROrderFundsContext{});
-        },
-        request.stockCode, request.marketCode, request.orderType, request.quantity, price, request.direction, false,
-        request.orderId, request.applyAccountId);
+    service->fetchBidAskInfoFor(request, [self, request, callback = std::move(callback)](bool ok,
+                                                                                        const ZRBidAskInfo &info) {
+        if (!self) {
+            ZRLOG_INFO(BizData, "[order] BidAskInfo callback dropped: repository destroyed");
+            return;
+        }
+        ZRLOG_INFO(BizData, "[order] BidAskInfo done: ok={}, lot={}, maxBuy='{}', maxSell='{}', ccy={}", ok,
+                   info.lotSize, info.maxQuantityBuy, info.maxQuantitySell, info.currency);
+        if (!callback)
+            return;
+        if (ok)
+            callback(true, CZROrderSubmitReminders::fundsContext(request, info, ZROrderFundsContext{}));
+        else
+            callback(false, ZROrderFundsContext{});
+    });
 }
 
 void ZRTradeOrderRepository::fetchOpenOrders(std::function<void(bool, const std::vector<ZROrder> &)> callback)

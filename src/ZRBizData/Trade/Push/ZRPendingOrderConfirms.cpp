@@ -43,12 +43,10 @@ ZRPendingOrderConfirms::Answer ZRPendingOrderConfirms::record(uint64_t orderId, 
         }
     }
     ++entry.checkpoint;
-    if (entry.checkpoint < kCheckpoints) {
+    if (entry.checkpoint < kCheckpoints)
         answer.nextDelay = kDelaysMs[entry.checkpoint];
-        answer.keep = true;
-    } else {
+    else
         m_entries.erase(it);
-    }
     return answer;
 }
 

@@ -28,8 +28,7 @@ public:
     struct Answer
     {
         bool changed = false;   // the answer's status differs from the known one
-        int32_t nextDelay = -1; // the next query's delay; -1 none
-        bool keep = false;      // still registered
+        int32_t nextDelay = -1; // the next query's delay; -1 none (no longer registered)
         bool final = false;     // a terminal status ended it
     };
 

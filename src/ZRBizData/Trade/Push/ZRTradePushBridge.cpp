@@ -201,7 +201,7 @@ void ZRTradePushBridge::onStatusConfirmResult(uint64_t orderId, uint64_t token, 
                    answer.nextDelay >= 0);
     if (answer.nextDelay >= 0)
         scheduleConfirm(orderId, token, answer.nextDelay);
-    else if (!answer.keep)
+    else
         ZRLOG_INFO(Trade, "[trade-push] bridge: 兜底确认结束 orderId={} 原因={}", orderId,
                    answer.final ? "已到终态" : "检查点用尽或已放弃跟踪");
 }

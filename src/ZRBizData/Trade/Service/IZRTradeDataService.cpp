@@ -1,5 +1,6 @@
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 
+#include "ZRBizData/Trade/Order/ZROrderReceiptMapper.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 
 namespace {
@@ -16,6 +17,12 @@ IZRTradeDataService *IZRTradeDataService::instance()
 void IZRTradeDataService::setInstance(IZRTradeDataService *service)
 {
     g_tradeDataService = service;
+}
+
+void IZRTradeDataService::fetchBidAskInfoFor(const ZROrderRequest &request, Callback<ZRBidAskInfo> callback)
+{
+    fetchBidAskInfo(std::move(callback), request.stockCode, request.marketCode, request.orderType, request.quantity,
+                    zrOrderWirePrice(request), request.direction, false, request.orderId, request.applyAccountId);
 }
 
 // An implementation without an order entry refuses every write inside the

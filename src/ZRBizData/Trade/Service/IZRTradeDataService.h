@@ -80,6 +80,8 @@ public:
                                  const std::string &marketCode, int32_t orderType, const std::string &quantity,
                                  const std::string &price, int32_t direction, bool useCache,
                                  const std::string &orderId, const std::string &applyAccountId) = 0;
+    // The same for an order request: its wire price, never from the cache.
+    void fetchBidAskInfoFor(const ZROrderRequest &request, Callback<ZRBidAskInfo> callback);
     // "/trade/v5/TradingPoint"; `type` sent only above 0.
     virtual void fetchBuySellPoint(Callback<ZRBuySellPoint> callback, const std::string &stockCode,
                                    const std::string &marketCode, const std::string &fromDate,

@@ -19,6 +19,7 @@
 #include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
 #include "ZRBizData/User/ZRUserManager.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -43,31 +44,23 @@ enum : int32_t {
     kCodeCapability = 102,
     kCodeWholeToFractional = 309,
     kCodeUsFields = 505,
-    kCodeStale = 903,
 };
 
 enum : unsigned int {
     kTextWholeToFractional = 60241,
     kTextUsFields = 60237,
-    kTextStale = 60229,
 };
 
 QJsonObject staleCheck()
 {
     ZROrderCheckReport report;
-    report.add(ZROrderCheckResult::blockWithText(kCodeStale, kTextStale));
+    report.add(ZROrderCheckResult::stale());
     return zrLocalOrderCheckJson(report);
 }
 
 std::string compact(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-}
-
-// The last four characters of a token, nothing for a token that short.
-std::string lastFour(const std::string &token)
-{
-    return token.size() <= 4 ? std::string() : token.substr(token.size() - 4);
 }
 
 // A US order's integer fields must be JSON numbers with a whole value.
@@ -156,8 +149,8 @@ void ZRTradeDataService::tradeLogin(const std::string &password, TradeLoginCallb
             }
             sessions.setTradeSession(ZRTradeSessionData{uin, reply.session2, tradeKey, reply.expire,
                                                         reply.timestamp, requestTime, *range});
-            ZRLOG_INFO(Trade, "[trade] tradeLogin: ok, uin={}, session2=****{}, range={}ms", uin,
-                       lastFour(reply.session2), *range);
+            ZRLOG_INFO(Trade, "[trade] tradeLogin: ok, uin={}, session2={}, range={}ms", uin,
+                       zr::maskSecret(reply.session2), *range);
             answer(true, {});
         },
         EnZRTradeEncTag::User, QString::fromStdString(ZRServerConfig::instance().ucBaseUrl()), kWriteTimeoutMs);
@@ -466,19 +459,14 @@ void ZRTradeDataService::initOrderGate()
     auto funds = [this, alive](const ZROrderRequest &request, std::function<void(const ZROrderFundsContext &)> done) {
         if (alive.expired())
             return;
-        const bool noPrice = zrOrderTypeHasNoPrice(request.orderType);
-        fetchBidAskInfo(
-            [alive, done = std::move(done)](bool ok, const ZRBidAskInfo &info) {
-                if (alive.expired())
-                    return;
-                ZROrderFundsContext context;
-                context.available = ok;
-                context.maxSell = info.maxQuantitySell;
-                done(context);
-            },
-            request.stockCode, request.marketCode, request.orderType, request.quantity,
-            noPrice ? std::string("0") : request.price, request.direction, false, request.orderId,
-            request.applyAccountId);
+        fetchBidAskInfoFor(request, [alive, done = std::move(done)](bool ok, const ZRBidAskInfo &info) {
+            if (alive.expired())
+                return;
+            ZROrderFundsContext context;
+            context.available = ok;
+            context.maxSell = info.maxQuantitySell;
+            done(context);
+        });
     };
     auto profileRevision = [] { return ZRUserManager::instance().profileRevision(); };
     m_orderGate = std::make_shared<CZRUSOrderGate>(std::move(scopeKey), std::move(marketContext),
@@ -495,7 +483,7 @@ void ZRTradeDataService::prepareOrder(const ZROrderRequest &request,
         result.report.add(ZROrderCheckResult::block(
             kCodeCapability, ZROrderCheckResult::text(CZRTradeCapability::kUnavailableLanguageKey)));
     if (request.needsUsGate() && accountScopeKey().empty())
-        result.report.add(ZROrderCheckResult::blockWithText(kCodeStale, kTextStale));
+        result.report.add(ZROrderCheckResult::stale());
     if (result.report.blocks()) {
         if (callback)
             callback(result);

@@ -271,10 +271,13 @@ TEST_F(OrderRepository, TimedOutWritesMayHaveBeenPlaced)
         EXPECT_TRUE(r.unanswered);
         EXPECT_EQ(r.message, "下单请求超时，委托可能已提交，请先查看委托列表确认，勿重复下单");
     }
-    // A cancel, and a failure the network reported otherwise, stay plain failures.
+    // A cancel that timed out may have taken effect.
     repository.cancelOrder("9", receipts.callback());
     service.answerWrite(false, "{}");
-    EXPECT_FALSE(receipts.last().unanswered);
+    EXPECT_FALSE(receipts.got.back().first);
+    EXPECT_TRUE(receipts.last().unanswered);
+    EXPECT_EQ(receipts.last().message, "撤单请求超时，撤单可能已生效，请先查看委托列表确认");
+    // A failure the network reported otherwise stays a plain failure.
     service.errorText = "Connection refused";
     repository.createOrder(QJsonObject(), receipts.callback());
     service.answerWrite(false, "{}");

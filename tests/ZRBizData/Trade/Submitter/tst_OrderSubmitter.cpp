@@ -447,6 +447,36 @@ TEST_F(OrderSubmitterTest, UnansweredWriteSaysTheOrderMayExistAndPollsAtOnce)
     EXPECT_EQ(bodies[0]->exdata(), "8800000000000000555");
 }
 
+// A cancellation that times out may have taken effect: the result stays
+// failed, says so instead of reading as a failed order, and the open orders
+// are polled at once.
+TEST_F(OrderSubmitterTest, UnansweredCancelSaysItMayHaveTakenEffectAndPollsAtOnce)
+{
+    int owner = 0;
+    submitter->acquireTracking(&owner);
+    gateway.answerPoll(true, {openOrder("41", 20)});
+    ASSERT_TRUE(messages.clear());
+    Results results;
+    submitter->cancel(openOrder("41", 20), results.callback());
+    ZRTestLogCapture log;
+    gateway.answerWrite(false, ZROrderReceiptMapper::makeCancelUnanswered());
+    const ZROrderSubmitResult &r = results.only();
+    EXPECT_EQ(r.status, EnZROrderSubmitStatus::Failed);
+    EXPECT_EQ(r.orderId, "41");
+    EXPECT_EQ(r.message, "撤单请求超时，撤单可能已生效，请先查看委托列表确认");
+    EXPECT_TRUE(r.receipt.unanswered);
+    EXPECT_EQ(gateway.polls.size(), 1u);
+    EXPECT_TRUE(log.contains("cancel unanswered while tracking -> immediate open-order refresh"));
+    EXPECT_TRUE(updates().empty()); // nothing was accepted
+
+    // The poll shows the cancellation the gateway did carry out.
+    gateway.answerPoll(true, {});
+    const auto bodies = updates();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]->exdata(), "41");
+    EXPECT_EQ(bodies[0]->p1(), uint64_t(EnZROrderEvent::Removed));
+}
+
 // ---- modify and cancel ----
 
 TEST_F(OrderSubmitterTest, ModifyAndCancelPreconditions)
