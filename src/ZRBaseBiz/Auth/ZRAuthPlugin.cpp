@@ -26,11 +26,6 @@ constexpr unsigned kTextSessionInvalid = 20025;
 constexpr unsigned kTextMaintenance = 20026;
 constexpr const char *kDecryptFailedText = "Response decryption failed";
 
-std::string lastFour(const std::string &text)
-{
-    return text.size() <= 4 ? text : text.substr(text.size() - 4);
-}
-
 std::string uinText(int64_t uin)
 {
     return uin == 0 ? std::string() : std::to_string(uin);
@@ -167,8 +162,8 @@ void injectSign(ZRHttpRequest &request)
         return;
     }
     request.headers["X-Sign"] = sign;
-    ZRLOG_DEBUG(Plugin, "[plugin] injectSign: sign added, url_len={}, rndkey=****{}", request.url.size(),
-                lastFour(rndkey));
+    ZRLOG_DEBUG(Plugin, "[plugin] injectSign: sign added, url_len={}, rndkey={}", request.url.size(),
+                zr::maskSecret(rndkey));
 }
 
 std::string resolveEncryptKey(const ZRHttpRequest &request)
@@ -205,8 +200,8 @@ void encryptBody(ZRHttpRequest &request)
     const size_t origLen = request.body.size();
     request.body = envelope;
     request.headers["Content-Type"] = kEncContentType;
-    ZRLOG_DEBUG(Plugin, "[plugin] encryptBody: encrypted, orig_len={}, enc_len={}, rndkey=****{}", origLen,
-                request.body.size(), lastFour(key));
+    ZRLOG_DEBUG(Plugin, "[plugin] encryptBody: encrypted, orig_len={}, enc_len={}, rndkey={}", origLen,
+                request.body.size(), zr::maskSecret(key));
 }
 
 void decryptBody(ZRHttpResponse &response)
@@ -226,15 +221,15 @@ void decryptBody(ZRHttpResponse &response)
             plain = ZRAuthCrypto::sessionDecrypt(response.body, alternate);
             if (!plain.empty()) {
                 ZRLOG_WARN(Plugin,
-                           "[plugin] decryptBody: 主密钥 ****{} 解密失败，2FA 备用密钥 ****{} 解密成功，已提升为会话密钥",
-                           lastFour(key), lastFour(alternate));
+                           "[plugin] decryptBody: 主密钥 {} 解密失败，2FA 备用密钥 {} 解密成功，已提升为会话密钥",
+                           zr::maskSecret(key), zr::maskSecret(alternate));
                 sm.promoteRndkey(alternate);
             }
         }
     }
     if (plain.empty()) {
-        ZRLOG_ERROR(Plugin, "[plugin] decryptBody: sessionDecrypt failed, body_len={}, rndkey=****{}, enc_tag={}",
-                    response.body.size(), lastFour(key), response.tag);
+        ZRLOG_ERROR(Plugin, "[plugin] decryptBody: sessionDecrypt failed, body_len={}, rndkey={}, enc_tag={}",
+                    response.body.size(), zr::maskSecret(key), response.tag);
         response.decryptFailed = true;
         // Never handed on as a success with the sealed bytes as its body.
         if (response.ok) {
