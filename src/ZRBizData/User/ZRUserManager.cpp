@@ -80,6 +80,15 @@ void ZRUserManager::refreshUserDetail(ZRUserCallback callback)
     requestUserDetail(std::move(callback), 1);
 }
 
+void ZRUserManager::refreshUserDetailAfterPending(ZRUserCallback callback)
+{
+    if (m_pending && m_pending->context == zrCurrentUserContext()) {
+        m_pending->followUps.push_back(std::move(callback));
+        return;
+    }
+    requestUserDetail(std::move(callback), 1);
+}
+
 void ZRUserManager::setUserInfoCallback(UserInfoCallback callback)
 {
     m_userInfoCallback = std::move(callback);
@@ -105,7 +114,13 @@ void ZRUserManager::requestUserDetail(ZRUserCallback callback, int32_t attemptLi
     std::optional<PendingFetch> former = std::exchange(m_pending, std::move(fetch));
     issueFetch(m_generation, 1);
     if (former)
-        answerAll(std::move(former->callbacks), false, kContextChanged);
+        answerStale(std::move(*former));
+}
+
+void ZRUserManager::answerStale(PendingFetch fetch)
+{
+    answerAll(std::move(fetch.callbacks), false, kContextChanged);
+    answerAll(std::move(fetch.followUps), false, kContextChanged);
 }
 
 bool ZRUserManager::isCurrentFetch(uint64_t id) const
@@ -137,6 +152,15 @@ void ZRUserManager::completeFetch(uint64_t id, bool ok, const std::string &messa
         const bool valid = wasCurrent && done.context == zrCurrentUserContext() && (!ok || matchesCurrentSession());
         answer(callback, valid && ok, valid ? message : kContextChanged);
     }
+    if (done.followUps.empty())
+        return;
+    if (done.context != zrCurrentUserContext()) {
+        answerAll(std::move(done.followUps), false, kContextChanged);
+        return;
+    }
+    // The first starts the fetch they asked for; the others share it.
+    for (ZRUserCallback &callback : done.followUps)
+        requestUserDetail(std::move(callback), 1);
 }
 
 void ZRUserManager::onUserDetailReply(uint64_t id, int32_t attempt, const ZRHttpResponse &response)
@@ -280,7 +304,7 @@ void ZRUserManager::reset()
     publishClientSetting();
     answerAll(std::exchange(m_w8Waiters, {}), false, kContextChanged);
     if (std::optional<PendingFetch> pending = std::exchange(m_pending, std::nullopt))
-        answerAll(std::move(pending->callbacks), false, kContextChanged);
+        answerStale(std::move(*pending));
 }
 
 // ---- W-8BEN tax-form state

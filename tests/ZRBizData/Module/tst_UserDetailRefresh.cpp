@@ -104,6 +104,46 @@ TEST_F(UserDetailRefresh, ForegroundWhileARefreshIsInFlightOrBeforeStartUpDoesNo
     EXPECT_EQ(userDetailsAfter(back), 1);
 }
 
+TEST_F(UserDetailRefresh, ALoginWithoutLogoutIsNotHeldUpByTheFormerLoginsRefresh)
+{
+    loginReady(kOpened, centre.profileOf(kOpened));
+    centre.failProfileCall("UserDetail", delayed(800));
+    const int before = requestsSent();
+    foregroundAfter(301s);
+    ASSERT_EQ(requestsSent(), before + 1);
+
+    // The session ends and another begins while that refresh travels, with no
+    // logout for the module in between: the refresh's answer is nobody's now.
+    bool out = false;
+    ZRLoginManager::instance().doLogoutLocal([&](const ZRLoginResponse &) { out = true; });
+    ASSERT_TRUE(waitFor([&] { return out; }));
+    loginOpened();
+    CZRPluginCenter::notifyLogin();
+    ASSERT_TRUE(waitFor([&] { return count(kZRMsg_LoginReady) == 1; }));
+    const int again = requestsSent();
+    foregroundAfter(301s);
+    EXPECT_EQ(userDetailsAfter(again), 1);
+}
+
+TEST_F(UserDetailRefresh, StatementPageCloseDuringAProfileRequestAsksAgainAfterIt)
+{
+    loginReady(kOpened, profileWith([](QJsonObject &p) { setUs(p, 5, 0); }));
+    ASSERT_TRUE(ZRStatementPage::statementPending(manager().userInfo()));
+    centre.failProfileCall("UserDetail", delayed(800));
+    const int before = requestsSent();
+    foregroundAfter(301s);
+    ASSERT_EQ(requestsSent(), before + 1);
+
+    // The statement is signed and its page closed while that request travels:
+    // its answer may predate the signature, so another request follows it.
+    centre.setProfile(kOpened, profileWith([](QJsonObject &p) { setUs(p, 5, 1); }));
+    pageClosed(ZRServerConfig::instance().h5BaseUrl() + "/pages/agreement.html#/usStockMarket", rightKey());
+    EXPECT_EQ(requestsSent(), before + 1);
+    ASSERT_TRUE(waitFor([&] { return requestsSent() == before + 2; }));
+    ASSERT_TRUE(waitFor([&] { return !ZRStatementPage::statementPending(manager().userInfo()); }));
+    EXPECT_EQ(userDetailsAfter(before), 2);
+}
+
 TEST_F(UserDetailRefresh, StatementPageCloseRefreshesOnlyForTheRightPageAndKey)
 {
     loginReady(kOpened, centre.profileOf(kOpened));
