@@ -1,6 +1,5 @@
 #include "ZRBizData/User/ZRUserManager.h"
 
-#include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRBaseBiz/Login/ZRLoginProtocol.h"
 #include "ZRBizData/User/ZRUserCenterReplies.h"
 #include "ZRBizData/User/ZRUserCenterRequest.h"
@@ -460,18 +459,8 @@ void ZRUserManager::patchClientSetting(const QString &key, const QJsonValue &val
     write.patched = std::move(base);
     write.callback = std::move(callback);
 
-    const std::string id = zrNewRequestId();
-    const std::string rpcMethod = ZRServerConfig::instance().ucPath() + "ClientSettingModify";
-    const QJsonObject params{{QStringLiteral("clientSetting"), QString::fromStdString(write.patchedText)}};
-    ZRHttpRequest request = zrMakeUserCenterRequest("ClientSettingModify");
-    request.method = "POST";
-    // Keys in ascending order: "id", "jsonrpc", "method", "params".
-    request.body = ZRLoginProtocol::compactJson({{QStringLiteral("id"), QString::fromStdString(id)},
-                            {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                            {QStringLiteral("method"), QString::fromStdString(rpcMethod)},
-                            {QStringLiteral("params"), params}});
-    request.headers["Content-Type"] = "application/json";
-    request.headers["X-request-id"] = id;
+    const ZRHttpRequest request = zrMakeUserCenterRpcRequest(
+        "ClientSettingModify", {{QStringLiteral("clientSetting"), QString::fromStdString(write.patchedText)}});
 
     m_writeInFlight = write.serial;
     ZRLOG_INFO(BizData, "[user] {} -> key={} base={} (patched_len={})", label, key,
