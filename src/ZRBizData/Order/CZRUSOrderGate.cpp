@@ -14,14 +14,14 @@ namespace {
 enum : int32_t {
     kCodeOvernightUnsigned = 901,
     kCodeFractionalUnsigned = 902,
-    kCodeStale = 903,
+    kCodeGateStale = 903,
     kCodeUsMarketUnsigned = 904,
     kCodeNoProfile = 905,
 };
 
 // Language text ids of the gate's refusals.
 enum : unsigned int {
-    kTextStale = 60229,
+    kTextGateStale = 60229,
     kTextOvernightUnsigned = 60231,
     kTextFractionalUnsigned = 60233,
     kTextUsMarketUnsigned = 60296,
@@ -31,7 +31,7 @@ enum : unsigned int {
 ZROrderPrepareResult staleResult()
 {
     ZROrderPrepareResult result;
-    result.report.add(ZROrderCheckResult::blockWithText(kCodeStale, kTextStale));
+    result.report.add(ZROrderCheckResult::blockWithText(kCodeGateStale, kTextGateStale));
     return result;
 }
 

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int32_t kLoginAttempts = 3;
-constexpr int kRetryDelayMs = 1500;
+constexpr int kUserDetailRetryMs = 1500;
 
 const std::string kContextChanged = "UserDetail context changed";
 const std::string kNotLoggedIn = "not logged in";
@@ -200,7 +200,7 @@ void ZRUserManager::retryOrFail(uint64_t id, int32_t attempt, const std::string 
 {
     if (isCurrentFetch(id) && attempt < m_pending->attemptLimit) {
         ZRLOG_WARN(BizData, "[user] UserDetail id={} retry after attempt={}", id, attempt);
-        QTimer::singleShot(kRetryDelayMs, [this, id, attempt] { issueFetch(id, attempt + 1); });
+        QTimer::singleShot(kUserDetailRetryMs, [this, id, attempt] { issueFetch(id, attempt + 1); });
         return;
     }
     completeFetch(id, false, reason);

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr qint64 kFullRefreshAfterSec = 86400;
-constexpr int kFullFetchBars = 500;
 constexpr int kMaxFetchBars = 500;
 constexpr qint64 kMaxGapBars = 1000000;
 
@@ -20,7 +19,7 @@ ZRKlinePlan zrPlanKlineFetch(bool present, qint64 savedAtSec, qint64 lastBarTime
 {
     // The record's times come from a file: wide arithmetic keeps any value defined.
     if (!present || savedAtSec <= 0 || __int128(nowSec) - savedAtSec >= kFullRefreshAfterSec)
-        return {ZRKlinePlan::Full, kFullFetchBars};
+        return {ZRKlinePlan::Full, ZRKlinePlan::kFullBars};
     if (lastBarTime <= 0 || nowSec <= 0)
         return {};
     const qint64 period = zrKlineBarMs(type);

@@ -14,6 +14,9 @@ struct ZRBIZDATA_EXPORT ZRKlinePlan
         Full = 2, // no usable copy: fetch the whole series
     };
 
+    // Bars a Full fetch asks for.
+    static constexpr int kFullBars = 500;
+
     int kind = Keep;
     int num = 0; // bars to fetch; 0 for Keep
 };

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int kFullFetchBars = 500;
 constexpr int kFullFetchAttempts = 3;
 constexpr int kRetryDelayMs = 1000;
 constexpr int kFlushDelayMs = 15000;
@@ -191,7 +190,7 @@ void ZRQuoteDataService::fetchKlineFullWithRetry(const QString &code, ZRKlineTyp
     if (!isKlineSubscribed(key))
         return;
     const quint64 generation = m_klineGenerations.value(key);
-    m_http->fetchKline(code, type, adjust, 0, kFullFetchBars, [this, key, generation, attemptsLeft](bool ok, ZRKlineData data) {
+    m_http->fetchKline(code, type, adjust, 0, ZRKlinePlan::kFullBars, [this, key, generation, attemptsLeft](bool ok, ZRKlineData data) {
         if (!isKlineGeneration(key, generation))
             return;
         if (ok) {
