@@ -272,7 +272,8 @@ TEST_F(UserDetailFetch, ARefreshAfterThePendingOneGetsARequestOfItsOwn)
     manager().reset();
     ASSERT_TRUE(stale.any());
     EXPECT_EQ(stale.last().message, "UserDetail context changed");
-    ASSERT_TRUE(waitFor([&] { return lines("dropped: context changed") == 1; }));
+    // The first's late reply is dropped.
+    ASSERT_TRUE(waitFor([&] { return lines("[user] UserDetail id=") == 1; }));
     drainMessages();
     EXPECT_EQ(stale.answers.size(), 1u);
     EXPECT_EQ(calls("UserDetail").size(), 4);
