@@ -10,7 +10,6 @@
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Image/ZRImageManager.h"
-#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
@@ -118,31 +117,12 @@ int ZRKeystoneHost::run()
 
         zrcursor::install();
         ZRMainWindow window;
-        window.setWindowTitle(QStringLiteral("Velmora"));
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
         window.show();
         // Modules refresh what may have gone stale while the user was elsewhere.
         ZRAppForegroundNotifier foreground;
-        // The message centre's unread total shows in the window title.
-        IZRMessageDispatch::bind(
-            kZRMsg_UnreadChanged,
-            [&window](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
-                const qint64 total = body && body->has_p1() ? qint64(body->p1()) : 0;
-                ZRLOG_INFO(Core, "[host] unread changed: total={}", total);
-                window.setWindowTitle(total > 0 ? QStringLiteral("Velmora (%1)").arg(total) : QStringLiteral("Velmora"));
-            },
-            &window);
         // Feedback records become toasts of this window unless their own host takes them.
         CZRToastManager::instance().registerWindow(&window, true);
-        IZRMessageDispatch::bind(
-            kZRMsg_UserFeedback,
-            [](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
-                if (body) {
-                    if (auto request = CZRUserFeedback::decode(*body))
-                        CZRToastManager::instance().show(*request);
-                }
-            },
-            &window);
 
         // Lets an unattended run (tests, smoke checks) end by itself.
         bool timed = false;

@@ -3,8 +3,10 @@
 #include "Keystone/ZRTitleSearch.h"
 #include "ZRBizData/User/IZRUserDataService.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
+#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRStdUI/Feedback/CZRToastManager.h"
 #include "ZRStdUI/StdUI/ZRAvatarButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRNavList.h"
@@ -20,6 +22,7 @@
 
 namespace {
 
+const QString kTitle = QStringLiteral("Velmora");
 constexpr QSize kMinimumSize(1200, 700);
 constexpr int kTitleBarHeight = 44;
 // Below this width the rail shows its compact entries.
@@ -31,6 +34,7 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("zrMainWindow"));
+    setWindowTitle(kTitle);
     // Never larger than the screen it starts on.
     const QRect available = availableRect();
     setMinimumSize(available.isValid() ? kMinimumSize.boundedTo(available.size()) : kMinimumSize);
@@ -69,24 +73,27 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
     });
     m_search = new ZRTitleSearch(m_titleBar->searchEdit());
 
-    m_messageReceiver = new QObject(this);
     IZRMessageDispatch::bind(
         kZRMsg_UserFeedback,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
-            // Only well-formed records of the running login session count.
-            if (!body)
-                return;
-            const std::optional<ZRFeedbackRequest> record = CZRUserFeedback::decode(*body);
-            if (!record || record->sessionGeneration != CZRUserFeedback::sessionGeneration())
-                return;
-            m_titleBar->setMessageBadge(++m_unread);
+            if (body) {
+                if (const std::optional<ZRFeedbackRequest> record = CZRUserFeedback::decode(*body))
+                    onFeedback(*record);
+            }
         },
-        m_messageReceiver);
+        this);
+    IZRMessageDispatch::bind(
+        kZRMsg_UnreadChanged,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+            const qint64 total = body && body->has_p1() ? qint64(body->p1()) : 0;
+            ZRLOG_INFO(Core, "[host] unread changed: total={}", total);
+            setWindowTitle(total > 0 ? QStringLiteral("%1 (%2)").arg(kTitle).arg(total) : kTitle);
+        },
+        this);
     // The profile is read afresh on each message, so a late message of an
     // ended login finds no profile and changes nothing.
     for (ZRMsgId id : {kZRMsg_LoginSuccess, kZRMsg_LoginReady, kZRMsg_UserDetailRefreshed})
-        IZRMessageDispatch::bind(
-            id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { refreshAvatar(); }, m_messageReceiver);
+        IZRMessageDispatch::bind(id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { refreshAvatar(); }, this);
     IZRMessageDispatch::bind(
         kZRMsg_Logout,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
@@ -95,7 +102,7 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
             m_unread = 0;
             m_titleBar->setMessageBadge(0);
         },
-        m_messageReceiver);
+        this);
     refreshAvatar();
 
     if (available.isValid())
@@ -104,7 +111,7 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
 
 ZRMainWindow::~ZRMainWindow()
 {
-    IZRMessageDispatch::unBind(m_messageReceiver);
+    IZRMessageDispatch::unBind(this);
 }
 
 void ZRMainWindow::addPage(const QString &icon, const QString &text)
@@ -119,6 +126,15 @@ QRect ZRMainWindow::availableRect() const
 {
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+void ZRMainWindow::onFeedback(const ZRFeedbackRequest &record)
+{
+    // A toast in the window that raised it; the badge counts only records of
+    // the running login session.
+    CZRToastManager::instance().show(record);
+    if (record.sessionGeneration == CZRUserFeedback::sessionGeneration())
+        m_titleBar->setMessageBadge(++m_unread);
 }
 
 void ZRMainWindow::refreshAvatar()

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+struct ZRFeedbackRequest;
 class QStackedWidget;
 class ZRNavList;
 class ZRTitleBar;
@@ -15,8 +16,9 @@ class ZRWindowBackdrop;
 // window), the navigation rail on the left and one page per rail entry.
 // First placed at the normal rectangle of its screen (the minimum size is
 // bounded by that screen); a restore that would fill (almost) the whole
-// screen gets that rectangle instead. The message badge counts the feedback
-// records that arrive until the messages are opened. The avatar shows the
+// screen gets that rectangle instead. Feedback records become toasts; the
+// message badge counts those of the running login session until the
+// messages are opened, and the title shows the message centre's unread total. The avatar shows the
 // logged-in user's picture and follows the profile (the default icon while
 // there is none); the search field searches the securities.
 class KEYSTONE_EXPORT ZRMainWindow : public QWidget
@@ -45,12 +47,12 @@ private:
     void toggleNav();
     QRect availableRect() const;
     void refreshAvatar();
+    void onFeedback(const ZRFeedbackRequest &record);
 
     ZRWindowBackdrop *m_backdrop = nullptr;
     ZRTitleBar *m_titleBar = nullptr;
     ZRNavList *m_nav = nullptr;
     QStackedWidget *m_pages = nullptr;
     ZRTitleSearch *m_search = nullptr;
-    QObject *m_messageReceiver = nullptr;
     int m_unread = 0;
 };

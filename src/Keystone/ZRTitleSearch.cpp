@@ -28,14 +28,6 @@ ZRTitleSearch::ZRTitleSearch(ZRSearchEdit *edit)
         edit->lineEdit()->installEventFilter(this);
 }
 
-ZRTitleSearch::~ZRTitleSearch()
-{
-    // The service cancels the search of a destroyed owner by itself; the
-    // drop-down is a child of the field and goes with it.
-    if (auto *service = IZRSecuritySearchService::instance())
-        service->cancelSearch(this);
-}
-
 ZRMenuPopup *ZRTitleSearch::popup() const
 {
     return m_popup;

@@ -24,7 +24,6 @@ public:
     static constexpr int kMaxRows = 6;
 
     explicit ZRTitleSearch(ZRSearchEdit *edit);
-    ~ZRTitleSearch() override;
 
     // The drop-down while it exists (it is made on the first answer with rows).
     ZRMenuPopup *popup() const;

@@ -99,12 +99,10 @@ int main(int argc, char **argv)
     ZRTestPushServer push(ws);
     push.setGenerator(500);
     trade.setOrderListener([&push](qint64, const QJsonObject &order) {
-        QJsonObject event{{"updateType", 3}, {"updateTimestamp", double(QDateTime::currentMSecsSinceEpoch())}};
-        for (const char *key : {"orderId", "orderStatus", "stockCode", "currency"})
-            event.insert(QLatin1String(key), order.value(QLatin1String(key)));
+        const QJsonObject payload = ZRTestTradeGateway::orderPushPayload(order, QDateTime::currentMSecsSinceEpoch());
         for (const auto &[topic, code] : push.subscriptions())
             if (topic == QLatin1String("trade"))
-                push.pushObject(topic, code, {{"data", event}});
+                push.pushObject(topic, code, payload);
     });
     ZRTestLangService langService;
     if (parser.isSet(langPacks)) {

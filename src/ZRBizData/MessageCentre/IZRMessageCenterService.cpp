@@ -1,17 +1,17 @@
 #include "ZRBizData/MessageCentre/IZRMessageCenterService.h"
 
 namespace {
-IZRMessageCenterService *g_instance = nullptr;
+IZRMessageCenterService *g_messageCenterService = nullptr;
 }
 
 IZRMessageCenterService::~IZRMessageCenterService() = default;
 
 IZRMessageCenterService *IZRMessageCenterService::instance()
 {
-    return g_instance;
+    return g_messageCenterService;
 }
 
 void IZRMessageCenterService::setInstance(IZRMessageCenterService *service)
 {
-    g_instance = service;
+    g_messageCenterService = service;
 }

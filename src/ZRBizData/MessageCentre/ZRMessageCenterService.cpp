@@ -17,10 +17,6 @@ constexpr const char *kUnreadPath = "/mc/v1/UnReadSummary";
 constexpr int kLoggedBodyBytes = 512;
 constexpr int kFollowUpCount = 2;
 
-// Bound in this order in the constructor and unbound in the same order.
-constexpr ZRMsgId kBoundMessages[] = {kZRMsg_PushConnected, kZRMsg_NewsPush, kZRMsg_TradePush, kZRMsg_McPush,
-                                      kZRMsg_RefreshMsgStatus};
-
 uint64_t signExtended(qint32 value)
 {
     return uint64_t(int64_t(value));
@@ -58,8 +54,7 @@ ZRMessageCenterService::ZRMessageCenterService()
 
 ZRMessageCenterService::~ZRMessageCenterService()
 {
-    for (ZRMsgId id : kBoundMessages)
-        IZRMessageDispatch::unBind(id, this);
+    IZRMessageDispatch::unBind(this);
     if (IZRMessageCenterService::instance() == this)
         IZRMessageCenterService::setInstance(nullptr);
 }
@@ -106,7 +101,6 @@ void ZRMessageCenterService::onLogout()
     m_refreshPending = false;
     m_debounce->stop();
     m_followUp->stop();
-    m_followUpIndex = kFollowUpDone;
     m_current = ZRUnreadSummary();
     publishIfChanged();
 }
@@ -249,11 +243,7 @@ void ZRMessageCenterService::startTradeFollowUp()
     // A running sequence is neither restarted nor lengthened.
     if (m_followUp->isActive())
         return;
-    if (m_followUpIndex >= kFollowUpDone) {
-        if (followUpDelayMs(0) < 0)
-            return;
-        m_followUpIndex = 0;
-    }
+    m_followUpIndex = 0;
     scheduleFollowUp();
 }
 
@@ -261,18 +251,14 @@ void ZRMessageCenterService::onTradeFollowUpTimeout()
 {
     refreshUnread(kTradeFollowUp);
     ++m_followUpIndex;
-    if (m_followUpIndex > kFollowUpCount - 1)
-        return;
     scheduleFollowUp();
 }
 
 void ZRMessageCenterService::scheduleFollowUp()
 {
     const int delay = followUpDelayMs(m_followUpIndex);
-    if (delay < 0) {
-        m_followUpIndex = kFollowUpDone;
+    if (delay < 0)
         return;
-    }
     ZRLOG_INFO(BizData, "[msg-center] 交易提醒复查已排期：{}ms（第 {}/{} 次）", delay, m_followUpIndex + 1,
                kFollowUpCount);
     m_followUp->start(delay);

@@ -83,9 +83,8 @@ private:
     bool m_fetchInFlight = false;
     bool m_refreshPending = false;
     QTimer *m_followUp = nullptr;
-    int m_followUpIndex = kFollowUpDone;
+    // The re-check the running sequence waits for.
+    int m_followUpIndex = 0;
     // Advanced at every login and logout; a completion of another login is dropped.
     uint64_t m_loginGeneration = 0;
-
-    static constexpr int kFollowUpDone = 2;
 };

@@ -159,7 +159,11 @@ bool CZRBizDataModule::isCurrent(const LoginStamp &stamp) const
 void CZRBizDataModule::onLogin()
 {
     ZRLOG_INFO(BizData, "登录成功");
+    // A login without a logout before it: the former login's start-up and
+    // refreshes are over for this one.
     ++m_loginGeneration;
+    m_startupDone = false;
+    syncStatementPoll();
     notifyTradeDataLogin();
     const LoginStamp stamp = currentStamp();
     const QPointer<CZRBizDataModule> self(this);
@@ -239,7 +243,6 @@ void CZRBizDataModule::onLogout()
     ++m_loginGeneration;
     m_startupDone = false;
     m_statementWatchers.clear();
-    m_userRefreshInFlight = false;
     syncStatementPoll();
     if (m_tradePanelDataStore)
         m_tradePanelDataStore->clear();
@@ -288,17 +291,17 @@ bool CZRBizDataModule::isStatementPollRunning() const
 
 void CZRBizDataModule::refreshUserDetail(const char *reason)
 {
-    if (!m_startupDone || !hasLoginSession(loginSession()) || m_userRefreshInFlight)
+    if (!m_startupDone || !hasLoginSession(loginSession()) || m_refreshInFlightFor == m_loginGeneration)
         return;
-    m_userRefreshInFlight = true;
+    m_refreshInFlightFor = m_loginGeneration;
     const LoginStamp stamp = currentStamp();
     const QPointer<CZRBizDataModule> self(this);
     const std::string why = reason;
     ZRUserManager::instance().refreshUserDetail([self, stamp, why](bool ok, const std::string &error) {
-        // A refresh of an earlier login leaves the flag of the current one alone.
+        // A refresh of an earlier login leaves the mark of the current one alone.
         if (!self || stamp.generation != self->m_loginGeneration)
             return;
-        self->m_userRefreshInFlight = false;
+        self->m_refreshInFlightFor.reset();
         if (!ok)
             ZRLOG_WARN(BizData, "[user-refresh] {} failed: {}", why, error);
     });
@@ -325,7 +328,8 @@ void CZRBizDataModule::onStatementPageClosed(std::shared_ptr<ZRMessageBody> body
     if (!m_startupDone || body->exdata().empty() || body->exdata() != expected
         || !ZRStatementPage::isStatementPage(body->exparam(), config.h5BaseUrl()))
         return;
-    ZRUserManager::instance().refreshUserDetail([](bool ok, const std::string &error) {
+    // A request already under way was sent before the statement was signed.
+    ZRUserManager::instance().refreshUserDetailAfterPending([](bool ok, const std::string &error) {
         if (!ok)
             ZRLOG_WARN(BizData, "[user-refresh] statement-page-close failed: {}", error);
     });

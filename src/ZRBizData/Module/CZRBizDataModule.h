@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -89,7 +90,9 @@ private:
     bool m_startupDone = false;
     std::set<uint64_t> m_statementWatchers;
     std::unique_ptr<QTimer> m_statementPoll;
-    bool m_userRefreshInFlight = false;
+    // The login whose foreground or poll refresh is under way: one at a time,
+    // and a later login is never blocked by it.
+    std::optional<uint64_t> m_refreshInFlightFor;
     std::unique_ptr<ZRQuoteDataService> m_quoteDataService;
     std::unique_ptr<ZRUserDataService> m_userDataService;
     std::unique_ptr<ZRTradeDataService> m_tradeDataService;

@@ -12,8 +12,8 @@ namespace {
 
 // Language text ids of the US refusals.
 enum : unsigned int {
-    kTextTooManyDecimals = 60236,
-    kTextPeriodNotAllowed = 60237,
+    kTextUsTooManyDecimals = 60236,
+    kTextUsPeriodNotAllowed = 60237,
     kTextNoFractional = 60238,
     kTextFractionalSell = 60239,
     kTextFractionalAmount = 60240,
@@ -176,9 +176,9 @@ ZROrderCheckResult CZRUSOrderRules::beforeAgreement(const ZROrderRequest &reques
         return context.nightQuoteAvailable ? ZROrderCheckResult() : ZROrderCheckResult::blockWithText(503, kTextNoNightQuote);
     if (allowsFractionalInput(request) && isFractional(request.quantity)) {
         if (!ZRDecimal::hasAtMostDecimals(ZRDecimal::parse(request.quantity), kQuantityDigits))
-            return ZROrderCheckResult::blockWithText(304, kTextTooManyDecimals);
+            return ZROrderCheckResult::blockWithText(304, kTextUsTooManyDecimals);
         if (request.timeInForce != 0 || request.expType != 1)
-            return ZROrderCheckResult::blockWithText(305, kTextPeriodNotAllowed);
+            return ZROrderCheckResult::blockWithText(305, kTextUsPeriodNotAllowed);
     }
     return {};
 }
@@ -202,7 +202,7 @@ ZROrderCheckResult CZRUSOrderRules::afterAgreement(const ZROrderRequest &request
     }
     if (fractional) {
         if (request.timeInForce != 0 || !context.fractionalSupported || request.expType != 1)
-            return ZROrderCheckResult::blockWithText(305, kTextPeriodNotAllowed);
+            return ZROrderCheckResult::blockWithText(305, kTextUsPeriodNotAllowed);
         if (request.direction == 1) {
             const ZRDecimal price =
                 ZRDecimal::parse(zrOrderTypeHasNoPrice(request.orderType) ? context.latestPrice : request.price);

@@ -8,7 +8,7 @@ namespace ZRUpgradePolicy {
 
 namespace {
 
-std::string text(const QJsonObject &o, const char *key)
+std::string readText(const QJsonObject &o, const char *key)
 {
     return zrReadText(o, key).toStdString();
 }
@@ -28,18 +28,18 @@ ZRAppUpgradeInfo parseUpgradeInfo(const QJsonObject &o)
 {
     ZRAppUpgradeInfo info;
     info.id = zrReadWhole(o, "id");
-    info.packageURL = text(o, "packageURL");
-    info.sha256 = text(o, "sha256");
+    info.packageURL = readText(o, "packageURL");
+    info.sha256 = readText(o, "sha256");
     info.updateType = zrReadInteger(o, "updateType");
     info.popupNumber = zrReadInteger(o, "popupNumber");
     const QJsonObject title = o.value(QLatin1StringView("popupTitle")).toObject();
-    info.popupTitleCn = text(title, "cn");
-    info.popupTitleTc = text(title, "tc");
-    info.popupTitleEn = text(title, "en");
+    info.popupTitleCn = readText(title, "cn");
+    info.popupTitleTc = readText(title, "tc");
+    info.popupTitleEn = readText(title, "en");
     const QJsonObject detail = o.value(QLatin1StringView("popupDetail")).toObject();
-    info.popupDetailCn = text(detail, "cn");
-    info.popupDetailTc = text(detail, "tc");
-    info.popupDetailEn = text(detail, "en");
+    info.popupDetailCn = readText(detail, "cn");
+    info.popupDetailTc = readText(detail, "tc");
+    info.popupDetailEn = readText(detail, "en");
     return info;
 }
 
@@ -69,7 +69,7 @@ CheckReply readCheckReply(const std::string &body)
         const QJsonObject error = root.value(QLatin1StringView("error")).toObject();
         reply.kind = CheckReply::Rejected;
         reply.errorCode = zrReadInteger(error, "code");
-        reply.errorMessage = text(error, "message");
+        reply.errorMessage = readText(error, "message");
         return reply;
     }
     reply.kind = CheckReply::Answer;

@@ -12,14 +12,14 @@ namespace ZRUpgradePromptQuota {
 namespace {
 
 // The prompt file is a handful of members; anything bigger is not ours.
-constexpr qint64 kMaxFileBytes = 1 << 20;
+constexpr qint64 kMaxQuotaFileBytes = 1 << 20;
 
 QJsonObject readObject(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.read(kMaxFileBytes));
+    const QJsonDocument doc = QJsonDocument::fromJson(file.read(kMaxQuotaFileBytes));
     return doc.isObject() ? doc.object() : QJsonObject();
 }
 

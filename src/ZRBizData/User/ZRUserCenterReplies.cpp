@@ -11,7 +11,7 @@
 
 namespace {
 
-std::optional<QJsonObject> parseObject(const std::string &body)
+std::optional<QJsonObject> parseReplyObject(const std::string &body)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body), &error);
@@ -20,7 +20,7 @@ std::optional<QJsonObject> parseObject(const std::string &body)
     return doc.object();
 }
 
-std::string text(const QJsonValue &v)
+std::string stringValue(const QJsonValue &v)
 {
     return v.isString() ? v.toString().toStdString() : std::string();
 }
@@ -30,7 +30,7 @@ std::string text(const QJsonValue &v)
 ZRUserFlagReply zrReadUserFlagReply(const std::string &body)
 {
     ZRUserFlagReply reply;
-    const std::optional<QJsonObject> root = parseObject(body);
+    const std::optional<QJsonObject> root = parseReplyObject(body);
     if (!root) {
         reply.jsonError = true;
         return reply;
@@ -38,17 +38,17 @@ ZRUserFlagReply zrReadUserFlagReply(const std::string &body)
     const QJsonValue error = zrJsonMember(*root, "error");
     const QJsonObject errorObject = error.toObject();
     reply.code = zrJsonWhole(zrJsonMember(errorObject, "code"));
-    reply.message = text(zrJsonMember(errorObject, "message"));
+    reply.message = stringValue(zrJsonMember(errorObject, "message"));
     const QJsonObject result = zrJsonMember(*root, "result").toObject();
     reply.resultKeys = result.keys().join(QLatin1Char(',')).toStdString();
-    reply.upstream = text(zrJsonMember(result, "upstream"));
+    reply.upstream = stringValue(zrJsonMember(result, "upstream"));
     reply.ok = !zrIsUserCenterError(error) && !result.isEmpty();
     return reply;
 }
 
 std::optional<bool> zrReadW8SignInfoReply(const std::string &body)
 {
-    const std::optional<QJsonObject> root = parseObject(body);
+    const std::optional<QJsonObject> root = parseReplyObject(body);
     if (!root)
         return std::nullopt;
     const QJsonObject result = zrJsonMember(*root, "result").toObject();
@@ -60,13 +60,13 @@ std::optional<bool> zrReadW8SignInfoReply(const std::string &body)
 ZRClientSettingModifyReply zrReadClientSettingModifyReply(const std::string &body)
 {
     ZRClientSettingModifyReply reply;
-    const std::optional<QJsonObject> root = parseObject(body);
+    const std::optional<QJsonObject> root = parseReplyObject(body);
     if (!root)
         return reply;
     const QJsonValue error = zrJsonMember(*root, "error");
     const QJsonObject errorObject = error.toObject();
     reply.code = zrJsonWhole(zrJsonMember(errorObject, "code"));
-    reply.message = text(zrJsonMember(errorObject, "message"));
+    reply.message = stringValue(zrJsonMember(errorObject, "message"));
     reply.ok = !zrIsUserCenterError(error);
     return reply;
 }
@@ -75,13 +75,14 @@ ZRAuthError zrDescribeUserDetailFailure(const std::string &body,
                                         const std::unordered_map<std::string, std::string> &headers,
                                         const std::string &reason)
 {
-    const QJsonObject error = zrJsonMember(parseObject(body).value_or(QJsonObject()), "error").toObject();
+    const QJsonObject error = zrJsonMember(parseReplyObject(body).value_or(QJsonObject()), "error").toObject();
     const std::string retcode = ZRLoginProtocol::findHeaderNoCase(headers, "X-RetCode");
     ZRAuthError failure;
     const QJsonValue code = zrJsonMember(error, "code");
     failure.code = code.isDouble() ? zrJsonWhole(code)
                                    : zrJsonToInt64(QJsonValue(QString::fromStdString(retcode)));
-    failure.message = error.contains(QLatin1StringView("message")) ? text(zrJsonMember(error, "message")) : reason;
-    failure.tips = text(zrJsonMember(zrJsonMember(error, "data").toObject(), "tips"));
+    failure.message =
+        error.contains(QLatin1StringView("message")) ? stringValue(zrJsonMember(error, "message")) : reason;
+    failure.tips = stringValue(zrJsonMember(zrJsonMember(error, "data").toObject(), "tips"));
     return failure;
 }

@@ -1,6 +1,7 @@
 #include "ZRBizData/User/ZRUserCenterRequest.h"
 
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRBaseBiz/Login/ZRLoginProtocol.h"
 
 #include <QUuid>
 
@@ -21,5 +22,19 @@ ZRHttpRequest zrMakeUserCenterRequest(const char *method)
     request.method = "GET";
     request.timeoutMs = kUserCentreTimeoutMs;
     request.headers["X-request-id"] = zrNewRequestId();
+    return request;
+}
+
+ZRHttpRequest zrMakeUserCenterRpcRequest(const char *method, const QJsonObject &params)
+{
+    ZRHttpRequest request = zrMakeUserCenterRequest(method);
+    request.method = "POST";
+    const std::string &id = request.headers["X-request-id"];
+    request.body = ZRLoginProtocol::compactJson(
+        {{QStringLiteral("id"), QString::fromStdString(id)},
+         {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+         {QStringLiteral("method"), QString::fromStdString(ZRServerConfig::instance().ucPath() + method)},
+         {QStringLiteral("params"), params}});
+    request.headers["Content-Type"] = "application/json";
     return request;
 }

@@ -23,7 +23,7 @@ int32_t integer32(const QJsonObject &o, const char *key)
     return int32_t(uint32_t(uint64_t(integer(o, key))));
 }
 
-std::string text(const QJsonObject &o, const char *key)
+std::string stringMember(const QJsonObject &o, const char *key)
 {
     const QJsonValue v = zrJsonMember(o, key);
     return v.isString() ? v.toString().toStdString() : std::string();
@@ -79,7 +79,7 @@ ZRMarketPermission zrReadMarketPermission(const QJsonObject &permission, const c
     const QJsonObject market = zrJsonMember(permission, key).toObject();
     ZRMarketPermission p;
     p.type = integer32(market, "type");
-    p.expire = text(market, "expire");
+    p.expire = stringMember(market, "expire");
     return p;
 }
 
@@ -88,16 +88,16 @@ ZRUserAccount zrReadUserAccount(const QJsonObject &object)
     ZRUserAccount a;
     a.acctId = integer(object, "acctId");
     a.cltId = integer(object, "cltId");
-    a.subAcctId = text(object, "subAcctId");
+    a.subAcctId = stringMember(object, "subAcctId");
     a.cltType = integer32(object, "cltType");
     a.type = integer32(object, "type");
     a.acctStatus = integer32(object, "acctStatus");
-    a.chineseName = text(object, "chineseName");
-    a.englishName = text(object, "englishName");
+    a.chineseName = stringMember(object, "chineseName");
+    a.englishName = stringMember(object, "englishName");
     a.openFundTrade = integer32(object, "openFundTrade");
     a.openDerivative = integer32(object, "openDerivative");
-    a.optionSubAcctId = text(zrJsonMember(object, "optionInfo").toObject(), "subAcctId");
-    a.cryptoSubAcctId = text(zrJsonMember(object, "cryptoInfo").toObject(), "subAcctId");
+    a.optionSubAcctId = stringMember(zrJsonMember(object, "optionInfo").toObject(), "subAcctId");
+    a.cryptoSubAcctId = stringMember(zrJsonMember(object, "cryptoInfo").toObject(), "subAcctId");
     a.noNeedW8Sign = optionalFlag(object, "noNeedW8Sign");
     const QJsonObject extra = zrJsonMember(object, "extra").toObject();
     a.usNightStockContract = contract(extra, "USNightStockContract");
@@ -147,7 +147,7 @@ ZRUserInfo zrReadUserInfo(const QJsonObject &result)
     u.uin = integer(result, "uin");
     u.hlId = integer(result, "hlId");
     u.status = integer32(result, "status");
-    u.salt = text(result, "salt");
+    u.salt = stringMember(result, "salt");
     // Both keep their defaults (20, 30) when the reply leaves them out.
     if (result.contains(QLatin1StringView("pwdStatus")))
         u.pwdStatus = integer32(result, "pwdStatus");
@@ -155,14 +155,14 @@ ZRUserInfo zrReadUserInfo(const QJsonObject &result)
         u.clientStatus = integer32(result, "clientStatus");
     u.autoLogin = flag(result, "autoLogin");
     u.loginExpire = integer32(result, "loginExpire");
-    u.phone = text(result, "phone");
-    u.areaCode = text(result, "areaCode");
-    u.email = text(result, "email");
-    u.language = text(result, "language");
-    u.aeCode = text(result, "aeCode");
-    u.channel = text(result, "channel");
-    u.createTime = text(result, "createTime");
-    u.updateTime = text(result, "updateTime");
+    u.phone = stringMember(result, "phone");
+    u.areaCode = stringMember(result, "areaCode");
+    u.email = stringMember(result, "email");
+    u.language = stringMember(result, "language");
+    u.aeCode = stringMember(result, "aeCode");
+    u.channel = stringMember(result, "channel");
+    u.createTime = stringMember(result, "createTime");
+    u.updateTime = stringMember(result, "updateTime");
     const QJsonValue tag = zrJsonMember(result, "quotationTag");
     if (!tag.isUndefined() && !tag.isNull())
         u.quotationTag = int32_t(uint32_t(uint64_t(zrUserInteger(tag))));
@@ -172,17 +172,17 @@ ZRUserInfo zrReadUserInfo(const QJsonObject &result)
 
     const QJsonObject clientInfo = zrJsonMember(result, "clientInfo").toObject();
     u.crId = integer(clientInfo, "crId");
-    u.clientSalt = text(clientInfo, "salt");
+    u.clientSalt = stringMember(clientInfo, "salt");
     u.clientSetting = zrClientSettingText(result);
     u.clientSettingValues = zrParseClientSetting(u.clientSetting);
 
     const QJsonObject profile = zrJsonMember(result, "profile").toObject();
-    u.nickName = text(profile, "nickName");
-    u.avatar = text(profile, "avatar");
+    u.nickName = stringMember(profile, "nickName");
+    u.avatar = stringMember(profile, "avatar");
     u.gender = integer32(profile, "gender");
 
     const QJsonObject permission = zrJsonMember(result, "permission").toObject();
-    u.token = text(permission, "token");
+    u.token = stringMember(permission, "token");
     u.cn = zrReadMarketPermission(permission, "cn");
     u.hk = zrReadMarketPermission(permission, "hk");
     u.us = zrReadMarketPermission(permission, "us");

@@ -1,6 +1,5 @@
 #include "ZRBizData/User/ZRUserManager.h"
 
-#include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRBaseBiz/Login/ZRLoginProtocol.h"
 #include "ZRBizData/User/ZRUserCenterReplies.h"
 #include "ZRBizData/User/ZRUserCenterRequest.h"
@@ -18,7 +17,7 @@
 namespace {
 
 constexpr int32_t kLoginAttempts = 3;
-constexpr int kRetryDelayMs = 1500;
+constexpr int kUserDetailRetryMs = 1500;
 
 const std::string kContextChanged = "UserDetail context changed";
 const std::string kNotLoggedIn = "not logged in";
@@ -80,6 +79,15 @@ void ZRUserManager::refreshUserDetail(ZRUserCallback callback)
     requestUserDetail(std::move(callback), 1);
 }
 
+void ZRUserManager::refreshUserDetailAfterPending(ZRUserCallback callback)
+{
+    if (m_pending && m_pending->context == zrCurrentUserContext()) {
+        m_pending->followUps.push_back(std::move(callback));
+        return;
+    }
+    requestUserDetail(std::move(callback), 1);
+}
+
 void ZRUserManager::setUserInfoCallback(UserInfoCallback callback)
 {
     m_userInfoCallback = std::move(callback);
@@ -105,7 +113,13 @@ void ZRUserManager::requestUserDetail(ZRUserCallback callback, int32_t attemptLi
     std::optional<PendingFetch> former = std::exchange(m_pending, std::move(fetch));
     issueFetch(m_generation, 1);
     if (former)
-        answerAll(std::move(former->callbacks), false, kContextChanged);
+        answerStale(std::move(*former));
+}
+
+void ZRUserManager::answerStale(PendingFetch fetch)
+{
+    answerAll(std::move(fetch.callbacks), false, kContextChanged);
+    answerAll(std::move(fetch.followUps), false, kContextChanged);
 }
 
 bool ZRUserManager::isCurrentFetch(uint64_t id) const
@@ -137,6 +151,15 @@ void ZRUserManager::completeFetch(uint64_t id, bool ok, const std::string &messa
         const bool valid = wasCurrent && done.context == zrCurrentUserContext() && (!ok || matchesCurrentSession());
         answer(callback, valid && ok, valid ? message : kContextChanged);
     }
+    if (done.followUps.empty())
+        return;
+    if (done.context != zrCurrentUserContext()) {
+        answerAll(std::move(done.followUps), false, kContextChanged);
+        return;
+    }
+    // The first starts the fetch they asked for; the others share it.
+    for (ZRUserCallback &callback : done.followUps)
+        requestUserDetail(std::move(callback), 1);
 }
 
 void ZRUserManager::onUserDetailReply(uint64_t id, int32_t attempt, const ZRHttpResponse &response)
@@ -177,7 +200,7 @@ void ZRUserManager::retryOrFail(uint64_t id, int32_t attempt, const std::string 
 {
     if (isCurrentFetch(id) && attempt < m_pending->attemptLimit) {
         ZRLOG_WARN(BizData, "[user] UserDetail id={} retry after attempt={}", id, attempt);
-        QTimer::singleShot(kRetryDelayMs, [this, id, attempt] { issueFetch(id, attempt + 1); });
+        QTimer::singleShot(kUserDetailRetryMs, [this, id, attempt] { issueFetch(id, attempt + 1); });
         return;
     }
     completeFetch(id, false, reason);
@@ -280,7 +303,7 @@ void ZRUserManager::reset()
     publishClientSetting();
     answerAll(std::exchange(m_w8Waiters, {}), false, kContextChanged);
     if (std::optional<PendingFetch> pending = std::exchange(m_pending, std::nullopt))
-        answerAll(std::move(pending->callbacks), false, kContextChanged);
+        answerStale(std::move(*pending));
 }
 
 // ---- W-8BEN tax-form state
@@ -436,18 +459,8 @@ void ZRUserManager::patchClientSetting(const QString &key, const QJsonValue &val
     write.patched = std::move(base);
     write.callback = std::move(callback);
 
-    const std::string id = zrNewRequestId();
-    const std::string rpcMethod = ZRServerConfig::instance().ucPath() + "ClientSettingModify";
-    const QJsonObject params{{QStringLiteral("clientSetting"), QString::fromStdString(write.patchedText)}};
-    ZRHttpRequest request = zrMakeUserCenterRequest("ClientSettingModify");
-    request.method = "POST";
-    // Keys in ascending order: "id", "jsonrpc", "method", "params".
-    request.body = ZRLoginProtocol::compactJson({{QStringLiteral("id"), QString::fromStdString(id)},
-                            {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                            {QStringLiteral("method"), QString::fromStdString(rpcMethod)},
-                            {QStringLiteral("params"), params}});
-    request.headers["Content-Type"] = "application/json";
-    request.headers["X-request-id"] = id;
+    const ZRHttpRequest request = zrMakeUserCenterRpcRequest(
+        "ClientSettingModify", {{QStringLiteral("clientSetting"), QString::fromStdString(write.patchedText)}});
 
     m_writeInFlight = write.serial;
     ZRLOG_INFO(BizData, "[user] {} -> key={} base={} (patched_len={})", label, key,

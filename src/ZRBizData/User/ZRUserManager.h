@@ -51,8 +51,11 @@ public:
     // of up to three attempts, 1500 ms apart. Callers of the same context
     // share one request.
     void ensureUserDetail(ZRUserCallback callback);
-    // One attempt, no retry.
+    // One attempt, no retry; joins a request of the same login under way.
     void refreshUserDetail(ZRUserCallback callback);
+    // One attempt sent after this call: a request of the same login under way
+    // was sent before what the caller knows changed, so one more follows it.
+    void refreshUserDetailAfterPending(ZRUserCallback callback);
     // "UserFlag": a changed `upstream` posts message 21. The callback may be empty.
     void fetchUserFlag(ZRUserCallback callback);
     // At logout: forgets the profile, answers every waiter with "UserDetail
@@ -85,6 +88,8 @@ private:
         ZRUserContextKey context;
         int32_t attemptLimit = 1;
         std::vector<ZRUserCallback> callbacks;
+        // Refreshes asked while this fetch travels; they get a fetch of their own after it.
+        std::vector<ZRUserCallback> followUps;
     };
     struct W8Request
     {
@@ -111,6 +116,7 @@ private:
     void retryOrFail(uint64_t id, int32_t attempt, const std::string &reason);
     bool isCurrentFetch(uint64_t id) const;
     void completeFetch(uint64_t id, bool ok, const std::string &message);
+    static void answerStale(PendingFetch fetch);
     ZRAuthError describeFetchFailure(uint64_t id, int32_t attempt, const ZRHttpResponse &response,
                                      const std::string &reason) const;
     bool applyUserDetail(const std::string &body, const ZRUserContextKey &context, std::string &error);

@@ -4,7 +4,6 @@
 #include "common/ZRTestWait.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Runs the event loop for a while: only to show that nothing more happens.
-void quietFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // The service with its requests held by the test: each fetch waits until the
 // test answers it; the re-check delays can be shortened.

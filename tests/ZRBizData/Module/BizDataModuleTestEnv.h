@@ -13,10 +13,10 @@
 #include "ZRCore/Post/ZRPost.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Push/ZRTestPushServer.h"
+#include "common/ZRTestWait.h"
 #include "platform/ZRTestWsServer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 class BizDataModuleTestEnv : public UserTestEnv
@@ -79,15 +79,6 @@ protected:
         drainMessages();
         posted.clear();
         nullBodies.clear();
-    }
-
-    // Runs the event loop for a while: only to show that nothing more happens.
-    static void quietFor(int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
     QList<ZRTestHttpRequest> requestsTo(const QByteArray &path) const

@@ -26,12 +26,14 @@ protected:
         IZRMessageDispatch::postAsync(kZRMsg_AppForeground, nullptr);
         drainMessages();
     }
-    // The profile requests made since `before` (a count of calls), each waited
-    // for until its reply has been applied.
+    // Profile requests sent so far: the user manager logs each as it sends it.
+    int requestsSent() const { return int(lines("[user] UserDetail request")); }
+    // The profile requests sent since `before` (a requestsSent()) by what has
+    // been posted so far, each waited for until its reply has been applied.
     int userDetailsAfter(int before)
     {
-        waitFor([&] { return calls("UserDetail").size() > before; }, 1500);
-        const size_t made = size_t(calls("UserDetail").size());
+        drainMessages();
+        const size_t made = lines("[user] UserDetail request");
         waitFor([&] { return lines("[user] UserDetail refreshed") + lines("[user] UserDetail id=") >= made; });
         waitFor([&] { return handledUserFlags() >= lines("[user] UserDetail refreshed"); });
         drainMessages();
@@ -65,7 +67,7 @@ protected:
 TEST_F(UserDetailRefresh, ForegroundRefreshesFromFiveMinutesAfterTheLastRequest)
 {
     loginReady(kOpened, centre.profileOf(kOpened));
-    const int before = int(calls("UserDetail").size());
+    const int before = requestsSent();
     foregroundAfter(300s - 1ms);
     EXPECT_EQ(userDetailsAfter(before), 0);
     foregroundAfter(300s);
@@ -75,7 +77,7 @@ TEST_F(UserDetailRefresh, ForegroundRefreshesFromFiveMinutesAfterTheLastRequest)
     // Without any request since the last reset: at once, whatever the clock.
     manager().reset();
     ASSERT_FALSE(manager().lastFetchStartedAt().has_value());
-    const int afterReset = int(calls("UserDetail").size());
+    const int afterReset = requestsSent();
     m->setSteadyClock({});
     IZRMessageDispatch::postAsync(kZRMsg_AppForeground, nullptr);
     drainMessages();
@@ -86,20 +88,60 @@ TEST_F(UserDetailRefresh, ForegroundWhileARefreshIsInFlightOrBeforeStartUpDoesNo
 {
     loginWithProfile(kOpened, centre.profileOf(kOpened));
     foregroundAfter(301s); // no start-up yet
-    EXPECT_EQ(userDetailsAfter(int(calls("UserDetail").size())), 0);
+    EXPECT_EQ(userDetailsAfter(requestsSent()), 0);
 
     CZRPluginCenter::notifyLogin();
     ASSERT_TRUE(waitFor([&] { return count(kZRMsg_LoginReady) == 1; }));
     centre.failProfileCall("UserDetail", delayed(800));
-    const int before = int(calls("UserDetail").size());
+    const int before = requestsSent();
     foregroundAfter(301s);
-    ASSERT_TRUE(waitFor([&] { return calls("UserDetail").size() == before + 1; }));
+    ASSERT_EQ(requestsSent(), before + 1);
     foregroundAfter(900s); // the first refresh still travels
     EXPECT_EQ(userDetailsAfter(before), 1);
     // Once it is back, the next foreground may refresh again.
-    const int back = int(calls("UserDetail").size());
+    const int back = requestsSent();
     foregroundAfter(301s);
     EXPECT_EQ(userDetailsAfter(back), 1);
+}
+
+TEST_F(UserDetailRefresh, ALoginWithoutLogoutIsNotHeldUpByTheFormerLoginsRefresh)
+{
+    loginReady(kOpened, centre.profileOf(kOpened));
+    centre.failProfileCall("UserDetail", delayed(800));
+    const int before = requestsSent();
+    foregroundAfter(301s);
+    ASSERT_EQ(requestsSent(), before + 1);
+
+    // The session ends and another begins while that refresh travels, with no
+    // logout for the module in between: the refresh's answer is nobody's now.
+    bool out = false;
+    ZRLoginManager::instance().doLogoutLocal([&](const ZRLoginResponse &) { out = true; });
+    ASSERT_TRUE(waitFor([&] { return out; }));
+    loginOpened();
+    CZRPluginCenter::notifyLogin();
+    ASSERT_TRUE(waitFor([&] { return count(kZRMsg_LoginReady) == 1; }));
+    const int again = requestsSent();
+    foregroundAfter(301s);
+    EXPECT_EQ(userDetailsAfter(again), 1);
+}
+
+TEST_F(UserDetailRefresh, StatementPageCloseDuringAProfileRequestAsksAgainAfterIt)
+{
+    loginReady(kOpened, profileWith([](QJsonObject &p) { setUs(p, 5, 0); }));
+    ASSERT_TRUE(ZRStatementPage::statementPending(manager().userInfo()));
+    centre.failProfileCall("UserDetail", delayed(800));
+    const int before = requestsSent();
+    foregroundAfter(301s);
+    ASSERT_EQ(requestsSent(), before + 1);
+
+    // The statement is signed and its page closed while that request travels:
+    // its answer may predate the signature, so another request follows it.
+    centre.setProfile(kOpened, profileWith([](QJsonObject &p) { setUs(p, 5, 1); }));
+    pageClosed(ZRServerConfig::instance().h5BaseUrl() + "/pages/agreement.html#/usStockMarket", rightKey());
+    EXPECT_EQ(requestsSent(), before + 1);
+    ASSERT_TRUE(waitFor([&] { return requestsSent() == before + 2; }));
+    ASSERT_TRUE(waitFor([&] { return !ZRStatementPage::statementPending(manager().userInfo()); }));
+    EXPECT_EQ(userDetailsAfter(before), 2);
 }
 
 TEST_F(UserDetailRefresh, StatementPageCloseRefreshesOnlyForTheRightPageAndKey)
@@ -134,16 +176,16 @@ TEST_F(UserDetailRefresh, StatementPageCloseRefreshesOnlyForTheRightPageAndKey)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url + " key=" + c.key.substr(0, 8));
-        const int before = int(calls("UserDetail").size());
+        const int before = requestsSent();
         pageClosed(c.url, c.key);
         EXPECT_EQ(userDetailsAfter(before), c.refreshes ? 1 : 0);
     }
     // Without the URL or the key: nothing.
+    const int before = requestsSent();
     auto onlyKey = std::make_shared<ZRMessageBody>();
     onlyKey->set_exdata(key);
     IZRMessageDispatch::postAsync(kZRMsg_PhonePageClosed, onlyKey);
     IZRMessageDispatch::postAsync(kZRMsg_PhonePageClosed, nullptr);
-    const int before = int(calls("UserDetail").size());
     EXPECT_EQ(userDetailsAfter(before), 0);
 }
 
@@ -255,7 +297,7 @@ TEST_F(UserDetailRefresh, RefreshedProfilesDecideTokenReconnectAndMessage21)
 TEST_F(UserDetailRefresh, AnUnchangedProfilePostsNothing)
 {
     loginReady(kOpened, centre.profileOf(kOpened));
-    const int before = int(calls("UserDetail").size());
+    const int before = requestsSent();
     foregroundAfter(300s);
     EXPECT_EQ(userDetailsAfter(before), 1);
     drainMessages();

@@ -236,6 +236,49 @@ TEST_F(UserDetailFetch, ResetAnswersEveryWaiterAndTheLateReplyChangesNothing)
     EXPECT_EQ(count(kZRMsg_UserDetailRefreshed), 0u);
 }
 
+TEST_F(UserDetailFetch, ARefreshAfterThePendingOneGetsARequestOfItsOwn)
+{
+    loginAlice();
+    // Nothing under way: it is a plain refresh.
+    UserAnswers alone;
+    manager().refreshUserDetailAfterPending(alone.callback());
+    ASSERT_TRUE(waitFor([&] { return alone.any(); }));
+    EXPECT_TRUE(alone.last().ok) << alone.last().message;
+    EXPECT_EQ(calls("UserDetail").size(), 1);
+    settle();
+
+    // Asked while a request travels: a plain refresh shares it, these two get one more after it.
+    centre.failProfileCall("UserDetail", delayed(300));
+    UserAnswers pending, joined, after, alsoAfter;
+    manager().refreshUserDetail(pending.callback());
+    manager().refreshUserDetail(joined.callback());
+    manager().refreshUserDetailAfterPending(after.callback());
+    manager().refreshUserDetailAfterPending(alsoAfter.callback());
+    ASSERT_TRUE(waitFor([&] { return pending.any() && joined.any(); }));
+    EXPECT_FALSE(after.any());
+    ASSERT_TRUE(waitFor([&] { return after.any() && alsoAfter.any(); }));
+    for (const UserAnswers *a : {&pending, &joined, &after, &alsoAfter}) {
+        EXPECT_EQ(a->answers.size(), 1u);
+        EXPECT_TRUE(a->last().ok) << a->last().message;
+    }
+    EXPECT_EQ(calls("UserDetail").size(), 3);
+    settle();
+
+    // A reset while the first travels: the ones after it learn it, and nothing more is sent.
+    centre.failProfileCall("UserDetail", delayed(300));
+    UserAnswers first, stale;
+    manager().refreshUserDetail(first.callback());
+    manager().refreshUserDetailAfterPending(stale.callback());
+    manager().reset();
+    ASSERT_TRUE(stale.any());
+    EXPECT_EQ(stale.last().message, "UserDetail context changed");
+    // The first's late reply is dropped.
+    ASSERT_TRUE(waitFor([&] { return lines("[user] UserDetail id=") == 1; }));
+    drainMessages();
+    EXPECT_EQ(stale.answers.size(), 1u);
+    EXPECT_EQ(calls("UserDetail").size(), 4);
+}
+
 TEST_F(UserDetailFetch, NotLoggedInAnswersAtOnce)
 {
     UserAnswers a, b;

@@ -142,6 +142,14 @@ void ZRTestTradeGateway::setOrderListener(OrderListener listener)
     m_orderListener = std::move(listener);
 }
 
+QJsonObject ZRTestTradeGateway::orderPushPayload(const QJsonObject &order, qint64 timestampMs)
+{
+    QJsonObject event{{"updateType", 3}, {"updateTimestamp", double(timestampMs)}};
+    for (const char *key : {"orderId", "orderStatus", "stockCode", "currency"})
+        event.insert(QLatin1String(key), order.value(QLatin1String(key)));
+    return {{"data", event}};
+}
+
 void ZRTestTradeGateway::announce(qint64 uin, const QByteArray &orderId)
 {
     if (orderId.isEmpty() || !m_orderListener)

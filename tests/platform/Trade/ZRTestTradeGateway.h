@@ -78,6 +78,9 @@ public:
     // answer it; called under the gateway's lock (must not call back into it).
     using OrderListener = std::function<void(qint64 uin, const QJsonObject &order)>;
     void setOrderListener(OrderListener listener);
+    // The trade-topic push payload that announces such an order's change:
+    // {"data": {"updateType": 3, "updateTimestamp", "orderId", "orderStatus", "stockCode", "currency"}}.
+    static QJsonObject orderPushPayload(const QJsonObject &order, qint64 timestampMs);
 
     QList<Call> calls() const;
     QList<Call> calls(const QByteArray &path) const;

@@ -6,7 +6,7 @@
 
 namespace {
 // The chart has room for four average lines.
-constexpr qsizetype kMaxLines = 4;
+constexpr qsizetype kMaxEmaLines = 4;
 }
 
 ZRIndicatorEMA::ZRIndicatorEMA()
@@ -28,7 +28,7 @@ QJsonObject ZRIndicatorEMA::toJson() const
 
 void ZRIndicatorEMA::fromJson(const QJsonObject &json)
 {
-    const QList<int> read = readPeriods(json.value(QStringLiteral("periods")), kMaxLines);
+    const QList<int> read = readPeriods(json.value(QStringLiteral("periods")), kMaxEmaLines);
     if (!read.isEmpty())
         periods = read;
 }

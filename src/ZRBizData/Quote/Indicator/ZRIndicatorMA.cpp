@@ -6,7 +6,7 @@
 
 namespace {
 // The chart has room for four average lines.
-constexpr qsizetype kMaxLines = 4;
+constexpr qsizetype kMaxMaLines = 4;
 }
 
 ZRIndicatorMA::ZRIndicatorMA()
@@ -28,7 +28,7 @@ QJsonObject ZRIndicatorMA::toJson() const
 
 void ZRIndicatorMA::fromJson(const QJsonObject &json)
 {
-    const QList<int> read = readPeriods(json.value(QStringLiteral("periods")), kMaxLines);
+    const QList<int> read = readPeriods(json.value(QStringLiteral("periods")), kMaxMaLines);
     if (!read.isEmpty())
         periods = read;
 }

@@ -14,20 +14,20 @@ struct TypeInfo
 };
 
 constexpr qint64 kMinuteMs = 60 * 1000;
-constexpr qint64 kDayMs = 24 * 60 * kMinuteMs;
+constexpr qint64 kKlineDayMs = 24 * 60 * kMinuteMs;
 
 // Indexed by the enumeration's value.
 constexpr TypeInfo kTypes[] = {
-    {"day", kDayMs, false},
-    {"week", 7 * kDayMs, false},
-    {"month", 30 * kDayMs, false},
+    {"day", kKlineDayMs, false},
+    {"week", 7 * kKlineDayMs, false},
+    {"month", 30 * kKlineDayMs, false},
     {"min1", kMinuteMs, true},
     {"min5", 5 * kMinuteMs, true},
     {"min15", 15 * kMinuteMs, true},
     {"min30", 30 * kMinuteMs, true},
     {"min60", 60 * kMinuteMs, true},
-    {"quarter", 91 * kDayMs, false},
-    {"year", 365 * kDayMs, false},
+    {"quarter", 91 * kKlineDayMs, false},
+    {"year", 365 * kKlineDayMs, false},
     {"min2", 2 * kMinuteMs, true},
     {"min3", 3 * kMinuteMs, true},
     {"min10", 10 * kMinuteMs, true},

@@ -21,7 +21,7 @@ const QLatin1StringView kRootName("kline");
 // anything far larger is not read into memory.
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
-qint64 nowMs()
+qint64 wallClockMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
 }
@@ -153,7 +153,7 @@ std::optional<ZRKlineDiskRecord> ZRKlineDiskStore::read(const QString &code, ZRK
         return std::nullopt;
     }
 
-    m_index.insert(indexKey(code, ktype, adjust), nowMs());
+    m_index.insert(indexKey(code, ktype, adjust), wallClockMs());
     ZRKlineDiskRecord record;
     record.data.code = code;
     record.data.type = ktype;
@@ -225,7 +225,7 @@ bool ZRKlineDiskStore::save(const QString &code, ZRKlineType ktype, ZRAdjustType
                    qint32(adjust), bytes.size());
         return false;
     }
-    m_index.insert(indexKey(code, ktype, adjust), nowMs());
+    m_index.insert(indexKey(code, ktype, adjust), wallClockMs());
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-void appendSide(QStringList &lines, const QString &header, const QList<ZRBrokerItem> &groups)
+void appendBrokerSide(QStringList &lines, const QString &header, const QList<ZRBrokerItem> &groups)
 {
     lines << header.arg(groups.size());
     for (const ZRBrokerItem &group : groups)
@@ -30,7 +30,7 @@ ZRBrokerQueue ZRBrokerQueue::fromJson(const QJsonObject &o, const QString &code)
 QString ZRBrokerQueue::toDisplayString() const
 {
     QStringList lines{QStringLiteral("=== ZRBrokerQueue ==="), zrFieldLineText("code", code)};
-    appendSide(lines, QStringLiteral("--- 买方经纪 (%1 档) ---"), buyBrokers);
-    appendSide(lines, QStringLiteral("--- 卖方经纪 (%1 档) ---"), sellBrokers);
+    appendBrokerSide(lines, QStringLiteral("--- 买方经纪 (%1 档) ---"), buyBrokers);
+    appendBrokerSide(lines, QStringLiteral("--- 卖方经纪 (%1 档) ---"), sellBrokers);
     return lines.join(QLatin1Char('\n'));
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::atomic<IZRQuoteDataService *> g_instance{nullptr};
+std::atomic<IZRQuoteDataService *> g_quoteDataService{nullptr};
 
 const QStringList &statusMarkets()
 {
@@ -47,12 +47,12 @@ QString pushUrl()
 
 IZRQuoteDataService *IZRQuoteDataService::instance()
 {
-    return g_instance.load();
+    return g_quoteDataService.load();
 }
 
 void IZRQuoteDataService::setInstance(IZRQuoteDataService *service)
 {
-    g_instance.store(service);
+    g_quoteDataService.store(service);
 }
 
 ZRQuoteDataService::ZRQuoteDataService()

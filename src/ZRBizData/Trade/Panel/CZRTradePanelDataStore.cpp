@@ -15,7 +15,7 @@
 
 namespace {
 
-CZRTradePanelDataStore *g_instance = nullptr;
+CZRTradePanelDataStore *g_tradePanelDataStore = nullptr;
 
 using Holdings = ZRListBase<ZRHoldPosition>;
 using Orders = ZRListBase<ZROrder>;
@@ -52,7 +52,7 @@ std::string ordersKey(bool today, const QDate &date)
 // Callers whose load was dropped by a change of the query (options, date)
 // still get their one answer.
 template <typename Callbacks>
-void refuse(const Callbacks &callbacks)
+void refuseAll(const Callbacks &callbacks)
 {
     for (const auto &callback : callbacks)
         callback(false, {});
@@ -98,7 +98,7 @@ CZRTradePanelDataStore::CZRTradePanelDataStore(std::unique_ptr<IZRTradePanelData
     if (!clock)
         clock = steadyMs;
     d = std::make_unique<Private>(std::move(source), clock);
-    g_instance = this;
+    g_tradePanelDataStore = this;
 
     d->pollTimer = new QTimer(this);
     d->pollTimer->setObjectName(QStringLiteral("summaryPollTimer"));
@@ -118,14 +118,14 @@ CZRTradePanelDataStore::~CZRTradePanelDataStore()
 {
     for (ZRMsgId id : kBoundMessages)
         IZRMessageDispatch::unBind(id, this);
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_tradePanelDataStore == this)
+        g_tradePanelDataStore = nullptr;
     d.reset();
 }
 
 CZRTradePanelDataStore *CZRTradePanelDataStore::instance()
 {
-    return g_instance;
+    return g_tradePanelDataStore;
 }
 
 std::string CZRTradePanelDataStore::accountKey()
@@ -170,8 +170,8 @@ void CZRTradePanelDataStore::setValuationOptions(ZRUSValuationOptions options)
     ++d->valuationRevision;
     const auto holdings = d->holdings.reset();
     const auto summary = d->summary.reset();
-    refuse(holdings);
-    refuse(summary);
+    refuseAll(holdings);
+    refuseAll(summary);
 }
 
 void CZRTradePanelDataStore::applyOrdersDate(const QDate &date)
@@ -181,8 +181,8 @@ void CZRTradePanelDataStore::applyOrdersDate(const QDate &date)
     d->ordersDate = date;
     const auto orders = d->orders.reset();
     const auto wealthOrders = d->wealthOrders.reset();
-    refuse(orders);
-    refuse(wealthOrders);
+    refuseAll(orders);
+    refuseAll(wealthOrders);
 }
 
 bool CZRTradePanelDataStore::isCurrent(uint64_t epoch)

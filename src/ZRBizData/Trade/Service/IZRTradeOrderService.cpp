@@ -1,19 +1,19 @@
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 
 namespace {
-IZRTradeOrderService *g_instance = nullptr;
+IZRTradeOrderService *g_tradeOrderService = nullptr;
 }
 
 IZRTradeOrderService::~IZRTradeOrderService() = default;
 
 IZRTradeOrderService *IZRTradeOrderService::instance()
 {
-    return g_instance;
+    return g_tradeOrderService;
 }
 
 void IZRTradeOrderService::setInstance(IZRTradeOrderService *service)
 {
-    g_instance = service;
+    g_tradeOrderService = service;
 }
 
 bool IZRTradeOrderService::isOpenOrder(const ZROrder &order)

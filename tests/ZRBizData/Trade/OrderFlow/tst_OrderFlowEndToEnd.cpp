@@ -87,10 +87,7 @@ protected:
         ASSERT_TRUE(ws.listen());
         // As the platform program does: every order a write changes is pushed on the trade topic.
         gateway.setOrderListener([this](qint64, const QJsonObject &order) {
-            QJsonObject event{{"updateType", 3}, {"updateTimestamp", 1700000000000.0}};
-            for (const char *key : {"orderId", "orderStatus", "stockCode", "currency"})
-                event.insert(QLatin1String(key), order.value(QLatin1String(key)));
-            push.pushObject(QStringLiteral("trade"), QString(), QJsonObject{{"data", event}});
+            push.pushObject(QStringLiteral("trade"), QString(), ZRTestTradeGateway::orderPushPayload(order, 1700000000000));
         });
         pushManager = std::make_unique<ZRQuotePushManager>(&client, &store, &cache);
         pushManager->startConnect(ws.url(QStringLiteral("/pcws")));
