@@ -450,15 +450,18 @@ private:
     {
         const QPointer<FeedDataSource> guard(this);
         const int delayMs = m_demo->m_responseDelayMs;
+        if (task == kRefresh)
+            ++m_refreshes;
+        const int asked = m_refreshes;
         ++g_pendingDeliveries;
-        QThread *thread = QThread::create([guard, task, delayMs] {
+        QThread *thread = QThread::create([guard, task, asked, delayMs] {
             QThread::msleep(ulong(delayMs));
             QMetaObject::invokeMethod(
                 qApp,
-                [guard, task] {
+                [guard, task, asked] {
                     --g_pendingDeliveries;
                     if (FeedDataSource *source = guard.data())
-                        source->deliver(task);
+                        source->deliver(task, asked);
                 },
                 Qt::QueuedConnection);
         });
@@ -466,7 +469,8 @@ private:
         thread->start();
     }
 
-    void deliver(Task task)
+    // asked: the refresh count when the request was made.
+    void deliver(Task task, int asked)
     {
         FeedAdapter *adapter = m_demo->m_adapter;
         ZRListView *view = m_demo->m_view;
@@ -477,12 +481,15 @@ private:
             view->finishRefresh();
             return;
         }
-        if (total > adapter->visibleCount)
+        // A page asked for before a refresh belongs to the old list: it only
+        // ends the load.
+        if (asked == m_refreshes && total > adapter->visibleCount)
             adapter->reveal(std::min(total - adapter->visibleCount, kPageSize));
         view->finishLoadMore(adapter->visibleCount < total);
     }
 
     ZRFeedListDemo *m_demo;
+    int m_refreshes = 0;
 };
 
 ZRFeedListDemo::ZRFeedListDemo(QWidget *parent)

@@ -253,8 +253,9 @@ void ZRListView::finishRefresh()
     m_refreshing = false;
     m_pullDistance = 0;
     // A refreshed list starts over: whatever "no more data" said of the old
-    // list no longer holds, so the end may load again.
-    if (m_loadMoreState != kLoadIdle) {
+    // list no longer holds, so the end may load again. A load-more still
+    // running stays so until its owner finishes it: another must not start.
+    if (m_loadMoreState == kNoMoreData) {
         m_loadMoreState = kLoadIdle;
         updateScrollBars();
     }

@@ -122,6 +122,34 @@ TEST_F(ListDemos, ListDemoLoadsMoreUntil10300AndRefreshOpensTheEndAgain)
     ASSERT_TRUE(zrtest::waitFor([&] { return demo.items().size() == 10100; }));
 }
 
+// A page asked for before a refresh and answered after it must not land on
+// the refreshed list: the refresh answers at once, the page a second later.
+TEST_F(ListDemos, ListDemoDropsAPageAskedForBeforeARefresh)
+{
+    ZRListViewDemo demo;
+    demo.setLoadMoreEnabled(true);
+    demo.setPullToRefreshEnabled(true);
+    demo.useFixedHeight(40);
+    demo.resize(300, 400);
+    demo.show();
+    ZRListView *view = demo.listView();
+
+    demo.setResponseDelayMs(1000);
+    ASSERT_TRUE(scrollUntilLoadMore(view));
+    demo.setResponseDelayMs(0);
+    mousePull(view);
+    ASSERT_TRUE(view->isRefreshing());
+    ASSERT_TRUE(zrtest::waitFor([&] { return !view->isRefreshing(); }));
+    EXPECT_EQ(view->loadMoreState(), ZRListView::kLoading) << "the page is still due";
+
+    ASSERT_TRUE(zrtest::waitFor([&] { return view->loadMoreState() != ZRListView::kLoading; }));
+    EXPECT_EQ(demo.items().size(), 10000) << "the late page was dropped";
+    EXPECT_EQ(view->loadMoreState(), ZRListView::kLoadIdle);
+    ASSERT_TRUE(scrollUntilLoadMore(view));
+    ASSERT_TRUE(zrtest::waitFor([&] { return demo.items().size() == 10100; }));
+    EXPECT_EQ(demo.items().last(), QStringLiteral("Item 10099"));
+}
+
 TEST_F(ListDemos, ListDemoDragsRowsAndSwitchesLayouts)
 {
     ZRListViewDemo demo;
@@ -180,6 +208,29 @@ TEST_F(ListDemos, FeedDemoRevealsPagesAndRefreshOpensTheEndAgain)
     ASSERT_TRUE(zrtest::waitFor([&] { return !view->isRefreshing(); }));
     EXPECT_EQ(demo.visibleCount(), 500);
     EXPECT_EQ(view->loadMoreState(), ZRListView::kLoadIdle) << "the rest can be reached again";
+    ASSERT_TRUE(scrollUntilLoadMore(view));
+    ASSERT_TRUE(zrtest::waitFor([&] { return demo.visibleCount() == 1000; }));
+}
+
+TEST_F(ListDemos, FeedDemoDropsAPageAskedForBeforeARefresh)
+{
+    ZRFeedListDemo demo;
+    demo.resize(360, 600);
+    demo.setPostCount(1200);
+    demo.show();
+    ZRListView *view = demo.listView();
+
+    demo.setResponseDelayMs(1000);
+    ASSERT_TRUE(scrollUntilLoadMore(view));
+    demo.setResponseDelayMs(0);
+    touchpadPull(view);
+    ASSERT_TRUE(view->isRefreshing());
+    ASSERT_TRUE(zrtest::waitFor([&] { return !view->isRefreshing(); }));
+    EXPECT_EQ(view->loadMoreState(), ZRListView::kLoading) << "the page is still due";
+
+    ASSERT_TRUE(zrtest::waitFor([&] { return view->loadMoreState() != ZRListView::kLoading; }));
+    EXPECT_EQ(demo.visibleCount(), 500) << "the late page was dropped";
+    EXPECT_EQ(view->loadMoreState(), ZRListView::kLoadIdle);
     ASSERT_TRUE(scrollUntilLoadMore(view));
     ASSERT_TRUE(zrtest::waitFor([&] { return demo.visibleCount() == 1000; }));
 }

@@ -259,6 +259,30 @@ TEST_F(ListViewTest, LoadMoreFiresOnceUntilFinished)
     EXPECT_EQ(source.loads, 3);
 }
 
+TEST_F(ListViewTest, RefreshLeavesARunningLoadMoreToItsSource)
+{
+    adapter.count = 30;
+    view.notifyDataSetChanged();
+    view.setLoadMoreEnabled(true);
+    QScrollBar *bar = view.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_EQ(source.loads, 1);
+    ASSERT_EQ(view.loadMoreState(), ZRListView::kLoading);
+
+    view.finishRefresh();
+    EXPECT_EQ(view.loadMoreState(), ZRListView::kLoading) << "the running load is not forgotten";
+    EXPECT_EQ(footerLabel()->text(), QStringLiteral("加载中..."));
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(source.loads, 1) << "no second load while the first runs";
+
+    bar->setValue(0);
+    view.finishLoadMore(true);
+    EXPECT_EQ(view.loadMoreState(), ZRListView::kLoadIdle);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(source.loads, 2);
+}
+
 TEST_F(ListViewTest, DragReorderNeedsMoreThanSevenPixels)
 {
     view.setDragReorderEnabled(true);
