@@ -25,9 +25,16 @@ ZRListViewHolder *ZRListRecycler::obtain(int viewType)
 
 void ZRListRecycler::recycle(ZRListViewHolder *holder)
 {
-    ZRListAdapter *adapter = m_view->adapter();
-    if (!holder || !adapter)
+    if (!holder)
         return;
+    ZRListAdapter *adapter = m_view->adapter();
+    if (!adapter) {
+        // Nobody can unbind it or bind it again. Its own event may still be
+        // running, hence later.
+        holder->hide();
+        holder->deleteLater();
+        return;
+    }
     adapter->onUnbindViewHolder(holder);
     holder->setParent(nullptr);
     holder->hide();

@@ -20,7 +20,8 @@ public:
     // A pooled holder of that type moved into the viewport, else a new one
     // from the adapter; null without an adapter.
     ZRListViewHolder *obtain(int viewType);
-    // Unbinds the holder through the adapter and pools it.
+    // Unbinds the holder through the adapter and pools it; without an
+    // adapter it hides the holder and deletes it later.
     void recycle(ZRListViewHolder *holder);
     // Deletes every pooled holder.
     void clear();

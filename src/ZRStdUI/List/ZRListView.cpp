@@ -115,9 +115,7 @@ ZRListView::ZRListView(QWidget *parent)
 
 ZRListView::~ZRListView()
 {
-    for (ZRListViewHolder *holder : std::as_const(m_active))
-        m_recycler->recycle(holder);
-    m_active.clear();
+    recycleActive();
     m_recycler->clear();
     delete m_reorder;
     m_reorder = nullptr;
@@ -131,6 +129,9 @@ void ZRListView::setAdapter(ZRListAdapter *adapter)
         return;
     if (m_adapter)
         disconnect(m_adapter, nullptr, this, nullptr);
+    // The old adapter unbinds its own rows, and its holders serve no other.
+    recycleActive();
+    m_recycler->clear();
     m_adapter = adapter;
     if (adapter) {
         connect(adapter, &ZRListAdapter::itemsInserted, this, &ZRListView::onItemsInserted);
@@ -199,9 +200,7 @@ void ZRListView::setRecycleSuspended(bool on)
 
 void ZRListView::notifyDataSetChanged()
 {
-    for (ZRListViewHolder *holder : std::as_const(m_active))
-        m_recycler->recycle(holder);
-    m_active.clear();
+    recycleActive();
     m_measuredHeights.clear();
     m_measuredWidths.clear();
     invalidateMetrics();
@@ -435,6 +434,13 @@ ZRListViewHolder *ZRListView::bindNewHolder(int position)
     m_adapter->bindViewHolder(holder, position);
     m_active.insert(position, holder);
     return holder;
+}
+
+void ZRListView::recycleActive()
+{
+    for (ZRListViewHolder *holder : std::as_const(m_active))
+        m_recycler->recycle(holder);
+    m_active.clear();
 }
 
 void ZRListView::recycleOutside(int first, int last, int count)

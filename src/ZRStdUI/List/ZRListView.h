@@ -134,6 +134,7 @@ private:
     // True when it stored a height or width.
     bool measureHolder(ZRListViewHolder *holder, int position);
     ZRListViewHolder *bindNewHolder(int position);
+    void recycleActive();
     void recycleOutside(int first, int last, int count);
     void placeHolders(int first, int last, int count);
     void relayout();

@@ -33,6 +33,13 @@ protected:
 
     QLabel *headerLabel() { return view.findChild<QLabel *>(QStringLiteral("zrListHeader")); }
     QLabel *footerLabel() { return view.findChild<QLabel *>(QStringLiteral("zrListFooter")); }
+    int rowsOnScreen()
+    {
+        int shown = 0;
+        for (auto *holder : view.viewport()->findChildren<ZRListViewHolder *>(QString(), Qt::FindDirectChildrenOnly))
+            shown += holder->isVisibleTo(view.viewport()) ? 1 : 0;
+        return shown;
+    }
     QList<ZRListViewHolder *> holders(int first, int last)
     {
         QList<ZRListViewHolder *> out;
@@ -310,6 +317,25 @@ TEST_F(ListViewTest, DragReorderNeedsMoreThanSevenPixels)
     EXPECT_EQ(view.liveHolderCount(), 11) << "recycling resumes";
 }
 
+TEST_F(ListViewTest, AnotherAdapterGetsRowsOfItsOwn)
+{
+    CountingAdapter other;
+    other.count = 20;
+    view.setAdapter(&other);
+    EXPECT_EQ(adapter.unbound, 11) << "the old adapter unbinds its own rows";
+    EXPECT_EQ(other.unbound, 0);
+    EXPECT_EQ(other.created, 11) << "no holder of the old adapter serves the new one";
+    EXPECT_EQ(view.pooledHolderCount(), 0);
+    EXPECT_EQ(rowsOnScreen(), 11);
+    EXPECT_EQ(zrtest::holderText(view.holderAt(3)), QStringLiteral("Row 3"));
+
+    view.setAdapter(nullptr);
+    EXPECT_EQ(other.unbound, 11);
+    EXPECT_EQ(view.liveHolderCount(), 0);
+    EXPECT_EQ(view.pooledHolderCount(), 0);
+    EXPECT_EQ(rowsOnScreen(), 0);
+}
+
 TEST_F(ListViewTest, DestroyedAdapterStopsQuietly)
 {
     auto *own = new CountingAdapter;
@@ -320,5 +346,7 @@ TEST_F(ListViewTest, DestroyedAdapterStopsQuietly)
     EXPECT_EQ(view.adapter(), nullptr);
     view.verticalScrollBar()->setValue(200);
     view.notifyDataSetChanged();
-    SUCCEED();
+    EXPECT_EQ(view.liveHolderCount(), 0);
+    EXPECT_EQ(rowsOnScreen(), 0) << "the orphaned rows leave the screen";
+    EXPECT_EQ(view.pooledHolderCount(), 0);
 }
