@@ -24,13 +24,15 @@ ZRFlowLayoutManager::Align ZRFlowLayoutManager::align() const
     return m_align;
 }
 
-void ZRFlowLayoutManager::rebuild(const ZRListMetrics &metrics)
+void ZRFlowLayoutManager::ensureCache(const ZRListMetrics &metrics)
 {
+    const int n = std::max(0, metrics.itemCount());
+    const int viewWidth = std::max(1, metrics.viewportWidth());
+    if (m_cachedRevision == metrics.revision() && m_cachedCount == n && m_cachedWidth == viewWidth)
+        return;
     m_lineOffsets.clear();
     m_lineHeights.clear();
     m_lineRanges.clear();
-    const int n = std::max(0, metrics.itemCount());
-    const int viewWidth = std::max(1, metrics.viewportWidth());
     int y = 0;
     int rowStart = 0;
     int rowWidth = 0;
@@ -59,18 +61,19 @@ void ZRFlowLayoutManager::rebuild(const ZRListMetrics &metrics)
     m_lineCount = int(m_lineOffsets.size());
     m_totalHeight = y;
     m_cachedRevision = metrics.revision();
+    m_cachedCount = n;
+    m_cachedWidth = viewWidth;
 }
 
 QSize ZRFlowLayoutManager::totalContentSize(const ZRListMetrics &metrics)
 {
-    if (m_cachedRevision != metrics.revision())
-        rebuild(metrics);
+    ensureCache(metrics);
     return {metrics.viewportWidth(), m_totalHeight};
 }
 
 std::pair<int, int> ZRFlowLayoutManager::visibleRange(int, int scrollY, const ZRListMetrics &metrics)
 {
-    rebuild(metrics);
+    ensureCache(metrics);
     const int n = std::max(0, metrics.itemCount());
     if (n <= 0 || m_lineCount == 0)
         return {0, -1};
@@ -83,16 +86,15 @@ int ZRFlowLayoutManager::lineOfLayout(int position) const
 {
     if (m_lineCount == 0)
         return 0;
-    for (int row = 0; row < m_lineCount; ++row) {
-        if (m_lineRanges[row].second >= position)
-            return row;
-    }
-    return m_lineCount - 1;
+    // The first row that ends at or after position; rows are in layout order.
+    const auto row = std::lower_bound(m_lineRanges.cbegin(), m_lineRanges.cend(), position,
+                                      [](const std::pair<int, int> &range, int p) { return range.second < p; });
+    return std::min(int(row - m_lineRanges.cbegin()), m_lineCount - 1);
 }
 
 QRect ZRFlowLayoutManager::itemRect(int index, const ZRListMetrics &metrics)
 {
-    rebuild(metrics);
+    ensureCache(metrics);
     if (m_lineCount == 0)
         return {};
     const int n = std::max(0, metrics.itemCount());
@@ -113,7 +115,7 @@ QRect ZRFlowLayoutManager::itemRect(int index, const ZRListMetrics &metrics)
 
 int ZRFlowLayoutManager::indexAtPoint(QPoint contentPoint, const ZRListMetrics &metrics)
 {
-    rebuild(metrics);
+    ensureCache(metrics);
     const int n = std::max(0, metrics.itemCount());
     if (n <= 0 || m_lineCount == 0)
         return -1;

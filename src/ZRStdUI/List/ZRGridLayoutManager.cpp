@@ -19,9 +19,11 @@ int ZRGridLayoutManager::spanCount() const
     return m_spanCount;
 }
 
-void ZRGridLayoutManager::rebuild(const ZRListMetrics &metrics)
+void ZRGridLayoutManager::ensureCache(const ZRListMetrics &metrics)
 {
     const int n = std::max(0, metrics.itemCount());
+    if (m_cachedRevision == metrics.revision() && m_cachedCount == n && m_cachedSpanCount == m_spanCount)
+        return;
     m_lineCount = (n + m_spanCount - 1) / m_spanCount;
     m_lineOffsets.resize(m_lineCount);
     m_lineExtents.resize(m_lineCount);
@@ -36,13 +38,13 @@ void ZRGridLayoutManager::rebuild(const ZRListMetrics &metrics)
     }
     m_totalExtent = sum;
     m_cachedRevision = metrics.revision();
+    m_cachedCount = n;
+    m_cachedSpanCount = m_spanCount;
 }
 
 QSize ZRGridLayoutManager::totalContentSize(const ZRListMetrics &metrics)
 {
-    const int n = std::max(0, metrics.itemCount());
-    if (m_cachedRevision != metrics.revision() || (n + m_spanCount - 1) / m_spanCount != m_lineCount)
-        rebuild(metrics);
+    ensureCache(metrics);
     if (orientation() == Qt::Vertical)
         return {metrics.viewportWidth(), m_totalExtent};
     return {m_totalExtent, metrics.viewportHeight()};
@@ -50,7 +52,7 @@ QSize ZRGridLayoutManager::totalContentSize(const ZRListMetrics &metrics)
 
 std::pair<int, int> ZRGridLayoutManager::visibleRange(int scrollX, int scrollY, const ZRListMetrics &metrics)
 {
-    rebuild(metrics);
+    ensureCache(metrics);
     const int n = std::max(0, metrics.itemCount());
     if (n <= 0)
         return {0, -1};
@@ -66,7 +68,7 @@ std::pair<int, int> ZRGridLayoutManager::visibleRange(int scrollX, int scrollY, 
 
 QRect ZRGridLayoutManager::itemRect(int index, const ZRListMetrics &metrics)
 {
-    rebuild(metrics);
+    ensureCache(metrics);
     if (m_lineCount == 0)
         return {};
     const int n = std::max(0, metrics.itemCount());
@@ -83,7 +85,7 @@ QRect ZRGridLayoutManager::itemRect(int index, const ZRListMetrics &metrics)
 
 int ZRGridLayoutManager::indexAtPoint(QPoint contentPoint, const ZRListMetrics &metrics)
 {
-    rebuild(metrics);
+    ensureCache(metrics);
     const int n = std::max(0, metrics.itemCount());
     if (n <= 0)
         return -1;

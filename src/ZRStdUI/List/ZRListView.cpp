@@ -535,6 +535,7 @@ void ZRListView::refillVisible()
         recycleOutside(first, last, n);
         if (last < first)
             break;
+        bool measured = false;
         bool heightChanged = false;
         for (int p = std::max(first, 0); p <= last && p < n; ++p) {
             if (m_active.contains(p))
@@ -543,13 +544,15 @@ void ZRListView::refillVisible()
             if (!holder)
                 continue;
             const int before = m_measuredHeights[p];
-            measureHolder(holder, p);
+            measured |= measureHolder(holder, p);
             if (m_adapter->itemHeight(p) <= 0 && m_measuredHeights[p] != before)
                 heightChanged = true;
         }
+        // A measured width alone moves items of a flow layout.
+        if (measured)
+            invalidateMetrics();
         if (!heightChanged)
             break;
-        invalidateMetrics();
         if (anchor >= 0) {
             const int newTop = m_layoutManager->itemRect(anchor, Metrics(this)).top();
             if (newTop != anchorTop) {
@@ -647,6 +650,8 @@ void ZRListView::triggerRefresh()
 void ZRListView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    // The viewport is part of the metrics: layouts cached on it are stale.
+    invalidateMetrics();
     relayout();
 }
 

@@ -1,6 +1,7 @@
 #include "ZRListTestSupport.h"
 
 #include "../StdUI/ZRStdUITestSupport.h"
+#include "ZRStdUI/List/ZRFlowLayoutManager.h"
 #include "ZRStdUI/List/ZRListView.h"
 
 #include <QPointer>
@@ -142,6 +143,37 @@ TEST_F(ListViewTest, DefaultSizesAndSuspendedRecycling)
     bare.notifyDataSetChanged();
     EXPECT_EQ(bare.liveHolderCount(), 0);
     EXPECT_EQ(bare.verticalScrollBar()->maximum(), 77) << "no adapter: the ranges stay";
+}
+
+TEST_F(ListViewTest, FlowRowsFollowTheViewportWidth)
+{
+    // Rows measure 100 wide: four to a row at 450, two at 250.
+    view.setLayoutManager(std::make_unique<ZRFlowLayoutManager>());
+    const int frame = view.width() - view.viewport()->width();
+    view.resize(frame + 450, 480);
+    ASSERT_TRUE(zrtest::waitFor([&] { return view.viewport()->width() == 450; }));
+    ASSERT_TRUE(view.holderAt(4));
+    EXPECT_EQ(view.holderAt(4)->geometry().topLeft(), QPoint(0, 48));
+
+    // Rows first seen while scrolling count as 40 wide until measured: the
+    // measured widths wrap them again at once.
+    view.setDefaultItemWidth(40);
+    view.verticalScrollBar()->setValue(4800);
+    int shown = 0;
+    for (int p = 0; p < adapter.count; ++p) {
+        if (ZRListViewHolder *holder = view.holderAt(p)) {
+            ++shown;
+            EXPECT_LE(holder->geometry().right(), 449) << p;
+        }
+    }
+    EXPECT_GT(shown, 0);
+    view.verticalScrollBar()->setValue(0);
+
+    view.resize(frame + 250, 480);
+    ASSERT_TRUE(zrtest::waitFor([&] { return view.viewport()->width() == 250; }));
+    ASSERT_TRUE(view.holderAt(2));
+    EXPECT_EQ(view.holderAt(1)->geometry().topLeft(), QPoint(100, 0));
+    EXPECT_EQ(view.holderAt(2)->geometry().topLeft(), QPoint(0, 48));
 }
 
 TEST_F(ListViewTest, WheelNotchesScrollHalfTheirAngle)
