@@ -44,7 +44,7 @@ void ZRFlowLayoutManager::ensureCache(const ZRListMetrics &metrics)
         y += rowHeight;
     };
     for (int p = 0; p < n; ++p) {
-        const int item = toLogicalRow(p, n);
+        const int item = mapRow(p, n);
         const int w = std::max(1, metrics.itemWidth(item));
         const int h = std::max(1, metrics.itemHeight(item));
         if (p > rowStart && rowWidth + w > viewWidth) {
@@ -98,7 +98,7 @@ QRect ZRFlowLayoutManager::itemRect(int index, const ZRListMetrics &metrics)
     if (m_lineCount == 0)
         return {};
     const int n = std::max(0, metrics.itemCount());
-    const int p = toLayoutRow(index, n);
+    const int p = mapRow(index, n);
     const int row = lineOfLayout(p);
     int y = m_lineOffsets[row];
     const int h = std::max(1, metrics.itemHeight(index));
@@ -106,7 +106,7 @@ QRect ZRFlowLayoutManager::itemRect(int index, const ZRListMetrics &metrics)
         y += (m_lineHeights[row] - h) / 2;
     int x = 0;
     for (int q = m_lineRanges[row].first; q < p; ++q)
-        x += std::max(1, metrics.itemWidth(toLogicalRow(q, n)));
+        x += std::max(1, metrics.itemWidth(mapRow(q, n)));
     const int w = std::max(1, metrics.itemWidth(index));
     if (m_direction == kRowReverse)
         x = metrics.viewportWidth() - x - w;
@@ -122,7 +122,7 @@ int ZRFlowLayoutManager::indexAtPoint(QPoint contentPoint, const ZRListMetrics &
     const int row = lineAt(m_lineOffsets, m_lineCount, contentPoint.y());
     int runningX = 0;
     for (int p = m_lineRanges[row].first; p <= m_lineRanges[row].second; ++p) {
-        const int item = toLogicalRow(p, n);
+        const int item = mapRow(p, n);
         const int w = std::max(1, metrics.itemWidth(item));
         const int left = m_direction == kRowReverse ? metrics.viewportWidth() - w - runningX : runningX;
         if (left <= contentPoint.x() && contentPoint.x() < left + w)

@@ -32,7 +32,7 @@ void ZRGridLayoutManager::ensureCache(const ZRListMetrics &metrics)
         m_lineOffsets[line] = sum;
         int extent = 1;
         for (int p = line * m_spanCount; p < std::min(n, (line + 1) * m_spanCount); ++p)
-            extent = std::max(extent, extentOf(toLogicalRow(p, n), metrics));
+            extent = std::max(extent, extentOf(mapRow(p, n), metrics));
         m_lineExtents[line] = extent;
         sum += extent;
     }
@@ -72,7 +72,7 @@ QRect ZRGridLayoutManager::itemRect(int index, const ZRListMetrics &metrics)
     if (m_lineCount == 0)
         return {};
     const int n = std::max(0, metrics.itemCount());
-    const int p = toLayoutRow(index, n);
+    const int p = mapRow(index, n);
     const int line = std::clamp(p / m_spanCount, 0, m_lineCount - 1);
     const int column = p % m_spanCount;
     if (orientation() == Qt::Vertical) {
@@ -100,5 +100,5 @@ int ZRGridLayoutManager::indexAtPoint(QPoint contentPoint, const ZRListMetrics &
     }
     column = std::max(std::min(column, m_spanCount - 1), 0);
     const int p = m_spanCount * line + column;
-    return p < n ? toLogicalRow(p, n) : -1;
+    return p < n ? mapRow(p, n) : -1;
 }

@@ -5,15 +5,14 @@
 #include <QHash>
 #include <QList>
 
-#include <memory>
-
 class ZRListView;
 class ZRListViewHolder;
 
 // The recycle pool of a list view, keyed by view type. Pooled holders have no
-// parent, are hidden and belong to the pool; copies share the pool.
+// parent, are hidden and belong to the pool.
 class ZRSTDUI_EXPORT ZRListRecycler
 {
+    Q_DISABLE_COPY_MOVE(ZRListRecycler)
 public:
     explicit ZRListRecycler(ZRListView *view);
 
@@ -25,11 +24,9 @@ public:
     void recycle(ZRListViewHolder *holder);
     // Deletes every pooled holder.
     void clear();
-    // Keeps at most limit holders per view type.
-    void trim(int limit);
     int pooledCount() const;
 
 private:
     ZRListView *m_view = nullptr;
-    std::shared_ptr<QHash<int, QList<ZRListViewHolder *>>> m_pool;
+    QHash<int, QList<ZRListViewHolder *>> m_pool;
 };

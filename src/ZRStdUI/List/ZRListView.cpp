@@ -416,12 +416,14 @@ bool ZRListView::measureHolder(ZRListViewHolder *holder, int position)
     const bool needWidth = m_measuredWidths[position] <= 0;
     if (!needHeight && !needWidth)
         return false;
-    QWidget *source = holder->itemView() ? holder->itemView() : holder;
-    const QSize hint = source->sizeHint();
-    if (needHeight)
-        m_measuredHeights[position] = hint.height() >= 1 ? hint.height() : m_defaultItemHeight;
-    if (needWidth)
-        m_measuredWidths[position] = hint.width() >= 1 ? hint.width() : m_defaultItemWidth;
+    if (needHeight) {
+        const int height = holder->itemHeight();
+        m_measuredHeights[position] = height >= 1 ? height : m_defaultItemHeight;
+    }
+    if (needWidth) {
+        const int width = (holder->itemView() ? holder->itemView() : holder)->sizeHint().width();
+        m_measuredWidths[position] = width >= 1 ? width : m_defaultItemWidth;
+    }
     return true;
 }
 
