@@ -399,8 +399,10 @@ TEST_F(ListDemos, FeedPicturesFollowTheRowsPost)
                 return false;
         return true;
     }));
-    // Give any late slow answer the time to land: it must change nothing.
-    zrtest::waitFor([] { return false; }, 2000);
+    // Every slow request has ended (answered late or dropped): no late answer
+    // may have changed a picture.
+    ASSERT_TRUE(zrtest::waitFor(
+        [&] { return images.finishedCount("slow.png") == images.requestCount("slow.png"); }, 30000));
     for (QWidget *w : pictureViews())
         EXPECT_TRUE(zrtest::near(centreColour(w).rgba(), QColor(Qt::blue), 8));
 }
