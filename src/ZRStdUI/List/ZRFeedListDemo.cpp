@@ -8,6 +8,7 @@
 #include "ZRStdUI/Theme/ZRTokenColor.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -76,14 +77,11 @@ QStringList &imageTable()
 
 std::atomic<int> g_pendingDeliveries{0};
 
-QString escaped(const QString &text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return out;
-}
+// A feed picture is a photograph of a few hundred KiB; a larger answer is
+// not read to its end.
+constexpr qint64 kMaxPictureBytes = 8 * 1024 * 1024;
+// Decoded pictures kept for rows bound again, in KiB.
+constexpr int kPictureCacheKiB = 32 * 1024;
 
 QLabel *makeLabel(QWidget *parent, const char *token, int pixelSize, bool rich)
 {
@@ -168,16 +166,45 @@ protected:
     }
 };
 
-// A post's picture, downloaded by its own access manager; rebinding to
-// another address aborts the pending download, and only the reply of the
-// current address may set the picture.
+// The pictures of one feed: one access manager for all its rows and the
+// decoded pictures of the addresses used last.
+class FeedPictures : public QObject
+{
+public:
+    explicit FeedPictures(QObject *parent)
+        : QObject(parent)
+        , m_cache(kPictureCacheKiB)
+    {
+        m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+
+    QNetworkReply *get(const QString &url) { return m_network.get(QNetworkRequest(QUrl(url))); }
+    QPixmap cached(const QString &url) const
+    {
+        const QPixmap *pixmap = m_cache.object(url);
+        return pixmap ? *pixmap : QPixmap();
+    }
+    void keep(const QString &url, const QPixmap &pixmap)
+    {
+        const qint64 kib = qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8 / 1024;
+        m_cache.insert(url, new QPixmap(pixmap), int(std::clamp<qint64>(kib, 1, kPictureCacheKiB + 1)));
+    }
+
+private:
+    QNetworkAccessManager m_network;
+    QCache<QString, QPixmap> m_cache;
+};
+
+// A post's picture, from the feed's cache or downloaded through the feed's
+// access manager; rebinding to another address aborts the pending download,
+// and only the reply of the current address may set the picture.
 class FeedImageView : public QWidget
 {
 public:
-    explicit FeedImageView(QWidget *parent)
+    FeedImageView(FeedPictures *pictures, QWidget *parent)
         : QWidget(parent)
+        , m_pictures(pictures)
     {
-        m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     }
     ~FeedImageView() override { dropReply(); }
 
@@ -190,11 +217,18 @@ public:
         m_loading = false;
         dropReply();
         update();
-        if (url.isEmpty())
+        if (url.isEmpty() || !m_pictures)
+            return;
+        m_pixmap = m_pictures->cached(url);
+        if (!m_pixmap.isNull())
             return;
         m_loading = true;
-        QNetworkReply *reply = m_network.get(QNetworkRequest(QUrl(url)));
+        QNetworkReply *reply = m_pictures->get(url);
         m_reply = reply;
+        connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
+            if (received > kMaxPictureBytes || total > kMaxPictureBytes)
+                reply->abort();
+        });
         connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     }
     bool isLoading() const { return m_loading; }
@@ -232,6 +266,7 @@ private:
             return;
         QNetworkReply *reply = m_reply;
         m_reply = nullptr;
+        reply->disconnect(this);
         // A reply that already failed must not be told of another error.
         if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
             reply->abort();
@@ -246,24 +281,29 @@ private:
         m_loading = false;
         reply->deleteLater();
         if (reply->error() == QNetworkReply::NoError) {
+            const QByteArray bytes = reply->read(kMaxPictureBytes + 1);
             QPixmap pixmap;
-            if (pixmap.loadFromData(reply->readAll()))
+            if (bytes.size() <= kMaxPictureBytes && pixmap.loadFromData(bytes)) {
                 m_pixmap = pixmap;
+                if (m_pictures)
+                    m_pictures->keep(m_url, pixmap);
+            }
         }
         update();
     }
 
+    const QPointer<FeedPictures> m_pictures;
     QString m_url;
     QPixmap m_pixmap;
     bool m_loading = false;
-    QNetworkAccessManager m_network;
-    QNetworkReply *m_reply = nullptr;
+    // Owned by the feed's access manager, which may go first.
+    QPointer<QNetworkReply> m_reply;
 };
 
 class FeedItemView : public QWidget
 {
 public:
-    explicit FeedItemView(QWidget *parent)
+    FeedItemView(FeedPictures *pictures, QWidget *parent)
         : QWidget(parent)
     {
         m_avatar = new FeedAvatar(this);
@@ -273,7 +313,7 @@ public:
         m_name->setFont(bold);
         m_time = makeLabel(this, "ct-text-h3", 11, false);
         m_follow = new FollowPill(this);
-        m_image = new FeedImageView(this);
+        m_image = new FeedImageView(pictures, this);
         m_body = makeLabel(this, "ct-text-h1", 13, true);
         m_like = makeLabel(this, "ct-text-h3", 12, false);
         m_commentCount = makeLabel(this, "ct-text-h3", 12, false);
@@ -398,7 +438,7 @@ public:
     ZRListViewHolder *createViewHolder(int viewType, QWidget *parent) override
     {
         auto *holder = new ZRListViewHolder(viewType, parent);
-        holder->setItemView(new FeedItemView(holder));
+        holder->setItemView(new FeedItemView(pictures, holder));
         return holder;
     }
     void bindViewHolder(ZRListViewHolder *holder, int position) override
@@ -426,6 +466,8 @@ public:
 
     QList<FeedPost> posts;
     int visibleCount = 0;
+    // Made after the list view, so its rows go first.
+    FeedPictures *const pictures = new FeedPictures(this);
 };
 
 class ZRFeedListDemo::FeedDataSource : public ZRListDataSource
@@ -450,15 +492,18 @@ private:
     {
         const QPointer<FeedDataSource> guard(this);
         const int delayMs = m_demo->m_responseDelayMs;
+        if (task == kRefresh)
+            ++m_refreshes;
+        const int asked = m_refreshes;
         ++g_pendingDeliveries;
-        QThread *thread = QThread::create([guard, task, delayMs] {
+        QThread *thread = QThread::create([guard, task, asked, delayMs] {
             QThread::msleep(ulong(delayMs));
             QMetaObject::invokeMethod(
                 qApp,
-                [guard, task] {
+                [guard, task, asked] {
                     --g_pendingDeliveries;
                     if (FeedDataSource *source = guard.data())
-                        source->deliver(task);
+                        source->deliver(task, asked);
                 },
                 Qt::QueuedConnection);
         });
@@ -466,7 +511,8 @@ private:
         thread->start();
     }
 
-    void deliver(Task task)
+    // asked: the refresh count when the request was made.
+    void deliver(Task task, int asked)
     {
         FeedAdapter *adapter = m_demo->m_adapter;
         ZRListView *view = m_demo->m_view;
@@ -477,12 +523,15 @@ private:
             view->finishRefresh();
             return;
         }
-        if (total > adapter->visibleCount)
+        // A page asked for before a refresh belongs to the old list: it only
+        // ends the load.
+        if (asked == m_refreshes && total > adapter->visibleCount)
             adapter->reveal(std::min(total - adapter->visibleCount, kPageSize));
         view->finishLoadMore(adapter->visibleCount < total);
     }
 
     ZRFeedListDemo *m_demo;
+    int m_refreshes = 0;
 };
 
 ZRFeedListDemo::ZRFeedListDemo(QWidget *parent)
@@ -616,17 +665,17 @@ QString ZRFeedListDemo::bodyToRichText(const QString &body)
     while (pos < body.size()) {
         const qsizetype open = body.indexOf(QLatin1Char('$'), pos);
         if (open < 0) {
-            out += escaped(body.mid(pos));
+            out += body.mid(pos).toHtmlEscaped();
             break;
         }
-        out += escaped(body.mid(pos, open - pos));
+        out += body.mid(pos, open - pos).toHtmlEscaped();
         const qsizetype close = body.indexOf(QLatin1Char('$'), open + 1);
         if (close < 0) {
-            out += escaped(body.mid(open));
+            out += body.mid(open).toHtmlEscaped();
             break;
         }
         out += QStringLiteral("<span style=\"color:%1; text-decoration:line-through;\">%2</span>")
-                   .arg(highlight, escaped(body.mid(open + 1, close - open - 1)));
+                   .arg(highlight, body.mid(open + 1, close - open - 1).toHtmlEscaped());
         pos = close + 1;
     }
     return out;
@@ -635,7 +684,7 @@ QString ZRFeedListDemo::bodyToRichText(const QString &body)
 QString ZRFeedListDemo::commentToRichText(const FeedComment &comment)
 {
     return QStringLiteral("<span style=\"color:%1;\">%2：</span>%3")
-        .arg(zrColorOf("ct-text-h3").name(), escaped(comment.author), escaped(comment.text));
+        .arg(zrColorOf("ct-text-h3").name(), comment.author.toHtmlEscaped(), comment.text.toHtmlEscaped());
 }
 
 int ZRFeedListDemo::pendingDeliveries()

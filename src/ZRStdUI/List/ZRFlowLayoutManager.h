@@ -3,8 +3,9 @@
 #include "ZRStdUI/List/ZRListLayoutManager.h"
 
 // Fills rows from the left (or, mirrored, from the right) and wraps at the
-// viewport width; a row always holds at least one item. Every query but the
-// content size rebuilds the row cache.
+// viewport width; a row always holds at least one item. The row cache is built
+// again only when the metrics' revision, the item count or the viewport width
+// changed.
 class ZRSTDUI_EXPORT ZRFlowLayoutManager : public ZRListLayoutManager
 {
 public:
@@ -22,12 +23,14 @@ public:
     int indexAtPoint(QPoint contentPoint, const ZRListMetrics &metrics) override;
 
 private:
-    void rebuild(const ZRListMetrics &metrics);
+    void ensureCache(const ZRListMetrics &metrics);
     int lineOfLayout(int position) const;
 
     FlexDirection m_direction = kRow;
     Align m_align = kStart;
     int m_cachedRevision = -1;
+    int m_cachedCount = -1;
+    int m_cachedWidth = -1;
     QList<int> m_lineOffsets;
     QList<int> m_lineHeights;
     QList<std::pair<int, int>> m_lineRanges;

@@ -19,9 +19,11 @@ int ZRGridLayoutManager::spanCount() const
     return m_spanCount;
 }
 
-void ZRGridLayoutManager::rebuild(const ZRListMetrics &metrics)
+void ZRGridLayoutManager::ensureCache(const ZRListMetrics &metrics)
 {
     const int n = std::max(0, metrics.itemCount());
+    if (m_cachedRevision == metrics.revision() && m_cachedCount == n && m_cachedSpanCount == m_spanCount)
+        return;
     m_lineCount = (n + m_spanCount - 1) / m_spanCount;
     m_lineOffsets.resize(m_lineCount);
     m_lineExtents.resize(m_lineCount);
@@ -30,19 +32,19 @@ void ZRGridLayoutManager::rebuild(const ZRListMetrics &metrics)
         m_lineOffsets[line] = sum;
         int extent = 1;
         for (int p = line * m_spanCount; p < std::min(n, (line + 1) * m_spanCount); ++p)
-            extent = std::max(extent, extentOf(toLogicalRow(p, n), metrics));
+            extent = std::max(extent, extentOf(mapRow(p, n), metrics));
         m_lineExtents[line] = extent;
         sum += extent;
     }
     m_totalExtent = sum;
     m_cachedRevision = metrics.revision();
+    m_cachedCount = n;
+    m_cachedSpanCount = m_spanCount;
 }
 
 QSize ZRGridLayoutManager::totalContentSize(const ZRListMetrics &metrics)
 {
-    const int n = std::max(0, metrics.itemCount());
-    if (m_cachedRevision != metrics.revision() || (n + m_spanCount - 1) / m_spanCount != m_lineCount)
-        rebuild(metrics);
+    ensureCache(metrics);
     if (orientation() == Qt::Vertical)
         return {metrics.viewportWidth(), m_totalExtent};
     return {m_totalExtent, metrics.viewportHeight()};
@@ -50,7 +52,7 @@ QSize ZRGridLayoutManager::totalContentSize(const ZRListMetrics &metrics)
 
 std::pair<int, int> ZRGridLayoutManager::visibleRange(int scrollX, int scrollY, const ZRListMetrics &metrics)
 {
-    rebuild(metrics);
+    ensureCache(metrics);
     const int n = std::max(0, metrics.itemCount());
     if (n <= 0)
         return {0, -1};
@@ -66,11 +68,11 @@ std::pair<int, int> ZRGridLayoutManager::visibleRange(int scrollX, int scrollY, 
 
 QRect ZRGridLayoutManager::itemRect(int index, const ZRListMetrics &metrics)
 {
-    rebuild(metrics);
+    ensureCache(metrics);
     if (m_lineCount == 0)
         return {};
     const int n = std::max(0, metrics.itemCount());
-    const int p = toLayoutRow(index, n);
+    const int p = mapRow(index, n);
     const int line = std::clamp(p / m_spanCount, 0, m_lineCount - 1);
     const int column = p % m_spanCount;
     if (orientation() == Qt::Vertical) {
@@ -83,7 +85,7 @@ QRect ZRGridLayoutManager::itemRect(int index, const ZRListMetrics &metrics)
 
 int ZRGridLayoutManager::indexAtPoint(QPoint contentPoint, const ZRListMetrics &metrics)
 {
-    rebuild(metrics);
+    ensureCache(metrics);
     const int n = std::max(0, metrics.itemCount());
     if (n <= 0)
         return -1;
@@ -98,5 +100,5 @@ int ZRGridLayoutManager::indexAtPoint(QPoint contentPoint, const ZRListMetrics &
     }
     column = std::max(std::min(column, m_spanCount - 1), 0);
     const int p = m_spanCount * line + column;
-    return p < n ? toLogicalRow(p, n) : -1;
+    return p < n ? mapRow(p, n) : -1;
 }

@@ -2,8 +2,8 @@
 
 #include "ZRStdUI/List/ZRListLayoutManager.h"
 
-// A fixed number of items per line (spans). Every query but the content size
-// rebuilds the line cache, so it suits lists of moderate size.
+// A fixed number of items per line (spans). The line cache is built again
+// only when the metrics' revision, the item count or the span count changed.
 class ZRSTDUI_EXPORT ZRGridLayoutManager : public ZRListLayoutManager
 {
 public:
@@ -18,10 +18,12 @@ public:
     int indexAtPoint(QPoint contentPoint, const ZRListMetrics &metrics) override;
 
 private:
-    void rebuild(const ZRListMetrics &metrics);
+    void ensureCache(const ZRListMetrics &metrics);
 
     int m_spanCount = 2;
     int m_cachedRevision = -1;
+    int m_cachedCount = -1;
+    int m_cachedSpanCount = 0;
     QList<int> m_lineOffsets;
     QList<int> m_lineExtents;
     int m_lineCount = 0;

@@ -13,7 +13,7 @@ void ZRLinearLayoutManager::ensureCache(const ZRListMetrics &metrics)
     int sum = 0;
     for (int p = 0; p < n; ++p) {
         m_offsets[p] = sum;
-        sum += extentOf(toLogicalRow(p, n), metrics);
+        sum += extentOf(mapRow(p, n), metrics);
     }
     m_totalExtent = sum;
     m_cachedRevision = metrics.revision();
@@ -29,8 +29,8 @@ QSize ZRLinearLayoutManager::totalContentSize(const ZRListMetrics &metrics)
 
 int ZRLinearLayoutManager::findFirstVisible(int pos, int count, const ZRListMetrics &metrics) const
 {
-    const int k = std::max(std::min(upperBound(m_offsets, pos), count) - 1, 0);
-    if (k + 1 < count && pos >= m_offsets[k] + extentOf(toLogicalRow(k, count), metrics))
+    const int k = lineAt(m_offsets, count, pos);
+    if (k + 1 < count && pos >= m_offsets[k] + extentOf(mapRow(k, count), metrics))
         return k + 1;
     return k;
 }
@@ -45,7 +45,7 @@ std::pair<int, int> ZRLinearLayoutManager::visibleRange(int scrollX, int scrollY
     const int pos = vertical ? scrollY : scrollX;
     const int extent = vertical ? metrics.viewportHeight() : metrics.viewportWidth();
     const int first = findFirstVisible(pos, n, metrics);
-    const int last = std::max(std::min(upperBound(m_offsets, pos + extent), n) - 1, first);
+    const int last = std::max(lineAt(m_offsets, n, pos + extent), first);
     return logicalRange(first, last, n);
 }
 
@@ -53,7 +53,7 @@ QRect ZRLinearLayoutManager::itemRect(int index, const ZRListMetrics &metrics)
 {
     ensureCache(metrics);
     const int n = int(m_offsets.size());
-    const int p = toLayoutRow(index, n);
+    const int p = mapRow(index, n);
     const int start = p >= 0 && p < n ? m_offsets[p] : 0;
     if (orientation() == Qt::Vertical)
         return {0, start, metrics.viewportWidth(), std::max(1, metrics.itemHeight(index))};
@@ -67,6 +67,5 @@ int ZRLinearLayoutManager::indexAtPoint(QPoint contentPoint, const ZRListMetrics
     if (n < 1)
         return -1;
     const int v = orientation() == Qt::Vertical ? contentPoint.y() : contentPoint.x();
-    const int p = std::max(std::min(upperBound(m_offsets, v), n) - 1, 0);
-    return toLogicalRow(p, n);
+    return mapRow(lineAt(m_offsets, n, v), n);
 }

@@ -26,12 +26,7 @@ bool ZRListLayoutManager::reverseLayout() const
     return m_reverse;
 }
 
-int ZRListLayoutManager::toLayoutRow(int row, int count) const
-{
-    return m_reverse ? count - row - 1 : row;
-}
-
-int ZRListLayoutManager::toLogicalRow(int row, int count) const
+int ZRListLayoutManager::mapRow(int row, int count) const
 {
     return m_reverse ? count - row - 1 : row;
 }
@@ -43,17 +38,13 @@ int ZRListLayoutManager::extentOf(int index, const ZRListMetrics &metrics) const
 
 std::pair<int, int> ZRListLayoutManager::logicalRange(int firstLayout, int lastLayout, int count) const
 {
-    const int a = toLogicalRow(firstLayout, count);
-    const int b = toLogicalRow(lastLayout, count);
+    const int a = mapRow(firstLayout, count);
+    const int b = mapRow(lastLayout, count);
     return {std::min(a, b), std::max(a, b)};
-}
-
-int ZRListLayoutManager::upperBound(const QList<int> &offsets, int value)
-{
-    return int(std::upper_bound(offsets.cbegin(), offsets.cend(), value) - offsets.cbegin());
 }
 
 int ZRListLayoutManager::lineAt(const QList<int> &offsets, int lines, int value)
 {
-    return std::max(std::min(upperBound(offsets, value), lines) - 1, 0);
+    const int atOrBefore = int(std::upper_bound(offsets.cbegin(), offsets.cend(), value) - offsets.cbegin());
+    return std::max(std::min(atOrBefore, lines) - 1, 0);
 }

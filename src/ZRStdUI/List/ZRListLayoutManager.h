@@ -33,15 +33,15 @@ public:
     bool reverseLayout() const;
 
 protected:
-    int toLayoutRow(int row, int count) const;
-    int toLogicalRow(int row, int count) const;
+    // Logical index to layout position and back, one mapping both ways: the
+    // order reversed when the layout is reversed.
+    int mapRow(int row, int count) const;
     // Extent of item i along the main axis, at least 1.
     int extentOf(int index, const ZRListMetrics &metrics) const;
     // (smaller, larger) of two layout positions converted to logical indices.
     std::pair<int, int> logicalRange(int firstLayout, int lastLayout, int count) const;
-    // Number of offsets <= value (ascending offsets).
-    static int upperBound(const QList<int> &offsets, int value);
-    // The line holding value: max(min(upper bound, lines) - 1, 0).
+    // The line holding value, given the ascending start offsets of the lines:
+    // max(min(number of offsets <= value, lines) - 1, 0).
     static int lineAt(const QList<int> &offsets, int lines, int value);
 
 private:

@@ -6,13 +6,12 @@
 
 ZRListRecycler::ZRListRecycler(ZRListView *view)
     : m_view(view)
-    , m_pool(std::make_shared<QHash<int, QList<ZRListViewHolder *>>>())
 {
 }
 
 ZRListViewHolder *ZRListRecycler::obtain(int viewType)
 {
-    QList<ZRListViewHolder *> &pool = (*m_pool)[viewType];
+    QList<ZRListViewHolder *> &pool = m_pool[viewType];
     if (!pool.isEmpty()) {
         ZRListViewHolder *holder = pool.takeLast();
         holder->setParent(m_view->viewport());
@@ -25,34 +24,33 @@ ZRListViewHolder *ZRListRecycler::obtain(int viewType)
 
 void ZRListRecycler::recycle(ZRListViewHolder *holder)
 {
-    ZRListAdapter *adapter = m_view->adapter();
-    if (!holder || !adapter)
+    if (!holder)
         return;
+    ZRListAdapter *adapter = m_view->adapter();
+    if (!adapter) {
+        // Nobody can unbind it or bind it again. Its own event may still be
+        // running, hence later.
+        holder->hide();
+        holder->deleteLater();
+        return;
+    }
     adapter->onUnbindViewHolder(holder);
     holder->setParent(nullptr);
     holder->hide();
-    (*m_pool)[holder->viewType()].append(holder);
+    m_pool[holder->viewType()].append(holder);
 }
 
 void ZRListRecycler::clear()
 {
-    for (QList<ZRListViewHolder *> &pool : *m_pool)
+    for (QList<ZRListViewHolder *> &pool : m_pool)
         qDeleteAll(pool);
-    m_pool->clear();
-}
-
-void ZRListRecycler::trim(int limit)
-{
-    for (QList<ZRListViewHolder *> &pool : *m_pool) {
-        while (pool.size() > qMax(0, limit))
-            delete pool.takeLast();
-    }
+    m_pool.clear();
 }
 
 int ZRListRecycler::pooledCount() const
 {
     int count = 0;
-    for (const QList<ZRListViewHolder *> &pool : *m_pool)
+    for (const QList<ZRListViewHolder *> &pool : std::as_const(m_pool))
         count += int(pool.size());
     return count;
 }

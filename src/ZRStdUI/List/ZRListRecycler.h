@@ -5,30 +5,28 @@
 #include <QHash>
 #include <QList>
 
-#include <memory>
-
 class ZRListView;
 class ZRListViewHolder;
 
 // The recycle pool of a list view, keyed by view type. Pooled holders have no
-// parent, are hidden and belong to the pool; copies share the pool.
+// parent, are hidden and belong to the pool.
 class ZRSTDUI_EXPORT ZRListRecycler
 {
+    Q_DISABLE_COPY_MOVE(ZRListRecycler)
 public:
     explicit ZRListRecycler(ZRListView *view);
 
     // A pooled holder of that type moved into the viewport, else a new one
     // from the adapter; null without an adapter.
     ZRListViewHolder *obtain(int viewType);
-    // Unbinds the holder through the adapter and pools it.
+    // Unbinds the holder through the adapter and pools it; without an
+    // adapter it hides the holder and deletes it later.
     void recycle(ZRListViewHolder *holder);
     // Deletes every pooled holder.
     void clear();
-    // Keeps at most limit holders per view type.
-    void trim(int limit);
     int pooledCount() const;
 
 private:
     ZRListView *m_view = nullptr;
-    std::shared_ptr<QHash<int, QList<ZRListViewHolder *>>> m_pool;
+    QHash<int, QList<ZRListViewHolder *>> m_pool;
 };

@@ -115,9 +115,7 @@ ZRListView::ZRListView(QWidget *parent)
 
 ZRListView::~ZRListView()
 {
-    for (ZRListViewHolder *holder : std::as_const(m_active))
-        m_recycler->recycle(holder);
-    m_active.clear();
+    recycleActive();
     m_recycler->clear();
     delete m_reorder;
     m_reorder = nullptr;
@@ -131,6 +129,9 @@ void ZRListView::setAdapter(ZRListAdapter *adapter)
         return;
     if (m_adapter)
         disconnect(m_adapter, nullptr, this, nullptr);
+    // The old adapter unbinds its own rows, and its holders serve no other.
+    recycleActive();
+    m_recycler->clear();
     m_adapter = adapter;
     if (adapter) {
         connect(adapter, &ZRListAdapter::itemsInserted, this, &ZRListView::onItemsInserted);
@@ -199,9 +200,7 @@ void ZRListView::setRecycleSuspended(bool on)
 
 void ZRListView::notifyDataSetChanged()
 {
-    for (ZRListViewHolder *holder : std::as_const(m_active))
-        m_recycler->recycle(holder);
-    m_active.clear();
+    recycleActive();
     m_measuredHeights.clear();
     m_measuredWidths.clear();
     invalidateMetrics();
@@ -253,8 +252,9 @@ void ZRListView::finishRefresh()
     m_refreshing = false;
     m_pullDistance = 0;
     // A refreshed list starts over: whatever "no more data" said of the old
-    // list no longer holds, so the end may load again.
-    if (m_loadMoreState != kLoadIdle) {
+    // list no longer holds, so the end may load again. A load-more still
+    // running stays so until its owner finishes it: another must not start.
+    if (m_loadMoreState == kNoMoreData) {
         m_loadMoreState = kLoadIdle;
         updateScrollBars();
     }
@@ -416,12 +416,14 @@ bool ZRListView::measureHolder(ZRListViewHolder *holder, int position)
     const bool needWidth = m_measuredWidths[position] <= 0;
     if (!needHeight && !needWidth)
         return false;
-    QWidget *source = holder->itemView() ? holder->itemView() : holder;
-    const QSize hint = source->sizeHint();
-    if (needHeight)
-        m_measuredHeights[position] = hint.height() >= 1 ? hint.height() : m_defaultItemHeight;
-    if (needWidth)
-        m_measuredWidths[position] = hint.width() >= 1 ? hint.width() : m_defaultItemWidth;
+    if (needHeight) {
+        const int height = holder->itemHeight();
+        m_measuredHeights[position] = height >= 1 ? height : m_defaultItemHeight;
+    }
+    if (needWidth) {
+        const int width = (holder->itemView() ? holder->itemView() : holder)->sizeHint().width();
+        m_measuredWidths[position] = width >= 1 ? width : m_defaultItemWidth;
+    }
     return true;
 }
 
@@ -434,6 +436,13 @@ ZRListViewHolder *ZRListView::bindNewHolder(int position)
     m_adapter->bindViewHolder(holder, position);
     m_active.insert(position, holder);
     return holder;
+}
+
+void ZRListView::recycleActive()
+{
+    for (ZRListViewHolder *holder : std::as_const(m_active))
+        m_recycler->recycle(holder);
+    m_active.clear();
 }
 
 void ZRListView::recycleOutside(int first, int last, int count)
@@ -528,6 +537,7 @@ void ZRListView::refillVisible()
         recycleOutside(first, last, n);
         if (last < first)
             break;
+        bool measured = false;
         bool heightChanged = false;
         for (int p = std::max(first, 0); p <= last && p < n; ++p) {
             if (m_active.contains(p))
@@ -536,13 +546,15 @@ void ZRListView::refillVisible()
             if (!holder)
                 continue;
             const int before = m_measuredHeights[p];
-            measureHolder(holder, p);
+            measured |= measureHolder(holder, p);
             if (m_adapter->itemHeight(p) <= 0 && m_measuredHeights[p] != before)
                 heightChanged = true;
         }
+        // A measured width alone moves items of a flow layout.
+        if (measured)
+            invalidateMetrics();
         if (!heightChanged)
             break;
-        invalidateMetrics();
         if (anchor >= 0) {
             const int newTop = m_layoutManager->itemRect(anchor, Metrics(this)).top();
             if (newTop != anchorTop) {
@@ -640,6 +652,8 @@ void ZRListView::triggerRefresh()
 void ZRListView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    // The viewport is part of the metrics: layouts cached on it are stale.
+    invalidateMetrics();
     relayout();
 }
 

@@ -72,7 +72,8 @@ public:
     void setDragReorderEnabled(bool on);
     bool dragReorderEnabled() const;
     // The refresh is done; a load-more that found no more data may run again,
-    // since the refreshed list may be shorter.
+    // since the refreshed list may be shorter. A load-more still running is
+    // not ended: the data source finishes it (and drops its late page).
     void finishRefresh();
     void finishLoadMore(bool hasMore);
 
@@ -133,6 +134,7 @@ private:
     // True when it stored a height or width.
     bool measureHolder(ZRListViewHolder *holder, int position);
     ZRListViewHolder *bindNewHolder(int position);
+    void recycleActive();
     void recycleOutside(int first, int last, int count);
     void placeHolders(int first, int last, int count);
     void relayout();

@@ -81,6 +81,7 @@ public:
 
     void refresh() override
     {
+        ++m_refreshes;
         QTimer::singleShot(m_demo->m_responseDelayMs, m_demo, [demo = m_demo] {
             demo->m_adapter->replaceAll(numberedItems(0, kInitialItems));
             demo->m_view->finishRefresh();
@@ -89,9 +90,12 @@ public:
 
     void loadMore() override
     {
-        QTimer::singleShot(m_demo->m_responseDelayMs, m_demo, [demo = m_demo] {
+        QTimer::singleShot(m_demo->m_responseDelayMs, this, [this, asked = m_refreshes] {
+            ZRListViewDemo *demo = m_demo;
+            // A page asked for before a refresh belongs to the old list: it
+            // only ends the load.
             const int have = demo->m_adapter->itemCount();
-            const int add = std::min(std::max(kMaxItems - have, 0), 100);
+            const int add = asked == m_refreshes ? std::min(std::max(kMaxItems - have, 0), 100) : 0;
             if (add > 0)
                 demo->m_adapter->append(numberedItems(have, add));
             demo->m_view->finishLoadMore(demo->m_adapter->itemCount() < kMaxItems);
@@ -100,6 +104,7 @@ public:
 
 private:
     ZRListViewDemo *m_demo;
+    int m_refreshes = 0;
 };
 
 ZRListViewDemo::ZRListViewDemo(QWidget *parent)

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+
 using namespace zrtest;
 
 using LoadingIndicator = FeedbackFixture;
@@ -27,17 +29,31 @@ TEST_F(LoadingIndicator, AnimatesOnlyWhileVisibleAndLoading)
     EXPECT_FALSE(timer->isActive());
     indicator.show();
 
-    // A repeated kLoading keeps the clock: the angle goes on from where it was.
-    ASSERT_TRUE(waitFor([&] { return indicator.spinnerAngle() >= 150 && indicator.spinnerAngle() <= 220; }));
-    const double before = indicator.spinnerAngle();
-    QElapsedTimer since;
-    since.start();
-    indicator.setState(CZRLoadingIndicator::kLoading, QStringLiteral("Loading"), QString());
-    indicator.setState(CZRLoadingIndicator::kLoading, QStringLiteral("Loading"), QString());
-    QSignalSpy tick(timer, &QTimer::timeout);
-    ASSERT_TRUE(tick.wait(10000));
-    if (since.elapsed() < 300) // no wrap past a full turn possible
-        EXPECT_GT(indicator.spinnerAngle(), before);
+    // A repeated kLoading keeps the clock: from one tick to the next the angle
+    // moves by the time between them (a turn a second), however long that is.
+    // Restarting the clock would put it back by about the angle it had.
+    QElapsedTimer wall;
+    wall.start();
+    double before = -1;
+    double after = -1;
+    qint64 beforeMs = 0;
+    qint64 afterMs = 0;
+    QObject::connect(timer, &QTimer::timeout, &indicator, [&] {
+        const double angle = indicator.spinnerAngle();
+        if (before < 0 && angle >= 150 && angle <= 220) {
+            before = angle;
+            beforeMs = wall.elapsed();
+            indicator.setState(CZRLoadingIndicator::kLoading, QStringLiteral("Loading"), QString());
+            indicator.setState(CZRLoadingIndicator::kLoading, QStringLiteral("Loading"), QString());
+        } else if (before >= 0 && after < 0) {
+            after = angle;
+            afterMs = wall.elapsed();
+        }
+    });
+    ASSERT_TRUE(waitFor([&] { return after >= 0; }));
+    const double expected = std::fmod(before + double(afterMs - beforeMs) * 0.36, 360.0);
+    const double off = std::abs(after - expected);
+    EXPECT_LT(std::min(off, 360.0 - off), 60.0) << before << " -> " << after << " in " << afterMs - beforeMs << " ms";
 
     indicator.setState(CZRLoadingIndicator::kError, QStringLiteral("Failed"), QString());
     EXPECT_FALSE(timer->isActive());

@@ -66,6 +66,29 @@ QByteArray encoded(const QColor &color, const char *format)
     return bytes;
 }
 
+// The picture widgets of the rows on screen.
+QList<QWidget *> pictureViews(ZRFeedListDemo &demo)
+{
+    QList<QWidget *> out;
+    for (int p = 0; p < demo.visibleCount(); ++p) {
+        if (ZRListViewHolder *holder = demo.listView()->holderAt(p)) {
+            for (QWidget *w : holder->itemView()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (w->height() == 150 && w->isVisibleTo(holder) && !qobject_cast<QLabel *>(w))
+                    out << w;
+        }
+    }
+    return out;
+}
+
+bool allPicturesAre(ZRFeedListDemo &demo, const QColor &colour)
+{
+    for (QWidget *w : pictureViews(demo)) {
+        if (!zrtest::near(zrtest::grab(*w).pixelColor(w->width() / 2, 75).rgba(), colour, 8))
+            return false;
+    }
+    return true;
+}
+
 class ListDemos : public ::testing::Test
 {
 protected:
@@ -120,6 +143,34 @@ TEST_F(ListDemos, ListDemoLoadsMoreUntil10300AndRefreshOpensTheEndAgain)
     EXPECT_EQ(view->loadMoreState(), ZRListView::kLoadIdle);
     ASSERT_TRUE(scrollUntilLoadMore(view));
     ASSERT_TRUE(zrtest::waitFor([&] { return demo.items().size() == 10100; }));
+}
+
+// A page asked for before a refresh and answered after it must not land on
+// the refreshed list: the refresh answers at once, the page a second later.
+TEST_F(ListDemos, ListDemoDropsAPageAskedForBeforeARefresh)
+{
+    ZRListViewDemo demo;
+    demo.setLoadMoreEnabled(true);
+    demo.setPullToRefreshEnabled(true);
+    demo.useFixedHeight(40);
+    demo.resize(300, 400);
+    demo.show();
+    ZRListView *view = demo.listView();
+
+    demo.setResponseDelayMs(1000);
+    ASSERT_TRUE(scrollUntilLoadMore(view));
+    demo.setResponseDelayMs(0);
+    mousePull(view);
+    ASSERT_TRUE(view->isRefreshing());
+    ASSERT_TRUE(zrtest::waitFor([&] { return !view->isRefreshing(); }));
+    EXPECT_EQ(view->loadMoreState(), ZRListView::kLoading) << "the page is still due";
+
+    ASSERT_TRUE(zrtest::waitFor([&] { return view->loadMoreState() != ZRListView::kLoading; }));
+    EXPECT_EQ(demo.items().size(), 10000) << "the late page was dropped";
+    EXPECT_EQ(view->loadMoreState(), ZRListView::kLoadIdle);
+    ASSERT_TRUE(scrollUntilLoadMore(view));
+    ASSERT_TRUE(zrtest::waitFor([&] { return demo.items().size() == 10100; }));
+    EXPECT_EQ(demo.items().last(), QStringLiteral("Item 10099"));
 }
 
 TEST_F(ListDemos, ListDemoDragsRowsAndSwitchesLayouts)
@@ -180,6 +231,29 @@ TEST_F(ListDemos, FeedDemoRevealsPagesAndRefreshOpensTheEndAgain)
     ASSERT_TRUE(zrtest::waitFor([&] { return !view->isRefreshing(); }));
     EXPECT_EQ(demo.visibleCount(), 500);
     EXPECT_EQ(view->loadMoreState(), ZRListView::kLoadIdle) << "the rest can be reached again";
+    ASSERT_TRUE(scrollUntilLoadMore(view));
+    ASSERT_TRUE(zrtest::waitFor([&] { return demo.visibleCount() == 1000; }));
+}
+
+TEST_F(ListDemos, FeedDemoDropsAPageAskedForBeforeARefresh)
+{
+    ZRFeedListDemo demo;
+    demo.resize(360, 600);
+    demo.setPostCount(1200);
+    demo.show();
+    ZRListView *view = demo.listView();
+
+    demo.setResponseDelayMs(1000);
+    ASSERT_TRUE(scrollUntilLoadMore(view));
+    demo.setResponseDelayMs(0);
+    touchpadPull(view);
+    ASSERT_TRUE(view->isRefreshing());
+    ASSERT_TRUE(zrtest::waitFor([&] { return !view->isRefreshing(); }));
+    EXPECT_EQ(view->loadMoreState(), ZRListView::kLoading) << "the page is still due";
+
+    ASSERT_TRUE(zrtest::waitFor([&] { return view->loadMoreState() != ZRListView::kLoading; }));
+    EXPECT_EQ(demo.visibleCount(), 500) << "the late page was dropped";
+    EXPECT_EQ(view->loadMoreState(), ZRListView::kLoadIdle);
     ASSERT_TRUE(scrollUntilLoadMore(view));
     ASSERT_TRUE(zrtest::waitFor([&] { return demo.visibleCount() == 1000; }));
 }
@@ -329,29 +403,85 @@ TEST_F(ListDemos, FeedPicturesFollowTheRowsPost)
     // Rebinding the rows to posts with other pictures before the slow answers come.
     ZRFeedListDemo::setImageUrls(fast);
     demo.setPostCount(50);
-    const auto pictureViews = [&] {
-        QList<QWidget *> out;
-        for (int p = 0; p < 50; ++p) {
-            if (ZRListViewHolder *holder = demo.listView()->holderAt(p)) {
-                for (QWidget *w : holder->itemView()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-                    if (w->height() == 150 && w->isVisibleTo(holder) && !qobject_cast<QLabel *>(w))
-                        out << w;
-            }
-        }
-        return out;
+    ASSERT_FALSE(pictureViews(demo).isEmpty());
+    ASSERT_TRUE(zrtest::waitFor([&] { return allPicturesAre(demo, Qt::blue); }));
+    // Every slow request has ended (answered late or dropped): no late answer
+    // may have changed a picture.
+    ASSERT_TRUE(zrtest::waitFor(
+        [&] { return images.finishedCount("slow.png") == images.requestCount("slow.png"); }, 30000));
+    EXPECT_TRUE(allPicturesAre(demo, Qt::blue));
+}
+
+TEST_F(ListDemos, FeedPicturesComeFromTheCacheOnceLoaded)
+{
+    ZRTestHttpServer http;
+    ASSERT_TRUE(http.listen());
+    ZRTestImageServer images(http);
+    QStringList blue;
+    QStringList green;
+    QByteArrayList blueNames;
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray b = "blue" + QByteArray::number(i) + ".png";
+        const QByteArray g = "green" + QByteArray::number(i) + ".png";
+        images.addImage(b, encoded(Qt::blue, "PNG"), "image/png");
+        images.addImage(g, encoded(Qt::green, "PNG"), "image/png");
+        blue << QString::fromUtf8(images.url(b));
+        green << QString::fromUtf8(images.url(g));
+        blueNames << b;
+    }
+    const auto blueRequests = [&] {
+        int n = 0;
+        for (const QByteArray &name : std::as_const(blueNames))
+            n += images.requestCount(name);
+        return n;
     };
-    const auto centreColour = [](QWidget *w) { return zrtest::grab(*w).pixelColor(w->width() / 2, 75); };
-    ASSERT_FALSE(pictureViews().isEmpty());
-    ASSERT_TRUE(zrtest::waitFor([&] {
-        for (QWidget *w : pictureViews())
-            if (!zrtest::near(centreColour(w).rgba(), QColor(Qt::blue), 8))
-                return false;
-        return true;
-    }));
-    // Give any late slow answer the time to land: it must change nothing.
-    zrtest::waitFor([] { return false; }, 2000);
-    for (QWidget *w : pictureViews())
-        EXPECT_TRUE(zrtest::near(centreColour(w).rgba(), QColor(Qt::blue), 8));
+
+    ZRFeedListDemo demo;
+    demo.resize(360, 900);
+    ZRFeedListDemo::setImageUrls(blue);
+    demo.setPostCount(50);
+    demo.show();
+    ASSERT_FALSE(pictureViews(demo).isEmpty());
+    ASSERT_TRUE(zrtest::waitFor([&] { return allPicturesAre(demo, Qt::blue); }));
+    ZRFeedListDemo::setImageUrls(green);
+    demo.setPostCount(50);
+    ASSERT_TRUE(zrtest::waitFor([&] { return allPicturesAre(demo, Qt::green); }));
+
+    // Back to the first pictures: every row shows its picture at once, and
+    // nothing is downloaded again.
+    const int requested = blueRequests();
+    ZRFeedListDemo::setImageUrls(blue);
+    demo.setPostCount(50);
+    EXPECT_TRUE(allPicturesAre(demo, Qt::blue));
+    ASSERT_TRUE(zrtest::waitFor([&] { return allPicturesAre(demo, Qt::blue); }));
+    EXPECT_EQ(blueRequests(), requested);
+}
+
+TEST_F(ListDemos, FeedPictureLargerThan8MiBIsNotShown)
+{
+    ZRTestHttpServer http;
+    ASSERT_TRUE(http.listen());
+    ZRTestImageServer images(http);
+    // A valid picture the reader would show, padded past the limit.
+    images.addImage("big.png", encoded(Qt::red, "PNG") + QByteArray(9 * 1024 * 1024, '\0'), "image/png");
+    ZRFeedListDemo::setImageUrls(QStringList(6, QString::fromUtf8(images.url("big.png"))));
+
+    ZRFeedListDemo demo;
+    demo.resize(360, 900);
+    demo.setPostCount(50);
+    demo.show();
+    const QList<QWidget *> views = pictureViews(demo);
+    ASSERT_FALSE(views.isEmpty());
+    QWidget *view = views.first();
+    const QImage loading = zrtest::grab(*view);
+    ASSERT_TRUE(zrtest::waitFor([&] { return zrtest::grab(*view) != loading; }, 30000)) << "the download ends";
+    const QImage done = zrtest::grab(*view);
+    int red = 0;
+    for (int y = 0; y < done.height(); ++y)
+        for (int x = 0; x < done.width(); ++x)
+            red += zrtest::near(done.pixel(x, y), QColor(Qt::red), 8) ? 1 : 0;
+    EXPECT_EQ(red, 0);
+    EXPECT_GE(images.requestCount("big.png"), 1);
 }
 
 TEST_F(ListDemos, FeedClosedWithinTheDelayGetsNoDelivery)

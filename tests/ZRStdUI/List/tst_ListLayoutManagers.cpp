@@ -141,6 +141,35 @@ TEST(ListLayoutManagers, Flow)
     EXPECT_EQ(alone.itemRect(2, wide).topLeft(), QPoint(0, 20));
 }
 
+// The caches are kept between queries: whatever they are built on must
+// build them again.
+TEST(ListLayoutManagers, CachesFollowWhatTheyAreBuiltOn)
+{
+    TableMetrics m = uniform(6, 20, 60);
+    ZRFlowLayoutManager flow;
+    EXPECT_EQ(flow.itemRect(5, m).topLeft(), QPoint(0, 20)) << "five to a row";
+    m.viewWidth = 150;
+    EXPECT_EQ(flow.itemRect(5, m).topLeft(), QPoint(60, 40)) << "the width alone wraps the rows again";
+    m.heights << 20;
+    m.widths << 60;
+    EXPECT_EQ(flow.totalContentSize(m), QSize(150, 80)) << "a seventh item opens a fourth row";
+    m.heights[0] = 50;
+    ++m.rev;
+    EXPECT_EQ(flow.itemRect(2, m).top(), 50);
+
+    TableMetrics g = uniform(7, 40);
+    ZRGridLayoutManager grid(3);
+    EXPECT_EQ(grid.itemRect(4, g), QRect(100, 40, 100, 40));
+    grid.setSpanCount(2);
+    EXPECT_EQ(grid.itemRect(4, g), QRect(0, 80, 150, 40));
+    g.heights << 40;
+    g.widths << 96;
+    EXPECT_EQ(grid.totalContentSize(g), QSize(300, 160));
+    g.heights[1] = 70;
+    ++g.rev;
+    EXPECT_EQ(grid.itemRect(2, g).top(), 70);
+}
+
 TEST(ListLayoutManagers, EmptyListsShowNothing)
 {
     const TableMetrics empty;

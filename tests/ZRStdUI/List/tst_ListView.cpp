@@ -1,6 +1,7 @@
 #include "ZRListTestSupport.h"
 
 #include "../StdUI/ZRStdUITestSupport.h"
+#include "ZRStdUI/List/ZRFlowLayoutManager.h"
 #include "ZRStdUI/List/ZRListView.h"
 
 #include <QPointer>
@@ -33,6 +34,13 @@ protected:
 
     QLabel *headerLabel() { return view.findChild<QLabel *>(QStringLiteral("zrListHeader")); }
     QLabel *footerLabel() { return view.findChild<QLabel *>(QStringLiteral("zrListFooter")); }
+    int rowsOnScreen()
+    {
+        int shown = 0;
+        for (auto *holder : view.viewport()->findChildren<ZRListViewHolder *>(QString(), Qt::FindDirectChildrenOnly))
+            shown += holder->isVisibleTo(view.viewport()) ? 1 : 0;
+        return shown;
+    }
     QList<ZRListViewHolder *> holders(int first, int last)
     {
         QList<ZRListViewHolder *> out;
@@ -135,6 +143,37 @@ TEST_F(ListViewTest, DefaultSizesAndSuspendedRecycling)
     bare.notifyDataSetChanged();
     EXPECT_EQ(bare.liveHolderCount(), 0);
     EXPECT_EQ(bare.verticalScrollBar()->maximum(), 77) << "no adapter: the ranges stay";
+}
+
+TEST_F(ListViewTest, FlowRowsFollowTheViewportWidth)
+{
+    // Rows measure 100 wide: four to a row at 450, two at 250.
+    view.setLayoutManager(std::make_unique<ZRFlowLayoutManager>());
+    const int frame = view.width() - view.viewport()->width();
+    view.resize(frame + 450, 480);
+    ASSERT_TRUE(zrtest::waitFor([&] { return view.viewport()->width() == 450; }));
+    ASSERT_TRUE(view.holderAt(4));
+    EXPECT_EQ(view.holderAt(4)->geometry().topLeft(), QPoint(0, 48));
+
+    // Rows first seen while scrolling count as 40 wide until measured: the
+    // measured widths wrap them again at once.
+    view.setDefaultItemWidth(40);
+    view.verticalScrollBar()->setValue(4800);
+    int shown = 0;
+    for (int p = 0; p < adapter.count; ++p) {
+        if (ZRListViewHolder *holder = view.holderAt(p)) {
+            ++shown;
+            EXPECT_LE(holder->geometry().right(), 449) << p;
+        }
+    }
+    EXPECT_GT(shown, 0);
+    view.verticalScrollBar()->setValue(0);
+
+    view.resize(frame + 250, 480);
+    ASSERT_TRUE(zrtest::waitFor([&] { return view.viewport()->width() == 250; }));
+    ASSERT_TRUE(view.holderAt(2));
+    EXPECT_EQ(view.holderAt(1)->geometry().topLeft(), QPoint(100, 0));
+    EXPECT_EQ(view.holderAt(2)->geometry().topLeft(), QPoint(0, 48));
 }
 
 TEST_F(ListViewTest, WheelNotchesScrollHalfTheirAngle)
@@ -259,6 +298,30 @@ TEST_F(ListViewTest, LoadMoreFiresOnceUntilFinished)
     EXPECT_EQ(source.loads, 3);
 }
 
+TEST_F(ListViewTest, RefreshLeavesARunningLoadMoreToItsSource)
+{
+    adapter.count = 30;
+    view.notifyDataSetChanged();
+    view.setLoadMoreEnabled(true);
+    QScrollBar *bar = view.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_EQ(source.loads, 1);
+    ASSERT_EQ(view.loadMoreState(), ZRListView::kLoading);
+
+    view.finishRefresh();
+    EXPECT_EQ(view.loadMoreState(), ZRListView::kLoading) << "the running load is not forgotten";
+    EXPECT_EQ(footerLabel()->text(), QStringLiteral("加载中..."));
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(source.loads, 1) << "no second load while the first runs";
+
+    bar->setValue(0);
+    view.finishLoadMore(true);
+    EXPECT_EQ(view.loadMoreState(), ZRListView::kLoadIdle);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(source.loads, 2);
+}
+
 TEST_F(ListViewTest, DragReorderNeedsMoreThanSevenPixels)
 {
     view.setDragReorderEnabled(true);
@@ -286,6 +349,25 @@ TEST_F(ListViewTest, DragReorderNeedsMoreThanSevenPixels)
     EXPECT_EQ(view.liveHolderCount(), 11) << "recycling resumes";
 }
 
+TEST_F(ListViewTest, AnotherAdapterGetsRowsOfItsOwn)
+{
+    CountingAdapter other;
+    other.count = 20;
+    view.setAdapter(&other);
+    EXPECT_EQ(adapter.unbound, 11) << "the old adapter unbinds its own rows";
+    EXPECT_EQ(other.unbound, 0);
+    EXPECT_EQ(other.created, 11) << "no holder of the old adapter serves the new one";
+    EXPECT_EQ(view.pooledHolderCount(), 0);
+    EXPECT_EQ(rowsOnScreen(), 11);
+    EXPECT_EQ(zrtest::holderText(view.holderAt(3)), QStringLiteral("Row 3"));
+
+    view.setAdapter(nullptr);
+    EXPECT_EQ(other.unbound, 11);
+    EXPECT_EQ(view.liveHolderCount(), 0);
+    EXPECT_EQ(view.pooledHolderCount(), 0);
+    EXPECT_EQ(rowsOnScreen(), 0);
+}
+
 TEST_F(ListViewTest, DestroyedAdapterStopsQuietly)
 {
     auto *own = new CountingAdapter;
@@ -296,5 +378,7 @@ TEST_F(ListViewTest, DestroyedAdapterStopsQuietly)
     EXPECT_EQ(view.adapter(), nullptr);
     view.verticalScrollBar()->setValue(200);
     view.notifyDataSetChanged();
-    SUCCEED();
+    EXPECT_EQ(view.liveHolderCount(), 0);
+    EXPECT_EQ(rowsOnScreen(), 0) << "the orphaned rows leave the screen";
+    EXPECT_EQ(view.pooledHolderCount(), 0);
 }

@@ -28,6 +28,14 @@ ZRTestImageServer::ZRTestImageServer(ZRTestHttpServer &server, const QByteArray 
     , m_server(server)
     , m_prefix(prefix)
 {
+    connect(&m_server, &ZRTestHttpServer::replyFinished, this, [this](int index) {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_unfinished.constFind(index);
+        if (it == m_unfinished.cend())
+            return;
+        ++m_images[it.value()].finished;
+        m_unfinished.erase(it);
+    });
 }
 
 QByteArray ZRTestImageServer::url(const QByteArray &name) const
@@ -72,12 +80,19 @@ int ZRTestImageServer::requestCount(const QByteArray &name) const
     return m_images.value(name).requests;
 }
 
+int ZRTestImageServer::finishedCount(const QByteArray &name) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_images.value(name).finished;
+}
+
 void ZRTestImageServer::serve(const QByteArray &name)
 {
-    m_server.route("GET", m_prefix + name, [this, name](const ZRTestHttpRequest &) {
+    m_server.route("GET", m_prefix + name, [this, name](const ZRTestHttpRequest &request) {
         std::lock_guard lock(m_mutex);
         Image &image = m_images[name];
         ++image.requests;
+        m_unfinished.insert(request.index, name);
         ZRTestHttpReply reply;
         if (image.status == 0) {
             reply.dropBeforeReply = true;

@@ -34,6 +34,9 @@ public:
 
     // Requests received for that name.
     int requestCount(const QByteArray &name) const;
+    // Requests for that name whose answer was written whole, or whose
+    // connection was dropped or lost while the answer was due.
+    int finishedCount(const QByteArray &name) const;
 
     // A PNG signature, IHDR chunk (8-bit RGBA), an IDAT chunk cut short and an
     // IEND chunk: the header says width x height, there is no pixel data.
@@ -47,6 +50,7 @@ private:
         int status = 200;
         int delayMs = 0;
         int requests = 0;
+        int finished = 0;
     };
 
     void serve(const QByteArray &name);
@@ -55,4 +59,5 @@ private:
     QByteArray m_prefix;
     mutable std::mutex m_mutex;
     QHash<QByteArray, Image> m_images;
+    QHash<int, QByteArray> m_unfinished; // request index -> name
 };
