@@ -17,16 +17,6 @@
 namespace {
 
 constexpr int kTitleBarHeight = 32;
-const char *const kBackgroundProp = "zrCardBackgroundToken";
-const char *const kChromeProp = "zrCardChromeVisible";
-const char *const kSeparatorProp = "zrTitleBarSeparatorVisible";
-
-// A flag property counts as true until it is set.
-bool flagOf(const QObject *o, const char *name)
-{
-    const QVariant v = o->property(name);
-    return !v.isValid() || v.toBool();
-}
 
 QString groupText(int id)
 {
@@ -190,19 +180,17 @@ void ZRCardFrame::setTitleBarVisible(bool visible)
 
 void ZRCardFrame::setTitleBarSeparatorVisible(bool visible)
 {
-    const QVariant v = property(kSeparatorProp);
-    if (v.isValid() && v.toBool() == visible)
+    if (visible == m_separatorVisible)
         return;
-    setProperty(kSeparatorProp, visible);
+    m_separatorVisible = visible;
     update();
 }
 
 void ZRCardFrame::setCardChromeVisible(bool visible)
 {
-    const QVariant v = property(kChromeProp);
-    if (v.isValid() && v.toBool() == visible)
+    if (visible == m_chromeVisible)
         return;
-    setProperty(kChromeProp, visible);
+    m_chromeVisible = visible;
     const int m = visible ? 1 : 0;
     layout()->setContentsMargins(m, m, m, m);
     m_edgeRing->setVisible(visible);
@@ -211,16 +199,15 @@ void ZRCardFrame::setCardChromeVisible(bool visible)
 
 void ZRCardFrame::setBackgroundToken(const QString &token)
 {
-    const QVariant v = property(kBackgroundProp);
-    if (v.isValid() && v.toString() == token)
+    if (token == m_backgroundToken)
         return;
-    setProperty(kBackgroundProp, token);
+    m_backgroundToken = token;
     update();
 }
 
 QString ZRCardFrame::backgroundToken() const
 {
-    return property(kBackgroundProp).toString();
+    return m_backgroundToken;
 }
 
 void ZRCardFrame::setTitleBarContent(QWidget *content, bool hideButtons)
@@ -313,16 +300,15 @@ void ZRCardFrame::restoreState(const QJsonObject &json)
 
 void ZRCardFrame::paintEvent(QPaintEvent *)
 {
-    if (!flagOf(this, kChromeProp))
+    if (!m_chromeVisible)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QString token = backgroundToken();
     p.setPen(Qt::NoPen);
-    p.setBrush(zrColorOf(token.isEmpty() ? QStringLiteral("ct-block-primary") : token));
+    p.setBrush(zrColorOf(m_backgroundToken.isEmpty() ? QStringLiteral("ct-block-primary") : m_backgroundToken));
     p.drawRoundedRect(rect(), kCornerRadius, kCornerRadius);
 
-    if (m_titleBar && !m_titleBar->isHidden() && m_titleBar->height() > 0 && flagOf(this, kSeparatorProp)) {
+    if (m_titleBar && !m_titleBar->isHidden() && m_titleBar->height() > 0 && m_separatorVisible) {
         const QRect r = rect().adjusted(1, 1, -1, -1);
         const int y = r.top() + m_titleBar->height();
         p.setPen(QPen(zrColorOf(QStringLiteral("ct-line-separator")), 1));

@@ -85,6 +85,10 @@ private:
     int m_groupId = 0;
     QString m_title;
     QString m_type;
+    // Empty: the primary block colour.
+    QString m_backgroundToken;
+    bool m_chromeVisible = true;
+    bool m_separatorVisible = true;
 };
 
 // The page of a stacked widget that holds the card, else its window.

@@ -116,7 +116,6 @@ void ZRNavItem::setCompact(bool compact)
     if (compact == m_compact)
         return;
     m_compact = compact;
-    m_label->setAlignment(compact ? (Qt::AlignHCenter | Qt::AlignTop) : (Qt::AlignLeft | Qt::AlignVCenter));
     applyLabelStyle();
     setFixedHeight(preferredHeight());
     updateContent();
@@ -137,16 +136,12 @@ int ZRNavItem::preferredHeight() const
 
 void ZRNavItem::setIconOpacity(double opacity)
 {
-    opacity = std::clamp(opacity, 0.0, 1.0);
-    if (qFuzzyCompare(opacity + 1.0, m_iconOpacity + 1.0))
-        return;
-    m_iconOpacity = opacity;
     m_icon->setIconOpacity(opacity);
 }
 
 double ZRNavItem::iconOpacity() const
 {
-    return m_iconOpacity;
+    return m_icon->iconOpacity();
 }
 
 void ZRNavItem::setColors(const ZRNavItemColors &colors)

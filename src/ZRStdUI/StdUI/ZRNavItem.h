@@ -45,7 +45,7 @@ public:
     bool isCompact() const;
     // 49 compact, else 37 selected and 36 not.
     int preferredHeight() const;
-    // Clamped to 0 ... 1.
+    // The icon widget's opacity, clamped to 0 ... 1.
     void setIconOpacity(double opacity);
     double iconOpacity() const;
     void setColors(const ZRNavItemColors &colors);
@@ -79,7 +79,6 @@ private:
     bool m_selected = false;
     bool m_compact = false;
     bool m_hovered = false;
-    double m_iconOpacity = 1.0;
     ZRNavItemColors m_colors;
     ZRTokenColor m_hoverBg;
     ZRTokenColor m_selectedBg;

@@ -46,8 +46,6 @@ ZRIconButton *iconButton(const char *name, const char *icon, FIconColorStyle sty
 ZRTitleBar::ZRTitleBar(QWidget *parent)
     : QWidget(parent)
 {
-    m_background.setToken(m_backgroundToken);
-
     m_systemZone = spacerWidget("zrTitleBarSystemZone", this);
     m_systemZone->setFixedSize(52, kClusterHeight);
     m_leftGap = spacerWidget("zrTitleBarLeftGap", this);
@@ -208,7 +206,6 @@ void ZRTitleBar::setSystemButtonsVisible(bool visible)
 
 void ZRTitleBar::setBackgroundToken(const QString &token)
 {
-    m_backgroundToken = token;
     m_backgroundVisible = true;
     m_background.setToken(token);
     update();
@@ -216,7 +213,7 @@ void ZRTitleBar::setBackgroundToken(const QString &token)
 
 QString ZRTitleBar::backgroundToken() const
 {
-    return m_backgroundToken;
+    return m_background.token();
 }
 
 void ZRTitleBar::setBackgroundVisible(bool visible)
@@ -417,8 +414,9 @@ void ZRTitleBar::resizeEvent(QResizeEvent *event)
 void ZRTitleBar::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::StyleChange && !ZRThemeManager::inSkinClearPass()) {
-        m_background.setToken(m_backgroundToken);
-        m_hover.setToken(QStringLiteral("ct-block-hover"));
+        // Drop the resolved colours: the new theme resolves them again.
+        m_background.setToken(m_background.token());
+        m_hover.setToken(m_hover.token());
         update();
     } else if (event->type() == QEvent::LanguageChange) {
         applyNavState();

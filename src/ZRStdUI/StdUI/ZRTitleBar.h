@@ -104,9 +104,8 @@ private:
 
     std::function<void(bool)> m_maximizeRequest;
     std::function<void()> m_collapseRequest;
-    ZRTokenColor m_background;
+    ZRTokenColor m_background{QStringLiteral("ct-block-titlebar")};
     ZRTokenColor m_hover{QStringLiteral("ct-block-hover")};
-    QString m_backgroundToken = QStringLiteral("ct-block-titlebar");
     bool m_backgroundVisible = false;
     bool m_navExpanded = true;
     bool m_systemButtonsVisible = true;

@@ -40,24 +40,50 @@ void ZRPerfDemoTrendButtonsRenderer::paintContent(QPainter *painter, const QStyl
 void ZRPerfDemoThumbnailRenderer::paintContent(QPainter *painter, const QStyleOptionViewItem &option,
                                                const QModelIndex &index) const
 {
-    const QVariant value = cellData(index);
-    QImage image;
-    if (value.canConvert<QImage>() && value.typeId() == QMetaType::QImage)
-        image = value.value<QImage>();
-    else if (value.typeId() == QMetaType::QPixmap)
-        image = value.value<QPixmap>().toImage();
-    else if (value.typeId() == QMetaType::QIcon)
-        image = value.value<QIcon>().pixmap(64, 64).toImage();
     const int height = option.rect.height() - 8;
-    if (image.isNull() || height <= 0)
+    if (height <= 0)
         return;
-    const QImage scaled = image.scaledToHeight(height, Qt::SmoothTransformation);
+    const QImage scaled = scaledPicture(cellData(index), height);
+    if (scaled.isNull())
+        return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     const int y = option.rect.top() + (option.rect.height() - scaled.height()) / 2;
     painter->drawImage(QPoint(option.rect.left() + 8, y), scaled);
     painter->restore();
+}
+
+QImage ZRPerfDemoThumbnailRenderer::scaledPicture(const QVariant &value, int height) const
+{
+    // Enough for the demo's eight pictures at a few row heights.
+    constexpr std::size_t kMaxScaled = 32;
+    const int type = value.typeId();
+    qint64 source = 0;
+    if (type == QMetaType::QImage)
+        source = value.value<QImage>().cacheKey();
+    else if (type == QMetaType::QPixmap)
+        source = value.value<QPixmap>().cacheKey();
+    else if (type == QMetaType::QIcon)
+        source = value.value<QIcon>().cacheKey();
+    else
+        return {};
+    const std::tuple<int, qint64, int> key{type, source, height};
+    if (const auto it = m_scaled.find(key); it != m_scaled.end())
+        return it->second;
+
+    QImage image;
+    if (type == QMetaType::QImage)
+        image = value.value<QImage>();
+    else if (type == QMetaType::QPixmap)
+        image = value.value<QPixmap>().toImage();
+    else
+        image = value.value<QIcon>().pixmap(64, 64).toImage();
+    if (image.isNull())
+        return {};
+    if (m_scaled.size() >= kMaxScaled)
+        m_scaled.clear();
+    return m_scaled.emplace(key, image.scaledToHeight(height, Qt::SmoothTransformation)).first->second;
 }
 
 void ZRPerfDemoSwitchRenderer::setEditorData(QWidget *editor, const QModelIndex &index) const

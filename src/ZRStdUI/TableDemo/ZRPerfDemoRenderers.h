@@ -2,6 +2,11 @@
 
 #include "ZRStdUI/StdUI/ZRTableCellRenderer.h"
 
+#include <QImage>
+
+#include <map>
+#include <tuple>
+
 // Cell renderers of the table performance demo.
 
 // Two rounded boxes "涨" and "跌"; the one equal to the cell text is filled in its trend colour.
@@ -24,6 +29,14 @@ public:
 
 protected:
     void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    // Null for a value of another type or an empty picture.
+    QImage scaledPicture(const QVariant &value, int height) const;
+
+    // The rows share a few pictures: each is smooth-scaled once per height, not
+    // in every cell paint. Keyed by value type, the picture's cache key and height.
+    mutable std::map<std::tuple<int, qint64, int>, QImage> m_scaled;
 };
 
 // Paints nothing: its editor is the column's switch, set from the cell value and

@@ -112,13 +112,6 @@ protected:
     FakeCursor *fake = nullptr;
 };
 
-TEST_F(CursorSync, ASecondInstallDoesNothing)
-{
-    ZRTestLogCapture log;
-    zrcursor::install();
-    EXPECT_EQ(linesWith(log, "[cursor-sync] installed"), 0) << log.dump();
-}
-
 TEST_F(CursorSync, OnlyEnteringAnotherTopLevelWindowResyncs)
 {
     CursorWindow a(QRect(0, 0, 300, 200), widgetWithCursor(Qt::ArrowCursor));

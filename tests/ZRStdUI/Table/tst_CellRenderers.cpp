@@ -12,6 +12,8 @@
 #include "ZRStdUI/StdUI/ZRCellTextRenderer.h"
 #include "ZRStdUI/StdUI/ZRTableModel.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRStdUI/TableDemo/ZRPerfDemoRenderers.h"
+#include "ZRStdUI/TableDemo/ZRPerfDemoRowGenerator.h"
 #include "ZRStdUI/Theme/ZRTrendColor.h"
 
 #include <QFontMetrics>
@@ -185,4 +187,38 @@ TEST_F(CellRenderers, PaddingFollowsTheTable)
     EXPECT_EQ(renderer.tableView(), nullptr);
     const int unpadded = zrtest::inkOf(paint(renderer, QStringLiteral("Text")), zrtest::kCellText).left();
     EXPECT_EQ(padded - unpadded, 30);
+}
+
+// The demo's thumbnail column: the picture smooth-scaled to the cell height
+// minus 8, 8 pixels from the left and centred; one renderer serves pictures of
+// both kinds at several row heights alike.
+TEST_F(CellRenderers, ThumbnailsScaledToEachRowHeight)
+{
+    ZRPerfDemoThumbnailRenderer renderer;
+    const QImage picture = ZRPerfDemoRowGenerator::thumbnails().at(3);
+    const QPixmap pixmap = QPixmap::fromImage(ZRPerfDemoRowGenerator::thumbnails().at(5));
+    struct Case
+    {
+        const char *name;
+        QVariant value;
+        QImage source;
+        int height;
+    };
+    const Case cases[] = {
+        {"image 48", picture, picture, 48},         {"image 30", picture, picture, 30},
+        {"pixmap 48", pixmap, pixmap.toImage(), 48}, {"image 48 again", picture, picture, 48},
+        {"pixmap 30", pixmap, pixmap.toImage(), 30},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage scaled = c.source.scaledToHeight(c.height - 8, Qt::SmoothTransformation);
+        QImage expected(kWidth, c.height, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.drawImage(QPoint(8, (c.height - scaled.height()) / 2), scaled);
+        painter.end();
+        EXPECT_EQ(paint(renderer, c.value, false, c.height), expected);
+    }
+    EXPECT_TRUE(zrtest::inkOf(paint(renderer, QStringLiteral("not a picture"), false, 48)).isNull());
+    EXPECT_TRUE(zrtest::inkOf(paint(renderer, picture, false, 8)).isNull());
 }

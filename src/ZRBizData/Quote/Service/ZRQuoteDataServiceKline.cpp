@@ -504,9 +504,10 @@ void ZRQuoteDataService::requestKline(const QString &code, const QString &typeNa
     const ZRKlineType type = zrKlineTypeFromName(typeName);
     m_http->fetchKline(code, type, adjust, time, count,
                        [this, type, adjust, callback = std::move(callback)](bool ok, const ZRKlineData &data) {
-                           if (ok && !data.list.isEmpty()) {
-                               m_cache->mergeKlineBars(data.code, type, adjust, data.list);
-                               markKlineDirty({data.code, type, adjust});
+                           const ZRKlineKey key{data.code, type, adjust};
+                           if (ok && !data.list.isEmpty() && acceptKlinePower(key, data.power)) {
+                               m_cache->mergeKlineBars(key.code, key.ktype, key.adjust, data.list);
+                               markKlineDirty(key);
                            }
                            if (callback)
                                callback(ok, data);

@@ -619,3 +619,42 @@ TEST_F(KlinePumpTest, BarsOfAnotherPriceScaleReloadTheWholeSeries)
         EXPECT_TRUE(log.contains("price scale changed code=hk00700 ktype=3 adjust=0 power=3 -> 4")) << log.dump();
     }
 }
+
+// A history answer at another price scale reaches its caller but is not
+// mixed into the subscribed series either: the series loads again in full.
+TEST_F(KlinePumpTest, AHistoryAnswerOfAnotherPriceScaleReloadsTheSeries)
+{
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    logIn();
+    // A current disk copy: the subscription fetches nothing until a quote comes.
+    writeDiskFile(ZRKlineType::Min1, minuteBars(nowMs, 20), 60);
+    service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+    ASSERT_TRUE(waitAnnounced(QStringLiteral("min1"), 1, {kCode}));
+    server.clearRequests();
+
+    const qint64 foreign = nowMs - 40 * 60000;
+    enqueueKline({foreign}, 0, kPower + 1);
+    ZRTestLogCapture log;
+    std::optional<ZRKlineData> answer;
+    service->requestKline(kCode, QStringLiteral("min1"), nowMs - 30 * 60000, 1,
+                          [&](bool ok, const ZRKlineData &d) { if (ok) answer = d; }, false, ZRAdjustType::None);
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }, kWaitMs)) << log.dump();
+    EXPECT_EQ(answer->power, kPower + 1);
+    ASSERT_EQ(answer->list.size(), 1);
+    EXPECT_EQ(answer->list.first().time, foreign);
+
+    ASSERT_TRUE(waitFor([&] { return klineRequests().size() >= 2; }, kWaitMs)) << log.dump();
+    EXPECT_EQ(klineRequests().at(1).value(QStringLiteral("num")).toInt(), 500);
+    std::optional<ZRKlineData> bars;
+    ASSERT_TRUE(waitFor([&] {
+        bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
+        return bars && bars->list.size() == 500;
+    }, kWaitMs));
+    EXPECT_EQ(bars->power, kPower);
+    const auto file = diskFile(ZRKlineType::Min1);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->header.power, kPower);
+    for (const ZRKlineItem &bar : bars->list + file->bars)
+        ASSERT_NE(bar.time, foreign) << "a bar of the other scale was kept";
+    EXPECT_TRUE(log.contains("price scale changed code=hk00700 ktype=3 adjust=0 power=3 -> 4")) << log.dump();
+}
