@@ -22,7 +22,6 @@
 #include <QScrollBar>
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -92,10 +91,7 @@ ZRTableView::ZRTableView(QWidget *parent)
     connect(header, &QHeaderView::sortIndicatorChanged, this, &ZRTableView::handleSortRequest);
 }
 
-ZRTableView::~ZRTableView()
-{
-    clearGridSpan();
-}
+ZRTableView::~ZRTableView() = default;
 
 void ZRTableView::setAdapter(std::unique_ptr<IZRTableAdapter> adapter)
 {
@@ -665,21 +661,20 @@ int ZRTableView::frozenRowAt(int y) const
     return -1;
 }
 
+// The header keeps the flag for both dividers: without our header there are no frozen columns.
 void ZRTableView::setFrozenDividerScrollOnly(bool scrollOnly)
 {
-    if (scrollOnly == m_frozenDividerScrollOnly)
+    ZRTableViewHorizontalHeader *header = ownHeader();
+    if (!header || scrollOnly == header->frozenDividerScrollOnly())
         return;
-    m_frozenDividerScrollOnly = scrollOnly;
-    if (ZRTableViewHorizontalHeader *header = ownHeader()) {
-        header->setFrozenDividerScrollOnly(scrollOnly);
-        header->viewport()->update();
-    }
+    header->setFrozenDividerScrollOnly(scrollOnly); // repaints the header
     viewport()->update();
 }
 
 bool ZRTableView::frozenDividerScrollOnly() const
 {
-    return m_frozenDividerScrollOnly;
+    const ZRTableViewHorizontalHeader *header = ownHeader();
+    return header && header->frozenDividerScrollOnly();
 }
 
 QModelIndex ZRTableView::indexAt(const QPoint &point) const
@@ -1299,7 +1294,8 @@ void ZRTableView::paintEvent(QPaintEvent *event)
     }
 
     QPen divider(zrColorOf(QStringLiteral("ct-line-list")), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    if (frozenWidth > 0 && (!m_frozenDividerScrollOnly || horizontalOffset() > 0)) {
+    const bool scrollOnly = header && header->frozenDividerScrollOnly();
+    if (frozenWidth > 0 && (!scrollOnly || horizontalOffset() > 0)) {
         painter.setPen(divider);
         painter.drawLine(frozenWidth - 1, 0, frozenWidth - 1, v.height() - 1);
     }
@@ -1307,7 +1303,7 @@ void ZRTableView::paintEvent(QPaintEvent *event)
         painter.setPen(divider);
         painter.drawLine(0, frozenHeight - 1, v.width(), frozenHeight - 1);
     }
-    drawGridLines(&painter, header, dirty);
+    drawGridLines(painter, header, dirty);
     drawSelectionBorder(painter, dirty);
 }
 
@@ -1388,19 +1384,14 @@ bool ZRTableView::rowTouchesSelection(int row) const
     return selectionModel()->isSelected(model()->index(row, 0));
 }
 
-void ZRTableView::drawGridLines(QPainter *painter, ZRTableViewHorizontalHeader *header, const QRect &rect)
+void ZRTableView::drawGridLines(QPainter &painter, ZRTableViewHorizontalHeader *header, const QRect &rect)
 {
     if (!m_columnGridLineVisible && !m_rowGridLineVisible)
         return;
-    std::optional<QPainter> own;
-    if (!painter) {
-        own.emplace(viewport());
-        painter = &*own;
-    }
-    painter->save();
-    painter->setClipRect(rect, Qt::IntersectClip);
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
     const QString token = m_gridLineColorToken.isEmpty() ? QStringLiteral("ct-line-h4") : m_gridLineColorToken;
-    painter->setPen(QPen(zrColorOf(token), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setPen(QPen(zrColorOf(token), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     const QRect v = viewport()->rect();
     const int rows = model() ? model()->rowCount() : 0;
     if (m_rowGridLineVisible && rows > 0) {
@@ -1411,7 +1402,7 @@ void ZRTableView::drawGridLines(QPainter *painter, ZRTableViewHorizontalHeader *
                 return;
             const int y = top + rowHeight(row) - 1;
             if (rect.top() <= y && y <= rect.bottom())
-                painter->drawLine(x1, y, x2, y);
+                painter.drawLine(x1, y, x2, y);
         };
         for (int j = 0; j < rows && j < m_frozenRowCount; ++j) {
             if (!isRowHidden(j))
@@ -1437,10 +1428,10 @@ void ZRTableView::drawGridLines(QPainter *painter, ZRTableViewHorizontalHeader *
                                                               : columnViewportPosition(column);
             const int x = left + columnWidth(column) - 1;
             if (rect.left() <= x && x <= rect.right())
-                painter->drawLine(x, 0, x, v.height());
+                painter.drawLine(x, 0, x, v.height());
         }
     }
-    painter->restore();
+    painter.restore();
 }
 
 void ZRTableView::drawSelectionBorder(QPainter &painter, const QRect &dirty)
@@ -1680,11 +1671,6 @@ void ZRTableView::startDrag(Qt::DropActions supportedActions)
     drag->setMimeData(mime);
     drag->exec(supportedActions);
     m_dragMimeData = nullptr;
-}
-
-void ZRTableView::dragMoveEvent(QDragMoveEvent *event)
-{
-    QTableView::dragMoveEvent(event);
 }
 
 bool ZRTableView::isOwnDrop(const QDropEvent *event) const

@@ -58,6 +58,7 @@ public:
     QMargins cellPadding(int column) const;
     QMargins cellPadding() const;
     void setCellPadding(const QMargins &padding);
+    // Stored for the users of the view; the view itself neither draws nor lays out with them.
     void setBorderMargins(const QMargins &margins);
     void setBorderMargins(int left, int top, int right, int bottom);
     QMargins borderMargins() const;
@@ -107,7 +108,7 @@ public:
 
     QModelIndex indexAt(const QPoint &point) const override;
     QRect visualRect(const QModelIndex &index) const override;
-    QRect sectionRect(const QModelIndex &index) const;
+    QRect sectionRect(const QModelIndex &index) const; // the same as visualRect
     int viewportXForColumn(int column) const;
     // Logical rows that can be seen; (-1, -1) without rows.
     std::pair<int, int> visibleRowRange() const;
@@ -137,6 +138,7 @@ public:
     ZREmptyState *emptyState() const;
     void setEmptyState(ZREmptyState *state);
     ZREmptyState *takeEmptyState();
+    // Shows or hides the empty state now, for data that change without a relayout.
     void syncEmptyState();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -145,7 +147,7 @@ public:
     void setRowReorderEnabled(bool enabled);
     bool isDragging() const;
     QModelIndex hoverIndex() const;
-    QModelIndex previousHoverIndex() const;
+    QModelIndex previousHoverIndex() const; // the same as hoverIndex: no earlier hover is kept
 
 Q_SIGNALS:
     void enterIndex(const QModelIndex &index);
@@ -163,7 +165,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -206,7 +207,7 @@ private:
     void paintRow(QPainter &painter, int row, int y, int h, bool frozen, const QRect &dirty,
                   QStyleOptionViewItem &option);
     void paintRowBackground(QPainter &painter, int row, int y, int height) const;
-    void drawGridLines(QPainter *painter, ZRTableViewHorizontalHeader *header, const QRect &rect);
+    void drawGridLines(QPainter &painter, ZRTableViewHorizontalHeader *header, const QRect &rect);
     void drawSelectionBorder(QPainter &painter, const QRect &dirty);
     bool rowTouchesSelection(int row) const;
     int rowTop(int row) const;
@@ -243,7 +244,6 @@ private:
     QSet<int> m_widgetCellColumns;
 
     int m_frozenRowCount = 0;
-    bool m_frozenDividerScrollOnly = false;
     QString m_rowSelectionColorToken = QStringLiteral("ct-block-selected");
     QString m_rowHoverColorToken = QStringLiteral("ct-block-hover");
     QString m_rowSelectionBorderColorToken;

@@ -38,6 +38,7 @@ public:
     int lastVisibleFrozenSectionVisualIndex() const;
     void setFrozenDividerScrollOnly(bool scrollOnly);
     bool frozenDividerScrollOnly() const;
+    // Repaints when changed is not 0 and there is a frozen area.
     void updateFrozenSection(int changed);
 
     // Frozen sections do not scroll; -1 beyond the sections.
@@ -49,7 +50,7 @@ public:
     QStyleOptionViewItem::ViewItemPosition viewItemPosition(int logicalIndex) const;
     void setContentInsetH(int inset);
     int contentInsetH() const;
-    int resizeSectionVisualIndex() const;
+    int resizeSectionVisualIndex() const; // always -1: the header tracks no resize of its own
     QSize sizeHint() const override;
 
     // An equal style changes nothing.
@@ -84,6 +85,7 @@ Q_SIGNALS:
     void frozenColumnCountChanged(int count);
 
 public Q_SLOTS:
+    // Drops the cached frozen width.
     void modelDataChanged();
 
 protected:
