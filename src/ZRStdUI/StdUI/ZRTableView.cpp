@@ -130,8 +130,6 @@ void ZRTableView::setModel(QAbstractItemModel *newModel)
     connect(newModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_hoverRowBeforeReset = m_hoverIndex.isValid() ? m_hoverIndex.row() : -1;
     });
-    if (auto *header = qobject_cast<ZRTableViewHorizontalHeader *>(horizontalHeader()))
-        header->modelDataChanged();
 }
 
 void ZRTableView::addRow(const ZRTableRow &row)

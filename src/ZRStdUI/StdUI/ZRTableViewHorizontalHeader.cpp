@@ -380,6 +380,8 @@ void ZRTableViewHorizontalHeader::reset()
 {
     QHeaderView::reset();
     m_minimumSizes.clear();
+    // The sections may have been rebuilt (or dropped) without a resize signal.
+    clearFrozenWidth();
 }
 
 void ZRTableViewHorizontalHeader::changeEvent(QEvent *event)

@@ -79,6 +79,7 @@ public:
     ZRHeaderSectionDelegate *sectionDelegate(int logicalIndex) const;
 
     void setModel(QAbstractItemModel *model) override;
+    // Also drops the cached frozen width.
     void reset() override;
 
 Q_SIGNALS:
