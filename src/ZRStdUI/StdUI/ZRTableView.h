@@ -13,6 +13,8 @@
 #include <QTableView>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class IZRTableAdapter;
 class VectorTableAdapter;
@@ -204,7 +206,19 @@ private:
     void reparentWidgetCells();
     QWidget *widgetCellParentForColumn(int column) const;
 
-    void paintRow(QPainter &painter, int row, int y, int h, bool frozen, const QRect &dirty,
+    // What every row of one paint pass shares, worked out once per pass.
+    struct RowPaintPass
+    {
+        QRect viewport;
+        QRect dirty;
+        ZRTableViewHorizontalHeader *header = nullptr; // null when the header is not ours
+        int frozenWidth = 0;                           // at most the viewport's width
+        int frozenHeight = 0;                          // at most the viewport's height
+        int frozenCount = 0;
+        int lastColumn = -1; // last visual column in the header's rectangle
+        QStyle::State cellState;
+    };
+    void paintRow(QPainter &painter, const RowPaintPass &pass, int row, int y, int h, bool frozen,
                   QStyleOptionViewItem &option);
     void paintRowBackground(QPainter &painter, int row, int y, int height) const;
     void drawGridLines(QPainter &painter, ZRTableViewHorizontalHeader *header, const QRect &rect);
@@ -236,6 +250,8 @@ private:
     QMargins m_borderMargins;
     QMargins m_cellPadding{8, 0, 8, 0};
     QList<ZRTableColumn> m_columns;
+    // The records' own cell paddings by logical column, rebuilt when the records are applied.
+    std::vector<std::optional<QMargins>> m_columnCellPaddings;
     ZRCellTextRenderer *m_defaultDelegate = nullptr;
     bool m_rowReorderEnabled = true;
     int m_sortColumn = -1;

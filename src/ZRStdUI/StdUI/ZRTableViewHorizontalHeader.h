@@ -99,9 +99,11 @@ private:
     enum SectionSortState { SortNone = 0, SortAscending = 1, SortDescending = 2 };
     enum SortIcon { UpActive = 0, UpInactive, UpSingle, DownActive, DownInactive, DownSingle, SortIconCount };
 
-    void drawSection(QPainter *painter, const QRect &rect, int logicalIndex) const;
-    void drawDualToneContent(QPainter *painter, const QRect &rect, const QString &title, Qt::Alignment alignment,
-                             bool indicatorVisible, SectionSortState state, const QMargins &padding) const;
+    // font: headerFont, worked out once per paint.
+    void drawSection(QPainter *painter, const QRect &rect, int logicalIndex, const QFont &font) const;
+    void drawDualToneContent(QPainter *painter, const QRect &rect, const QString &title, const QFont &font,
+                             Qt::Alignment alignment, bool indicatorVisible, SectionSortState state,
+                             const QMargins &padding) const;
     void ensureSortIcons() const;
     void discardSortIcons() const;
     ZRSvgIconRenderer *sortIcon(int icon) const;
