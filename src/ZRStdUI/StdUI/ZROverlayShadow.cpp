@@ -26,6 +26,15 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
+    void setRadius(int radius)
+    {
+        radius = std::max(radius, 0);
+        if (radius == m_radius)
+            return;
+        m_radius = radius;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -55,6 +64,17 @@ public:
         target->installEventFilter(this);
     }
     ~LightModelAttachment() override { delete m_plate; }
+
+    // A new style of the target (a menu's card preset, say) brings new values.
+    void reconfigure(const QString &colorToken, int blur, int radius, const QColor &fallback)
+    {
+        m_colorToken = colorToken;
+        m_blur = blur;
+        m_fallback = fallback;
+        if (m_plate)
+            m_plate->setRadius(radius);
+        apply();
+    }
 
     void apply()
     {
@@ -162,7 +182,7 @@ bool attachLightModelShadow(QWidget *widget, const QString &colorToken, int blur
     if (!widget || !widget->parentWidget())
         return false;
     if (LightModelAttachment *existing = attachmentOf(widget)) {
-        existing->apply();
+        existing->reconfigure(colorToken, blur, plateRadius, fallback);
         return true;
     }
     auto *attachment = new LightModelAttachment(widget, colorToken, blur, plateRadius, fallback);

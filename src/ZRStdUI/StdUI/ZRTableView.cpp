@@ -22,7 +22,6 @@
 #include <QScrollBar>
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -92,10 +91,7 @@ ZRTableView::ZRTableView(QWidget *parent)
     connect(header, &QHeaderView::sortIndicatorChanged, this, &ZRTableView::handleSortRequest);
 }
 
-ZRTableView::~ZRTableView()
-{
-    clearGridSpan();
-}
+ZRTableView::~ZRTableView() = default;
 
 void ZRTableView::setAdapter(std::unique_ptr<IZRTableAdapter> adapter)
 {
@@ -134,8 +130,6 @@ void ZRTableView::setModel(QAbstractItemModel *newModel)
     connect(newModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_hoverRowBeforeReset = m_hoverIndex.isValid() ? m_hoverIndex.row() : -1;
     });
-    if (auto *header = qobject_cast<ZRTableViewHorizontalHeader *>(horizontalHeader()))
-        header->modelDataChanged();
 }
 
 void ZRTableView::addRow(const ZRTableRow &row)
@@ -196,8 +190,16 @@ void ZRTableView::applyColumnsToHeader()
     QHeaderView *header = horizontalHeader();
     clearAllWidgetCells();
     m_widgetCellColumns.clear();
+    m_columnCellPaddings.clear();
     for (const ZRTableColumn &col : std::as_const(m_columns)) {
         const int c = col.column;
+        // The first record of a column that sets a padding wins.
+        if (c >= 0 && col.cellPadding) {
+            if (c >= int(m_columnCellPaddings.size()))
+                m_columnCellPaddings.resize(std::size_t(c) + 1);
+            if (!m_columnCellPaddings[std::size_t(c)])
+                m_columnCellPaddings[std::size_t(c)] = col.cellPadding;
+        }
         if (model())
             model()->setHeaderData(c, Qt::Horizontal, col.title, Qt::DisplayRole);
         // Header-wide limits: the last record that sets one wins.
@@ -267,10 +269,9 @@ void ZRTableView::setColumnDelegate(int column, ZRDefaultDelegate *renderer)
 
 QMargins ZRTableView::cellPadding(int column) const
 {
-    for (const ZRTableColumn &col : m_columns) {
-        if (col.column == column && col.cellPadding)
-            return *col.cellPadding;
-    }
+    // Every cell's renderer asks, so this is a lookup, not a scan of the records.
+    if (column >= 0 && column < int(m_columnCellPaddings.size()) && m_columnCellPaddings[std::size_t(column)])
+        return *m_columnCellPaddings[std::size_t(column)];
     return m_cellPadding;
 }
 
@@ -665,21 +666,20 @@ int ZRTableView::frozenRowAt(int y) const
     return -1;
 }
 
+// The header keeps the flag for both dividers: without our header there are no frozen columns.
 void ZRTableView::setFrozenDividerScrollOnly(bool scrollOnly)
 {
-    if (scrollOnly == m_frozenDividerScrollOnly)
+    ZRTableViewHorizontalHeader *header = ownHeader();
+    if (!header || scrollOnly == header->frozenDividerScrollOnly())
         return;
-    m_frozenDividerScrollOnly = scrollOnly;
-    if (ZRTableViewHorizontalHeader *header = ownHeader()) {
-        header->setFrozenDividerScrollOnly(scrollOnly);
-        header->viewport()->update();
-    }
+    header->setFrozenDividerScrollOnly(scrollOnly); // repaints the header
     viewport()->update();
 }
 
 bool ZRTableView::frozenDividerScrollOnly() const
 {
-    return m_frozenDividerScrollOnly;
+    const ZRTableViewHorizontalHeader *header = ownHeader();
+    return header && header->frozenDividerScrollOnly();
 }
 
 QModelIndex ZRTableView::indexAt(const QPoint &point) const
@@ -1269,15 +1269,24 @@ void ZRTableView::paintEvent(QPaintEvent *event)
     if (!m_backgroundColorToken.isEmpty())
         painter.fillRect(dirty, palette().brush(QPalette::Base));
 
+    const bool active = isActiveWindow();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.showDecorationSelected = true;
     option.palette = palette();
-    if (isActiveWindow())
+    if (active)
         option.state |= QStyle::State_Active;
 
-    const int frozenWidth = qMin(v.width(), frozenColumnsWidth());
-    const int frozenHeight = qMin(v.height(), frozenRowsHeight());
+    RowPaintPass pass;
+    pass.viewport = v;
+    pass.dirty = dirty;
+    pass.header = header;
+    pass.frozenWidth = qMin(v.width(), frozenColumnsWidth());
+    pass.frozenHeight = qMin(v.height(), frozenRowsHeight());
+    pass.frozenCount = frozenColumnCount();
+    pass.lastColumn = columnVisualIndexRange(horizontalHeader()->rect()).second;
+    pass.cellState = QStyle::State_Enabled | (active ? QStyle::State_Active : QStyle::State_None);
+
     const int rows = model()->rowCount();
     for (int r = 0; r < m_frozenRowCount && r < rows; ++r) {
         if (isRowHidden(r))
@@ -1285,7 +1294,7 @@ void ZRTableView::paintEvent(QPaintEvent *event)
         const int y = verticalHeader()->sectionPosition(r);
         const int h = rowHeight(r);
         if (dirty.top() < y + h && y < dirty.bottom() + 1)
-            paintRow(painter, r, y, h, true, dirty, option);
+            paintRow(painter, pass, r, y, h, true, option);
     }
     const auto [firstVisual, lastVisual] = rowVisualIndexRange();
     for (int visual = firstVisual; visual <= lastVisual && visual < rows; ++visual) {
@@ -1295,48 +1304,44 @@ void ZRTableView::paintEvent(QPaintEvent *event)
         const int y = rowViewportPosition(r);
         const int h = rowHeight(r);
         if (dirty.top() < y + h && y < dirty.bottom() + 1)
-            paintRow(painter, r, y, h, false, dirty, option);
+            paintRow(painter, pass, r, y, h, false, option);
     }
 
     QPen divider(zrColorOf(QStringLiteral("ct-line-list")), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    if (frozenWidth > 0 && (!m_frozenDividerScrollOnly || horizontalOffset() > 0)) {
+    const bool scrollOnly = header && header->frozenDividerScrollOnly();
+    if (pass.frozenWidth > 0 && (!scrollOnly || horizontalOffset() > 0)) {
         painter.setPen(divider);
-        painter.drawLine(frozenWidth - 1, 0, frozenWidth - 1, v.height() - 1);
+        painter.drawLine(pass.frozenWidth - 1, 0, pass.frozenWidth - 1, v.height() - 1);
     }
     if (m_frozenRowCount > 0) {
         painter.setPen(divider);
-        painter.drawLine(0, frozenHeight - 1, v.width(), frozenHeight - 1);
+        painter.drawLine(0, pass.frozenHeight - 1, v.width(), pass.frozenHeight - 1);
     }
-    drawGridLines(&painter, header, dirty);
+    drawGridLines(painter, header, dirty);
     drawSelectionBorder(painter, dirty);
 }
 
-void ZRTableView::paintRow(QPainter &painter, int row, int y, int h, bool frozen, const QRect &dirty,
+void ZRTableView::paintRow(QPainter &painter, const RowPaintPass &pass, int row, int y, int h, bool frozen,
                            QStyleOptionViewItem &option)
 {
-    const QRect v = viewport()->rect();
+    const QRect &v = pass.viewport;
+    const QRect &dirty = pass.dirty;
     painter.save();
     painter.setClipRect(dirty & v);
     paintRowDecorationBackground(painter, row, y, h);
     painter.restore();
     paintRowBackground(painter, row, y, h);
 
-    const int frozenWidth = qMin(v.width(), frozenColumnsWidth());
-    const int frozenHeight = qMin(v.height(), frozenRowsHeight());
-    const int top = frozen ? v.top() : v.top() + frozenHeight;
-    const int bandHeight = frozen ? frozenHeight : v.height() - frozenHeight;
+    const int top = frozen ? v.top() : v.top() + pass.frozenHeight;
+    const int bandHeight = frozen ? pass.frozenHeight : v.height() - pass.frozenHeight;
     const QHeaderView *header = horizontalHeader();
-    const int frozenCount = frozenColumnCount();
-    const int lastColumn = columnVisualIndexRange(header->rect()).second;
-    const QStyle::State baseState =
-        QStyle::State_Enabled | (isActiveWindow() ? QStyle::State_Active : QStyle::State_None);
 
     auto paintColumns = [&](int fromVisual, int toVisual, bool frozenColumns) {
         for (int visual = fromVisual; visual <= toVisual; ++visual) {
             const int column = header->logicalIndex(visual);
             if (column < 0 || header->isSectionHidden(column))
                 continue;
-            const int x = frozenColumns ? ownHeader()->sectionViewportPosition(column) : columnViewportPosition(column);
+            const int x = frozenColumns ? pass.header->sectionViewportPosition(column) : columnViewportPosition(column);
             const int w = columnWidth(column);
             if (dirty.left() >= x + w || x >= dirty.right() + 1)
                 continue;
@@ -1344,7 +1349,7 @@ void ZRTableView::paintRow(QPainter &painter, int row, int y, int h, bool frozen
             if (!index.isValid())
                 continue;
             option.rect = QRect(x, y, w, h);
-            option.state = baseState;
+            option.state = pass.cellState;
             if (selectionModel() && selectionModel()->isSelected(index))
                 option.state |= QStyle::State_Selected;
             itemDelegateForIndex(index)->paint(&painter, option, index);
@@ -1352,14 +1357,14 @@ void ZRTableView::paintRow(QPainter &painter, int row, int y, int h, bool frozen
     };
 
     painter.save();
-    painter.setClipRect(QRect(v.left() + frozenWidth, top, v.width() - frozenWidth, bandHeight) & dirty,
+    painter.setClipRect(QRect(v.left() + pass.frozenWidth, top, v.width() - pass.frozenWidth, bandHeight) & dirty,
                         Qt::IntersectClip);
-    paintColumns(frozenCount, lastColumn, false);
+    paintColumns(pass.frozenCount, pass.lastColumn, false);
     painter.restore();
-    if (frozenCount > 0 && ownHeader()) {
+    if (pass.frozenCount > 0 && pass.header) {
         painter.save();
-        painter.setClipRect(QRect(v.left(), top, frozenWidth, bandHeight) & dirty, Qt::IntersectClip);
-        paintColumns(0, qMin(frozenCount, header->count()) - 1, true);
+        painter.setClipRect(QRect(v.left(), top, pass.frozenWidth, bandHeight) & dirty, Qt::IntersectClip);
+        paintColumns(0, qMin(pass.frozenCount, header->count()) - 1, true);
         painter.restore();
     }
 }
@@ -1388,19 +1393,14 @@ bool ZRTableView::rowTouchesSelection(int row) const
     return selectionModel()->isSelected(model()->index(row, 0));
 }
 
-void ZRTableView::drawGridLines(QPainter *painter, ZRTableViewHorizontalHeader *header, const QRect &rect)
+void ZRTableView::drawGridLines(QPainter &painter, ZRTableViewHorizontalHeader *header, const QRect &rect)
 {
     if (!m_columnGridLineVisible && !m_rowGridLineVisible)
         return;
-    std::optional<QPainter> own;
-    if (!painter) {
-        own.emplace(viewport());
-        painter = &*own;
-    }
-    painter->save();
-    painter->setClipRect(rect, Qt::IntersectClip);
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
     const QString token = m_gridLineColorToken.isEmpty() ? QStringLiteral("ct-line-h4") : m_gridLineColorToken;
-    painter->setPen(QPen(zrColorOf(token), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setPen(QPen(zrColorOf(token), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     const QRect v = viewport()->rect();
     const int rows = model() ? model()->rowCount() : 0;
     if (m_rowGridLineVisible && rows > 0) {
@@ -1411,7 +1411,7 @@ void ZRTableView::drawGridLines(QPainter *painter, ZRTableViewHorizontalHeader *
                 return;
             const int y = top + rowHeight(row) - 1;
             if (rect.top() <= y && y <= rect.bottom())
-                painter->drawLine(x1, y, x2, y);
+                painter.drawLine(x1, y, x2, y);
         };
         for (int j = 0; j < rows && j < m_frozenRowCount; ++j) {
             if (!isRowHidden(j))
@@ -1437,10 +1437,10 @@ void ZRTableView::drawGridLines(QPainter *painter, ZRTableViewHorizontalHeader *
                                                               : columnViewportPosition(column);
             const int x = left + columnWidth(column) - 1;
             if (rect.left() <= x && x <= rect.right())
-                painter->drawLine(x, 0, x, v.height());
+                painter.drawLine(x, 0, x, v.height());
         }
     }
-    painter->restore();
+    painter.restore();
 }
 
 void ZRTableView::drawSelectionBorder(QPainter &painter, const QRect &dirty)
@@ -1680,11 +1680,6 @@ void ZRTableView::startDrag(Qt::DropActions supportedActions)
     drag->setMimeData(mime);
     drag->exec(supportedActions);
     m_dragMimeData = nullptr;
-}
-
-void ZRTableView::dragMoveEvent(QDragMoveEvent *event)
-{
-    QTableView::dragMoveEvent(event);
 }
 
 bool ZRTableView::isOwnDrop(const QDropEvent *event) const

@@ -13,6 +13,8 @@
 #include <QTableView>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class IZRTableAdapter;
 class VectorTableAdapter;
@@ -58,6 +60,7 @@ public:
     QMargins cellPadding(int column) const;
     QMargins cellPadding() const;
     void setCellPadding(const QMargins &padding);
+    // Stored for the users of the view; the view itself neither draws nor lays out with them.
     void setBorderMargins(const QMargins &margins);
     void setBorderMargins(int left, int top, int right, int bottom);
     QMargins borderMargins() const;
@@ -107,7 +110,7 @@ public:
 
     QModelIndex indexAt(const QPoint &point) const override;
     QRect visualRect(const QModelIndex &index) const override;
-    QRect sectionRect(const QModelIndex &index) const;
+    QRect sectionRect(const QModelIndex &index) const; // the same as visualRect
     int viewportXForColumn(int column) const;
     // Logical rows that can be seen; (-1, -1) without rows.
     std::pair<int, int> visibleRowRange() const;
@@ -137,6 +140,7 @@ public:
     ZREmptyState *emptyState() const;
     void setEmptyState(ZREmptyState *state);
     ZREmptyState *takeEmptyState();
+    // Shows or hides the empty state now, for data that change without a relayout.
     void syncEmptyState();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -145,7 +149,7 @@ public:
     void setRowReorderEnabled(bool enabled);
     bool isDragging() const;
     QModelIndex hoverIndex() const;
-    QModelIndex previousHoverIndex() const;
+    QModelIndex previousHoverIndex() const; // the same as hoverIndex: no earlier hover is kept
 
 Q_SIGNALS:
     void enterIndex(const QModelIndex &index);
@@ -163,7 +167,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -203,10 +206,22 @@ private:
     void reparentWidgetCells();
     QWidget *widgetCellParentForColumn(int column) const;
 
-    void paintRow(QPainter &painter, int row, int y, int h, bool frozen, const QRect &dirty,
+    // What every row of one paint pass shares, worked out once per pass.
+    struct RowPaintPass
+    {
+        QRect viewport;
+        QRect dirty;
+        ZRTableViewHorizontalHeader *header = nullptr; // null when the header is not ours
+        int frozenWidth = 0;                           // at most the viewport's width
+        int frozenHeight = 0;                          // at most the viewport's height
+        int frozenCount = 0;
+        int lastColumn = -1; // last visual column in the header's rectangle
+        QStyle::State cellState;
+    };
+    void paintRow(QPainter &painter, const RowPaintPass &pass, int row, int y, int h, bool frozen,
                   QStyleOptionViewItem &option);
     void paintRowBackground(QPainter &painter, int row, int y, int height) const;
-    void drawGridLines(QPainter *painter, ZRTableViewHorizontalHeader *header, const QRect &rect);
+    void drawGridLines(QPainter &painter, ZRTableViewHorizontalHeader *header, const QRect &rect);
     void drawSelectionBorder(QPainter &painter, const QRect &dirty);
     bool rowTouchesSelection(int row) const;
     int rowTop(int row) const;
@@ -235,6 +250,8 @@ private:
     QMargins m_borderMargins;
     QMargins m_cellPadding{8, 0, 8, 0};
     QList<ZRTableColumn> m_columns;
+    // The records' own cell paddings by logical column, rebuilt when the records are applied.
+    std::vector<std::optional<QMargins>> m_columnCellPaddings;
     ZRCellTextRenderer *m_defaultDelegate = nullptr;
     bool m_rowReorderEnabled = true;
     int m_sortColumn = -1;
@@ -243,7 +260,6 @@ private:
     QSet<int> m_widgetCellColumns;
 
     int m_frozenRowCount = 0;
-    bool m_frozenDividerScrollOnly = false;
     QString m_rowSelectionColorToken = QStringLiteral("ct-block-selected");
     QString m_rowHoverColorToken = QStringLiteral("ct-block-hover");
     QString m_rowSelectionBorderColorToken;

@@ -380,6 +380,8 @@ void ZRTableViewHorizontalHeader::reset()
 {
     QHeaderView::reset();
     m_minimumSizes.clear();
+    // The sections may have been rebuilt (or dropped) without a resize signal.
+    clearFrozenWidth();
 }
 
 void ZRTableViewHorizontalHeader::changeEvent(QEvent *event)
@@ -413,7 +415,8 @@ void ZRTableViewHorizontalHeader::paintEvent(QPaintEvent *event)
             painter.fillRect(QRect(0, 0, r.width(), 1), border);
     };
     drawTopBorder();
-    painter.setFont(headerFont());
+    const QFont font = headerFont();
+    painter.setFont(font);
 
     const int fw = std::min(frozenColumnsWidth(), r.width());
     const QRect content = r.adjusted(m_contentInsetH, 0, -m_contentInsetH, 0);
@@ -431,7 +434,7 @@ void ZRTableViewHorizontalHeader::paintEvent(QPaintEvent *event)
             continue;
         painter.save();
         painter.setClipRect(clip, Qt::IntersectClip);
-        drawSection(&painter, section, logical);
+        drawSection(&painter, section, logical, font);
         painter.restore();
     }
     drawTopBorder();
@@ -444,10 +447,11 @@ void ZRTableViewHorizontalHeader::paintEvent(QPaintEvent *event)
 
 void ZRTableViewHorizontalHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    drawSection(painter, rect, logicalIndex);
+    drawSection(painter, rect, logicalIndex, headerFont());
 }
 
-void ZRTableViewHorizontalHeader::drawSection(QPainter *painter, const QRect &rect, int logical) const
+void ZRTableViewHorizontalHeader::drawSection(QPainter *painter, const QRect &rect, int logical,
+                                              const QFont &font) const
 {
     QRect fill = rect;
     if (m_style.borderVisible)
@@ -468,13 +472,13 @@ void ZRTableViewHorizontalHeader::drawSection(QPainter *painter, const QRect &re
         delegate->paint(painter, option, this, logical);
         return;
     }
-    painter->setFont(headerFont());
+    painter->setFont(font);
     const QString title = model() ? model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
     const bool indicator = sectionSortIndicatorVisible(logical);
     const SectionSortState state = sectionSortState(logical);
     const QMargins padding = sectionPadding(logical);
     if (m_style.contentStyle == 1) {
-        drawDualToneContent(painter, rect, title, alignment, indicator, state, padding);
+        drawDualToneContent(painter, rect, title, font, alignment, indicator, state, padding);
         return;
     }
     const bool arrow = indicator && state != SortNone;
@@ -493,11 +497,12 @@ void ZRTableViewHorizontalHeader::drawSection(QPainter *painter, const QRect &re
 }
 
 void ZRTableViewHorizontalHeader::drawDualToneContent(QPainter *painter, const QRect &rect, const QString &title,
-                                                      Qt::Alignment alignment, bool indicatorVisible,
-                                                      SectionSortState state, const QMargins &padding) const
+                                                      const QFont &font, Qt::Alignment alignment,
+                                                      bool indicatorVisible, SectionSortState state,
+                                                      const QMargins &padding) const
 {
     const QRect c = rect.marginsRemoved(padding);
-    const int tw = title.isEmpty() ? 0 : QFontMetrics(headerFont()).horizontalAdvance(title);
+    const int tw = title.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(title);
     const int contentWidth = tw + (indicatorVisible ? (tw > 0 ? 10 : kArrowWidth) : 0);
     const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
     int x = c.left();

@@ -38,6 +38,7 @@ public:
     int lastVisibleFrozenSectionVisualIndex() const;
     void setFrozenDividerScrollOnly(bool scrollOnly);
     bool frozenDividerScrollOnly() const;
+    // Repaints when changed is not 0 and there is a frozen area.
     void updateFrozenSection(int changed);
 
     // Frozen sections do not scroll; -1 beyond the sections.
@@ -49,7 +50,7 @@ public:
     QStyleOptionViewItem::ViewItemPosition viewItemPosition(int logicalIndex) const;
     void setContentInsetH(int inset);
     int contentInsetH() const;
-    int resizeSectionVisualIndex() const;
+    int resizeSectionVisualIndex() const; // always -1: the header tracks no resize of its own
     QSize sizeHint() const override;
 
     // An equal style changes nothing.
@@ -78,12 +79,14 @@ public:
     ZRHeaderSectionDelegate *sectionDelegate(int logicalIndex) const;
 
     void setModel(QAbstractItemModel *model) override;
+    // Also drops the cached frozen width.
     void reset() override;
 
 Q_SIGNALS:
     void frozenColumnCountChanged(int count);
 
 public Q_SLOTS:
+    // Drops the cached frozen width.
     void modelDataChanged();
 
 protected:
@@ -96,9 +99,11 @@ private:
     enum SectionSortState { SortNone = 0, SortAscending = 1, SortDescending = 2 };
     enum SortIcon { UpActive = 0, UpInactive, UpSingle, DownActive, DownInactive, DownSingle, SortIconCount };
 
-    void drawSection(QPainter *painter, const QRect &rect, int logicalIndex) const;
-    void drawDualToneContent(QPainter *painter, const QRect &rect, const QString &title, Qt::Alignment alignment,
-                             bool indicatorVisible, SectionSortState state, const QMargins &padding) const;
+    // font: headerFont, worked out once per paint.
+    void drawSection(QPainter *painter, const QRect &rect, int logicalIndex, const QFont &font) const;
+    void drawDualToneContent(QPainter *painter, const QRect &rect, const QString &title, const QFont &font,
+                             Qt::Alignment alignment, bool indicatorVisible, SectionSortState state,
+                             const QMargins &padding) const;
     void ensureSortIcons() const;
     void discardSortIcons() const;
     ZRSvgIconRenderer *sortIcon(int icon) const;

@@ -2,6 +2,9 @@
 
 #include "../../common/ZRTestLogCapture.h"
 
+#include "ZRStdUI/StdUI/ZROverlayShadow.h"
+
+#include <QGraphicsDropShadowEffect>
 #include <QScreen>
 #include <QWheelEvent>
 
@@ -41,6 +44,41 @@ TEST_F(MenuFixture, PopupWindowLeavesRoomForTheShadow)
     popup.prepare({});
     EXPECT_EQ(popup.panelSize().height(), 8) << "no rows: the insets only";
     EXPECT_GE(popup.panelSize().width(), 12);
+}
+
+// The shadow plate under the panel follows a later style: the card preset's
+// corner radius and another blur reach it.
+TEST_F(MenuFixture, LaterStyleReachesTheShadowPlate)
+{
+    ZRMenuPopup popup;
+    popup.prepare(numbered(3));
+    QWidget *plate = nullptr;
+    for (QWidget *child : popup.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QGraphicsDropShadowEffect *>(child->graphicsEffect()))
+            plate = child;
+    }
+    ASSERT_TRUE(plate);
+    auto *effect = static_cast<QGraphicsDropShadowEffect *>(plate->graphicsEffect());
+    const double ratio = zroverlay::devicePixelRatioFor(plate);
+    EXPECT_DOUBLE_EQ(effect->blurRadius(), 40 * ratio);
+    // The plate's own corner, without its shadow: pixel (1, 1) lies inside a
+    // radius of 4 and outside one of 8.
+    const auto cornerAlpha = [plate, effect] {
+        effect->setEnabled(false);
+        const int alpha = qAlpha(zrtest::grab(*plate).pixel(1, 1));
+        effect->setEnabled(true);
+        return alpha;
+    };
+    EXPECT_GT(cornerAlpha(), 0) << "the default radius 4";
+
+    Style card = Style::cardCaliber();
+    card.shadowBlur = 8;
+    popup.setPopupStyle(card);
+    popup.prepare(numbered(3));
+    EXPECT_EQ(plate->graphicsEffect(), effect) << "the same plate";
+    EXPECT_DOUBLE_EQ(effect->blurRadius(), 20 * ratio);
+    EXPECT_EQ(cornerAlpha(), 0) << "the card's radius 8";
+    EXPECT_EQ(popup.size(), popup.panelSize() + QSize(40, 28)) << "margins and shadow agree";
 }
 
 TEST_F(MenuFixture, PopupPresetsLimitTheWidth)

@@ -100,6 +100,20 @@ TEST_F(TableHeader, SectionMoveClearsTheFrozenWidth)
     EXPECT_FALSE(header.isFrozenSection(0));
 }
 
+// A model reset rebuilds the sections without a resize signal.
+TEST_F(TableHeader, ModelResetClearsTheFrozenWidth)
+{
+    header.resizeSection(0, 150);
+    header.setFrozenColumnCount(1);
+    EXPECT_EQ(header.frozenColumnsWidth(), 150);
+    model.clear(); // a reset to no columns
+    ASSERT_EQ(header.count(), 0);
+    EXPECT_EQ(header.frozenColumnsWidth(), 0);
+    model.setColumnCount(2);
+    ASSERT_EQ(header.count(), 2);
+    EXPECT_EQ(header.frozenColumnsWidth(), header.sectionSize(0));
+}
+
 TEST_F(TableHeader, StyleAndSectionSettings)
 {
     header.show();

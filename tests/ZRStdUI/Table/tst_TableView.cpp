@@ -191,6 +191,38 @@ TEST_F(TableView, ColumnsReachTheHeader)
     EXPECT_EQ(view.cellPadding(0), QMargins(2, 0, 2, 0));
 }
 
+// A column's own padding comes from the first record of that column that sets one.
+TEST_F(TableView, CellPaddingByColumn)
+{
+    ZRTableView view;
+    const auto padded = [](int c, const QMargins &padding) {
+        ZRTableColumn col = column(c);
+        col.cellPadding = padding;
+        return col;
+    };
+    view.setColumns({column(0), padded(2, QMargins(1, 1, 1, 1)), column(3), padded(3, QMargins(3, 0, 3, 0)),
+                     padded(3, QMargins(9, 9, 9, 9)), padded(40, QMargins(4, 0, 4, 0))});
+    view.setCellPadding(QMargins(5, 0, 5, 0));
+    struct Case { int column; QMargins padding; };
+    const Case cases[] = {
+        {0, QMargins(5, 0, 5, 0)}, // a record without padding
+        {1, QMargins(5, 0, 5, 0)}, // no record
+        {2, QMargins(1, 1, 1, 1)},
+        {3, QMargins(3, 0, 3, 0)}, // the first record that sets one
+        {40, QMargins(4, 0, 4, 0)}, // a column the model does not have
+        {41, QMargins(5, 0, 5, 0)},
+        {-1, QMargins(5, 0, 5, 0)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(view.cellPadding(c.column), c.padding) << c.column;
+
+    view.addColumn(padded(1, QMargins(7, 0, 7, 0)));
+    EXPECT_EQ(view.cellPadding(1), QMargins(7, 0, 7, 0));
+    view.setColumns({column(0), column(1)});
+    EXPECT_EQ(view.cellPadding(1), QMargins(5, 0, 5, 0)) << "replaced records take their paddings along";
+    EXPECT_EQ(view.cellPadding(2), QMargins(5, 0, 5, 0));
+}
+
 TEST_F(TableView, WidgetFactoryNeedsARenderer)
 {
     ZRTableView view;

@@ -142,12 +142,20 @@ TEST_F(TablePainting, FrozenDividerOnlyOnceScrolled)
     ZRTableView view;
     setUpView(view, 10);
     view.resize(200, 300);
-    qobject_cast<ZRTableViewHorizontalHeader *>(view.horizontalHeader())->setFrozenColumnCount(1);
+    auto *header = qobject_cast<ZRTableViewHorizontalHeader *>(view.horizontalHeader());
+    header->setFrozenColumnCount(1);
     view.setFrozenDividerScrollOnly(true);
+    EXPECT_TRUE(header->frozenDividerScrollOnly());
     view.show();
     const QColor divider(0x00, 0xFF, 0xFF);
     EXPECT_FALSE(zrtest::near(zrtest::grab(view).pixel(119, 280), divider));
     view.horizontalScrollBar()->setValue(40);
+    EXPECT_TRUE(zrtest::near(zrtest::grab(view).pixel(119, 280), divider));
+
+    // One flag for both dividers: set on the header alone, it rules the view's too.
+    view.horizontalScrollBar()->setValue(0);
+    header->setFrozenDividerScrollOnly(false);
+    EXPECT_FALSE(view.frozenDividerScrollOnly());
     EXPECT_TRUE(zrtest::near(zrtest::grab(view).pixel(119, 280), divider));
 }
 

@@ -16,12 +16,8 @@
 
 #include <algorithm>
 
-void zrApplyPopupFrameStyle(QWidget *widget)
+void zrApplyPopupFrameStyle(QWidget *)
 {
-    // Only the Windows frame gives a frameless window its shadow; on other
-    // platforms the popup is drawn without one.
-    if (!widget || QGuiApplication::platformName() != QLatin1String("windows"))
-        return;
 }
 
 QString zrPopupDisplayText(const QString &text)
@@ -66,8 +62,6 @@ ZRPopup::ZRPopup(QWidget *parent)
     if (parent && !parent->isWindow())
         connect(parent, &QObject::destroyed, this, &QObject::deleteLater);
 
-    applyPlatformDecoration();
-
     m_background.setToken(QStringLiteral("ct-block-prominent"));
     m_titleBar = new ZRPopupTitleBar(this);
     setMinimumPanelSize(QSize(360, 280));
@@ -87,8 +81,6 @@ ZRPopup::ZRPopup(QWidget *parent)
 
     connect(m_titleBar, &ZRPopupTitleBar::backRequested, this, &ZRPopup::backRequested);
     connect(m_titleBar, &ZRPopupTitleBar::forwardRequested, this, &ZRPopup::forwardRequested);
-
-    applyPlatformDecoration();
 }
 
 ZRPopup::~ZRPopup() = default;
@@ -244,26 +236,6 @@ void ZRPopup::attachToHostWindow(QWidget *)
 {
 }
 
-void ZRPopup::applyPlatformDecoration()
-{
-    zrApplyPopupFrameStyle(this);
-}
-
-bool ZRPopup::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
-    case QEvent::WindowBlocked:
-    case QEvent::WindowUnblocked:
-        applyPlatformDecoration();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}
-
 void ZRPopup::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -280,36 +252,16 @@ void ZRPopup::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), m_background.value());
 }
 
-void ZRPopup::resizeEvent(QResizeEvent *event)
-{
-    applyPlatformDecoration();
-    QWidget::resizeEvent(event);
-}
-
 void ZRPopup::closeEvent(QCloseEvent *event)
 {
     deleteLater();
     QWidget::closeEvent(event);
 }
 
-void ZRPopup::showEvent(QShowEvent *event)
-{
-    applyPlatformDecoration();
-    QWidget::showEvent(event);
-}
-
-bool ZRPopup::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
-{
-    // The client-area takeover exists only for the Windows frame; elsewhere
-    // every native event keeps its default handling.
-    return QWidget::nativeEvent(eventType, message, result);
-}
-
 void ZRPopup::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::StyleChange && !ZRThemeManager::inSkinClearPass()) {
         m_background.setToken(QStringLiteral("ct-block-prominent"));
-        applyPlatformDecoration();
         update();
     }
     QWidget::changeEvent(event);

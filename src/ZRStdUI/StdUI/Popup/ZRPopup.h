@@ -10,8 +10,8 @@
 class ZRLabel;
 class ZRPopupTitleBar;
 
-// Gives a frameless popup the system's frame shadow where the platform draws
-// one ("windows"); does nothing elsewhere or for a null widget.
+// The hook for a native frame style (a system shadow around a frameless
+// popup). The platforms this client runs on draw none, so it does nothing.
 ZRSTDUI_EXPORT void zrApplyPopupFrameStyle(QWidget *widget);
 
 // Caller texts of the standard popups: a backslash followed by n and every
@@ -72,6 +72,7 @@ public:
     void applyLayout(QWidget *anchor, int width, int height);
     void applyLayout(QWidget *anchor, int width, int height, EnZRPositionMode mode);
     void present();
+    // Does nothing: the constructor already made the popup a window of its host's window.
     void attachToHostWindow(QWidget *host);
 
 Q_SIGNALS:
@@ -79,17 +80,12 @@ Q_SIGNALS:
     void forwardRequested();
 
 protected:
-    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyPlatformDecoration();
     static int resolveAxisSize(const char *name, int requested, int minimum, int hint);
 
     int m_minimumPanelWidth = 360;

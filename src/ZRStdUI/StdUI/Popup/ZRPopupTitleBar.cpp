@@ -167,11 +167,6 @@ void ZRPopupTitleBar::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
 }
 
-void ZRPopupTitleBar::leaveEvent(QEvent *event)
-{
-    QWidget::leaveEvent(event);
-}
-
 void ZRPopupTitleBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
