@@ -26,15 +26,6 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    void setRadius(int radius)
-    {
-        radius = std::max(radius, 0);
-        if (radius == m_radius)
-            return;
-        m_radius = radius;
-        update();
-    }
-
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -65,15 +56,12 @@ public:
     }
     ~LightModelAttachment() override { delete m_plate; }
 
-    // A new style of the target (a menu's card preset, say) brings new values.
-    void reconfigure(const QString &colorToken, int blur, int radius, const QColor &fallback)
+    // Until the deferred deletion runs, neither the plate nor the filter acts.
+    void release()
     {
-        m_colorToken = colorToken;
-        m_blur = blur;
-        m_fallback = fallback;
+        m_target->removeEventFilter(this);
         if (m_plate)
-            m_plate->setRadius(radius);
-        apply();
+            m_plate->hide();
     }
 
     void apply()
@@ -182,7 +170,7 @@ bool attachLightModelShadow(QWidget *widget, const QString &colorToken, int blur
     if (!widget || !widget->parentWidget())
         return false;
     if (LightModelAttachment *existing = attachmentOf(widget)) {
-        existing->reconfigure(colorToken, blur, plateRadius, fallback);
+        existing->apply();
         return true;
     }
     auto *attachment = new LightModelAttachment(widget, colorToken, blur, plateRadius, fallback);
@@ -204,6 +192,7 @@ void detachLightModelShadow(QWidget *widget)
         return;
     widget->setProperty(kAttachmentProperty, QVariant());
     // Reattaching (on a style change, say) must not stack a second plate.
+    attachment->release();
     attachment->deleteLater();
 }
 

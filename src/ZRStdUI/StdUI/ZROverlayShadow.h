@@ -17,8 +17,8 @@ namespace zroverlay {
 // 1 (and above 0) scales the colour's alpha.
 ZRSTDUI_EXPORT bool applyOverlayShadow(QWidget *widget, const QString &colorToken, int blur, int offsetY,
                                        const QColor &fallback, double alphaScale);
-// False for null or a widget without a parent. A second call gives the
-// attached shadow and its plate the new values and applies them again.
+// False for null or a widget without a parent. A second call only applies
+// the first call's shadow again.
 ZRSTDUI_EXPORT bool attachLightModelShadow(QWidget *widget, const QString &colorToken, int blur, int plateRadius,
                                            const QColor &fallback);
 ZRSTDUI_EXPORT void refreshLightModelShadow(QWidget *widget);

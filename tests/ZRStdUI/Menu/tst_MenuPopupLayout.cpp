@@ -52,32 +52,39 @@ TEST_F(MenuFixture, LaterStyleReachesTheShadowPlate)
 {
     ZRMenuPopup popup;
     popup.prepare(numbered(3));
-    QWidget *plate = nullptr;
-    for (QWidget *child : popup.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (qobject_cast<QGraphicsDropShadowEffect *>(child->graphicsEffect()))
-            plate = child;
-    }
-    ASSERT_TRUE(plate);
-    auto *effect = static_cast<QGraphicsDropShadowEffect *>(plate->graphicsEffect());
-    const double ratio = zroverlay::devicePixelRatioFor(plate);
-    EXPECT_DOUBLE_EQ(effect->blurRadius(), 40 * ratio);
+    const auto plates = [&popup] {
+        QList<QWidget *> found;
+        for (QWidget *child : popup.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<QGraphicsDropShadowEffect *>(child->graphicsEffect()))
+                found.append(child);
+        }
+        return found;
+    };
     // The plate's own corner, without its shadow: pixel (1, 1) lies inside a
     // radius of 4 and outside one of 8.
-    const auto cornerAlpha = [plate, effect] {
+    const auto cornerAlpha = [](QWidget *plate) {
+        QGraphicsEffect *effect = plate->graphicsEffect();
         effect->setEnabled(false);
         const int alpha = qAlpha(zrtest::grab(*plate).pixel(1, 1));
         effect->setEnabled(true);
         return alpha;
     };
-    EXPECT_GT(cornerAlpha(), 0) << "the default radius 4";
+    const auto blurOf = [](QWidget *plate) {
+        return static_cast<QGraphicsDropShadowEffect *>(plate->graphicsEffect())->blurRadius();
+    };
+    ASSERT_EQ(plates().size(), 1);
+    const double ratio = zroverlay::devicePixelRatioFor(plates().front());
+    EXPECT_DOUBLE_EQ(blurOf(plates().front()), 40 * ratio);
+    EXPECT_GT(cornerAlpha(plates().front()), 0) << "the default radius 4";
 
     Style card = Style::cardCaliber();
     card.shadowBlur = 8;
     popup.setPopupStyle(card);
     popup.prepare(numbered(3));
-    EXPECT_EQ(plate->graphicsEffect(), effect) << "the same plate";
-    EXPECT_DOUBLE_EQ(effect->blurRadius(), 20 * ratio);
-    EXPECT_EQ(cornerAlpha(), 0) << "the card's radius 8";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(plates().size(), 1) << "one plate";
+    EXPECT_DOUBLE_EQ(blurOf(plates().front()), 20 * ratio);
+    EXPECT_EQ(cornerAlpha(plates().front()), 0) << "the card's radius 8";
     EXPECT_EQ(popup.size(), popup.panelSize() + QSize(40, 28)) << "margins and shadow agree";
 }
 

@@ -159,6 +159,9 @@ void ZRMenuPopup::setPopupStyle(const ZRMenuPopupStyle &style)
         m_sideMargin = 0;
         m_topMargin = 0;
     }
+    // An attached shadow keeps the values it was attached with: a new style
+    // attaches afresh so that its key, blur and radius reach the plate.
+    zroverlay::detachLightModelShadow(m_panel);
     refreshShadowMetrics();
     for (ZRMenuRow *row : std::as_const(m_rows))
         row->setRowStyle(m_style.row);
