@@ -16,30 +16,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
-
-struct StatusIcon
-{
-    const char *svg;
-    const char *token;
-};
-
-StatusIcon iconOf(CZRNoticePopup::EnZRNoticeStatus status)
-{
-    switch (status) {
-    case CZRNoticePopup::kNoticeImportant:
-        return {"icon_notification_important_18.svg", "ct-notification-important"};
-    case CZRNoticePopup::kNoticeUpdate:
-        return {"icon_notification_update_24.svg", "ct-notification-update"};
-    case CZRNoticePopup::kNoticeSuccess:
-        return {"icon_notification_success_24.svg", "ct-notification-success"};
-    case CZRNoticePopup::kNoticeWarn:
-        return {"icon_notification_warn_24.svg", "ct-notification-warn"};
-    default:
-        return {"icon_notification_question_24.svg", "ct-notification-question"};
-    }
-}
-} // namespace
+static_assert(int(CZRNoticePopup::kNoticeImportant) == int(ZRPopupStatus::kImportant)
+              && int(CZRNoticePopup::kNoticeUpdate) == int(ZRPopupStatus::kUpdate)
+              && int(CZRNoticePopup::kNoticeSuccess) == int(ZRPopupStatus::kSuccess)
+              && int(CZRNoticePopup::kNoticeWarn) == int(ZRPopupStatus::kWarn));
 
 CZRNoticePopup::CZRNoticePopup(QWidget *parent)
     : ZRPopup(parent)
@@ -189,9 +169,7 @@ void CZRNoticePopup::setStatus(EnZRNoticeStatus status)
 
 void CZRNoticePopup::applyStatusIcon()
 {
-    const StatusIcon icon = iconOf(m_status);
-    m_statusIcon->setSvgName(QLatin1String(icon.svg));
-    m_statusIcon->setIconColorToken(QLatin1String(icon.token));
+    zrShowPopupStatusIcon(m_statusIcon, ZRPopupStatus(m_status));
     m_statusIcon->setIconBackdropColorToken(QStringLiteral("ct-icon-anti"));
 }
 

@@ -9,6 +9,7 @@
 
 class ZRLabel;
 class ZRPopupTitleBar;
+class ZRSvgWidget;
 
 // Gives a frameless popup the system's frame shadow where the platform draws
 // one ("windows"); does nothing elsewhere or for a null widget.
@@ -28,6 +29,19 @@ ZRSTDUI_EXPORT ZRLabel *zrMakePopupHeading(QWidget *parent, const QString &objec
 
 // A popup button's width: its text's advance in its own font plus 24.
 ZRSTDUI_EXPORT int zrPopupButtonWidth(const QWidget *button, const QString &text);
+
+// The status icons of the feedback popups, numbered as the notice and
+// notification statuses.
+enum class ZRPopupStatus {
+    kQuestion = 0,
+    kImportant = 1,
+    kUpdate = 2,
+    kSuccess = 3,
+    kWarn = 4,
+};
+// Shows the status's icon in its "ct-notification-*" colour; an unknown
+// status shows the question.
+ZRSTDUI_EXPORT void zrShowPopupStatusIcon(ZRSvgWidget *icon, ZRPopupStatus status);
 
 // The base of the client's dialog-like popups: a frameless window belonging to
 // its host's window, with a title bar over a content area. applyLayout fits
