@@ -261,8 +261,7 @@ void ZRDialog::keyPressEvent(QKeyEvent *event)
 void ZRDialog::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        m_drag.begin(this, event->globalPosition().toPoint());
         event->accept();
         return;
     }
@@ -271,8 +270,7 @@ void ZRDialog::mousePressEvent(QMouseEvent *event)
 
 void ZRDialog::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    if ((event->buttons() & Qt::LeftButton) && m_drag.moveTo(this, event->globalPosition().toPoint())) {
         event->accept();
         return;
     }
@@ -281,7 +279,7 @@ void ZRDialog::mouseMoveEvent(QMouseEvent *event)
 
 void ZRDialog::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragging = false;
+    m_drag.end();
     QWidget::mouseReleaseEvent(event);
 }
 
