@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 static_assert(int(CZRNoticePopup::kNoticeImportant) == int(ZRPopupStatus::kImportant)
@@ -119,32 +118,24 @@ int CZRNoticePopup::exec(bool *checked)
     int result = 2;
     bool isChecked = false;
 
-    QEventLoop loop;
-    QPointer<CZRNoticePopup> self(this);
-    const QMetaObject::Connection onFinished = connect(this, &CZRNoticePopup::finished, &loop, [&](int r) {
-        result = r;
-        isChecked = m_checkBox->isChecked();
-        loop.quit();
+    zrExecModal(this, [&](QEventLoop &loop) {
+        connect(this, &CZRNoticePopup::finished, &loop, [&](int r) {
+            result = r;
+            isChecked = m_checkBox->isChecked();
+            loop.quit();
+        });
+
+        const int headingHeight = std::max(m_headingLabel->heightForWidth(kHeadingWidth), 20);
+        m_headingLabel->setFixedHeight(headingHeight);
+        const int messageHeight = m_messageLabel->heightForWidth(kMessageWidth);
+        m_messageLabel->setFixedHeight(messageHeight);
+        const int base = m_checkVisible ? m_checkBox->sizeHint().height() + 78 : 70;
+        updateButtonWidths();
+        const int height = base + headingHeight + messageHeight;
+        applyLayout(parentWidget(), 320, std::max(height, 24) + 16);
+        present();
     });
-    const QMetaObject::Connection onDestroyed = connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-
-    const int headingHeight = std::max(m_headingLabel->heightForWidth(kHeadingWidth), 20);
-    m_headingLabel->setFixedHeight(headingHeight);
-    const int messageHeight = m_messageLabel->heightForWidth(kMessageWidth);
-    m_messageLabel->setFixedHeight(messageHeight);
-    const int base = m_checkVisible ? m_checkBox->sizeHint().height() + 78 : 70;
-    updateButtonWidths();
-    const int height = base + headingHeight + messageHeight;
-    applyLayout(parentWidget(), 320, std::max(height, 24) + 16);
-    present();
-
-    loop.exec();
-
-    // A popup destroyed while waiting has taken its connections with it.
-    if (self) {
-        disconnect(onFinished);
-        disconnect(onDestroyed);
-    }
+    // The loop's connections ended with it, also for a popup destroyed while waiting.
     if (checked)
         *checked = isChecked;
     ZRLOG_INFO(StdUI, "[CZRNoticePopup] exec finished result {} checked {}", result, isChecked);

@@ -8,6 +8,7 @@
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -58,6 +59,19 @@ QFont zrPopupBodyFont(const QFont &base)
 int zrPopupButtonWidth(const QWidget *button, const QString &text)
 {
     return QFontMetrics(button->font()).horizontalAdvance(text) + 24;
+}
+
+bool zrExecModal(QObject *watched, const std::function<void(QEventLoop &loop)> &start)
+{
+    QEventLoop loop;
+    bool destroyed = false;
+    QObject::connect(watched, &QObject::destroyed, &loop, [&] {
+        destroyed = true;
+        loop.quit();
+    });
+    start(loop);
+    loop.exec();
+    return !destroyed;
 }
 
 void zrShowPopupStatusIcon(ZRSvgWidget *icon, ZRPopupStatus status)

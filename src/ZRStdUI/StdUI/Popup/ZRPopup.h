@@ -7,6 +7,9 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+
+class QEventLoop;
 class ZRLabel;
 class ZRPopupTitleBar;
 class ZRSvgWidget;
@@ -29,6 +32,12 @@ ZRSTDUI_EXPORT ZRLabel *zrMakePopupHeading(QWidget *parent, const QString &objec
 
 // A popup button's width: its text's advance in its own font plus 24.
 ZRSTDUI_EXPORT int zrPopupButtonWidth(const QWidget *button, const QString &text);
+
+// The modal wait of the dialog-like popups: start makes the connections that
+// quit the loop (with the loop as their context, so they end with it) and
+// shows the popup; the wait also ends when watched is destroyed. False when
+// it ended that way.
+ZRSTDUI_EXPORT bool zrExecModal(QObject *watched, const std::function<void(QEventLoop &loop)> &start);
 
 // The status icons of the feedback popups, numbered as the notice and
 // notification statuses.
