@@ -13,33 +13,12 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
-
-struct StatusIcon
-{
-    const char *svg;
-    const char *token;
-};
-
-StatusIcon iconOf(CZRNoticePopup::EnZRNoticeStatus status)
-{
-    switch (status) {
-    case CZRNoticePopup::kNoticeImportant:
-        return {"icon_notification_important_18.svg", "ct-notification-important"};
-    case CZRNoticePopup::kNoticeUpdate:
-        return {"icon_notification_update_24.svg", "ct-notification-update"};
-    case CZRNoticePopup::kNoticeSuccess:
-        return {"icon_notification_success_24.svg", "ct-notification-success"};
-    case CZRNoticePopup::kNoticeWarn:
-        return {"icon_notification_warn_24.svg", "ct-notification-warn"};
-    default:
-        return {"icon_notification_question_24.svg", "ct-notification-question"};
-    }
-}
-} // namespace
+static_assert(int(CZRNoticePopup::kNoticeImportant) == int(ZRPopupStatus::kImportant)
+              && int(CZRNoticePopup::kNoticeUpdate) == int(ZRPopupStatus::kUpdate)
+              && int(CZRNoticePopup::kNoticeSuccess) == int(ZRPopupStatus::kSuccess)
+              && int(CZRNoticePopup::kNoticeWarn) == int(ZRPopupStatus::kWarn));
 
 CZRNoticePopup::CZRNoticePopup(QWidget *parent)
     : ZRPopup(parent)
@@ -139,32 +118,24 @@ int CZRNoticePopup::exec(bool *checked)
     int result = 2;
     bool isChecked = false;
 
-    QEventLoop loop;
-    QPointer<CZRNoticePopup> self(this);
-    const QMetaObject::Connection onFinished = connect(this, &CZRNoticePopup::finished, &loop, [&](int r) {
-        result = r;
-        isChecked = m_checkBox->isChecked();
-        loop.quit();
+    zrExecModal(this, [&](QEventLoop &loop) {
+        connect(this, &CZRNoticePopup::finished, &loop, [&](int r) {
+            result = r;
+            isChecked = m_checkBox->isChecked();
+            loop.quit();
+        });
+
+        const int headingHeight = std::max(m_headingLabel->heightForWidth(kHeadingWidth), 20);
+        m_headingLabel->setFixedHeight(headingHeight);
+        const int messageHeight = m_messageLabel->heightForWidth(kMessageWidth);
+        m_messageLabel->setFixedHeight(messageHeight);
+        const int base = m_checkVisible ? m_checkBox->sizeHint().height() + 78 : 70;
+        updateButtonWidths();
+        const int height = base + headingHeight + messageHeight;
+        applyLayout(parentWidget(), 320, std::max(height, 24) + 16);
+        present();
     });
-    const QMetaObject::Connection onDestroyed = connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-
-    const int headingHeight = std::max(m_headingLabel->heightForWidth(kHeadingWidth), 20);
-    m_headingLabel->setFixedHeight(headingHeight);
-    const int messageHeight = m_messageLabel->heightForWidth(kMessageWidth);
-    m_messageLabel->setFixedHeight(messageHeight);
-    const int base = m_checkVisible ? m_checkBox->sizeHint().height() + 78 : 70;
-    updateButtonWidths();
-    const int height = base + headingHeight + messageHeight;
-    applyLayout(parentWidget(), 320, std::max(height, 24) + 16);
-    present();
-
-    loop.exec();
-
-    // A popup destroyed while waiting has taken its connections with it.
-    if (self) {
-        disconnect(onFinished);
-        disconnect(onDestroyed);
-    }
+    // The loop's connections ended with it, also for a popup destroyed while waiting.
     if (checked)
         *checked = isChecked;
     ZRLOG_INFO(StdUI, "[CZRNoticePopup] exec finished result {} checked {}", result, isChecked);
@@ -189,9 +160,7 @@ void CZRNoticePopup::setStatus(EnZRNoticeStatus status)
 
 void CZRNoticePopup::applyStatusIcon()
 {
-    const StatusIcon icon = iconOf(m_status);
-    m_statusIcon->setSvgName(QLatin1String(icon.svg));
-    m_statusIcon->setIconColorToken(QLatin1String(icon.token));
+    zrShowPopupStatusIcon(m_statusIcon, ZRPopupStatus(m_status));
     m_statusIcon->setIconBackdropColorToken(QStringLiteral("ct-icon-anti"));
 }
 

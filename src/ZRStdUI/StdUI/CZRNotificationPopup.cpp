@@ -33,8 +33,7 @@ CZRNotificationPopup::CZRNotificationPopup(QWidget *parent)
     iconHolder->setFixedSize(24, 24);
     auto *icon = new ZRSvgWidget(iconHolder);
     icon->setObjectName(QLatin1String(kIconName));
-    icon->setSvgName(QStringLiteral("icon_notification_important_18.svg"));
-    icon->setIconColorToken(QStringLiteral("ct-notification-important"));
+    zrShowPopupStatusIcon(icon, ZRPopupStatus::kImportant);
     icon->setIconBackdropColorToken(QStringLiteral("ct-icon-anti"));
     icon->setIconSize(18);
     icon->move(3, 3);
@@ -110,35 +109,19 @@ void CZRNotificationPopup::setMessage(const QString &text)
     m_messageLabel->setVisible(!text.isEmpty());
 }
 
+static_assert(int(CZRNotificationPopup::kNotificationImportant) == int(ZRPopupStatus::kImportant)
+              && int(CZRNotificationPopup::kNotificationUpdate) == int(ZRPopupStatus::kUpdate)
+              && int(CZRNotificationPopup::kNotificationSuccess) == int(ZRPopupStatus::kSuccess)
+              && int(CZRNotificationPopup::kNotificationWarn) == int(ZRPopupStatus::kWarn));
+
 void CZRNotificationPopup::setStatus(EnZRNotificationStatus status)
 {
     auto *icon = findChild<ZRSvgWidget *>(QLatin1String(kIconName));
     if (!icon)
         return;
-    const char *svg = "icon_notification_important_18.svg";
-    const char *token = "ct-notification-important";
-    switch (status) {
-    case kNotificationQuestion:
-        svg = "icon_notification_question_24.svg";
-        token = "ct-notification-question";
-        break;
-    case kNotificationUpdate:
-        svg = "icon_notification_update_24.svg";
-        token = "ct-notification-update";
-        break;
-    case kNotificationSuccess:
-        svg = "icon_notification_success_24.svg";
-        token = "ct-notification-success";
-        break;
-    case kNotificationWarn:
-        svg = "icon_notification_warn_24.svg";
-        token = "ct-notification-warn";
-        break;
-    default:
-        break;
-    }
-    icon->setIconColorToken(QLatin1String(token));
-    icon->setSvgName(QLatin1String(svg));
+    // An unknown status keeps the important icon of a new popup.
+    const bool known = status >= kNotificationQuestion && status <= kNotificationWarn;
+    zrShowPopupStatusIcon(icon, known ? ZRPopupStatus(status) : ZRPopupStatus::kImportant);
 }
 
 void CZRNotificationPopup::closeEvent(QCloseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRStdUI/StdUI/CZRQuestionButton.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/Popup/ZRPopupTitleBar.h"
 #include "ZRStdUI/StdUI/ZRButtonTextIds.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
@@ -189,20 +190,9 @@ bool CZRQuestionPopup::isDontRemindChecked() const
 
 void CZRQuestionPopup::setIcon(EnZRQuestionIcon icon)
 {
-    switch (icon) {
-    case kWarn:
-        m_icon->setIconColorToken(QStringLiteral("ct-notification-warn"));
-        m_icon->setSvgName(QStringLiteral("icon_notification_warn_24.svg"));
-        break;
-    case kImportant:
-        m_icon->setIconColorToken(QStringLiteral("ct-notification-important"));
-        m_icon->setSvgName(QStringLiteral("icon_notification_important_18.svg"));
-        break;
-    default:
-        m_icon->setIconColorToken(QStringLiteral("ct-notification-question"));
-        m_icon->setSvgName(QStringLiteral("icon_notification_question_24.svg"));
-        break;
-    }
+    zrShowPopupStatusIcon(m_icon, icon == kWarn        ? ZRPopupStatus::kWarn
+                                  : icon == kImportant ? ZRPopupStatus::kImportant
+                                                       : ZRPopupStatus::kQuestion);
 }
 
 void CZRQuestionPopup::setWarningIcon(bool warning)

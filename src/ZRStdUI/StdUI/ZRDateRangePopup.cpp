@@ -1,6 +1,7 @@
 #include "ZRStdUI/StdUI/ZRDateRangePopup.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRDateRangeCalendarPanel.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
@@ -78,6 +79,8 @@ private:
 };
 
 // The row above the calendars: labelled from and to fields and the reset link.
+// Its texts and rectangles are laid out again only after the draft, the size
+// or the language changed, not on every paint or mouse move.
 class ZRDateRangePopup::InputRow : public QWidget
 {
 public:
@@ -86,12 +89,21 @@ public:
         , m_popup(popup)
     {
         setMouseTracking(true);
+        IZRMessageDispatch::bind(
+            kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { invalidateLayout(); }, this);
+    }
+
+    // The field texts or the language changed.
+    void invalidateLayout()
+    {
+        m_laidOut = false;
+        update();
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        layoutRow();
+        ensureLayout();
         QPainter painter(this);
         painter.setFont(rowFont());
         painter.fillRect(QRect(0, height() - 1, width(), 1), zrColorOf(QStringLiteral("ct-line-modules")));
@@ -108,13 +120,13 @@ protected:
         if (m_popup->m_clearable) {
             painter.setOpacity(m_popup->resetEnabled() ? 1.0 : 0.4);
             painter.setPen(zrColorOf(QStringLiteral("ct-text-link")));
-            painter.drawText(m_link, Qt::AlignLeft | Qt::AlignVCenter, IZRLang::tr(70010));
+            painter.drawText(m_link, Qt::AlignLeft | Qt::AlignVCenter, m_linkText);
         }
     }
 
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        layoutRow();
+        ensureLayout();
         const QPoint p = event->position().toPoint();
         const bool hand = m_fields[0].hit.contains(p) || m_fields[1].hit.contains(p) || overEnabledLink(p);
         setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -124,7 +136,7 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        layoutRow();
+        ensureLayout();
         const QPoint p = event->position().toPoint();
         if (overEnabledLink(p)) {
             m_popup->resetDraft();
@@ -162,6 +174,15 @@ private:
         return m_popup->m_clearable && m_popup->resetEnabled() && m_link.contains(p);
     }
 
+    void ensureLayout()
+    {
+        if (m_laidOut && m_laidOutSize == size())
+            return;
+        layoutRow();
+        m_laidOut = true;
+        m_laidOutSize = size();
+    }
+
     void layoutRow()
     {
         const QFontMetrics fm(rowFont());
@@ -182,13 +203,17 @@ private:
             f.hit.setBottom(height() - 1);
             x += labelW + valueW + 16;
         }
-        const int linkW = fm.horizontalAdvance(IZRLang::tr(70010));
+        m_linkText = IZRLang::tr(70010);
+        const int linkW = fm.horizontalAdvance(m_linkText);
         m_link = QRect(width() - linkW - 12, 10, linkW, 20);
     }
 
     ZRDateRangePopup *m_popup;
     std::array<Field, 2> m_fields;
+    QString m_linkText;
     QRect m_link;
+    bool m_laidOut = false;
+    QSize m_laidOutSize;
 };
 
 ZRDateRangePopup::ZRDateRangePopup(QWidget *parent)
@@ -199,6 +224,7 @@ ZRDateRangePopup::ZRDateRangePopup(QWidget *parent)
     m_card = new Panel(this, this);
     zroverlay::attachLightModelShadow(m_card, QStringLiteral("ct-shadow-soft"), 16, 4, QColor());
     m_inputRow = new InputRow(this, m_card);
+    connect(this, &ZRDateRangePopup::draftChanged, m_inputRow, [this] { m_inputRow->invalidateLayout(); });
     m_panels[0] = new CalendarPanel(this, 0, m_card);
     m_panels[1] = new CalendarPanel(this, 1, m_card);
     m_leftMonth = firstOfMonth(QDate::currentDate());
@@ -459,6 +485,7 @@ void ZRDateRangePopup::refreshShadow() { zroverlay::refreshLightModelShadow(m_ca
 
 void ZRDateRangePopup::refreshAppearance()
 {
+    m_inputRow->invalidateLayout();
     refreshShadow();
     repaintParts();
 }
@@ -531,6 +558,7 @@ void ZRDateRangePopup::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     m_typed = {};
     m_hoverDate = QDate();
+    m_inputRow->invalidateLayout();
     Q_EMIT closed();
 }
 

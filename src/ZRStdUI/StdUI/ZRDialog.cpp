@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZRButtonTextIds.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
@@ -111,26 +112,21 @@ int ZRDialog::exec()
     show();
 
     int result = 0;
-    QEventLoop loop;
-    connect(this, &ZRDialog::confirmed, &loop, [&] {
-        result = 1;
-        loop.quit();
-    });
-    connect(this, &ZRDialog::cancelled, &loop, [&] {
-        result = 0;
-        loop.quit();
-    });
-    connect(this, &ZRDialog::dismissed, &loop, [&] {
-        result = 2;
-        loop.quit();
+    const bool alive = zrExecModal(this, [&](QEventLoop &loop) {
+        const auto answer = [&](int value) {
+            return [&result, &loop, value] {
+                result = value;
+                loop.quit();
+            };
+        };
+        connect(this, &ZRDialog::confirmed, &loop, answer(1));
+        connect(this, &ZRDialog::cancelled, &loop, answer(0));
+        connect(this, &ZRDialog::dismissed, &loop, answer(2));
     });
     // Deleted while waiting (with its parent, say): none of the three signals
     // comes, so the destruction itself ends the wait as a plain close.
-    connect(this, &QObject::destroyed, &loop, [&] {
+    if (!alive)
         result = 2;
-        loop.quit();
-    });
-    loop.exec();
     ZRLOG_INFO(StdUI, "[ZRDialog] exec finished result {}", result);
     return result;
 }
@@ -261,8 +257,7 @@ void ZRDialog::keyPressEvent(QKeyEvent *event)
 void ZRDialog::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        m_drag.begin(this, event->globalPosition().toPoint());
         event->accept();
         return;
     }
@@ -271,8 +266,7 @@ void ZRDialog::mousePressEvent(QMouseEvent *event)
 
 void ZRDialog::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    if ((event->buttons() & Qt::LeftButton) && m_drag.moveTo(this, event->globalPosition().toPoint())) {
         event->accept();
         return;
     }
@@ -281,7 +275,7 @@ void ZRDialog::mouseMoveEvent(QMouseEvent *event)
 
 void ZRDialog::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragging = false;
+    m_drag.end();
     QWidget::mouseReleaseEvent(event);
 }
 

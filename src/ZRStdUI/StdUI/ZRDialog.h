@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZRStdUI/StdUI/ZRWindowDragger.h"
 #include "ZRStdUI/ZRStdUIGlobal.h"
 
 #include <QPoint>
@@ -83,8 +84,7 @@ private:
     ZRButton *m_confirmButton = nullptr;
     ZRButton *m_cancelButton = nullptr;
     ZRSvgWidget *m_closeIcon = nullptr;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    ZRWindowDragger m_drag;
     bool m_answered = false;
     bool m_confirmTextSet = false;
     bool m_cancelTextSet = false;

@@ -367,26 +367,21 @@ bool ZRTitleBar::eventFilter(QObject *watched, QEvent *event)
 void ZRTitleBar::mousePressEvent(QMouseEvent *event)
 {
     QWidget *w = window();
-    if (event->button() == Qt::LeftButton && w && !m_maximized && !w->isMaximized()) {
-        m_dragging = true;
-        m_dragOffset = event->globalPosition().toPoint() - w->frameGeometry().topLeft();
-    }
+    if (event->button() == Qt::LeftButton && w && !m_maximized && !w->isMaximized())
+        m_drag.begin(w, event->globalPosition().toPoint());
     QWidget::mousePressEvent(event);
 }
 
 void ZRTitleBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        if (QWidget *w = window())
-            w->move(event->globalPosition().toPoint() - m_dragOffset);
+    if ((event->buttons() & Qt::LeftButton) && m_drag.moveTo(window(), event->globalPosition().toPoint()))
         return;
-    }
     QWidget::mouseMoveEvent(event);
 }
 
 void ZRTitleBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragging = false;
+    m_drag.end();
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZRStdUI/StdUI/ZRWindowDragger.h"
 #include "ZRStdUI/Theme/ZRTokenColor.h"
 #include "ZRStdUI/ZRStdUIGlobal.h"
 
@@ -113,6 +114,5 @@ private:
     int m_messageBadge = 0;
     QWidget *m_hoveredButton = nullptr;
     QPointer<QWidget> m_businessEntry;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    ZRWindowDragger m_drag;
 };

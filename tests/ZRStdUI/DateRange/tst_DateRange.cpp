@@ -61,7 +61,7 @@ protected:
         writePack("zhCn", "70004=FFFF\n70005=TTTT\n70006=SSSS\n70007=F:\n70008=T:\n70009=----\n70010=RESET\n"
                           "70011=yyyy年M月\n70012=M月\n");
         writePack("zhTc", "70011=yyyy年M月\n70012=M月\n");
-        writePack("en", "70011=MMMM yyyy\n70012=MMM\n");
+        writePack("en", "70007=From:\n70011=MMMM yyyy\n70012=MMM\n");
         IZRLang::init(dir.filePath(QStringLiteral("Languages")).toStdString());
         IZRLang::switchLanguage(kZRLangZhCn);
     }
@@ -269,6 +269,24 @@ TEST_F(DateRange, ResetLinkInertUntilDirty)
     EXPECT_EQ(popup.draftFrom(), QDate(2026, 3, 10));
     EXPECT_EQ(popup.draftTo(), QDate(2026, 3, 15));
     EXPECT_EQ(popup.activeField(), 0);
+}
+
+// The row keeps its laid-out texts between changes: a language switch and
+// a typed digit while open still show at the next paint.
+TEST_F(DateRange, InputRowFollowsLanguageAndDraft)
+{
+    QWidget owner;
+    ZRDateRangePopup popup(&owner);
+    popup.openFor(anchorAt(50, 50), QDate(2026, 3, 10), QDate(2026, 3, 15), 0, false, -1);
+    const QImage before = zrtest::grab(*popup.inputRow());
+    EXPECT_EQ(zrtest::grab(*popup.inputRow()), before);
+    IZRLang::switchLanguage(kZRLangEn);
+    EXPECT_NE(zrtest::grab(*popup.inputRow()), before) << "the label follows the language";
+    IZRLang::switchLanguage(kZRLangZhCn);
+    EXPECT_EQ(zrtest::grab(*popup.inputRow()), before);
+    QTest::keyClick(&popup, Qt::Key_Backspace);
+    EXPECT_EQ(popup.fieldText(0), QStringLiteral("2026/03/1"));
+    EXPECT_NE(zrtest::grab(*popup.inputRow()), before) << "a typed change shows at once";
 }
 
 TEST_F(DateRange, MonthPanelNavigationAndViews)

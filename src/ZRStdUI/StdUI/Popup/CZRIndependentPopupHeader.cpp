@@ -374,8 +374,7 @@ int CZRIndependentPopupHeader::dragBand() const
 void CZRIndependentPopupHeader::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && event->position().y() < dragBand()) {
-        m_dragging = true;
-        m_dragOffset = event->globalPosition().toPoint() - m_popup->frameGeometry().topLeft();
+        m_drag.begin(m_popup, event->globalPosition().toPoint());
         event->accept();
         return;
     }
@@ -384,8 +383,8 @@ void CZRIndependentPopupHeader::mousePressEvent(QMouseEvent *event)
 
 void CZRIndependentPopupHeader::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton) && !m_maximized) {
-        m_popup->move(event->globalPosition().toPoint() - m_dragOffset);
+    if ((event->buttons() & Qt::LeftButton) && !m_maximized
+        && m_drag.moveTo(m_popup, event->globalPosition().toPoint())) {
         event->accept();
         return;
     }
@@ -394,14 +393,14 @@ void CZRIndependentPopupHeader::mouseMoveEvent(QMouseEvent *event)
 
 void CZRIndependentPopupHeader::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragging = false;
+    m_drag.end();
     QWidget::mouseReleaseEvent(event);
 }
 
 void CZRIndependentPopupHeader::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && event->position().y() < dragBand()) {
-        m_dragging = false;
+        m_drag.end();
         toggleMaximized();
         event->accept();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZRStdUI/StdUI/Popup/CZRIndependentPopup.h"
+#include "ZRStdUI/StdUI/ZRWindowDragger.h"
 
 #include <QList>
 #include <QPointer>
@@ -83,8 +84,7 @@ private:
     bool m_expandVisible = true;
     bool m_pinVisible = false;
     bool m_pinned = false;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    ZRWindowDragger m_drag;
     bool m_maximized = false;
     QSize m_sizeBeforeMaximize;
 };

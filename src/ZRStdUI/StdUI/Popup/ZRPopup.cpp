@@ -3,10 +3,12 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/Popup/ZRPopupTitleBar.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/Theme/ZRFontTokenLoader.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -53,6 +55,47 @@ QFont zrPopupBodyFont(const QFont &base)
 int zrPopupButtonWidth(const QWidget *button, const QString &text)
 {
     return QFontMetrics(button->font()).horizontalAdvance(text) + 24;
+}
+
+bool zrExecModal(QObject *watched, const std::function<void(QEventLoop &loop)> &start)
+{
+    QEventLoop loop;
+    bool destroyed = false;
+    QObject::connect(watched, &QObject::destroyed, &loop, [&] {
+        destroyed = true;
+        loop.quit();
+    });
+    start(loop);
+    loop.exec();
+    return !destroyed;
+}
+
+void zrShowPopupStatusIcon(ZRSvgWidget *icon, ZRPopupStatus status)
+{
+    const char *svg = "icon_notification_question_24.svg";
+    const char *token = "ct-notification-question";
+    switch (status) {
+    case ZRPopupStatus::kImportant:
+        svg = "icon_notification_important_18.svg";
+        token = "ct-notification-important";
+        break;
+    case ZRPopupStatus::kUpdate:
+        svg = "icon_notification_update_24.svg";
+        token = "ct-notification-update";
+        break;
+    case ZRPopupStatus::kSuccess:
+        svg = "icon_notification_success_24.svg";
+        token = "ct-notification-success";
+        break;
+    case ZRPopupStatus::kWarn:
+        svg = "icon_notification_warn_24.svg";
+        token = "ct-notification-warn";
+        break;
+    case ZRPopupStatus::kQuestion:
+        break;
+    }
+    icon->setSvgName(QLatin1String(svg));
+    icon->setIconColorToken(QLatin1String(token));
 }
 
 ZRPopup::ZRPopup(QWidget *parent)

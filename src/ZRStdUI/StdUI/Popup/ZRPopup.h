@@ -7,8 +7,12 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+
+class QEventLoop;
 class ZRLabel;
 class ZRPopupTitleBar;
+class ZRSvgWidget;
 
 // The hook for a native frame style (a system shadow around a frameless
 // popup). The platforms this client runs on draw none, so it does nothing.
@@ -28,6 +32,25 @@ ZRSTDUI_EXPORT ZRLabel *zrMakePopupHeading(QWidget *parent, const QString &objec
 
 // A popup button's width: its text's advance in its own font plus 24.
 ZRSTDUI_EXPORT int zrPopupButtonWidth(const QWidget *button, const QString &text);
+
+// The modal wait of the dialog-like popups: start makes the connections that
+// quit the loop (with the loop as their context, so they end with it) and
+// shows the popup; the wait also ends when watched is destroyed. False when
+// it ended that way.
+ZRSTDUI_EXPORT bool zrExecModal(QObject *watched, const std::function<void(QEventLoop &loop)> &start);
+
+// The status icons of the feedback popups, numbered as the notice and
+// notification statuses.
+enum class ZRPopupStatus {
+    kQuestion = 0,
+    kImportant = 1,
+    kUpdate = 2,
+    kSuccess = 3,
+    kWarn = 4,
+};
+// Shows the status's icon in its "ct-notification-*" colour; an unknown
+// status shows the question.
+ZRSTDUI_EXPORT void zrShowPopupStatusIcon(ZRSvgWidget *icon, ZRPopupStatus status);
 
 // The base of the client's dialog-like popups: a frameless window belonging to
 // its host's window, with a title bar over a content area. applyLayout fits

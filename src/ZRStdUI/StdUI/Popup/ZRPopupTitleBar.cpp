@@ -143,8 +143,7 @@ void ZRPopupTitleBar::relayout()
 void ZRPopupTitleBar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && window()) {
-        m_dragging = true;
-        m_dragOffset = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
+        m_drag.begin(window(), event->globalPosition().toPoint());
         event->accept();
         return;
     }
@@ -153,14 +152,13 @@ void ZRPopupTitleBar::mousePressEvent(QMouseEvent *event)
 
 void ZRPopupTitleBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragging = false;
+    m_drag.end();
     QWidget::mouseReleaseEvent(event);
 }
 
 void ZRPopupTitleBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging) {
-        window()->move(event->globalPosition().toPoint() - m_dragOffset);
+    if (m_drag.moveTo(window(), event->globalPosition().toPoint())) {
         event->accept();
         return;
     }

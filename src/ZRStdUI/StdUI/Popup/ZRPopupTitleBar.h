@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZRStdUI/StdUI/ZRWindowDragger.h"
 #include "ZRStdUI/Theme/ZRTokenColor.h"
 #include "ZRStdUI/ZRStdUIGlobal.h"
 
@@ -67,6 +68,5 @@ private:
     bool m_closeVisible = true;
     bool m_separatorVisible = true;
     ZRTokenColor m_background{QStringLiteral("ct-block-prominent")};
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    ZRWindowDragger m_drag;
 };
