@@ -130,6 +130,24 @@ protected:
             .toJson(QJsonDocument::Compact);
     }
 
+    // After an answer at another price scale: the whole series at the
+    // bucket's own scale in memory and on disk, without the foreign bar.
+    void expectReloadedAtItsScale(qint64 foreign, const ZRTestLogCapture &log)
+    {
+        std::optional<ZRKlineData> bars;
+        ASSERT_TRUE(waitFor([&] {
+            bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
+            return bars && bars->list.size() == 500;
+        }, kWaitMs));
+        EXPECT_EQ(bars->power, kPower);
+        const auto file = diskFile(ZRKlineType::Min1);
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->header.power, kPower);
+        for (const ZRKlineItem &bar : bars->list + file->bars)
+            ASSERT_NE(bar.time, foreign) << "a bar of the other scale was kept";
+        EXPECT_TRUE(log.contains("price scale changed code=hk00700 ktype=3 adjust=0 power=3 -> 4")) << log.dump();
+    }
+
     // The platform's next K-line answer: bars at these times, after a delay.
     void enqueueKline(const QList<qint64> &times, int delayMs = 0, int power = kPower)
     {
@@ -605,18 +623,7 @@ TEST_F(KlinePumpTest, BarsOfAnotherPriceScaleReloadTheWholeSeries)
         const QList<QJsonObject> requests = klineRequests();
         EXPECT_EQ(requests[0].value(QStringLiteral("num")).toInt(), c.firstNum);
         EXPECT_EQ(requests[1].value(QStringLiteral("num")).toInt(), 500);
-        std::optional<ZRKlineData> bars;
-        ASSERT_TRUE(waitFor([&] {
-            bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
-            return bars && bars->list.size() == 500;
-        }, kWaitMs));
-        EXPECT_EQ(bars->power, kPower);
-        const auto file = diskFile(ZRKlineType::Min1);
-        ASSERT_TRUE(file.has_value());
-        EXPECT_EQ(file->header.power, kPower);
-        for (const ZRKlineItem &bar : bars->list + file->bars)
-            ASSERT_NE(bar.time, foreign) << "a bar of the other scale was kept";
-        EXPECT_TRUE(log.contains("price scale changed code=hk00700 ktype=3 adjust=0 power=3 -> 4")) << log.dump();
+        expectReloadedAtItsScale(foreign, log);
     }
 }
 
@@ -645,16 +652,5 @@ TEST_F(KlinePumpTest, AHistoryAnswerOfAnotherPriceScaleReloadsTheSeries)
 
     ASSERT_TRUE(waitFor([&] { return klineRequests().size() >= 2; }, kWaitMs)) << log.dump();
     EXPECT_EQ(klineRequests().at(1).value(QStringLiteral("num")).toInt(), 500);
-    std::optional<ZRKlineData> bars;
-    ASSERT_TRUE(waitFor([&] {
-        bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
-        return bars && bars->list.size() == 500;
-    }, kWaitMs));
-    EXPECT_EQ(bars->power, kPower);
-    const auto file = diskFile(ZRKlineType::Min1);
-    ASSERT_TRUE(file.has_value());
-    EXPECT_EQ(file->header.power, kPower);
-    for (const ZRKlineItem &bar : bars->list + file->bars)
-        ASSERT_NE(bar.time, foreign) << "a bar of the other scale was kept";
-    EXPECT_TRUE(log.contains("price scale changed code=hk00700 ktype=3 adjust=0 power=3 -> 4")) << log.dump();
+    expectReloadedAtItsScale(foreign, log);
 }
