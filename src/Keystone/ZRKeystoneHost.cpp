@@ -1,5 +1,6 @@
 #include "Keystone/ZRKeystoneHost.h"
 
+#include "Keystone/Demo/ZRDemoRunner.h"
 #include "Keystone/ZRAppForegroundNotifier.h"
 #include "Keystone/ZRKeystoneLogin.h"
 #include "Keystone/ZRMainWindow.h"
@@ -123,6 +124,18 @@ int ZRKeystoneHost::run()
         ZRAppForegroundNotifier foreground;
         // Feedback records become toasts of this window unless their own host takes them.
         CZRToastManager::instance().registerWindow(&window, true);
+
+        // A developer window of a screen whose place in the window comes later.
+        QString demoError;
+        std::unique_ptr<ZRDemoRunner> demo = ZRDemoRunner::fromArguments(QCoreApplication::arguments(), &demoError);
+        if (!demoError.isEmpty()) {
+            std::fprintf(stderr, "[Keystone] %s\n", demoError.toUtf8().constData());
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
+        }
+        if (demo) {
+            QObject::connect(demo.get(), &ZRDemoRunner::finished, qApp, [](int status) { QCoreApplication::exit(status); });
+            demo->startAtLoginReady();
+        }
 
         // Lets an unattended run (tests, smoke checks) end by itself.
         bool timed = false;

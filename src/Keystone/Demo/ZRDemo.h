@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Keystone/KeystoneGlobal.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// A developer window for a screen whose place in the main window comes
+// later. `--demo=NAME` opens it once the login start-up is done, over the
+// client's real services; `--screenshots=DIR` walks its states in the light
+// and the dark skin, saving one picture per state and skin, then quits.
+class KEYSTONE_EXPORT ZRDemo
+{
+public:
+    struct State
+    {
+        // Part of the picture's file name: "<demo>-<state>-<skin>.png".
+        QString name;
+        // Brings the window to the state; may start requests.
+        std::function<void()> enter;
+        // Polled after enter until true or the wait ends; null: at once.
+        std::function<bool()> reached;
+        int timeoutMs = 20000;
+        // The picture of the state; null: the window with the popups over it.
+        std::function<QImage()> capture;
+    };
+
+    virtual ~ZRDemo() = default;
+
+    // The window, made once the services are logged in; the runner owns it.
+    // `arguments` are the client's command line.
+    virtual QWidget *createWindow(const QStringList &arguments) = 0;
+    // The states the screenshot walk visits, in order, once per skin.
+    virtual QList<State> states() = 0;
+};

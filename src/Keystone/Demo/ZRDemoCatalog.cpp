@@ -1,0 +1,35 @@
+#include "Keystone/Demo/ZRDemoCatalog.h"
+
+#include "Keystone/Demo/ZRDemo.h"
+
+namespace {
+
+struct DemoEntry
+{
+    const char *name;
+    std::unique_ptr<ZRDemo> (*create)();
+};
+
+// One row per demo, each made by its own source in this folder.
+constexpr DemoEntry kDemos[] = {
+    {"", nullptr},
+};
+
+} // namespace
+
+std::unique_ptr<ZRDemo> zrCreateDemo(const QString &name)
+{
+    for (const DemoEntry &entry : kDemos)
+        if (entry.create && name == QLatin1String(entry.name))
+            return entry.create();
+    return nullptr;
+}
+
+QStringList zrDemoNames()
+{
+    QStringList names;
+    for (const DemoEntry &entry : kDemos)
+        if (entry.create)
+            names.append(QString::fromLatin1(entry.name));
+    return names;
+}
