@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ZRUIKit/ZRUIKitGlobal.h"
+
+#include <QWidget>
+
+#include <functional>
+
+// One rounded field of the order form: an outline (greyed and filled while
+// disabled), a shaded strip under its trailing button cells, and an optional
+// click handler that a left release inside the enabled box runs.
+class ZRUIKIT_EXPORT ZROrderFieldBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ZROrderFieldBox(QWidget *parent = nullptr);
+    ~ZROrderFieldBox() override;
+
+    void setClickHandler(std::function<void()> handler);
+    // The width of the button cells at the right end.
+    void setTrailingWidth(int width);
+    int trailingWidth() const { return m_trailingWidth; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::function<void()> m_clickHandler;
+    int m_trailingWidth = 0;
+};
