@@ -40,7 +40,11 @@ void CZROrderActionButton::paintEvent(QPaintEvent *)
     painter.setBrush(zrColorOf(fillToken()));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
 
-    const QColor textColor = zrColorOf(QStringLiteral("ct-text-anti"));
+    // The block tokens are tints in these skins: the caption takes the side's
+    // text colour so it stays readable on them.
+    const QColor textColor =
+        zrColorOf(isEnabled() ? QString::fromLatin1(ZRTrendColor::colorTokenOf(zrOrderSideTrend(m_sellMode)))
+                              : QStringLiteral("ct-text-anti"));
     painter.setPen(textColor);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());

@@ -6,7 +6,8 @@
 
 // The order ticket's submit button: a rounded block in the trend colour of
 // the order's side (up for a buy, down for a sell, so it follows the user's
-// red-up or green-up scheme), greyed while disabled, with a centred caption.
+// red-up or green-up scheme), greyed while disabled, with a centred caption
+// in the side's text colour.
 // Repaints by itself when the trend scheme changes.
 class ZRUIKIT_EXPORT CZROrderActionButton : public QAbstractButton
 {

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QtMath>
 #include <QPainter>
 
 namespace {
@@ -23,7 +24,8 @@ QFont zrFeeTagFont(const QFont &base)
 
 int zrFeeTagWidth(const QFont &base, const QString &text)
 {
-    return QFontMetrics(zrFeeTagFont(base)).horizontalAdvance(text) + 2 * kFeeTagPadding;
+    // Rounded up: a tag exactly this wide shows its text without an ellipsis.
+    return qCeil(QFontMetricsF(zrFeeTagFont(base)).horizontalAdvance(text)) + 2 * kFeeTagPadding;
 }
 
 void zrPaintFeeTag(QPainter *painter, const QRect &rect, const QFont &base, const QString &text)

@@ -358,7 +358,9 @@ void ZROrderConfirmView::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(zrColorOf(d->submitting ? QStringLiteral("ct-block-tertiary") : QStringLiteral("ct-block-reverse")));
     painter.drawRoundedRect(QRectF(confirm), 8, 8);
-    painter.setPen(d->submitting ? disabledText : zrColorOf(QStringLiteral("ct-special-neutral-btn-text")));
+    // The reverse block takes the reverse text colour; the neutral button's text
+    // token matches the block itself in these skins.
+    painter.setPen(d->submitting ? disabledText : zrColorOf(QStringLiteral("ct-text-anti")));
     drawConfirmText(painter, confirm, IZRLang::tr(d->submitting ? 60248 : 60156), true);
 }
 
