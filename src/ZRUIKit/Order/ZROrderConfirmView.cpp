@@ -57,6 +57,8 @@ struct ZROrderConfirmView::Private
     QString total;
     Direction direction = kBuy;
     bool submitting = false;
+    // Both buttons' width, measured when the texts or the font change.
+    int buttonWidth = kConfirmButtonMinWidth;
 };
 
 ZROrderConfirmView::ZROrderConfirmView(QWidget *parent)
@@ -220,6 +222,11 @@ int ZROrderConfirmView::sessionShift() const
 
 int ZROrderConfirmView::buttonWidth() const
 {
+    return d->buttonWidth;
+}
+
+int ZROrderConfirmView::measureButtonWidth() const
+{
     const QFontMetrics metrics(confirmFont(font(), 12, QFont::DemiBold));
     int widest = 0;
     for (const unsigned int id : {60021u, 60156u, 60248u})
@@ -261,6 +268,7 @@ QSize ZROrderConfirmView::minimumSizeHint() const
 
 void ZROrderConfirmView::relayout()
 {
+    d->buttonWidth = measureButtonWidth();
     d->skipNotice->setFont(confirmFont(font(), 12, QFont::Normal));
     const int textWidth = QFontMetrics(d->skipNotice->font()).horizontalAdvance(d->skipNotice->text());
     d->skipNotice->setGeometry(16, height() - 40, textWidth + 20, 16);

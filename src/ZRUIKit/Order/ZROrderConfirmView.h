@@ -79,6 +79,7 @@ private:
     void retranslate();
     void relayout();
     int buttonWidth() const;
+    int measureButtonWidth() const;
     int sessionShift() const;
     void setShownText(QString &field, const QString &text);
 

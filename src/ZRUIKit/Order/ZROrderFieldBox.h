@@ -2,6 +2,7 @@
 
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -26,6 +27,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QPixmap frameFor(const QColor &border, const QColor &fill, const QColor &trailing) const;
+
     std::function<void()> m_clickHandler;
     int m_trailingWidth = 0;
+    // The antialiased frame is drawn once per size, state and colours: the
+    // form repaints on every quote.
+    mutable QPixmap m_frame;
+    mutable quint64 m_frameKey = 0;
 };
