@@ -5,9 +5,6 @@
 // texts. Paint: the hand-painted confirmation at 520 × 411 against a
 // QFormLayout of QLabels with the same texts, both through QWidget::render.
 #include "ZRBaseBiz/Lang/IZRLang.h"
-#include "ZRCore/Config/IZRConfig.h"
-#include "ZRCore/Message/IZRMessageDispatch.h"
-#include "ZRStdUI/Theme/ZRThemeManager.h"
 #include "ZRUIKit/Order/ZROrderConfirmView.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 
@@ -17,42 +14,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
 #include "ZRBenchPair.h"
+#include "ZRBenchSkinSession.h"
 
 namespace {
 
 constexpr int kQuoteUpdates = 50;
 constexpr int kConfirmPaints = 50;
-
-// The shipped skins and language packs, as the client finds them.
-struct OrderBenchSession
-{
-    OrderBenchSession()
-    {
-        m_cwd = QDir::currentPath();
-        QDir::setCurrent(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
-        IZRConfig::init(m_config.path().toStdString());
-        IZRMessageDispatch::init();
-        ZRThemeManager::instance().init();
-        IZRLang::init("Languages");
-    }
-    ~OrderBenchSession()
-    {
-        IZRLang::unInit();
-        ZRThemeManager::instance().unInit();
-        IZRMessageDispatch::unInit();
-        IZRConfig::unInit();
-        qApp->setStyleSheet(QString());
-        QDir::setCurrent(m_cwd);
-    }
-    QTemporaryDir m_config;
-    QString m_cwd;
-};
 
 // The texts of one quote tick: the price moves a tick at a time.
 struct QuoteTexts
@@ -84,7 +56,7 @@ QuoteTexts quoteTexts(int tick)
 
 void BM_OrderFormQuoteUpdateVersusFormLayout(benchmark::State &state)
 {
-    OrderBenchSession session;
+    zrbench::SkinSession session(true);
     ZROrderPanelView view;
     view.show();
 
@@ -151,7 +123,7 @@ BENCHMARK(BM_OrderFormQuoteUpdateVersusFormLayout)->UseManualTime()->Unit(benchm
 
 void BM_OrderConfirmPaintVersusFormLayout(benchmark::State &state)
 {
-    OrderBenchSession session;
+    zrbench::SkinSession session(true);
     ZROrderConfirmView view;
     const QList<std::pair<QString, QString>> rows = {
         {IZRLang::tr(60170), IZRLang::tr(60094)},

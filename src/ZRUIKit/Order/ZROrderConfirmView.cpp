@@ -268,6 +268,8 @@ QSize ZROrderConfirmView::minimumSizeHint() const
 
 void ZROrderConfirmView::relayout()
 {
+    if (!d->skipNotice)
+        return;
     d->buttonWidth = measureButtonWidth();
     d->skipNotice->setFont(confirmFont(font(), 12, QFont::Normal));
     const int textWidth = QFontMetrics(d->skipNotice->font()).horizontalAdvance(d->skipNotice->text());

@@ -157,6 +157,10 @@ ZROrderPanelView::ZROrderPanelView(QWidget *parent)
 ZROrderPanelView::~ZROrderPanelView()
 {
     IZRMessageDispatch::unBind(this);
+    // The children outlive the record: a focused edit still reports its
+    // focus-out while the base class deletes it.
+    for (QObject *child : findChildren<QObject *>())
+        child->removeEventFilter(this);
 }
 
 void ZROrderPanelView::buildTree()

@@ -180,3 +180,19 @@ TEST_F(OrderViewFixture, SmallSettersAndSignals)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderViewFixture, DestroyedWhileAnEditHasFocus)
+{
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(zrtest::waitFor([&] { return host->isActiveWindow(); }));
+    view->setPriceText(QStringLiteral("007"));
+    view->focusPriceInput();
+    ASSERT_TRUE(priceEdit()->hasFocus());
+    // The edit's last focus-out comes while the form is being torn down.
+    host.reset();
+    SUCCEED();
+}
+
+} // namespace
