@@ -1,9 +1,7 @@
 // A theme switch with 2 000 themed controls alive against Qt's own cost of the
 // same two application style sheets over as many plain widgets; and icon
 // drawing through the renderer (cached raster, vector) against QSvgRenderer.
-#include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Log/zr_log.h"
-#include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
@@ -15,7 +13,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
@@ -23,9 +20,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "ZRBenchSkinSession.h"
 
 #include <map>
 #include <memory>
@@ -70,29 +68,6 @@ private:
     zr::zr_log *m_previous;
     std::mutex m_mutex;
     QString m_last;
-};
-
-// The shipped skins, as the programs find them.
-struct ThemeSession
-{
-    ThemeSession()
-    {
-        m_cwd = QDir::currentPath();
-        QDir::setCurrent(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
-        IZRConfig::init(m_config.path().toStdString());
-        IZRMessageDispatch::init();
-        ZRThemeManager::instance().init();
-    }
-    ~ThemeSession()
-    {
-        ZRThemeManager::instance().unInit();
-        IZRMessageDispatch::unInit();
-        IZRConfig::unInit();
-        qApp->setStyleSheet(QString());
-        QDir::setCurrent(m_cwd);
-    }
-    QTemporaryDir m_config;
-    QString m_cwd;
 };
 
 // A shown window of kWidgets controls made by make(i), 40 to a row.
@@ -150,7 +125,7 @@ std::unique_ptr<QWidget> plainWindow()
 
 void BM_ThemeSwitchVersusBareStyleSheets(benchmark::State &state)
 {
-    ThemeSession session;
+    zrbench::SkinSession session;
     SwitchCostLog costLog;
     const QString css = *ZRQssTranslator::translateFile(ZRUiResUrlTranslator::instance().qssUrl(QStringLiteral("app.css")),
                                                         QString());
@@ -196,7 +171,7 @@ BENCHMARK(BM_ThemeSwitchVersusBareStyleSheets)->UseManualTime()->Iterations(5)->
 // same file into the same rectangle.
 void iconBenchmark(benchmark::State &state, double x)
 {
-    ThemeSession session;
+    zrbench::SkinSession session;
     const QString path = ZRUiResUrlTranslator::instance().imageUrl(QStringLiteral("btn_checkbox_selected_16.svg"));
     ZRSvgIconRenderer renderer;
     renderer.add(path, FSvgIconSize::Size16);

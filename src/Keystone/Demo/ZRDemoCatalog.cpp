@@ -1,6 +1,7 @@
 #include "Keystone/Demo/ZRDemoCatalog.h"
 
 #include "Keystone/Demo/ZRDemo.h"
+#include "Keystone/Demo/ZROrderFormDemo.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ struct DemoEntry
 
 // One row per demo, each made by its own source in this folder.
 constexpr DemoEntry kDemos[] = {
-    {"", nullptr},
+    {"order-form", [] { return std::unique_ptr<ZRDemo>(std::make_unique<ZROrderFormDemo>()); }},
 };
 
 } // namespace

@@ -1,0 +1,390 @@
+#include "ZRUIKit/Order/ZROrderConfirmView.h"
+
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRStdUI/StdUI/ZRCheckBox.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+#include "ZRUIKit/Order/ZROrderSideTrend.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kConfirmButtonHeight = 28;
+constexpr int kConfirmButtonPadding = 24;
+constexpr int kConfirmButtonMinWidth = 64;
+constexpr int kConfirmLabelX = 24;
+constexpr int kConfirmLabelWidth = 200;
+constexpr int kConfirmValueX = 232;
+constexpr int kConfirmValueWidth = 270;
+constexpr int kConfirmRowHeight = 20;
+
+QFont confirmFont(const QFont &base, int pixelSize, QFont::Weight weight)
+{
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+// Elided at the right, vertically centred; nothing for an empty text or rect.
+void drawConfirmText(QPainter &painter, const QRect &rect, const QString &text, bool centred = false)
+{
+    if (text.isEmpty() || rect.width() <= 0)
+        return;
+    const QFontMetrics metrics(painter.font());
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+    const int baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+    const int x = centred ? rect.left() + (rect.width() - metrics.horizontalAdvance(shown)) / 2 : rect.left();
+    painter.drawText(QPoint(x, baseline), shown);
+}
+
+} // namespace
+
+struct ZROrderConfirmView::Private
+{
+    ZRCheckBox *skipNotice = nullptr;
+    QString security;
+    QString account;
+    QString type;
+    QString price;
+    QString quantity;
+    QString period;
+    QString session;
+    QString total;
+    Direction direction = kBuy;
+    bool submitting = false;
+    // Both buttons' width, measured when the texts or the font change.
+    int buttonWidth = kConfirmButtonMinWidth;
+};
+
+ZROrderConfirmView::ZROrderConfirmView(QWidget *parent)
+    : QWidget(parent)
+    , d(std::make_unique<Private>())
+{
+    setObjectName(QStringLiteral("zrOrderConfirmView"));
+    setFixedSize(kWidth, kHeight);
+    d->skipNotice = new ZRCheckBox(this);
+    d->skipNotice->setObjectName(QStringLiteral("zrOrderConfirmSkipNotice"));
+    connect(d->skipNotice, &QAbstractButton::toggled, this, &ZROrderConfirmView::skipNoticeToggled);
+    IZRMessageDispatch::bind(kZRMsg_TrendColorChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { update(); },
+                             this);
+    IZRMessageDispatch::bind(kZRMsg_LanguageChanged,
+                             [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
+    retranslate();
+}
+
+ZROrderConfirmView::~ZROrderConfirmView()
+{
+    IZRMessageDispatch::unBind(this);
+}
+
+void ZROrderConfirmView::retranslate()
+{
+    d->skipNotice->setText(IZRLang::tr(60211));
+    relayout();
+    update();
+}
+
+void ZROrderConfirmView::setShownText(QString &field, const QString &text)
+{
+    field = text;
+    update();
+}
+
+void ZROrderConfirmView::setSecurityText(const QString &text)
+{
+    setShownText(d->security, text);
+}
+
+void ZROrderConfirmView::setAccountValue(const QString &text)
+{
+    setShownText(d->account, text);
+}
+
+void ZROrderConfirmView::setTypeValue(const QString &text)
+{
+    setShownText(d->type, text);
+}
+
+void ZROrderConfirmView::setPriceValue(const QString &text)
+{
+    setShownText(d->price, text);
+}
+
+void ZROrderConfirmView::setQuantityValue(const QString &text)
+{
+    setShownText(d->quantity, text);
+}
+
+void ZROrderConfirmView::setPeriodValue(const QString &text)
+{
+    setShownText(d->period, text);
+}
+
+void ZROrderConfirmView::setTotalValue(const QString &text)
+{
+    setShownText(d->total, text);
+}
+
+void ZROrderConfirmView::setDirection(Direction direction)
+{
+    d->direction = direction;
+    update();
+}
+
+void ZROrderConfirmView::setSessionValue(const QString &text)
+{
+    d->session = text;
+    setFixedHeight(kHeight + sessionShift());
+    relayout();
+    updateGeometry();
+    update();
+}
+
+QString ZROrderConfirmView::securityText() const
+{
+    return d->security;
+}
+
+QString ZROrderConfirmView::accountValue() const
+{
+    return d->account;
+}
+
+QString ZROrderConfirmView::typeValue() const
+{
+    return d->type;
+}
+
+QString ZROrderConfirmView::priceValue() const
+{
+    return d->price;
+}
+
+QString ZROrderConfirmView::quantityValue() const
+{
+    return d->quantity;
+}
+
+QString ZROrderConfirmView::periodValue() const
+{
+    return d->period;
+}
+
+QString ZROrderConfirmView::sessionValue() const
+{
+    return d->session;
+}
+
+QString ZROrderConfirmView::totalValue() const
+{
+    return d->total;
+}
+
+ZROrderConfirmView::Direction ZROrderConfirmView::direction() const
+{
+    return d->direction;
+}
+
+void ZROrderConfirmView::setSkipNotice(bool skip)
+{
+    if (skip == d->skipNotice->isChecked())
+        return;
+    const QSignalBlocker blocker(d->skipNotice);
+    d->skipNotice->setChecked(skip);
+}
+
+bool ZROrderConfirmView::skipNotice() const
+{
+    return d->skipNotice->isChecked();
+}
+
+void ZROrderConfirmView::setSubmitting(bool submitting)
+{
+    d->submitting = submitting;
+    d->skipNotice->setEnabled(!submitting);
+    update();
+}
+
+bool ZROrderConfirmView::isSubmitting() const
+{
+    return d->submitting;
+}
+
+int ZROrderConfirmView::sessionShift() const
+{
+    return d->session.isEmpty() ? 0 : kSessionRowHeight;
+}
+
+int ZROrderConfirmView::buttonWidth() const
+{
+    return d->buttonWidth;
+}
+
+int ZROrderConfirmView::measureButtonWidth() const
+{
+    const QFontMetrics metrics(confirmFont(font(), 12, QFont::DemiBold));
+    int widest = 0;
+    for (const unsigned int id : {60021u, 60156u, 60248u})
+        widest = qMax(widest, metrics.horizontalAdvance(IZRLang::tr(id)));
+    return qMax(widest + kConfirmButtonPadding, kConfirmButtonMinWidth);
+}
+
+QRect ZROrderConfirmView::confirmButtonRect() const
+{
+    const int w = buttonWidth();
+    return QRect(width() - w - 16, height() - 46, w, kConfirmButtonHeight);
+}
+
+QRect ZROrderConfirmView::cancelButtonRect() const
+{
+    const QRect confirm = confirmButtonRect();
+    return QRect(confirm.x() - confirm.width() - 8, confirm.y(), confirm.width(), kConfirmButtonHeight);
+}
+
+QRect ZROrderConfirmView::checkBoxRect() const
+{
+    return QRect(16, height() - 40, 16, 16);
+}
+
+int ZROrderConfirmView::checkTextLeft() const
+{
+    return 36;
+}
+
+QSize ZROrderConfirmView::sizeHint() const
+{
+    return QSize(kWidth, height());
+}
+
+QSize ZROrderConfirmView::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void ZROrderConfirmView::relayout()
+{
+    if (!d->skipNotice)
+        return;
+    d->buttonWidth = measureButtonWidth();
+    d->skipNotice->setFont(confirmFont(font(), 12, QFont::Normal));
+    const int textWidth = QFontMetrics(d->skipNotice->font()).horizontalAdvance(d->skipNotice->text());
+    d->skipNotice->setGeometry(16, height() - 40, textWidth + 20, 16);
+}
+
+void ZROrderConfirmView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || d->submitting) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    if (confirmButtonRect().contains(at))
+        Q_EMIT confirmed();
+    else if (cancelButtonRect().contains(at))
+        Q_EMIT cancelled();
+}
+
+void ZROrderConfirmView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), zrColorOf(QStringLiteral("ct-block-prominent")));
+
+    const QFont titleFont = confirmFont(font(), 16, QFont::DemiBold);
+    const QFont labelFont = confirmFont(font(), 14, QFont::Normal);
+    const QFont valueFont = confirmFont(font(), 14, QFont::DemiBold);
+    const QColor labelColor = zrColorOf(QStringLiteral("ct-text-h2"));
+    const QColor valueColor = zrColorOf(QStringLiteral("ct-text-h1"));
+    const QColor lineColor = zrColorOf(QStringLiteral("ct-line-separator"));
+    const int s = sessionShift();
+    const EnZRTrend trend = zrOrderSideTrend(d->direction == kSell);
+
+    painter.setFont(titleFont);
+    painter.setPen(valueColor);
+    drawConfirmText(painter, QRect(16, 16, 488, 22), d->security);
+
+    // The direction box: a strip in the side's colour under rounded top corners.
+    QPainterPath strip;
+    const QRectF stripRect(17, 49, 486, 32);
+    strip.moveTo(stripRect.left(), stripRect.bottom());
+    strip.lineTo(stripRect.left(), stripRect.top() + 3);
+    strip.quadTo(stripRect.topLeft(), QPointF(stripRect.left() + 3, stripRect.top()));
+    strip.lineTo(stripRect.right() - 3, stripRect.top());
+    strip.quadTo(stripRect.topRight(), QPointF(stripRect.right(), stripRect.top() + 3));
+    strip.lineTo(stripRect.bottomRight());
+    strip.closeSubpath();
+    painter.fillPath(strip, zrColorOf(QLatin1String(ZRTrendColor::gradientTokenOf(trend, 20))));
+    painter.setPen(QPen(lineColor, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(16, 48, 488, 128 + s).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+
+    struct ConfirmRow
+    {
+        int y;
+        unsigned int label;
+        QString value;
+        const QFont *font;
+        QColor color;
+    };
+    QList<ConfirmRow> rows;
+    rows.append({54, 60170, IZRLang::tr(d->direction == kSell ? 60095 : 60094), &valueFont, ZRTrendColor::colorOf(trend)});
+    rows.append({86, 60143, d->type, &valueFont, valueColor});
+    if (s > 0)
+        rows.append({118, 60142, d->session, &valueFont, valueColor});
+    rows.append({118 + s, 60144, d->price, &valueFont, valueColor});
+    rows.append({150 + s, 60145, d->quantity, &valueFont, valueColor});
+    rows.append({192 + s, 60179, d->period, &labelFont, valueColor});
+    rows.append({224 + s, 60253, d->account, &labelFont, valueColor});
+    rows.append({276 + s, 60197, d->total, &valueFont, valueColor});
+    for (const ConfirmRow &row : rows) {
+        painter.setFont(labelFont);
+        painter.setPen(labelColor);
+        drawConfirmText(painter, QRect(kConfirmLabelX, row.y, kConfirmLabelWidth, kConfirmRowHeight),
+                        IZRLang::tr(row.label));
+        painter.setFont(*row.font);
+        painter.setPen(row.color);
+        drawConfirmText(painter, QRect(kConfirmValueX, row.y, kConfirmValueWidth, kConfirmRowHeight), row.value);
+    }
+    painter.setPen(QPen(lineColor, 1));
+    painter.drawLine(QPointF(24, 260 + s + 0.5), QPointF(495, 260 + s + 0.5));
+    painter.drawLine(QPointF(0, height() - 64 + 0.5), QPointF(width(), height() - 64 + 0.5));
+
+    const QFont buttonFont = confirmFont(font(), 12, QFont::DemiBold);
+    const QColor disabledText = zrColorOf(QStringLiteral("ct-text-disable"));
+    painter.setFont(buttonFont);
+    const QRect cancel = cancelButtonRect();
+    painter.setPen(QPen(zrColorOf(QStringLiteral("ct-line-input")), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(cancel).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.setPen(d->submitting ? disabledText : valueColor);
+    drawConfirmText(painter, cancel, IZRLang::tr(60021), true);
+
+    const QRect confirm = confirmButtonRect();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(zrColorOf(d->submitting ? QStringLiteral("ct-block-tertiary") : QStringLiteral("ct-block-reverse")));
+    painter.drawRoundedRect(QRectF(confirm), 8, 8);
+    // The reverse block takes the reverse text colour; the neutral button's text
+    // token matches the block itself in these skins.
+    painter.setPen(d->submitting ? disabledText : zrColorOf(QStringLiteral("ct-text-anti")));
+    drawConfirmText(painter, confirm, IZRLang::tr(d->submitting ? 60248 : 60156), true);
+}
+
+void ZROrderConfirmView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void ZROrderConfirmView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        relayout();
+        update();
+    }
+}
