@@ -1,6 +1,7 @@
 #include "Keystone/Demo/ZRDemoCatalog.h"
 
 #include "Keystone/Demo/ZRDemo.h"
+#include "Keystone/Demo/ZRTradeVocabularyDemo.h"
 
 namespace {
 
@@ -10,9 +11,15 @@ struct DemoEntry
     std::unique_ptr<ZRDemo> (*create)();
 };
 
+template<typename Demo>
+std::unique_ptr<ZRDemo> makeDemo()
+{
+    return std::make_unique<Demo>();
+}
+
 // One row per demo, each made by its own source in this folder.
 constexpr DemoEntry kDemos[] = {
-    {"", nullptr},
+    {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
 };
 
 } // namespace
