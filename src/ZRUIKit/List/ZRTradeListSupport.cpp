@@ -111,72 +111,68 @@ bool parseDecimal(const std::string &value, bool &negative, std::string &integer
     return true;
 }
 
-std::string formatNumber(const std::string &value, bool showPlus, int decimals)
+} // namespace ZRTradeListSupport
+
+namespace {
+
+// Up to five decimals, trailing zeros dropped.
+void tradeListFiveDecimals(std::string &fraction)
 {
-    if (decimals < 0)
-        return ZRBizUtils::formatAmount(value, showPlus, kTradeListDash);
+    fraction = ZRTradeListSupport::trimFraction(fraction, 5);
+}
+
+// The value's digits with its fraction shaped by `shape`: a sign only before
+// what shows as non-zero ("+" with showPlus), the integer part grouped
+// without leading zeros, the point only before a fraction. "--" when the
+// text does not read.
+template<typename Shape>
+std::string tradeListFormat(const std::string &value, bool showPlus, Shape shape)
+{
     bool negative = false;
     std::string integerDigits;
     std::string fraction;
-    if (!parseDecimal(value, negative, integerDigits, fraction))
+    if (!ZRTradeListSupport::parseDecimal(value, negative, integerDigits, fraction))
         return kTradeListDash;
-    fraction.resize(size_t(decimals), '0');
+    shape(fraction);
     const std::string_view whole = tradeListSignificant(integerDigits);
     const bool nonZero = whole != "0" || tradeListHasNonZeroDigit(fraction);
     std::string out;
-    out.reserve(whole.size() + whole.size() / 3 + fraction.size() + 2);
+    out.reserve(whole.size() + whole.size() / 3 + fraction.size() + 3);
     if (nonZero && negative)
         out.push_back('-');
     else if (nonZero && showPlus)
         out.push_back('+');
     tradeListAppendGrouped(out, whole);
-    if (decimals > 0) {
+    if (!fraction.empty()) {
         out.push_back('.');
         out += fraction;
     }
     return out;
+}
+
+} // namespace
+
+namespace ZRTradeListSupport {
+
+std::string formatNumber(const std::string &value, bool showPlus, int decimals)
+{
+    if (decimals < 0)
+        return ZRBizUtils::formatAmount(value, showPlus, kTradeListDash);
+    return tradeListFormat(value, showPlus, [decimals](std::string &fraction) {
+        fraction.resize(size_t(decimals), '0');
+    });
 }
 
 std::string formatQuantity(const std::string &value)
 {
-    bool negative = false;
-    std::string integerDigits;
-    std::string fraction;
-    if (!parseDecimal(value, negative, integerDigits, fraction))
-        return kTradeListDash;
-    fraction = trimFraction(fraction, 5);
-    const std::string_view whole = tradeListSignificant(integerDigits);
-    std::string out;
-    out.reserve(whole.size() + whole.size() / 3 + fraction.size() + 2);
-    if (negative && (whole != "0" || !fraction.empty()))
-        out.push_back('-');
-    tradeListAppendGrouped(out, whole);
-    if (!fraction.empty()) {
-        out.push_back('.');
-        out += fraction;
-    }
-    return out;
+    return tradeListFormat(value, false, tradeListFiveDecimals);
 }
 
 std::string formatSignedNumber(const std::string &value)
 {
-    bool negative = false;
-    std::string integerDigits;
-    std::string fraction;
-    if (!parseDecimal(value, negative, integerDigits, fraction))
-        return kTradeListDash;
-    fraction = trimFraction(fraction, 5);
-    const std::string_view whole = tradeListSignificant(integerDigits);
-    std::string out;
-    out.reserve(whole.size() + whole.size() / 3 + fraction.size() + 3);
-    if (whole != "0" || !fraction.empty())
-        out.push_back(negative ? '-' : '+');
-    tradeListAppendGrouped(out, whole);
-    if (!fraction.empty()) {
-        out.push_back('.');
-        out += fraction;
-    }
-    out.push_back('%');
+    std::string out = tradeListFormat(value, true, tradeListFiveDecimals);
+    if (out != kTradeListDash)
+        out.push_back('%');
     return out;
 }
 
