@@ -2,6 +2,10 @@
 
 #include "ZRBizData/Trade/Model/ZROrder.h"
 
+#include <QDir>
+#include <QSet>
+#include <QSvgRenderer>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -272,4 +276,23 @@ TEST(OrderDisplayTexts, SharedConstantTexts)
     EXPECT_EQ(kZREllipsisText.at(0), QChar(0x2026));
     EXPECT_EQ(kZRMissingValueText, QStringLiteral("--"));
     EXPECT_EQ(kZRMinusText, QStringLiteral("-"));
+}
+
+// Every status icon the texts name ships with the skins and draws.
+TEST(OrderDisplayTexts, StatusIconsShip)
+{
+    const QDir images(QStringLiteral(ZR_TEST_SOURCE_DIR "/../resources/skins/common/image"));
+    QSet<QString> names;
+    for (int status = -1; status <= 110; ++status) {
+        names << zrOrderStatusIconName(status) << zrWealthOrderStatusIconName(status);
+        // A token without an icon would colour nothing.
+        EXPECT_TRUE(zrOrderStatusIconToken(status).isEmpty() || !zrOrderStatusIconName(status).isEmpty()) << status;
+    }
+    names.remove(QString());
+    EXPECT_EQ(names.size(), 5);
+    for (const QString &name : names) {
+        const QSvgRenderer svg(images.filePath(name));
+        EXPECT_TRUE(svg.isValid()) << name.toStdString();
+        EXPECT_EQ(svg.defaultSize(), QSize(16, 16)) << name.toStdString();
+    }
 }
