@@ -300,13 +300,13 @@ void ZRTradeVocabularyWindow::reload()
 {
     QList<ZRTableColumn> columns;
     for (int c = 0; c < int(std::size(kVocabularyColumns)); ++c) {
-        const VocabularyColumn &spec = kVocabularyColumns[c];
+        const VocabularyColumn &entry = kVocabularyColumns[c];
         ZRTableColumn column;
         column.column = c;
-        column.title = IZRLang::tr(spec.titleId);
-        column.width = m_table->columnWidth(c) > 0 ? m_table->columnWidth(c) : spec.width;
+        column.title = IZRLang::tr(entry.titleId);
+        column.width = m_table->columnWidth(c) > 0 ? m_table->columnWidth(c) : entry.width;
         column.resizeMode = 0;
-        column.alignment = (spec.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        column.alignment = (entry.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         column.delegate = m_renderer;
         columns.append(column);
     }
