@@ -39,7 +39,6 @@ public:
     ~ZRTradeVocabularyWindow() override;
 
     ZRButton *button(Button which) const;
-    ZRTableView *table() const { return m_table; }
     int rowCount() const;
     // Back to no filter, the menus closed.
     void resetFilters();
