@@ -2,6 +2,7 @@
 
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
+#include "Keystone/Demo/ZRTradeVocabularyDemo.h"
 
 namespace {
 
@@ -11,9 +12,16 @@ struct DemoEntry
     std::unique_ptr<ZRDemo> (*create)();
 };
 
+template<typename Demo>
+std::unique_ptr<ZRDemo> makeDemo()
+{
+    return std::make_unique<Demo>();
+}
+
 // One row per demo, each made by its own source in this folder.
 constexpr DemoEntry kDemos[] = {
-    {"order-form", [] { return std::unique_ptr<ZRDemo>(std::make_unique<ZROrderFormDemo>()); }},
+    {"order-form", &makeDemo<ZROrderFormDemo>},
+    {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
 };
 
 } // namespace

@@ -37,15 +37,27 @@ void demoLine(const QString &text)
     std::fprintf(stderr, "[demo] %s\n", text.toUtf8().constData());
 }
 
-// The window with every other visible top-level widget over it (menus,
-// drop-downs, popups), each at its place on the screen.
+// A menu, drop-down, tool tip or popup of the demo (not another window of
+// the client, such as the main window behind it).
+bool isDemoPopup(const QWidget *top, const QWidget *window)
+{
+    const Qt::WindowType type = top->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip)
+        return true;
+    for (const QWidget *owner = top->parentWidget(); owner; owner = owner->parentWidget())
+        if (owner == window)
+            return true;
+    return false;
+}
+
+// The window with its visible popups over it, each at its place on the screen.
 QImage grabWithPopups(QWidget *window)
 {
     QImage image = window->grab().toImage();
     QPainter painter(&image);
     const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top == window || !top->isVisible())
+        if (top == window || !top->isVisible() || !isDemoPopup(top, window))
             continue;
         const QRect area(top->mapToGlobal(QPoint(0, 0)), top->size());
         if (!area.intersects(frame))

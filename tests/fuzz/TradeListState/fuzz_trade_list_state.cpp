@@ -1,0 +1,61 @@
+// Saved trade-list state over arbitrary JSON: whatever the object holds, the
+// state read from it lists every current column exactly once with a width of
+// 0 or more and a sort order of 0 or 1, and what is written from it reads
+// back the same.
+#include "ZRFuzzSupport.h"
+
+#include "ZRUIKit/List/ZRTradeListState.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace {
+
+const QList<ZRTradeListSupport::ColumnState> kFuzzColumns = {
+    {QStringLiteral("action"), true, 110}, {QStringLiteral("name"), true, 170},
+    {QStringLiteral("price"), true, 110},  {QStringLiteral("time"), false, 150},
+};
+
+bool sameState(const ZRTradeListSupport::ListState &a, const ZRTradeListSupport::ListState &b)
+{
+    if (a.search != b.search || a.sortKey != b.sortKey || a.sortOrder != b.sortOrder
+        || a.columns.size() != b.columns.size())
+        return false;
+    for (qsizetype i = 0; i < a.columns.size(); ++i) {
+        const ZRTradeListSupport::ColumnState &x = a.columns.at(i);
+        const ZRTradeListSupport::ColumnState &y = b.columns.at(i);
+        if (x.key != y.key || x.visible != y.visible || x.width != y.width)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(zrfuzz::bytes(data, size));
+    // A saved state is an object; an array stands for its columns.
+    QJsonObject object = document.object();
+    if (document.isArray())
+        object.insert(QStringLiteral("columns"), document.array());
+
+    const ZRTradeListSupport::ListState state = ZRTradeListSupport::readListState(object, kFuzzColumns);
+    ZR_FUZZ_CHECK(state.columns.size() == kFuzzColumns.size());
+    QSet<QString> keys;
+    for (const ZRTradeListSupport::ColumnState &column : state.columns) {
+        keys.insert(column.key);
+        ZR_FUZZ_CHECK(column.width >= 0);
+    }
+    for (const ZRTradeListSupport::ColumnState &column : kFuzzColumns)
+        ZR_FUZZ_CHECK(keys.contains(column.key));
+    ZR_FUZZ_CHECK(state.sortOrder == 0 || state.sortOrder == 1);
+    ZR_FUZZ_CHECK(state.sortOrder == 0 || !state.sortKey.isEmpty());
+
+    const QJsonObject written = ZRTradeListSupport::writeListState(state);
+    const ZRTradeListSupport::ListState again = ZRTradeListSupport::readListState(written, kFuzzColumns);
+    ZR_FUZZ_CHECK(sameState(state, again));
+    ZR_FUZZ_CHECK(ZRTradeListSupport::writeListState(again) == written);
+    return 0;
+}
