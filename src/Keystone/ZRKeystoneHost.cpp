@@ -103,6 +103,8 @@ int ZRKeystoneHost::run()
         return 1;
     }
     installFontFallbacks();
+    // The servers are settled before any module can send a request.
+    ZRKeystoneLogin::usePlatform(QCoreApplication::arguments());
     loadModules();
     startTracking();
     ZRImageManager::init(imageOptions());
@@ -114,7 +116,7 @@ int ZRKeystoneHost::run()
     {
         // Login state lives from the modules' start to their shut-down.
         ZRKeystoneLogin login([this](uint64_t userId) { notifyLogin(userId); }, [this] { notifyLogout(); });
-        login.start(QCoreApplication::arguments());
+        login.start();
 
         zrcursor::install();
         ZRMainWindow window;

@@ -4,10 +4,10 @@
 #include "ZRBaseBiz/Auth/IZRLoginService.h"
 #include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
-#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRCore/Network/ZRUrlPolicy.h"
 
 #include <QUrl>
 
@@ -81,7 +81,20 @@ QString ZRKeystoneLogin::platformPushUrl(const QStringList &arguments)
     return push.toString();
 }
 
-bool ZRKeystoneLogin::start(const QStringList &arguments)
+bool ZRKeystoneLogin::usePlatform(const QStringList &arguments)
+{
+    const QString platform = platformUrl(arguments);
+    if (platform.isEmpty())
+        return true;
+    const std::string base = platform.toStdString();
+    if (ZRServerConfig::instance().setCustomBaseUrls(base, base, platformPushUrl(arguments).toStdString(), base, base))
+        return true;
+    std::fprintf(stderr, "[Keystone] platform URL refused (https, or http on this machine only): %s\n",
+                 ZRUrlPolicy::schemeAndHost(base).c_str());
+    return false;
+}
+
+bool ZRKeystoneLogin::start()
 {
     m_service = CZRPluginCenter::createInterface<IZRLoginService>();
     if (!m_service) {
@@ -89,24 +102,9 @@ bool ZRKeystoneLogin::start(const QStringList &arguments)
         return false;
     }
     m_started = true;
-
-    const QString platform = platformUrl(arguments);
-    if (!platform.isEmpty()) {
-        const std::string push = platformPushUrl(arguments).toStdString();
-        const std::string base = platform.toStdString();
-        // Scheme and host only: the address may carry credentials or a query.
-        const QUrl shown(platform);
-        const std::string origin = QString(shown.scheme() + QStringLiteral("://") + shown.host()).toStdString();
-        if (ZRServerConfig::instance().setCustomBaseUrls(base, base, push, base, base)) {
-            ZRLOG_INFO(Core, "[host] servers: local test platform {}", origin);
-            // The modules checked the language packs with the built-in service
-            // when they started; the platform serves them too.
-            IZRLang::checkUpdate({});
-        } else {
-            std::fprintf(stderr, "[Keystone] platform URL refused (https, or http on this machine only): %s\n",
-                         origin.c_str());
-        }
-    }
+    const ZRServerConfig &servers = ZRServerConfig::instance();
+    if (servers.usesCustomBaseUrls())
+        ZRLOG_INFO(Core, "[host] servers: local test platform {}", ZRUrlPolicy::schemeAndHost(servers.ucBaseUrl()));
 
     IZRMessageDispatch::bind(kZRMsg_SessionKicked, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
         onSessionKicked();

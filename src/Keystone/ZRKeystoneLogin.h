@@ -28,8 +28,14 @@ public:
     ZRKeystoneLogin(Notify loggedIn, std::function<void()> loggedOut, QObject *parent = nullptr);
     ~ZRKeystoneLogin() override;
 
+    // Points every service at the platform the arguments name, if any. Call
+    // before the modules start, so that none of them reaches a built-in
+    // server first. False only for a named platform that was refused (the
+    // built-in servers stay; a line on standard error says why).
+    static bool usePlatform(const QStringList &arguments);
+
     // Call once the modules are started. False when no login service exists.
-    bool start(const QStringList &arguments);
+    bool start();
     bool isLoggedIn() const { return m_loggedIn; }
 
     // The platform address from "--platform-url=<url>" or, without it, from

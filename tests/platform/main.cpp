@@ -16,11 +16,15 @@
 // generated data for a few hk, us and cn securities, with a demo watch list
 // and tick-size tables ("/market/v1/quote/spread").
 // The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
+// The object storage serves the users' avatars ("/oss/v1/Download/?ossid=") and
+// the analytics collector takes event uploads ("/sa").
 // The WebSocket port carries the quote push service: it answers subscriptions
 // and pushes quotes, books, ticks, statuses and account events every 500 ms.
 // With --lang-packs it also serves the language packs ("/service-i18n.trade/i18n/v1/...").
+#include "platform/Analytics/ZRTestAnalyticsCollector.h"
 #include "platform/Lang/ZRTestLangService.h"
 #include "platform/Market/ZRTestMarketService.h"
+#include "platform/ObjectStorage/ZRTestObjectStorage.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
@@ -96,6 +100,9 @@ int main(int argc, char **argv)
     // "/cms/v1/AppUpgrade" offers a demo package, hosted under "/pkg/".
     ZRTestUpgradeService upgrade(http);
     upgrade.addDemoOffer();
+    ZRTestObjectStorage objects;
+    objects.attach(http);
+    ZRTestAnalyticsCollector collector(http);
     ZRTestPushServer push(ws);
     push.setGenerator(500);
     trade.setOrderListener([&push](qint64, const QJsonObject &order) {

@@ -15,6 +15,9 @@ constexpr std::string_view kProdKey =
     "MHYwEAYHKoZIzj0CAQYFK4EEACIDYgAESZvc+imvxExZSdYxo9F95zqOLJaVDkudoUZ/0RcqjxjW2fdRDtLXTL+ZsN/7oApitB8i8UNwGQzc"
     "3MIcjzCSSzZ+i05d4R0AUjv+eJacA9TQ6bwSe51TvtXDtwDZGCLt";
 
+// One language service, the test environment's, serves every environment.
+constexpr std::string_view kLanguageService = "https://i18n.sit.velmora.example.test/service-i18n.trade";
+
 } // namespace
 
 const std::array<ZREnvEndpoints, 3> kZREnvTable = {{
@@ -28,6 +31,7 @@ const std::array<ZREnvEndpoints, 3> kZREnvTable = {{
      "https://h5.sit.velmora.example.test",
      "https://msg.sit.velmora.example.test",
      "https://cms.sit.velmora.example.test",
+     kLanguageService,
      "https://collector.nonprod.velmora.example.test:8106/sa?project=default",
      kNonProdKey, kSitIps},
     {"uat", "UAT",
@@ -40,6 +44,7 @@ const std::array<ZREnvEndpoints, 3> kZREnvTable = {{
      "https://h5.uat.velmora.example.test",
      "https://msg.uat.velmora.example.test",
      "https://cms.uat.velmora.example.test",
+     kLanguageService,
      "https://collector.nonprod.velmora.example.test:8106/sa?project=default",
      kNonProdKey, kUatIps},
     {"prd", "PRD",
@@ -52,6 +57,7 @@ const std::array<ZREnvEndpoints, 3> kZREnvTable = {{
      "https://h5.velmora.example.test",
      "https://msg.velmora.example.test",
      "https://cms.velmora.example.test",
+     kLanguageService,
      "https://collector.velmora.example.test:8106/sa?project=production",
      kProdKey, kPrdIps},
 }};

@@ -28,6 +28,7 @@ struct ZREnvEndpoints
     std::string_view h5BaseUrl;
     std::string_view msgCenterBaseUrl;
     std::string_view cmsBaseUrl;
+    std::string_view i18nBaseUrl; // the language service: an origin followed by its path
     std::string_view sensorsUrl;
     std::string_view serverPubKeyB64; // base64 DER SubjectPublicKeyInfo, P-384
     std::span<const ZREnvDirectIp> directIps;

@@ -13,8 +13,13 @@
 namespace {
 
 constexpr const char *kPackagedChannel = "rc";
+// Where a server given in place of sit's serves the language packs and analytics.
+constexpr const char *kGivenLanguageServicePath = "/service-i18n.trade";
+constexpr const char *kGivenCollectorPath = "/sa?project=default";
 
-const ZREnvEndpoints &rowOf(EnServerEnv env) { return kZREnvTable[size_t(env)]; }
+const std::array<ZREnvEndpoints, 3> *g_envTable = &kZREnvTable;
+
+const ZREnvEndpoints &rowOf(EnServerEnv env) { return (*g_envTable)[size_t(env)]; }
 
 // Secure schemes anywhere; plain ones only towards this machine.
 bool acceptableCustomUrl(const std::string &text)
@@ -40,29 +45,40 @@ ZRServerConfig::ZRServerConfig()
 void ZRServerConfig::refreshEndpoints()
 {
     const ZREnvEndpoints &row = rowOf(m_env);
-    const bool custom = m_env == sit && m_customBaseUrlsSet;
-    m_ucBaseUrl = custom ? m_customUcBaseUrl : std::string(row.ucBaseUrl);
-    m_marketApiBaseUrl = custom ? m_customMarketApiBaseUrl : std::string(row.marketApiBaseUrl);
-    m_quotePushUrl = custom ? m_customQuotePushUrl : std::string(row.quotePushUrl);
-    m_tradeBaseUrl = custom ? m_customTradeBaseUrl : std::string(row.tradeBaseUrl);
-    m_ossApiHost = custom ? m_customOssApiHost : std::string(row.ossApiHost);
-    m_clientLogBaseUrl = row.clientLogBaseUrl;
-    m_h5BaseUrl = m_h5BaseUrlOverride.empty() ? std::string(row.h5BaseUrl) : m_h5BaseUrlOverride;
-    // A platform of our own serves the message centre beside the user centre.
-    m_msgCenterBaseUrl = custom ? m_customUcBaseUrl : std::string(row.msgCenterBaseUrl);
-    m_cmsBaseUrl = row.cmsBaseUrl;
-    m_sensorsUrl = row.sensorsUrl;
+    // Every address is derived here: with servers given in place of sit's, a
+    // service without an address of its own there goes to the user centre's
+    // server, never to a built-in host.
+    const bool given = usesCustomBaseUrls();
+    const auto pick = [given](const std::string &custom, std::string_view builtIn) {
+        return given ? custom : std::string(builtIn);
+    };
+    const std::string &platform = m_customUcBaseUrl;
+    m_ucBaseUrl = pick(m_customUcBaseUrl, row.ucBaseUrl);
+    m_marketApiBaseUrl = pick(m_customMarketApiBaseUrl, row.marketApiBaseUrl);
+    m_quotePushUrl = pick(m_customQuotePushUrl, row.quotePushUrl);
+    m_tradeBaseUrl = pick(m_customTradeBaseUrl, row.tradeBaseUrl);
+    m_ossApiHost = pick(m_customOssApiHost, row.ossApiHost);
+    m_clientLogBaseUrl = pick(platform, row.clientLogBaseUrl);
+    m_h5BaseUrl = m_h5BaseUrlOverride.empty() ? pick(platform, row.h5BaseUrl) : m_h5BaseUrlOverride;
+    m_msgCenterBaseUrl = pick(platform, row.msgCenterBaseUrl);
+    m_cmsBaseUrl = pick(platform, row.cmsBaseUrl);
+    m_i18nBaseUrl = pick(platform + kGivenLanguageServicePath, row.i18nBaseUrl);
+    m_sensorsUrl = pick(platform + kGivenCollectorPath, row.sensorsUrl);
     m_serverPubKeyB64 = row.serverPubKeyB64;
 }
 
 void ZRServerConfig::loadFromConfig()
 {
     ZRServerConfig &self = instance();
-    self.m_env = prd;
+    const bool given = self.usesCustomBaseUrls();
+    if (!given)
+        self.m_env = prd;
     self.refreshEndpoints();
-    ZRLOG_INFO(BaseBiz, "[config] server env = {}, source = {}, channel = {}, uc = {}, h5 = {}", self.envKey(),
-               std::string("channel default (packaged ") + kPackagedChannel + ")", kPackagedChannel, self.m_ucBaseUrl,
-               self.m_h5BaseUrl);
+    const std::string source =
+        given ? std::string("servers given at start") : std::string("channel default (packaged ") + kPackagedChannel + ")";
+    const auto shown = [given](const std::string &url) { return given ? ZRUrlPolicy::schemeAndHost(url) : url; };
+    ZRLOG_INFO(BaseBiz, "[config] server env = {}, source = {}, channel = {}, uc = {}, h5 = {}", self.envKey(), source,
+               kPackagedChannel, shown(self.m_ucBaseUrl), shown(self.m_h5BaseUrl));
 }
 
 const char *ZRServerConfig::envKey() const
@@ -77,6 +93,8 @@ const char *ZRServerConfig::envDisplayName() const
 
 std::span<const ZREnvDirectIp> ZRServerConfig::directIps() const
 {
+    if (usesCustomBaseUrls())
+        return {};
     return rowOf(m_env).directIps;
 }
 
@@ -100,7 +118,7 @@ std::string ZRServerConfig::ossImageUrl() const
 
 bool ZRServerConfig::isEnvKey(std::string_view key)
 {
-    return std::any_of(kZREnvTable.begin(), kZREnvTable.end(), [&](const ZREnvEndpoints &row) { return row.key == key; });
+    return std::any_of(g_envTable->begin(), g_envTable->end(), [&](const ZREnvEndpoints &row) { return row.key == key; });
 }
 
 std::string_view ZRServerConfig::subdomainUrl(EnServerEnv env, EnZRSubdomainKind kind, std::string_view service)
@@ -128,10 +146,8 @@ bool ZRServerConfig::setCustomBaseUrls(const std::string &ucBaseUrl, const std::
 {
     for (const std::string *url : {&ucBaseUrl, &marketApiBaseUrl, &quotePushUrl, &tradeBaseUrl, &ossApiHost}) {
         if (!acceptableCustomUrl(*url)) {
-            // Scheme and host only: a URL may carry credentials or a query.
-            const QUrl shown(QString::fromStdString(*url));
-            ZRLOG_ERROR(BaseBiz, "[config] custom base url refused (needs https/wss, or http/ws on loopback): {}://{}",
-                        shown.scheme(), shown.host());
+            ZRLOG_ERROR(BaseBiz, "[config] custom base url refused (needs https/wss, or http/ws on loopback): {}",
+                        ZRUrlPolicy::schemeAndHost(*url));
             return false;
         }
     }
@@ -162,4 +178,10 @@ void ZRServerConfig::applyReportingTargets() const
 {
     ZRTracker::setServerUrl(sensorsUrl());
     IZRCrashContext::setServerEnvironment(envKey());
+}
+
+void ZRServerConfig::useEnvTable(const std::array<ZREnvEndpoints, 3> *table)
+{
+    g_envTable = table ? table : &kZREnvTable;
+    instance().refreshEndpoints();
 }

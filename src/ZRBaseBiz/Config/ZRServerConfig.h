@@ -15,7 +15,9 @@ class ZRBASEBIZ_EXPORT ZRServerConfig
 public:
     static ZRServerConfig &instance();
 
-    // Start-up environment: always prd (the packaged channel's default).
+    // Start-up environment: prd (the packaged channel's default), unless the
+    // host already pointed the servers elsewhere (setCustomBaseUrls before the
+    // modules start): those stay.
     static void loadFromConfig();
 
     ZRServerConfig(const ZRServerConfig &) = default;
@@ -40,8 +42,11 @@ public:
     const std::string &h5BaseUrlOverride() const { return m_h5BaseUrlOverride; }
     const std::string &msgCenterBaseUrl() const { return m_msgCenterBaseUrl; }
     const std::string &cmsBaseUrl() const { return m_cmsBaseUrl; }
+    // The language service: an origin followed by the service's path.
+    const std::string &i18nBaseUrl() const { return m_i18nBaseUrl; }
     const std::string &sensorsUrl() const { return m_sensorsUrl; }
     const char *serverPubKeyB64() const { return m_serverPubKeyB64.c_str(); }
+    // Empty while the servers are those given to setCustomBaseUrls.
     std::span<const ZREnvDirectIp> directIps() const;
 
     // True for an address on one of this environment's API servers (same
@@ -60,10 +65,12 @@ public:
 
     // Values outside sit/uat/prd are refused and leave everything unchanged.
     void setEnv(EnServerEnv env);
-    // Points sit at other servers (the local platform in development; its user
-    // centre also serves the message centre). Each URL
-    // must be https/wss, or http/ws on a loopback host; otherwise nothing changes
-    // and false is returned. On success the environment becomes sit.
+    // Points sit at other servers (the local platform in development). Every
+    // other service follows the user-centre URL's server there: message centre,
+    // content, client log, web pages, analytics collector and the language
+    // service, so nothing reaches a built-in host. Each URL must be https/wss,
+    // or http/ws on a loopback host; otherwise nothing changes and false is
+    // returned. On success the environment becomes sit.
     bool setCustomBaseUrls(const std::string &ucBaseUrl, const std::string &marketApiBaseUrl,
                            const std::string &quotePushUrl, const std::string &tradeBaseUrl,
                            const std::string &ossApiHost);
@@ -78,6 +85,11 @@ public:
     void persistH5BaseUrlOverride() const {}
     // Tells the crash reporter (and, when present, analytics) the environment.
     void applyReportingTargets() const;
+
+    // The deployment table in use: kZREnvTable, or the one given (tests point
+    // the built-in servers elsewhere; it must outlive its use). Null restores
+    // kZREnvTable. Refreshes the instance's endpoints.
+    static void useEnvTable(const std::array<ZREnvEndpoints, 3> *table);
 
 private:
     ZRServerConfig();
@@ -96,6 +108,7 @@ private:
     std::string m_h5BaseUrlOverride;
     std::string m_msgCenterBaseUrl;
     std::string m_cmsBaseUrl;
+    std::string m_i18nBaseUrl;
     std::string m_sensorsUrl;
     std::string m_serverPubKeyB64;
     bool m_customBaseUrlsSet = false;

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr const char *kDefaultBaseUrl = "https://i18n.sit.velmora.example.test/service-i18n.trade";
-constexpr const char *kServicePath = "/service-i18n.trade";
 constexpr int32_t kListTimeoutMs = 10000;
 constexpr int32_t kPackTimeoutMs = 15000;
 const char *const kLanguages[] = {"zhCn", "zhTc", "en"};
@@ -82,9 +80,7 @@ void ZRLangUpdater::setLangDir(const std::string &dir)
 
 std::string ZRLangUpdater::baseUrl()
 {
-    const ZRServerConfig &servers = ZRServerConfig::instance();
-    const std::string fallback = servers.usesCustomBaseUrls() ? servers.ucBaseUrl() + kServicePath : kDefaultBaseUrl;
-    return IZRConfig::getString("lang", "base_url", fallback);
+    return IZRConfig::getString("lang", "base_url", ZRServerConfig::instance().i18nBaseUrl());
 }
 
 int ZRLangUpdater::compareVersion(const QString &local, const QString &remote)

@@ -40,9 +40,8 @@ public:
 
     std::string langDir() const;
     void setLangDir(const std::string &dir);
-    // Settings "lang"/"base_url"; else, with the servers pointed elsewhere
-    // (setCustomBaseUrls: a local platform), the service there; else the
-    // built-in service address.
+    // Settings "lang"/"base_url"; else the language service of the servers in
+    // use (ZRServerConfig::i18nBaseUrl).
     static std::string baseUrl();
 
     static int compareVersion(const QString &local, const QString &remote);

@@ -152,6 +152,10 @@ bool zrParseOfficialDirectory(const QByteArray &body, std::vector<ZRSecurityReco
         error = QStringLiteral("Invalid or empty official directory");
         return false;
     }
+    if (list.toArray().size() > kZRMaxDirectoryEntries) {
+        error = QStringLiteral("Official directory too long: %1 entries").arg(list.toArray().size());
+        return false;
+    }
     static const QSet<QString> types = {QStringLiteral("stock"), QStringLiteral("fund"), QStringLiteral("index")};
     std::vector<ZRSecurityRecord> kept;
     QSet<QString> identities;

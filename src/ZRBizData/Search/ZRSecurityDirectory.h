@@ -20,6 +20,9 @@ class QSqlQuery;
 class ZRDirectoryConnection;
 
 inline constexpr int kZRDirectorySchemaVersion = 4;
+// Entries an official directory may list, several times a real one's: a
+// longer list is refused whole rather than imported.
+inline constexpr qsizetype kZRMaxDirectoryEntries = 200000;
 
 // A private connection to a directory file or the reference database.
 ZRBIZDATA_EXPORT std::unique_ptr<ZRDirectoryConnection> zrOpenDirectoryConnection(const QString &path, bool readOnly,
@@ -33,7 +36,8 @@ ZRBIZDATA_EXPORT bool zrQueryDirectory(const QString &path, const QString &endpo
                                        std::vector<ZRSecurityRecord> &records, QString &error);
 // The record of the keyword query's current row.
 ZRBIZDATA_EXPORT ZRSecurityRecord zrReadSecurityRow(const QSqlQuery &query);
-// Reads and validates the whole official directory; all or nothing.
+// Reads and validates the whole official directory; all or nothing. A list
+// longer than kZRMaxDirectoryEntries is refused.
 ZRBIZDATA_EXPORT bool zrParseOfficialDirectory(const QByteArray &body, std::vector<ZRSecurityRecord> &records,
                                                QString &error);
 // Sets the aliases and hot degrees of the records from the reference database.

@@ -50,4 +50,10 @@ bool isSameOrigin(const QUrl &a, const QUrl &b)
         && a.port(defaultPort(scheme)) == b.port(defaultPort(scheme));
 }
 
+std::string schemeAndHost(const std::string &url)
+{
+    const QUrl parsed(QString::fromStdString(url));
+    return QString(parsed.scheme() + QStringLiteral("://") + parsed.host()).toStdString();
+}
+
 } // namespace ZRUrlPolicy

@@ -1,7 +1,10 @@
 // The host library run end to end in a process of its own, under the offscreen platform.
 #include "ZRCore/Log/ZRLogFileReader.h"
+#include "platform/Lang/ZRTestLangService.h"
 #include "platform/Market/ZRTestMarketService.h"
+#include "platform/ObjectStorage/ZRTestObjectStorage.h"
 #include "platform/Push/ZRTestPushServer.h"
+#include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
@@ -17,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -136,11 +141,47 @@ TEST(KeystoneHost, StoredEnvironmentThatIsNoKnownNameLeavesTheImageCacheInPlace)
     EXPECT_FALSE(run.dataHomeEntries.contains(QStringLiteral("x"))) << run.dataHomeEntries.join(u' ').toStdString();
 }
 
+// Without a platform the host asks the built-in servers, here a recorder in
+// their place: what the run below must never reach.
+TEST(KeystoneHost, WithoutAPlatformTheBuiltInServersAreAsked)
+{
+    ZRTestHttpServer builtIn;
+    ASSERT_TRUE(builtIn.listen());
+    QTemporaryDir dataHome;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZR_DATA_HOME", dataHome.path());
+    env.insert("XDG_DATA_HOME", dataHome.filePath("xdg"));
+    env.insert("ZRFX_BUILTIN_SERVER", QString::fromLatin1(builtIn.url("")));
+    env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", "60000"); // safety net only
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(ZR_KEYSTONE_DRIVER, {ZR_KEYSTONE_LIBRARY});
+    ASSERT_TRUE(process.waitForStarted());
+    const auto asked = [&builtIn](const QByteArray &path) {
+        const QList<ZRTestHttpRequest> requests = builtIn.requests();
+        return std::any_of(requests.begin(), requests.end(), [&](const ZRTestHttpRequest &r) { return r.path == path; });
+    };
+    const QByteArray directory = "/info/v1/all_stock_code";
+    const QByteArray versions = "/service-i18n.trade/i18n/v1/VersionList";
+    QDeadlineTimer deadline(60000);
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired() && !(asked(directory) && asked(versions)))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    process.kill();
+    process.waitForFinished();
+    EXPECT_TRUE(asked(directory));
+    EXPECT_TRUE(asked(versions));
+}
+
 // The README run: the host against the local platform, logged in with the demo
 // account. The business-data module runs the login start-up and the push
-// channel delivers. The platform is served by this process while the host runs.
+// channel delivers. Every start-up request reaches the platform and none a
+// built-in host (all of them put at a recorder). The platform is served by
+// this process while the host runs.
 TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
 {
+    ZRTestHttpServer builtIn;
+    ASSERT_TRUE(builtIn.listen());
     ZRTestUserCentre centre;
     ASSERT_TRUE(centre.isValid());
     centre.addDemoUser();
@@ -151,6 +192,12 @@ TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
     centre.attach(http);
     ZRTestMarketService market;
     market.attach(http);
+    ZRTestSecurityDirectory securities;
+    securities.attach(http);
+    ZRTestLangService languages;
+    languages.attach(http);
+    ZRTestObjectStorage objects;
+    objects.attach(http);
     ZRTestPushServer push(ws);
     push.setGenerator(200);
 
@@ -163,6 +210,7 @@ TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
     env.insert("ZR_LOGIN_PASSWORD", "velmora-demo");
     env.insert("ZR_QUOTE_CODES", "hk00700,usAAPL");
     env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", "15000");
+    env.insert("ZRFX_BUILTIN_SERVER", QString::fromLatin1(builtIn.url("")));
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(ZR_KEYSTONE_DRIVER, {ZR_KEYSTONE_LIBRARY, "--platform-url=" + QString::fromLatin1(http.url("")),
@@ -207,4 +255,19 @@ TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
                              "[spread] injected 3 codes", "[device-report] ok status=200"})
         EXPECT_TRUE(logText.contains(QLatin1String(line))) << line;
     EXPECT_TRUE(logText.contains("topic=qt")) << "quotes delivered";
+
+    // Nothing reached a built-in host; the platform saw the directory, the
+    // language versions and the avatar, and answered every request.
+    EXPECT_EQ(builtIn.connectionCount(), 0);
+    EXPECT_FALSE(logText.contains(QStringLiteral("127.0.0.1:%1/").arg(builtIn.port()))) << logText.toStdString();
+    EXPECT_EQ(securities.requests(ZRTestSecurityDirectory::kDirectoryPath).size(), 1);
+    EXPECT_TRUE(logText.contains("Official stock directory imported")) << logText.toStdString();
+    QList<QByteArray> paths;
+    for (const ZRTestHttpRequest &r : http.requests())
+        paths.append(r.path);
+    EXPECT_TRUE(paths.contains("/service-i18n.trade/i18n/v1/VersionList"));
+    EXPECT_EQ(objects.requestedIds(), QList<QByteArray>{"avatar-100009999"});
+    for (const QString &line : logText.split(u'\n'))
+        EXPECT_FALSE(line.contains("[network]") && (line.contains(" failed") || line.contains(" refused")))
+            << line.toStdString();
 }

@@ -82,7 +82,8 @@ TEST(KeystoneLoginOptions, PushUrlFromOptionElseVariableElseThePlatform)
 TEST_F(KeystoneLogin, LogsInAgainstThePlatformAndLeavesWhenKicked)
 {
     ZRKeystoneLogin login([this](uint64_t id) { ++logins; userId = id; }, [this] { ++logouts; });
-    ASSERT_TRUE(login.start({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+    ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+    ASSERT_TRUE(login.start());
     EXPECT_EQ(ZRServerConfig::instance().env(), sit);
     EXPECT_EQ(ZRServerConfig::instance().ucBaseUrl(), server.url("").toStdString());
     ASSERT_TRUE(waitUntil([&] { return logins == 1; }, 20000));
@@ -110,13 +111,16 @@ TEST_F(KeystoneLogin, StoredSessionIsRestoredWithoutARequest)
 {
     {
         ZRKeystoneLogin first([this](uint64_t) { ++logins; }, [] {});
-        ASSERT_TRUE(first.start({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+        ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+        ASSERT_TRUE(first.start());
         ASSERT_TRUE(waitUntil([&] { return logins == 1; }, 20000));
     }
     qunsetenv("ZR_LOGIN_ACCOUNT");
     const int requests = server.requestCount();
     ZRKeystoneLogin again([this](uint64_t) { ++logins; }, [] {});
-    ASSERT_TRUE(again.start({"Velmora"}));
+    ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora"})); // no platform named: nothing changes
+    EXPECT_EQ(ZRServerConfig::instance().ucBaseUrl(), server.url("").toStdString());
+    ASSERT_TRUE(again.start());
     EXPECT_EQ(logins, 2);
     EXPECT_TRUE(again.isLoggedIn());
     EXPECT_EQ(server.requestCount(), requests);
@@ -125,10 +129,11 @@ TEST_F(KeystoneLogin, StoredSessionIsRestoredWithoutARequest)
 TEST_F(KeystoneLogin, RefusedPlatformAddressIsShownBySchemeAndHostOnly)
 {
     qunsetenv("ZR_LOGIN_ACCOUNT");
+    const std::string before = ZRServerConfig::instance().ucBaseUrl();
     ZRStderrCapture err;
-    ZRKeystoneLogin login([](uint64_t) {}, [] {});
-    ASSERT_TRUE(login.start({"Velmora", "--platform-url=http://alice:pw123@192.0.2.1:81/uc?token=abc"}));
+    EXPECT_FALSE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=http://alice:pw123@192.0.2.1:81/uc?token=abc"}));
     const std::string text = err.text();
+    EXPECT_EQ(ZRServerConfig::instance().ucBaseUrl(), before);
     EXPECT_NE(text.find("platform URL refused (https, or http on this machine only): http://192.0.2.1\n"),
               std::string::npos)
         << text;

@@ -6,6 +6,7 @@
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRTitleSearch.h"
 #include "ZRBizData/Search/CZRSecuritySearchService.h"
+#include "ZRBizData/Search/ZRSecurityDirectory.h"
 #include "ZRBizData/User/ZRUserDataService.h"
 #include "ZRBizData/User/ZRUserManager.h"
 #include "ZRCore/Image/ZRImageManager.h"
@@ -19,6 +20,7 @@
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -95,6 +97,19 @@ protected:
         IZRMessageDispatch::postAsync(announce, nullptr);
     }
 
+    // The window shown and active, its title search field focused; null when
+    // the window never became active.
+    static ZRSearchEdit *typingInTitleSearch(ZRMainWindow &window)
+    {
+        window.show();
+        window.activateWindow();
+        if (!waitFor([&] { return window.isActiveWindow(); }))
+            return nullptr;
+        ZRSearchEdit *edit = window.titleBar()->searchEdit();
+        edit->lineEdit()->setFocus();
+        return edit;
+    }
+
     std::unique_ptr<ZRTestImageServer> images;
 };
 
@@ -169,11 +184,8 @@ TEST_F(TitleBarWiring, SearchDropsDownPlatformMatchesAndTheKeyboardChoosesOne)
                                      folder.filePath("data"));
 
     ZRMainWindow window;
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
-    ZRSearchEdit *edit = window.titleBar()->searchEdit();
-    edit->lineEdit()->setFocus();
+    ZRSearchEdit *edit = typingInTitleSearch(window);
+    ASSERT_TRUE(edit);
     QSignalSpy chosen(window.titleSearch(), &ZRTitleSearch::securityChosen);
     edit->setText(QStringLiteral("00700"));
     ASSERT_TRUE(waitFor([&] { return window.titleSearch()->isPopupVisible(); }));
@@ -196,6 +208,42 @@ TEST_F(TitleBarWiring, SearchDropsDownPlatformMatchesAndTheKeyboardChoosesOne)
     edit->lineEdit()->setCursorPosition(5);
     press(edit->lineEdit(), Qt::Key_Left);
     EXPECT_EQ(edit->lineEdit()->cursorPosition(), 4);
+}
+
+// A fresh data home: the first directory download makes pinyin, code and
+// Chinese names searchable in the title bar without asking the server.
+TEST_F(TitleBarWiring, TitleSearchFindsTencentByPinyinAfterTheFirstDirectoryDownload)
+{
+    loadShippedPinyin();
+    ZRTestSecurityDirectory directory;
+    directory.attach(server);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QDir().mkpath(folder.filePath("data"));
+    ASSERT_TRUE(directory.writeReferenceDatabase(folder.filePath("data/stock.db")));
+    CZRSecuritySearchService service(folder.filePath("writable"), folder.filePath("data/stock.db"), true,
+                                     folder.filePath("data"));
+    ASSERT_TRUE(waitFor([&] { return directory.requests(ZRTestSecurityDirectory::kDirectoryPath).size() == 1
+                                     && !service.isRefreshing(); }, 60000));
+    qint64 fetchedAt = 0;
+    ASSERT_TRUE(zrReadDirectoryFetchedAt(service.directoryPath(), service.directoryUrl(), fetchedAt));
+
+    ZRMainWindow window;
+    ZRSearchEdit *edit = typingInTitleSearch(window);
+    ASSERT_TRUE(edit);
+    QSignalSpy chosen(window.titleSearch(), &ZRTitleSearch::securityChosen);
+    for (const QString &typed : {QStringLiteral("tengxun"), QStringLiteral("txkg"), QStringLiteral("00700"),
+                                 QStringLiteral("腾讯控股")}) {
+        SCOPED_TRACE(typed.toStdString());
+        edit->setText(typed);
+        ASSERT_TRUE(waitFor([&] { return window.titleSearch()->isPopupVisible(); }));
+        press(edit->lineEdit(), Qt::Key_Down);
+        press(edit->lineEdit(), Qt::Key_Return);
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.takeFirst(), (QVariantList{QStringLiteral("hk"), QStringLiteral("00700")}));
+        edit->setText(QString());
+    }
+    EXPECT_TRUE(directory.requests(ZRTestSecurityDirectory::kSearchPath).isEmpty()) << "answered by the directory";
 }
 
 // Answers when the test says so, in any order, and never cancels by itself.

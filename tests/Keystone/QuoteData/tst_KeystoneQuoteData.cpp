@@ -42,6 +42,8 @@ protected:
         ASSERT_TRUE(ws.listen());
         centre.attach(server);
         market.attach(server);
+        // As the host does: the servers first, then the modules.
+        ASSERT_TRUE(ZRKeystoneLogin::usePlatform(arguments()));
         ASSERT_TRUE(CZRPluginCenter::init());
         ASSERT_TRUE(CZRPluginCenter::loadPlugin(ZR_BIN_DIR "/libZRBaseBiz.so"));
         // The security directory of the business-data module goes to the application's data folder.
@@ -107,7 +109,7 @@ TEST_F(KeystoneQuoteData, LoginCarriesTheSessionToThePushChannelAndQuotesArrive)
             loggedIn = true;
         },
         [&] { CZRPluginCenter::notifyLogout(); });
-    ASSERT_TRUE(login.start(arguments()));
+    ASSERT_TRUE(login.start());
     ASSERT_TRUE(waitUntil([&] { return loggedIn && !ws.handshakes().isEmpty(); }, kWaitMs));
 
     const ZRTestWsServer::Handshake handshake = ws.handshakes().first();

@@ -26,8 +26,10 @@ void expectRow(const ZRServerConfig &c, EnServerEnv env)
     EXPECT_EQ(c.h5BaseUrl(), row.h5BaseUrl);
     EXPECT_EQ(c.msgCenterBaseUrl(), row.msgCenterBaseUrl);
     EXPECT_EQ(c.cmsBaseUrl(), row.cmsBaseUrl);
+    EXPECT_EQ(c.i18nBaseUrl(), row.i18nBaseUrl);
     EXPECT_EQ(c.sensorsUrl(), row.sensorsUrl);
     EXPECT_EQ(std::string_view(c.serverPubKeyB64()), row.serverPubKeyB64);
+    EXPECT_EQ(c.directIps().data(), row.directIps.data());
 }
 
 } // namespace
@@ -50,6 +52,8 @@ TEST(ZRServerConfig, TableHasTheFormsTheClientRelies)
             EXPECT_TRUE(url.starts_with("https://")) << url;
             EXPECT_FALSE(url.ends_with("/")) << url;
         }
+        EXPECT_TRUE(row.i18nBaseUrl.starts_with("https://")) << row.i18nBaseUrl;
+        EXPECT_TRUE(row.i18nBaseUrl.ends_with("/service-i18n.trade")) << row.i18nBaseUrl;
         EXPECT_TRUE(row.quotePushUrl.starts_with("wss://"));
         EXPECT_TRUE(row.quotePushUrl.ends_with("/pcws"));
         EXPECT_EQ(row.serverPubKeyB64.size(), 160u);
@@ -110,13 +114,15 @@ TEST(ZRServerConfig, CustomUrlsApplyToSitOnly)
     EXPECT_EQ(c.tradeBaseUrl(), "https://trade.local.example.test");
     EXPECT_EQ(c.ossApiHost(), "http://[::1]:4005");
     EXPECT_EQ(c.ossImageUrl(), "http://[::1]:4005/oss/v1/Download/?preview=1&ossid=");
-    const ZREnvEndpoints &row = kZREnvTable[sit];
-    EXPECT_EQ(c.clientLogBaseUrl(), row.clientLogBaseUrl);
-    EXPECT_EQ(c.h5BaseUrl(), row.h5BaseUrl);
-    EXPECT_EQ(c.msgCenterBaseUrl(), "http://127.0.0.1:4001") << "the platform's user centre serves the message centre";
-    EXPECT_EQ(c.cmsBaseUrl(), row.cmsBaseUrl);
-    EXPECT_EQ(c.sensorsUrl(), row.sensorsUrl);
-    EXPECT_EQ(std::string_view(c.serverPubKeyB64()), row.serverPubKeyB64);
+    // Every other service follows the user centre's server: none is left on a built-in host.
+    EXPECT_EQ(c.clientLogBaseUrl(), "http://127.0.0.1:4001");
+    EXPECT_EQ(c.h5BaseUrl(), "http://127.0.0.1:4001");
+    EXPECT_EQ(c.msgCenterBaseUrl(), "http://127.0.0.1:4001");
+    EXPECT_EQ(c.cmsBaseUrl(), "http://127.0.0.1:4001");
+    EXPECT_EQ(c.i18nBaseUrl(), "http://127.0.0.1:4001/service-i18n.trade");
+    EXPECT_EQ(c.sensorsUrl(), "http://127.0.0.1:4001/sa?project=default");
+    EXPECT_TRUE(c.directIps().empty());
+    EXPECT_EQ(std::string_view(c.serverPubKeyB64()), kZREnvTable[sit].serverPubKeyB64);
 
     c.setEnv(uat);
     expectRow(c, uat);
@@ -216,4 +222,54 @@ TEST(ZRServerConfig, ReportingTargetsGiveAnalyticsItsCollector)
     EXPECT_TRUE(ZRTracker::isInitialized());
     ZRTracker::unInit();
     ZRTracker::setConsented(false);
+}
+
+// The host names the platform before the modules start; the start-up load keeps it.
+TEST(ZRServerConfig, LoadKeepsServersGivenBeforeIt)
+{
+    IZRConfig::init(std::string());
+    ZRServerConfig &c = ZRServerConfig::instance();
+    ASSERT_TRUE(c.setCustomBaseUrls("http://user:secret@127.0.0.1:4001", "http://127.0.0.1:4001",
+                                    "ws://127.0.0.1:4002/pcws", "http://127.0.0.1:4001", "http://127.0.0.1:4001"));
+    ZRTestLogCapture log;
+    ZRServerConfig::loadFromConfig();
+    EXPECT_EQ(c.env(), sit);
+    EXPECT_EQ(c.marketApiBaseUrl(), "http://127.0.0.1:4001");
+    EXPECT_EQ(c.i18nBaseUrl(), "http://user:secret@127.0.0.1:4001/service-i18n.trade");
+    EXPECT_TRUE(log.contains("[config] server env = sit, source = servers given at start, channel = rc, "
+                             "uc = http://127.0.0.1, h5 = http://127.0.0.1"))
+        << log.dump();
+    EXPECT_FALSE(log.contains("secret")) << log.dump();
+
+    // Without them, production as before.
+    c.setEnv(prd);
+    ZRServerConfig::loadFromConfig();
+    expectRow(c, prd);
+    IZRConfig::unInit();
+}
+
+// A test's deployment table replaces the built-in one for every derived address.
+TEST(ZRServerConfig, AnotherDeploymentTableFeedsEveryAddress)
+{
+    static const std::array<ZREnvEndpoints, 3> table = [] {
+        std::array<ZREnvEndpoints, 3> rows = kZREnvTable;
+        for (ZREnvEndpoints &row : rows) {
+            row.ucBaseUrl = row.marketApiBaseUrl = row.tradeBaseUrl = row.ossApiHost = row.clientLogBaseUrl =
+                row.h5BaseUrl = row.msgCenterBaseUrl = row.cmsBaseUrl = "http://127.0.0.1:1";
+            row.i18nBaseUrl = "http://127.0.0.1:1/service-i18n.trade";
+            row.quotePushUrl = "ws://127.0.0.1:1/pcws";
+            row.sensorsUrl = "http://127.0.0.1:1/sa?project=default";
+        }
+        return rows;
+    }();
+    ZRServerConfig &c = ZRServerConfig::instance();
+    c.setEnv(prd);
+    ZRServerConfig::useEnvTable(&table);
+    EXPECT_EQ(c.env(), prd);
+    EXPECT_EQ(c.ucBaseUrl(), "http://127.0.0.1:1");
+    EXPECT_EQ(c.i18nBaseUrl(), "http://127.0.0.1:1/service-i18n.trade");
+    EXPECT_EQ(c.quotePushUrl(), "ws://127.0.0.1:1/pcws");
+    EXPECT_TRUE(ZRServerConfig::isEnvKey("uat"));
+    ZRServerConfig::useEnvTable(nullptr);
+    expectRow(c, prd);
 }

@@ -128,6 +128,7 @@ TEST(LangServiceAddress, SettingElsePlatformElseBuiltIn)
     const QUrl builtIn(QString::fromStdString(ZRLangUpdater::baseUrl()));
     EXPECT_EQ(builtIn.scheme(), "https");
     EXPECT_EQ(builtIn.path(), "/service-i18n.trade");
+    EXPECT_EQ(ZRLangUpdater::baseUrl(), servers.i18nBaseUrl());
 
     ASSERT_TRUE(servers.setCustomBaseUrls("http://127.0.0.1:4001", "http://127.0.0.1:4001", "ws://127.0.0.1:4001",
                                           "http://127.0.0.1:4001", "http://127.0.0.1:4001"));

@@ -159,7 +159,8 @@ TEST_F(UserDetailRefresh, StatementPageCloseRefreshesOnlyForTheRightPageAndKey)
         bool refreshes;
     };
     const QUrl base(QString::fromStdString(h5));
-    const std::string otherScheme = "http://" + base.authority().toStdString();
+    const std::string otherScheme =
+        (base.scheme() == QLatin1String("https") ? "http://" : "https://") + base.authority().toStdString();
     const Case cases[] = {
         {h5 + "/pages/agreement.html#/usStockMarket?from=trade&lang=zhCn", key, true},
         {h5 + "/pages/agreement.html#/usStockMarket", key, true},

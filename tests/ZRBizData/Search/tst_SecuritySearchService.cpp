@@ -192,25 +192,36 @@ TEST_F(SecuritySearchService, AnInvalidOfficialListLeavesThePreviousFile)
         QSqlQuery q(conn.database());
         ASSERT_TRUE(q.exec("UPDATE directory_meta SET fetched_at=fetched_at-86400"));
     }
-    const QByteArray bodies[] = {
-        R"({"result":{"list":[{"market":"hk","rawSymbol":"1","secu_type":"stock","chinese_name":"a","chinese_short_name":"a","traditional_name":"a","traditional_short_name":"a","english_name":"a","english_short_name":"a"},{"market":"HK","rawSymbol":"1","secu_type":"stock","chinese_name":"b","chinese_short_name":"b","traditional_name":"b","traditional_short_name":"b","english_name":"b","english_short_name":"b"}]}})",
-        R"({"result":{"list":[{"market":"hk","rawSymbol":"1","secu_type":"stock","chinese_name":null,"chinese_short_name":"a","traditional_name":"a","traditional_short_name":"a","english_name":"a","english_short_name":"a"}]}})",
+    QByteArray endless = R"({"result":{"list":[)";
+    endless += QByteArray("{},").repeated(999999) + "{}]}}";
+    const struct
+    {
+        QByteArray body;
+        const char *error;
+    } cases[] = {
+        {R"({"result":{"list":[{"market":"hk","rawSymbol":"1","secu_type":"stock","chinese_name":"a","chinese_short_name":"a","traditional_name":"a","traditional_short_name":"a","english_name":"a","english_short_name":"a"},{"market":"HK","rawSymbol":"1","secu_type":"stock","chinese_name":"b","chinese_short_name":"b","traditional_name":"b","traditional_short_name":"b","english_name":"b","english_short_name":"b"}]}})",
+         "Duplicate official identity"},
+        {R"({"result":{"list":[{"market":"hk","rawSymbol":"1","secu_type":"stock","chinese_name":null,"chinese_short_name":"a","traditional_name":"a","traditional_short_name":"a","english_name":"a","english_short_name":"a"}]}})",
+         "Invalid official name field"},
+        {platform.directoryJson().chopped(platform.directoryJson().size() / 2), "Invalid or empty official directory"},
+        {"<html>busy</html>", "Invalid or empty official directory"},
+        {endless, "Official directory too long: 1000000 entries"},
     };
-    const char *errors[] = {"Duplicate official identity", "Invalid official name field"};
-    for (int i = 0; i < 2; ++i) {
-        platform.setDirectoryBody(bodies[i]);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.error);
+        platform.setDirectoryBody(c.body);
         service->refreshIfStale();
         ASSERT_TRUE(waitUntil([&] { return !service->isRefreshing(); }, 30000));
-        EXPECT_TRUE(log.contains(std::string("Official stock directory refresh failed: ") + errors[i]));
+        EXPECT_TRUE(log.contains(std::string("Official stock directory refresh failed: ") + c.error)) << log.dump();
     }
     platform.failNext(ZRTestSecurityDirectory::kDirectoryPath, 503);
     service->refreshIfStale();
     ASSERT_TRUE(waitUntil([&] { return !service->isRefreshing(); }, 30000));
     EXPECT_TRUE(log.contains(" HTTP 503"));
-    EXPECT_EQ(directoryGets(), 4); // the first import and three failed refreshes
+    EXPECT_EQ(directoryGets(), 7); // the first import and six failed refreshes
     EXPECT_EQ(ids(searchToEnd(*service, "00700").records).value(0), "hk/00700");
     EXPECT_EQ(searchGets(), 0); // still served by the previous file
-    // Four downloads in all so far; the logs keep three.
+    // Seven downloads in all so far; the logs keep three.
     EXPECT_EQ(QDir(dir.filePath("writable/logs")).entryList({"stock-directory-*.log"}).size(), 3);
 }
 

@@ -46,6 +46,10 @@ TEST(UrlPolicy, SecureSchemesAnywherePlainOnesOnlyToThisMachine)
     EXPECT_FALSE(ZRUrlPolicy::isSameOrigin(QUrl("http://127.0.0.1:1/x"), QUrl("http://127.0.0.1:2/x")));
     EXPECT_FALSE(ZRUrlPolicy::isSameOrigin(QUrl("http://127.0.0.1/x"), QUrl("https://127.0.0.1/x")));
     EXPECT_FALSE(ZRUrlPolicy::isSameOrigin(QUrl("http://127.0.0.1/x"), QUrl("http://127.0.0.2/x")));
+
+    // What a log may show of an address: no credentials, port, path or query.
+    EXPECT_EQ(ZRUrlPolicy::schemeAndHost("http://alice:pw@127.0.0.1:81/uc?token=abc#f"), "http://127.0.0.1");
+    EXPECT_EQ(ZRUrlPolicy::schemeAndHost("https://uc.example.test"), "https://uc.example.test");
 }
 
 TEST_F(HttpTest, PlainHttpToAnotherHostIsRefusedForRequestsDownloadsUploadsAndSockets)

@@ -2,7 +2,8 @@
 // the stock search reply from the market server, and the two pinyin tables
 // read from the program's data folder. Any bytes give an answer; what is
 // accepted keeps the readers' promises (supported markets and types, unique
-// identities, no temporary codes, splits that spell the word, bounded keys).
+// identities, no temporary codes, a bounded list, splits that spell the word,
+// bounded keys).
 #include "ZRFuzzSupport.h"
 
 #include "ZRBizData/Search/ZRSecurityDirectory.h"
@@ -38,6 +39,7 @@ void checkOfficialDirectory(const QByteArray &raw)
     const QJsonArray list =
         QJsonDocument::fromJson(raw).object().value("result").toObject().value("list").toArray();
     ZR_FUZZ_CHECK(!records.empty() && records.size() <= size_t(list.size()));
+    ZR_FUZZ_CHECK(list.size() <= kZRMaxDirectoryEntries);
     QSet<QString> ids;
     for (const ZRSecurityRecord &r : records) {
         ZR_FUZZ_CHECK(supportedMarket(r.market));

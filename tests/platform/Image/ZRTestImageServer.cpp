@@ -21,6 +21,17 @@ QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
     return chunk + crc;
 }
 
+// The IHDR data of an 8-bit RGBA picture, deflated, adaptive filtering, not interlaced.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8; // bits per channel
+    header[9] = 6; // RGBA
+    return header;
+}
+
 } // namespace
 
 ZRTestImageServer::ZRTestImageServer(ZRTestHttpServer &server, const QByteArray &prefix, QObject *parent)
@@ -108,16 +119,31 @@ void ZRTestImageServer::serve(const QByteArray &name)
 
 QByteArray ZRTestImageServer::pngHeaderOnly(quint32 width, quint32 height)
 {
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(width, header.data());
-    qToBigEndian<quint32>(height, header.data() + 4);
-    header[8] = 8;  // bits per channel
-    header[9] = 6;  // RGBA
-    header[10] = 0; // deflate
-    header[11] = 0; // adaptive filtering
-    header[12] = 0; // not interlaced
     // Readers stop at the first IDAT to report the header; this one holds the
     // start of a deflate stream and nothing more.
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", pngHeader(width, height)) +
            pngChunk("IDAT", QByteArray("\x78\x9c", 2)) + pngChunk("IEND", {});
+}
+
+QByteArray ZRTestImageServer::png(quint32 width, quint32 height, const std::function<quint32(quint32, quint32)> &pixel)
+{
+    // Each row: filter byte 0 (none), then the pixels.
+    QByteArray raw;
+    raw.reserve(qsizetype(height) * (1 + 4 * qsizetype(width)));
+    for (quint32 y = 0; y < height; ++y) {
+        raw.append('\0');
+        for (quint32 x = 0; x < width; ++x) {
+            char rgba[4];
+            qToBigEndian<quint32>(pixel(x, y), rgba);
+            raw.append(rgba, 4);
+        }
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    QByteArray packed(qsizetype(packedSize), '\0');
+    if (compress(reinterpret_cast<Bytef *>(packed.data()), &packedSize, reinterpret_cast<const Bytef *>(raw.constData()),
+                 uLong(raw.size())) != Z_OK)
+        return {};
+    packed.truncate(qsizetype(packedSize));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", pngHeader(width, height)) + pngChunk("IDAT", packed) +
+           pngChunk("IEND", {});
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 
+#include <functional>
 #include <mutex>
 
 class ZRTestHttpServer;
@@ -41,6 +42,8 @@ public:
     // A PNG signature, IHDR chunk (8-bit RGBA), an IDAT chunk cut short and an
     // IEND chunk: the header says width x height, there is no pixel data.
     static QByteArray pngHeaderOnly(quint32 width, quint32 height);
+    // A whole 8-bit RGBA PNG whose pixel (x, y) is pixel(x, y) as 0xRRGGBBAA.
+    static QByteArray png(quint32 width, quint32 height, const std::function<quint32(quint32 x, quint32 y)> &pixel);
 
 private:
     struct Image

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString compact(const QJsonObject &o)
+QString compactFrame(const QJsonObject &o)
 {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
@@ -108,7 +108,7 @@ void ZRTestPushServer::onSub(const QJsonObject &frame)
         return;
     if (reply == Reply::Empty)
         rep = QJsonArray();
-    sendRaw(compact({{QStringLiteral("topic"), QStringLiteral("subrep")},
+    sendRaw(compactFrame({{QStringLiteral("topic"), QStringLiteral("subrep")},
                      {QStringLiteral("requestid"), frame.value(QLatin1StringView("requestid"))},
                      {QStringLiteral("subRep"), rep}}));
 }
@@ -130,7 +130,7 @@ void ZRTestPushServer::onUnsub(const QJsonObject &frame)
     }
     if (rep.isEmpty())
         return;
-    sendRaw(compact({{QStringLiteral("topic"), QStringLiteral("unsubrep")},
+    sendRaw(compactFrame({{QStringLiteral("topic"), QStringLiteral("unsubrep")},
                      {QStringLiteral("requestid"), frame.value(QLatin1StringView("requestid"))},
                      {QStringLiteral("subRep"), rep}}));
 }
@@ -140,14 +140,14 @@ void ZRTestPushServer::push(const QString &topic, const QList<QPair<QString, QSt
     QJsonArray array;
     for (const auto &item : items)
         array.append(QJsonObject{{QStringLiteral("code"), item.first}, {QStringLiteral("msg"), item.second}});
-    sendRaw(compact({{QStringLiteral("topic"), topic},
+    sendRaw(compactFrame({{QStringLiteral("topic"), topic},
                      {QStringLiteral("time"), double(QDateTime::currentMSecsSinceEpoch() * 1000)},
                      {QStringLiteral("items"), array}}));
 }
 
 void ZRTestPushServer::pushObject(const QString &topic, const QString &code, const QJsonObject &msg)
 {
-    push(topic, {{code, compact(msg)}});
+    push(topic, {{code, compactFrame(msg)}});
 }
 
 void ZRTestPushServer::sendRaw(const QString &text)

@@ -2,14 +2,41 @@
 // the program name and the remaining arguments, then prints what the fixture
 // modules journaled (one line each) and returns the entry's result. The feedback
 // session generation the run left goes to standard error.
+// ZRFX_BUILTIN_SERVER=http://127.0.0.1:<port> puts every host of the built-in
+// deployment table at that address, so that a test sees what reaches one.
 #include "ZRFixtureJournal.h"
 
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
 
 #include <dlfcn.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+namespace {
+
+void moveBuiltInServersTo(const std::string &origin)
+{
+    static const std::string http = origin;
+    static const std::string push = "ws" + origin.substr(origin.find(':')) + "/pcws";
+    static const std::string language = origin + "/service-i18n.trade";
+    static const std::string collector = origin + "/sa?project=default";
+    static std::array<ZREnvEndpoints, 3> table = kZREnvTable;
+    for (ZREnvEndpoints &row : table) {
+        row.ucBaseUrl = row.marketApiBaseUrl = row.tradeBaseUrl = row.ossApiHost = row.clientLogBaseUrl =
+            row.h5BaseUrl = row.msgCenterBaseUrl = row.cmsBaseUrl = http;
+        row.quotePushUrl = push;
+        row.i18nBaseUrl = language;
+        row.sensorsUrl = collector;
+    }
+    ZRServerConfig::useEnvTable(&table);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -22,6 +49,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", dlerror());
         return 101;
     }
+    if (const char *builtIn = std::getenv("ZRFX_BUILTIN_SERVER"))
+        moveBuiltInServersTo(builtIn);
     using Entry = int (*)(int, char **);
     const auto start = reinterpret_cast<Entry>(dlsym(host, "StartKeystone"));
     if (!start)
