@@ -8,9 +8,10 @@ build_packages=(
     qt6-base-dev qt6-base-dev-tools libqt6websockets6-dev libqt6svg6-dev libqt6sql6-sqlite
     libgl-dev libspdlog-dev libfmt-dev libssl-dev zlib1g-dev libzip-dev libsqlite3-dev openssl
     qtkeychain-qt6-dev unicode-data bzip2
+    qt6-webengine-dev libqt6webenginecore6-bin
     python3 python3-fonttools fonts-dejavu-core fonts-wqy-microhei fontconfig
 )
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev qt6-webchannel-dev)
 # The sanitizer and fuzzing builds only (tools/sanitize, tools/fuzz).
 clang_packages=(clang-14 lld-14 libclang-rt-14-dev)
 
