@@ -98,6 +98,8 @@ bool ZRKeystoneLogin::start(const QStringList &arguments)
         const QUrl shown(platform);
         const std::string origin = QString(shown.scheme() + QStringLiteral("://") + shown.host()).toStdString();
         if (ZRServerConfig::instance().setCustomBaseUrls(base, base, push, base, base)) {
+            // The platform serves the H5 pages too.
+            ZRServerConfig::instance().setH5BaseUrlOverride(base);
             ZRLOG_INFO(Core, "[host] servers: local test platform {}", origin);
             // The modules checked the language packs with the built-in service
             // when they started; the platform serves them too.
