@@ -65,7 +65,8 @@ bool ZRWebViewApp::claimInstance(const QString &cacheRoot)
 {
     const QString name = serverName(cacheRoot);
     auto lock = std::make_unique<QLockFile>(QDir(cacheRoot).filePath(QStringLiteral("ZRWebView.lock")));
-    // A lock left by a process that is gone is taken over.
+    // Only a lock left by a process that is gone is taken over, however old the lock of a running one.
+    lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
         ZRLOG_INFO(Web, "[webview] engine cache in use by another instance, handing this launch over");
         QLocalSocket socket;

@@ -9,6 +9,7 @@
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "common/ZRTestWait.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -188,6 +189,14 @@ TEST_F(ZRWebViewEngineTest, SecondLaunchOnTheCacheRootIsHandedOver)
         ++relaunches;
         nullBody = !body;
     }, &receiver);
+
+    // However long the first has been running.
+    const QString lock = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+        + QStringLiteral("/CEF/ZRWebView.lock");
+    QFile lockFile(lock);
+    ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite)) << lock.toStdString();
+    ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lockFile.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome());
