@@ -10,7 +10,7 @@ build_packages=(
     qtkeychain-qt6-dev unicode-data bzip2
     python3 python3-fonttools fonts-dejavu-core fonts-wqy-microhei fontconfig
 )
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev qt6-charts-dev)
 # The sanitizer and fuzzing builds only (tools/sanitize, tools/fuzz).
 clang_packages=(clang-14 lld-14 libclang-rt-14-dev)
 

@@ -14,30 +14,6 @@ namespace {
 constexpr double kBodyRatio = 0.65;
 constexpr double kFullCandleWidth = 3.5;
 
-// Wicks and body edges on device pixel centres: a 1 px line between two
-// pixels would be drawn as two half-tone ones. Shifts are below half a pixel.
-class ZRCandlePixelGrid
-{
-public:
-    explicit ZRCandlePixelGrid(const QTransform &device)
-        : m_ox(device.dx())
-        , m_oy(device.dy())
-        , m_sx(std::max(std::abs(device.m11()), 1e-6))
-        , m_sy(std::max(std::abs(device.m22()), 1e-6))
-    {
-    }
-    double x(double local) const { return (std::floor(local * m_sx + m_ox) + 0.5 - m_ox) / m_sx; }
-    double y(double local) const { return (std::floor(zrchart::pixelBound(local) * m_sy + m_oy) + 0.5 - m_oy) / m_sy; }
-    // A half width in whole device pixels.
-    double wholeX(double local) const { return std::floor(local * m_sx) / m_sx; }
-
-private:
-    double m_ox;
-    double m_oy;
-    double m_sx;
-    double m_sy;
-};
-
 } // namespace
 
 ZRChartKLineItem::ZRChartKLineItem(QGraphicsObject *parentItem)
@@ -54,13 +30,19 @@ void ZRChartKLineItem::setBar(const ZRQuoteBar &bar)
 
 void ZRChartKLineItem::setBarWidth(double width)
 {
+    width = std::max(1.0, width);
+    // A drag keeps the width: no geometry to announce.
+    if (width == m_barWidth)
+        return;
     prepareGeometryChange();
-    m_barWidth = std::max(1.0, width);
+    m_barWidth = width;
     update();
 }
 
 void ZRChartKLineItem::setPriceMapping(double priceToY, double yForZero)
 {
+    if (priceToY == m_priceToY && yForZero == m_yForZero)
+        return;
     prepareGeometryChange();
     m_priceToY = priceToY;
     m_yForZero = yForZero;
@@ -114,33 +96,56 @@ void ZRChartKLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     const double yL = yOf(m_bar.low);
     if (!std::isfinite(yH) || !std::isfinite(yL))
         return;
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    if (!m_clipRect.isEmpty())
-        painter->setClipRect(m_clipRect.translated(-pos()));
+    // Every shape is a fill of whole device pixels, which antialiasing would
+    // only slow down.
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    // Cut at the plot's edges; a candle well inside them is drawn unclipped,
+    // which gives the same pixels at a fraction of the cost.
+    const QRectF clip = m_clipRect.translated(-pos());
+    const double reach = m_barWidth * kBodyRatio * 0.5 + 2;
+    const QRectF extent(-reach, std::min(yH, yL) - 2, 2 * reach, std::abs(yL - yH) + 4);
+    if (!m_clipRect.isEmpty() && !clip.contains(extent))
+        painter->setClipRect(clip);
+    else
+        painter->setClipping(false);
     const QColor color = ZRTrendColor::colorOf(m_rising ? kZRTrendUp : kZRTrendDown);
-    const ZRCandlePixelGrid grid(painter->deviceTransform());
-    const double x = grid.x(0);
-    painter->setPen(QPen(color, 1, Qt::SolidLine));
+    const zrchart::PixelGrid grid(painter->deviceTransform());
+    // The wick's column: one device pixel at the bar's centre.
+    const double left = grid.columnOf(0);
+    const double width = grid.pixelWidth();
+    const double top = grid.edgeY(std::min(yH, yL));
+    const double bottom = std::max(grid.edgeY(std::max(yH, yL)), top + grid.pixelHeight());
     if (m_barWidth < kFullCandleWidth) {
-        painter->drawLine(QPointF(x, grid.y(yH)), QPointF(x, grid.y(yL)));
+        painter->fillRect(QRectF(left, top, width, bottom - top), color);
         return;
     }
-    paintBody(painter, color, yH, yL);
+    paintBody(painter, grid, color, top, bottom);
 }
 
-void ZRChartKLineItem::paintBody(QPainter *painter, const QColor &color, double yH, double yL) const
+void ZRChartKLineItem::paintBody(QPainter *painter, const zrchart::PixelGrid &grid, const QColor &color, double top,
+                                 double bottom) const
 {
     const double yO = yOf(m_bar.open);
     const double yC = yOf(m_bar.close);
     if (!std::isfinite(yO) || !std::isfinite(yC))
         return;
-    const ZRCandlePixelGrid grid(painter->deviceTransform());
-    const double x = grid.x(0);
-    const double bodyTop = grid.y(std::min(yO, yC));
-    const double bodyBottom = grid.y(std::max(yO, yC));
-    painter->drawLine(QPointF(x, grid.y(yH)), QPointF(x, bodyTop));
-    painter->drawLine(QPointF(x, bodyBottom), QPointF(x, grid.y(yL)));
-    painter->setBrush(m_hollow && m_rising ? QBrush(Qt::NoBrush) : QBrush(color));
+    const double left = grid.columnOf(0);
+    const double px = grid.pixelWidth();
+    const double py = grid.pixelHeight();
+    // The body as its 1 px outline covers it: whole pixels, symmetric about the wick.
     const double half = grid.wholeX(m_barWidth * kBodyRatio * 0.5);
-    painter->drawRect(QRectF(x - half, bodyTop, std::max(1.0, 2 * half), std::max(1.0, bodyBottom - bodyTop)));
+    const QRectF body(left - half, grid.edgeY(std::min(yO, yC)), 2 * half + px,
+                      std::max(grid.edgeY(std::max(yO, yC)) - grid.edgeY(std::min(yO, yC)), 0.0) + py);
+    if (body.top() > top)
+        painter->fillRect(QRectF(left, top, px, body.top() - top), color);
+    if (bottom > body.bottom())
+        painter->fillRect(QRectF(left, body.bottom(), px, bottom - body.bottom()), color);
+    if (!(m_hollow && m_rising) || body.width() < 3 * px || body.height() < 3 * py) {
+        painter->fillRect(body, color);
+        return;
+    }
+    painter->fillRect(QRectF(body.left(), body.top(), body.width(), py), color);
+    painter->fillRect(QRectF(body.left(), body.bottom() - py, body.width(), py), color);
+    painter->fillRect(QRectF(body.left(), body.top() + py, px, body.height() - 2 * py), color);
+    painter->fillRect(QRectF(body.right() - px, body.top() + py, px, body.height() - 2 * py), color);
 }

@@ -5,6 +5,10 @@
 
 #include <QGraphicsObject>
 
+namespace zrchart {
+class PixelGrid;
+}
+
 // One candle. Placed at (x of its bar's centre, 0): local x runs from the
 // candle's centre, local y is scene y, and a price p lies at
 // yForZero - p x priceToY. The body is 65 % of the bar pitch; below 3.5 px per
@@ -37,7 +41,8 @@ public:
 
 private:
     double yOf(double price) const { return m_yForZero - price * m_priceToY; }
-    void paintBody(QPainter *painter, const QColor &color, double yH, double yL) const;
+    void paintBody(QPainter *painter, const zrchart::PixelGrid &grid, const QColor &color, double top,
+                   double bottom) const;
 
     ZRQuoteBar m_bar;
     bool m_rising = true;

@@ -256,7 +256,6 @@ void ZRChartKLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     if (!(y->min() < y->max()) || !(rect.height() > 0))
         return;
     painter->setClipping(false);
-    // Grid lines sit on whole pixels.
     painter->setRenderHint(QPainter::Antialiasing, false);
     paintVerticalGrid(painter, *axes->x, rect);
     paintPriceGrid(painter, *y, rect);
@@ -280,15 +279,15 @@ void ZRChartKLineLayer::paintPriceGrid(QPainter *painter, const ZRAxis &y, const
     if (!(lines >= 0 && lines <= kMaxGridLines))
         return;
     const double layerRight = view()->layerRect().width() > 0 ? view()->layerRect().right() : rect.right() + 56;
+    // Grid lines are rows of whole device pixels.
+    const zrchart::PixelGrid pixels(painter->deviceTransform());
     for (int k = 0; k <= int(lines); ++k) {
         const double v = (iFirst + k) * step;
         const double py = y.pixelOf(v);
         if (!(py >= rect.top() - 1 && py <= rect.bottom() + 1))
             continue;
-        if (grid.isValid()) {
-            painter->setPen(solidPen(grid));
-            painter->drawLine(QPointF(rect.left(), py), QPointF(rect.right(), py));
-        }
+        if (grid.isValid())
+            painter->fillRect(QRectF(rect.left(), pixels.rowOf(py), rect.width(), pixels.pixelHeight()), grid);
         const double baseline = py + 3;
         if (!text.isValid() || baseline - metrics.ascent() < rect.top() - 0.5
             || baseline + metrics.descent() > rect.bottom() + 0.5)
@@ -323,12 +322,13 @@ void ZRChartKLineLayer::paintVerticalGrid(QPainter *painter, const ZRAxis &x, co
     const QColor grid = zrColorOf(QStringLiteral("ct-line-h4"));
     if (!grid.isValid())
         return;
-    painter->setPen(solidPen(grid));
+    // Columns of whole device pixels, where the candles' wicks stand.
+    const zrchart::PixelGrid pixels(painter->deviceTransform());
     for (const ZRTimeLabel &label : timeLabels(last + 1, first, last, rect.left(), rect.right(), false, false, timeAt, xOf)) {
         const double px = xOf(label.index);
         if (px < rect.left() - 1 || px > rect.right() + 1)
             continue;
-        painter->drawLine(QPointF(px, rect.top()), QPointF(px, bottom));
+        painter->fillRect(QRectF(pixels.columnOf(px), rect.top(), pixels.pixelWidth(), bottom - rect.top()), grid);
     }
 }
 

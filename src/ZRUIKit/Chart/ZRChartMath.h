@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -42,5 +43,36 @@ inline double pixelBound(double v)
 {
     return std::clamp(v, -kMaxPixel, kMaxPixel);
 }
+
+// The device pixel grid of a painter whose transform scales and translates:
+// fills snapped to it draw 1 px lines and edges crisp, where a line between
+// two pixels would come out as two half-tone ones. Moves are below a pixel.
+class PixelGrid
+{
+public:
+    explicit PixelGrid(const QTransform &device)
+        : m_ox(device.dx())
+        , m_oy(device.dy())
+        , m_sx(std::max(std::abs(device.m11()), 1e-6))
+        , m_sy(std::max(std::abs(device.m22()), 1e-6))
+    {
+    }
+    // The nearest device pixel boundary, in logical coordinates.
+    double edgeX(double x) const { return (std::round(pixelBound(x) * m_sx + m_ox) - m_ox) / m_sx; }
+    double edgeY(double y) const { return (std::round(pixelBound(y) * m_sy + m_oy) - m_oy) / m_sy; }
+    // The left edge of the device pixel column that holds x, the top edge of the row that holds y.
+    double columnOf(double x) const { return (std::floor(pixelBound(x) * m_sx + m_ox) - m_ox) / m_sx; }
+    double rowOf(double y) const { return (std::floor(pixelBound(y) * m_sy + m_oy) - m_oy) / m_sy; }
+    // A length in whole device pixels, rounded down.
+    double wholeX(double length) const { return std::floor(length * m_sx) / m_sx; }
+    double pixelWidth() const { return 1 / m_sx; }
+    double pixelHeight() const { return 1 / m_sy; }
+
+private:
+    double m_ox;
+    double m_oy;
+    double m_sx;
+    double m_sy;
+};
 
 } // namespace zrchart
