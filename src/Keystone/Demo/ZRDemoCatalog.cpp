@@ -1,5 +1,6 @@
 #include "Keystone/Demo/ZRDemoCatalog.h"
 
+#include "Keystone/Demo/ZRChartDemo.h"
 #include "Keystone/Demo/ZRDemo.h"
 
 namespace {
@@ -12,7 +13,7 @@ struct DemoEntry
 
 // One row per demo, each made by its own source in this folder.
 constexpr DemoEntry kDemos[] = {
-    {"", nullptr},
+    {"chart", [] { return std::unique_ptr<ZRDemo>(std::make_unique<ZRChartDemo>()); }},
 };
 
 } // namespace
