@@ -34,15 +34,6 @@ constexpr unsigned int kTextGeneratedSeries = 97403;
 constexpr int kMaxGeneratedBars = 200000;
 constexpr double kDemoBarWidth = 8.0;
 
-QString chartDemoOption(const QStringList &arguments, const char *option)
-{
-    const QLatin1String prefix(option);
-    for (const QString &argument : arguments)
-        if (argument.startsWith(prefix))
-            return argument.mid(prefix.size());
-    return {};
-}
-
 // Whether a message-256 payload names the code's daily series.
 bool namesDailySeries(const std::string &exdata, const QString &code)
 {
@@ -240,13 +231,13 @@ QWidget *ZRChartDemo::createWindow(const QStringList &arguments)
     auto *tabs = new ZRTabWidget;
     tabs->resize(1100, 640);
     m_tabs = tabs;
-    const int generated = std::clamp(chartDemoOption(arguments, "--demo-bars=").toInt(), 0, kMaxGeneratedBars);
+    const int generated = std::clamp(zrDemoOptionValue(arguments, "--demo-bars=").toInt(), 0, kMaxGeneratedBars);
     if (generated > 0) {
         auto *page = new ZRChartDemoPage(QStringLiteral("generated"));
         tabs->addTab(page, IZRLang::tr(kTextGeneratedSeries).arg(generated));
         page->showBars(generatedBars(generated));
     }
-    QString codes = chartDemoOption(arguments, "--demo-codes=");
+    QString codes = zrDemoOptionValue(arguments, "--demo-codes=");
     if (codes.isEmpty())
         codes = QStringLiteral("hk00700,usAAPL,sh600000");
     for (const QString &code : codes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {

@@ -221,6 +221,22 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
             prevEnd = x + width;
         }
     };
+    // A label at each bar whose time of day is a mark: "HH:mm", or the date
+    // where the day changed since the mark before (a dropped label counts).
+    const auto placeMarks = [&](const auto &isMark) {
+        for (int i = first; i <= last; ++i) {
+            const qint64 t = timeAt(i);
+            if (isDateOnly(t))
+                continue;
+            const QDateTime dt = toDateTime(t);
+            if (!isMark(dt.time()))
+                continue;
+            const QString text = labelText(t, previous, hasPrevious);
+            previous = dt;
+            hasPrevious = true;
+            place(i, text, false, 0);
+        }
+    };
     switch (mode) {
     case kMonthStarts: {
         qint64 previousKey = 0;
@@ -250,18 +266,7 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
         break;
     }
     case kEvenHours:
-        for (int i = first; i <= last; ++i) {
-            const qint64 t = timeAt(i);
-            if (isDateOnly(t))
-                continue;
-            const QDateTime dt = toDateTime(t);
-            if (dt.time().minute() != 0 || dt.time().hour() % 2 != 0)
-                continue;
-            const QString text = labelText(t, previous, hasPrevious);
-            previous = dt;
-            hasPrevious = true;
-            place(i, text, false, 0);
-        }
+        placeMarks([](const QTime &t) { return t.minute() == 0 && t.hour() % 2 == 0; });
         break;
     case kDayStarts: {
         qint64 runDay = 0;
@@ -287,18 +292,7 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
                 place(first, labelText(t0, QDateTime(), false), true, 0);
             }
         }
-        for (int i = first; i <= last; ++i) {
-            const qint64 t = timeAt(i);
-            if (isDateOnly(t))
-                continue;
-            const QDateTime dt = toDateTime(t);
-            if (dt.time().minute() != 0 && dt.time().minute() != 30)
-                continue;
-            const QString text = labelText(t, previous, hasPrevious);
-            previous = dt;
-            hasPrevious = true;
-            place(i, text, false, 0);
-        }
+        placeMarks([](const QTime &t) { return t.minute() == 0 || t.minute() == 30; });
         break;
     }
     }

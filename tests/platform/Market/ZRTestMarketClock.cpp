@@ -98,6 +98,12 @@ int ZRTestMarketClock::minuteOfDayAt(const QString &market, int index)
     return sessions(market).last().close;
 }
 
+qint64 ZRTestMarketClock::momentOf(const QString &market, const QDate &day, int minuteOfDay)
+{
+    const QDateTime local = marketTime(market, 0);
+    return QDateTime(day, QTime(minuteOfDay / 60, minuteOfDay % 60), local.timeZone()).toMSecsSinceEpoch();
+}
+
 qint64 ZRTestMarketClock::packedDay(const QDate &day)
 {
     return qint64(day.year()) * 10000 + day.month() * 100 + day.day();

@@ -45,6 +45,8 @@ public:
     // The minute of the day at which session minute `index` begins.
     static int minuteOfDayAt(const QString &market, int index);
     static qint64 packedDay(const QDate &day);
+    // The moment of a minute of the day on the market's wall clock.
+    static qint64 momentOf(const QString &market, const QDate &day, int minuteOfDay);
 
 private:
     qint64 m_fixedMs = kFixedPresentMs;

@@ -234,8 +234,8 @@ QJsonObject ZRTestMarketData::quote(const QString &code) const
                   {QStringLiteral("turnover"), today ? thousandths(today->turnover) : 0},
                   {QStringLiteral("chg"), price - preClose},
                   {QStringLiteral("chgPct"), preClose > 0 ? double((price - preClose) * 10000 / preClose) : 0.0},
-                  {QStringLiteral("qtDate"), day.isValid() ? ZRTestMarketClock::packedDay(day) : kQtDate},
-                  {QStringLiteral("qtTime"), now},
+                  {QStringLiteral("qtDate"), walk.quoteStamp(now).first},
+                  {QStringLiteral("qtTime"), walk.quoteStamp(now).second},
                   {QStringLiteral("mktStatus"), m_status.value(marketOf(code)).toObject().value(QStringLiteral("status"))},
                   {QStringLiteral("secType"), QStringLiteral("STK")},
                   {QStringLiteral("tradable"), 1}};

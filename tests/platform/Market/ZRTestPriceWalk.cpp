@@ -324,6 +324,20 @@ QDate ZRTestPriceWalk::currentDay(qint64 msecsSinceEpoch) const
     return day >= firstDay() ? day : QDate();
 }
 
+std::pair<qint64, qint64> ZRTestPriceWalk::quoteStamp(qint64 msecsSinceEpoch) const
+{
+    const QDate day = currentDay(msecsSinceEpoch);
+    if (!day.isValid())
+        return {0, 0};
+    const QDateTime local = ZRTestMarketClock::marketTime(m_market, msecsSinceEpoch);
+    const int close = ZRTestMarketClock::sessions(m_market).last().close;
+    QTime time = local.time();
+    if (day != local.date() || time.hour() * 60 + time.minute() >= close)
+        time = QTime(close / 60, close % 60);
+    const qint64 hhmmsszzz = ((time.hour() * 100 + time.minute()) * 100 + time.second()) * 1000 + time.msec();
+    return {ZRTestMarketClock::packedDay(day), hhmmsszzz};
+}
+
 double ZRTestPriceWalk::livePrice(qint64 msecsSinceEpoch) const
 {
     const QDate day = currentDay(msecsSinceEpoch);

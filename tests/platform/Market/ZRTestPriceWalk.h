@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 enum class ZRTestAdjust {
     None,
@@ -57,6 +58,9 @@ public:
     double livePrice(qint64 msecsSinceEpoch) const;
     // The newest trading day whose session has begun by then; invalid before the first day.
     QDate currentDay(qint64 msecsSinceEpoch) const;
+    // A quote's "qtDate" (yyyyMMdd, the current day) and "qtTime" (HHmmsszzz
+    // on the market's clock, the close once the day is over) at a moment.
+    std::pair<qint64, qint64> quoteStamp(qint64 msecsSinceEpoch) const;
     // The day's bar as of the moment (the running part of a day in session);
     // none for a day that has not begun.
     std::optional<ZRTestBar> dayBar(const QDate &day, qint64 msecsSinceEpoch, ZRTestAdjust adjust) const;

@@ -18,12 +18,28 @@ QString compactText(const QJsonObject &o)
 
 constexpr qint64 kGeneratorRoundMs = 500;
 
-// "qtDate" and "qtTime" (HHmmsszzz) of a moment on the market's clock.
+// "qtDate" and "qtTime" of a moment, as the market API's quotes carry them.
 void stampMarketTime(QJsonObject &record, const QString &code, qint64 msecsSinceEpoch)
 {
-    const QDateTime local = ZRTestMarketClock::marketTime(ZRTestMarketClock::marketOf(code), msecsSinceEpoch);
-    record.insert(QStringLiteral("qtDate"), double(ZRTestMarketClock::packedDay(local.date())));
-    record.insert(QStringLiteral("qtTime"), double(local.time().toString(QStringLiteral("HHmmsszzz")).toLongLong()));
+    const auto [date, time] = ZRTestPriceWalk(code).quoteStamp(msecsSinceEpoch);
+    record.insert(QStringLiteral("qtDate"), double(date));
+    record.insert(QStringLiteral("qtTime"), double(time));
+}
+
+// `step` generator rounds after the open of the first session after the
+// fixed present: newer than any quote of the fixed present, and moving.
+qint64 demoMoment(const QString &code, qint64 step)
+{
+    const QString market = ZRTestMarketClock::marketOf(code);
+    const QDateTime present = ZRTestMarketClock::marketTime(market, ZRTestMarketClock::kFixedPresentMs);
+    const int open = ZRTestMarketClock::sessions(market).first().open;
+    QDate day = present.date();
+    if (!ZRTestMarketClock::isTradingDay(day) || present.time().hour() * 60 + present.time().minute() >= open) {
+        day = day.addDays(1);
+        while (!ZRTestMarketClock::isTradingDay(day))
+            day = day.addDays(1);
+    }
+    return ZRTestMarketClock::momentOf(market, day, open) + step * kGeneratorRoundMs;
 }
 
 QJsonObject bookAround(const QString &code, qint64 mid, qint64 msecsSinceEpoch)
@@ -199,12 +215,12 @@ QJsonObject ZRTestPushServer::quoteAt(const QString &code, qint64 msecsSinceEpoc
 
 QJsonObject ZRTestPushServer::demoQuote(const QString &code, qint64 step)
 {
-    return quoteAt(code, ZRTestMarketClock::kFixedPresentMs + step * kGeneratorRoundMs);
+    return quoteAt(code, demoMoment(code, step));
 }
 
 QJsonObject ZRTestPushServer::demoOrderbook(const QString &code, qint64 step)
 {
-    const qint64 moment = ZRTestMarketClock::kFixedPresentMs + step * kGeneratorRoundMs;
+    const qint64 moment = demoMoment(code, step);
     return bookAround(code, quoteAt(code, moment).value(QLatin1StringView("price")).toInteger(), moment);
 }
 

@@ -57,8 +57,10 @@ public:
     // The "qt" record of a code at a moment: the walk's live price, the
     // previous close and the day's volume so far.
     static QJsonObject quoteAt(const QString &code, qint64 msecsSinceEpoch);
-    // Records as the generator sends them at its `step`-th round under the
-    // fixed present (also handy for scripts).
+    // Records as the generator sends them `step` rounds into the first
+    // session of the code's market after the fixed present (also handy for
+    // scripts): newer than the market API's quotes at the fixed present, and
+    // moving from round to round.
     static QJsonObject demoQuote(const QString &code, qint64 step);
     static QJsonObject demoOrderbook(const QString &code, qint64 step);
     static QJsonObject demoMarketStatus(const QString &market, qint64 step);

@@ -188,8 +188,9 @@ TEST(PlatformPriceWalk, OneLivePriceForQuotesPushesAndTheNewestBars)
             EXPECT_EQ(walkField(newest, "close"), live) << ktype;
             EXPECT_LE(walkField(newest, "low"), live) << ktype;
             EXPECT_GE(walkField(newest, "high"), live) << ktype;
-            if (QLatin1String(ktype) == QLatin1String("min1"))
+            if (QLatin1String(ktype) == QLatin1String("min1")) {
                 EXPECT_EQ(walkField(newest, "time"), runningMinute);
+            }
         }
     }
     // The minute goes on: a new bar each session minute, the closed one keeps its values.

@@ -142,8 +142,9 @@ TEST_F(QuoteServiceTest, PlatformBarsAreConsecutiveTradingTimes)
             case Weeks: // each week by its last trading day so far: a day of the next calendar week
                 EXPECT_GE(gap, 8 - previous.dayOfWeek()) << t;
                 EXPECT_LE(gap, 12 - previous.dayOfWeek()) << t;
-                if (i + 1 < bars.size())
+                if (i + 1 < bars.size()) {
                     EXPECT_EQ(day.dayOfWeek(), 5) << "a whole week ends on its Friday " << t;
+                }
                 break;
             case Months:
                 EXPECT_EQ(previous.addMonths(1).month(), day.month()) << t;
