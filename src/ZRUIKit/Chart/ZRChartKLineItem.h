@@ -12,7 +12,9 @@ class PixelGrid;
 // One candle. Placed at (x of its bar's centre, 0): local x runs from the
 // candle's centre, local y is scene y, and a price p lies at
 // yForZero - p x priceToY. The body is 65 % of the bar pitch; below 3.5 px per
-// bar only the high-low line is drawn. The item leaves its clip on the
+// bar only the high-low line is drawn. Wick and body are drawn on whole
+// device pixels, the wick in the pixel column at the bar's centre. The item
+// leaves its clip (the plot, or none for a candle well inside it) on the
 // painter. Owned by the candle layer, which recycles it.
 class ZRUIKIT_EXPORT ZRChartKLineItem : public QGraphicsObject
 {
