@@ -14,7 +14,9 @@
 // --stock-db writes the matching reference database for the client's "data" folder.
 // The quotes API ("/market/...", "/optmarket/...", "/mystock/...") answers from
 // generated data for a few hk, us and cn securities, with a demo watch list
-// and tick-size tables ("/market/v1/quote/spread").
+// and tick-size tables ("/market/v1/quote/spread"); quotes and K-lines follow
+// a price walk per code on the real clock, so minute bars grow through each
+// session and pushed quotes move the newest bar.
 // The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
 // The object storage serves the users' avatars ("/oss/v1/Download/?ossid=") and
 // the analytics collector takes event uploads ("/sa").
@@ -97,7 +99,10 @@ int main(int argc, char **argv)
     trade.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(100009999); });
     trade.attach(http);
     securities.attach(http);
+    // The program's markets trade through the day: minute bars grow each session minute.
+    const ZRTestMarketClock clock = ZRTestMarketClock::realTime();
     ZRTestMarketService market;
+    market.data().setClock(clock);
     market.setWatchList(1, QStringLiteral(R"([{"group_id":1,"group_name":"All","stocks":[{"symbol":"00700","market":"hk"},{"symbol":"AAPL","market":"us"}]}])"));
     market.attach(http);
     // "/cms/v1/AppUpgrade" offers a demo package, hosted under "/pkg/".
@@ -107,6 +112,7 @@ int main(int argc, char **argv)
     objects.attach(http);
     ZRTestAnalyticsCollector collector(http);
     ZRTestPushServer push(ws);
+    push.setClock(clock);
     push.setGenerator(500);
     trade.setOrderListener([&push](qint64, const QJsonObject &order) {
         const QJsonObject payload = ZRTestTradeGateway::orderPushPayload(order, QDateTime::currentMSecsSinceEpoch());
