@@ -12,6 +12,7 @@
 // exclusively: once it has returned, a frame of an older generation has
 // either finished or stores and reports nothing, and a clear run inside it
 // is never followed by a write of an older frame.
+#include "ZRBizData/Quote/Cache/ZRSharedMutex.h"
 #include "ZRBizData/Quote/Push/ZRPushEnvelope.h"
 #include "ZRBizData/Quote/Push/ZRPushTopicStats.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
@@ -23,6 +24,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <shared_mutex>
 
 class ZRPushFrameSink;
@@ -83,7 +85,7 @@ private:
     ZRPushFrameSink *m_sink;
     Clock m_clock;
     std::atomic<quint64> m_generation{1};
-    std::shared_mutex m_gate; // shared per frame, exclusive to advance
+    ZRSharedMutex m_gate; // shared per frame, exclusive to advance; a waiting advance goes first
     std::function<void()> m_beforeWrite;
     mutable QMutex m_statsMutex;
     QHash<QString, ZRPushTopicStats> m_stats;
