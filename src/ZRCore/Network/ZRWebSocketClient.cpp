@@ -39,6 +39,7 @@ ZRWebSocketClient::ZRWebSocketClient(QObject *parent)
       m_heartbeatTimer(new QTimer(this))
 {
     m_reconnectTimer->setSingleShot(true);
+    setMaxIncomingBytes(kDefaultMaxIncomingBytes);
     connect(m_socket, &QWebSocket::connected, this, &ZRWebSocketClient::onWsConnected);
     connect(m_socket, &QWebSocket::disconnected, this, &ZRWebSocketClient::onWsDisconnected);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &ZRWebSocketClient::onWsTextMessageReceived);
@@ -125,6 +126,13 @@ void ZRWebSocketClient::setReconnectEnabled(bool enabled)
     m_reconnectEnabled = enabled;
 }
 
+void ZRWebSocketClient::setMaxIncomingBytes(qint64 bytes)
+{
+    const quint64 limit = quint64(std::max<qint64>(bytes, 1));
+    m_socket->setMaxAllowedIncomingMessageSize(limit);
+    m_socket->setMaxAllowedIncomingFrameSize(limit);
+}
+
 bool ZRWebSocketClient::isConnected() const
 {
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
@@ -150,6 +158,12 @@ void ZRWebSocketClient::onWsConnected()
 
 void ZRWebSocketClient::onWsDisconnected()
 {
+    const QWebSocketProtocol::CloseCode code = m_socket->closeCode();
+    if (!m_closing && code != QWebSocketProtocol::CloseCodeNormal) {
+        // An oversized message lands here too: the socket refused it and closed.
+        ZRLOG_WARN(Core, "WebSocket closed code={} reason={}", static_cast<int>(code),
+                   m_socket->closeReason().left(kLoggedTextLength));
+    }
     ZRLOG_INFO(Core, "WebSocket disconnected");
     stopHeartbeat();
     Q_EMIT disconnected();

@@ -18,10 +18,16 @@ class QWebSocket;
 // Heartbeat: a frame containing "topic":"hb" is answered at once with
 // {"act":"hb","hbValue":<value>} and not emitted; once the server has sent a
 // positive value the client repeats that frame every heartbeat interval.
+//
+// Size: a message or a single frame above the incoming limit (4 MiB unless
+// set) is never buffered whole: the socket closes the connection, the close
+// is logged with its code and the client reconnects as after any loss.
 class ZRCORE_EXPORT ZRWebSocketClient : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr qint64 kDefaultMaxIncomingBytes = 4 * 1024 * 1024;
+
     explicit ZRWebSocketClient(QObject *parent = nullptr);
     // Closes an open connection normally; no reconnection follows.
     ~ZRWebSocketClient() override;
@@ -40,6 +46,8 @@ public:
     void setReconnectBackoff(int baseMs, int maxMs);
     // Consulted at the next loss.
     void setReconnectEnabled(bool enabled);
+    // Largest message and largest frame accepted from the server; takes effect at once.
+    void setMaxIncomingBytes(qint64 bytes);
 
     // Sends one text frame when connected; otherwise the text is dropped.
     virtual void sendTextMessage(const QString &message);

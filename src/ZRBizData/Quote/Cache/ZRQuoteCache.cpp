@@ -47,52 +47,62 @@ struct Verdict
     static Verdict stale(Stamp held) { return {false, held}; }
 };
 
-// Access to the full or the brief quote store inside a section.
+// The full or the brief quote store of the push data cache.
 template <typename Quote>
 struct QuoteStore;
 
 template <>
 struct QuoteStore<ZRQuoteTick>
 {
-    static const ZRQuoteTick *get(const Section &s, const QString &code) { return s.quote(code); }
-    static void set(Section &s, const QString &code, ZRQuoteTick q) { s.setQuote(code, std::move(q)); }
-    static ZRQuoteTick parse(const QString &code, const QJsonObject &o) { return ZRQuoteTick::fromJson(code, o); }
+    template <typename Merge>
+    static bool merge(ZRQuotePushDataCache &store, const QString &code, Merge &&m)
+    {
+        return store.mergeQuote(code, std::forward<Merge>(m));
+    }
 };
 
 template <>
 struct QuoteStore<ZRBriefQuote>
 {
-    static const ZRBriefQuote *get(const Section &s, const QString &code) { return s.briefQuote(code); }
-    static void set(Section &s, const QString &code, ZRBriefQuote q) { s.setBriefQuote(code, std::move(q)); }
-    static ZRBriefQuote parse(const QString &code, const QJsonObject &o) { return ZRBriefQuote::fromJson(o, code); }
+    template <typename Merge>
+    static bool merge(ZRQuotePushDataCache &store, const QString &code, Merge &&m)
+    {
+        return store.mergeBriefQuote(code, std::forward<Merge>(m));
+    }
 };
 
 // The merge of full and brief quotes: keep fresh values only, lay the
-// incoming object over the held one and parse the result; `keepFromHeld`
-// then completes the result from the held value. With `replaceWhenEmpty` a
-// fresh value whose object is empty replaces the held one as it is.
-template <typename Quote, typename KeepFromHeld>
-Verdict mergeQuote(ZRQuotePushDataCache &store, const QString &code, const Quote &incoming, bool replaceWhenEmpty,
-                   KeepFromHeld keepFromHeld)
+// incoming object over the held one, reading again only the fields its
+// members feed; `keepFromHeld` then completes the result from the held
+// value. With `replaceWhenEmpty` a fresh value whose object is empty replaces
+// the held one as it is. Built without the lock on the held snapshot, put in
+// place only if that snapshot is still held.
+//
+// The incoming value comes as its stamp and object; `whole` gives it parsed,
+// which only a first value or a replacement needs.
+template <typename Quote, typename Whole, typename KeepFromHeld>
+Verdict mergeQuote(ZRQuotePushDataCache &store, const QString &code, Stamp incoming, const QJsonObject &raw,
+                   Whole whole, bool replaceWhenEmpty, KeepFromHeld keepFromHeld)
 {
-    using Slot = QuoteStore<Quote>;
-    return store.update([&](Section &s) {
-        const Quote *held = Slot::get(s, code);
-        if (!held) {
-            Slot::set(s, code, incoming);
-            return Verdict::accept();
+    using Held = std::shared_ptr<const Quote>;
+    Verdict verdict;
+    QuoteStore<Quote>::merge(store, code, [&](const Held &held) -> Held {
+        verdict = Verdict::accept();
+        if (!held)
+            return std::make_shared<const Quote>(whole());
+        if (!isFresh(incoming, stampOf(*held))) {
+            verdict = Verdict::stale(stampOf(*held));
+            return nullptr;
         }
-        if (!isFresh(stampOf(incoming), stampOf(*held)))
-            return Verdict::stale(stampOf(*held));
-        if (replaceWhenEmpty && incoming.raw.isEmpty()) {
-            Slot::set(s, code, incoming);
-            return Verdict::accept();
-        }
-        Quote merged = Slot::parse(code, zrMergeQuoteFields(held->raw, incoming.raw));
-        keepFromHeld(merged, *held);
-        Slot::set(s, code, std::move(merged));
-        return Verdict::accept();
+        if (replaceWhenEmpty && raw.isEmpty())
+            return std::make_shared<const Quote>(whole());
+        auto merged = std::make_shared<Quote>(*held);
+        merged->mergeIn(raw);
+        merged->code = code;
+        keepFromHeld(*merged, *held);
+        return merged;
     });
+    return verdict;
 }
 
 void keepNothing(ZRQuoteTick &, const ZRQuoteTick &) {}
@@ -158,22 +168,36 @@ ZRQuoteCache::ZRQuoteCache(ZRQuotePushDataCache *store)
 
 bool ZRQuoteCache::putPushQuote(const QString &code, const ZRQuoteTick &quote)
 {
-    const Verdict v = mergeQuote(*m_store, code, quote, false, keepNothing);
+    const Verdict v = mergeQuote<ZRQuoteTick>(
+        *m_store, code, stampOf(quote), quote.raw, [&] { return quote; }, false, keepNothing);
     if (v.staleAgainst)
         noteStaleDrop(code, QStringLiteral("push-qt"), quote.qtDate, quote.qtTime, v.staleAgainst->date, v.staleAgainst->time);
     return v.accepted;
 }
 
+bool ZRQuoteCache::putPushQuote(const QString &code, const QJsonObject &pushed)
+{
+    const Stamp stamp{zrReadWhole(pushed, "qtDate"), zrReadWhole(pushed, "qtTime")};
+    const Verdict v = mergeQuote<ZRQuoteTick>(
+        *m_store, code, stamp, pushed, [&] { return ZRQuoteTick::fromJson(code, pushed); }, false, keepNothing);
+    if (v.staleAgainst)
+        noteStaleDrop(code, QStringLiteral("push-qt"), stamp.date, stamp.time, v.staleAgainst->date, v.staleAgainst->time);
+    return v.accepted;
+}
+
 void ZRQuoteCache::putHttpQuote(const QString &code, const ZRQuoteTick &quote)
 {
-    const Verdict v = mergeQuote(*m_store, code, quote, true, keepNothing);
+    const Verdict v = mergeQuote<ZRQuoteTick>(
+        *m_store, code, stampOf(quote), quote.raw, [&] { return quote; }, true, keepNothing);
     if (v.staleAgainst)
         noteStaleDrop(code, QStringLiteral("http-qt"), quote.qtDate, quote.qtTime, v.staleAgainst->date, v.staleAgainst->time);
 }
 
 bool ZRQuoteCache::putPushBriefQuote(const QString &code, const ZRBriefQuote &quote)
 {
-    const Verdict v = mergeQuote(*m_store, code, quote, false, [](ZRBriefQuote &merged, const ZRBriefQuote &held) {
+    const Verdict v = mergeQuote<ZRBriefQuote>(
+        *m_store, code, stampOf(quote), quote.raw, [&] { return quote; }, false,
+        [](ZRBriefQuote &merged, const ZRBriefQuote &held) {
         keepIfUnset(merged.name, held.name);
         keepIfUnset(merged.mkt, held.mkt);
         keepIfUnset(merged.first, held.first);
@@ -186,7 +210,9 @@ bool ZRQuoteCache::putPushBriefQuote(const QString &code, const ZRBriefQuote &qu
 
 void ZRQuoteCache::putHttpBriefQuote(const QString &code, const ZRBriefQuote &quote)
 {
-    const Verdict v = mergeQuote(*m_store, code, quote, true, [](ZRBriefQuote &merged, const ZRBriefQuote &held) {
+    const Verdict v = mergeQuote<ZRBriefQuote>(
+        *m_store, code, stampOf(quote), quote.raw, [&] { return quote; }, true,
+        [](ZRBriefQuote &merged, const ZRBriefQuote &held) {
         keepIfUnset(merged.name, held.name);
     });
     if (v.staleAgainst)
@@ -370,10 +396,10 @@ void ZRQuoteCache::clear()
 
 std::optional<ZRQuoteTick> ZRQuoteCache::getQuote(const QString &code) const
 {
-    std::optional<ZRQuoteTick> quote = m_store->getQuote(code);
-    if (!quote)
-        return quote;
-    const std::optional<ZRBriefQuote> brief = m_store->getBriefQuote(code);
+    const auto [held, brief] = m_store->quoteSnapshots(code);
+    if (!held)
+        return std::nullopt;
+    std::optional<ZRQuoteTick> quote = *held;
     if (!brief)
         return quote;
     fillSharedFields(*quote, *brief, isFresh(stampOf(*brief), stampOf(*quote)));
@@ -389,10 +415,10 @@ std::optional<ZRQuoteTick> ZRQuoteCache::getQuote(const QString &code) const
 
 std::optional<ZRBriefQuote> ZRQuoteCache::getBriefQuote(const QString &code) const
 {
-    std::optional<ZRBriefQuote> brief = m_store->getBriefQuote(code);
-    if (!brief)
-        return brief;
-    const std::optional<ZRQuoteTick> quote = m_store->getQuote(code);
+    const auto [quote, held] = m_store->quoteSnapshots(code);
+    if (!held)
+        return std::nullopt;
+    std::optional<ZRBriefQuote> brief = *held;
     if (!quote)
         return brief;
     fillSharedFields(*brief, *quote, isFresh(stampOf(*quote), stampOf(*brief)));

@@ -13,8 +13,12 @@
 // is later, or otherwise when its quote time is not earlier. A stale value is
 // dropped and logged once per distinct case.
 //
-// Each test-and-merge runs as one exclusive step of the push data cache, so a
-// concurrent write can neither be lost nor be overwritten by an older merge.
+// Each test-and-merge acts as one step of the push data cache, so a
+// concurrent write can neither be lost nor be overwritten by an older merge:
+// quotes are merged on the held snapshot without the lock and put in place
+// only if that snapshot is still held (else merged again on the newer one);
+// the other stores test and write under the exclusive lock. A pushed partial
+// quote reads again only the fields its members feed.
 
 #include "ZRBizData/Quote/Cache/ZRQuotePushDataCache.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
@@ -34,8 +38,10 @@ public:
     ZRQuoteCache(const ZRQuoteCache &) = delete;
     ZRQuoteCache &operator=(const ZRQuoteCache &) = delete;
 
-    // Full quotes: a fresh value is laid over the held one and parsed again.
+    // Full quotes: a fresh value is laid over the held one (ZRQuoteTick::mergeIn).
     bool putPushQuote(const QString &code, const ZRQuoteTick &quote);
+    // The same for a pushed record as it came, parsed only when nothing is held.
+    bool putPushQuote(const QString &code, const QJsonObject &pushed);
     // As putPushQuote; a fresh reply with an empty object replaces the held quote.
     void putHttpQuote(const QString &code, const ZRQuoteTick &quote);
     // Brief quotes, merged like full quotes; a pushed one keeps the held name,

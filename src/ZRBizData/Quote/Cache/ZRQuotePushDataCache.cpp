@@ -39,6 +39,24 @@ std::optional<T> copyOf(ZRSharedMutex &mutex, const SnapshotStore<T> &store, con
     return *held;
 }
 
+// The held snapshot goes with `expected`, which the caller still owns: the
+// old value is never destroyed under the lock.
+template <typename T>
+bool replaceSnapshot(ZRSharedMutex &mutex, SnapshotStore<T> &store, const QString &key, const Snapshot<T> &expected,
+                     Snapshot<T> next)
+{
+    std::unique_lock lock(mutex);
+    const auto it = store.find(key);
+    const T *held = it == store.end() ? nullptr : it->get();
+    if (held != expected.get())
+        return false;
+    if (it == store.end())
+        store.insert(key, std::move(next));
+    else
+        *it = std::move(next);
+    return true;
+}
+
 template <typename T>
 const T *find(const SnapshotStore<T> &store, const QString &key)
 {
@@ -151,6 +169,36 @@ std::optional<ZRQuoteTick> ZRQuotePushDataCache::getQuote(const QString &code) c
 std::optional<ZRBriefQuote> ZRQuotePushDataCache::getBriefQuote(const QString &code) const
 {
     return copyOf(m_mutex, m_stores->briefQuotes, code);
+}
+
+std::pair<ZRQuotePushDataCache::QuoteSnapshot, ZRQuotePushDataCache::BriefQuoteSnapshot>
+ZRQuotePushDataCache::quoteSnapshots(const QString &code) const
+{
+    std::shared_lock lock(m_mutex);
+    return {m_stores->quotes.value(code), m_stores->briefQuotes.value(code)};
+}
+
+ZRQuotePushDataCache::QuoteSnapshot ZRQuotePushDataCache::quoteSnapshot(const QString &code) const
+{
+    std::shared_lock lock(m_mutex);
+    return m_stores->quotes.value(code);
+}
+
+ZRQuotePushDataCache::BriefQuoteSnapshot ZRQuotePushDataCache::briefQuoteSnapshot(const QString &code) const
+{
+    std::shared_lock lock(m_mutex);
+    return m_stores->briefQuotes.value(code);
+}
+
+bool ZRQuotePushDataCache::replaceQuote(const QString &code, const QuoteSnapshot &expected, QuoteSnapshot next)
+{
+    return replaceSnapshot(m_mutex, m_stores->quotes, code, expected, std::move(next));
+}
+
+bool ZRQuotePushDataCache::replaceBriefQuote(const QString &code, const BriefQuoteSnapshot &expected,
+                                             BriefQuoteSnapshot next)
+{
+    return replaceSnapshot(m_mutex, m_stores->briefQuotes, code, expected, std::move(next));
 }
 
 std::optional<ZRQuoteSessionSlice> ZRQuotePushDataCache::getQuoteSessionSlice(const QString &code) const

@@ -7,8 +7,11 @@
 //
 // One shared mutex guards everything: each read holds it shared and each
 // write exclusive, for that one operation; nothing is called back out while
-// it is held. A step that must read, decide and write as one (freshness
-// merges) runs inside update(). Reads hand out independent copies. A waiting
+// it is held. A step that must read, decide and write as one runs inside
+// update(). Full and brief quotes are immutable snapshots: their merges read
+// the held snapshot, build the next one without the lock and put it in place
+// only if the held one is still there (mergeQuote), so the exclusive lock is
+// held for a pointer swap. Reads hand out independent copies. A waiting
 // writer goes before new readers, so steady reading cannot hold pushes back.
 
 #include "ZRBizData/Quote/Cache/ZRSharedMutex.h"
@@ -32,6 +35,7 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <utility>
 
 class ZRBIZDATA_EXPORT ZRQuotePushDataCache
 {
@@ -41,6 +45,8 @@ public:
     static constexpr qsizetype kMaxDays = 16;          // per code, smallest dates dropped
 
     class Section;
+    using QuoteSnapshot = std::shared_ptr<const ZRQuoteTick>;
+    using BriefQuoteSnapshot = std::shared_ptr<const ZRBriefQuote>;
 
     ZRQuotePushDataCache();
     ~ZRQuotePushDataCache();
@@ -49,6 +55,8 @@ public:
 
     std::optional<ZRQuoteTick> getQuote(const QString &code) const;
     std::optional<ZRBriefQuote> getBriefQuote(const QString &code) const;
+    // The held snapshots themselves, both under one lock; null when none.
+    std::pair<QuoteSnapshot, BriefQuoteSnapshot> quoteSnapshots(const QString &code) const;
     std::optional<ZRQuoteSessionSlice> getQuoteSessionSlice(const QString &code) const;
     std::optional<ZROrderbook> getOrderbook(const QString &code) const;
     std::optional<ZRBrokerQueue> getBrokerQueue(const QString &code) const;
@@ -100,7 +108,26 @@ public:
     template <typename Step>
     auto update(Step &&step);
 
+    // Read-merge-write of a code's full (brief) quote that holds no lock while
+    // merging: `merge` gets the held snapshot (null when none) and returns the
+    // next one, or null to keep the held one. When another write came in
+    // between, `merge` runs again on the newer snapshot, so it must have no
+    // effect beyond its result. True when a snapshot was put in place.
+    template <typename Merge>
+    bool mergeQuote(const QString &code, Merge &&merge);
+    template <typename Merge>
+    bool mergeBriefQuote(const QString &code, Merge &&merge);
+
 private:
+    template <typename Snapshot, typename Merge>
+    bool mergeHeld(const QString &code, Merge &merge, Snapshot (ZRQuotePushDataCache::*held)(const QString &) const,
+                   bool (ZRQuotePushDataCache::*replace)(const QString &, const Snapshot &, Snapshot));
+    QuoteSnapshot quoteSnapshot(const QString &code) const;
+    BriefQuoteSnapshot briefQuoteSnapshot(const QString &code) const;
+    // Puts `next` in place when `expected` is still held (null: none held).
+    bool replaceQuote(const QString &code, const QuoteSnapshot &expected, QuoteSnapshot next);
+    bool replaceBriefQuote(const QString &code, const BriefQuoteSnapshot &expected, BriefQuoteSnapshot next);
+
     struct Stores;
 
     mutable ZRSharedMutex m_mutex;
@@ -138,4 +165,32 @@ auto ZRQuotePushDataCache::update(Step &&step)
     std::unique_lock lock(m_mutex);
     Section section(*m_stores);
     return std::forward<Step>(step)(section);
+}
+
+template <typename Merge>
+bool ZRQuotePushDataCache::mergeQuote(const QString &code, Merge &&merge)
+{
+    return mergeHeld(code, merge, &ZRQuotePushDataCache::quoteSnapshot, &ZRQuotePushDataCache::replaceQuote);
+}
+
+template <typename Merge>
+bool ZRQuotePushDataCache::mergeBriefQuote(const QString &code, Merge &&merge)
+{
+    return mergeHeld(code, merge, &ZRQuotePushDataCache::briefQuoteSnapshot,
+                     &ZRQuotePushDataCache::replaceBriefQuote);
+}
+
+template <typename Snapshot, typename Merge>
+bool ZRQuotePushDataCache::mergeHeld(const QString &code, Merge &merge,
+                                     Snapshot (ZRQuotePushDataCache::*held)(const QString &) const,
+                                     bool (ZRQuotePushDataCache::*replace)(const QString &, const Snapshot &, Snapshot))
+{
+    for (;;) {
+        const Snapshot current = (this->*held)(code);
+        Snapshot next = merge(current);
+        if (!next)
+            return false;
+        if ((this->*replace)(code, current, std::move(next)))
+            return true;
+    }
 }

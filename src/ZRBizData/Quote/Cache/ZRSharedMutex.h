@@ -6,8 +6,16 @@
 // for as long as the reading goes on. Meets the SharedMutex requirements, so
 // std::shared_lock and std::unique_lock work with it. Not recursive: a thread
 // holding it in either mode must not lock it again.
+//
+// Readers of the caches hold it for a lookup only, so a writer first tries
+// for a moment before it blocks: a blocked writer sleeps and pays a wake-up,
+// which under steady reading costs far more than the wait itself.
 
 #include <pthread.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 class ZRSharedMutex
 {
@@ -24,7 +32,15 @@ public:
     ZRSharedMutex(const ZRSharedMutex &) = delete;
     ZRSharedMutex &operator=(const ZRSharedMutex &) = delete;
 
-    void lock() { pthread_rwlock_wrlock(&m_lock); }
+    void lock()
+    {
+        for (int i = 0; i < kWriterSpins; ++i) {
+            if (pthread_rwlock_trywrlock(&m_lock) == 0)
+                return;
+            relax();
+        }
+        pthread_rwlock_wrlock(&m_lock);
+    }
     bool try_lock() { return pthread_rwlock_trywrlock(&m_lock) == 0; }
     void unlock() { pthread_rwlock_unlock(&m_lock); }
     void lock_shared() { pthread_rwlock_rdlock(&m_lock); }
@@ -32,5 +48,14 @@ public:
     void unlock_shared() { pthread_rwlock_unlock(&m_lock); }
 
 private:
+    static constexpr int kWriterSpins = 64;
+
+    static void relax()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        _mm_pause();
+#endif
+    }
+
     pthread_rwlock_t m_lock;
 };

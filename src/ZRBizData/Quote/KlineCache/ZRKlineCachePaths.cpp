@@ -1,9 +1,11 @@
 #include "ZRBizData/Quote/KlineCache/ZRKlineCachePaths.h"
 
 #include "ZRBizData/Quote/Kline/ZRKlineTypeNames.h"
+#include "ZRCore/Utils/ZRPaths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 QString zrSanitizePathPart(const QString &text)
 {
@@ -29,9 +31,17 @@ QString zrKlineFileName(ZRKlineType type, ZRAdjustType adjust)
     return QStringLiteral("%1_%2.klc").arg(zrKlineTypeName(type), zrKlineAdjustName(adjust));
 }
 
+bool zrMakePrivateDir(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    ZRPaths::ensureWritableDir(QDir::cleanPath(QDir(path).absolutePath()).toStdString());
+    return QFileInfo(path).isDir();
+}
+
 bool zrProbeWritableDir(const QString &path)
 {
-    if (path.isEmpty() || !QDir().mkpath(path))
+    if (!zrMakePrivateDir(path))
         return false;
     QFile probe(QDir(path).filePath(QStringLiteral(".zr_write_probe")));
     if (!probe.open(QIODevice::WriteOnly))

@@ -14,6 +14,9 @@
 ZRBIZDATA_EXPORT QString zrSanitizePathPart(const QString &text);
 // "<type name>_<adjustment name>.klc", e.g. "day_noward.klc".
 ZRBIZDATA_EXPORT QString zrKlineFileName(ZRKlineType type, ZRAdjustType adjust);
-// Creates the folder with its parents and writes and deletes a probe file in
-// it; false when any step fails or the path is empty.
+// Creates the folder with its missing parents, each owner-only (0700); true
+// when the folder exists afterwards. False for an empty path.
+ZRBIZDATA_EXPORT bool zrMakePrivateDir(const QString &path);
+// Creates the folder as zrMakePrivateDir does and writes and deletes a probe
+// file in it; false when any step fails or the path is empty.
 ZRBIZDATA_EXPORT bool zrProbeWritableDir(const QString &path);

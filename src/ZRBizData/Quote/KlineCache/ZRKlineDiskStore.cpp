@@ -33,6 +33,7 @@ qint64 nowSec()
 
 struct KlineFileRead
 {
+    bool missing = false;
     bool opened = false;
     qint64 bytes = 0;
     std::optional<ZRKlineFileContents> contents; // none when unparsable or too large
@@ -41,13 +42,16 @@ struct KlineFileRead
 KlineFileRead readKlineFile(const QString &path)
 {
     KlineFileRead read;
+    // Unbuffered: the bars go straight from the file into their list.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        read.missing = !QFileInfo::exists(path);
         return read;
+    }
     read.opened = true;
     read.bytes = file.size();
     if (read.bytes <= kMaxFileBytes)
-        read.contents = zrDecodeKlineFile(file.readAll());
+        read.contents = zrReadKlineFile(file, read.bytes);
     return read;
 }
 
@@ -85,8 +89,11 @@ QString ZRKlineDiskStore::chooseRoot(const QString &preferredBase, const QString
     }
     if (degraded)
         *degraded = true;
-    const QString candidate = QDir(tempBase).filePath(kRootName);
-    if (!zrProbeWritableDir(candidate))
+    const QString base = tempBase.isEmpty() ? preferredBase : tempBase;
+    if (base.isEmpty())
+        return QString();
+    const QString candidate = QDir(base).filePath(kRootName);
+    if (!tempBase.isEmpty() && !zrProbeWritableDir(candidate))
         ZRLOG_WARN(Quote, "[kline-cache] temp fallback not writable either: {}", candidate);
     return candidate;
 }
@@ -120,10 +127,12 @@ std::optional<ZRKlineDiskRecord> ZRKlineDiskStore::loadWithMeta(const QString &c
 std::optional<ZRKlineDiskRecord> ZRKlineDiskStore::read(const QString &code, ZRKlineType ktype, ZRAdjustType adjust,
                                                         int expectedPower)
 {
-    const QString path = filePathFor(code, ktype, adjust);
-    if (!QFileInfo::exists(path))
+    if (m_root.isEmpty())
         return std::nullopt;
+    const QString path = filePathFor(code, ktype, adjust);
     KlineFileRead file = readKlineFile(path);
+    if (file.missing)
+        return std::nullopt;
     if (!file.opened) {
         ZRLOG_WARN(Quote, "[kline-cache] miss(unreadable) code={} path={}", code, path);
         return std::nullopt;
@@ -180,10 +189,10 @@ bool ZRKlineDiskStore::save(const QString &code, ZRKlineType ktype, ZRAdjustType
                             const QList<ZRKlineItem> &bars, int power, bool full, qint64 fullFromTime,
                             qint64 fullToTime)
 {
-    if (bars.isEmpty())
+    if (bars.isEmpty() || m_root.isEmpty())
         return false;
     const QString path = filePathFor(code, ktype, adjust);
-    if (!QDir().mkpath(QFileInfo(path).path())) {
+    if (!zrMakePrivateDir(QFileInfo(path).path())) {
         ZRLOG_WARN(Quote, "[kline-cache] write failed(mkpath) code={} path={}", code, path);
         return false;
     }
@@ -218,7 +227,9 @@ bool ZRKlineDiskStore::save(const QString &code, ZRKlineType ktype, ZRAdjustType
     const QByteArray bytes = zrEncodeKlineFile(header, sorted);
 
     QSaveFile out(path);
-    const bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    const bool ok = out.open(QIODevice::WriteOnly)
+        && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && out.write(bytes) == bytes.size()
+        && out.commit();
     if (!ok) {
         out.cancelWriting();
         ZRLOG_WARN(Quote, "[kline-cache] write failed code={} ktype={} adjust={} bytes={}", code, qint32(ktype),

@@ -35,9 +35,10 @@ struct ZRBIZDATA_EXPORT ZRKlineCodeDirInfo
 // One ".klc" file (ZRKlineFile.h) per series at
 //   <root>/<env>/<first two letters of the code, lower case>/<code>/<type>_<adjust>.klc
 // with every part passed through zrSanitizePathPart; root is a folder named
-// "kline". A file written for another environment, server, series or price
-// scale is a miss (logged with its reason and left in place). Saves replace
-// a file atomically. The cache is kept under a byte budget by removing whole
+// "kline". Folders are made owner-only (0700) and files written owner-only
+// (0600), as the other private files of the data home. A file written for
+// another environment, server, series or price scale is a miss (logged with
+// its reason and left in place). Saves replace a file atomically. The cache is kept under a byte budget by removing whole
 // code folders, least recently used first; nothing outside the root is ever
 // deleted.
 //
@@ -50,6 +51,9 @@ public:
 
     // "<preferredBase>/kline" when it can be written, else "<tempBase>/kline"
     // (degraded), which is returned even when it cannot be written either.
+    // Without a temp base there is no fallback: the preferred root, degraded
+    // when it cannot be written. Without either base the root is empty and
+    // the store reads and writes nothing.
     static QString chooseRoot(const QString &preferredBase, const QString &tempBase, bool *degraded);
 
     // The series of the file when it is this store's and, for expectedPower

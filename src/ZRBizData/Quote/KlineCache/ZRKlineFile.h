@@ -20,6 +20,7 @@
 #include "ZRBizData/ZRBizDataGlobal.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -54,3 +55,7 @@ ZRBIZDATA_EXPORT QByteArray zrEncodeKlineFile(const ZRKlineFileHeader &header, c
 // The header and bars of a whole file; nothing for another magic or version,
 // a count above kZRKlineFileMaxBars, missing bytes or bytes after the last bar.
 ZRBIZDATA_EXPORT std::optional<ZRKlineFileContents> zrDecodeKlineFile(const QByteArray &bytes);
+// The same read from an open device holding `size` bytes from its current
+// position: the header through a small buffer, the bars straight into the
+// list they are returned in (one pass, no copy, nothing per bar).
+ZRBIZDATA_EXPORT std::optional<ZRKlineFileContents> zrReadKlineFile(QIODevice &device, qint64 size);

@@ -41,5 +41,10 @@ struct ZRBIZDATA_EXPORT ZRBriefQuote {
     qint32 tradeStatus = 0;
 
     static ZRBriefQuote fromJson(const QJsonObject &o, const QString &code);
+    // As ZRQuoteTick::mergeIn: the newer object laid over this one's, only
+    // the fields its members feed read again.
+    void mergeIn(const QJsonObject &newer);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRBriefQuote &, const ZRBriefQuote &) = default;
 };

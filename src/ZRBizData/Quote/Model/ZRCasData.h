@@ -18,4 +18,6 @@ struct ZRBIZDATA_EXPORT ZRCasData {
 
     static ZRCasData fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRCasData &, const ZRCasData &) = default;
 };

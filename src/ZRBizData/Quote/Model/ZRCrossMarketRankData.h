@@ -23,4 +23,6 @@ struct ZRBIZDATA_EXPORT ZRCrossMarketRankData {
 
     static ZRCrossMarketRankData fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRCrossMarketRankData &, const ZRCrossMarketRankData &) = default;
 };

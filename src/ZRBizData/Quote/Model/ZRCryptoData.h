@@ -23,4 +23,6 @@ struct ZRBIZDATA_EXPORT ZRCryptoData {
 
     static ZRCryptoData fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRCryptoData &, const ZRCryptoData &) = default;
 };

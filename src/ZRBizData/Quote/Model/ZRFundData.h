@@ -29,4 +29,6 @@ struct ZRBIZDATA_EXPORT ZRFundData {
 
     static ZRFundData fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRFundData &, const ZRFundData &) = default;
 };

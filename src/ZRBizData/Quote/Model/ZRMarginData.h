@@ -15,4 +15,6 @@ struct ZRBIZDATA_EXPORT ZRMarginData {
 
     static ZRMarginData fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRMarginData &, const ZRMarginData &) = default;
 };

@@ -48,4 +48,6 @@ struct ZRBIZDATA_EXPORT ZROptionData {
 
     static ZROptionData fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZROptionData &, const ZROptionData &) = default;
 };

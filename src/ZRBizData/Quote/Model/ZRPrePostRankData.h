@@ -16,4 +16,6 @@ struct ZRBIZDATA_EXPORT ZRPrePostRankData {
 
     static ZRPrePostRankData fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRPrePostRankData &, const ZRPrePostRankData &) = default;
 };

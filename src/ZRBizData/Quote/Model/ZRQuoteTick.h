@@ -115,5 +115,12 @@ struct ZRBIZDATA_EXPORT ZRQuoteTick {
     std::optional<ZRCryptoData> cryptoData;
 
     static ZRQuoteTick fromJson(const QString &code, const QJsonObject &o);
+    // Lays a newer object over this quote's own (zrMergeQuoteFields) and
+    // reads again only the fields the newer members feed: for a quote read by
+    // fromJson the same as fromJson of the merged object. A quote without an
+    // object is read from the newer one alone.
+    void mergeIn(const QJsonObject &newer);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRQuoteTick &, const ZRQuoteTick &) = default;
 };

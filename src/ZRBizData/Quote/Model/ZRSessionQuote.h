@@ -29,4 +29,6 @@ struct ZRBIZDATA_EXPORT ZRSessionQuote {
 
     static ZRSessionQuote fromJson(const QJsonObject &o);
     QString toDisplayString(const QString &title) const;
+
+    friend bool operator==(const ZRSessionQuote &, const ZRSessionQuote &) = default;
 };

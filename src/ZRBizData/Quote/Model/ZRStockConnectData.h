@@ -22,4 +22,6 @@ struct ZRBIZDATA_EXPORT ZRStockConnectData {
 
     static ZRStockConnectData fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRStockConnectData &, const ZRStockConnectData &) = default;
 };

@@ -52,4 +52,6 @@ struct ZRBIZDATA_EXPORT ZRStockExt {
 
     static ZRStockExt fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRStockExt &, const ZRStockExt &) = default;
 };

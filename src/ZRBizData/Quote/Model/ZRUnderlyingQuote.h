@@ -35,4 +35,6 @@ struct ZRBIZDATA_EXPORT ZRUnderlyingQuote {
 
     static ZRUnderlyingQuote fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRUnderlyingQuote &, const ZRUnderlyingQuote &) = default;
 };

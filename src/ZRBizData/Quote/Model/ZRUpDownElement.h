@@ -14,4 +14,6 @@ struct ZRBIZDATA_EXPORT ZRUpDownElement {
     qint32 type = 0; // kind of bucket as sent
 
     static ZRUpDownElement fromJson(const QJsonObject &o);
+
+    friend bool operator==(const ZRUpDownElement &, const ZRUpDownElement &) = default;
 };

@@ -32,4 +32,6 @@ struct ZRBIZDATA_EXPORT ZRWarrantData {
 
     static ZRWarrantData fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRWarrantData &, const ZRWarrantData &) = default;
 };

@@ -17,4 +17,6 @@ struct ZRBIZDATA_EXPORT ZRWarrantExt {
 
     static ZRWarrantExt fromJson(const QJsonObject &o);
     QString toDisplayString() const;
+
+    friend bool operator==(const ZRWarrantExt &, const ZRWarrantExt &) = default;
 };

@@ -4,6 +4,7 @@
 #include "ZRBizData/Quote/Cache/ZRQuotePushDataCache.h"
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
 #include "ZRBizData/Quote/Push/ZRAccountPushReader.h"
+#include "ZRBizData/Quote/Push/ZRPushEnvelope.h"
 #include "ZRBizData/Quote/Push/ZRPushFrameSink.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -18,23 +19,51 @@ constexpr qint64 kMinDelayMs = -60000;
 constexpr qint64 kMaxDelayMs = 86400000;
 constexpr qsizetype kMaxLoggedChars = 2048;
 
-// "time" as sent: a number or a numeric text, 0 otherwise.
-qint64 readSendTime(const QJsonValue &v)
+// The handler a topic's frames go to; the data handlers read "items".
+enum class PushKind {
+    None,
+    Quote,
+    ExtendedHours,
+    NightQuote,
+    BriefQuote,
+    Orderbook,
+    Tick,
+    Minute,
+    BrokerQueue,
+    Market,
+    Trade,
+    News,
+    Mc,
+};
+
+PushKind pushKindOf(const QString &topic)
 {
-    if (v.isDouble())
-        return zrJsonWhole(v);
-    if (v.isString()) {
-        bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    return 0;
+    static const QHash<QString, PushKind> kinds{
+        {QStringLiteral("qt"), PushKind::Quote},           {QStringLiteral("qt_op"), PushKind::Quote},
+        {QStringLiteral("pqt"), PushKind::ExtendedHours},  {QStringLiteral("pmqt"), PushKind::ExtendedHours},
+        {QStringLiteral("qt_nt"), PushKind::NightQuote},   {QStringLiteral("mqt_nt"), PushKind::NightQuote},
+        {QStringLiteral("mqt"), PushKind::BriefQuote},     {QStringLiteral("mqt_op"), PushKind::BriefQuote},
+        {QStringLiteral("ob"), PushKind::Orderbook},       {QStringLiteral("deepob_nt"), PushKind::Orderbook},
+        {QStringLiteral("ob_op"), PushKind::Orderbook},    {QStringLiteral("tk"), PushKind::Tick},
+        {QStringLiteral("ptk"), PushKind::Tick},           {QStringLiteral("tk_nt"), PushKind::Tick},
+        {QStringLiteral("tk_op"), PushKind::Tick},         {QStringLiteral("min"), PushKind::Minute},
+        {QStringLiteral("pmin"), PushKind::Minute},        {QStringLiteral("min_nt"), PushKind::Minute},
+        {QStringLiteral("min_op"), PushKind::Minute},      {QStringLiteral("bq"), PushKind::BrokerQueue},
+        {QStringLiteral("mkt"), PushKind::Market},         {QStringLiteral("trade"), PushKind::Trade},
+        {QStringLiteral("news"), PushKind::News},          {QStringLiteral("mc_push"), PushKind::Mc},
+    };
+    return kinds.value(topic, PushKind::None);
+}
+
+bool kindReadsItems(PushKind kind)
+{
+    return kind >= PushKind::Quote && kind <= PushKind::Market;
 }
 
 // The item's "msg" text read as a JSON object; empty when it holds none.
-std::optional<QJsonObject> innerObject(const QJsonObject &item)
+std::optional<QJsonObject> innerObject(const ZRPushEnvelope::Item &item)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(item.value(QLatin1StringView("msg")).toString().toUtf8());
+    const QJsonDocument doc = QJsonDocument::fromJson(item.msg);
     if (!doc.isObject())
         return std::nullopt;
     return doc.object();
@@ -70,18 +99,43 @@ ZRPushFrameReader::ZRPushFrameReader(ZRQuoteCache *cache, ZRQuotePushDataCache *
 
 void ZRPushFrameReader::process(const QString &text, quint64 generation, quint64 connection)
 {
+    std::shared_lock gate(m_gate);
     if (!isCurrent(generation))
         return;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        ZRLOG_ERROR(Quote, "[Worker] JSON parse error: {}", error.errorString());
-        return;
+    if (m_beforeWrite)
+        m_beforeWrite();
+    read(text, generation, connection);
+}
+
+quint64 ZRPushFrameReader::advanceGeneration(const std::function<void()> &whileHeld)
+{
+    std::unique_lock gate(m_gate);
+    const quint64 next = ++m_generation;
+    if (whileHeld)
+        whileHeld();
+    return next;
+}
+
+void ZRPushFrameReader::read(const QString &text, quint64 generation, quint64 connection)
+{
+    const QByteArray utf8 = text.toUtf8();
+    // Data frames are read from their envelope; everything else, and any
+    // frame the envelope reader leaves alone, from the whole document.
+    std::optional<ZRPushEnvelope> envelope = zrReadPushEnvelope(utf8);
+    QJsonObject frame;
+    if (!envelope || !kindReadsItems(pushKindOf(envelope->topic))) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
+        if (error.error != QJsonParseError::NoError) {
+            ZRLOG_ERROR(Quote, "[Worker] JSON parse error: {}", error.errorString());
+            return;
+        }
+        frame = doc.object();
+        envelope = ZRPushEnvelope::fromFrame(frame);
     }
-    const QJsonObject frame = doc.object();
-    const QString topic = zrReadText(frame, "topic");
+    const QString &topic = envelope->topic;
     if (!topic.isEmpty())
-        countDelay(topic, readSendTime(frame.value(QLatin1StringView("time"))));
+        countDelay(topic, envelope->sendTime);
     ZRLOG_DEBUG(Quote, "[WS<-] body:{}", text.left(kMaxLoggedChars));
 
     if (topic == QLatin1StringView("err")) {
@@ -95,13 +149,17 @@ void ZRPushFrameReader::process(const QString &text, quint64 generation, quint64
         readSubReply(topic, frame, generation, connection);
         return;
     }
-    dispatchTopic(topic, frame, generation);
-    if (!isCurrent(generation) || !m_sink)
+    dispatchTopic(topic, envelope->items, frame, generation);
+    if (!m_sink)
         return;
     auto raw = std::make_shared<ZRMessageBody>();
-    const QByteArray bytes = text.toUtf8();
-    raw->set_exdata(bytes.constData(), size_t(bytes.size()));
+    raw->set_exdata(utf8.constData(), size_t(utf8.size()));
     m_sink->post({kZRMsg_RawPush, raw}, generation);
+}
+
+bool ZRPushFrameReader::readsItems(const QString &topic)
+{
+    return kindReadsItems(pushKindOf(topic));
 }
 
 QHash<QString, ZRPushTopicStats> ZRPushFrameReader::stats() const
@@ -156,133 +214,108 @@ void ZRPushFrameReader::readSubReply(const QString &topic, const QJsonObject &fr
                    QJsonDocument(codes).toJson(QJsonDocument::Compact));
     }
     reply.success = !reply.keys.isEmpty();
-    if (m_sink && isCurrent(generation))
+    if (m_sink)
         m_sink->subReplied(reply, generation);
 }
 
-void ZRPushFrameReader::dispatchTopic(const QString &topic, const QJsonObject &frame, quint64 generation)
+void ZRPushFrameReader::dispatchTopic(const QString &topic, const Items &items, const QJsonObject &frame,
+                                      quint64 generation)
 {
-    const auto is = [&topic](std::initializer_list<const char *> names) {
-        for (const char *n : names) {
-            if (topic == QLatin1StringView(n))
-                return true;
-        }
-        return false;
-    };
-    if (is({"qt", "qt_op"}))
-        handleQuotePush(topic, frame, generation);
-    else if (is({"pqt", "pmqt"}))
-        handleExtendedHoursPush(topic, frame, false, generation);
-    else if (is({"qt_nt", "mqt_nt"}))
-        handleExtendedHoursPush(topic, frame, true, generation);
-    else if (is({"mqt", "mqt_op"}))
-        handleBriefQuotePush(topic, frame, generation);
-    else if (is({"ob", "deepob_nt", "ob_op"}))
-        handleOrderbookPush(topic, frame, generation);
-    else if (is({"tk", "ptk", "tk_nt", "tk_op"}))
-        handleTickPush(topic, frame, generation);
-    else if (is({"min", "pmin", "min_nt", "min_op"}))
-        handleMinutePush(topic, frame, generation);
-    else if (is({"bq"}))
-        handleBrokerQueuePush(topic, frame, generation);
-    else if (is({"mkt"}))
-        handleMarketPush(frame, generation);
-    else if (is({"trade"}))
-        postAll(ZRAccountPushReader::readTrade(frame), generation);
-    else if (is({"news"}))
-        handleNewsPush(frame, generation);
-    else if (is({"mc_push"}))
-        postAll(ZRAccountPushReader::readMc(frame), generation);
+    switch (pushKindOf(topic)) {
+    case PushKind::Quote: handleQuotePush(topic, items, generation); break;
+    case PushKind::ExtendedHours: handleExtendedHoursPush(topic, items, false, generation); break;
+    case PushKind::NightQuote: handleExtendedHoursPush(topic, items, true, generation); break;
+    case PushKind::BriefQuote: handleBriefQuotePush(topic, items, generation); break;
+    case PushKind::Orderbook: handleOrderbookPush(topic, items, generation); break;
+    case PushKind::Tick: handleTickPush(topic, items, generation); break;
+    case PushKind::Minute: handleMinutePush(topic, items, generation); break;
+    case PushKind::BrokerQueue: handleBrokerQueuePush(topic, items, generation); break;
+    case PushKind::Market: handleMarketPush(items, generation); break;
+    case PushKind::Trade: postAll(ZRAccountPushReader::readTrade(frame), generation); break;
+    case PushKind::News: handleNewsPush(frame, generation); break;
+    case PushKind::Mc: postAll(ZRAccountPushReader::readMc(frame), generation); break;
+    case PushKind::None: break;
+    }
 }
 
 template <typename Store>
-void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTopic, const QJsonObject &frame,
+void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTopic, const Items &items,
                                     quint64 generation, Store &&store)
 {
     QStringList changed;
-    for (const QJsonValue &itemValue : frame.value(QLatin1StringView("items")).toArray()) {
-        const QJsonObject item = itemValue.toObject();
-        const QString code = zrReadText(item, "code");
+    for (const ZRPushEnvelope::Item &item : items) {
+        const QString &code = item.code;
         const std::optional<QJsonObject> inner = innerObject(item);
         if (!inner) {
             ZRLOG_WARN(Quote, "[Worker] item without a JSON object skipped topic={} code={}", topic, code);
             continue;
         }
-        if (!isCurrent(generation))
-            return;
         if (store(code, *inner))
             changed.append(code);
     }
-    if (!changed.isEmpty() && m_sink && isCurrent(generation))
+    if (!changed.isEmpty() && m_sink)
         m_sink->pushChanged(eventTopic, changed, generation);
 }
 
-void ZRPushFrameReader::handleQuotePush(const QString &topic, const QJsonObject &frame, quint64 generation)
+void ZRPushFrameReader::handleQuotePush(const QString &topic, const Items &items, quint64 generation)
 {
-    forEachItem(topic, QStringLiteral("qt"), frame, generation, [this](const QString &code, const QJsonObject &o) {
-        return m_cache->putPushQuote(code, ZRQuoteTick::fromJson(code, o));
+    forEachItem(topic, QStringLiteral("qt"), items, generation, [this](const QString &code, const QJsonObject &o) {
+        return m_cache->putPushQuote(code, o);
     });
 }
 
-void ZRPushFrameReader::handleBriefQuotePush(const QString &topic, const QJsonObject &frame, quint64 generation)
+void ZRPushFrameReader::handleBriefQuotePush(const QString &topic, const Items &items, quint64 generation)
 {
-    forEachItem(topic, QStringLiteral("mqt"), frame, generation, [this](const QString &code, const QJsonObject &o) {
+    forEachItem(topic, QStringLiteral("mqt"), items, generation, [this](const QString &code, const QJsonObject &o) {
         const ZRBriefQuote brief = ZRBriefQuote::fromJson(o, code);
         if (!m_cache->putPushBriefQuote(code, brief))
             return false;
         // The full quote takes the brief one's descriptive fields in the same
-        // locked step that reads it, so no concurrent write is lost.
-        m_store->update([&](ZRQuotePushDataCache::Section &s) {
-            const ZRQuoteTick *held = s.quote(code);
+        // step that reads it, so no concurrent write is lost.
+        QJsonObject shared;
+        if (!brief.name.isEmpty() && !brief.mkt.isEmpty()) {
+            shared.insert(QStringLiteral("name"), brief.name);
+            shared.insert(QStringLiteral("mkt"), brief.mkt);
+        }
+        if (!brief.secType.isEmpty())
+            shared.insert(QStringLiteral("secType"), brief.secType);
+        for (const char *key : {"first", "delay", "chgPct5d", "chgPct20d", "chgPctYtd"}) {
+            const auto it = o.constFind(QLatin1StringView(key));
+            if (it != o.constEnd())
+                shared.insert(it.key(), it.value());
+        }
+        if (shared.isEmpty())
+            return true;
+        m_store->mergeQuote(code, [&](const ZRQuotePushDataCache::QuoteSnapshot &held) {
             if (!held)
-                return;
-            ZRQuoteTick q = *held;
-            if (!brief.name.isEmpty() && !brief.mkt.isEmpty()) {
-                q.name = brief.name;
-                q.mkt = brief.mkt;
-                q.raw.insert(QStringLiteral("name"), brief.name);
-                q.raw.insert(QStringLiteral("mkt"), brief.mkt);
-            }
-            if (!brief.secType.isEmpty()) {
-                q.secType = brief.secType;
-                q.raw.insert(QStringLiteral("secType"), brief.secType);
-            }
-            const auto patch = [&](const char *key, auto &field, auto value) {
-                if (o.contains(QLatin1StringView(key))) {
-                    field = value;
-                    q.raw.insert(QLatin1StringView(key), o.value(QLatin1StringView(key)));
-                }
-            };
-            patch("first", q.first, brief.first);
-            patch("delay", q.delay, brief.delay);
-            patch("chgPct5d", q.chgPct5d, brief.chgPct5d);
-            patch("chgPct20d", q.chgPct20d, brief.chgPct20d);
-            patch("chgPctYtd", q.chgPctYtd, brief.chgPctYtd);
-            s.setQuote(code, std::move(q));
+                return ZRQuotePushDataCache::QuoteSnapshot();
+            auto merged = std::make_shared<ZRQuoteTick>(*held);
+            merged->mergeIn(shared);
+            return ZRQuotePushDataCache::QuoteSnapshot(std::move(merged));
         });
         return true;
     });
 }
 
-void ZRPushFrameReader::handleExtendedHoursPush(const QString &topic, const QJsonObject &frame, bool night,
+void ZRPushFrameReader::handleExtendedHoursPush(const QString &topic, const Items &items, bool night,
                                                 quint64 generation)
 {
-    forEachItem(topic, night ? QStringLiteral("qt_nt") : QStringLiteral("pqt"), frame, generation,
+    forEachItem(topic, night ? QStringLiteral("qt_nt") : QStringLiteral("pqt"), items, generation,
                 [this, night](const QString &code, const QJsonObject &o) {
                     return m_cache->putExtendedHoursQuote(code, o, night);
                 });
 }
 
-void ZRPushFrameReader::handleOrderbookPush(const QString &topic, const QJsonObject &frame, quint64 generation)
+void ZRPushFrameReader::handleOrderbookPush(const QString &topic, const Items &items, quint64 generation)
 {
-    forEachItem(topic, QStringLiteral("ob"), frame, generation, [this](const QString &code, const QJsonObject &o) {
+    forEachItem(topic, QStringLiteral("ob"), items, generation, [this](const QString &code, const QJsonObject &o) {
         return m_cache->putOrderbook(code, ZROrderbook::fromJson(o, code));
     });
 }
 
-void ZRPushFrameReader::handleTickPush(const QString &topic, const QJsonObject &frame, quint64 generation)
+void ZRPushFrameReader::handleTickPush(const QString &topic, const Items &items, quint64 generation)
 {
-    forEachItem(topic, QStringLiteral("tk"), frame, generation, [this, &topic](const QString &code, const QJsonObject &o) {
+    forEachItem(topic, QStringLiteral("tk"), items, generation, [this, &topic](const QString &code, const QJsonObject &o) {
         ZRTradeDetail tick = ZRTradeDetail::fromJson(o, code);
         tick.period = tickPeriod(topic, tick.time);
         m_cache->appendTick(code, tick);
@@ -290,9 +323,9 @@ void ZRPushFrameReader::handleTickPush(const QString &topic, const QJsonObject &
     });
 }
 
-void ZRPushFrameReader::handleMinutePush(const QString &topic, const QJsonObject &frame, quint64 generation)
+void ZRPushFrameReader::handleMinutePush(const QString &topic, const Items &items, quint64 generation)
 {
-    forEachItem(topic, topic, frame, generation, [this, &topic](const QString &code, const QJsonObject &o) {
+    forEachItem(topic, topic, items, generation, [this, &topic](const QString &code, const QJsonObject &o) {
         ZRMinuteData point = ZRMinuteData::fromJson(o);
         point.period = minutePeriod(topic, point.time);
         m_cache->appendMinutePoint(code, point);
@@ -301,20 +334,19 @@ void ZRPushFrameReader::handleMinutePush(const QString &topic, const QJsonObject
     });
 }
 
-void ZRPushFrameReader::handleBrokerQueuePush(const QString &topic, const QJsonObject &frame, quint64 generation)
+void ZRPushFrameReader::handleBrokerQueuePush(const QString &topic, const Items &items, quint64 generation)
 {
-    forEachItem(topic, QStringLiteral("bq"), frame, generation, [this](const QString &code, const QJsonObject &o) {
+    forEachItem(topic, QStringLiteral("bq"), items, generation, [this](const QString &code, const QJsonObject &o) {
         m_cache->putBrokerQueue(code, ZRBrokerQueue::fromJson(o, code));
         return true;
     });
 }
 
-void ZRPushFrameReader::handleMarketPush(const QJsonObject &frame, quint64 generation)
+void ZRPushFrameReader::handleMarketPush(const Items &items, quint64 generation)
 {
     QStringList written;
-    for (const QJsonValue &itemValue : frame.value(QLatin1StringView("items")).toArray()) {
-        const QJsonObject item = itemValue.toObject();
-        const QString market = zrReadText(item, "code");
+    for (const ZRPushEnvelope::Item &item : items) {
+        const QString &market = item.code;
         if (market.isEmpty())
             continue;
         // A status that is not an object would overwrite the market's known
@@ -324,8 +356,6 @@ void ZRPushFrameReader::handleMarketPush(const QJsonObject &frame, quint64 gener
             ZRLOG_WARN(Quote, "Market status push malformed payload market={}", market);
             continue;
         }
-        if (!isCurrent(generation))
-            return;
         ZRMarketStatus status = ZRMarketStatus::fromJson(*inner);
         status.market = market;
         m_cache->putMarketStatus(market, status, false);
@@ -335,7 +365,7 @@ void ZRPushFrameReader::handleMarketPush(const QJsonObject &frame, quint64 gener
             m_sink->marketStatusWritten(market, generation);
         written.append(market);
     }
-    if (!written.isEmpty() && m_sink && isCurrent(generation))
+    if (!written.isEmpty() && m_sink)
         m_sink->pushChanged(QStringLiteral("mkt"), written, generation);
 }
 
@@ -344,7 +374,7 @@ void ZRPushFrameReader::handleNewsPush(const QJsonObject &frame, quint64 generat
     QStringList ids;
     const QList<ZRPushMessage> messages = ZRAccountPushReader::readNews(frame, &ids);
     postAll(messages, generation);
-    if (!ids.isEmpty() && m_sink && isCurrent(generation))
+    if (!ids.isEmpty() && m_sink)
         m_sink->acknowledge(QStringLiteral("news"), ids, generation);
 }
 
@@ -352,9 +382,6 @@ void ZRPushFrameReader::postAll(const QList<ZRPushMessage> &messages, quint64 ge
 {
     if (!m_sink)
         return;
-    for (const ZRPushMessage &m : messages) {
-        if (!isCurrent(generation))
-            return;
+    for (const ZRPushMessage &m : messages)
         m_sink->post(m, generation);
-    }
 }

@@ -7,8 +7,13 @@
 // a broken item never replaces good data.
 //
 // Generation: every frame is read under the generation it was queued with.
-// Once advanceGeneration() has run, frames of older generations store nothing
-// and report nothing, item by item.
+// A frame's generation test and everything the frame writes and reports are
+// one step under the generation gate, which advanceGeneration() takes
+// exclusively: once it has returned, a frame of an older generation has
+// either finished or stores and reports nothing, and a clear run inside it
+// is never followed by a write of an older frame.
+#include "ZRBizData/Quote/Cache/ZRSharedMutex.h"
+#include "ZRBizData/Quote/Push/ZRPushEnvelope.h"
 #include "ZRBizData/Quote/Push/ZRPushTopicStats.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
 
@@ -19,6 +24,8 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <shared_mutex>
 
 class ZRPushFrameSink;
 class ZRQuoteCache;
@@ -36,30 +43,40 @@ public:
     void process(const QString &text, quint64 generation, quint64 connection = 0);
 
     quint64 generation() const { return m_generation.load(); }
-    // Makes every frame queued so far stale; returns the new generation.
-    quint64 advanceGeneration() { return ++m_generation; }
+    // Makes every frame queued so far stale, waiting for a frame being read;
+    // `whileHeld` runs before any frame is read again. Returns the new generation.
+    quint64 advanceGeneration(const std::function<void()> &whileHeld = {});
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // Test seam: runs on the worker for every frame that passed its
+    // generation test, before it writes anything. Set before frames flow.
+    void setBeforeWriteHook(std::function<void()> hook) { m_beforeWrite = std::move(hook); }
 
     QHash<QString, ZRPushTopicStats> stats() const;
 
+    // Whether frames of the topic carry data items the reader stores.
+    static bool readsItems(const QString &topic);
+
 private:
+    using Items = QList<ZRPushEnvelope::Item>;
+
     bool isCurrent(quint64 generation) const { return m_generation.load() == generation; }
+    void read(const QString &text, quint64 generation, quint64 connection);
     void countDelay(const QString &topic, qint64 sendTimeUs);
     void readSubReply(const QString &topic, const QJsonObject &frame, quint64 generation, quint64 connection);
-    void dispatchTopic(const QString &topic, const QJsonObject &frame, quint64 generation);
+    void dispatchTopic(const QString &topic, const Items &items, const QJsonObject &frame, quint64 generation);
     // Runs `store` on every item whose "msg" holds a JSON object and reports
     // the codes for which it returned true.
     template <typename Store>
-    void forEachItem(const QString &topic, const QString &eventTopic, const QJsonObject &frame, quint64 generation,
+    void forEachItem(const QString &topic, const QString &eventTopic, const Items &items, quint64 generation,
                      Store &&store);
-    void handleQuotePush(const QString &topic, const QJsonObject &frame, quint64 generation);
-    void handleBriefQuotePush(const QString &topic, const QJsonObject &frame, quint64 generation);
-    void handleExtendedHoursPush(const QString &topic, const QJsonObject &frame, bool night, quint64 generation);
-    void handleOrderbookPush(const QString &topic, const QJsonObject &frame, quint64 generation);
-    void handleTickPush(const QString &topic, const QJsonObject &frame, quint64 generation);
-    void handleMinutePush(const QString &topic, const QJsonObject &frame, quint64 generation);
-    void handleBrokerQueuePush(const QString &topic, const QJsonObject &frame, quint64 generation);
-    void handleMarketPush(const QJsonObject &frame, quint64 generation);
+    void handleQuotePush(const QString &topic, const Items &items, quint64 generation);
+    void handleBriefQuotePush(const QString &topic, const Items &items, quint64 generation);
+    void handleExtendedHoursPush(const QString &topic, const Items &items, bool night, quint64 generation);
+    void handleOrderbookPush(const QString &topic, const Items &items, quint64 generation);
+    void handleTickPush(const QString &topic, const Items &items, quint64 generation);
+    void handleMinutePush(const QString &topic, const Items &items, quint64 generation);
+    void handleBrokerQueuePush(const QString &topic, const Items &items, quint64 generation);
+    void handleMarketPush(const Items &items, quint64 generation);
     void handleNewsPush(const QJsonObject &frame, quint64 generation);
     void postAll(const QList<struct ZRPushMessage> &messages, quint64 generation);
 
@@ -68,6 +85,8 @@ private:
     ZRPushFrameSink *m_sink;
     Clock m_clock;
     std::atomic<quint64> m_generation{1};
+    ZRSharedMutex m_gate; // shared per frame, exclusive to advance; a waiting advance goes first
+    std::function<void()> m_beforeWrite;
     mutable QMutex m_statsMutex;
     QHash<QString, ZRPushTopicStats> m_stats;
 };

@@ -1,7 +1,9 @@
 #include "ZRBizData/Quote/Push/ZRQuotePushManager.h"
 
 #include "ZRBizData/Quote/Cache/ZRQuoteCache.h"
+#include "ZRBizData/Quote/Push/ZRPushFrameQueue.h"
 #include "ZRBizData/Quote/Push/ZRPushFrameReader.h"
+#include "ZRBizData/Quote/Push/ZRPushOutbox.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -19,8 +21,15 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
+
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::shared_ptr<ZRMessageBody> jsonBody(const QJsonDocument &doc)
 {
@@ -55,16 +64,30 @@ ZRQuotePushManager::ZRQuotePushManager(ZRWebSocketClient *client, ZRQuotePushDat
     , m_client(client)
     , m_cache(cache)
     , m_workerContext(std::make_unique<QObject>())
-    , m_reader(std::make_shared<ZRPushFrameReader>(cache, store, static_cast<ZRPushFrameSink *>(this)))
+    , m_queue(std::make_shared<ZRPushFrameQueue>())
+    // Runs on the worker inside a task the worker context fences, so `this` is alive.
+    , m_outbox(std::make_shared<ZRPushOutbox>(cache,
+                                              [this] {
+                                                  ZRPost::toMain(
+                                                      this,
+                                                      [this] {
+                                                          for (const ZRPushBatch &batch : m_outbox->takeShipped())
+                                                              applyBatch(batch);
+                                                      },
+                                                      "quote-push-batches");
+                                              }))
+    , m_reader(std::make_shared<ZRPushFrameReader>(cache, store, m_outbox.get()))
     , m_batchTimer(new QTimer(this))
     , m_eventTimer(new QTimer(this))
     , m_selfHealTimer(new QTimer(this))
     , m_statsTimer(new QTimer(this))
     , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_windowClock(monotonicMs)
 {
     m_batchTimer->setSingleShot(true);
     m_batchTimer->setInterval(kBatchMs);
     m_eventTimer->setSingleShot(true);
+    m_eventTimer->setTimerType(Qt::PreciseTimer);
     m_eventTimer->setInterval(kEventWindowMs);
     m_selfHealTimer->setInterval(kSelfHealIntervalMs);
     m_statsTimer->setInterval(kStatsIntervalMs);
@@ -89,6 +112,16 @@ void ZRQuotePushManager::setClock(Clock clock)
 {
     m_clock = clock;
     m_reader->setClock(std::move(clock));
+}
+
+void ZRQuotePushManager::setEventWindowClock(Clock clock)
+{
+    m_windowClock = std::move(clock);
+}
+
+void ZRQuotePushManager::setBeforeFrameWriteHook(std::function<void()> hook)
+{
+    m_reader->setBeforeWriteHook(std::move(hook));
 }
 
 qint64 ZRQuotePushManager::now() const
@@ -131,8 +164,10 @@ void ZRQuotePushManager::startConnect(const QString &url)
 void ZRQuotePushManager::stopConnect()
 {
     ZRLOG_INFO(Quote, "QuotePush stopping");
-    // Frames queued and replies posted until now must not write or announce.
-    m_reader->advanceGeneration();
+    // Frames queued and replies posted until now must not write or announce;
+    // the clear waits for a frame being written and no older one writes after it.
+    m_queue->clear();
+    m_reader->advanceGeneration([this] { m_cache->clear(); });
     m_client->disconnect();
     m_confirmed.clear();
     m_inFlight.clear();
@@ -143,7 +178,6 @@ void ZRQuotePushManager::stopConnect()
     m_eventTimer->stop();
     m_eventTimerArmed = false;
     m_events.clear();
-    m_cache->clear();
 }
 
 void ZRQuotePushManager::subscribe(quint64 subscriberId, const QString &topic, const QStringList &codes)
@@ -338,51 +372,71 @@ void ZRQuotePushManager::onWsDisconnected()
 
 void ZRQuotePushManager::onWsMessage(const QString &rawJson)
 {
-    const quint64 generation = m_reader->generation();
-    const quint64 connection = m_connection;
+    const ZRPushFrameQueue::Appended appended = m_queue->append({rawJson, m_reader->generation(), m_connection});
+    if (appended.wakeWorker)
+        wakeWorker();
+    if (appended.overBound)
+        shedQueue();
+}
+
+void ZRQuotePushManager::wakeWorker()
+{
     ZRPost::toSingleWorkThread(
         m_workerContext.get(),
-        [reader = m_reader, rawJson, generation, connection] { reader->process(rawJson, generation, connection); },
-        "quote-push-frame");
-}
-
-void ZRQuotePushManager::toMainIfCurrent(quint64 generation, std::function<void()> task, const char *tag)
-{
-    ZRPost::toMain(
-        this,
-        [this, generation, task = std::move(task)] {
-            if (generation == m_reader->generation())
-                task();
+        [queue = m_queue, reader = m_reader, outbox = m_outbox] {
+            for (const ZRPushFrameQueue::Frame &frame : queue->takeAll()) {
+                reader->process(frame.text, frame.generation, frame.connection);
+                outbox->frameRead();
+            }
+            outbox->flush();
         },
-        tag);
+        "quote-push-frames");
 }
 
-void ZRQuotePushManager::pushChanged(const QString &topic, const QStringList &codes, quint64 generation)
+void ZRQuotePushManager::shedQueue()
 {
-    toMainIfCurrent(
-        generation, [this, topic, codes] { pushEventAggregate(topic, EnPushEventSrc::Push, codes, 0); },
-        "quote-push-event");
+    // Data topics come again with a new subscription; account events and
+    // replies never do.
+    QSet<QString> reRequestable;
+    for (const ZRPushSubKey &key : std::as_const(m_wanted)) {
+        if (ZRPushFrameReader::readsItems(key.topic))
+            reRequestable.insert(key.topic);
+    }
+    const QHash<QString, int> dropped = m_queue->shed(reRequestable);
+    int total = 0;
+    QStringList counts;
+    for (auto it = dropped.cbegin(); it != dropped.cend(); ++it) {
+        total += it.value();
+        counts.append(QStringLiteral("%1=%2").arg(it.key().isEmpty() ? QStringLiteral("?") : it.key()).arg(it.value()));
+    }
+    if (total == 0)
+        return;
+    ZRLOG_WARN(Quote, "[push] worker queue full: {} frames dropped ({}), their topics subscribed again", total,
+               counts.join(QLatin1Char(',')));
+    for (const ZRPushSubKey &key : std::as_const(m_wanted)) {
+        if (dropped.contains(key.topic) && reRequestable.contains(key.topic))
+            m_pending.insert(key);
+    }
+    if (!m_pending.isEmpty())
+        startBatchTimer();
 }
 
-void ZRQuotePushManager::subReplied(const ZRPushSubReply &reply, quint64 generation)
+void ZRQuotePushManager::applyBatch(const ZRPushBatch &batch)
 {
-    toMainIfCurrent(generation, [this, reply] { applySubReply(reply); }, "quote-push-subrep");
-}
-
-void ZRQuotePushManager::marketStatusWritten(const QString &market, quint64 generation)
-{
-    toMainIfCurrent(generation, [this, market] { onMarketStatusWritten(market); }, "quote-push-mkt");
-}
-
-void ZRQuotePushManager::acknowledge(const QString &topic, const QStringList &ids, quint64 generation)
-{
-    toMainIfCurrent(generation, [this, topic, ids] { sendRspMessage(topic, ids); }, "quote-push-rsp");
-}
-
-void ZRQuotePushManager::post(const ZRPushMessage &message, quint64 generation)
-{
-    toMainIfCurrent(
-        generation, [message] { IZRMessageDispatch::postAsync(message.id, message.body); }, "quote-push-msg");
+    if (batch.generation != m_reader->generation())
+        return;
+    for (const auto &[topic, codes] : batch.changed)
+        pushEventAggregate(topic, EnPushEventSrc::Push, codes.codes(), 0);
+    for (const ZRPushBatch::Effect &effect : batch.effects) {
+        if (const auto *reply = std::get_if<ZRPushSubReply>(&effect))
+            applySubReply(*reply);
+        else if (const auto *written = std::get_if<ZRPushBatch::MarketStatus>(&effect))
+            applyMarketStatus(written->market, written->status);
+        else if (const auto *ack = std::get_if<ZRPushBatch::Ack>(&effect))
+            sendRspMessage(ack->topic, ack->ids);
+        else if (const auto *message = std::get_if<ZRPushMessage>(&effect))
+            IZRMessageDispatch::postAsync(message->id, message->body);
+    }
 }
 
 void ZRQuotePushManager::applySubReply(ZRPushSubReply reply)
@@ -470,18 +524,16 @@ void ZRQuotePushManager::pushEventAggregate(const QString &topic, EnPushEventSrc
         return;
     const ZRPushEventKey key{topic, source, subscriberId};
     if (source != EnPushEventSrc::Push) {
-        QSet<QString> set = m_events.take(key);
-        for (const QString &c : codes)
-            set.insert(c);
-        postQuotePushEvent(topic, source, set.values());
+        ZRPushCodeList list = m_events.take(key);
+        list.add(codes);
+        postQuotePushEvent(topic, source, list.codes());
         return;
     }
-    QSet<QString> &set = m_events[key];
-    for (const QString &c : codes)
-        set.insert(c);
+    m_events[key].add(codes);
     if (!m_eventTimerArmed) {
         m_eventTimerArmed = true;
-        m_eventTimer->start();
+        m_windowOpenedAt = m_windowClock();
+        m_eventTimer->start(kEventWindowMs);
     }
 }
 
@@ -494,6 +546,12 @@ void ZRQuotePushManager::postQuotePushEvent(const QString &topic, EnPushEventSrc
 
 void ZRQuotePushManager::onPushEventTimer()
 {
+    // The window closes by its clock; a clock that went back closes it too.
+    const qint64 open = m_windowClock() - m_windowOpenedAt;
+    if (m_eventTimerArmed && open >= 0 && open < kEventWindowMs) {
+        m_eventTimer->start(int(kEventWindowMs - open));
+        return;
+    }
     m_eventTimer->stop();
     m_eventTimerArmed = false;
     if (m_events.isEmpty())
@@ -502,7 +560,7 @@ void ZRQuotePushManager::onPushEventTimer()
     QJsonArray payload;
     QStringList quoted;
     for (auto it = m_events.cbegin(); it != m_events.cend(); ++it) {
-        const QStringList codes = it->values();
+        const QStringList &codes = it->codes();
         if (codes.isEmpty())
             continue;
         if (it.key().source == EnPushEventSrc::Push) {
@@ -576,8 +634,12 @@ void ZRQuotePushManager::onMarketStatusWritten(const QString &market)
         ZRPost::toMain(this, [this, market] { onMarketStatusWritten(market); }, "quote-push-mkt");
         return;
     }
-    const std::optional<ZRMarketStatus> status = m_cache->getMarketStatus(market);
-    if (!status || status->newSession == 0)
+    applyMarketStatus(market, m_cache->getMarketStatus(market));
+}
+
+void ZRQuotePushManager::applyMarketStatus(const QString &market, const std::optional<ZRMarketStatus> &status)
+{
+    if (market.isEmpty() || !status || status->newSession == 0)
         return;
     const qint32 current = status->newSession;
     const qint32 previous = m_lastSession.value(market, 0);

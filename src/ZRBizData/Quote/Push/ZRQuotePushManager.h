@@ -10,16 +10,25 @@
 // the server never confirmed and resubscribes markets whose pushes went
 // silent.
 //
+// Frames go to the worker in batches: each wake-up of the worker reads every
+// frame queued by then, and each batch comes back to the main thread as one
+// hand-over (ZRPushBatch) instead of one hop per frame. The queue is bounded
+// (ZRPushFrameQueue); frames shed from it are logged and their topics'
+// wanted keys are subscribed again, which brings their data afresh.
+//
 // Only a "subrep" for a recorded sub request confirms, and only keys still
 // wanted: an "unsubrep" confirms nothing, so a key subscribed again after an
 // unsubscription always goes out in a new sub frame.
 //
 // Lives on the main thread; pushEventAggregate and onMarketStatusWritten may
 // be called from any thread. After stopConnect, frames read and replies
-// received before it change nothing.
+// received before it change nothing: its clear of the caches runs under the
+// reader's generation gate, so no frame of the stopped connection writes
+// after it.
 #include "ZRBizData/Quote/Push/EnPushEventSrc.h"
+#include "ZRBizData/Quote/Push/ZRPushBatch.h"
+#include "ZRBizData/Quote/Push/ZRPushCodeList.h"
 #include "ZRBizData/Quote/Push/ZRPushEventKey.h"
-#include "ZRBizData/Quote/Push/ZRPushFrameSink.h"
 #include "ZRBizData/Quote/Push/ZRPushSubKey.h"
 #include "ZRBizData/Quote/Push/ZRPushSubscriberRegistry.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
@@ -34,12 +43,14 @@
 #include <memory>
 
 class QTimer;
+class ZRPushFrameQueue;
 class ZRPushFrameReader;
+class ZRPushOutbox;
 class ZRQuoteCache;
 class ZRQuotePushDataCache;
 class ZRWebSocketClient;
 
-class ZRBIZDATA_EXPORT ZRQuotePushManager : public QObject, private ZRPushFrameSink
+class ZRBIZDATA_EXPORT ZRQuotePushManager : public QObject
 {
     Q_OBJECT
 public:
@@ -75,6 +86,11 @@ public:
     void onMarketStatusWritten(const QString &market);
     // The time source of the clocks and the self-heal check.
     void setClock(Clock clock);
+    // The monotonic time source (ms) the 10 ms push-event window is measured
+    // with; its timer only looks. Tests hold a window open by holding it.
+    void setEventWindowClock(Clock clock);
+    // Test seam: see ZRPushFrameReader::setBeforeWriteHook.
+    void setBeforeFrameWriteHook(std::function<void()> hook);
 
     // "hk", "us", "cn" or "jp" when the code starts with it, else empty.
     static QString marketOfCode(const QString &code);
@@ -94,14 +110,11 @@ private Q_SLOTS:
     void onPrintStatsTimer();
 
 private:
-    // ZRPushFrameSink, called on the worker thread.
-    void pushChanged(const QString &topic, const QStringList &codes, quint64 generation) override;
-    void subReplied(const ZRPushSubReply &reply, quint64 generation) override;
-    void marketStatusWritten(const QString &market, quint64 generation) override;
-    void acknowledge(const QString &topic, const QStringList &ids, quint64 generation) override;
-    void post(const ZRPushMessage &message, quint64 generation) override;
-    // Runs the task on the main thread unless a stop made its generation stale.
-    void toMainIfCurrent(quint64 generation, std::function<void()> task, const char *tag);
+    void wakeWorker();
+    void shedQueue();
+    // A batch from the worker, unless a stop made its generation stale.
+    void applyBatch(const ZRPushBatch &batch);
+    void applyMarketStatus(const QString &market, const std::optional<ZRMarketStatus> &status);
 
     void sendSubRequest();
     void sendUnsubMessage(const QStringList &topics, const QStringList &codes);
@@ -119,6 +132,8 @@ private:
     ZRWebSocketClient *m_client;
     ZRQuoteCache *m_cache;
     std::unique_ptr<QObject> m_workerContext; // fences worker tasks; goes first
+    std::shared_ptr<ZRPushFrameQueue> m_queue;
+    std::shared_ptr<ZRPushOutbox> m_outbox; // the reader's sink, worker side
     std::shared_ptr<ZRPushFrameReader> m_reader;
     ZRPushSubscriberRegistry m_registry;
     QSet<ZRPushSubKey> m_wanted;
@@ -131,8 +146,9 @@ private:
     QTimer *m_eventTimer;
     QTimer *m_selfHealTimer;
     QTimer *m_statsTimer;
-    QMap<ZRPushEventKey, QSet<QString>> m_events;
+    QMap<ZRPushEventKey, ZRPushCodeList> m_events;
     bool m_eventTimerArmed = false;
+    qint64 m_windowOpenedAt = 0; // event window clock
     bool m_hasEverConnected = false;
     quint64 m_connection = 0; // advanced at every loss of the connection
     QHash<QString, qint64> m_lastConfirm;
@@ -140,4 +156,5 @@ private:
     QHash<QString, qint64> m_lastSelfHeal;
     QHash<QString, qint32> m_lastSession;
     Clock m_clock;
+    Clock m_windowClock;
 };

@@ -28,10 +28,10 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Post/ZRPost.h"
+#include "ZRCore/Utils/ZRPaths.h"
+#include "ZRCore/Utils/ZRProgramDir.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -469,9 +469,11 @@ void ZRQuoteDataService::ensureKlineDiskStore()
     if (m_klineDiskStore)
         return;
     const ZRServerConfig &config = ZRServerConfig::instance();
+    // Under the private data home only: a cache in the shared places (the
+    // system cache folder, the temporary folder) is neither read nor written.
     m_klineDiskStore = std::make_unique<ZRKlineDiskStore>(
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::tempPath(),
-        QString::fromLatin1(config.envKey()), QString::fromStdString(config.marketApiBaseUrl()));
+        QString::fromStdString(ZRPaths::dataHome(zrProgramDir())), QString(), QString::fromLatin1(config.envKey()),
+        QString::fromStdString(config.marketApiBaseUrl()));
     // The first eviction walk waits its interval: opening the first chart
     // does not scan the whole cache.
     m_klineLastEvictionMs = nowMs();

@@ -9,6 +9,7 @@
 #include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Post/ZRPost.h"
+#include "ZRCore/Utils/ZRPaths.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/ZRTestWsServer.h"
@@ -17,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         HttpTest::SetUp();
-        useOwnCacheFolder();
+        clearKlineCache();
         IZRMessageDispatch::init();
         ZRPost::postInit();
         IZRLang::switchLanguage(kZRLangZhCn);
@@ -54,21 +54,14 @@ protected:
         service.reset();
         IZRMessageDispatch::unBind(&receiver);
         IZRMessageDispatch::unInit();
-        QDir(cacheFolder()).removeRecursively();
+        clearKlineCache();
         HttpTest::TearDown();
     }
 
-    // The K-line disk cache lives in the cache location: each test gets one
-    // of its own in Qt's test folder, so no test sees another's files.
-    static void useOwnCacheFolder()
-    {
-        static int serial = 0;
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setApplicationName(
-            QStringLiteral("quote-service-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++serial));
-        QDir(cacheFolder()).removeRecursively();
-    }
-    static QString cacheFolder() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
+    // The K-line disk cache lives in the data home (the test program's own
+    // folder): each test starts without one, so no test sees another's files.
+    static void clearKlineCache() { QDir(cacheFolder() + QStringLiteral("/kline")).removeRecursively(); }
+    static QString cacheFolder() { return QString::fromStdString(ZRPaths::dataHome(std::string())); }
 
     static QJsonObject event(const QString &topic, int source, const QStringList &codes)
     {

@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -62,7 +64,7 @@ protected:
     ZRKlineDiskStore store() const
     {
         const ZRServerConfig &config = ZRServerConfig::instance();
-        return ZRKlineDiskStore(cacheFolder(), QDir::tempPath(), QString::fromLatin1(config.envKey()),
+        return ZRKlineDiskStore(cacheFolder(), QString(), QString::fromLatin1(config.envKey()),
                                 QString::fromStdString(config.marketApiBaseUrl()));
     }
 
@@ -491,7 +493,7 @@ TEST_F(KlinePumpTest, RequestedBarsReachTheDiskOnlyThroughAnExistingStore)
     for (const bool storeMade : {false, true}) {
         SCOPED_TRACE(storeMade);
         restart(600000);
-        QDir(cacheFolder()).removeRecursively();
+        clearKlineCache();
         if (storeMade)
             service->clearKlineDiskCache(); // makes the store, as a subscription would
         // A stored series gives the power the requested bars lack.
@@ -653,4 +655,41 @@ TEST_F(KlinePumpTest, AHistoryAnswerOfAnotherPriceScaleReloadsTheSeries)
     ASSERT_TRUE(waitFor([&] { return klineRequests().size() >= 2; }, kWaitMs)) << log.dump();
     EXPECT_EQ(klineRequests().at(1).value(QStringLiteral("num")).toInt(), 500);
     expectReloadedAtItsScale(foreign, log);
+}
+
+TEST_F(KlinePumpTest, DiskCacheIsOwnerOnlyInTheDataHomeAndNeverInTheSharedPlaces)
+{
+    // A copy in the system cache folder, where the cache used to live, is
+    // neither read nor written.
+    QStandardPaths::setTestModeEnabled(true);
+    const QString shared = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir(shared).removeRecursively();
+    const ZRServerConfig &config = ZRServerConfig::instance();
+    ZRKlineDiskStore old(shared, QString(), QString::fromLatin1(config.envKey()),
+                         QString::fromStdString(config.marketApiBaseUrl()));
+    const QList<ZRKlineItem> oldBars = minuteBars(QDateTime::currentMSecsSinceEpoch(), 30);
+    ASSERT_TRUE(old.save(kCode, ZRKlineType::Min1, ZRAdjustType::None, oldBars, kPower, true, oldBars.first().time,
+                         oldBars.last().time));
+    const QString oldFile = old.filePathFor(kCode, ZRKlineType::Min1, ZRAdjustType::None);
+    const QDateTime oldWritten = QFileInfo(oldFile).lastModified();
+
+    logIn();
+    ZRTestLogCapture log;
+    service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+    ASSERT_TRUE(waitAnnounced(QStringLiteral("min1"), 1, {kCode}));
+    EXPECT_TRUE(log.contains("[kline-cache] plan code=hk00700 ktype=3 adjust=0 fromDisk=false")) << log.dump();
+    EXPECT_TRUE(log.contains("[kline-cache] root=" + cacheFolder().toStdString() + "/kline env=")) << log.dump();
+
+    const QString file = store().filePathFor(kCode, ZRKlineType::Min1, ZRAdjustType::None);
+    ASSERT_TRUE(file.startsWith(cacheFolder() + QStringLiteral("/kline/")));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const QFileDevice::Permissions groupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(file) & groupOrOther, QFileDevice::Permissions());
+    for (QString dir = QFileInfo(file).path(); dir != cacheFolder(); dir = QFileInfo(dir).path())
+        EXPECT_EQ(QFile::permissions(dir) & groupOrOther, QFileDevice::Permissions()) << dir.toStdString();
+    EXPECT_EQ(QFileInfo(oldFile).lastModified(), oldWritten);
+    EXPECT_EQ(QDir(shared + QStringLiteral("/kline")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QString::fromLatin1(config.envKey())});
+    QDir(shared).removeRecursively();
 }
