@@ -264,7 +264,12 @@ std::optional<int> ZRLabel::correctedBaseline() const
         || (textFormat() == Qt::AutoText && Qt::mightBeRichText(content)))
         return std::nullopt;
     const QFontMetrics metrics(font());
-    const QRect ink = metrics.tightBoundingRect(content);
+    if (content != m_inkText || font() != m_inkFont) {
+        m_inkText = content;
+        m_inkFont = font();
+        m_ink = metrics.tightBoundingRect(content);
+    }
+    const QRect ink = m_ink;
     if (!(ink.top() < 0 && ink.bottom() >= 0))
         return std::nullopt;
     const QRect contents = contentsRect();

@@ -102,5 +102,9 @@ private:
     bool m_numericFont = false;
     QList<ZRLabelColorSpan> m_spans;
     QFont m_appliedFont;
+    // The last text's ink box: measuring it is a large share of a repaint.
+    mutable QString m_inkText;
+    mutable QFont m_inkFont;
+    mutable QRect m_ink;
     bool m_fontApplied = false;
 };

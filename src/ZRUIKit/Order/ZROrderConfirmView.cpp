@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace {
 
@@ -59,6 +60,8 @@ struct ZROrderConfirmView::Private
     bool submitting = false;
     // Both buttons' width, measured when the texts or the font change.
     int buttonWidth = kConfirmButtonMinWidth;
+    // The painted view; a popup repaints far more often than its content changes.
+    QPixmap picture;
 };
 
 ZROrderConfirmView::ZROrderConfirmView(QWidget *parent)
@@ -70,7 +73,9 @@ ZROrderConfirmView::ZROrderConfirmView(QWidget *parent)
     d->skipNotice = new ZRCheckBox(this);
     d->skipNotice->setObjectName(QStringLiteral("zrOrderConfirmSkipNotice"));
     connect(d->skipNotice, &QAbstractButton::toggled, this, &ZROrderConfirmView::skipNoticeToggled);
-    IZRMessageDispatch::bind(kZRMsg_TrendColorChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { update(); },
+    IZRMessageDispatch::bind(kZRMsg_TrendColorChanged,
+                             [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { repaintContent(); }, this);
+    IZRMessageDispatch::bind(kZRMsg_ThemeChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { repaintContent(); },
                              this);
     IZRMessageDispatch::bind(kZRMsg_LanguageChanged,
                              [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
@@ -86,13 +91,13 @@ void ZROrderConfirmView::retranslate()
 {
     d->skipNotice->setText(IZRLang::tr(60211));
     relayout();
-    update();
+    repaintContent();
 }
 
 void ZROrderConfirmView::setShownText(QString &field, const QString &text)
 {
     field = text;
-    update();
+    repaintContent();
 }
 
 void ZROrderConfirmView::setSecurityText(const QString &text)
@@ -133,7 +138,7 @@ void ZROrderConfirmView::setTotalValue(const QString &text)
 void ZROrderConfirmView::setDirection(Direction direction)
 {
     d->direction = direction;
-    update();
+    repaintContent();
 }
 
 void ZROrderConfirmView::setSessionValue(const QString &text)
@@ -142,7 +147,7 @@ void ZROrderConfirmView::setSessionValue(const QString &text)
     setFixedHeight(kHeight + sessionShift());
     relayout();
     updateGeometry();
-    update();
+    repaintContent();
 }
 
 QString ZROrderConfirmView::securityText() const
@@ -207,7 +212,7 @@ void ZROrderConfirmView::setSubmitting(bool submitting)
 {
     d->submitting = submitting;
     d->skipNotice->setEnabled(!submitting);
-    update();
+    repaintContent();
 }
 
 bool ZROrderConfirmView::isSubmitting() const
@@ -289,9 +294,29 @@ void ZROrderConfirmView::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT cancelled();
 }
 
+void ZROrderConfirmView::repaintContent()
+{
+    d->picture = QPixmap();
+    update();
+}
+
 void ZROrderConfirmView::paintEvent(QPaintEvent *)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (d->picture.size() != pixels || d->picture.devicePixelRatio() != ratio) {
+        d->picture = QPixmap(pixels);
+        d->picture.setDevicePixelRatio(ratio);
+        d->picture.fill(Qt::transparent);
+        QPainter content(&d->picture);
+        paintContent(content);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, d->picture);
+}
+
+void ZROrderConfirmView::paintContent(QPainter &painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), zrColorOf(QStringLiteral("ct-block-prominent")));
 
@@ -378,6 +403,7 @@ void ZROrderConfirmView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     relayout();
+    repaintContent();
 }
 
 void ZROrderConfirmView::changeEvent(QEvent *event)
@@ -385,6 +411,6 @@ void ZROrderConfirmView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
         relayout();
-        update();
+        repaintContent();
     }
 }

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QPainter;
+
 // The order as the user confirms it, painted by hand, 520 wide: security,
 // a direction box (side, order type, session, price, quantity), validity,
 // account and total, a skip-notice box and the cancel and confirm buttons.
@@ -78,6 +80,9 @@ private:
 
     void retranslate();
     void relayout();
+    // Drops the painted picture and schedules a paint: every change of what is shown goes through here.
+    void repaintContent();
+    void paintContent(QPainter &painter);
     int buttonWidth() const;
     int measureButtonWidth() const;
     int sessionShift() const;

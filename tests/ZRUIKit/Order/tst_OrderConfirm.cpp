@@ -177,4 +177,22 @@ TEST_F(OrderConfirmTest, LongTitleIsElidedAndEmptyValuesDrawNothing)
             ASSERT_TRUE(zrtest::near(empty.pixel(x, y), zrtest::kSurface)) << x << "," << y;
 }
 
+// The view keeps its painted picture between paints; a scheme switch, a side
+// change or a new submitting state still shows at once.
+TEST_F(OrderConfirmTest, PaintedPictureFollowsSchemeSideAndSubmitting)
+{
+    ZROrderConfirmView *v = popup->view();
+    const QPoint strip(300, 60);
+    EXPECT_TRUE(zrtest::near(zrtest::grab(*v).pixel(strip), zrtest::kRedStrip));
+    switchScheme(kZRSchemeGreenUp);
+    EXPECT_TRUE(zrtest::near(zrtest::grab(*v).pixel(strip), zrtest::kGreenStrip));
+    v->setDirection(ZROrderConfirmView::kSell);
+    EXPECT_TRUE(zrtest::near(zrtest::grab(*v).pixel(strip), zrtest::kRedStrip));
+
+    const QPoint fill = v->confirmButtonRect().topLeft() + QPoint(10, 3);
+    EXPECT_TRUE(zrtest::near(zrtest::grab(*v).pixel(fill), zrtest::kConfirmFill));
+    v->setSubmitting(true);
+    EXPECT_TRUE(zrtest::near(zrtest::grab(*v).pixel(fill), zrtest::kSubmittingFill));
+}
+
 } // namespace
