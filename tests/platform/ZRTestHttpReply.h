@@ -13,6 +13,7 @@ struct ZRTestHttpReply
     QByteArray body;
 
     int delayMs = 0;          // wait before the status line is written
+    bool held = false;        // wait until the server's releaseHeld(), then delayMs
     bool chunked = false;     // Transfer-Encoding: chunked instead of Content-Length
     int pieceSize = 0;        // body written in pieces of this size; 0 = one piece
     int pieceDelayMs = 0;     // pause between pieces (a slow body)

@@ -173,6 +173,15 @@ private:
         m_pending = m_server->record(req);
         Q_EMIT m_server->requestReceived(m_pending);
         const ZRTestHttpReply reply = m_server->replyFor(req);
+        if (reply.held && !m_server->m_heldReleased)
+            connect(m_server, &ZRTestHttpServer::heldReleased, this, [this, reply] { startAfterDelay(reply); },
+                    Qt::SingleShotConnection);
+        else
+            startAfterDelay(reply);
+    }
+
+    void startAfterDelay(const ZRTestHttpReply &reply)
+    {
         if (reply.delayMs > 0)
             QTimer::singleShot(reply.delayMs, this, [this, reply] { start(reply); });
         else
@@ -307,6 +316,12 @@ int ZRTestHttpServer::queuedCount() const
 {
     std::lock_guard lock(m_mutex);
     return int(m_queue.size());
+}
+
+void ZRTestHttpServer::releaseHeld()
+{
+    m_heldReleased = true;
+    Q_EMIT heldReleased();
 }
 
 QList<ZRTestHttpRequest> ZRTestHttpServer::requests() const

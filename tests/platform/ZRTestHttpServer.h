@@ -42,6 +42,8 @@ public:
     // Queues a one-time reply; an empty path matches any request.
     void enqueue(const ZRTestHttpReply &reply, const QByteArray &path = {});
     int queuedCount() const;
+    // Lets every held reply go, those waiting and those still to come.
+    void releaseHeld();
 
     QList<ZRTestHttpRequest> requests() const;
     int requestCount() const;
@@ -54,6 +56,7 @@ Q_SIGNALS:
     // The reply of that request was written whole, or its connection was dropped
     // or lost while it was due.
     void replyFinished(int index);
+    void heldReleased();
 
 private:
     class Connection;
@@ -76,6 +79,7 @@ private:
     QTcpServer *m_server;
     QElapsedTimer m_clock;
     int m_connections = 0;
+    bool m_heldReleased = false;
     mutable std::mutex m_mutex;
     std::vector<Route> m_routes;
     std::deque<Queued> m_queue;

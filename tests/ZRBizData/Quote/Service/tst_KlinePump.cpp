@@ -151,12 +151,13 @@ protected:
     }
 
     // The platform's next K-line answer: bars at these times, after a delay.
-    void enqueueKline(const QList<qint64> &times, int delayMs = 0, int power = kPower)
+    void enqueueKline(const QList<qint64> &times, int delayMs = 0, int power = kPower, bool held = false)
     {
         ZRTestHttpReply reply;
         reply.body = klineReply(times, power);
         reply.headers = {{"Content-Type", "application/json"}};
         reply.delayMs = delayMs;
+        reply.held = held;
         server.enqueue(reply, kKlinePath);
     }
 
@@ -512,15 +513,17 @@ TEST_F(KlinePumpTest, RequestedBarsReachTheDiskOnlyThroughAnExistingStore)
 TEST_F(KlinePumpTest, PushesDuringTheFirstLoadFetchNothing)
 {
     logIn();
-    enqueueKline({202612161200, 202612161201}, 3000);
+    // The first load's reply waits for the test, however slow the machine.
+    enqueueKline({202612161200, 202612161201}, 0, kPower, true);
     service->subscribeKline(service->generateSubscriberId(), kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
     ASSERT_TRUE(waitFor([&] { return push.isSubscribed(QStringLiteral("qt"), kCode); }, kWaitMs));
-    ASSERT_EQ(klineRequests().size(), 1);
+    ASSERT_TRUE(waitFor([&] { return klineRequests().size() == 1; }, kWaitMs));
 
     push.pushObject(QStringLiteral("qt"), kCode, ZRTestPushServer::demoQuote(kCode, 1));
     ASSERT_TRUE(waitFor([&] { return announced(QStringLiteral("qt"), 0, {kCode}); }, kWaitMs));
     settle();
     EXPECT_EQ(klineRequests().size(), 1);
+    server.releaseHeld();
 
     // Once loaded, the next push polls.
     ASSERT_TRUE(waitAnnounced(QStringLiteral("min1"), 1, {kCode}));
