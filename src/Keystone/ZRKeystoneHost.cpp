@@ -140,11 +140,11 @@ int ZRKeystoneHost::run()
             demo->startAtLoginReady();
         }
 
-        // A platform page in a dialog of its own, logged in when a login is under way.
+        // A platform page in a dialog of its own, after the login's answer when one is awaited.
         std::unique_ptr<ZRKeystoneOpenPage> openPage;
         if (const QString path = ZRKeystoneOpenPage::pathFrom(QCoreApplication::arguments()); !path.isEmpty()) {
             openPage = std::make_unique<ZRKeystoneOpenPage>(path);
-            if (login.isLoginUnderway())
+            if (login.isLoginPending())
                 openPage->openAtLoginReady();
             else
                 openPage->open();

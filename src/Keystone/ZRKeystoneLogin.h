@@ -37,8 +37,8 @@ public:
     // Call once the modules are started. False when no login service exists.
     bool start();
     bool isLoggedIn() const { return m_loggedIn; }
-    // Logged in, or a login from the environment still waits for its answer.
-    bool isLoginUnderway() const { return m_loggedIn || m_loginPending; }
+    // A login from the environment still waits for its answer.
+    bool isLoginPending() const { return m_loginPending; }
 
     // The platform address from "--platform-url=<url>" or, without it, from
     // ZR_PLATFORM_URL; empty when neither is given.

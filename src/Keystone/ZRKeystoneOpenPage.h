@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Keystone/KeystoneGlobal.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -7,7 +9,7 @@
 // The host option "--open-page=PATH": an H5 path of the platform (or an
 // http(s) address) in a web view dialog, through the web-view module's
 // IZRWebPageDialogs, so the host never links the web view. Main thread.
-class ZRKeystoneOpenPage : public QObject
+class KEYSTONE_EXPORT ZRKeystoneOpenPage : public QObject
 {
     Q_OBJECT
 public:
