@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kZRDialogWidth = 720;
 constexpr int kZRDialogHeight = 520;
+constexpr int kZRDialogTitleHeight = 36;
 
 } // namespace
 
@@ -34,17 +35,19 @@ void ZRWebViewDialog::initUi()
     setMinimumSize(480, 360);
     resize(kZRDialogWidth, kZRDialogHeight);
 
-    m_titleLabel = new ZRLabel(m_dialogTitle, this);
+    auto *titleBar = new QWidget(this);
+    titleBar->setFixedHeight(kZRDialogTitleHeight);
+    m_titleLabel = new ZRLabel(m_dialogTitle, titleBar);
     // Titles come from pages: shown as they are, never as markup.
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setTextOverflow(ZRLabel::kElideRight);
     m_titleLabel->installEventFilter(this);
 
-    m_closeButton = new ZRIconButton(QStringLiteral("btn_flyouts_close_16.svg"), FIconColorStyle::H1, this);
+    m_closeButton = new ZRIconButton(QStringLiteral("btn_flyouts_close_16.svg"), FIconColorStyle::H1, titleBar);
     m_closeButton->setHoverBackground(true);
     connect(m_closeButton, &QAbstractButton::clicked, this, &QWidget::close);
 
-    auto *titleRow = new QHBoxLayout;
+    auto *titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(12, 0, 4, 0);
     titleRow->addWidget(m_titleLabel, 1);
     titleRow->addWidget(m_closeButton, 0);
@@ -56,6 +59,8 @@ void ZRWebViewDialog::initUi()
     m_forwardButton->setRotate(180);
     m_forwardButton->setToolTip(QStringLiteral("前进"));
     m_refreshButton = new ZRButton(m_navBar);
+    m_refreshButton->setZrStyle(ZRButton::kSecondary);
+    m_refreshButton->setCompact(true);
     m_refreshButton->setText(QStringLiteral("刷新"));
     m_urlEdit = new ZRLineEdit(m_navBar);
     m_urlEdit->setPlaceholderText(QStringLiteral("输入网址后回车打开"));
@@ -78,7 +83,7 @@ void ZRWebViewDialog::initUi()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(titleRow);
+    layout->addWidget(titleBar);
     layout->addWidget(m_navBar);
     layout->addWidget(m_webView, 1);
     updateNavButtons();

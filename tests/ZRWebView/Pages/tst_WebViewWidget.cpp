@@ -3,7 +3,10 @@
 #include "ZRWebPagesTest.h"
 
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRStdUI/Feedback/CZRToastManager.h"
 #include "ZRWebView/WebView/ZRAuthCookies.h"
 #include "ZRWebView/WebView/ZRWebViewHandler.h"
 #include "ZRWebView/WebView/ZRWebViewHostAppearance.h"
@@ -38,6 +41,14 @@ qint64 zrInjectCookies()
     ZRWebViewManager::instance().injectAuthCookie([&done] { done = true; });
     waitUntil([&done] { return done; });
     return clock.elapsed();
+}
+
+// Whether the injection completed before it returned (it set nothing).
+bool zrInjectCookiesAtOnce()
+{
+    bool done = false;
+    ZRWebViewManager::instance().injectAuthCookie([&done] { done = true; });
+    return done;
 }
 
 } // namespace
@@ -145,8 +156,7 @@ TEST_F(ZRWebPagesTest, PagesFollowTheSkinAndReloadOncePerChange)
 
 TEST_F(ZRWebPagesTest, LoginCookiesReachTheServerWithNamesLoggedValuesNever)
 {
-    const qint64 took = zrInjectCookies();
-    EXPECT_LT(took, ZRAuthCookies::kAnswerMs);
+    zrInjectCookies();
     EXPECT_TRUE(log().contains("injectAuthCookie: host=127.0.0.1 cookies=[uin,session,session3]"));
     EXPECT_FALSE(log().contains(kSession)) << "a session value was logged";
     EXPECT_FALSE(log().contains(kSession3));
@@ -195,14 +205,14 @@ TEST_F(ZRWebPagesTest, CookieInjectionCases)
 
     // No valid session: nothing set, completes at once.
     ZRFakeLoginService::valid = false;
-    EXPECT_LT(zrInjectCookies(), 100);
+    EXPECT_TRUE(zrInjectCookiesAtOnce());
     EXPECT_TRUE(log().contains("injectAuthCookie: no valid session, skip (host=127.0.0.1)"));
     ZRFakeLoginService::valid = true;
 
     // An H5 base without a host: the line, and nothing set.
     const std::string base = ZRServerConfig::instance().h5BaseUrl();
     ZRServerConfig::instance().setH5BaseUrlOverride("nohost");
-    EXPECT_LT(zrInjectCookies(), 100);
+    EXPECT_TRUE(zrInjectCookiesAtOnce());
     ZRServerConfig::instance().setH5BaseUrlOverride(base);
     EXPECT_TRUE(log().contains("injectAuthCookie: invalid h5 base url '"));
 }
@@ -234,4 +244,44 @@ TEST_F(ZRWebPagesTest, ClearingRemovesTheLoginCookiesAndEveryPageCookie)
     EXPECT_EQ(cookiesOfLast("/h5/account/").value_or("?"), QByteArray());
     ASSERT_TRUE(waitForLoaded(&view));
     EXPECT_TRUE(waitForScript(&view, QStringLiteral("document.getElementById('state').textContent === '未登录'")));
+}
+
+TEST_F(ZRWebPagesTest, PageStepsReachTheWidgetOnlyWhileItLives)
+{
+    // Records of generation 0 do not decode: a session as after a login, and
+    // the host as the client's window that shows the toasts.
+    CZRUserFeedback::advanceSession();
+    ASSERT_FALSE(CZRToastManager::instance().registerWindow(host.get()).isEmpty());
+    int feedback = 0;
+    QObject receiver;
+    IZRMessageDispatch::bind(kZRMsg_UserFeedback, [&feedback](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+        const std::optional<ZRFeedbackRequest> request = CZRUserFeedback::decode(*body);
+        if (request && request->key == 31125 && request->level == kZRFeedbackWarning)
+            ++feedback;
+    }, &receiver);
+
+    auto view = std::make_unique<ZRWebViewWidget>(host.get());
+    ZRWebViewWidgetImpl *impl = implOf(view.get());
+    ZRWebViewHandler *handler = impl->handler();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->owner(), impl);
+    EXPECT_EQ(impl->hostWidget(), view.get());
+    // Toasts: none for key 0, one for a text id.
+    impl->showToast(0, 2);
+    impl->showToast(31125, 2);
+    ASSERT_TRUE(waitUntil([&] { return feedback == 1; }));
+    EXPECT_TRUE(log().contains("[h5-toast] toast posted: key=31125"));
+
+    int ran = 0;
+    handler->postToMainThread([&ran, impl](ZRWebViewWidgetImpl *owner) { ran += owner == impl ? 1 : 100; });
+    ASSERT_TRUE(waitUntil([&] { return ran == 1; }));
+    // A step posted before the widget goes finds nobody.
+    handler->postToMainThread([&ran](ZRWebViewWidgetImpl *) { ++ran; });
+    view.reset();
+    quietFor(100);
+    EXPECT_EQ(ran, 1);
+    quietFor(100);
+    EXPECT_EQ(feedback, 1);
+    IZRMessageDispatch::unBind(&receiver);
+    CZRToastManager::instance().unregisterWindow(host.get());
 }

@@ -30,7 +30,7 @@ constexpr char kH5SchemeStyle[] = R"(
   h1 { font-size: 18px; margin: 4px 0 12px; }
   p { margin: 0 0 10px; }
   .muted { opacity: .65; font-size: 12px; }
-  a { color: LinkText; }
+  a { color: #3d7eff; }
   ul { padding-left: 18px; }
   button { font: inherit; padding: 6px 18px; margin-right: 8px; }
 </style>)";
@@ -279,5 +279,7 @@ QByteArray ZRTestH5Pages::accountPage(qint64 uin, const QList<QByteArray> &cooki
 <body>
 <h1 id="state">)" + state + "</h1>\n<p>用户 <span id=\"uin\">" + (uin != 0 ? QByteArray::number(uin) : "—")
         + "</span></p>\n<p class=\"muted\">收到的 Cookie：<span id=\"cookies\">"
-        + (names.isEmpty() ? QByteArray("无") : names) + "</span></p>\n</body></html>\n";
+        + (names.isEmpty() ? QByteArray("无") : names)
+        + "</span></p>\n<script>console.log('[account] ' + document.getElementById('state').textContent + ' '"
+          " + document.getElementById('uin').textContent);</script>\n</body></html>\n";
 }
