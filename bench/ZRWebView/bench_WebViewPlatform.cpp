@@ -10,9 +10,25 @@
 // through window.JSEventBridge with parameters of that many bytes, each
 // answered with them; anchor: the same page calling a QWebChannel slot that
 // returns the same JSON, 1000 times in a row. Goal: cost_ratio <= 1.5.
+//
+// BM_OpenPhonePageUntilRevealed: openPhonePage of "/h5/account/" (login
+// cookies, popup, deferred view, load, the cover lifted) until the page is
+// revealed; anchor: a bare QWebEngineView of the same size, the same cookies
+// already in the store, loading the page until loadFinished. Goal:
+// cost_ratio <= 1.3.
+//
+// BM_CookieCompletion: injectAuthCookie of the three login cookies until its
+// completion; anchor: the 500 ms cap itself (a single-shot timer). Goal:
+// cost_ratio < 1 (the store answers before the cap).
 #include "bench_WebViewPlatform.h"
 
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRWebView/Module/CZRWebViewModuleImpl.h"
+#include "ZRWebView/Pages/ZRWebViewFakes.h"
+#include "ZRWebView/WebView/ZRWebPagePopup.h"
+#include "ZRWebView/WebView/ZRWebViewWidget.h"
+#include "ZRWebView/WebView/ZRWebViewWidgetImpl.h"
+#include "ZRWebView/WebView/ZRAuthCookies.h"
 #include "ZRWebView/WebView/ZRWebViewHandler.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "common/ZRTestWait.h"
@@ -27,6 +43,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -45,6 +62,9 @@ const bool kZRBenchSharedContexts = [] {
 }();
 
 constexpr int kRoundTrips = 1000;
+// The session of the phone-page benchmark, which the account page knows.
+constexpr qint64 kZRBenchUin = 100009999;
+constexpr char kZRBenchSession[] = "bench-session";
 
 // A run of 1000 large round trips takes tens of seconds on a busy machine.
 constexpr int kZRBenchLimitMs = 300000;
@@ -71,7 +91,9 @@ private:
         m_server->moveToThread(&m_thread);
         bool listening = false;
         QMetaObject::invokeMethod(m_server, [&] { listening = m_server->listen(); }, Qt::BlockingQueuedConnection);
-        m_pages = std::make_unique<ZRTestH5Pages>(*m_server);
+        m_pages = std::make_unique<ZRTestH5Pages>(*m_server, [](const QByteArray &session) {
+            return session == kZRBenchSession ? kZRBenchUin : 0;
+        });
         ZRServerConfig::instance().setH5BaseUrlOverride(m_server->url("").toStdString());
         m_ready = kZRBenchSharedContexts && listening && ZRWebViewManager::instance().init();
         // Before the engine's own clean-up, which the application runs after this.
@@ -230,5 +252,78 @@ void BM_BridgeRoundTrip(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BridgeRoundTrip)->Arg(200)->Arg(65536)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A logged-in session for the login cookies, through a login service as the client has one.
+bool benchLogIn()
+{
+    CZRPluginCenter::init();
+    ZRFakeLoginService::install();
+    zrSetTestSession(kZRBenchUin, kZRBenchSession, "bench-session3");
+    bool done = false;
+    ZRWebViewManager::instance().injectAuthCookie([&done] { done = true; });
+    return waitUntil([&done] { return done; });
+}
+
+void BM_OpenPhonePageUntilRevealed(benchmark::State &state)
+{
+    BenchWebEngine &engine = BenchWebEngine::instance();
+    if (!engine.ready() || !benchLogIn()) {
+        state.SkipWithError("the engine or the platform did not start");
+        return;
+    }
+    QWidget host;
+    host.resize(1000, 1000);
+    host.show();
+    const QUrl url = engine.url("/h5/account/");
+    zrbench::PairedRun pair(state, 1);
+    for (auto _ : state) {
+        pair.run(
+            [&] {
+                CZRWebViewModuleImpl module;
+                module.openPhonePage(&host, QStringLiteral("/h5/account/"), QStringLiteral("账户"), 390, 900);
+                const auto revealed = [&module] {
+                    ZRWebPagePopup *popup = module.pagePopup();
+                    auto *impl = popup ? popup->webView()->findChild<ZRWebViewWidgetImpl *>() : nullptr;
+                    return impl && impl->isRevealed();
+                };
+                if (!waitUntil(revealed, kZRBenchLimitMs))
+                    state.SkipWithError("the phone page was not revealed");
+            },
+            [&] {
+                QWebEngineView view;
+                auto *page = new QWebEnginePage(ZRWebViewManager::instance().profile(), &view);
+                view.setPage(page);
+                view.resize(390, 864);
+                view.show();
+                if (!loadAndWait(*page, url))
+                    state.SkipWithError("no load");
+            });
+    }
+}
+BENCHMARK(BM_OpenPhonePageUntilRevealed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_CookieCompletion(benchmark::State &state)
+{
+    BenchWebEngine &engine = BenchWebEngine::instance();
+    if (!engine.ready() || !benchLogIn()) {
+        state.SkipWithError("the engine or the platform did not start");
+        return;
+    }
+    zrbench::PairedRun pair(state, 1);
+    for (auto _ : state) {
+        pair.run(
+            [&] {
+                bool done = false;
+                ZRWebViewManager::instance().injectAuthCookie([&done] { done = true; });
+                waitUntil([&done] { return done; });
+            },
+            [&] {
+                bool capped = false;
+                QTimer::singleShot(ZRAuthCookies::kAnswerMs, [&capped] { capped = true; });
+                waitUntil([&capped] { return capped; });
+            });
+    }
+}
+BENCHMARK(BM_CookieCompletion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Keystone/Demo/ZRDemoRunner.h"
 #include "Keystone/ZRAppForegroundNotifier.h"
 #include "Keystone/ZRKeystoneLogin.h"
+#include "Keystone/ZRKeystoneOpenPage.h"
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRKeystoneQuoteData.h"
 #include "PluginCenter/CZRPluginCenter.h"
@@ -137,6 +138,16 @@ int ZRKeystoneHost::run()
         if (demo) {
             QObject::connect(demo.get(), &ZRDemoRunner::finished, qApp, [](int status) { QCoreApplication::exit(status); });
             demo->startAtLoginReady();
+        }
+
+        // A platform page in a dialog of its own, after the login's answer when one is awaited.
+        std::unique_ptr<ZRKeystoneOpenPage> openPage;
+        if (const QString path = ZRKeystoneOpenPage::pathFrom(QCoreApplication::arguments()); !path.isEmpty()) {
+            openPage = std::make_unique<ZRKeystoneOpenPage>(path);
+            if (login.isLoginPending())
+                openPage->openAtLoginReady();
+            else
+                openPage->open();
         }
 
         // Lets an unattended run (tests, smoke checks) end by itself.

@@ -126,7 +126,9 @@ void ZRKeystoneLogin::loginFromEnvironment()
     std::string password = takePassword();
     if (account.empty() || password.empty())
         return;
+    m_loginPending = true;
     m_service->doLogin(account, password, [this](const ZRLoginResponse &response) {
+        m_loginPending = false;
         if (response.result != Success) {
             ZRLOG_WARN(Core, "[host] login failed: result={}, message={}", int(response.result), response.message);
             std::fprintf(stderr, "[Keystone] login failed (%d): %s\n", int(response.result), response.message.c_str());

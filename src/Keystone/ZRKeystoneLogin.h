@@ -37,6 +37,8 @@ public:
     // Call once the modules are started. False when no login service exists.
     bool start();
     bool isLoggedIn() const { return m_loggedIn; }
+    // A login from the environment still waits for its answer.
+    bool isLoginPending() const { return m_loginPending; }
 
     // The platform address from "--platform-url=<url>" or, without it, from
     // ZR_PLATFORM_URL; empty when neither is given.
@@ -55,4 +57,5 @@ private:
     std::shared_ptr<IZRLoginService> m_service;
     bool m_started = false;
     bool m_loggedIn = false;
+    bool m_loginPending = false;
 };

@@ -24,7 +24,9 @@
 // and pushes quotes, books, ticks, statuses and account events every 500 ms.
 // With --lang-packs it also serves the language packs ("/service-i18n.trade/i18n/v1/...").
 // The H5 pages ("/h5/...") are the platform's pages for the client's web view:
-// "/h5/bridge/" calls the client's JavaScript bridge and lists its replies.
+// "/h5/bridge/" calls the client's JavaScript bridge and lists its replies,
+// "/faq/" shows help articles, "/captcha/" the captcha and "/h5/account/"
+// whether the page's cookies name a live session.
 #include "platform/Analytics/ZRTestAnalyticsCollector.h"
 #include "platform/H5/ZRTestH5Pages.h"
 #include "platform/Lang/ZRTestLangService.h"
@@ -134,7 +136,7 @@ int main(int argc, char **argv)
         }
     }
     langService.attach(http);
-    ZRTestH5Pages h5Pages(http);
+    ZRTestH5Pages h5Pages(http, [&userCentre](const QByteArray &session) { return userCentre.sessionUin(session); });
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();

@@ -1,10 +1,13 @@
 #include "ZRWebView/WebView/ZRWebViewHandler.h"
 
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
+#include "ZRWebView/WebView/ZRWebViewHostAppearance.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "ZRWebView/WebView/ZRWebViewShim.h"
+#include "ZRWebView/WebView/ZRWebViewWidgetImpl.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -45,11 +48,14 @@ QStringList standardFileDialog(QWidget *parent, const QString &title, const QStr
     return file.isEmpty() ? QStringList() : QStringList{file};
 }
 
-QWebEngineScript pageScript(const QString &name, const QString &source, bool allFrames)
+constexpr char kZRSchemeScriptName[] = "zrHostColorScheme";
+
+QWebEngineScript pageScript(const QString &name, const QString &source, bool allFrames,
+                            QWebEngineScript::InjectionPoint point = QWebEngineScript::DocumentCreation)
 {
     QWebEngineScript script;
     script.setName(name);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setInjectionPoint(point);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(allFrames);
     script.setSourceCode(source);
@@ -80,11 +86,77 @@ ZRWebViewHandler::ZRWebViewHandler(QObject *parent)
                             exitCode, status == NormalTerminationStatus ? "normal" : "abnormal");
             });
     installPageScripts();
+
+    m_hostScheme = ZRWebViewHostAppearance::identityFingerprint(ZRClientIdentity::instance().snapshot());
+    applyHostColorScheme();
+    // Listeners run on the thread of the change; the page lives on the main thread.
+    const QPointer<ZRWebViewHandler> self(this);
+    m_identityListener = ZRClientIdentity::instance().addChangeListener([self] {
+        if (QCoreApplication *core = QCoreApplication::instance())
+            QMetaObject::invokeMethod(core, [self] {
+                if (self)
+                    self->onIdentityChanged();
+            }, Qt::QueuedConnection);
+    });
 }
 
 ZRWebViewHandler::~ZRWebViewHandler()
 {
+    ZRClientIdentity::instance().removeChangeListener(m_identityListener);
     ZRWebViewManager::instance().onBrowserClosed(m_token);
+}
+
+void ZRWebViewHandler::setOwner(ZRWebViewWidgetImpl *owner)
+{
+    m_owner = owner;
+}
+
+ZRWebViewWidgetImpl *ZRWebViewHandler::owner() const
+{
+    return m_owner.data();
+}
+
+void ZRWebViewHandler::postToMainThread(std::function<void(ZRWebViewWidgetImpl *owner)> fn) const
+{
+    QCoreApplication *core = QCoreApplication::instance();
+    const QPointer<ZRWebViewWidgetImpl> owner = m_owner;
+    if (!core || !owner || !fn)
+        return;
+    QMetaObject::invokeMethod(core, [owner, fn = std::move(fn)] {
+        if (owner)
+            fn(owner.data());
+    }, Qt::QueuedConnection);
+}
+
+void ZRWebViewHandler::applyHostColorScheme()
+{
+    const ZRIdentitySnapshot identity = ZRClientIdentity::instance().snapshot();
+    const QString keyword = ZRWebViewHostAppearance::colorSchemeKeyword(QString::fromStdString(identity.skinType));
+    if (keyword != m_schemeKeyword) {
+        // The root element exists only once the document is parsed.
+        for (const QWebEngineScript &old : scripts().find(QLatin1String(kZRSchemeScriptName)))
+            scripts().remove(old);
+        scripts().insert(pageScript(QLatin1String(kZRSchemeScriptName),
+                                    ZRWebViewHostAppearance::colorSchemeScript(keyword), false,
+                                    QWebEngineScript::DocumentReady));
+        m_schemeKeyword = keyword;
+    }
+    ZRLOG_INFO(Web, "[webview] host color scheme applied: scheme={} skin_type={} url={}", keyword,
+               identity.skinType, url().toString());
+}
+
+void ZRWebViewHandler::onIdentityChanged()
+{
+    const QString fingerprint =
+        ZRWebViewHostAppearance::identityFingerprint(ZRClientIdentity::instance().snapshot());
+    if (fingerprint == m_hostScheme)
+        return;
+    m_hostScheme = fingerprint;
+    applyHostColorScheme();
+    if (url().isEmpty())
+        return;
+    ZRLOG_INFO(Web, "identity changed -> reload: {}", url().toString());
+    triggerAction(QWebEnginePage::Reload);
 }
 
 void ZRWebViewHandler::installPageScripts()
@@ -234,6 +306,7 @@ void ZRWebViewHandler::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        applyHostColorScheme();
         Q_EMIT loadingStateChanged(true, 0);
         break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWebEnginePage>
@@ -17,6 +18,7 @@
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWidget;
+class ZRWebViewWidgetImpl;
 
 // One client page in the web engine, and the browser side of its JavaScript
 // bridge. It decides which navigations and new windows happen, reports the
@@ -45,6 +47,14 @@ public:
 
     explicit ZRWebViewHandler(QObject *parent = nullptr);
     ~ZRWebViewHandler() override;
+
+    // The web view that shows the page; commands reach its widget through it.
+    void setOwner(ZRWebViewWidgetImpl *owner);
+    // Null once the web view is gone.
+    ZRWebViewWidgetImpl *owner() const;
+    // Runs fn with the owner on the main thread later, unless the owner is
+    // gone by then. Callable from any thread.
+    void postToMainThread(std::function<void(ZRWebViewWidgetImpl *owner)> fn) const;
 
     // Registers (or replaces) the handler of a page action.
     void addJSHandler(const QString &action, ZRJSHandlerEntry entry);
@@ -98,6 +108,9 @@ private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void readNavigationState();
+    // Keeps the colour-scheme script of new documents on the skin's keyword.
+    void applyHostColorScheme();
+    void onIdentityChanged();
 
     const int m_id;
     QString m_token;
@@ -107,4 +120,8 @@ private:
     FileDialog m_fileDialog;
     bool m_canGoBack = false;
     bool m_canGoForward = false;
+    QPointer<ZRWebViewWidgetImpl> m_owner;
+    QString m_hostScheme;      // identity fingerprint last seen
+    QString m_schemeKeyword;   // keyword of the installed colour-scheme script
+    int32_t m_identityListener = 0;
 };

@@ -1,9 +1,14 @@
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 
+#include "PluginCenter/CZRPluginCenter.h"
+#include "ZRBaseBiz/Auth/IZRLoginService.h"
+#include "ZRBaseBiz/Auth/ZRSessionManager.h"
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
+#include "ZRWebView/WebView/ZRAuthCookies.h"
 #include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
 #include "ZRWebView/WebView/ZRLinkSchemeHandler.h"
 #include "ZRWebView/WebView/ZRWebViewApp.h"
@@ -14,8 +19,11 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkCookie>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
@@ -116,6 +124,12 @@ bool ZRWebViewManager::init()
     // The instance lock lasts as long as the profile.
     app.release()->setParent(profile);
     m_profile = profile;
+    // The cookie store takes cookies only once the profile's network side is
+    // up, which the first page brings; login cookies may come before any
+    // page. A blank page brings it up now and goes.
+    auto *warm = new QWebEnginePage(profile, profile);
+    QObject::connect(warm, &QWebEnginePage::loadFinished, warm, &QObject::deleteLater);
+    warm->load(QUrl(QStringLiteral("about:blank")));
 
     // Listeners run on the thread of the change; the profile lives on the main thread.
     m_identityListener = ZRClientIdentity::instance().addChangeListener([] {
@@ -144,6 +158,9 @@ void ZRWebViewManager::shutdown()
     for (const QPointer<ZRWebViewHandler> &page : pages)
         delete page.data();
     m_pages.clear();
+    // The blank page of the start, if it is still loading.
+    if (m_profile)
+        qDeleteAll(m_profile->findChildren<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly));
     delete m_profile.data();
     m_initialized = false;
     ZRLOG_INFO(Web, "CEF shutdown complete");
@@ -158,6 +175,62 @@ void ZRWebViewManager::refreshUserAgent()
 {
     if (m_profile)
         m_profile->setHttpUserAgent(QString::fromStdString(staticUserAgent()));
+}
+
+void ZRWebViewManager::injectAuthCookie(std::function<void()> completion)
+{
+    const auto complete = [&completion] {
+        if (completion)
+            completion();
+    };
+    if (!m_initialized) {
+        ZRLOG_WARN(Web, "injectAuthCookie: CEF not initialized, skip");
+        complete();
+        return;
+    }
+    const std::string configured = ZRServerConfig::instance().h5BaseUrl();
+    const QUrl base(QString::fromStdString(configured), QUrl::TolerantMode);
+    const QString host = base.host(QUrl::FullyDecoded);
+    if (host.isEmpty()) {
+        ZRLOG_WARN(Web, "injectAuthCookie: invalid h5 base url '{}'", configured);
+        complete();
+        return;
+    }
+    const std::shared_ptr<IZRLoginService> login = CZRPluginCenter::createInterface<IZRLoginService>();
+    if (!login || !login->hasValidSession()) {
+        ZRLOG_INFO(Web, "injectAuthCookie: no valid session, skip (host={})", host);
+        complete();
+        return;
+    }
+    if (!m_profile) {
+        ZRLOG_WARN(Web, "injectAuthCookie: global cookie manager unavailable");
+        complete();
+        return;
+    }
+    const ZRLoginResultData &session = ZRSessionManager::instance().currentSession();
+    const std::vector<QNetworkCookie> cookies =
+        ZRAuthCookies::build(base, host, session.uin, QString::fromStdString(session.session),
+                             QString::fromStdString(session.session3));
+    QStringList names;
+    for (const QNetworkCookie &cookie : cookies)
+        names.append(QString::fromLatin1(cookie.name()));
+    // Names only: the values are the user's credentials.
+    ZRLOG_INFO(Web, "injectAuthCookie: host={} cookies=[{}]", host, names.join(QLatin1Char(',')));
+    ZRAuthCookieInjection::start(m_profile->cookieStore(), base, host, cookies, std::move(completion));
+}
+
+void ZRWebViewManager::clearAuthCookie()
+{
+    if (!m_initialized) {
+        ZRLOG_WARN(Web, "clearAuthCookie: CEF not initialized, skip");
+        return;
+    }
+    const QUrl base(QString::fromStdString(ZRServerConfig::instance().h5BaseUrl()), QUrl::TolerantMode);
+    if (!m_profile) {
+        ZRLOG_WARN(Web, "clearAuthCookie: global cookie manager unavailable");
+        return;
+    }
+    ZRAuthCookieClearing::start(m_profile->cookieStore(), base, base.host(QUrl::FullyDecoded));
 }
 
 QString ZRWebViewManager::onBrowserCreated(ZRWebViewHandler *page)

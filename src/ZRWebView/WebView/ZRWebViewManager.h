@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 class QWebEngineProfile;
@@ -36,6 +37,16 @@ public:
 
     // The profile of every client page; null while the engine is not running.
     QWebEngineProfile *profile() const;
+
+    // Sets the login cookies ("uin", "session", "session3") of the current
+    // session for the H5 host. The completion (may be empty) runs exactly once
+    // on the main thread: now when there is nothing to set (engine off, an H5
+    // base without host, no valid session), else once the store holds every
+    // cookie or after 500 ms, whichever comes first.
+    void injectAuthCookie(std::function<void()> completion);
+    // Deletes the three login cookies of the H5 host, then every other cookie
+    // of the profile: cookies are per account. Nobody waits for it.
+    void clearAuthCookie();
 
     // A page joins the engine: counted, and reachable by the token returned.
     QString onBrowserCreated(ZRWebViewHandler *page);
