@@ -9,6 +9,9 @@ int StartKeystone(int argc, char **argv)
 {
     // Also here: the host may be started by another program than the launcher.
     ZRProcessHardening::apply();
+    // The web view module brings the web engine, which shares its GL contexts
+    // with the application's; only an attribute set before the application counts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // QApplication keeps a reference to the count for the whole run.
     int qtArgc = argc;
     QApplication app(qtArgc, argv);

@@ -14,14 +14,19 @@
 // --stock-db writes the matching reference database for the client's "data" folder.
 // The quotes API ("/market/...", "/optmarket/...", "/mystock/...") answers from
 // generated data for a few hk, us and cn securities, with a demo watch list
-// and tick-size tables ("/market/v1/quote/spread").
+// and tick-size tables ("/market/v1/quote/spread"); quotes and K-lines follow
+// a price walk per code on the real clock, so minute bars grow through each
+// session and pushed quotes move the newest bar.
 // The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
 // The object storage serves the users' avatars ("/oss/v1/Download/?ossid=") and
 // the analytics collector takes event uploads ("/sa").
 // The WebSocket port carries the quote push service: it answers subscriptions
 // and pushes quotes, books, ticks, statuses and account events every 500 ms.
 // With --lang-packs it also serves the language packs ("/service-i18n.trade/i18n/v1/...").
+// The H5 pages ("/h5/...") are the platform's pages for the client's web view:
+// "/h5/bridge/" calls the client's JavaScript bridge and lists its replies.
 #include "platform/Analytics/ZRTestAnalyticsCollector.h"
+#include "platform/H5/ZRTestH5Pages.h"
 #include "platform/Lang/ZRTestLangService.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/ObjectStorage/ZRTestObjectStorage.h"
@@ -94,7 +99,10 @@ int main(int argc, char **argv)
     trade.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(100009999); });
     trade.attach(http);
     securities.attach(http);
+    // The program's markets trade through the day: minute bars grow each session minute.
+    const ZRTestMarketClock clock = ZRTestMarketClock::realTime();
     ZRTestMarketService market;
+    market.data().setClock(clock);
     market.setWatchList(1, QStringLiteral(R"([{"group_id":1,"group_name":"All","stocks":[{"symbol":"00700","market":"hk"},{"symbol":"AAPL","market":"us"}]}])"));
     market.attach(http);
     // "/cms/v1/AppUpgrade" offers a demo package, hosted under "/pkg/".
@@ -104,6 +112,7 @@ int main(int argc, char **argv)
     objects.attach(http);
     ZRTestAnalyticsCollector collector(http);
     ZRTestPushServer push(ws);
+    push.setClock(clock);
     push.setGenerator(500);
     trade.setOrderListener([&push](qint64, const QJsonObject &order) {
         const QJsonObject payload = ZRTestTradeGateway::orderPushPayload(order, QDateTime::currentMSecsSinceEpoch());
@@ -125,6 +134,7 @@ int main(int argc, char **argv)
         }
     }
     langService.attach(http);
+    ZRTestH5Pages h5Pages(http);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();

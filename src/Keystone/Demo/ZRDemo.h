@@ -39,3 +39,7 @@ public:
     // The states the screenshot walk visits, in order, once per skin.
     virtual QList<State> states() = 0;
 };
+
+// The value of the first "--option=value" argument, empty without one;
+// `option` includes the "=" ("--demo-bars=").
+KEYSTONE_EXPORT QString zrDemoOptionValue(const QStringList &arguments, const char *option);

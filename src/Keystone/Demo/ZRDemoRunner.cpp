@@ -23,15 +23,6 @@ constexpr int kPollMs = 50;
 // Lets the last repaints, flashes and animations of a reached state land.
 constexpr int kSettleMs = 300;
 
-QString demoOptionValue(const QStringList &arguments, const char *option)
-{
-    const QLatin1String prefix(option);
-    for (const QString &argument : arguments)
-        if (argument.startsWith(prefix))
-            return argument.mid(prefix.size());
-    return {};
-}
-
 void demoLine(const QString &text)
 {
     std::fprintf(stderr, "[demo] %s\n", text.toUtf8().constData());
@@ -70,9 +61,18 @@ QImage grabWithPopups(QWidget *window)
 
 } // namespace
 
+QString zrDemoOptionValue(const QStringList &arguments, const char *option)
+{
+    const QLatin1String prefix(option);
+    for (const QString &argument : arguments)
+        if (argument.startsWith(prefix))
+            return argument.mid(prefix.size());
+    return {};
+}
+
 std::unique_ptr<ZRDemoRunner> ZRDemoRunner::fromArguments(const QStringList &arguments, QString *error)
 {
-    const QString name = demoOptionValue(arguments, kDemoOption);
+    const QString name = zrDemoOptionValue(arguments, kDemoOption);
     if (name.isEmpty())
         return nullptr;
     std::unique_ptr<ZRDemo> demo = zrCreateDemo(name);
@@ -82,7 +82,7 @@ std::unique_ptr<ZRDemoRunner> ZRDemoRunner::fromArguments(const QStringList &arg
         return nullptr;
     }
     return std::make_unique<ZRDemoRunner>(name, std::move(demo), arguments,
-                                          demoOptionValue(arguments, kScreenshotsOption));
+                                          zrDemoOptionValue(arguments, kScreenshotsOption));
 }
 
 ZRDemoRunner::ZRDemoRunner(QString name, std::unique_ptr<ZRDemo> demo, QStringList arguments, QString screenshotDir,

@@ -1,17 +1,20 @@
 #include "platform/Market/ZRTestMarketData.h"
 
+#include "platform/Market/ZRTestPriceWalk.h"
+
 #include <array>
 
-#include <QCryptographicHash>
 #include <QDateTime>
-#include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 constexpr int kPower = 3;
 constexpr qint64 kQtDate = 20261216;
-constexpr qint64 kQtTime = 1797408000000; // 2026-12-16 08:00 UTC: the newest moment of the data
+constexpr qint64 kQtTime = ZRTestMarketClock::kFixedPresentMs; // of the parts that do not follow the clock yet
 
 struct Security
 {
@@ -47,117 +50,6 @@ QString symbolOf(const QString &code)
     return code.mid(2);
 }
 
-// Trading sessions of a market in its own wall-clock time, as minutes of the day.
-struct Session
-{
-    int open;
-    int close;
-};
-
-QList<Session> sessionsOf(const QString &market)
-{
-    if (market == QLatin1String("us"))
-        return {{9 * 60 + 30, 16 * 60}};
-    if (market == QLatin1String("hk"))
-        return {{9 * 60 + 30, 12 * 60}, {13 * 60, 16 * 60}};
-    return {{9 * 60 + 30, 11 * 60 + 30}, {13 * 60, 15 * 60}};
-}
-
-// The data's moment in the market's own time. The data is of December, when
-// no market here keeps daylight-saving time.
-QDateTime marketNow(const QString &market)
-{
-    const int offsetSecs = market == QLatin1String("us") ? -5 * 3600 : 8 * 3600;
-    return QDateTime::fromMSecsSinceEpoch(kQtTime, QTimeZone(offsetSecs));
-}
-
-bool isTradingDay(const QDate &day)
-{
-    return day.dayOfWeek() <= 5; // no holidays in the generated calendar
-}
-
-QDate tradingDayOnOrBefore(QDate day)
-{
-    while (!isTradingDay(day))
-        day = day.addDays(-1);
-    return day;
-}
-
-QDate quoteDate()
-{
-    return QDate(int(kQtDate / 10000), int(kQtDate / 100 % 100), int(kQtDate % 100));
-}
-
-qint64 packedDay(const QDate &day)
-{
-    return qint64(day.year()) * 10000 + day.month() * 100 + day.day();
-}
-
-// Minutes of the day at which the `length`-minute bars of one trading day
-// end; a session's last bar may be shorter.
-QList<int> barEnds(const QString &market, int length)
-{
-    QList<int> ends;
-    for (const Session &s : sessionsOf(market)) {
-        for (int end = s.open + length;; end += length) {
-            ends.append(qMin(end, s.close));
-            if (end >= s.close)
-                break;
-        }
-    }
-    return ends;
-}
-
-// Packed yyyyMMddHHmm times of the `num` newest `length`-minute bars at the
-// data's moment, oldest first.
-QList<qint64> minuteBarTimes(const QString &market, int length, int num)
-{
-    const QList<int> ends = barEnds(market, length);
-    const QDateTime now = marketNow(market);
-    const int nowMinute = now.time().hour() * 60 + now.time().minute();
-    QList<qint64> times;
-    QDate day = now.date();
-    bool today = true;
-    while (times.size() < num) {
-        if (isTradingDay(day)) {
-            for (qsizetype i = ends.size() - 1; i >= 0 && times.size() < num; --i) {
-                if (!today || ends.at(i) <= nowMinute)
-                    times.append(packedDay(day) * 10000 + ends.at(i) / 60 * 100 + ends.at(i) % 60);
-            }
-        }
-        day = day.addDays(-1);
-        today = false;
-    }
-    std::reverse(times.begin(), times.end());
-    return times;
-}
-
-// Packed yyyyMMdd times of the `num` newest bars of a daily or longer
-// period, oldest first: consecutive trading days up to the quote date, or one
-// bar per week, month, quarter or year on the trading day on or before the
-// quote date moved back by whole periods.
-QList<qint64> dayBarTimes(const QString &ktype, int num)
-{
-    const QDate last = quoteDate();
-    QList<qint64> times;
-    QDate day = tradingDayOnOrBefore(last);
-    for (int k = 0; k < num; ++k) {
-        if (ktype == QLatin1String("week"))
-            day = tradingDayOnOrBefore(last.addDays(-7 * k));
-        else if (ktype == QLatin1String("month"))
-            day = tradingDayOnOrBefore(last.addMonths(-k));
-        else if (ktype == QLatin1String("quarter"))
-            day = tradingDayOnOrBefore(last.addMonths(-3 * k));
-        else if (ktype == QLatin1String("year"))
-            day = tradingDayOnOrBefore(last.addYears(-k));
-        else if (k > 0)
-            day = tradingDayOnOrBefore(day.addDays(-1));
-        times.append(packedDay(day));
-    }
-    std::reverse(times.begin(), times.end());
-    return times;
-}
-
 // Bar length in minutes of "min1" ... "min60"; 0 for daily and longer periods.
 int minuteLength(const QString &ktype)
 {
@@ -165,6 +57,127 @@ int minuteLength(const QString &ktype)
         return 0;
     return qBound(0, ktype.mid(3).toInt(), 24 * 60);
 }
+
+// Prices travel in thousandths.
+qint64 thousandths(double price)
+{
+    return qint64(std::llround(price * 1000));
+}
+
+QJsonObject barJson(const ZRTestBar &bar)
+{
+    const qint64 open = thousandths(bar.open);
+    const qint64 close = thousandths(bar.close);
+    return QJsonObject{{QStringLiteral("time"), bar.time},
+                       {QStringLiteral("open"), open},
+                       {QStringLiteral("close"), close},
+                       {QStringLiteral("high"), std::max({thousandths(bar.high), open, close})},
+                       {QStringLiteral("low"), std::min({thousandths(bar.low), open, close})},
+                       {QStringLiteral("vol"), qint64(bar.volume)},
+                       {QStringLiteral("turnover"), thousandths(bar.turnover)}};
+}
+
+QDate dateOfPacked(qint64 packedDay)
+{
+    return QDate(int(packedDay / 10000), int(packedDay / 100 % 100), int(packedDay % 100));
+}
+
+// The newest packed minute (yyyyMMddHHmm) a request's end time admits.
+qint64 limitMinuteOf(const QString &market, qint64 time)
+{
+    if (time <= 0)
+        return std::numeric_limits<qint64>::max();
+    if (time >= 10'000'000 && time <= 99'999'999)
+        return time * 10000 + 2359;
+    if (time >= 100'000'000'000 && time <= 999'999'999'999)
+        return time;
+    if (time >= 10'000'000'000'000 && time <= 99'999'999'999'999)
+        return time / 100;
+    const qint64 ms = time > 100'000'000'000 ? time : time * 1000;
+    const QDateTime local = ZRTestMarketClock::marketTime(market, ms);
+    return ZRTestMarketClock::packedDay(local.date()) * 10000 + local.time().hour() * 100 + local.time().minute();
+}
+
+// The day a request's end time admits, no later than the walk's current one.
+QDate newestDayAdmitted(const ZRTestPriceWalk &walk, qint64 limitMinute, qint64 now)
+{
+    const QDate current = walk.currentDay(now);
+    if (limitMinute == std::numeric_limits<qint64>::max() || !current.isValid())
+        return current;
+    const QDate limit = dateOfPacked(limitMinute / 10000);
+    if (!limit.isValid())
+        return QDate();
+    return limit < current ? ZRTestMarketClock::tradingDayOnOrBefore(limit) : current;
+}
+
+QList<ZRTestBar> minuteSeries(const ZRTestPriceWalk &walk, int length, int num, qint64 limitMinute, qint64 now,
+                              ZRTestAdjust adjust)
+{
+    QList<ZRTestBar> newestFirst;
+    for (QDate day = newestDayAdmitted(walk, limitMinute, now);
+         day.isValid() && day >= ZRTestPriceWalk::firstDay() && newestFirst.size() < num;
+         day = ZRTestMarketClock::tradingDayBefore(day)) {
+        const QList<ZRTestBar> bars = walk.minuteBars(day, length, now, adjust);
+        for (auto it = bars.crbegin(); it != bars.crend() && newestFirst.size() < num; ++it) {
+            if (it->time <= limitMinute)
+                newestFirst.append(*it);
+        }
+    }
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    return newestFirst;
+}
+
+// The bars of a daily or longer period are its trading days taken together.
+qint64 periodKey(const QString &ktype, const QDate &day)
+{
+    if (ktype == QLatin1String("week"))
+        return day.addDays(1 - day.dayOfWeek()).toJulianDay();
+    if (ktype == QLatin1String("month"))
+        return day.year() * 12 + day.month();
+    if (ktype == QLatin1String("quarter"))
+        return day.year() * 4 + (day.month() - 1) / 3;
+    if (ktype == QLatin1String("year"))
+        return day.year();
+    return day.toJulianDay();
+}
+
+QList<ZRTestBar> daySeries(const ZRTestPriceWalk &walk, const QString &ktype, int num, qint64 limitMinute,
+                           qint64 now, ZRTestAdjust adjust)
+{
+    QList<ZRTestBar> newestFirst;
+    std::optional<ZRTestBar> period;
+    qint64 key = 0;
+    for (QDate day = newestDayAdmitted(walk, limitMinute, now);
+         day.isValid() && day >= ZRTestPriceWalk::firstDay() && newestFirst.size() < num;
+         day = ZRTestMarketClock::tradingDayBefore(day)) {
+        const std::optional<ZRTestBar> bar = walk.dayBar(day, now, adjust);
+        if (!bar)
+            continue;
+        const qint64 dayKey = periodKey(ktype, day);
+        if (period && dayKey != key) {
+            newestFirst.append(*period);
+            period.reset();
+            if (newestFirst.size() >= num)
+                break;
+        }
+        if (!period) {
+            period = bar;
+            key = dayKey;
+            continue;
+        }
+        // An older day of the same period: its open, the extremes and the sums.
+        period->open = bar->open;
+        period->high = std::max(period->high, bar->high);
+        period->low = std::min(period->low, bar->low);
+        period->volume += bar->volume;
+        period->turnover += bar->turnover;
+    }
+    if (period && newestFirst.size() < num)
+        newestFirst.append(*period);
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    return newestFirst;
+}
+
 } // namespace
 
 ZRTestMarketData::ZRTestMarketData()
@@ -188,23 +201,25 @@ bool ZRTestMarketData::hasCode(const QString &code) const
 
 QString ZRTestMarketData::marketOf(const QString &code)
 {
-    if (code.startsWith(QLatin1String("hk")))
-        return QStringLiteral("hk");
-    if (code.startsWith(QLatin1String("us")))
-        return QStringLiteral("us");
-    return QStringLiteral("cn");
+    return ZRTestMarketClock::marketOf(code);
 }
 
 qint64 ZRTestMarketData::basePrice(const QString &code) const
 {
-    const QByteArray h = QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Md5);
-    return 10000 + (quint8(h.at(0)) * 256 + quint8(h.at(1))) * 5; // 10.000 .. 337.675
+    return ZRTestPriceWalk::anchorPrice(code);
 }
 
 QJsonObject ZRTestMarketData::quote(const QString &code) const
 {
-    const qint64 price = basePrice(code);
-    const qint64 preClose = price - price / 50;
+    const ZRTestPriceWalk walk(code);
+    const qint64 now = m_clock.nowMs();
+    const QDate day = walk.currentDay(now);
+    const std::optional<ZRTestBar> today = day.isValid() ? walk.dayBar(day, now, ZRTestAdjust::None) : std::nullopt;
+    const std::optional<ZRTestBar> before =
+        day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(day), now, ZRTestAdjust::None) : std::nullopt;
+    const qint64 price = thousandths(walk.livePrice(now));
+    const qint64 preClose = before ? thousandths(before->close) : price;
+    const qint64 volume = today ? qint64(today->volume) : 0;
     QJsonObject q{{QStringLiteral("rawSymbol"), code},
                   {QStringLiteral("symbol"), symbolOf(code)},
                   {QStringLiteral("mkt"), code.left(2).toUpper()}, // "symbol" with "mkt" spells the code
@@ -212,15 +227,15 @@ QJsonObject ZRTestMarketData::quote(const QString &code) const
                   {QStringLiteral("power"), kPower},
                   {QStringLiteral("price"), price},
                   {QStringLiteral("preClose"), preClose},
-                  {QStringLiteral("open"), preClose + 10},
-                  {QStringLiteral("high"), price + 200},
-                  {QStringLiteral("low"), preClose - 100},
-                  {QStringLiteral("vol"), 1200000},
-                  {QStringLiteral("turnover"), price * 1200},
+                  {QStringLiteral("open"), today ? thousandths(today->open) : price},
+                  {QStringLiteral("high"), today ? std::max(thousandths(today->high), price) : price},
+                  {QStringLiteral("low"), today ? std::min(thousandths(today->low), price) : price},
+                  {QStringLiteral("vol"), volume},
+                  {QStringLiteral("turnover"), today ? thousandths(today->turnover) : 0},
                   {QStringLiteral("chg"), price - preClose},
-                  {QStringLiteral("chgPct"), double((price - preClose) * 10000 / preClose)},
-                  {QStringLiteral("qtDate"), kQtDate},
-                  {QStringLiteral("qtTime"), kQtTime},
+                  {QStringLiteral("chgPct"), preClose > 0 ? double((price - preClose) * 10000 / preClose) : 0.0},
+                  {QStringLiteral("qtDate"), walk.quoteStamp(now).first},
+                  {QStringLiteral("qtTime"), walk.quoteStamp(now).second},
                   {QStringLiteral("mktStatus"), m_status.value(marketOf(code)).toObject().value(QStringLiteral("status"))},
                   {QStringLiteral("secType"), QStringLiteral("STK")},
                   {QStringLiteral("tradable"), 1}};
@@ -284,28 +299,23 @@ void ZRTestMarketData::setMarketStatus(const QString &market, const QString &sta
                                         {QStringLiteral("delay"), false}});
 }
 
-QJsonObject ZRTestMarketData::kline(const QString &code, const QString &ktype, int num) const
+QJsonObject ZRTestMarketData::kline(const QString &code, const QString &ktype, int num, qint64 time,
+                                    const QString &right) const
 {
     num = qBound(0, num, 1000);
-    const qint64 base = basePrice(code);
     const QString type = ktype.toLower();
+    const ZRTestPriceWalk walk(code);
+    const qint64 now = m_clock.nowMs();
+    const qint64 limit = limitMinuteOf(walk.market(), time);
+    const ZRTestAdjust adjust = ZRTestPriceWalk::adjustOf(right);
     const int length = minuteLength(type);
-    const QList<qint64> times = length > 0 ? minuteBarTimes(marketOf(code), length, num) : dayBarTimes(type, num);
+    const QList<ZRTestBar> series = length > 0 ? minuteSeries(walk, length, num, limit, now, adjust)
+                                               : daySeries(walk, type, num, limit, now, adjust);
     QJsonArray bars;
-    for (int i = 0; i < num; ++i) {
-        const qint64 open = base + (i % 7) * 30 - 90;
-        const qint64 close = open + ((i % 3) - 1) * 40;
-        const qint64 high = qMax(open, close) + 25;
-        const qint64 low = qMin(open, close) - 25;
-        bars.append(QJsonObject{{QStringLiteral("time"), times.at(i)},
-                                {QStringLiteral("open"), open},
-                                {QStringLiteral("close"), close},
-                                {QStringLiteral("high"), high},
-                                {QStringLiteral("low"), low},
-                                {QStringLiteral("vol"), 10000 + i},
-                                {QStringLiteral("turnover"), close * (10000 + i)}});
-    }
-    return QJsonObject{{QStringLiteral("power"), kPower}, {QStringLiteral("total"), num}, {QStringLiteral("data"), bars}};
+    for (const ZRTestBar &bar : series)
+        bars.append(barJson(bar));
+    return QJsonObject{{QStringLiteral("power"), kPower}, {QStringLiteral("total"), bars.size()},
+                       {QStringLiteral("data"), bars}};
 }
 
 QJsonObject ZRTestMarketData::dayMinutes(const QString &code, int num) const

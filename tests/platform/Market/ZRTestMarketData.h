@@ -2,7 +2,10 @@
 // Generated market data of the test platform: a handful of securities in the
 // hk, us and cn markets with quotes, K-lines, minutes, ticks, order books,
 // broker queues, option chains and market status. Every answer is a pure
-// function of the inputs, so a fetched and a pushed quote agree.
+// function of the inputs and the market clock's moment, so a fetched and a
+// pushed quote agree. Quotes and K-lines follow each code's price walk.
+#include "platform/Market/ZRTestMarketClock.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -13,12 +16,17 @@ class ZRTestMarketData
 public:
     ZRTestMarketData();
 
+    // The fixed present unless set (the program runs on the real clock).
+    void setClock(const ZRTestMarketClock &clock) { m_clock = clock; }
+    const ZRTestMarketClock &clock() const { return m_clock; }
+
     QStringList codes() const;
     bool hasCode(const QString &code) const;
     // "hk", "us" or "cn" from the code's prefix.
     static QString marketOf(const QString &code);
 
-    // Full quote object of a code ("rawSymbol" = the code, "mkt" its market);
+    // Full quote object of a code ("rawSymbol" = the code, "mkt" its market)
+    // at the clock's moment: the live price of the walk and the day so far;
     // a US security traded overnight has a "nightQuote".
     QJsonObject quote(const QString &code) const;
     QJsonObject briefQuote(const QString &code) const;
@@ -29,13 +37,17 @@ public:
     // {"status", "statusType", "qtTime", "desc", "delay"} of a market.
     QJsonObject marketStatus(const QString &market) const;
     void setMarketStatus(const QString &market, const QString &status, int statusType);
-    // The `num` (at most 1 000) newest bars, oldest first, each low <= open,
-    // close <= high. Minute kinds ("min1" ... "min60") are consecutive bars of
-    // the market's trading sessions, packed yyyyMMddHHmm by their end and
-    // ending at the data's moment in the market's time; daily and longer
-    // kinds are consecutive trading days (weekdays), packed yyyyMMdd and
-    // ending at the quote date.
-    QJsonObject kline(const QString &code, const QString &ktype, int num) const;
+    // The `num` (at most 1 000) newest bars ending at or before `time` (0:
+    // the newest; yyyyMMdd, yyyyMMddHHmm or epoch milliseconds), oldest
+    // first, each low <= open, close <= high, in the adjustment `right`
+    // names ("noward", "forward", "backward"). Minute kinds ("min1" ...
+    // "min60") are the bars of the market's trading sessions, packed
+    // yyyyMMddHHmm by their end, the running one included; daily bars are
+    // trading days (weekdays) back to 2005-01-03 and longer kinds their
+    // weeks, months, quarters and years, each packed by its newest day. The
+    // newest bar closes at the live price.
+    QJsonObject kline(const QString &code, const QString &ktype, int num, qint64 time = 0,
+                      const QString &right = QString()) const;
     // {"min": [day...]} with `num` days of minutes, oldest first.
     QJsonObject dayMinutes(const QString &code, int num) const;
     // Ticks older than `beforeId` (-1: the newest), newest first, at most `count`;
@@ -57,6 +69,7 @@ public:
 private:
     qint64 basePrice(const QString &code) const;
 
+    ZRTestMarketClock m_clock;
     QStringList m_codes;
     QJsonObject m_status;
     int m_tickCount = 120;

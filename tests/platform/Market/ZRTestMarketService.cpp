@@ -241,7 +241,7 @@ QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObjec
         return ok(all);
     }
     if (path == "/market/v1/kline")
-        return ok(m_data.kline(code, text(p, "ktype"), int(number(p, "num", 100))));
+        return ok(m_data.kline(code, text(p, "ktype"), int(number(p, "num", 100)), number(p, "time"), text(p, "right")));
     if (path == "/market/v1/day_min")
         return ok(m_data.dayMinutes(code, int(number(p, "num", 1))));
     if (path == "/market/v1/secu/tick") {

@@ -1,8 +1,10 @@
 #include "platform/Push/ZRTestPushServer.h"
 
+#include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/ZRTestWsServer.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -14,14 +16,44 @@ QString compactFrame(const QJsonObject &o)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-qint64 today()
+constexpr qint64 kGeneratorRoundMs = 500;
+
+// "qtDate" and "qtTime" of a moment, as the market API's quotes carry them.
+void stampMarketTime(QJsonObject &record, const QString &code, qint64 msecsSinceEpoch)
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLongLong();
+    const auto [date, time] = ZRTestPriceWalk(code).quoteStamp(msecsSinceEpoch);
+    record.insert(QStringLiteral("qtDate"), double(date));
+    record.insert(QStringLiteral("qtTime"), double(time));
 }
 
-qint64 nowHhmmssSss()
+// `step` generator rounds after the open of the first session after the
+// fixed present: newer than any quote of the fixed present, and moving.
+qint64 demoMoment(const QString &code, qint64 step)
 {
-    return QTime::currentTime().toString(QStringLiteral("HHmmsszzz")).toLongLong();
+    const QString market = ZRTestMarketClock::marketOf(code);
+    const QDateTime present = ZRTestMarketClock::marketTime(market, ZRTestMarketClock::kFixedPresentMs);
+    const int open = ZRTestMarketClock::sessions(market).first().open;
+    QDate day = present.date();
+    if (!ZRTestMarketClock::isTradingDay(day) || present.time().hour() * 60 + present.time().minute() >= open) {
+        day = day.addDays(1);
+        while (!ZRTestMarketClock::isTradingDay(day))
+            day = day.addDays(1);
+    }
+    return ZRTestMarketClock::momentOf(market, day, open) + step * kGeneratorRoundMs;
+}
+
+QJsonObject bookAround(const QString &code, qint64 mid, qint64 msecsSinceEpoch)
+{
+    QJsonArray buy, sell;
+    for (int level = 1; level <= 5; ++level) {
+        buy.append(QJsonObject{{QStringLiteral("p"), double(mid - level * 10)}, {QStringLiteral("v"), 100 * level},
+                               {QStringLiteral("o"), level}});
+        sell.append(QJsonObject{{QStringLiteral("p"), double(mid + level * 10)}, {QStringLiteral("v"), 120 * level},
+                                {QStringLiteral("o"), level}});
+    }
+    QJsonObject book{{QStringLiteral("power"), 3}, {QStringLiteral("buyOrders"), buy}, {QStringLiteral("sellOrders"), sell}};
+    stampMarketTime(book, code, msecsSinceEpoch);
+    return book;
 }
 
 } // namespace
@@ -164,33 +196,32 @@ void ZRTestPushServer::setGenerator(int intervalMs)
     m_generator->start(intervalMs);
 }
 
+QJsonObject ZRTestPushServer::quoteAt(const QString &code, qint64 msecsSinceEpoch)
+{
+    const ZRTestPriceWalk walk(code);
+    const qint64 price = std::llround(walk.livePrice(msecsSinceEpoch) * 1000);
+    const QDate day = walk.currentDay(msecsSinceEpoch);
+    const auto today = day.isValid() ? walk.dayBar(day, msecsSinceEpoch, ZRTestAdjust::None) : std::nullopt;
+    const auto before = day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(day), msecsSinceEpoch,
+                                                    ZRTestAdjust::None)
+                                      : std::nullopt;
+    QJsonObject quote{{QStringLiteral("price"), double(price)},
+                      {QStringLiteral("preClose"), before ? double(std::llround(before->close * 1000)) : double(price)},
+                      {QStringLiteral("power"), 3},
+                      {QStringLiteral("vol"), today ? today->volume : 0.0}};
+    stampMarketTime(quote, code, msecsSinceEpoch);
+    return quote;
+}
+
 QJsonObject ZRTestPushServer::demoQuote(const QString &code, qint64 step)
 {
-    // A price walking around 100.000 in steps of 0.010, scaled by 1000.
-    const qint64 price = 100000 + ((step * 37 + qHash(code)) % 400) * 10 - 2000;
-    return {{QStringLiteral("price"), double(price)},
-            {QStringLiteral("preClose"), 100000.0},
-            {QStringLiteral("power"), 3},
-            {QStringLiteral("vol"), double(1000 * (step + 1))},
-            {QStringLiteral("qtDate"), double(today())},
-            {QStringLiteral("qtTime"), double(nowHhmmssSss())}};
+    return quoteAt(code, demoMoment(code, step));
 }
 
 QJsonObject ZRTestPushServer::demoOrderbook(const QString &code, qint64 step)
 {
-    const qint64 mid = demoQuote(code, step).value(QLatin1StringView("price")).toInteger();
-    QJsonArray buy, sell;
-    for (int level = 1; level <= 5; ++level) {
-        buy.append(QJsonObject{{QStringLiteral("p"), double(mid - level * 10)}, {QStringLiteral("v"), 100 * level},
-                               {QStringLiteral("o"), level}});
-        sell.append(QJsonObject{{QStringLiteral("p"), double(mid + level * 10)}, {QStringLiteral("v"), 120 * level},
-                                {QStringLiteral("o"), level}});
-    }
-    return {{QStringLiteral("power"), 3},
-            {QStringLiteral("buyOrders"), buy},
-            {QStringLiteral("sellOrders"), sell},
-            {QStringLiteral("qtDate"), double(today())},
-            {QStringLiteral("qtTime"), double(nowHhmmssSss())}};
+    const qint64 moment = demoMoment(code, step);
+    return bookAround(code, quoteAt(code, moment).value(QLatin1StringView("price")).toInteger(), moment);
 }
 
 QJsonObject ZRTestPushServer::demoMarketStatus(const QString &market, qint64 step)
@@ -207,13 +238,22 @@ QJsonObject ZRTestPushServer::demoMarketStatus(const QString &market, qint64 ste
 void ZRTestPushServer::generate()
 {
     const qint64 step = m_step++;
+    const qint64 now = m_clock.nowMs();
+    // One quote per code and round, shared by its topics.
+    QHash<QString, QJsonObject> quotes;
+    const auto quoteOf = [&](const QString &code) -> const QJsonObject & {
+        auto it = quotes.find(code);
+        if (it == quotes.end())
+            it = quotes.insert(code, quoteAt(code, now));
+        return *it;
+    };
     for (const auto &[topic, code] : std::as_const(m_subscribed)) {
         if (topic == QLatin1StringView("qt")) {
-            pushObject(topic, code, demoQuote(code, step));
+            pushObject(topic, code, quoteOf(code));
         } else if (topic == QLatin1StringView("ob")) {
-            pushObject(topic, code, demoOrderbook(code, step));
+            pushObject(topic, code, bookAround(code, quoteOf(code).value(QLatin1StringView("price")).toInteger(), now));
         } else if (topic == QLatin1StringView("tk")) {
-            const QJsonObject q = demoQuote(code, step);
+            const QJsonObject &q = quoteOf(code);
             pushObject(topic, code,
                        {{QStringLiteral("id"), double(step + 1)},
                         {QStringLiteral("time"), q.value(QLatin1StringView("qtTime"))},
@@ -221,14 +261,15 @@ void ZRTestPushServer::generate()
                         {QStringLiteral("v"), 100},
                         {QStringLiteral("dir"), int(step % 2) + 1}});
         } else if (topic == QLatin1StringView("min") && step % 20 == 0) {
-            const QTime t = QTime::currentTime();
+            const QTime t = ZRTestMarketClock::marketTime(ZRTestMarketClock::marketOf(code), now).time();
             pushObject(topic, code,
                        {{QStringLiteral("time"), t.hour() * 100 + t.minute()},
-                        {QStringLiteral("price"), demoQuote(code, step).value(QLatin1StringView("price"))},
+                        {QStringLiteral("price"), quoteOf(code).value(QLatin1StringView("price"))},
                         {QStringLiteral("vol"), 1000}});
         } else if (topic == QLatin1StringView("bq") && step % 5 == 0) {
-            pushObject(topic, code,
-                       {{QStringLiteral("qtDate"), double(today())}, {QStringLiteral("qtTime"), double(nowHhmmssSss())}});
+            QJsonObject stamp;
+            stampMarketTime(stamp, code, now);
+            pushObject(topic, code, stamp);
         } else if (topic == QLatin1StringView("mkt") && step % 50 == 0) {
             pushObject(topic, code, demoMarketStatus(code, step));
         } else if (topic == QLatin1StringView("trade") && step % 100 == 99) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Market/ZRTestMarketClock.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -17,7 +19,9 @@ class ZRTestWsServer;
 // listing its items (or, when scripted, an empty one or none) and each unsub
 // with an "unsubrep", and pushes data frames: scripted ones or, from the
 // generator, quotes, order books, ticks, minutes, broker queues, market
-// statuses and account events for what is subscribed. Every frame received is
+// statuses and account events for what is subscribed. Generated prices are
+// the price walk's live price at the market clock's moment, the same the
+// market API's quotes and newest K-line bars carry. Every frame received is
 // recorded, parsed.
 class ZRTestPushServer : public QObject
 {
@@ -47,8 +51,16 @@ public:
 
     // Pushes for every subscribed pair each interval; 0 stops.
     void setGenerator(int intervalMs);
+    // The fixed present unless set (the program runs on the real clock).
+    void setClock(const ZRTestMarketClock &clock) { m_clock = clock; }
 
-    // Records as the generator sends them (also handy for scripts).
+    // The "qt" record of a code at a moment: the walk's live price, the
+    // previous close and the day's volume so far.
+    static QJsonObject quoteAt(const QString &code, qint64 msecsSinceEpoch);
+    // Records as the generator sends them `step` rounds into the first
+    // session of the code's market after the fixed present (also handy for
+    // scripts): newer than the market API's quotes at the fixed present, and
+    // moving from round to round.
     static QJsonObject demoQuote(const QString &code, qint64 step);
     static QJsonObject demoOrderbook(const QString &code, qint64 step);
     static QJsonObject demoMarketStatus(const QString &market, qint64 step);
@@ -63,6 +75,7 @@ private:
     void generate();
 
     ZRTestWsServer &m_ws;
+    ZRTestMarketClock m_clock;
     QTimer *m_generator;
     qint64 m_step = 0;
     Reply m_reply = Reply::Confirm;

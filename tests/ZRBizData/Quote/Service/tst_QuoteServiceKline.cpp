@@ -83,7 +83,8 @@ TEST_F(QuoteServiceTest, RequestKlineMergesIntoTheCacheWithoutAnnouncing)
 
 // The platform's bars are real consecutive trading times: minutes of the
 // market's sessions, one whole trading day after another, and trading days,
-// weeks or months without a gap, newest last, ending at the quote date.
+// weeks or months without a gap, newest last, ending at the quote date (the
+// market's own: New York has not opened yet at the fixed present).
 TEST_F(QuoteServiceTest, PlatformBarsAreConsecutiveTradingTimes)
 {
     enum Step { Minutes, Days, Weeks, Months };
@@ -138,8 +139,12 @@ TEST_F(QuoteServiceTest, PlatformBarsAreConsecutiveTradingTimes)
             case Days: // only a weekend between two trading days
                 EXPECT_TRUE(gap == 1 || (previous.dayOfWeek() == 5 && gap == 3)) << bars[i - 1].time << " " << t;
                 break;
-            case Weeks:
-                EXPECT_EQ(gap, 7) << t;
+            case Weeks: // each week by its last trading day so far: a day of the next calendar week
+                EXPECT_GE(gap, 8 - previous.dayOfWeek()) << t;
+                EXPECT_LE(gap, 12 - previous.dayOfWeek()) << t;
+                if (i + 1 < bars.size()) {
+                    EXPECT_EQ(day.dayOfWeek(), 5) << "a whole week ends on its Friday " << t;
+                }
                 break;
             case Months:
                 EXPECT_EQ(previous.addMonths(1).month(), day.month()) << t;

@@ -1,0 +1,293 @@
+#include "ZRUIKit/Chart/ZRChartView.h"
+
+#include "ZRUIKit/Chart/ZRAxis.h"
+#include "ZRUIKit/Chart/ZRChartLayerBase.h"
+#include "ZRUIKit/Chart/ZRChartMath.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+
+#include <QContextMenuEvent>
+#include <QDeadlineTimer>
+#include <QGraphicsScene>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kWheelLockResetMs = 500;
+constexpr double kWheelNotchRatio = 1.12;
+constexpr double kTouchpadStepPx = 24.0;
+constexpr double kTouchpadMaxRatio = 1.15;
+
+qint64 monotonicMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
+QPen framePen(const QColor &color)
+{
+    QPen pen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    return pen;
+}
+
+} // namespace
+
+ZRChartView::ZRChartView(int kind, QWidget *parent)
+    : QGraphicsView(parent)
+    , m_kind(kind)
+    , m_scene(new QGraphicsScene(this))
+    , m_wheelClock(monotonicMs)
+{
+    setScene(m_scene);
+    setFrameShape(QFrame::NoFrame);
+    setFrameShadow(QFrame::Plain);
+    applyBackground();
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cross line follows moves without a button.
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::WheelFocus);
+    updateSceneRect();
+}
+
+ZRChartView::~ZRChartView() = default;
+
+void ZRChartView::setAxes(QSharedPointer<ZRChartAxes> axes)
+{
+    m_axes = std::move(axes);
+}
+
+void ZRChartView::addLayer(ZRChartLayerBase *layer)
+{
+    if (layer)
+        m_scene->addItem(layer);
+}
+
+void ZRChartView::setWheelClock(std::function<qint64()> msecs)
+{
+    m_wheelClock = msecs ? std::move(msecs) : std::function<qint64()>(monotonicMs);
+}
+
+bool ZRChartView::event(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        switch (gesture->gestureType()) {
+        case Qt::BeginNativeGesture:
+        case Qt::EndNativeGesture:
+            gesture->accept();
+            return true;
+        case Qt::ZoomNativeGesture: {
+            const double v = gesture->value();
+            const double f = 1 + v;
+            if (std::abs(v) >= 0.001 && f > 0)
+                Q_EMIT notifyZoomChartView(f > 1, gesture->position(), f > 1 ? f : 1 / f);
+            gesture->accept();
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QGraphicsView::event(event);
+}
+
+void ZRChartView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_lastDragX = event->position().x();
+        viewport()->setCursor(Qt::ClosedHandCursor);
+    }
+    event->accept();
+    Q_EMIT mousePressSignal(event->position());
+}
+
+void ZRChartView::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        const double dx = event->position().x() - m_lastDragX;
+        if (std::abs(dx) > 1e-12) {
+            m_lastDragX = event->position().x();
+            Q_EMIT notifyDragChartView(dx);
+        }
+    }
+    Q_EMIT mouseMoveSignal(event->position());
+}
+
+void ZRChartView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = false;
+        viewport()->unsetCursor();
+    }
+    event->accept();
+    Q_EMIT mouseReleaseSignal(event->position());
+}
+
+void ZRChartView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    Q_EMIT mouseDoubleClickSignal(event->position());
+}
+
+void ZRChartView::leaveEvent(QEvent *event)
+{
+    Q_EMIT mouseLeaveSignal();
+    QGraphicsView::leaveEvent(event);
+}
+
+void ZRChartView::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    Q_EMIT contextMenuRequested(event->globalPos());
+}
+
+void ZRChartView::wheelEvent(QWheelEvent *event)
+{
+    // Never passed on: the view does not scroll.
+    event->accept();
+    // Touchpads do not always carry the synthesized-by-system mark here; a
+    // scroll phase or a pixel delta tells them from a mouse wheel.
+    const bool touchpad = event->source() == Qt::MouseEventSynthesizedBySystem
+                          || event->phase() != Qt::NoScrollPhase || !event->pixelDelta().isNull();
+    if (touchpad) {
+        touchpadScroll(event);
+        return;
+    }
+    const double angle = event->angleDelta().y();
+    if (std::abs(angle) > 1e-12)
+        Q_EMIT notifyZoomChartView(angle > 0, event->position(), kWheelNotchRatio);
+}
+
+void ZRChartView::touchpadScroll(QWheelEvent *event)
+{
+    switch (event->phase()) {
+    case Qt::ScrollEnd:
+        m_wheelAxis = kWheelUndecided;
+        return;
+    case Qt::ScrollBegin:
+        m_wheelAxis = kWheelUndecided;
+        m_wheelStartMs = m_wheelClock();
+        return;
+    default:
+        break;
+    }
+    const qint64 now = m_wheelClock();
+    // A pause ends a gesture whose end never came.
+    if (m_wheelAxis != kWheelUndecided && m_wheelStartMs >= 0 && now - m_wheelStartMs > kWheelLockResetMs)
+        m_wheelAxis = kWheelUndecided;
+    m_wheelStartMs = now;
+    double dx = event->pixelDelta().x();
+    const double dy = event->pixelDelta().y();
+    if (dx == 0 && dy == 0)
+        return;
+    if (m_wheelAxis == kWheelUndecided) {
+        if (std::abs(dx) >= 2 && std::abs(dx) > std::abs(dy))
+            m_wheelAxis = kWheelHorizontal;
+        else if (std::abs(dy) >= 2)
+            m_wheelAxis = kWheelVertical;
+        else
+            return;
+    }
+    if (m_wheelAxis == kWheelHorizontal) {
+        if (!event->inverted())
+            dx = -dx;
+        if (std::abs(dx) > 1e-12)
+            Q_EMIT notifyDragChartView(dx);
+        return;
+    }
+    // Momentum after the fingers left never zooms.
+    if (event->phase() == Qt::ScrollMomentum)
+        return;
+    const double ratio = std::max(std::min(std::pow(kWheelNotchRatio, std::abs(dy) / kTouchpadStepPx), kTouchpadMaxRatio), 1.0);
+    if (!zrchart::fuzzyEqual(ratio, 1.0))
+        Q_EMIT notifyZoomChartView(dy > 0, event->position(), ratio);
+}
+
+void ZRChartView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    updateSceneRect();
+    m_layerRect = QRectF(viewport()->rect());
+    if (m_axes) {
+        const double w = m_layerRect.width();
+        const double h = m_layerRect.height();
+        const double plotWidth = std::max(1.0, w - 2 * kPlotMargin);
+        switch (m_kind) {
+        case kMainPane: {
+            const QRectF plot(kPlotMargin, 0, plotWidth, std::max(1.0, h));
+            if (m_axes->x)
+                m_axes->x->setRect(plot, 0);
+            if (m_axes->y)
+                m_axes->y->setRect(plot, 0.05);
+            break;
+        }
+        case kSubPane:
+            if (m_axes->y)
+                m_axes->y->setRect(QRectF(kPlotMargin, kSubPaneTitleHeight, plotWidth,
+                                          std::max(1.0, h - kSubPaneTitleHeight)), 0.02);
+            break;
+        default:
+            if (m_axes->y)
+                m_axes->y->setRect(m_layerRect, 0.05);
+            break;
+        }
+    }
+    Q_EMIT layerRectChanged();
+}
+
+void ZRChartView::changeEvent(QEvent *event)
+{
+    QGraphicsView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        applyBackground();
+        viewport()->update();
+    }
+}
+
+void ZRChartView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawForeground(painter, rect);
+    const int w = viewport()->width();
+    const int h = viewport()->height();
+    const double right = w - kPlotMargin;
+    if (right - kPlotMargin < 2)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setClipRect(rect);
+    const QColor top = zrColorOf(m_kind == kSubPane ? QStringLiteral("ct-line-h3") : QStringLiteral("ct-line-h4"));
+    if (top.isValid()) {
+        painter->setPen(framePen(top));
+        painter->drawLine(QPointF(kPlotMargin, 0.5), QPointF(right, 0.5));
+    }
+    const QColor side = zrColorOf(QStringLiteral("ct-line-h4"));
+    if (m_kind != kTimeAxisPane && side.isValid()) {
+        painter->setPen(framePen(side));
+        painter->drawLine(QPointF(kPlotMargin + 0.5, 0), QPointF(kPlotMargin + 0.5, h));
+        painter->drawLine(QPointF(right - 0.5, 0), QPointF(right - 0.5, h));
+    }
+    painter->restore();
+}
+
+void ZRChartView::applyBackground()
+{
+    m_scene->setBackgroundBrush(zrColorOf(QStringLiteral("ct-block-primary")));
+}
+
+void ZRChartView::updateSceneRect()
+{
+    const int w = viewport()->width();
+    const int h = viewport()->height();
+    setSceneRect(0, 0, w > 0 ? w : 1, h > 0 ? h : 1);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ZRWebView/ZRWebViewGlobal.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+// The engine's process-wide set-up in the client's process: the switches of
+// the engine and of every sub-process it starts, and the hand-off of a second
+// launch. One client process runs the engine per cache root: the first holds
+// a lock file there and listens on a local server named after the folder; a
+// second launch finds the lock taken, tells the first (which posts message 13,
+// kZRMsg_AppRelaunched, with a null body) and does not start the engine.
+class ZRWEBVIEW_EXPORT ZRWebViewApp : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ZRWebViewApp(QObject *parent = nullptr);
+    ~ZRWebViewApp() override;
+
+    // The given engine switches (QTWEBENGINE_CHROMIUM_FLAGS) with ours added,
+    // each unless it is there already: one renderer process per site, and no
+    // sandbox. None relaxes web security, insecure content or file access.
+    static QByteArray chromiumFlags(const QByteArray &given);
+    // Sets the process environment the engine reads when it starts: the
+    // switches, the sandbox off and the sub-process program.
+    static void applySwitches(const QString &subprocessPath);
+
+    // The local server's name for a cache root: the same for every process.
+    static QString serverName(const QString &cacheRoot);
+    // True when this process now holds the cache root (and listens for later
+    // launches); false when another process holds it, which has been told.
+    bool claimInstance(const QString &cacheRoot);
+
+private:
+    void onRelaunched();
+
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+};

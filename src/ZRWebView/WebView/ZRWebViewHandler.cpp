@@ -1,0 +1,324 @@
+#include "ZRWebView/WebView/ZRWebViewHandler.h"
+
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRWebView/WebView/ZRWebViewBridge.h"
+#include "ZRWebView/WebView/ZRWebViewManager.h"
+#include "ZRWebView/WebView/ZRWebViewShim.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+namespace {
+
+// The longest piece of a page's request text a log line repeats.
+constexpr qsizetype kZRLoggedRequestChars = 512;
+// A stopped load is reported as the engine's "aborted" error.
+constexpr int kZRAbortedError = 3;
+
+int nextZRPageId()
+{
+    static int lastId = 0;
+    return ++lastId;
+}
+
+QString loggedRequest(const QString &text)
+{
+    return text.size() <= kZRLoggedRequestChars ? text : text.left(kZRLoggedRequestChars) + QStringLiteral("...(truncated)");
+}
+
+QStringList standardFileDialog(QWidget *parent, const QString &title, const QString &startPath, const QString &filter,
+                               bool multiple)
+{
+    if (multiple)
+        return QFileDialog::getOpenFileNames(parent, title, startPath, filter);
+    const QString file = QFileDialog::getOpenFileName(parent, title, startPath, filter);
+    return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
+QWebEngineScript pageScript(const QString &name, const QString &source, bool allFrames)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(allFrames);
+    script.setSourceCode(source);
+    return script;
+}
+
+} // namespace
+
+ZRWebViewHandler::ZRWebViewHandler(QObject *parent)
+    : QWebEnginePage(ZRWebViewManager::instance().profile(), parent)
+    , m_id(nextZRPageId())
+    , m_fileDialog(&standardFileDialog)
+{
+    if (!ZRWebViewManager::instance().isInitialized())
+        ZRLOG_ERROR(Web, "page {} created while the engine is not running", m_id);
+    m_token = ZRWebViewManager::instance().onBrowserCreated(this);
+    ZRLOG_INFO(Web, "OnAfterCreated: browser={} adopted={}", m_id, true);
+
+    connect(this, &QWebEnginePage::loadingChanged, this, &ZRWebViewHandler::onLoadingChanged);
+    connect(this, &QWebEnginePage::newWindowRequested, this, &ZRWebViewHandler::onNewWindowRequested);
+    connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        ZRLOG_INFO(Web, "OnAddressChange: browser={} url={}", m_id, url.toString());
+        readNavigationState();
+    });
+    connect(this, &QWebEnginePage::renderProcessTerminated, this,
+            [this](RenderProcessTerminationStatus status, int exitCode) {
+                ZRLOG_ERROR(Web, "OnRenderProcessTerminated: browser={} status={} code={} err={}", m_id, int(status),
+                            exitCode, status == NormalTerminationStatus ? "normal" : "abnormal");
+            });
+    installPageScripts();
+}
+
+ZRWebViewHandler::~ZRWebViewHandler()
+{
+    ZRWebViewManager::instance().onBrowserClosed(m_token);
+}
+
+void ZRWebViewHandler::installPageScripts()
+{
+    scripts().insert(pageScript(QStringLiteral("zrshim"), ZRWebViewShim::source(m_token), true));
+
+    // The platform's page SDK, in every document of the main frame after the bridge.
+    const QString sdkPath = QCoreApplication::applicationDirPath() + QStringLiteral("/resources/web/clientjssdk.js");
+    QFile sdk(sdkPath);
+    if (!sdk.open(QIODevice::ReadOnly)) {
+        ZRLOG_WARN(Web, "clientjssdk.js not found: {}", sdkPath);
+        return;
+    }
+    scripts().insert(pageScript(QStringLiteral("clientjssdk"), QString::fromUtf8(sdk.readAll()), false));
+    ZRLOG_INFO(Web, "clientjssdk injected: {}", sdkPath);
+}
+
+void ZRWebViewHandler::addJSHandler(const QString &action, ZRJSHandlerEntry entry)
+{
+    m_jsHandlers.insert(action, std::move(entry));
+}
+
+void ZRWebViewHandler::addBuiltinHandler(const QString &action, BuiltinCommand command)
+{
+    m_builtinHandlers.insert(action, std::move(command));
+}
+
+void ZRWebViewHandler::setFileDialog(FileDialog dialog)
+{
+    m_fileDialog = dialog ? std::move(dialog) : FileDialog(&standardFileDialog);
+}
+
+void ZRWebViewHandler::broadcastToJS(const QString &event, const QJsonObject &data)
+{
+    runJavaScript(ZRWebViewBridge::buildEventScript(event, data));
+}
+
+void ZRWebViewHandler::onQuery(const QString &requestText, const QUrl &origin, const ZRBridgeCallbackPtr &callback)
+{
+    const ZRBridgeRequest request = ZRWebViewBridge::readRequest(requestText);
+    if (!request.valid) {
+        ZRLOG_WARN(Web, "OnQuery: invalid json request: {}", loggedRequest(requestText));
+        callback->failure(-1, QStringLiteral("invalid json"));
+        return;
+    }
+    ZRLOG_INFO(Web, "bridge query: action={}", request.action);
+    switch (request.paramsIssue) {
+    case ZRBridgeRequest::ParamsIssue::None:
+        break;
+    case ZRBridgeRequest::ParamsIssue::NotJsonObject:
+        ZRLOG_WARN(Web, "OnQuery: params string not valid json, action={}", request.action);
+        break;
+    case ZRBridgeRequest::ParamsIssue::UnexpectedType:
+        ZRLOG_WARN(Web, "OnQuery: params unexpected type, action={} type={}", request.action, request.paramsType);
+        break;
+    }
+    std::erase_if(m_pending, [](const std::weak_ptr<ZRBridgeCallback> &held) {
+        const ZRBridgeCallbackPtr live = held.lock();
+        return !live || live->isSettled();
+    });
+    m_pending.push_back(callback);
+    dispatch(request.action, request.params, origin, callback);
+}
+
+void ZRWebViewHandler::dispatch(const QString &action, const QJsonObject &params, const QUrl &origin,
+                                const ZRBridgeCallbackPtr &callback)
+{
+    // Every action hands out or changes the user's data: only the platform's own pages may ask.
+    const QUrl h5Base(QString::fromStdString(ZRServerConfig::instance().h5BaseUrl()));
+    if (!ZRWebViewBridge::isSameOrigin(origin, h5Base)) {
+        ZRLOG_WARN(Web, "OnQuery: action {} refused for origin {} (not the H5 origin)", action,
+                   origin.toString());
+        ZRWebViewBridge::respondUnknownAction(callback, action);
+        return;
+    }
+    if (handleBuiltinAction(action, params, callback))
+        return;
+    const auto entry = m_jsHandlers.constFind(action);
+    if (entry == m_jsHandlers.cend()) {
+        ZRLOG_WARN(Web, "OnQuery: unknown action, no handler registered: {}", action);
+        ZRWebViewBridge::respondUnknownAction(callback, action);
+        return;
+    }
+    if (entry->isAsync) {
+        if (entry->asyncHandler)
+            entry->asyncHandler(params, [callback](const QJsonObject &result) {
+                ZRWebViewBridge::respondSuccess(callback, result);
+            });
+        return;
+    }
+    ZRWebViewBridge::respondSuccess(callback, entry->syncHandler ? entry->syncHandler(params) : QJsonObject());
+}
+
+bool ZRWebViewHandler::handleBuiltinAction(const QString &action, const QJsonObject &params,
+                                           const ZRBridgeCallbackPtr &callback)
+{
+    const auto command = m_builtinHandlers.constFind(action);
+    if (command == m_builtinHandlers.cend()) {
+        ZRLOG_INFO(Web, "handleBuiltinAction: not a builtin event, fall through to business handler: {}", action);
+        return false;
+    }
+    return (*command)(params, callback);
+}
+
+void ZRWebViewHandler::dropPendingQueries()
+{
+    for (const std::weak_ptr<ZRBridgeCallback> &held : m_pending)
+        if (const ZRBridgeCallbackPtr callback = held.lock())
+            callback->drop();
+    m_pending.clear();
+}
+
+bool ZRWebViewHandler::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    ZRLOG_INFO(Web, "OnBeforeBrowse: browser={} main={} url={}", m_id, isMainFrame, url.toString());
+    // The page's open queries end with its document, even when this navigation is cancelled below.
+    if (isMainFrame)
+        dropPendingQueries();
+    const QString address = url.toString(QUrl::FullyEncoded);
+    if (address.startsWith(QLatin1String(kLinkPrefix))) {
+        // Reported once the engine's call is over: a listener may load another page.
+        QMetaObject::invokeMethod(this, [this, address] { Q_EMIT urlSchemeRequested(address); },
+                                  Qt::QueuedConnection);
+        return false;
+    }
+    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+QWebEnginePage *ZRWebViewHandler::createWindow(WebWindowType)
+{
+    // No second window: onNewWindowRequested loads the address here.
+    return nullptr;
+}
+
+void ZRWebViewHandler::onNewWindowRequested(QWebEngineNewWindowRequest &request)
+{
+    const QUrl target = request.requestedUrl();
+    ZRLOG_INFO(Web, "OnBeforePopup suppressed: browser={} target={} disposition={}", m_id, target.toString(),
+               int(request.destination()));
+    // window.open() without an address asks for a blank document: nothing to load.
+    if (target.isEmpty() || target.scheme() == QLatin1String("about"))
+        return;
+    QMetaObject::invokeMethod(this, [this, target] { load(target); }, Qt::QueuedConnection);
+}
+
+void ZRWebViewHandler::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        Q_EMIT loadingStateChanged(true, 0);
+        break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        Q_EMIT loadingStateChanged(false, kZRAbortedError);
+        break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus: {
+        const bool answered = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus || answered) {
+            ZRLOG_INFO(Web, "H5 load end: status={} url={}", answered ? info.errorCode() : 0, info.url().toString());
+            Q_EMIT loadingStateChanged(false, 100);
+        } else {
+            Q_EMIT loadingStateChanged(false, qAbs(info.errorCode()));
+        }
+        break;
+    }
+    }
+    readNavigationState();
+}
+
+void ZRWebViewHandler::readNavigationState()
+{
+    const bool back = history()->canGoBack();
+    const bool forward = history()->canGoForward();
+    if (back == m_canGoBack && forward == m_canGoForward)
+        return;
+    m_canGoBack = back;
+    m_canGoForward = forward;
+    Q_EMIT navigationStateChanged(back, forward);
+}
+
+QStringList ZRWebViewHandler::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                                          const QStringList &acceptedMimeTypes)
+{
+    if (mode != FileSelectOpen && mode != FileSelectOpenMultiple) {
+        ZRLOG_WARN(Web, "OnFileDialog unsupported mode={}", int(mode));
+        return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+    }
+    const bool multiple = mode == FileSelectOpenMultiple;
+    const QString filter = fileDialogFilter(acceptedMimeTypes);
+    ZRLOG_INFO(Web, "OnFileDialog open multiple={} title={} filter={}", multiple, "", filter);
+    QWebEngineView *view = QWebEngineView::forPage(this);
+    QStringList files = m_fileDialog(view ? view->window() : nullptr, QString(), oldFiles.value(0), filter, multiple);
+    if (!multiple && files.size() > 1)
+        files = files.mid(0, 1);
+    ZRLOG_INFO(Web, "OnFileDialog selected {} file(s)", files.size());
+    return files;
+}
+
+void ZRWebViewHandler::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                                int lineNumber, const QString &sourceID)
+{
+    ZRLOG_INFO(Web, "H5 console [{}:{}] {}: {}", sourceID, lineNumber, consoleLevelWord(level), message);
+}
+
+const char *ZRWebViewHandler::consoleLevelWord(JavaScriptConsoleMessageLevel level)
+{
+    switch (level) {
+    case WarningMessageLevel:
+        return "warn";
+    case ErrorMessageLevel:
+        return "error";
+    case InfoMessageLevel:
+        break;
+    }
+    return "info";
+}
+
+QString ZRWebViewHandler::fileDialogFilter(const QStringList &acceptedTypes)
+{
+    QStringList patterns;
+    for (const QString &type : acceptedTypes) {
+        // MIME types ("image/png") name no pattern.
+        if (!type.trimmed().startsWith(QLatin1Char('.')))
+            continue;
+        for (const QString &part : type.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            QString extension = part.trimmed();
+            if (extension.isEmpty())
+                continue;
+            if (!extension.startsWith(QLatin1Char('.')))
+                extension.prepend(QLatin1Char('.'));
+            patterns.append(QLatin1Char('*') + extension);
+        }
+    }
+    if (patterns.isEmpty())
+        return {};
+    return QStringLiteral("文件 (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}

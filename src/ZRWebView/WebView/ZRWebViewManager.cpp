@@ -1,0 +1,229 @@
+#include "ZRWebView/WebView/ZRWebViewManager.h"
+
+#include "ZRCore/Identity/ZRClientIdentity.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Utils/ZRPaths.h"
+#include "ZRCore/Utils/ZRProgramDir.h"
+#include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
+#include "ZRWebView/WebView/ZRLinkSchemeHandler.h"
+#include "ZRWebView/WebView/ZRWebViewApp.h"
+#include "ZRWebView/WebView/ZRWebViewHandler.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlScheme>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+#include <memory>
+
+namespace {
+
+constexpr char kZRUserAgentHead[] = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/";
+constexpr char kZRUserAgentTail[] = ".0.0.0 Safari/537.36";
+constexpr char kZRLegacyIosToken[] = " zorathquill-iOS/1.0.0";
+
+// Schemes are registered once per process, before the engine exists.
+void registerZRSchemes()
+{
+    static const bool registered = [] {
+        QWebEngineUrlScheme link(ZRLinkSchemeHandler::kScheme);
+        link.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(link);
+
+        // Page scripts of any http(s) origin send queries to it.
+        QWebEngineUrlScheme bridge(ZRBridgeSchemeHandler::kScheme);
+        bridge.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+        bridge.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled
+                        | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+        QWebEngineUrlScheme::registerScheme(bridge);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+// A bridge token no page can guess: 128 random bits.
+QString newZRBridgeToken()
+{
+    QRandomGenerator *random = QRandomGenerator::system();
+    return QString::number(random->generate64(), 16).rightJustified(16, QLatin1Char('0'))
+        + QString::number(random->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+}
+
+} // namespace
+
+ZRWebViewManager &ZRWebViewManager::instance()
+{
+    static ZRWebViewManager manager;
+    return manager;
+}
+
+QString ZRWebViewManager::subprocessPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ZRWebViewHelper");
+}
+
+bool ZRWebViewManager::init()
+{
+    if (m_initialized) {
+        ZRLOG_WARN(Web, "CEF already initialized");
+        return true;
+    }
+    const QString subprocess = subprocessPath();
+    if (!QFileInfo(subprocess).isFile()) {
+        ZRLOG_ERROR(Web, "CEF subprocess executable missing, initialization skipped: {}", subprocess);
+        return false;
+    }
+    const std::string userAgent = staticUserAgent();
+    ZRLOG_INFO(Web, "static UA: {}", userAgent);
+    ZRLOG_INFO(Web, "client identity: {}", ZRClientIdentity::instance().describe());
+    const std::string cachePath = getCachePath();
+    if (cachePath.empty()) {
+        ZRLOG_ERROR(Web, "CEF initialization skipped: no absolute writable cache path");
+        return false;
+    }
+    // The engine writes no log file of its own here; the folder is still the system's log folder.
+    getLogPath();
+
+    const QString cache = QString::fromStdString(cachePath);
+    auto app = std::make_unique<ZRWebViewApp>();
+    if (!app->claimInstance(cache)) {
+        ZRLOG_ERROR(Web, "CefInitialize failed");
+        return false;
+    }
+    ZRWebViewApp::applySwitches(subprocess);
+    registerZRSchemes();
+
+    auto *profile = new QWebEngineProfile(QStringLiteral("ZRWebView"));
+    profile->setCachePath(cache);
+    profile->setPersistentStoragePath(cache);
+    // Login cookies are set for each run; none outlives the process.
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->setHttpUserAgent(QString::fromStdString(userAgent));
+    profile->installUrlSchemeHandler(ZRLinkSchemeHandler::kScheme, new ZRLinkSchemeHandler(profile));
+    profile->installUrlSchemeHandler(ZRBridgeSchemeHandler::kScheme, new ZRBridgeSchemeHandler(profile));
+    QWebEngineSettings *settings = profile->settings();
+    settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    // The instance lock lasts as long as the profile.
+    app.release()->setParent(profile);
+    m_profile = profile;
+
+    // Listeners run on the thread of the change; the profile lives on the main thread.
+    m_identityListener = ZRClientIdentity::instance().addChangeListener([] {
+        if (QCoreApplication *core = QCoreApplication::instance())
+            QMetaObject::invokeMethod(core, [] { ZRWebViewManager::instance().refreshUserAgent(); },
+                                      Qt::QueuedConnection);
+    });
+    m_initialized = true;
+    ZRLOG_INFO(Web, "CEF initialized (Qt WebEngine {}, main thread)", qWebEngineChromiumVersion());
+    return true;
+}
+
+void ZRWebViewManager::shutdown()
+{
+    if (!m_initialized)
+        return;
+    ZRLOG_INFO(Web, "CEF shutdown begin");
+    if (m_identityListener != 0) {
+        ZRClientIdentity::instance().removeChangeListener(m_identityListener);
+        m_identityListener = 0;
+    }
+    // Pages go before the profile they live in.
+    const QList<QPointer<ZRWebViewHandler>> pages = m_pages.values();
+    if (!pages.isEmpty())
+        ZRLOG_WARN(Web, "CEF shutdown: {} page(s) still open, closing them", pages.size());
+    for (const QPointer<ZRWebViewHandler> &page : pages)
+        delete page.data();
+    m_pages.clear();
+    delete m_profile.data();
+    m_initialized = false;
+    ZRLOG_INFO(Web, "CEF shutdown complete");
+}
+
+QWebEngineProfile *ZRWebViewManager::profile() const
+{
+    return m_profile.data();
+}
+
+void ZRWebViewManager::refreshUserAgent()
+{
+    if (m_profile)
+        m_profile->setHttpUserAgent(QString::fromStdString(staticUserAgent()));
+}
+
+QString ZRWebViewManager::onBrowserCreated(ZRWebViewHandler *page)
+{
+    QString token = newZRBridgeToken();
+    while (m_pages.contains(token))
+        token = newZRBridgeToken();
+    m_pages.insert(token, page);
+    return token;
+}
+
+void ZRWebViewManager::onBrowserClosed(const QString &token)
+{
+    m_pages.remove(token);
+}
+
+ZRWebViewHandler *ZRWebViewManager::pageForToken(const QString &token) const
+{
+    return m_pages.value(token).data();
+}
+
+std::string ZRWebViewManager::getCachePath()
+{
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (location.isEmpty() || QDir::isRelativePath(location)) {
+        ZRLOG_ERROR(Web, "getCachePath: no absolute CacheLocation, refusing relative CEF cache");
+        return {};
+    }
+    const QString path = QDir::cleanPath(location + QStringLiteral("/CEF"));
+    if (!QDir().mkpath(path)) {
+        ZRLOG_ERROR(Web, "getCachePath: cannot create CEF cache directory: {}", path);
+        return {};
+    }
+    return path.toStdString();
+}
+
+std::string ZRWebViewManager::getLogPath()
+{
+    const std::string folder = ZRPaths::subPath(ZRPaths::dataHome(zrProgramDir()), "log");
+    if (folder.empty())
+        return {};
+    QDir().mkpath(QString::fromStdString(folder));
+    const std::string file = folder + "/cef.log";
+    if (!QFileInfo(QString::fromStdString(folder)).isDir())
+        ZRLOG_WARN(Web, "getLogPath: log dir missing, cef.log may fail to write: {}", file);
+    return file;
+}
+
+std::string ZRWebViewManager::staticUserAgent()
+{
+    ZRClientIdentity &identity = ZRClientIdentity::instance();
+    identity.initFromBuild();
+    const QByteArray version(qWebEngineChromiumVersion());
+    std::string agent = kZRUserAgentHead + version.left(version.indexOf('.')).toStdString() + kZRUserAgentTail;
+    if (identity.legacyIosCompatTokenEnabled())
+        agent += kZRLegacyIosToken;
+    agent += identity.userAgent();
+    return agent;
+}
+
+std::string ZRWebViewManager::userAgentOverrideScript()
+{
+    const QByteArray array =
+        QJsonDocument(QJsonArray{QString::fromStdString(staticUserAgent())}).toJson(QJsonDocument::Compact);
+    const std::string literal = array.mid(1, array.size() - 2).toStdString();
+    return "try{Object.defineProperty(navigator,'userAgent',{configurable:true,get:function(){return " + literal
+        + ";}});console.log('[zr-ua] navigator.userAgent -> '+navigator.userAgent);}catch(e){console.warn('[zr-ua] "
+          "override failed: '+e);}";
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ZRWebView/ZRWebViewGlobal.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <string>
+
+class QWebEngineProfile;
+class ZRWebViewHandler;
+
+// Owns the embedded web engine (Qt WebEngine) in the client's process: starts
+// it once when the web-view module starts, stops it when the module goes,
+// tells the rest of the library whether it runs, keeps the pages alive in it
+// (each reached by its bridge token), and decides where the engine keeps its
+// cache and the one user agent it announces.
+//
+// The engine runs on the main thread: every call here is made there, except
+// isInitialized and the static text builders, which any thread may call.
+class ZRWEBVIEW_EXPORT ZRWebViewManager
+{
+public:
+    static ZRWebViewManager &instance();
+
+    // Starts the engine: the sub-process program beside this one, the cache
+    // folder, the one instance per cache root, the schemes, the engine's
+    // switches and the profile every page lives in. Call before any engine
+    // object exists. True when it runs (also when it already did).
+    bool init();
+    // Deletes the pages still alive, then the profile; the engine stops serving.
+    void shutdown();
+    bool isInitialized() const { return m_initialized.load(); }
+
+    // The profile of every client page; null while the engine is not running.
+    QWebEngineProfile *profile() const;
+
+    // A page joins the engine: counted, and reachable by the token returned.
+    QString onBrowserCreated(ZRWebViewHandler *page);
+    void onBrowserClosed(const QString &token);
+    int liveBrowsers() const { return int(m_pages.size()); }
+    // The live page of a bridge token, or null.
+    ZRWebViewHandler *pageForToken(const QString &token) const;
+
+    // "ZRWebViewHelper" in the program's folder.
+    static QString subprocessPath();
+    // "<cache location>/CEF", created; empty (with an error line) when the
+    // location is empty, relative or cannot be created.
+    static std::string getCachePath();
+    // "<data home>/log/cef.log"; the folder is created when missing.
+    static std::string getLogPath();
+    // The engine's user agent: a desktop Chrome of the engine's major version,
+    // the legacy token when the client identity enables it, and the client
+    // identity's own text. Built anew on each call.
+    static std::string staticUserAgent();
+    // A page script that makes navigator.userAgent read staticUserAgent.
+    static std::string userAgentOverrideScript();
+
+    ZRWebViewManager(const ZRWebViewManager &) = delete;
+    ZRWebViewManager &operator=(const ZRWebViewManager &) = delete;
+
+private:
+    ZRWebViewManager() = default;
+    // Qt objects are left alone at process exit: shutdown deletes them.
+    ~ZRWebViewManager() = default;
+
+    void refreshUserAgent();
+
+    std::atomic<bool> m_initialized{false};
+    QPointer<QWebEngineProfile> m_profile;
+    QHash<QString, QPointer<ZRWebViewHandler>> m_pages;
+    int32_t m_identityListener = 0;
+};

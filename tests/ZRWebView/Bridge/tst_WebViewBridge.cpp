@@ -1,0 +1,406 @@
+// The web view's pure parts, without starting the engine: the bridge's
+// request reader, reply writers and event script, the origin rule, the answer
+// channel, the engine's switches and names, the user agent, the cache and log
+// places, the file filter, the console words and the input flags.
+#include "ZRWebView/WebView/ZRBridgeCallback.h"
+#include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
+#include "ZRWebView/WebView/ZRWebViewApp.h"
+#include "ZRWebView/WebView/ZRWebViewBridge.h"
+#include "ZRWebView/WebView/ZRWebViewCef.h"
+#include "ZRWebView/WebView/ZRWebViewHandler.h"
+#include "ZRWebView/WebView/ZRWebViewManager.h"
+
+#include "ZRCore/Identity/ZRClientIdentity.h"
+#include "common/ZRTestLogCapture.h"
+#include "common/ZRTestWait.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+// What a callback wrote, in order.
+struct SinkRecord
+{
+    std::vector<std::pair<ZRBridgeCallback::Outcome, QByteArray>> writes;
+    std::vector<bool> onMainThread;
+
+    ZRBridgeCallbackPtr callback()
+    {
+        return ZRBridgeCallback::withSink([this](ZRBridgeCallback::Outcome outcome, const QByteArray &body) {
+            writes.emplace_back(outcome, body);
+            onMainThread.push_back(QThread::currentThread() == qApp->thread());
+        });
+    }
+};
+
+} // namespace
+
+TEST(ZRWebViewBridge, RequestReaderFollowsTheParamsRules)
+{
+    using Issue = ZRBridgeRequest::ParamsIssue;
+    struct Case
+    {
+        const char *text;
+        bool valid;
+        const char *action;
+        const char *params; // compact JSON
+        Issue issue;
+        int type;
+    };
+    const Case cases[] = {
+        {R"({"data":{"actionEvent":"x","paramsJsonValue":{"a":1}}})", true, "x", R"({"a":1})", Issue::None, 0},
+        {R"({"data":{"actionEvent":"x","paramsJsonValue":"{\"a\":1}"}})", true, "x", R"({"a":1})", Issue::None, 0},
+        {R"({"data":{"actionEvent":"x","paramsJsonValue":"[1,2]"}})", true, "x", "{}", Issue::NotJsonObject, 0},
+        {R"({"data":{"actionEvent":"x","paramsJsonValue":"not json"}})", true, "x", "{}", Issue::NotJsonObject, 0},
+        {R"({"data":{"actionEvent":"x","paramsJsonValue":5}})", true, "x", "{}", Issue::UnexpectedType, 2},
+        {R"({"data":{"actionEvent":"x","paramsJsonValue":[1]}})", true, "x", "{}", Issue::UnexpectedType, 4},
+        {R"({"data":{"actionEvent":"x","paramsJsonValue":true}})", true, "x", "{}", Issue::UnexpectedType, 1},
+        {R"({"data":{"actionEvent":"x","paramsJsonValue":null}})", true, "x", "{}", Issue::None, 0},
+        {R"({"data":{"actionEvent":"x"}})", true, "x", "{}", Issue::UnexpectedType, 128},
+        {R"({"data":{}})", true, "", "{}", Issue::UnexpectedType, 128},
+        {R"({"data":"text","method":"dispatchEvent"})", true, "", "{}", Issue::UnexpectedType, 128},
+        {R"({"data":{"actionEvent":7,"paramsJsonValue":{}}})", true, "", "{}", Issue::None, 0},
+        {R"([{"data":{}}])", false, "", "{}", Issue::None, 0},
+        {"not json", false, "", "{}", Issue::None, 0},
+        {"", false, "", "{}", Issue::None, 0},
+        {"42", false, "", "{}", Issue::None, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const ZRBridgeRequest request = ZRWebViewBridge::readRequest(QString::fromUtf8(c.text));
+        EXPECT_EQ(request.valid, c.valid);
+        EXPECT_EQ(request.action, QString::fromUtf8(c.action));
+        EXPECT_EQ(QJsonDocument(request.params).toJson(QJsonDocument::Compact), QByteArray(c.params));
+        EXPECT_EQ(request.paramsIssue, c.issue);
+        if (c.issue == Issue::UnexpectedType) {
+            EXPECT_EQ(request.paramsType, c.type);
+        }
+    }
+}
+
+TEST(ZRWebViewBridge, DeepOrHugeRequestsAreReadWithoutFailing)
+{
+    const QString deep = QString(5000, QLatin1Char('[')) + QString(5000, QLatin1Char(']'));
+    EXPECT_FALSE(ZRWebViewBridge::readRequest(deep).valid);
+    const QString deepParams = QStringLiteral(R"({"data":{"actionEvent":"x","paramsJsonValue":"%1"}})")
+                                   .arg(QString(3000, QLatin1Char('{')));
+    const ZRBridgeRequest request = ZRWebViewBridge::readRequest(deepParams);
+    EXPECT_TRUE(request.valid);
+    EXPECT_EQ(request.paramsIssue, ZRBridgeRequest::ParamsIssue::NotJsonObject);
+}
+
+TEST(ZRWebViewBridge, RepliesAreCompactEnvelopesOnTheSuccessPath)
+{
+    SinkRecord sink;
+    ZRWebViewBridge::respondError(sink.callback(), 1001, QStringLiteral("用户没有登录"));
+    ZRWebViewBridge::respondSuccess(sink.callback(), QJsonObject{{QStringLiteral("b"), 2}, {QStringLiteral("a"), true}});
+    ZRWebViewBridge::respondUnknownAction(sink.callback(), QStringLiteral("x"));
+    ZRWebViewBridge::respond(sink.callback(), -1, QStringLiteral("failed"), QJsonObject{{QStringLiteral("k"), QStringLiteral("v")}});
+    ASSERT_EQ(sink.writes.size(), 4u);
+    for (const auto &write : sink.writes)
+        EXPECT_EQ(write.first, ZRBridgeCallback::Outcome::Success);
+    EXPECT_EQ(sink.writes[0].second, QByteArray(R"({"code":1001,"data":{},"desc":"用户没有登录"})"));
+    EXPECT_EQ(sink.writes[1].second, QByteArray(R"({"code":0,"data":{"a":true,"b":2},"desc":"success"})"));
+    EXPECT_EQ(sink.writes[2].second, QByteArray(R"({"code":-3,"desc":"unknown action: x"})"));
+    EXPECT_EQ(sink.writes[3].second, QByteArray(R"({"code":-1,"data":{"k":"v"},"desc":"failed"})"));
+
+    ZRTestLogCapture log;
+    ZRWebViewBridge::respondError(nullptr, 1001, QStringLiteral("gone"));
+    EXPECT_TRUE(log.contains("respond: callback null, drop code=1001 desc=gone")) << log.dump();
+    EXPECT_EQ(log.records().size(), 1u);
+}
+
+TEST(ZRWebViewBridge, CallbackSettlesOnceOnTheMainThread)
+{
+    SinkRecord sink;
+    const ZRBridgeCallbackPtr callback = sink.callback();
+    callback->failure(-1, QStringLiteral("invalid json"));
+    callback->success("{}");
+    callback->drop();
+    ASSERT_EQ(sink.writes.size(), 1u);
+    EXPECT_EQ(sink.writes[0].first, ZRBridgeCallback::Outcome::Failure);
+    EXPECT_EQ(sink.writes[0].second, QByteArray(R"({"code":-1,"desc":"invalid json"})"));
+    EXPECT_TRUE(callback->isSettled());
+
+    // Answers from workers, racing: one is written, on the main thread.
+    SinkRecord raced;
+    const ZRBridgeCallbackPtr shared = raced.callback();
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 8; ++i)
+        workers.emplace_back([shared, i] { ZRWebViewBridge::respondSuccess(shared, {{QStringLiteral("i"), i}}); });
+    for (std::thread &worker : workers)
+        worker.join();
+    ASSERT_TRUE(waitUntil([&] { return !raced.writes.empty(); }));
+    quietFor(50);
+    ASSERT_EQ(raced.writes.size(), 1u);
+    EXPECT_TRUE(raced.onMainThread[0]);
+}
+
+TEST(ZRWebViewBridge, EventScriptEscapesTheNameAndInlinesTheData)
+{
+    struct Case
+    {
+        QString name;
+        const char *script;
+    };
+    const Case cases[] = {
+        {QStringLiteral("tick"), R"(if(window.__zrClientBridge){window.__zrClientBridge.onEvent('tick', {"a":1});})"},
+        {QStringLiteral("it's"), R"(if(window.__zrClientBridge){window.__zrClientBridge.onEvent('it\'s', {"a":1});})"},
+        {QStringLiteral("a\\b"), R"(if(window.__zrClientBridge){window.__zrClientBridge.onEvent('a\\b', {"a":1});})"},
+        {QStringLiteral("l1\nl2\r"), R"(if(window.__zrClientBridge){window.__zrClientBridge.onEvent('l1\nl2\r', {"a":1});})"},
+        {QStringLiteral("p") + QChar(0x2028) + QChar(0x2029),
+         R"(if(window.__zrClientBridge){window.__zrClientBridge.onEvent('p\u2028\u2029', {"a":1});})"},
+        {QStringLiteral("');alert(1);('"),
+         R"(if(window.__zrClientBridge){window.__zrClientBridge.onEvent('\');alert(1);(\'', {"a":1});})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(ZRWebViewBridge::buildEventScript(c.name, {{QStringLiteral("a"), 1}}), QString::fromUtf8(c.script));
+    }
+    EXPECT_EQ(ZRWebViewBridge::buildEventScript(QStringLiteral("e"), {{QStringLiteral("s"), QStringLiteral("'\n")}}),
+              QStringLiteral(R"(if(window.__zrClientBridge){window.__zrClientBridge.onEvent('e', {"s":"'\n"});})"));
+}
+
+TEST(ZRWebViewBridge, OnlyTheH5OriginItself)
+{
+    struct Case
+    {
+        const char *origin;
+        const char *base;
+        bool same;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080", true},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080/h5/", true},
+        {"https://H5.Example.test", "https://h5.example.test", true},
+        {"https://h5.example.test:443", "https://h5.example.test", true},
+        {"http://h5.example.test", "https://h5.example.test", false},
+        {"https://h5.example.test:8443", "https://h5.example.test", false},
+        {"http://127.0.0.1:8081", "http://127.0.0.1:8080", false},
+        {"http://localhost:8080", "http://127.0.0.1:8080", false},
+        {"https://h5.example.test.evil.test", "https://h5.example.test", false},
+        {"https://evil.test", "https://h5.example.test", false},
+        {"null", "https://h5.example.test", false},
+        {"", "https://h5.example.test", false},
+        {"https://h5.example.test", "", false},
+        {"file:///h5/", "file:///h5/", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.origin) + " vs " + c.base);
+        EXPECT_EQ(ZRWebViewBridge::isSameOrigin(QUrl(QString::fromUtf8(c.origin)), QUrl(QString::fromUtf8(c.base))),
+                  c.same);
+    }
+}
+
+TEST(ZRWebViewBridge, QueryAddressesAreReadWithinTheLimit)
+{
+    const QString base = ZRBridgeSchemeHandler::queryBase(QStringLiteral("0123abcd"));
+    EXPECT_EQ(base, QStringLiteral("zrbridge://0123abcd/query?"));
+
+    const QString request = QStringLiteral(R"({"data":{"actionEvent":"e","paramsJsonValue":"a+b &c=d %"}})");
+    const QUrl url(base + QStringLiteral("i=3&r=") + QString::fromUtf8(QUrl::toPercentEncoding(request)));
+    ZRBridgeSchemeHandler::Query query = ZRBridgeSchemeHandler::readQuery(url);
+    EXPECT_EQ(query.token, QStringLiteral("0123abcd"));
+    EXPECT_EQ(query.request, request);
+    EXPECT_FALSE(query.tooLarge);
+
+    query = ZRBridgeSchemeHandler::readQuery(QUrl(base + QStringLiteral("i=4&n=3000000")));
+    EXPECT_TRUE(query.tooLarge);
+    EXPECT_EQ(query.length, 3000000);
+
+    query = ZRBridgeSchemeHandler::readQuery(
+        QUrl(base + QStringLiteral("i=5&r=") + QString(ZRBridgeSchemeHandler::kMaxUrlLength, QLatin1Char('x'))));
+    EXPECT_TRUE(query.tooLarge);
+    EXPECT_TRUE(query.request.isEmpty());
+}
+
+TEST(ZRWebViewApp, SwitchesAreAddedOnceAndRelaxNothing)
+{
+    struct Case
+    {
+        const char *given;
+        const char *flags;
+    };
+    const Case cases[] = {
+        {"", "--process-per-site --no-sandbox"},
+        {"  --disable-gpu ", "--disable-gpu --process-per-site --no-sandbox"},
+        {"--no-sandbox", "--no-sandbox --process-per-site"},
+        {"--process-per-site --no-sandbox", "--process-per-site --no-sandbox"},
+        {"--no-sandbox=1", "--no-sandbox=1 --process-per-site"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.given);
+        const QByteArray flags = ZRWebViewApp::chromiumFlags(c.given);
+        EXPECT_EQ(flags, QByteArray(c.flags));
+        for (const char *relaxing : {"disable-web-security", "allow-running-insecure-content",
+                                     "allow-file-access-from-files", "autoplay-policy"})
+            EXPECT_FALSE(flags.contains(relaxing)) << relaxing;
+    }
+    // Every process agrees on the server of a cache root.
+    const QString name = ZRWebViewApp::serverName(QStringLiteral("/home/u/.cache/zorath/Velmora/CEF"));
+    EXPECT_EQ(name, ZRWebViewApp::serverName(QStringLiteral("/home/u/.cache/zorath/Velmora/CEF/")));
+    EXPECT_NE(name, ZRWebViewApp::serverName(QStringLiteral("/home/v/.cache/zorath/Velmora/CEF")));
+    EXPECT_TRUE(name.startsWith(QStringLiteral("zrwebview-")));
+    EXPECT_EQ(name.size(), 42);
+}
+
+TEST(ZRWebViewManager, UserAgentIsChromeOfTheEngineAndTheIdentity)
+{
+    ZRClientIdentity &identity = ZRClientIdentity::instance();
+    identity.initFromBuild();
+    const QByteArray version(qWebEngineChromiumVersion());
+    const std::string chrome = "Chrome/" + version.left(version.indexOf('.')).toStdString() + ".0.0.0 Safari/537.36";
+    EXPECT_EQ(chrome, "Chrome/102.0.0.0 Safari/537.36");
+    const std::string head = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) " + chrome;
+
+    for (const bool token : {false, true}) {
+        SCOPED_TRACE(token);
+        identity.setLegacyIosCompatTokenEnabled(token);
+        const std::string agent = ZRWebViewManager::staticUserAgent();
+        EXPECT_EQ(agent, head + (token ? " zorathquill-iOS/1.0.0" : "") + identity.userAgent());
+        EXPECT_EQ(identity.userAgent().front(), ' ');
+    }
+    identity.setLegacyIosCompatTokenEnabled(false);
+
+    // A change of the identity shows in the next text.
+    identity.setThemeName("white");
+    EXPECT_NE(ZRWebViewManager::staticUserAgent().find("skinType"), std::string::npos);
+    EXPECT_EQ(ZRWebViewManager::staticUserAgent(), head + identity.userAgent());
+}
+
+TEST(ZRWebViewManager, OverrideScriptCarriesTheAgentAsAScriptString)
+{
+    // A language tag with a quote and a backslash puts both into the agent.
+    ZRClientIdentity::instance().initFromBuild();
+    ZRClientIdentity::instance().setLanguageTag("zh\"x\\");
+    const QString agent = QString::fromStdString(ZRWebViewManager::staticUserAgent());
+    ASSERT_TRUE(agent.contains(QStringLiteral("zh\"x\\")));
+    const QByteArray array = QJsonDocument(QJsonArray{agent}).toJson(QJsonDocument::Compact);
+    const std::string literal = array.mid(1, array.size() - 2).toStdString();
+    EXPECT_NE(literal.find("zh\\\"x\\\\"), std::string::npos) << literal;
+    EXPECT_EQ(ZRWebViewManager::userAgentOverrideScript(),
+              "try{Object.defineProperty(navigator,'userAgent',{configurable:true,get:function(){return " + literal
+                  + ";}});console.log('[zr-ua] navigator.userAgent -> '+navigator.userAgent);}catch(e){"
+                    "console.warn('[zr-ua] override failed: '+e);}");
+    // Read back as JSON, the literal is the agent again.
+    EXPECT_EQ(QJsonDocument::fromJson("[" + QByteArray::fromStdString(literal) + "]").array().at(0).toString(), agent);
+}
+
+TEST(ZRWebViewManager, CacheAndLogPlaces)
+{
+    QTemporaryDir cacheHome;
+    ASSERT_TRUE(cacheHome.isValid());
+    qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    ASSERT_TRUE(location.startsWith(cacheHome.path()));
+
+    EXPECT_EQ(ZRWebViewManager::getCachePath(), QString(location + QStringLiteral("/CEF")).toStdString());
+    EXPECT_TRUE(QFileInfo(location + QStringLiteral("/CEF")).isDir());
+
+    const std::string log = ZRWebViewManager::getLogPath();
+    EXPECT_EQ(log, qgetenv("ZR_DATA_HOME").toStdString() + "/log/cef.log");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(log)).dir().exists());
+
+    // A file where the folder should be: no cache path, and the reason logged.
+    QTemporaryDir blocked;
+    qputenv("XDG_CACHE_HOME", blocked.path().toUtf8());
+    const QString blockedLocation = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    ASSERT_TRUE(QDir().mkpath(blockedLocation));
+    QFile file(blockedLocation + QStringLiteral("/CEF"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ZRTestLogCapture capture;
+    EXPECT_EQ(ZRWebViewManager::getCachePath(), "");
+    EXPECT_TRUE(capture.contains("getCachePath: cannot create CEF cache directory: " + blockedLocation.toStdString()
+                                 + "/CEF"))
+        << capture.dump();
+}
+
+TEST(ZRWebViewHandler, FileFiltersComeFromTheExtensions)
+{
+    struct Case
+    {
+        QStringList accepted;
+        const char *filter;
+    };
+    const Case cases[] = {
+        {{QStringLiteral(".png;.jpg"), QStringLiteral(".pdf")}, "文件 (*.png *.jpg *.pdf)"},
+        {{QStringLiteral(" .png ; ;.jpg ")}, "文件 (*.png *.jpg)"},
+        {{QStringLiteral(".png;jpg")}, "文件 (*.png *.jpg)"},
+        {{QStringLiteral("image/png"), QStringLiteral("application/pdf")}, ""},
+        {{QStringLiteral("image/*"), QStringLiteral(".pdf")}, "文件 (*.pdf)"},
+        {{}, ""},
+        {{QStringLiteral("."), QStringLiteral(";")}, "文件 (*.)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.accepted.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(ZRWebViewHandler::fileDialogFilter(c.accepted), QString::fromUtf8(c.filter));
+    }
+}
+
+TEST(ZRWebViewHandler, ConsoleWords)
+{
+    EXPECT_STREQ(ZRWebViewHandler::consoleLevelWord(QWebEnginePage::InfoMessageLevel), "info");
+    EXPECT_STREQ(ZRWebViewHandler::consoleLevelWord(QWebEnginePage::WarningMessageLevel), "warn");
+    EXPECT_STREQ(ZRWebViewHandler::consoleLevelWord(QWebEnginePage::ErrorMessageLevel), "error");
+    EXPECT_STREQ(ZRWebViewHandler::consoleLevelWord(QWebEnginePage::JavaScriptConsoleMessageLevel(7)), "info");
+}
+
+TEST(ZRWebViewCef, InputFlags)
+{
+    using namespace ZRWebViewCef;
+    EXPECT_EQ(toCefKeyboardFlags(Qt::NoModifier), 0u);
+    EXPECT_EQ(toCefKeyboardFlags(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), 14u);
+    EXPECT_EQ(toCefKeyboardFlags(Qt::MetaModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier), 0u);
+    EXPECT_EQ(toCefButtonFlags(Qt::LeftButton | Qt::MiddleButton | Qt::RightButton), 112u);
+    EXPECT_EQ(toCefButtonFlags(Qt::BackButton | Qt::ForwardButton), 0u);
+    // Shift held with the left button pressed.
+    EXPECT_EQ(toCefKeyboardFlags(Qt::ShiftModifier) | toCefButtonFlags(Qt::LeftButton), 18u);
+    EXPECT_EQ(toCefButtonType(Qt::RightButton), 2);
+    EXPECT_EQ(toCefButtonType(Qt::MiddleButton), 1);
+    EXPECT_EQ(toCefButtonType(Qt::LeftButton), 0);
+    EXPECT_EQ(toCefButtonType(Qt::BackButton), 0);
+    EXPECT_EQ(toCefButtonType(Qt::NoButton), 0);
+}
+
+TEST(ZRWebViewCef, PageCallsWithoutAPageAreLoggedAndSkipped)
+{
+    ZRTestLogCapture log;
+    ZRWebViewCef::cefLoadUrl(nullptr, QUrl(QStringLiteral("https://h5.example.test/a")));
+    ZRWebViewCef::cefReload(nullptr);
+    ZRWebViewCef::cefGoBack(nullptr);
+    ZRWebViewCef::cefGoForward(nullptr);
+    ZRWebViewCef::cefExecuteJS(nullptr, QString(100, QLatin1Char('j')));
+    for (const std::string &line : {std::string("cefLoadUrl: browser invalid, url dropped: https://h5.example.test/a"),
+                                   std::string("cefReload: browser invalid, reload skipped"),
+                                   std::string("cefGoBack: browser invalid or cannot go back, skipped"),
+                                   std::string("cefGoForward: browser invalid or cannot go forward, skipped"),
+                                   "cefExecuteJS: browser invalid, js dropped: " + std::string(80, 'j')})
+        EXPECT_TRUE(log.contains(line)) << line << "\n" << log.dump();
+    EXPECT_FALSE(log.contains(std::string(81, 'j')));
+}
+
+TEST(ZRWebViewHelper, IsTheEnginesOwnSubprocessProgram)
+{
+    // Without the engine's switches the engine's program says what it is and ends.
+    QProcess helper;
+    helper.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ZRWebViewHelper"), {});
+    ASSERT_TRUE(helper.waitForFinished(30000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0);
+    const QByteArray said = helper.readAllStandardOutput() + helper.readAllStandardError();
+    const QByteArray banner = QByteArray("ZRWebViewHelper(" QT_VERSION_STR "/") + qWebEngineChromiumVersion() + ")";
+    EXPECT_TRUE(said.contains(banner))
+        << said.toStdString();
+}

@@ -1,0 +1,305 @@
+// The engine's life and the dispatch of bridge queries: the rules a query
+// follows to one answer, the second launch on the same cache root, a missing
+// helper program, shut-down with pages alive, and the file chooser.
+#include "ZRWebViewTestPlatform.h"
+
+#include "ZRCore/Identity/ZRClientIdentity.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRWebView/WebView/ZRWebViewBridge.h"
+#include "ZRWebView/WebView/ZRWebViewManager.h"
+#include "common/ZRTestWait.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A page whose host adds built-in commands and whose engine calls a test makes itself.
+class ZRTestPage : public ZRWebViewHandler
+{
+public:
+    using ZRWebViewHandler::addBuiltinHandler;
+    using ZRWebViewHandler::chooseFiles;
+};
+
+// The answers one query got.
+struct ZRAnswers
+{
+    std::vector<QByteArray> bodies;
+    std::vector<ZRBridgeCallback::Outcome> outcomes;
+
+    ZRBridgeCallbackPtr callback()
+    {
+        return ZRBridgeCallback::withSink([this](ZRBridgeCallback::Outcome outcome, const QByteArray &body) {
+            outcomes.push_back(outcome);
+            bodies.push_back(body);
+        });
+    }
+};
+
+QString zrRequest(const QString &action, const QString &paramsJson)
+{
+    return QStringLiteral(R"({"method":"dispatchEvent","data":{"actionEvent":"%1","paramsJsonValue":%2,"callback":"cb"}})")
+        .arg(action, paramsJson);
+}
+
+// Runs the probe program and returns its exit code; its standard error in `errors`.
+int runProbe(const QString &program, const QString &appName, const QProcessEnvironment &environment, QString *errors)
+{
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    probe.start(program, {QStringLiteral("--app-name"), appName});
+    if (!waitUntil([&] { return probe.state() == QProcess::NotRunning; }, 60000))
+        return -1;
+    *errors = QString::fromUtf8(probe.readAllStandardError());
+    return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+}
+
+} // namespace
+
+TEST_F(ZRWebViewEngineTest, QueriesFollowTheDispatchRules)
+{
+    ZRTestPage page;
+    const QUrl h5 = h5Url("");
+    int builtinRuns = 0;
+    int registeredRuns = 0;
+    page.addBuiltinHandler(QStringLiteral("both"), [&](const QJsonObject &params, const ZRBridgeCallbackPtr &callback) {
+        ++builtinRuns;
+        ZRWebViewBridge::respondSuccess(callback, {{QStringLiteral("by"), QStringLiteral("builtin")}});
+        return true;
+    });
+    ZRJSHandlerEntry registered;
+    registered.syncHandler = [&](const QJsonObject &params) {
+        ++registeredRuns;
+        return QJsonObject{{QStringLiteral("by"), QStringLiteral("registered")}, {QStringLiteral("params"), params}};
+    };
+    page.addJSHandler(QStringLiteral("both"), registered);
+    page.addJSHandler(QStringLiteral("reg"), registered);
+
+    struct Case
+    {
+        QString request;
+        const char *reply;
+        const char *warning; // a log line the query leaves, or null
+    };
+    const Case cases[] = {
+        {zrRequest(QStringLiteral("both"), QStringLiteral("{}")), R"({"code":0,"data":{"by":"builtin"},"desc":"success"})",
+         nullptr},
+        {zrRequest(QStringLiteral("reg"), QStringLiteral(R"({"a":1})")),
+         R"({"code":0,"data":{"by":"registered","params":{"a":1}},"desc":"success"})", nullptr},
+        {zrRequest(QStringLiteral("reg"), QStringLiteral(R"("{\"a\":1}")")),
+         R"({"code":0,"data":{"by":"registered","params":{"a":1}},"desc":"success"})", nullptr},
+        {zrRequest(QStringLiteral("reg"), QStringLiteral(R"("[1,2]")")),
+         R"({"code":0,"data":{"by":"registered","params":{}},"desc":"success"})",
+         "OnQuery: params string not valid json, action=reg"},
+        {zrRequest(QStringLiteral("reg"), QStringLiteral("5")),
+         R"({"code":0,"data":{"by":"registered","params":{}},"desc":"success"})",
+         "OnQuery: params unexpected type, action=reg type=2"},
+        {zrRequest(QStringLiteral("reg"), QStringLiteral("[1]")),
+         R"({"code":0,"data":{"by":"registered","params":{}},"desc":"success"})",
+         "OnQuery: params unexpected type, action=reg type=4"},
+        {zrRequest(QStringLiteral("reg"), QStringLiteral("null")),
+         R"({"code":0,"data":{"by":"registered","params":{}},"desc":"success"})", nullptr},
+        {QStringLiteral(R"({"data":{}})"), R"({"code":-3,"desc":"unknown action: "})",
+         "OnQuery: params unexpected type, action= type=128"},
+        {zrRequest(QStringLiteral("x"), QStringLiteral(R"({})")), R"({"code":-3,"desc":"unknown action: x"})",
+         "OnQuery: unknown action, no handler registered: x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.request.toStdString());
+        ZRAnswers answers;
+        page.onQuery(c.request, h5, answers.callback());
+        ASSERT_EQ(answers.bodies.size(), 1u);
+        EXPECT_EQ(answers.outcomes[0], ZRBridgeCallback::Outcome::Success);
+        EXPECT_EQ(answers.bodies[0], QByteArray(c.reply));
+        if (c.warning) {
+            EXPECT_TRUE(log().contains(c.warning)) << log().dump();
+        }
+    }
+    EXPECT_EQ(builtinRuns, 1);
+    EXPECT_EQ(registeredRuns, 6);
+
+    // Only a JSON object is a request: anything else takes the failure path.
+    for (const QString &text : {QStringLiteral("[1]"), QStringLiteral("not json"), QString(),
+                                QString(4000, QLatin1Char('['))}) {
+        ZRAnswers answers;
+        page.onQuery(text, h5, answers.callback());
+        ASSERT_EQ(answers.outcomes.size(), 1u);
+        EXPECT_EQ(answers.outcomes[0], ZRBridgeCallback::Outcome::Failure);
+        EXPECT_EQ(answers.bodies[0], QByteArray(R"({"code":-1,"desc":"invalid json"})"));
+    }
+
+    // Another page, another port or scheme of the H5 host: neither a built-in
+    // command nor a registered handler runs, and the answer is that of an unknown action.
+    QUrl otherPort = h5;
+    otherPort.setPort(h5.port() + 1);
+    QUrl otherScheme = h5;
+    otherScheme.setScheme(QStringLiteral("https"));
+    for (const QUrl &origin : {QUrl(QStringLiteral("https://evil.example.test")), otherPort, otherScheme, QUrl()}) {
+        for (const char *action : {"both", "reg"}) {
+            ZRAnswers answers;
+            page.onQuery(zrRequest(QString::fromLatin1(action), QStringLiteral("{}")), origin, answers.callback());
+            ASSERT_EQ(answers.bodies.size(), 1u);
+            EXPECT_EQ(answers.bodies[0], QStringLiteral(R"({"code":-3,"desc":"unknown action: %1"})")
+                                             .arg(QLatin1String(action)).toUtf8());
+        }
+    }
+    EXPECT_EQ(builtinRuns, 1);
+    EXPECT_EQ(registeredRuns, 6);
+
+    // Registering again replaces the handler, its kind too; an asynchronous
+    // reply from a worker reaches the page once.
+    ZRJSHandlerEntry later;
+    later.isAsync = true;
+    std::vector<std::thread> workers;
+    later.asyncHandler = [&workers](const QJsonObject &, ZRJSHandlerEntry::Reply reply) {
+        workers.emplace_back([reply] {
+            reply({{QStringLiteral("n"), 1}});
+            reply({{QStringLiteral("n"), 2}});
+        });
+    };
+    page.addJSHandler(QStringLiteral("reg"), later);
+    ZRAnswers answers;
+    page.onQuery(zrRequest(QStringLiteral("reg"), QStringLiteral("{}")), h5, answers.callback());
+    ASSERT_TRUE(waitUntil([&] { return !answers.bodies.empty(); }));
+    for (std::thread &worker : workers)
+        worker.join();
+    quietFor(100);
+    ASSERT_EQ(answers.bodies.size(), 1u);
+    EXPECT_EQ(answers.bodies[0], QByteArray(R"({"code":0,"data":{"n":1},"desc":"success"})"));
+    EXPECT_EQ(registeredRuns, 6);
+}
+
+TEST_F(ZRWebViewEngineTest, SecondLaunchOnTheCacheRootIsHandedOver)
+{
+    QObject receiver;
+    int relaunches = 0;
+    bool nullBody = false;
+    IZRMessageDispatch::bind(kZRMsg_AppRelaunched, [&](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+        ++relaunches;
+        nullBody = !body;
+    }, &receiver);
+
+    // However long the first has been running.
+    const QString lock = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+        + QStringLiteral("/CEF/ZRWebView.lock");
+    QFile lockFile(lock);
+    ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite)) << lock.toStdString();
+    ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lockFile.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome());
+    QString errors;
+    EXPECT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QCoreApplication::applicationName(), environment, &errors), 1)
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("CefInitialize failed"))) << errors.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return relaunches == 1; }));
+    quietFor(200);
+    EXPECT_EQ(relaunches, 1);
+    EXPECT_TRUE(nullBody);
+
+    // Another cache root is another instance.
+    QTemporaryDir otherHome;
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), otherHome.path());
+    EXPECT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QCoreApplication::applicationName(), environment, &errors), 0)
+        << errors.toStdString();
+    EXPECT_EQ(relaunches, 1);
+}
+
+TEST_F(ZRWebViewEngineTest, MissingHelperStartsNothing)
+{
+    // The probe in a folder without the helper (its libraries found through the search path).
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("zr-webview-probe"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_WEBVIEW_PROBE), program));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), QDir(QStringLiteral(ZR_BIN_DIR)).absolutePath());
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
+    QString errors;
+    EXPECT_EQ(runProbe(program, QStringLiteral("probe"), environment, &errors), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("CEF subprocess executable missing, initialization skipped: ")
+                                + folder.filePath(QStringLiteral("ZRWebViewHelper"))))
+        << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("cache"))));
+}
+
+TEST_F(ZRWebViewEngineTest, ShutdownClosesPagesBeforeTheProfile)
+{
+    ZRWebViewManager &manager = ZRWebViewManager::instance();
+    EXPECT_TRUE(manager.init());
+    EXPECT_TRUE(log().contains("CEF already initialized"));
+
+    // The engine announces the agent of the identity as it is now.
+    ZRClientIdentity::instance().setThemeName("white");
+    ASSERT_TRUE(waitUntil([&] {
+        return manager.profile()->httpUserAgent().toStdString() == ZRWebViewManager::staticUserAgent();
+    }));
+    ZRClientIdentity::instance().setThemeName("black");
+    ASSERT_TRUE(waitUntil([&] {
+        return manager.profile()->httpUserAgent().toStdString() == ZRWebViewManager::staticUserAgent();
+    }));
+    EXPECT_NE(manager.profile()->httpUserAgent().indexOf(QStringLiteral("skinType")), -1);
+
+    QPointer<ZRWebViewHandler> page = new ZRWebViewHandler;
+    QPointer<QWebEngineProfile> profile = manager.profile();
+    ASSERT_EQ(load(*page, h5Url("/t/plain")), 100);
+    EXPECT_EQ(manager.pageForToken(page->bridgeToken()), page.data());
+    int pageGoneFirst = -1;
+    QObject::connect(page, &QObject::destroyed, [&] { pageGoneFirst = profile ? 1 : 0; });
+    manager.shutdown();
+    EXPECT_EQ(pageGoneFirst, 1);
+    EXPECT_TRUE(page.isNull());
+    EXPECT_TRUE(profile.isNull());
+    EXPECT_FALSE(manager.isInitialized());
+    EXPECT_EQ(manager.liveBrowsers(), 0);
+    EXPECT_TRUE(log().contains("CEF shutdown: 1 page(s) still open, closing them"));
+    manager.shutdown();
+
+    // It starts again on the same cache root, its lock given back.
+    ASSERT_TRUE(manager.init()) << log().dump();
+    ZRWebViewHandler again;
+    EXPECT_EQ(load(again, h5Url("/t/plain")), 100);
+}
+
+TEST_F(ZRWebViewEngineTest, FileChooserOffersTheAcceptedTypes)
+{
+    ZRTestPage page;
+    struct Call
+    {
+        QString filter;
+        QString startPath;
+        bool multiple = false;
+    };
+    std::vector<Call> calls;
+    QStringList chosen{QStringLiteral("/tmp/a.png"), QStringLiteral("/tmp/b.jpg")};
+    page.setFileDialog([&](QWidget *, const QString &, const QString &startPath, const QString &filter, bool multiple) {
+        calls.push_back({filter, startPath, multiple});
+        return chosen;
+    });
+    const QStringList accepted{QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral("application/pdf")};
+    EXPECT_EQ(page.chooseFiles(QWebEnginePage::FileSelectOpen, {QStringLiteral("/tmp/old.png")}, accepted),
+              QStringList{QStringLiteral("/tmp/a.png")});
+    EXPECT_EQ(page.chooseFiles(QWebEnginePage::FileSelectOpenMultiple, {}, accepted), chosen);
+    chosen.clear();
+    EXPECT_TRUE(page.chooseFiles(QWebEnginePage::FileSelectOpen, {}, {QStringLiteral("image/png")}).isEmpty());
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].filter, QStringLiteral("文件 (*.png *.jpg)"));
+    EXPECT_EQ(calls[0].startPath, QStringLiteral("/tmp/old.png"));
+    EXPECT_FALSE(calls[0].multiple);
+    EXPECT_TRUE(calls[1].multiple);
+    EXPECT_TRUE(calls[2].filter.isEmpty());
+    EXPECT_TRUE(log().contains("OnFileDialog open multiple=false title= filter=文件 (*.png *.jpg)")) << log().dump();
+    EXPECT_TRUE(log().contains("OnFileDialog selected 2 file(s)"));
+    EXPECT_TRUE(log().contains("OnFileDialog selected 0 file(s)"));
+}

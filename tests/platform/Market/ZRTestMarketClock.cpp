@@ -1,0 +1,110 @@
+#include "platform/Market/ZRTestMarketClock.h"
+
+#include <QTimeZone>
+
+ZRTestMarketClock ZRTestMarketClock::fixedAt(qint64 msecsSinceEpoch)
+{
+    ZRTestMarketClock clock;
+    clock.m_fixedMs = msecsSinceEpoch;
+    return clock;
+}
+
+ZRTestMarketClock ZRTestMarketClock::realTime()
+{
+    ZRTestMarketClock clock;
+    clock.m_real = true;
+    return clock;
+}
+
+qint64 ZRTestMarketClock::nowMs() const
+{
+    return m_real ? QDateTime::currentMSecsSinceEpoch() : m_fixedMs;
+}
+
+QString ZRTestMarketClock::marketOf(const QString &code)
+{
+    if (code.startsWith(QLatin1String("hk")))
+        return QStringLiteral("hk");
+    if (code.startsWith(QLatin1String("us")))
+        return QStringLiteral("us");
+    return QStringLiteral("cn");
+}
+
+QList<ZRTestMarketClock::Session> ZRTestMarketClock::sessions(const QString &market)
+{
+    if (market == QLatin1String("us"))
+        return {{9 * 60 + 30, 16 * 60}};
+    if (market == QLatin1String("hk"))
+        return {{9 * 60 + 30, 12 * 60}, {13 * 60, 16 * 60}};
+    return {{9 * 60 + 30, 11 * 60 + 30}, {13 * 60, 15 * 60}};
+}
+
+int ZRTestMarketClock::minutesPerDay(const QString &market)
+{
+    int minutes = 0;
+    for (const Session &s : sessions(market))
+        minutes += s.close - s.open;
+    return minutes;
+}
+
+QDateTime ZRTestMarketClock::marketTime(const QString &market, qint64 msecsSinceEpoch)
+{
+    if (market == QLatin1String("us")) {
+        static const QTimeZone newYork("America/New_York");
+        if (newYork.isValid())
+            return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, newYork);
+        return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, QTimeZone(-5 * 3600));
+    }
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, QTimeZone(8 * 3600));
+}
+
+bool ZRTestMarketClock::isTradingDay(const QDate &day)
+{
+    return day.isValid() && day.dayOfWeek() <= 5;
+}
+
+QDate ZRTestMarketClock::tradingDayOnOrBefore(QDate day)
+{
+    while (day.isValid() && !isTradingDay(day))
+        day = day.addDays(-1);
+    return day;
+}
+
+QDate ZRTestMarketClock::tradingDayBefore(const QDate &day)
+{
+    return tradingDayOnOrBefore(day.addDays(-1));
+}
+
+int ZRTestMarketClock::sessionMinutesBefore(const QString &market, int minuteOfDay)
+{
+    int index = 0;
+    for (const Session &s : sessions(market)) {
+        if (minuteOfDay < s.open)
+            return index;
+        if (minuteOfDay < s.close)
+            return index + (minuteOfDay - s.open);
+        index += s.close - s.open;
+    }
+    return index;
+}
+
+int ZRTestMarketClock::minuteOfDayAt(const QString &market, int index)
+{
+    for (const Session &s : sessions(market)) {
+        if (index < s.close - s.open)
+            return s.open + index;
+        index -= s.close - s.open;
+    }
+    return sessions(market).last().close;
+}
+
+qint64 ZRTestMarketClock::momentOf(const QString &market, const QDate &day, int minuteOfDay)
+{
+    const QDateTime local = marketTime(market, 0);
+    return QDateTime(day, QTime(minuteOfDay / 60, minuteOfDay % 60), local.timeZone()).toMSecsSinceEpoch();
+}
+
+qint64 ZRTestMarketClock::packedDay(const QDate &day)
+{
+    return qint64(day.year()) * 10000 + day.month() * 100 + day.day();
+}
