@@ -128,9 +128,10 @@ void ZRCashFlowStore::fetch()
 void ZRCashFlowStore::onCashFlowReply(quint64 seq, const QDate &from, const QDate &to, bool ok,
                                       const ZRCashFlowResult &result)
 {
-    m_inFlight = false;
+    // A stale reply leaves the newer request outstanding.
     if (seq != m_requestSeq)
         return;
+    m_inFlight = false;
     if (ok) {
         m_allRows.clear();
         for (const ZRCashFlowRecord &group : result.records) {

@@ -292,6 +292,9 @@ TEST_F(CashFlowStore, LateRepliesChangeNothing)
     service.requests().release(pending.at(0));
     EXPECT_TRUE(store().rows().isEmpty());
     EXPECT_EQ(store().loadState(), ZRCashFlowLoadState::kLoading);
+    // The newer request is still out: a refresh waits for it.
+    store().refresh();
+    EXPECT_EQ(cashFlowCalls().size(), 2);
 
     // After a logout, the outstanding answer is dropped too.
     zrtest::sendMessage(kZRMsg_Logout);
