@@ -1,5 +1,6 @@
 #include "Keystone/Demo/ZRDemoCatalog.h"
 
+#include "Keystone/Demo/ZRCashFlowDemo.h"
 #include "Keystone/Demo/ZRChartDemo.h"
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
@@ -21,6 +22,7 @@ std::unique_ptr<ZRDemo> makeDemo()
 
 // One row per demo, each made by its own source in this folder.
 constexpr DemoEntry kDemos[] = {
+    {"cashflow", &makeDemo<ZRCashFlowDemo>},
     {"chart", &makeDemo<ZRChartDemo>},
     {"order-form", &makeDemo<ZROrderFormDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
