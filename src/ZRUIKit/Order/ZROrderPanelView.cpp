@@ -183,6 +183,7 @@ void ZROrderPanelView::buildTree()
     accountIcon->setIconColorToken(QStringLiteral("ct-icon-account"));
     accountIcon->setIconSize(16);
     d->accountLabel = makeOrderFormLabel(d->accountRow, ZRLabel::kNsHeadline, "ct-icon-h1");
+    d->accountLabel->setObjectName(QStringLiteral("zrOrderPanelAccountText"));
     d->accountLabel->setMaximumWidth(318);
     d->accountLabel->setTextOverflow(ZRLabel::kElideRight);
     d->accountArrow = new ZRSvgWidget(d->accountRow);
@@ -251,16 +252,18 @@ void ZROrderPanelView::buildTree()
         d->rows[row].arrow = arrow;
         return cell;
     };
-    const auto makeValueLabel = [this](int row, const char *colorToken) {
+    const auto makeValueLabel = [this](int row, const char *colorToken, const char *name) {
         auto *label = makeOrderFormLabel(d->form, ZRLabel::kH1, colorToken);
+        label->setObjectName(QLatin1String(name));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         d->rows[row].value = label;
         return label;
     };
 
     std::array<QWidget *, kOrderFormRowCount> values = {
-        d->codeEdit, makeValueLabel(kTypeRow, "ct-text-h1"), makeValueLabel(kSessionRow, "ct-text-h1"),
-        d->priceEdit, d->quantityEdit, makeValueLabel(kValidityRow, "ct-text-h3")};
+        d->codeEdit, makeValueLabel(kTypeRow, "ct-text-h1", "zrOrderPanelOrderTypeText"),
+        makeValueLabel(kSessionRow, "ct-text-h1", "zrOrderPanelSessionText"),
+        d->priceEdit, d->quantityEdit, makeValueLabel(kValidityRow, "ct-text-h3", "zrOrderPanelValidityText")};
     std::array<QList<QWidget *>, kOrderFormRowCount> trailing = {
         QList<QWidget *>{searchCell}, QList<QWidget *>{makeArrowCell(kTypeRow)},
         QList<QWidget *>{makeArrowCell(kSessionRow)}, QList<QWidget *>{d->priceMinus, d->pricePlus, d->priceFollow},
@@ -349,8 +352,10 @@ void ZROrderPanelView::buildTree()
     d->amountTitle = makeOrderFormLabel(d->amountRow, ZRLabel::kH2, "ct-text-h2");
     d->amountTitle->setFontWeight(QFont::DemiBold);
     d->feeTag = new ZRFeeTagLabel(d->amountRow);
+    d->feeTag->setObjectName(QStringLiteral("zrOrderPanelFeeTag"));
     d->feeTag->hide();
     d->amountValue = makeOrderFormLabel(d->amountRow, ZRLabel::kH2, "ct-text-h1");
+    d->amountValue->setObjectName(QStringLiteral("zrOrderPanelAmountText"));
     d->amountValue->setFontWeight(QFont::DemiBold);
     auto *amountValueLayout = new QHBoxLayout;
     amountValueLayout->setContentsMargins(0, 0, 0, 0);
@@ -370,13 +375,17 @@ void ZROrderPanelView::buildTree()
     auto *fundsLayout = new QVBoxLayout(fundsBlock);
     fundsLayout->setContentsMargins(16, 0, 16, 0);
     fundsLayout->setSpacing(8);
-    for (FundsItem &item : d->funds) {
+    const char *const fundsValueNames[] = {"zrOrderPanelCashBuyText", "zrOrderPanelPositionSellText",
+                                           "zrOrderPanelMaxBuyText"};
+    for (size_t i = 0; i < d->funds.size(); ++i) {
+        FundsItem &item = d->funds[i];
         item.container = new QWidget(fundsBlock);
         auto *itemLayout = new QHBoxLayout(item.container);
         itemLayout->setContentsMargins(0, 0, 0, 0);
         itemLayout->setSpacing(8);
         item.title = makeOrderFormLabel(item.container, ZRLabel::kBody, "ct-text-h2");
         item.value = makeOrderFormLabel(item.container, ZRLabel::kBody, "ct-text-h2");
+        item.value->setObjectName(QLatin1String(fundsValueNames[i]));
         itemLayout->addWidget(item.title);
         itemLayout->addWidget(item.value);
     }
