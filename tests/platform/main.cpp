@@ -23,6 +23,7 @@
 // With --lang-packs it also serves the language packs ("/service-i18n.trade/i18n/v1/...").
 #include "platform/Analytics/ZRTestAnalyticsCollector.h"
 #include "platform/Lang/ZRTestLangService.h"
+#include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/ObjectStorage/ZRTestObjectStorage.h"
 #include "platform/Push/ZRTestPushServer.h"
@@ -105,6 +106,7 @@ int main(int argc, char **argv)
     ZRTestAnalyticsCollector collector(http);
     ZRTestPushServer push(ws);
     push.setGenerator(500);
+    push.setQuietCodes(ZRTestMarketData::delayedCodes());
     trade.setOrderListener([&push](qint64, const QJsonObject &order) {
         const QJsonObject payload = ZRTestTradeGateway::orderPushPayload(order, QDateTime::currentMSecsSinceEpoch());
         for (const auto &[topic, code] : push.subscriptions())

@@ -164,6 +164,11 @@ void ZRTestPushServer::setGenerator(int intervalMs)
     m_generator->start(intervalMs);
 }
 
+void ZRTestPushServer::setQuietCodes(const QStringList &codes)
+{
+    m_quiet = QSet<QString>(codes.begin(), codes.end());
+}
+
 QJsonObject ZRTestPushServer::demoQuote(const QString &code, qint64 step)
 {
     // A price walking around 100.000 in steps of 0.010, scaled by 1000.
@@ -208,6 +213,8 @@ void ZRTestPushServer::generate()
 {
     const qint64 step = m_step++;
     for (const auto &[topic, code] : std::as_const(m_subscribed)) {
+        if (m_quiet.contains(code))
+            continue;
         if (topic == QLatin1StringView("qt")) {
             pushObject(topic, code, demoQuote(code, step));
         } else if (topic == QLatin1StringView("ob")) {

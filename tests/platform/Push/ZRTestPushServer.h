@@ -47,6 +47,8 @@ public:
 
     // Pushes for every subscribed pair each interval; 0 stops.
     void setGenerator(int intervalMs);
+    // Codes the generator never pushes (delayed quotes).
+    void setQuietCodes(const QStringList &codes);
 
     // Records as the generator sends them (also handy for scripts).
     static QJsonObject demoQuote(const QString &code, qint64 step);
@@ -69,4 +71,5 @@ private:
     QList<Reply> m_queued;
     QList<QJsonObject> m_received;
     QSet<QPair<QString, QString>> m_subscribed; // (topic, code)
+    QSet<QString> m_quiet;
 };
