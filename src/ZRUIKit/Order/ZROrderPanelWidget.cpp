@@ -2,7 +2,6 @@
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZRUSOrderRules.h"
-#include "ZRBizData/Order/ZRDecimal.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -19,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,14 +57,13 @@ QString savedText(const QJsonObject &json, const char *key, const QString &fallb
     return value.toString().trimmed();
 }
 
-// A price or quantity as saved: empty, or a number that is not negative.
+// A price or quantity as saved: empty, or digits with at most one point, as
+// the form's boxes take them.
 QString savedNumber(const QJsonObject &json, const char *key, const QString &fallback)
 {
     const QString text = savedText(json, key, fallback);
-    if (text.isEmpty())
-        return text;
-    const ZRDecimal value = ZRDecimal::parse(text.toStdString());
-    return value.valid && !ZRDecimal::isNegative(value) ? text : fallback;
+    static const QRegularExpression kPlainNumber(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    return text.isEmpty() || kPlainNumber.match(text).hasMatch() ? text : fallback;
 }
 
 } // namespace

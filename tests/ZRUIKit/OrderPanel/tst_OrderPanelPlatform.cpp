@@ -15,6 +15,7 @@
 #include "platform/Market/ZRTestMarketService.h"
 
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,6 +93,29 @@ TEST_F(OrderPanelPlatform, FollowsTencentFromItsQuoteToItsFunds)
     EXPECT_EQ(funds("zrOrderPanelCashBuyText"), QString::fromStdString(cash));
     EXPECT_EQ(funds("zrOrderPanelPositionSellText"), "0");
     EXPECT_TRUE(view->amountText().endsWith(" HKD"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderPanelPlatform, TheDelayedTrackerFundIsPolled)
+{
+    ASSERT_TRUE(ZRTestMarketData::delayedCodes().contains("hk02800"));
+    panel->start();
+    panel->followCode("hk02800");
+    auto *view = panel->findChild<ZROrderPanelView *>();
+    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty(); }));
+    auto *poll = panel->findChild<QTimer *>(QStringLiteral("zrOrderPanelQuotePollTimer"));
+    ASSERT_TRUE(poll && poll->isActive());
+    EXPECT_EQ(poll->interval(), 3000);
+
+    // One period, shortened: the quote is fetched again, forced past the cache.
+    const auto fetched = [this] { return market.callsTo("/market/v1/secu/quote").size(); };
+    const qsizetype before = fetched();
+    poll->start(10);
+    ASSERT_TRUE(waitFor([&] { return fetched() > before; }));
+    poll->stop();
 }
 
 } // namespace
