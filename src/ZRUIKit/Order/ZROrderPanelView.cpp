@@ -132,6 +132,34 @@ struct ZROrderPanelView::Private
     bool sessionEnabled = true;
     QString quantityIntegerHint;
     QString surfaceToken = QStringLiteral("ct-block-prominent");
+    // The amount label's pinned size and the font it was measured in.
+    QFont amountPinFont;
+    bool amountPinned = false;
+
+    // Quotes move the amount many times a second. While a new amount is as
+    // wide as the last in the same font, the label keeps its pinned size and
+    // repaints alone instead of laying out the whole form again.
+    void setAmount(const QString &text)
+    {
+        const QFontMetrics metrics(amountValue->font());
+        const bool sameWidth = amountPinned && amountValue->font() == amountPinFont
+                               && metrics.horizontalAdvance(text) == metrics.horizontalAdvance(amountValue->text());
+        if (sameWidth) {
+            amountValue->setText(text);
+            return;
+        }
+        amountValue->setText(text);
+        repinAmount();
+    }
+    void repinAmount()
+    {
+        // A label's size hint is never below its minimum size: unpin first.
+        amountValue->setMinimumSize(0, 0);
+        amountValue->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        amountValue->setFixedSize(amountValue->sizeHint());
+        amountPinFont = amountValue->font();
+        amountPinned = true;
+    }
 };
 
 ZROrderPanelView::ZROrderPanelView(QWidget *parent)
@@ -482,7 +510,8 @@ void ZROrderPanelView::connectSignals()
 
 void ZROrderPanelView::installFilters()
 {
-    QList<QObject *> watched = {d->accountRow, d->priceEdit, d->quantityEdit, d->submit, d->amountRow, d->form};
+    QList<QObject *> watched = {d->accountRow, d->priceEdit,  d->quantityEdit, d->submit,
+                                d->amountRow,  d->amountValue, d->form};
     for (const int r : {int(kPriceRow), int(kQuantityRow)})
         watched << d->rows[r].outer << d->rows[r].inner << d->rows[r].box;
     for (QObject *object : watched)
@@ -539,7 +568,8 @@ void ZROrderPanelView::setValidityText(const QString &text)
 
 void ZROrderPanelView::setAmountText(const QString &text)
 {
-    d->amountValue->setText(text);
+    if (d->amountValue->text() != text)
+        d->setAmount(text);
 }
 
 void ZROrderPanelView::setCashBuyText(const QString &text)
@@ -1052,6 +1082,10 @@ bool ZROrderPanelView::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+
+    // Once the label has taken the font in: filters run first.
+    if (watched == d->amountValue && type == QEvent::FontChange && d->amountPinned)
+        QMetaObject::invokeMethod(this, [this] { d->repinAmount(); }, Qt::QueuedConnection);
 
     if (type == QEvent::FocusOut)
         normalizeOnFocusOut(watched);

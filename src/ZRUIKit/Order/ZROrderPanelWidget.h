@@ -128,6 +128,9 @@ private:
     void runSecuritySearch();
     void showSecuritySearchResults(const ZRSecuritySearchResult &result);
     void applySecuritySelection(const QString &code);
+    // True, putting the shown code back, while modifying an order or for a
+    // security the ticket cannot trade (then with a warning).
+    bool refuseCodeChange(const QString &code);
     void applyCodeInput();
     void finishCodeSearch();
     void clearSecurityData();

@@ -178,15 +178,8 @@ void ZROrderPanelWidget::applyCodeInput()
         text = oldMarket + text;
     if (text == d->code)
         return;
-    if (isModifyMode()) {
-        d->view->setCodeText(zrStripMarketPrefix(d->code));
+    if (refuseCodeChange(text))
         return;
-    }
-    if (!isCodeTradable(text)) {
-        d->view->setCodeText(zrStripMarketPrefix(d->code));
-        postPanelWarning(kTradeUnavailableTextId, kTradeUnavailableDedupe);
-        return;
-    }
     d->code = text;
     clearSecurityData();
     d->resetOrderInputs();
@@ -201,17 +194,20 @@ void ZROrderPanelWidget::applyCodeInput()
     Q_EMIT viewStateChanged();
 }
 
+bool ZROrderPanelWidget::refuseCodeChange(const QString &code)
+{
+    if (!isModifyMode() && isCodeTradable(code))
+        return false;
+    d->view->setCodeText(zrStripMarketPrefix(d->code));
+    if (!isModifyMode())
+        postPanelWarning(kTradeUnavailableTextId, kTradeUnavailableDedupe);
+    return true;
+}
+
 void ZROrderPanelWidget::applySecuritySelection(const QString &code)
 {
-    if (isModifyMode()) {
-        d->view->setCodeText(zrStripMarketPrefix(d->code));
+    if (refuseCodeChange(code))
         return;
-    }
-    if (!isCodeTradable(code)) {
-        d->view->setCodeText(zrStripMarketPrefix(d->code));
-        postPanelWarning(kTradeUnavailableTextId, kTradeUnavailableDedupe);
-        return;
-    }
     abortUSOrder(true);
     if (code.compare(d->code, Qt::CaseInsensitive) == 0) {
         revalidate();

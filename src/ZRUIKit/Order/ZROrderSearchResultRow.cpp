@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 ZRMarketTag::Market searchRowMarketOf(const QString &market)
@@ -50,7 +52,8 @@ ZROrderSearchResultRow::ZROrderSearchResultRow(const QString &market, const QStr
     const ZRMarketTag::Market tagMarket = searchRowMarketOf(market);
     m_hasTag = tagMarket != ZRMarketTag::kUnknown;
     m_tag = new ZRMarketTag(tagMarket, this);
-    m_tag->setFixedSize(18, 14);
+    // 18 wide, or wider where the skin's caption font needs it: never an elided label.
+    m_tag->setFixedSize(std::max(18, m_tag->sizeHint().width()), 14);
     m_tag->move(8, 9);
     m_tag->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tag->setVisible(m_hasTag);
@@ -68,7 +71,7 @@ void ZROrderSearchResultRow::setKeyword(const QString &keyword)
 
 QRect ZROrderSearchResultRow::symbolRect() const
 {
-    return QRect(m_hasTag ? 34 : 8, 8, 80, 16);
+    return QRect(m_hasTag ? m_tag->geometry().right() + 9 : 8, 8, 80, 16);
 }
 
 QRect ZROrderSearchResultRow::nameRect() const

@@ -5,6 +5,7 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
+#include "ZRStdUI/Theme/ZRTokenColor.h"
 #include "ZRUIKit/Order/ZROrderSearchResultRow.h"
 
 #include <QApplication>
@@ -22,6 +23,33 @@ constexpr int kSearchShadowRight = 40;
 constexpr int kSearchShadowBottom = 40;
 constexpr int kSearchDefaultPanelWidth = 250;
 constexpr int kSearchAnchorGap = 6;
+constexpr int kSearchPanelRadius = 4;
+
+// The list's card, the only part of the translucent window that paints: it
+// covers the shadow's plate under it.
+class OrderSearchPanel : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QColor fill = m_fill.value();
+        if (!fill.isValid())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor line = m_line.value();
+        painter.setPen(line.isValid() ? QPen(line, 1.0) : QPen(Qt::NoPen));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kSearchPanelRadius, kSearchPanelRadius);
+    }
+
+private:
+    ZRTokenColor m_fill{QStringLiteral("ct-block-card")};
+    ZRTokenColor m_line{QStringLiteral("ct-line-separator")};
+};
 
 bool isSameOrInside(const QObject *object, const QWidget *container)
 {
@@ -70,9 +98,8 @@ ZROrderSecuritySearchPopup::ZROrderSecuritySearchPopup(QWidget *parent)
     outer->setContentsMargins(kSearchShadowLeft, kSearchShadowTop, kSearchShadowRight, kSearchShadowBottom);
     outer->setSpacing(0);
 
-    m_panel = new QFrame(this);
+    m_panel = new OrderSearchPanel(this);
     m_panel->setObjectName(QStringLiteral("zrOrderSecuritySearchPanel"));
-    m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setFixedWidth(kSearchDefaultPanelWidth);
     m_panelLayout = new QVBoxLayout(m_panel);
     m_panelLayout->setContentsMargins(4, 4, 4, 4);
@@ -137,7 +164,7 @@ void ZROrderSecuritySearchPopup::setShowsEmptyState(bool shows)
 
 void ZROrderSecuritySearchPopup::applyShadowMetrics()
 {
-    zroverlay::attachLightModelShadow(m_panel, QStringLiteral("ct-shadow-soft"), 16, 4, QColor());
+    zroverlay::attachLightModelShadow(m_panel, QStringLiteral("ct-shadow-soft"), 16, kSearchPanelRadius, QColor());
 }
 
 int ZROrderSecuritySearchPopup::panelWidthFor(const QWidget *anchor) const

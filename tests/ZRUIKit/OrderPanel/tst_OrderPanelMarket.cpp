@@ -9,6 +9,7 @@
 #include "common/ZRTestLogCapture.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 
 namespace zrtest {
 namespace {
@@ -170,6 +171,40 @@ TEST_F(OrderPanelMarket, AnUnchangedQuoteRepaintsNothing)
     quotes.setQuote("hk00700", quote);
     ZRFakeQuoteDataService::postPush("qt", {"hk00700"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 2000));
+}
+
+// The amount lays out the form only when its width changes; it stays
+// right-aligned and whole through shorter, longer and same-width texts and
+// a new font.
+TEST_F(OrderPanelMarket, TheAmountKeepsItsPlaceAsItChanges)
+{
+    QWidget *amount = view()->findChild<QWidget *>(QStringLiteral("zrOrderPanelAmountText"));
+    const auto label = [&] { return qobject_cast<QLabel *>(amount); };
+    ASSERT_NE(label(), nullptr);
+    view()->setAmountText("10,120.000 HKD");
+    drainPosted();
+    const int right = amount->geometry().right();
+    EventCounter layouts(amount->parentWidget(), QEvent::LayoutRequest);
+    const auto shownWhole = [&] {
+        return amount->geometry().right() == right
+               && amount->width() >= amount->fontMetrics().horizontalAdvance(label()->text());
+    };
+    for (const char *text : {"0.00", "10,120.000 HKD", "10,130.000 HKD", "1,234,567.000 HKD"}) {
+        view()->setAmountText(QString::fromLatin1(text));
+        drainPosted();
+        EXPECT_TRUE(shownWhole()) << text;
+    }
+    layouts.count = 0;
+    view()->setAmountText("1,234,568.000 HKD"); // as wide as the last
+    drainPosted();
+    EXPECT_EQ(layouts.count, 0);
+    EXPECT_TRUE(shownWhole());
+
+    QFont larger = amount->font();
+    larger.setPixelSize(larger.pixelSize() + 3);
+    amount->setFont(larger);
+    drainPosted();
+    EXPECT_TRUE(shownWhole());
 }
 
 TEST_F(OrderPanelMarket, TradeMessagesCoalesceIntoOneForcedRefresh)

@@ -95,10 +95,6 @@ TEST_F(OrderPanelPlatform, FollowsTencentFromItsQuoteToItsFunds)
     EXPECT_TRUE(view->amountText().endsWith(" HKD"));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(OrderPanelPlatform, TheDelayedTrackerFundIsPolled)
 {
     ASSERT_TRUE(ZRTestMarketData::delayedCodes().contains("hk02800"));

@@ -86,7 +86,10 @@ TEST_F(OrderSearchPopup, TheSameListOnlyMovesTheHighlight)
 
     // A market without a tag: the symbol starts at 8.
     EXPECT_TRUE(before.at(0)->hasTag());
-    EXPECT_EQ(before.at(0)->symbolRect().x(), 34);
+    // The tag shows its whole label, 18 wide at least, and the symbol follows 8 px on.
+    const ZRMarketTag *tag = before.at(0)->findChild<ZRMarketTag *>();
+    EXPECT_GE(tag->width(), std::max(18, tag->sizeHint().width()));
+    EXPECT_EQ(before.at(0)->symbolRect().x(), 8 + tag->width() + 8);
     EXPECT_FALSE(before.at(1)->hasTag());
     EXPECT_EQ(before.at(1)->symbolRect().x(), 8);
     EXPECT_FALSE(before.at(1)->findChild<ZRMarketTag *>()->isVisible());
