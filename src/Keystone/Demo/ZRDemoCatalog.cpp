@@ -2,6 +2,7 @@
 
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
+#include "Keystone/Demo/ZROrderTicketDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
 
 namespace {
@@ -21,6 +22,7 @@ std::unique_ptr<ZRDemo> makeDemo()
 // One row per demo, each made by its own source in this folder.
 constexpr DemoEntry kDemos[] = {
     {"order-form", &makeDemo<ZROrderFormDemo>},
+    {"order-ticket", &makeDemo<ZROrderTicketDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
 };
 
