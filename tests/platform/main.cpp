@@ -30,6 +30,7 @@
 #include "platform/Analytics/ZRTestAnalyticsCollector.h"
 #include "platform/H5/ZRTestH5Pages.h"
 #include "platform/Lang/ZRTestLangService.h"
+#include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/ObjectStorage/ZRTestObjectStorage.h"
 #include "platform/Push/ZRTestPushServer.h"
@@ -116,6 +117,7 @@ int main(int argc, char **argv)
     ZRTestPushServer push(ws);
     push.setClock(clock);
     push.setGenerator(500);
+    push.setQuietCodes(ZRTestMarketData::delayedCodes());
     trade.setOrderListener([&push](qint64, const QJsonObject &order) {
         const QJsonObject payload = ZRTestTradeGateway::orderPushPayload(order, QDateTime::currentMSecsSinceEpoch());
         for (const auto &[topic, code] : push.subscriptions())

@@ -22,12 +22,14 @@ struct Security
     const char *name;
     bool overnight;  // US overnight trading, through every channel
     bool fractional; // US fractional shares, through every channel
+    bool delayed = false; // a delayed quote: never pushed, only fetched
 };
 constexpr Security kSecurities[] = {
     {"hk00700", "Tencent Holdings", false, false}, {"hk09988", "Alibaba Group", false, false},
     {"hk00005", "HSBC Holdings", false, false},    {"usAAPL", "Apple Inc", true, true},
     {"usTSLA", "Tesla Inc", true, false},          {"usNVDA", "NVIDIA Corp", true, true},
     {"sh600000", "Pudong Bank", false, false},     {"sz000001", "Ping An Bank", false, false},
+    {"hk02800", "Tracker Fund of Hong Kong", false, false, true},
 };
 
 const Security *securityOf(const QString &code)
@@ -189,6 +191,16 @@ ZRTestMarketData::ZRTestMarketData()
     setMarketStatus(QStringLiteral("cn"), QStringLiteral("CLOSED"), 5);
 }
 
+QStringList ZRTestMarketData::delayedCodes()
+{
+    QStringList codes;
+    for (const Security &s : kSecurities) {
+        if (s.delayed)
+            codes << QString::fromLatin1(s.code);
+    }
+    return codes;
+}
+
 QStringList ZRTestMarketData::codes() const
 {
     return m_codes;
@@ -240,6 +252,8 @@ QJsonObject ZRTestMarketData::quote(const QString &code) const
                   {QStringLiteral("secType"), QStringLiteral("STK")},
                   {QStringLiteral("tradable"), 1}};
     const Security *s = securityOf(code);
+    if (s && s->delayed)
+        q.insert(QStringLiteral("delay"), true);
     if (s && s->overnight) {
         const qint64 nightPrice = price + price / 100;
         q.insert(QStringLiteral("nightQuote"), QJsonObject{{QStringLiteral("rawSymbol"), code},
@@ -282,7 +296,7 @@ QJsonObject ZRTestMarketData::groupQuote(const QString &code) const
                        {QStringLiteral("label"), label(code)},
                        {QStringLiteral("brokerList"), market == QLatin1String("hk") ? brokerQueue(code) : QJsonObject()},
                        {QStringLiteral("status"), marketStatus(market)},
-                       {QStringLiteral("delay"), false}};
+                       {QStringLiteral("delay"), quote(code).value(QStringLiteral("delay")).toBool()}};
 }
 
 QJsonObject ZRTestMarketData::marketStatus(const QString &market) const

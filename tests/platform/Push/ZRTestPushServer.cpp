@@ -213,6 +213,11 @@ QJsonObject ZRTestPushServer::quoteAt(const QString &code, qint64 msecsSinceEpoc
     return quote;
 }
 
+void ZRTestPushServer::setQuietCodes(const QStringList &codes)
+{
+    m_quiet = QSet<QString>(codes.begin(), codes.end());
+}
+
 QJsonObject ZRTestPushServer::demoQuote(const QString &code, qint64 step)
 {
     return quoteAt(code, demoMoment(code, step));
@@ -248,6 +253,8 @@ void ZRTestPushServer::generate()
         return *it;
     };
     for (const auto &[topic, code] : std::as_const(m_subscribed)) {
+        if (m_quiet.contains(code))
+            continue;
         if (topic == QLatin1StringView("qt")) {
             pushObject(topic, code, quoteOf(code));
         } else if (topic == QLatin1StringView("ob")) {

@@ -53,6 +53,8 @@ public:
     void setGenerator(int intervalMs);
     // The fixed present unless set (the program runs on the real clock).
     void setClock(const ZRTestMarketClock &clock) { m_clock = clock; }
+    // Codes the generator never pushes (delayed quotes).
+    void setQuietCodes(const QStringList &codes);
 
     // The "qt" record of a code at a moment: the walk's live price, the
     // previous close and the day's volume so far.
@@ -82,4 +84,5 @@ private:
     QList<Reply> m_queued;
     QList<QJsonObject> m_received;
     QSet<QPair<QString, QString>> m_subscribed; // (topic, code)
+    QSet<QString> m_quiet;
 };
