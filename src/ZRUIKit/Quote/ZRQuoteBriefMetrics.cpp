@@ -4,6 +4,7 @@
 
 #include <QLatin1StringView>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -153,9 +154,7 @@ QString briefTextOf(unsigned id)
     return id == 0 ? QString() : IZRLang::tr(id);
 }
 
-} // namespace
-
-QList<ZRQuoteBriefMetricDef> metricCatalogue(int kind, bool hk)
+QList<ZRQuoteBriefMetricDef> briefBuildCatalogue(int kind, bool hk)
 {
     QList<ZRQuoteBriefMetricDef> catalogue;
     if (kind < kZRSecurityKindStock || kind > kZRSecurityKindFund)
@@ -167,7 +166,7 @@ QList<ZRQuoteBriefMetricDef> metricCatalogue(int kind, bool hk)
     return catalogue;
 }
 
-QList<ZRQuoteBriefMetricLayoutColumn> metricLayout(int kind, bool hk)
+QList<ZRQuoteBriefMetricLayoutColumn> briefBuildLayoutOf(int kind, bool hk)
 {
     switch (kind) {
     case kZRSecurityKindStock:
@@ -177,6 +176,69 @@ QList<ZRQuoteBriefMetricLayoutColumn> metricLayout(int kind, bool hk)
     default:
         return briefFundLayout(hk);
     }
+}
+
+// One cell of the grid with its definition found.
+struct BriefResolvedCell
+{
+    ZRQuoteBriefMetricDef def;
+    ZRQuoteBriefMetricSlot slot;
+    QString key;
+};
+
+// The grid of one kind: columns of blocks of cells, blocks without a cell left out.
+using BriefResolvedGrid = QList<QList<QList<BriefResolvedCell>>>;
+
+constexpr int kBriefKinds = kZRSecurityKindFund + 1;
+
+// Catalogue, layout and the grid they give, made once per kind and HK flag
+// (thread-safe static initialisation) and read-only afterwards.
+struct BriefKindTables
+{
+    QList<ZRQuoteBriefMetricDef> catalogue;
+    QList<ZRQuoteBriefMetricLayoutColumn> layout;
+    BriefResolvedGrid grid;
+};
+
+const BriefKindTables &briefTablesOf(int kind, bool hk)
+{
+    static const std::array<BriefKindTables, kBriefKinds * 2> kTables = [] {
+        std::array<BriefKindTables, kBriefKinds * 2> tables;
+        for (int k = 0; k < kBriefKinds; ++k) {
+            for (const bool isHk : {false, true}) {
+                BriefKindTables &t = tables[k * 2 + (isHk ? 1 : 0)];
+                t.catalogue = briefBuildCatalogue(k, isHk);
+                t.layout = briefBuildLayoutOf(k, isHk);
+                for (const ZRQuoteBriefMetricLayoutColumn &column : t.layout) {
+                    QList<QList<BriefResolvedCell>> blocks;
+                    for (const ZRQuoteBriefMetricBlock &block : column) {
+                        QList<BriefResolvedCell> cells;
+                        for (const ZRQuoteBriefMetricSlot &slot : block)
+                            if (const auto def = findMetricDef(t.catalogue, slot.key))
+                                cells.append({*def, slot, QString::fromLatin1(def->key)});
+                        if (!cells.isEmpty())
+                            blocks.append(cells);
+                    }
+                    t.grid.append(blocks);
+                }
+            }
+        }
+        return tables;
+    }();
+    const int index = kind >= 0 && kind < kBriefKinds ? kind : kZRSecurityKindOther;
+    return kTables[index * 2 + (hk ? 1 : 0)];
+}
+
+} // namespace
+
+QList<ZRQuoteBriefMetricDef> metricCatalogue(int kind, bool hk)
+{
+    return briefTablesOf(kind, hk).catalogue;
+}
+
+QList<ZRQuoteBriefMetricLayoutColumn> metricLayout(int kind, bool hk)
+{
+    return briefTablesOf(kind, hk).layout;
 }
 
 std::optional<ZRQuoteBriefMetricDef> findMetricDef(const QList<ZRQuoteBriefMetricDef> &catalogue, const char *key)
@@ -201,6 +263,9 @@ bool hintEnabledOf(EnZRBriefHint hint, const QString &code, const ZRQuoteBriefFo
 
 int metricTrend(const QJsonObject &quote, const ZRQuoteBriefMetricDef &def)
 {
+    // Neither fixed nor compared: neutral whatever the value.
+    if (def.fixedTrend == 0 && !def.comparePrevClose)
+        return 0;
     const std::optional<double> value = jsonNumber(quote, def.key);
     if (!value || isEmptyBriefText(formatBriefValue(quote, def, 0)))
         return 0;
@@ -215,34 +280,32 @@ int metricTrend(const QJsonObject &quote, const ZRQuoteBriefMetricDef &def)
 QList<ZRQuoteBriefMetricColumn> briefMetricColumns(const QJsonObject &quote, int kind, const QString &code,
                                                    int market, const ZRQuoteBriefForex &rates)
 {
-    const bool hk = code.startsWith(QLatin1StringView("hk"));
-    const QList<ZRQuoteBriefMetricDef> catalogue = metricCatalogue(kind, hk);
-    const QList<ZRQuoteBriefMetricLayoutColumn> layout = metricLayout(kind, hk);
+    const BriefResolvedGrid &grid = briefTablesOf(kind, code.startsWith(QLatin1StringView("hk"))).grid;
+    const bool marketCapHint = forexReady(code, rates);
     QList<ZRQuoteBriefMetricColumn> columns;
-    columns.reserve(layout.size());
-    for (const ZRQuoteBriefMetricLayoutColumn &layoutColumn : layout) {
+    columns.reserve(grid.size());
+    for (const QList<QList<BriefResolvedCell>> &blocks : grid) {
         ZRQuoteBriefMetricColumn column;
-        for (const ZRQuoteBriefMetricBlock &block : layoutColumn) {
+        column.groups.reserve(blocks.size());
+        for (const QList<BriefResolvedCell> &cells : blocks) {
             ZRQuoteBriefMetricGroup group;
-            for (const ZRQuoteBriefMetricSlot &slot : block) {
-                const std::optional<ZRQuoteBriefMetricDef> def = findMetricDef(catalogue, slot.key);
-                if (!def)
-                    continue;
+            group.metrics.reserve(cells.size());
+            for (const BriefResolvedCell &cell : cells) {
                 ZRQuoteBriefMetric metric;
-                metric.key = QString::fromLatin1(def->key);
-                metric.label = briefTextOf(def->labelId);
-                metric.tip = briefTextOf(slot.tipId);
+                metric.key = cell.key;
+                metric.label = briefTextOf(cell.def.labelId);
+                metric.tip = briefTextOf(cell.slot.tipId);
                 if (!quote.isEmpty())
-                    metric.valueText = formatBriefValue(quote, *def, market);
-                metric.hintKind = slot.hint;
-                metric.hintEnabled = hintEnabledOf(slot.hint, code, rates);
-                metric.trend = metricTrend(quote, *def);
-                group.metrics.append(metric);
+                    metric.valueText = formatBriefValue(quote, cell.def, market);
+                metric.hintKind = cell.slot.hint;
+                metric.hintEnabled = cell.slot.hint == kZRBriefHintMarketCap ? marketCapHint
+                                                                              : hintEnabledOf(cell.slot.hint, code, rates);
+                metric.trend = metricTrend(quote, cell.def);
+                group.metrics.append(std::move(metric));
             }
-            if (!group.metrics.isEmpty())
-                column.groups.append(group);
+            column.groups.append(std::move(group));
         }
-        columns.append(column);
+        columns.append(std::move(column));
     }
     return columns;
 }
