@@ -100,8 +100,9 @@ TEST(BriefBadges, QuoteLevelByPermission)
         label.permission = permission;
         const QList<ZRQuoteBriefBadge> badges = badgesOf(quote, label, true, std::nullopt);
         ASSERT_EQ(badges.size(), icon ? 1 : 0) << permission;
-        if (icon)
+        if (icon) {
             EXPECT_EQ(attributeOfBadge(badges.first(), quote.code).icon, QLatin1StringView(icon)) << permission;
+        }
     }
 }
 
@@ -187,8 +188,9 @@ TEST(BriefSessions, BlocksBySession)
         EXPECT_EQ(afterHours.visible, c.afterHoursTitle != 0);
         EXPECT_EQ(afterHours.titleId, c.afterHoursTitle);
         EXPECT_EQ(night.visible, c.night);
-        if (c.night)
+        if (c.night) {
             EXPECT_EQ(night.titleId, 31061u);
+        }
     }
     for (const auto &[code, third] : {std::pair{"hk00700", 10101}, {"usSPX", 60000}, {"usX", 0}}) {
         ZRQuoteTick quote = partsQuoteOf(QString::fromLatin1(code), "{}");

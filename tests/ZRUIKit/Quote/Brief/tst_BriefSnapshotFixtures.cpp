@@ -14,22 +14,25 @@ namespace {
 void expectText(const QJsonObject &expected, const char *key, const QString &actual)
 {
     const QJsonValue value = expected.value(QLatin1StringView(key));
-    if (!value.isUndefined())
+    if (!value.isUndefined()) {
         EXPECT_EQ(actual.toStdString(), value.toString().toStdString()) << key;
+    }
 }
 
 void expectInt(const QJsonObject &expected, const char *key, int actual)
 {
     const QJsonValue value = expected.value(QLatin1StringView(key));
-    if (!value.isUndefined())
+    if (!value.isUndefined()) {
         EXPECT_EQ(actual, value.toInt()) << key;
+    }
 }
 
 void expectBool(const QJsonObject &expected, const char *key, bool actual)
 {
     const QJsonValue value = expected.value(QLatin1StringView(key));
-    if (!value.isUndefined())
+    if (!value.isUndefined()) {
         EXPECT_EQ(actual, value.toBool()) << key;
+    }
 }
 
 void expectSession(const QJsonObject &expected, const ZRQuoteBriefSessionSnapshot &actual)
