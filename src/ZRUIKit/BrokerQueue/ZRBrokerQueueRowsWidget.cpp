@@ -6,6 +6,7 @@
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueRule.h"
 
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -41,17 +42,21 @@ QSize ZRBrokerQueueRowsWidget::sizeHint() const
     return QSize(kBrokerRowsPreferredWidth, rowCount() * kRowHeight);
 }
 
-void ZRBrokerQueueRowsWidget::paintEvent(QPaintEvent *)
+void ZRBrokerQueueRowsWidget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const int columnWidth = qMax(0, (width() - 32) / 2);
-    paintSide(painter, 16, columnWidth, true, m_bid);
-    paintSide(painter, 16 + columnWidth, columnWidth, false, m_ask);
+    // Only the rows the scroll area shows: 10 of up to 40.
+    const QRect exposed = event->rect();
+    const int first = qMax(0, exposed.top() / kRowHeight);
+    const int end = qMin(rowCount(), exposed.bottom() / kRowHeight + 1);
+    paintSide(painter, 16, columnWidth, true, m_bid, first, end);
+    paintSide(painter, 16 + columnWidth, columnWidth, false, m_ask, first, end);
 }
 
 void ZRBrokerQueueRowsWidget::paintSide(QPainter &painter, int left, int columnWidth, bool bid,
-                                        const QList<ZRBrokerQueueRowItem> &rows)
+                                        const QList<ZRBrokerQueueRowItem> &rows, int first, int end)
 {
     const QColor textColour = zrColorOf(QStringLiteral("ct-text-h1"));
     QColor fill = zrColorOf(QLatin1String(ZRTrendColor::blockTokenOf(bid ? kZRTrendUp : kZRTrendDown)));
@@ -62,8 +67,7 @@ void ZRBrokerQueueRowsWidget::paintSide(QPainter &painter, int left, int columnW
     painter.setFont(rowFont);
     painter.setPen(textColour);
     const IZRQuoteDataService *service = IZRQuoteDataService::instance();
-    const int count = rowCount();
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < end; ++i) {
         const QRect row(left, i * kRowHeight, columnWidth, kRowHeight);
         painter.fillRect(row, fill);
         if (i >= rows.size())

@@ -33,7 +33,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void paintSide(QPainter &painter, int left, int columnWidth, bool bid, const QList<ZRBrokerQueueRowItem> &rows);
+    // Rows first to end (exclusive) of one side.
+    void paintSide(QPainter &painter, int left, int columnWidth, bool bid, const QList<ZRBrokerQueueRowItem> &rows,
+                   int first, int end);
 
     QList<ZRBrokerQueueRowItem> m_bid;
     QList<ZRBrokerQueueRowItem> m_ask;

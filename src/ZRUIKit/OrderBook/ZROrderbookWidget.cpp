@@ -330,9 +330,11 @@ void ZROrderbookWidget::drawRowBase(QPainter &painter, const QRect &row, int ind
     }
     if (!withBadge)
         return;
+    // The side's strong colour: a skin's pale block colour would leave the
+    // reversed number unreadable.
     const QRect badge(row.left() + 8, row.top() + 9, 14, 14);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(orderbookBlockColour(trend));
+    painter.setBrush(ZRTrendColor::colorOf(trend));
     painter.drawRoundedRect(badge, 1.5, 1.5);
     painter.setFont(orderbookFont(font(), 11));
     painter.setPen(zrColorOf(QStringLiteral("ct-text-reverse")));
