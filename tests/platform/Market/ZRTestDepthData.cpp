@@ -1,7 +1,8 @@
 #include "platform/Market/ZRTestDepthData.h"
 
 #include "platform/Market/ZRTestMarketClock.h"
-#include "platform/Market/ZRTestPriceWalk.h"
+
+#include <QDateTime>
 
 #include <cmath>
 
@@ -43,11 +44,15 @@ qint64 priceStep(const QString &market, qint64 price)
     return 10;
 }
 
+// A snapshot's stamp: the market's wall clock when it was taken, so every
+// later round is newer (also outside the sessions, where a quote's stamp stays
+// at the close).
 void stamp(QJsonObject &record, const QString &code, qint64 msecsSinceEpoch)
 {
-    const auto [date, time] = ZRTestPriceWalk(code).quoteStamp(msecsSinceEpoch);
-    record.insert(QStringLiteral("qtDate"), double(date));
-    record.insert(QStringLiteral("qtTime"), double(time));
+    const QDateTime local = ZRTestMarketClock::marketTime(ZRTestMarketClock::marketOf(code), msecsSinceEpoch);
+    const QTime t = local.time();
+    record.insert(QStringLiteral("qtDate"), double(ZRTestMarketClock::packedDay(local.date())));
+    record.insert(QStringLiteral("qtTime"), double(((t.hour() * 100 + t.minute()) * 100 + t.second()) * 1000 + t.msec()));
 }
 
 const char *const kVenues[] = {"NSDQ", "NYSE", "ARCA", "", "BATS", "EDGX", "IEX", "", "MEMX", "AMEX"};

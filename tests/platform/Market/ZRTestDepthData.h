@@ -12,7 +12,7 @@
 namespace ZRTestDepthData {
 
 // The book of `depth` levels a side (1 to 40) at a moment, the price in
-// thousandths (power 3). `night` leaves every US venue empty, as the
+// thousandths (power 3), stamped with the market's wall clock. `night` leaves every US venue empty, as the
 // overnight venue's own book ("deepob_nt") comes.
 QJsonObject orderbook(const QString &code, qint64 priceThousandths, qint64 msecsSinceEpoch, int depth,
                       bool night = false);
