@@ -331,8 +331,7 @@ TEST_F(OrderbookWidgetTest, UsNightLevelWithoutVenueReadsOcea)
     IZRMessageDispatch::sendSync(kZRMsg_UserDetailRefreshed, nullptr);
     ASSERT_EQ(panel.gearCount(), 1);
     const QImage day = panelImage(panel);
-    EXPECT_EQ(day.pixelColor(16 + 8 + 1, 52 + 9 + 1), zrtest::fixedTokenColour(QString::fromLatin1(
-                                                              ZRTrendColor::blockTokenOf(kZRTrendUp))));
+    EXPECT_EQ(day.pixelColor(16 + 8 + 1, 52 + 9 + 1), ZRTrendColor::colorOf(kZRTrendUp));
 }
 
 TEST_F(OrderbookWidgetTest, BadNumbersPaintWithoutHarm)
