@@ -54,6 +54,10 @@ public:
         int clientStatus = 0;
         bool sendRndkey = false; // Login answers a fresh rndkey instead of using the ticket's
         QByteArray tradePassword; // "TradeLogin"
+        // Quote permission levels ("type") of an opened account.
+        int hkQuote = 2;
+        int usQuote = 2;
+        int cnQuote = 1;
     };
 
     // An unlocked trade session: the trade key of its ticket seals the order writes.

@@ -222,7 +222,7 @@ TEST_F(QuoteHttpTest, OrderBooksAndBrokers)
     EXPECT_EQ(direct->second.buyBrokers.size(), 1);
     auto wrapped = ask<ZRBrokerQueue>([&](auto cb) { http->fetchBrokerQueue(QStringLiteral("hk00700"), cb); });
     ASSERT_TRUE(wrapped && wrapped->first);
-    EXPECT_EQ(wrapped->second.sellBrokers.size(), 3);
+    EXPECT_EQ(wrapped->second.sellBrokers.size(), 7);
     EXPECT_TRUE(cache.getBrokerQueue(QStringLiteral("hk00700")));
 }
 
