@@ -6,7 +6,6 @@
 // repainted. Each push changes the volumes as live pushes do. Also the
 // broker queue: a whole queue of 40 rows a side set and repainted, against a
 // QTableView of the same 80 texts.
-#ifdef ZR_BENCH_HAS_FAKE_QUOTES
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueRowsWidget.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueRule.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
@@ -183,4 +182,3 @@ void BM_BrokerQueueSet(benchmark::State &state)
 
 BENCHMARK(BM_OrderBookPush)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_BrokerQueueSet)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-#endif
