@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 #include "ZRBizData/Order/ZROrderPrepareResult.h"
 #include "ZRBizData/Order/ZROrderRequest.h"
 #include "ZRBizData/Trade/Model/ZRAccountOrder.h"
@@ -113,9 +114,11 @@ public:
     virtual void orderModify(const QJsonObject &params, WriteCallback callback);
 
     // Unlocks trading for a while with the trading password ("/uc/v1/TradeLogin").
-    // The message is empty on success and when the answer came too late to count.
+    // The password is read during the call only; it stays in the caller's
+    // secure buffer. The message is empty on success and when the answer came
+    // too late to count.
     using TradeLoginCallback = std::function<void(bool ok, const std::string &message)>;
-    virtual void tradeLogin(const std::string &password, TradeLoginCallback callback);
+    virtual void tradeLogin(const ZRSecureBytes &password, TradeLoginCallback callback);
 
     // "/portfolio/v6/AssetsSummary"; cached when plain (cost type 0, no valuation option).
     virtual void fetchAssetSummary(Callback<ZRAssetSummary> callback, bool useCache, int32_t costType,

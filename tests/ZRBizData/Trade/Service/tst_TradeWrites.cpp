@@ -206,8 +206,10 @@ TEST_F(TradeWrites, OverlappingUnlocksAndLogOutMakeAnAnswerStale)
     centre.failProfileCall("TradeLogin", slow);
     std::vector<std::pair<bool, std::string>> first;
     std::vector<std::pair<bool, std::string>> second;
-    service->tradeLogin(kTradePassword, [&](bool ok, const std::string &m) { first.emplace_back(ok, m); });
-    service->tradeLogin(kTradePassword, [&](bool ok, const std::string &m) { second.emplace_back(ok, m); });
+    service->tradeLogin(zrSecureBytes(kTradePassword),
+                        [&](bool ok, const std::string &m) { first.emplace_back(ok, m); });
+    service->tradeLogin(zrSecureBytes(kTradePassword),
+                        [&](bool ok, const std::string &m) { second.emplace_back(ok, m); });
     ASSERT_TRUE(waitFor([&] { return first.size() == 1 && second.size() == 1; }, 30000));
     // Whichever answer comes first unlocks; the other finds the session changed.
     EXPECT_NE(first[0].first, second[0].first);
@@ -218,7 +220,8 @@ TEST_F(TradeWrites, OverlappingUnlocksAndLogOutMakeAnAnswerStale)
     // A log-out while the answer travels: nothing is stored.
     centre.failProfileCall("TradeLogin", slow);
     std::vector<std::pair<bool, std::string>> late;
-    service->tradeLogin(kTradePassword, [&](bool ok, const std::string &m) { late.emplace_back(ok, m); });
+    service->tradeLogin(zrSecureBytes(kTradePassword),
+                        [&](bool ok, const std::string &m) { late.emplace_back(ok, m); });
     service->onLogout();
     ZRTestLogCapture log;
     ASSERT_TRUE(waitFor([&] { return !late.empty(); }, 30000));
