@@ -96,6 +96,11 @@ public:
 
     // --- Order writes (the order entry of the service implements them) ---
     using WriteCallback = std::function<void(bool ok, const QJsonObject &reply)>;
+    // The reply member of a write that may have been carried out although no
+    // verdict can be told: (false, {kWriteResultUnknown: true}). So ends a
+    // write that left but whose answer could not be read, and one answered
+    // after its trade session lapsed, was cleared or was unlocked anew.
+    static constexpr char kWriteResultUnknown[] = "resultUnknown";
     // "/trade/v4/OrderCreate" after the local checks and the order's preparation.
     virtual void orderCreate(const QJsonObject &params, uint64_t requestId, std::function<bool()> stillWanted,
                              WriteCallback callback);

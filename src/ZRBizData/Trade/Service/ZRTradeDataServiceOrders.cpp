@@ -206,13 +206,30 @@ std::optional<QJsonObject> ZRTradeDataService::verifiedWriteParams(const QJsonOb
 void ZRTradeDataService::postWrite(const char *path, const QJsonObject &params,
                                    std::function<void(bool, const QJsonObject &)> log, WriteCallback callback)
 {
+    // The trade session the write goes out under. An answer that finds
+    // another one is no verdict the user's session can act on.
+    const uint64_t revision = ZRSessionManager::instance().tradeSessionRevision();
+    const uint64_t generation = m_sessionGeneration;
     m_transport->post(
         QString::fromLatin1(path), params,
-        [this, log = std::move(log), callback = std::move(callback)](bool ok, const QJsonValue &result) {
-            const QJsonObject object = ok ? result.toObject() : QJsonObject();
-            // Orders and capacity changed: a caller re-reading them from its
-            // callback already misses the cache.
-            if (ok && m_cache)
+        [this, revision, generation, log = std::move(log), callback = std::move(callback)](bool ok,
+                                                                                         const QJsonValue &result) {
+            using Outcome = ZRTradeHttpManager::Outcome;
+            const Outcome outcome = m_transport->lastOutcome();
+            const bool sessionChanged = generation != m_sessionGeneration || !isTradeSessionAvailable()
+                                        || ZRSessionManager::instance().tradeSessionRevision() != revision;
+            const bool unknown = outcome == Outcome::Unknown || (outcome == Outcome::Answered && sessionChanged);
+            if (unknown)
+                ZRLOG_WARN(Trade, "[trade] write result unknown: {} (answer_read={}, session_changed={})",
+                           outcome == Outcome::Unknown ? "no readable verdict" : "trade session changed meanwhile",
+                           outcome == Outcome::Answered, sessionChanged);
+            ok = ok && !unknown;
+            const QJsonObject object = ok ? result.toObject()
+                                          : unknown ? QJsonObject{{QLatin1String(kWriteResultUnknown), true}}
+                                                    : QJsonObject();
+            // Orders and capacity changed (or may have): a caller re-reading
+            // them from its callback already misses the cache.
+            if ((ok || unknown) && m_cache)
                 m_cache->clearBidAskInfo();
             if (log)
                 log(ok, object);
