@@ -70,28 +70,23 @@ struct ScopedFd
     int fd;
 };
 
-// A read or write of a whole block, resumed after signals; false on error.
-bool writeAll(int fd, const char *data, qint64 size)
+// 64 lower-case hex digits of what `device` reads from where it stands to
+// its end; "" on a read error or once `cancel` turned true.
+std::string sha256Of(QIODevice &device, const std::atomic<bool> *cancel)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-qint64 readSome(int fd, char *data, qint64 size)
-{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(kHashChunk, Qt::Uninitialized);
     for (;;) {
-        const ssize_t n = ::read(fd, data, size_t(size));
-        if (n >= 0 || errno != EINTR)
-            return n;
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return {};
+        const qint64 n = device.read(chunk.data(), chunk.size());
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(chunk.constData(), n));
     }
+    return hash.result().toHex().toStdString();
 }
 
 // `dir` as a folder of this user that only this user may enter (made when
@@ -114,30 +109,22 @@ std::string copyAndHash(const QString &from, const QString &to)
     const ScopedFd in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     const ScopedFd out(::open(QFile::encodeName(to).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               0600));
-    if (in.fd < 0 || out.fd < 0)
+    QFile source;
+    QFile copy;
+    if (in.fd < 0 || out.fd < 0 || !source.open(in.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+        || !copy.open(out.fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return {};
     QByteArray chunk(kHashChunk, Qt::Uninitialized);
     for (;;) {
-        const qint64 n = readSome(in.fd, chunk.data(), chunk.size());
+        const qint64 n = source.read(chunk.data(), chunk.size());
         if (n < 0)
             return {};
         if (n == 0)
             break;
-        if (!writeAll(out.fd, chunk.constData(), n))
+        if (copy.write(chunk.constData(), n) != n)
             return {};
     }
-    if (::lseek(out.fd, 0, SEEK_SET) != 0)
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (;;) {
-        const qint64 n = readSome(out.fd, chunk.data(), chunk.size());
-        if (n < 0)
-            return {};
-        if (n == 0)
-            break;
-        hash.addData(QByteArrayView(chunk.constData(), n));
-    }
-    return hash.result().toHex().toStdString();
+    return copy.seek(0) ? sha256Of(copy, nullptr) : std::string();
 }
 
 } // namespace
@@ -168,21 +155,7 @@ std::string packageIdentity(const std::string &text)
 std::string sha256OfFile(const QString &path, const std::atomic<bool> *cancel)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray chunk(kHashChunk, Qt::Uninitialized);
-    for (;;) {
-        if (cancel && cancel->load(std::memory_order_relaxed))
-            return {};
-        const qint64 n = file.read(chunk.data(), chunk.size());
-        if (n < 0)
-            return {};
-        if (n == 0)
-            break;
-        hash.addData(QByteArrayView(chunk.constData(), n));
-    }
-    return hash.result().toHex().toStdString();
+    return file.open(QIODevice::ReadOnly) ? sha256Of(file, cancel) : std::string();
 }
 
 bool digestsMatch(const std::string &a, const std::string &b)
