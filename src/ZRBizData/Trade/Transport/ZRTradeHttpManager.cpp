@@ -98,7 +98,9 @@ ZRHttpRequest ZRTradeHttpManager::buildRequest(const QString &path, const QJsonO
     request.timeoutMs = timeoutMs;
     request.tag = tagText(tag);
     if (tag == EnZRTradeEncTag::Trade) {
-        // An order write is never sent twice by the network layer.
+        // An order write is never retried by the network layer. Qt's HTTP
+        // stack may still resend one whose connection closed before any
+        // answer: it goes with the same id, for the gateway to recognise.
         request.timeoutMs = std::max(timeoutMs, kTradeMinTimeoutMs);
         request.retryCount = 0;
     }

@@ -408,23 +408,32 @@ TEST_F(TradeWrites, CreateModifyCancelChangeTheBrokerage)
 TEST_F(TradeWrites, AWriteIsSentOnceEvenWhenTheGatewayFails)
 {
     ASSERT_TRUE(unlock().first);
-    // Funds cached before must survive a failed write.
-    ASSERT_TRUE(run<ZRBidAskInfo>([&](IZRTradeDataService::Callback<ZRBidAskInfo> cb) {
-                    service->fetchBidAskInfo(cb, "00700", "hk", 3, "200", "385.2", 1, false, {}, {});
-                }).first);
+    const auto cacheFunds = [&] {
+        ASSERT_TRUE(run<ZRBidAskInfo>([&](IZRTradeDataService::Callback<ZRBidAskInfo> cb) {
+                        service->fetchBidAskInfo(cb, "00700", "hk", 3, "200", "385.2", 1, false, {}, {});
+                    }).first);
+        ASSERT_EQ(service->cache()->bidAskCount(), 1u);
+    };
+    // A failure after the write left gives no verdict: it may have been
+    // carried out, so cached funds go as after a success.
+    cacheFunds();
     gateway.failNext(kCreate, {ZRTestTradeGateway::Failure::HttpStatus, 0, {}, {}, 0, 500});
     const auto failed = write([&](auto cb) { service->orderCreate(hkOrder(), cb); });
     EXPECT_FALSE(failed.first);
-    EXPECT_TRUE(failed.second.isEmpty());
+    EXPECT_EQ(failed.second, QJsonObject({{IZRTradeDataService::kWriteResultUnknown, true}}));
     EXPECT_FALSE(service->lastErrorText().empty());
     EXPECT_EQ(callCount(kCreate), 1);
-    EXPECT_EQ(service->cache()->bidAskCount(), 1u);
+    EXPECT_EQ(service->cache()->bidAskCount(), 0u);
 
+    // The gateway's refusal is a verdict: nothing changed, the funds stay cached.
+    cacheFunds();
     gateway.failNext(kCancel, {ZRTestTradeGateway::Failure::RpcError, 300401, "order busy", "稍后再试", 1, 500});
     const auto refused = write([&](auto cb) { service->orderCancel("42", cb); });
     EXPECT_FALSE(refused.first);
+    EXPECT_TRUE(refused.second.isEmpty());
     EXPECT_EQ(service->lastErrorTips(), "稍后再试");
     EXPECT_EQ(callCount(kCancel), 1);
+    EXPECT_EQ(service->cache()->bidAskCount(), 1u);
 }
 
 TEST_F(TradeWrites, GatewayTakesWritesOnlyUnderALiveTradeSession)
