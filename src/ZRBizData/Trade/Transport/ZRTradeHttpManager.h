@@ -42,6 +42,9 @@ public:
     // "code=%1 %2" for a gateway error, "JSON parse error: %1" for an
     // unreadable reply, the network text otherwise; empty after a success.
     const QString &lastErrorText() const { return m_lastErrorText; }
+    int lastErrorCode() const { return m_lastErrorCode; }
+    const QString &lastErrorTips() const { return m_lastErrorTips; }
+    int lastTipsType() const { return m_lastTipsType; }
     // How the most recent reply ended.
     enum class Outcome {
         Answered, // the gateway's own answer was read: its result or its error
@@ -50,9 +53,6 @@ public:
                   // not open or parse): a write may have been carried out
     };
     Outcome lastOutcome() const { return m_lastOutcome; }
-    int lastErrorCode() const { return m_lastErrorCode; }
-    const QString &lastErrorTips() const { return m_lastErrorTips; }
-    int lastTipsType() const { return m_lastTipsType; }
 
     // The request post() would send, for its caller's inspection (tests, tools).
     static ZRHttpRequest buildRequest(const QString &path, const QJsonObject &params, EnZRTradeEncTag tag,
