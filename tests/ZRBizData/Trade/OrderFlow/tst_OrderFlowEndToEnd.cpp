@@ -336,6 +336,7 @@ TEST_F(OrderFlowEndToEnd, WriteAnsweredAfterTheTradeSessionChangedEndsAsResultUn
     {
         const char *name;
         std::function<void()> change;
+        int answerDelayMs; // longer than the change takes, also in a sanitizer build under load
     };
     ZRSessionManager &sessions = ZRSessionManager::instance();
     const Case cases[] = {
@@ -343,17 +344,18 @@ TEST_F(OrderFlowEndToEnd, WriteAnsweredAfterTheTradeSessionChangedEndsAsResultUn
          [&] {
              const int64_t later = sessions.nowMs() + sessions.tradeSession().range;
              sessions.setLocalClock([later] { return later; });
-         }},
-        {"cleared", [&] { sessions.clearTradeSession(); }},
-        {"unlocked again", [&] { ASSERT_TRUE(unlock().first); }},
+         },
+         1500},
+        {"cleared", [&] { sessions.clearTradeSession(); }, 1500},
+        // A trade login goes to the gateway and back first.
+        {"unlocked again", [&] { ASSERT_TRUE(unlock().first); }, 6000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(sessions.isTradeSessionAvailable() || unlock().first);
         ASSERT_TRUE(messages->clear());
         const int creates = callCount(kCreate);
-        // Long enough for a trade login to answer first.
-        gateway.delayNext(kCreate, 1500);
+        gateway.delayNext(kCreate, c.answerDelayMs);
         std::optional<ZROrderSubmitResult> result;
         int refreshesWhenReported = -1;
         const int refreshesBefore = callCount(kOpenOrders);
@@ -363,6 +365,7 @@ TEST_F(OrderFlowEndToEnd, WriteAnsweredAfterTheTradeSessionChangedEndsAsResultUn
         });
         ASSERT_TRUE(waitFor([&] { return callCount(kCreate) == creates + 1; }, 30000));
         c.change();
+        ASSERT_FALSE(result.has_value()) << "the answer came before the session changed";
         ASSERT_TRUE(waitFor([&] { return result.has_value(); }, 60000));
         sessions.setLocalClock({});
 
