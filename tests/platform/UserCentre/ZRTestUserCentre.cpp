@@ -720,5 +720,6 @@ ZRTestHttpReply ZRTestUserCentre::profileReply(const QByteArray &method, const S
     if (!retcode.isEmpty())
         reply.withHeader("X-RetCode", retcode);
     reply.delayMs = fault.delayMs;
+    reply.held = fault.held;
     return reply;
 }

@@ -90,6 +90,7 @@ public:
         };
         Kind kind = Answer;
         int delayMs = 0;    // wait this long before answering
+        bool held = false;  // answer only once the HTTP server's releaseHeld() was called
         QJsonValue error;   // ErrorObject: the "error" member, any JSON type
         QByteArray retcode; // ErrorObject: an "X-RetCode" header when not empty
         std::function<void(QJsonObject &result)> change; // Answer: applied to the result before sealing
