@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,12 @@ double zrScalePrice(qint64 value, int power)
         return double(value);
     if (power == 2)
         return double(value) / 100.0;
+    // Every point scales three values: the exact powers of ten by table, not std::pow.
+    static constexpr double kTsPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (power < int(std::size(kTsPowersOfTen)))
+        return double(value) / kTsPowersOfTen[power];
     return double(value) / std::pow(10.0, power);
 }
 
@@ -264,9 +272,18 @@ void sortDayMinutes(ZRHistoryMinData &day)
 {
     if (tsIsSorted(day))
         return;
-    std::stable_sort(day.data.begin(), day.data.end(), [&day](const ZRMinuteData &a, const ZRMinuteData &b) {
-        return TsSortKey{naturalDateOf(day, a), a.time} < TsSortKey{naturalDateOf(day, b), b.time};
-    });
+    // Each minute's key once, then a stable sort of the keys with their places.
+    std::vector<std::pair<TsSortKey, qsizetype>> keyed;
+    keyed.reserve(size_t(day.data.size()));
+    for (qsizetype i = 0; i < day.data.size(); ++i)
+        keyed.push_back({TsSortKey{naturalDateOf(day, day.data.at(i)), day.data.at(i).time}, i});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<ZRMinuteData> sorted;
+    sorted.reserve(day.data.size());
+    for (const auto &entry : keyed)
+        sorted.append(day.data.at(entry.second));
+    day.data = std::move(sorted);
 }
 
 bool minuteInSession(const ZRMinuteData &minute, const MinuteRanges &ranges, bool isUs, int section)
