@@ -212,8 +212,8 @@ void ZRMinuteDataController::reloadFromCache()
     data.preClose = zrScalePrice(newest.pClose, newest.power);
     data.basePrice = zrScalePrice(oldest.pClose, oldest.power);
     data.power = newest.power;
-    const ZRSectionSpec spec = zrtimeshare::sectionSpec(m_code, m_section);
-    zrtimeshare::Series series = zrtimeshare::buildSeries(picked, spec, ranges, hours, isUs, m_section);
+    const ZRSectionSpec sectionTemplate = zrtimeshare::sectionSpec(m_code, m_section);
+    zrtimeshare::Series series = zrtimeshare::buildSeries(picked, sectionTemplate, ranges, hours, isUs, m_section);
     if (series.points.isEmpty()) {
         ZRLOG_INFO(Quote, "[tshare] reload EMPTY code={} ts={} days={} firstDayN={}", m_code, m_section,
                    picked.size(), oldest.data.size());
@@ -221,8 +221,8 @@ void ZRMinuteDataController::reloadFromCache()
     }
     if (!m_lastEmitted.points.isEmpty() && zrtimeshare::samePoints(m_lastEmitted.points, series.points))
         return;
-    data.crossesMidnight = spec.crossesMidnight;
-    zrtimeshare::SlotTimes slots = zrtimeshare::buildSlotTimes(picked, spec, hours);
+    data.crossesMidnight = sectionTemplate.crossesMidnight;
+    zrtimeshare::SlotTimes slots = zrtimeshare::buildSlotTimes(picked, sectionTemplate, hours);
     data.slotCount = slots.count;
     data.slotTimes = std::move(slots.times);
     data.points = std::move(series.points);

@@ -125,32 +125,32 @@ ZRTradingHours tradingHours(const QString &code)
 
 ZRSectionSpec sectionSpec(const QString &code, int section)
 {
-    ZRSectionSpec spec;
-    spec.slotsPerDay = tradingHours(code).slotsPerDay;
+    ZRSectionSpec sectionTemplate;
+    sectionTemplate.slotsPerDay = tradingHours(code).slotsPerDay;
     if (code.startsWith(QLatin1StringView("us"))) {
         switch (section) {
         case kAllDay:
-            spec.is24Hour = true;
+            sectionTemplate.is24Hour = true;
             break;
         case kNight:
-            spec.isNight = true;
+            sectionTemplate.isNight = true;
             break;
         case kPreMarket:
-            spec.start = 240;
-            spec.end = 570;
+            sectionTemplate.start = 240;
+            sectionTemplate.end = 570;
             break;
         case kPostMarket:
-            spec.start = 961;
-            spec.end = 1200;
+            sectionTemplate.start = 961;
+            sectionTemplate.end = 1200;
             break;
         default:
             break;
         }
     }
-    spec.hasRange = spec.end > spec.start;
-    spec.valid = spec.slotsPerDay > 0 && (section == kIntraday || spec.hasRange || spec.isNight || spec.is24Hour);
-    spec.crossesMidnight = spec.isNight || spec.is24Hour;
-    return spec;
+    sectionTemplate.hasRange = sectionTemplate.end > sectionTemplate.start;
+    sectionTemplate.valid = sectionTemplate.slotsPerDay > 0 && (section == kIntraday || sectionTemplate.hasRange || sectionTemplate.isNight || sectionTemplate.is24Hour);
+    sectionTemplate.crossesMidnight = sectionTemplate.isNight || sectionTemplate.is24Hour;
+    return sectionTemplate;
 }
 
 QStringList topicsFor(int section, int dayCount)
@@ -373,7 +373,7 @@ QList<ZRHistoryMinData> pickDays(const QList<ZRHistoryMinData> &cached, int dayC
     return {};
 }
 
-Series buildSeries(const QList<ZRHistoryMinData> &picked, const ZRSectionSpec &spec, const MinuteRanges &ranges,
+Series buildSeries(const QList<ZRHistoryMinData> &picked, const ZRSectionSpec &sectionTemplate, const MinuteRanges &ranges,
                    const ZRTradingHours &hours, bool isUs, int section)
 {
     Series series;
@@ -422,14 +422,14 @@ Series buildSeries(const QList<ZRHistoryMinData> &picked, const ZRSectionSpec &s
             point.avgPrice = zrScalePrice(m.avg, finerAverage && day->power < std::numeric_limits<int>::max()
                                                      ? day->power + 1
                                                      : day->power);
-            if (spec.valid) {
+            if (sectionTemplate.valid) {
                 const qint64 u = minuteOfDay(m.time);
-                if (spec.is24Hour) {
+                if (sectionTemplate.is24Hour) {
                     point.slot = tsClampSlot(tsEveningSlot(u, previousEvening), kTsAllDaySlots - 1);
-                } else if (spec.isNight) {
+                } else if (sectionTemplate.isNight) {
                     point.slot = tsClampSlot(tsEveningSlot(u, previousEvening), kTsNightSlots - 1);
-                } else if (spec.hasRange) {
-                    point.slot = tsClampSlot(u - spec.start, spec.end - spec.start);
+                } else if (sectionTemplate.hasRange) {
+                    point.slot = tsClampSlot(u - sectionTemplate.start, sectionTemplate.end - sectionTemplate.start);
                 } else {
                     const int slot = tradingSlot(u, hours);
                     if (slot >= 0)
@@ -445,16 +445,16 @@ Series buildSeries(const QList<ZRHistoryMinData> &picked, const ZRSectionSpec &s
     return series;
 }
 
-SlotTimes buildSlotTimes(const QList<ZRHistoryMinData> &picked, const ZRSectionSpec &spec,
+SlotTimes buildSlotTimes(const QList<ZRHistoryMinData> &picked, const ZRSectionSpec &sectionTemplate,
                          const ZRTradingHours &hours)
 {
     SlotTimes slots;
-    if (!spec.valid || picked.isEmpty())
+    if (!sectionTemplate.valid || picked.isEmpty())
         return slots;
     const ZRHistoryMinData &first = picked.first();
     const qint64 day = first.date;
-    if (spec.isNight || spec.is24Hour) {
-        slots.count = spec.isNight ? kTsNightSlots : kTsAllDaySlots;
+    if (sectionTemplate.isNight || sectionTemplate.is24Hour) {
+        slots.count = sectionTemplate.isNight ? kTsNightSlots : kTsAllDaySlots;
         const qint64 evening = first.preDate > 0 ? first.preDate : shiftDate(day, -1);
         slots.times.reserve(slots.count);
         for (int i = 0; i < slots.count; ++i) {
@@ -463,11 +463,11 @@ SlotTimes buildSlotTimes(const QList<ZRHistoryMinData> &picked, const ZRSectionS
         }
         return slots;
     }
-    if (spec.hasRange) {
-        slots.count = spec.end - spec.start + 1;
+    if (sectionTemplate.hasRange) {
+        slots.count = sectionTemplate.end - sectionTemplate.start + 1;
         slots.times.reserve(slots.count);
         for (int j = 0; j < slots.count; ++j)
-            slots.times.append(tsStamp(day, hhmmOf(spec.start + j)));
+            slots.times.append(tsStamp(day, hhmmOf(sectionTemplate.start + j)));
         return slots;
     }
     const int perDay = hours.slotsPerDay;

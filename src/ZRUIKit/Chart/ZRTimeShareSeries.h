@@ -126,10 +126,10 @@ ZRUIKIT_EXPORT int gateIntervalMs(qint64 waitMs);
 ZRUIKIT_EXPORT QList<ZRHistoryMinData> pickDays(const QList<ZRHistoryMinData> &cached, int dayCount,
                                                 const MinuteRanges &ranges, bool isUs, int section, NewYorkNow now);
 // The points and runs of the picked days; `section` is the subscribed one.
-ZRUIKIT_EXPORT Series buildSeries(const QList<ZRHistoryMinData> &picked, const ZRSectionSpec &spec,
+ZRUIKIT_EXPORT Series buildSeries(const QList<ZRHistoryMinData> &picked, const ZRSectionSpec &sectionTemplate,
                                   const MinuteRanges &ranges, const ZRTradingHours &hours, bool isUs, int section);
 // The x slots' times from the picked days and the subscribed section's template.
-ZRUIKIT_EXPORT SlotTimes buildSlotTimes(const QList<ZRHistoryMinData> &picked, const ZRSectionSpec &spec,
+ZRUIKIT_EXPORT SlotTimes buildSlotTimes(const QList<ZRHistoryMinData> &picked, const ZRSectionSpec &sectionTemplate,
                                         const ZRTradingHours &hours);
 // Same time, price, average, volume and amount at every place (two NaNs are
 // equal); slots are not compared.

@@ -48,8 +48,8 @@ Built buildFor(const QString &code, int section, const QList<ZRHistoryMinData> &
     const ZRTradingHours hours = tradingHours(code);
     const int effective = days.size() >= 2 ? kIntraday : section;
     const MinuteRanges ranges = sessionRanges(isUs, effective, hours);
-    const ZRSectionSpec spec = sectionSpec(code, section);
-    return {buildSeries(days, spec, ranges, hours, isUs, section), buildSlotTimes(days, spec, hours)};
+    const ZRSectionSpec sectionTemplate = sectionSpec(code, section);
+    return {buildSeries(days, sectionTemplate, ranges, hours, isUs, section), buildSlotTimes(days, sectionTemplate, hours)};
 }
 
 } // namespace
@@ -86,11 +86,11 @@ TEST(TimeShareSeries, SlotTablesOfEveryMarketAndSection)
         QList<ZRHistoryMinData> days{tsDay(20261216, {{1000}}, 20261215)};
         if (c.days == 2)
             days.append(tsDay(20261217, {{1000}}, 20261216));
-        const ZRSectionSpec spec = sectionSpec(QString::fromLatin1(c.code), c.section);
-        const SlotTimes slots = buildSlotTimes(days, spec, tradingHours(QString::fromLatin1(c.code)));
+        const ZRSectionSpec sectionTemplate = sectionSpec(QString::fromLatin1(c.code), c.section);
+        const SlotTimes slots = buildSlotTimes(days, sectionTemplate, tradingHours(QString::fromLatin1(c.code)));
         SCOPED_TRACE(testing::Message() << c.code << " section " << c.section);
         EXPECT_EQ(slots.count, c.slotCount);
-        EXPECT_EQ(spec.crossesMidnight, c.crossesMidnight);
+        EXPECT_EQ(sectionTemplate.crossesMidnight, c.crossesMidnight);
         ASSERT_EQ(slots.times.size(), c.slotCount);
         if (c.slotCount == 0)
             continue;

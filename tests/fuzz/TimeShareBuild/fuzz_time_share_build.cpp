@@ -92,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ZR_FUZZ_CHECK(countSessionMinutes(day, ranges, isUs, effective) <= day.data.size());
     }
 
-    const ZRSectionSpec spec = sectionSpec(code, section);
-    const Series series = buildSeries(picked, spec, ranges, hours, isUs, section);
-    const SlotTimes slots = buildSlotTimes(picked, spec, hours);
+    const ZRSectionSpec sectionTemplate = sectionSpec(code, section);
+    const Series series = buildSeries(picked, sectionTemplate, ranges, hours, isUs, section);
+    const SlotTimes slots = buildSlotTimes(picked, sectionTemplate, hours);
     ZR_FUZZ_CHECK(series.points.size() <= minutes);
     ZR_FUZZ_CHECK(slots.times.size() == slots.count);
     ZR_FUZZ_CHECK(slots.count <= qMax<qsizetype>(1441, qsizetype(hours.slotsPerDay) * picked.size()));
