@@ -24,16 +24,16 @@
 
 namespace {
 
-constexpr unsigned int kTextSecurity = 97420;
-constexpr unsigned int kTextRowNormal = 97421;
-constexpr unsigned int kTextRowHovered = 97422;
-constexpr unsigned int kTextRowSelected = 97423;
-constexpr unsigned int kTextRowSelectedHovered = 97424;
-constexpr unsigned int kTextRowPinned = 97425;
-constexpr unsigned int kTextRowFlashing = 97426;
-constexpr unsigned int kTextPanelsHidden = 97427;
-constexpr unsigned int kTextChips = 97428;
-constexpr unsigned int kTextBadges = 97429;
+constexpr unsigned int kTextSecurity = 97470;
+constexpr unsigned int kTextRowNormal = 97471;
+constexpr unsigned int kTextRowHovered = 97472;
+constexpr unsigned int kTextRowSelected = 97473;
+constexpr unsigned int kTextRowSelectedHovered = 97474;
+constexpr unsigned int kTextRowPinned = 97475;
+constexpr unsigned int kTextRowFlashing = 97476;
+constexpr unsigned int kTextPanelsHidden = 97477;
+constexpr unsigned int kTextChips = 97478;
+constexpr unsigned int kTextBadges = 97479;
 constexpr int kPanelColumnWidth = 390;
 
 QString compactJson(const QJsonObject &object)
