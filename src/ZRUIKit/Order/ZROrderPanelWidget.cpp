@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
+#include "ZRBizData/User/ZRUserAccount.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
