@@ -14,6 +14,7 @@ ZRAutoHideScrollBar::ZRAutoHideScrollBar(QAbstractScrollArea *area)
     QScrollBar *bar = area ? area->verticalScrollBar() : nullptr;
     if (!bar)
         return;
+    m_bar = bar;
     setIdle(true);
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(kIdleDelayMs);
@@ -50,11 +51,12 @@ void ZRAutoHideScrollBar::reveal()
 
 bool ZRAutoHideScrollBar::eventFilter(QObject *watched, QEvent *event)
 {
-    const QScrollBar *bar = m_area ? m_area->verticalScrollBar() : nullptr;
+    // Compared as plain objects: the watched widgets send events while they
+    // are being destroyed, when they are no longer scroll areas or bars.
     switch (event->type()) {
     case QEvent::Enter:
     case QEvent::HoverEnter:
-        if (watched == bar)
+        if (watched == m_bar.data())
             reveal();
         break;
     case QEvent::Wheel: {

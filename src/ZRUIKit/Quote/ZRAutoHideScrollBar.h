@@ -33,5 +33,6 @@ public:
 
 private:
     QPointer<QAbstractScrollArea> m_area;
+    QPointer<QObject> m_bar;
     QTimer m_idleTimer;
 };
