@@ -414,7 +414,7 @@ TEST_F(OrderPanelMarket, FirstQuoteSeedsPriceAndQuantity)
             EXPECT_TRUE(bidAskCalls().isEmpty()) << c.name;
         } else {
             ASSERT_FALSE(bidAskCalls().isEmpty()) << c.name;
-            const ZRFakeCall &ask = bidAskCalls().first();
+            const ZRFakeCall ask = bidAskCalls().first();
             // Asked before the seeding, at the quote's own price.
             EXPECT_EQ(ask.param("price").toString(), zrScaledPriceText(c.price, 3)) << c.name;
             EXPECT_EQ(ask.param("stockCode").toString(), zrStripMarketPrefix(QLatin1String(c.code))) << c.name;

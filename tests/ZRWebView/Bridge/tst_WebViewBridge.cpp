@@ -354,7 +354,7 @@ TEST(ZRWebViewHandler, ConsoleWords)
     EXPECT_STREQ(ZRWebViewHandler::consoleLevelWord(QWebEnginePage::InfoMessageLevel), "info");
     EXPECT_STREQ(ZRWebViewHandler::consoleLevelWord(QWebEnginePage::WarningMessageLevel), "warn");
     EXPECT_STREQ(ZRWebViewHandler::consoleLevelWord(QWebEnginePage::ErrorMessageLevel), "error");
-    EXPECT_STREQ(ZRWebViewHandler::consoleLevelWord(QWebEnginePage::JavaScriptConsoleMessageLevel(7)), "info");
+    EXPECT_STREQ(ZRWebViewHandler::consoleLevelWord(QWebEnginePage::JavaScriptConsoleMessageLevel(3)), "info");
 }
 
 TEST(ZRWebViewCef, InputFlags)
