@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -32,4 +33,12 @@ inline void quietFor(int ms)
     clock.start();
     while (clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A fixed run length for a child process (a host told to quit after it):
+// slower builds (the sanitizers) stretch it by ZR_TEST_TIME_SCALE.
+inline int zrScaledRunMs(int ms)
+{
+    const int scale = qEnvironmentVariableIntValue("ZR_TEST_TIME_SCALE");
+    return scale > 1 ? ms * scale : ms;
 }

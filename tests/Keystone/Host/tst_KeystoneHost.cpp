@@ -8,6 +8,7 @@
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
+#include "common/ZRTestWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -209,7 +210,7 @@ TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
     env.insert("ZR_LOGIN_ACCOUNT", "demo@velmora.test");
     env.insert("ZR_LOGIN_PASSWORD", "velmora-demo");
     env.insert("ZR_QUOTE_CODES", "hk00700,usAAPL");
-    env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", "15000");
+    env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", QString::number(zrScaledRunMs(15000)));
     env.insert("ZRFX_BUILTIN_SERVER", QString::fromLatin1(builtIn.url("")));
     QProcess process;
     process.setProcessEnvironment(env);

@@ -5,6 +5,7 @@
 // writes no core file.
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
+#include "common/ZRTestWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -90,7 +91,7 @@ TEST(PrivateFiles, LoginRunCreatesNothingOthersMayOpen)
     env.insert("ZR_LOGIN_PASSWORD", kPassword);
     env.insert("ZR_CRASH_DSN", QStringLiteral("http://0123456789abcdef0123456789abcdef@127.0.0.1:%1/42")
                                    .arg(crashServer.port()));
-    env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", "10000");
+    env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", QString::number(zrScaledRunMs(10000)));
     env.insert("LD_PRELOAD", ZR_MODE_TRACE_LIB);
     env.insert("ZR_MODE_TRACE", trace);
 

@@ -3,6 +3,10 @@
 
 #include "common/ZRTestLogCapture.h"
 
+#include <QJsonArray>
+
+#include <algorithm>
+
 namespace {
 
 int count(const QList<QJsonObject> &events, const QString &topic, const QString &code)
@@ -107,6 +111,17 @@ TEST_F(QuoteServiceTest, UsCodesHoldTheExtraTopicsOfTheirSubscription)
         EXPECT_TRUE(push.isSubscribed(QString::fromLatin1(topic), hk)) << topic;
     for (const char *topic : {"ptk", "tk_nt", "deepob_nt"})
         EXPECT_FALSE(push.isSubscribed(QString::fromLatin1(topic), hk)) << topic;
+
+    // The first snapshots come over HTTP: they land before the calls are counted.
+    const auto pulled = [&](const QString &topic, const QString &code) {
+        return std::any_of(events.begin(), events.end(), [&](const QJsonObject &e) {
+            return e.value(QStringLiteral("topic")).toString() == topic && e.value(QStringLiteral("eventSrc")).toInt() == 1
+                   && e.value(QStringLiteral("codes")).toArray().contains(code);
+        });
+    };
+    for (const QString &code : {us, hk})
+        for (const char *topic : {"tk", "ob"})
+            ASSERT_TRUE(waitFor([&] { return pulled(QString::fromLatin1(topic), code); }, kWaitMs)) << topic;
 
     // Unsubscribing mirrors it and asks the server nothing.
     market.clearCalls();
