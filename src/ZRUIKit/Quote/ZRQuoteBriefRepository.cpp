@@ -296,9 +296,7 @@ ZRQuoteBriefForex ZRQuoteBriefRepository::readForexRates(const QJsonValue &data,
     const QJsonArray items = data.toArray();
     for (const QJsonValue &element : items) {
         const ZRForexPriceItem item = ZRForexPriceItem::fromJson(element.toObject());
-        if (!codes.contains(item.code))
-            continue;
-        if (!std::isfinite(item.rate) || item.rate <= 0.0) {
+        if (!codes.contains(item.code) || !std::isfinite(item.rate) || item.rate <= 0.0) {
             ZRLOG_WARN(Quote, "[brief-forex] skipped rate code={} rate={}", item.code, item.rate);
             continue;
         }
