@@ -184,6 +184,17 @@ TEST_F(BriefDataProvider, ClockShownAtMostEvery900Ms)
     clockMs += 500;
     fireSoon(present);
     EXPECT_TRUE(card.snapshot().statusTime.startsWith(QStringLiteral("10:00:05"))) << log.dump();
+
+    // Numbers out of range are logged and change nothing.
+    const QString held = card.snapshot().statusTime;
+    for (const qint64 bad : {qint64(-5), qint64(246000), qint64(999999999999)}) {
+        clockMs += 1000;
+        fake.postPush(QStringLiteral("qt"), {code});
+        reply(bad);
+        EXPECT_EQ(card.snapshot().statusTime, held);
+        EXPECT_FALSE(present->isActive());
+    }
+    EXPECT_EQ(providerLogCount(log, "reason=not-newer"), 3);
 }
 
 TEST_F(BriefDataProvider, SameMarketSwitchCarriesTheClockOtherMarketClears)
