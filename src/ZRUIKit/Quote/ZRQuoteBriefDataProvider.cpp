@@ -178,6 +178,7 @@ void ZRQuoteBriefDataProvider::setCode(const QString &code)
         return;
     m_code = code;
     m_lastDisplayLog = {};
+    m_lastMetricLog.clear();
     m_quote = ZRQuoteTick();
     m_quote.code = code;
     m_label = ZRQuoteLabel();
@@ -479,22 +480,24 @@ void ZRQuoteBriefDataProvider::logSnapshot(const ZRQuoteBriefSnapshot &snapshot)
                                {QStringLiteral("favorite"), snapshot.inWatchList},
                                {QStringLiteral("saving"), snapshot.saving},
                                {QStringLiteral("message"), snapshot.footerText}});
+    // Metrics are most of the log's keys and rarely change: each is compared
+    // field by field and turned into JSON only when it did change.
+    QHash<QString, ZRBriefMetricLogEntry> metrics;
+    QStringList changedMetrics;
+    const QJsonValue power = raw.value(QLatin1String("power"));
     int index = 0;
     for (const ZRQuoteBriefMetricColumn &column : snapshot.metricColumns) {
         for (const ZRQuoteBriefMetricGroup &group : column.groups) {
             for (const ZRQuoteBriefMetric &metric : group.metrics) {
                 ++index;
-                if (metric.key.isEmpty() || display.contains(metric.key))
+                if (metric.key.isEmpty() || metrics.contains(metric.key))
                     continue;
-                const QJsonValue value = raw.value(metric.key);
-                display.insert(metric.key,
-                               QJsonObject{{QStringLiteral("index"), index},
-                                           {QStringLiteral("label"), metric.label},
-                                           {QStringLiteral("suffix"), metric.tip},
-                                           {QStringLiteral("present"), !value.isUndefined()},
-                                           {QStringLiteral("raw"), value.isUndefined() ? QJsonValue() : value},
-                                           {QStringLiteral("power"), raw.value(QLatin1String("power"))},
-                                           {QStringLiteral("display"), metric.valueText}});
+                const ZRBriefMetricLogEntry entry{index, metric.label, metric.tip, raw.value(metric.key), power,
+                                                  metric.valueText};
+                const auto last = m_lastMetricLog.constFind(metric.key);
+                if (last == m_lastMetricLog.constEnd() || !(*last == entry))
+                    changedMetrics.append(metric.key);
+                metrics.insert(metric.key, entry);
             }
         }
     }
@@ -526,13 +529,28 @@ void ZRQuoteBriefDataProvider::logSnapshot(const ZRQuoteBriefSnapshot &snapshot)
                                {QStringLiteral("labelAlpha"), briefProviderFlag(m_label.raw, "alphaNightTrading")},
                                {QStringLiteral("labelBeta"), briefProviderFlag(m_label.raw, "betaNightTrading")}});
 
+    for (const QString &key : std::as_const(changedMetrics)) {
+        const ZRBriefMetricLogEntry &e = metrics[key];
+        const bool present = !e.raw.isUndefined();
+        display.insert(key, QJsonObject{{QStringLiteral("index"), e.index},
+                                        {QStringLiteral("label"), e.label},
+                                        {QStringLiteral("suffix"), e.suffix},
+                                        {QStringLiteral("present"), present},
+                                        {QStringLiteral("raw"), present ? e.raw : QJsonValue()},
+                                        {QStringLiteral("power"), e.power},
+                                        {QStringLiteral("display"), e.display}});
+    }
     for (auto it = display.constBegin(); it != display.constEnd(); ++it) {
-        if (m_lastDisplayLog.value(it.key()) == it.value())
+        if (!metrics.contains(it.key()) && m_lastDisplayLog.value(it.key()) == it.value())
             continue;
         ZRLOG_INFO(Quote, "[brief-display] code={} key={} data={}", m_code, it.key(),
                    briefProviderCompact(it.value()));
     }
+    for (auto it = display.begin(); it != display.end();) {
+        it = metrics.contains(it.key()) ? display.erase(it) : std::next(it);
+    }
     m_lastDisplayLog = display;
+    m_lastMetricLog = std::move(metrics);
 }
 
 bool ZRQuoteBriefDataProvider::beginWatchListChange()

@@ -14,7 +14,9 @@
 #include "ZRBizData/Quote/Model/ZRQuoteLabel.h"
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
 
+#include <QHash>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -26,6 +28,18 @@ class ZRQuoteBriefRepository;
 class ZRQuoteBriefWatchListDelegate;
 class ZRQuoteBriefWidget;
 struct ZRQuoteBriefSnapshot;
+
+// What the display log last wrote of one metric.
+struct ZRBriefMetricLogEntry {
+    int index = 0;
+    QString label;
+    QString suffix;
+    QJsonValue raw; // undefined when the quote lacks the key
+    QJsonValue power;
+    QString display;
+
+    bool operator==(const ZRBriefMetricLogEntry &other) const = default;
+};
 
 class ZRUIKIT_EXPORT ZRQuoteBriefDataProvider : public QObject
 {
@@ -74,7 +88,8 @@ private:
     ZRQuoteBriefRepository *m_repository;
     ZRQuoteTick m_quote;
     ZRQuoteBriefForex m_forex;
-    QJsonObject m_lastDisplayLog;
+    QJsonObject m_lastDisplayLog; // the keys other than metrics
+    QHash<QString, ZRBriefMetricLogEntry> m_lastMetricLog;
     ZRQuoteLabel m_label;
     QString m_code;
     QString m_marketKey;
