@@ -6,6 +6,7 @@ namespace {
 
 const QString kUsNightStatus = QStringLiteral("US_NIGHT_NORMAL");
 const QString kUsDayStatus = QStringLiteral("US_OPEN_NORMAL");
+const QString kUsPreStatus = QStringLiteral("US_PRE_NORMAL");
 
 } // namespace
 
@@ -54,6 +55,13 @@ QList<ZRDemo::State> ZRQuotePanelsDemo::states()
             },
             settledOn(us)));
     }
+    list.append(state(
+        us + QStringLiteral("-pre"),
+        [this, us] {
+            if (m_window)
+                m_window->reportUsSession(us, kUsPreStatus, false);
+        },
+        settledOn(us)));
     list.append(state(QStringLiteral("index"), [this, index] { if (m_window) m_window->showCode(index); },
                       settledOn(index)));
     return list;

@@ -9,6 +9,9 @@
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
 #include "ZRUIKit/OrderBook/ZROrderbookWidget.h"
 #include "ZRUIKit/Quote/ZRChangeChip.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefMemoryWatchList.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
+#include "ZRUIKit/Quote/ZRQuoteCardHeader.h"
 #include "ZRUIKit/Quote/ZRQuotePushMatch.h"
 #include "ZRUIKit/Quote/ZRStockStatusBadge.h"
 #include "ZRUIKit/Quote/ZRWatchListRow.h"
@@ -20,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,6 +69,30 @@ QWidget *captionedRow(ZRWatchListRow *row, const QString &caption, QWidget *pare
     return cell;
 }
 
+// The brief card's snapshot as lines of text, for the developer's eye.
+QString briefSnapshotText(const ZRQuoteBriefSnapshot &s)
+{
+    QStringList lines{s.title,
+                      QStringList{s.priceText, s.changeText, s.changePercentText}.join(QLatin1Char(' ')),
+                      QStringList{s.statusText, s.statusDate, s.statusTime, s.delayText}.join(QLatin1Char(' '))};
+    QStringList badges;
+    for (const ZRQuoteBriefAttributeSnapshot &a : s.attributes)
+        badges.append(a.text.isEmpty() ? a.icon : a.text);
+    lines.append(QStringLiteral("badges: ") + badges.join(QStringLiteral(", ")));
+    int metrics = 0;
+    for (const ZRQuoteBriefMetricColumn &column : s.metricColumns)
+        for (const ZRQuoteBriefMetricGroup &group : column.groups)
+            metrics += int(group.metrics.size());
+    lines.append(QStringLiteral("metrics: %1").arg(metrics));
+    QStringList groups;
+    for (const ZRQuoteBriefGroup &g : s.groups)
+        groups.append(g.name + (g.checked ? QStringLiteral(" ✓") : QString()));
+    lines.append(QStringLiteral("groups: ") + groups.join(QStringLiteral(", ")));
+    if (!s.footerText.isEmpty())
+        lines.append(s.footerText);
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *parent)
@@ -84,9 +112,28 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
     chooserRow->addStretch(1);
 
     // The side panels, one entry each; later panels join here.
+    // The chart card's header spans the window, as over the chart.
+    m_header = new ZRQuoteCardHeader(this);
+    // Until the brief card paints itself, its snapshots are shown as text.
+    m_briefList = std::make_unique<ZRQuoteBriefMemoryWatchList>();
+    m_briefList->addGroup(9, QStringLiteral("AI"));
+    m_briefList->addGroup(10, QStringLiteral("ETF"));
+    auto *brief = new ZRQuoteBriefWidget(m_briefList.get(), this);
+    m_brief = brief;
+    brief->setFixedHeight(0);
+    auto *briefText = new ZRLabel(this);
+    briefText->setZrStyle(ZRLabel::kCaption1);
+    briefText->setContentsMargins(16, 0, 16, 0);
+    briefText->setWordWrap(true);
+    auto *briefTimer = new QTimer(this);
+    connect(briefTimer, &QTimer::timeout, briefText,
+            [brief, briefText] { briefText->setText(briefSnapshotText(brief->snapshot())); });
+    briefTimer->start(300);
     auto *orderbook = new ZROrderbookWidget(this);
     auto *brokers = new ZRBrokerQueueWidget(this);
     m_panels = {
+        {brief, [brief](const QString &code) { brief->subscribe(code); },
+         [brief] { return !brief->snapshot().priceText.isEmpty(); }},
         {orderbook, [orderbook](const QString &code) { orderbook->subscribe(code); },
          [orderbook] { return !orderbook->displayVisible() || orderbook->hasData(); }},
         {brokers, [brokers](const QString &code) { brokers->subscribe(code); },
@@ -101,6 +148,7 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
     panelColumn->addWidget(m_hiddenNote);
     for (const Panel &panel : std::as_const(m_panels))
         panelColumn->addWidget(panel.widget);
+    panelColumn->addWidget(briefText);
     panelColumn->addStretch(1);
     auto *panelHost = new QWidget(this);
     panelHost->setFixedWidth(kPanelColumnWidth);
@@ -115,6 +163,7 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(chooserRow);
+    layout->addWidget(m_header);
     layout->addLayout(columns, 1);
 
     connect(m_chooser, &QComboBox::currentTextChanged, this, &ZRQuotePanelsWindow::showCode);
@@ -133,6 +182,7 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
 
 ZRQuotePanelsWindow::~ZRQuotePanelsWindow()
 {
+    delete m_brief; // before its watch list
     IZRMessageDispatch::unBind(this);
     if (IZRQuoteDataService *service = IZRQuoteDataService::instance(); service && m_quoteSubscriber != 0)
         service->unsubscribeQuote(m_quoteSubscriber, {m_code});
@@ -224,6 +274,7 @@ void ZRQuotePanelsWindow::showCode(const QString &code)
         service->subscribeQuote(m_quoteSubscriber, {code});
     }
     m_code = code;
+    m_header->subscribe(code);
     for (const Panel &panel : std::as_const(m_panels))
         panel.follow(code);
     refreshHiddenNote();

@@ -5,9 +5,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class ZRComboBox;
+class ZRQuoteBriefMemoryWatchList;
+class ZRQuoteCardHeader;
 class ZRWatchListRow;
 
 // The quote panels demo's window: the code chooser above a column of side
@@ -53,4 +56,7 @@ private:
     QList<Panel> m_panels;
     ZRWatchListRow *m_flashingRow = nullptr;
     quint64 m_quoteSubscriber = 0;
+    std::unique_ptr<ZRQuoteBriefMemoryWatchList> m_briefList;
+    QWidget *m_brief = nullptr; // the brief card, deleted before its watch list
+    ZRQuoteCardHeader *m_header = nullptr;
 };

@@ -222,9 +222,16 @@ bool isStaleQuoteJson(const QJsonObject &kept, const QJsonObject &incoming)
 
 QJsonObject mergeQuoteJson(const QJsonObject &base, const QJsonObject &overlay)
 {
+    if (base.isEmpty())
+        return overlay;
     QJsonObject merged = base;
-    for (auto it = overlay.constBegin(); it != overlay.constEnd(); ++it)
-        merged.insert(it.key(), it.value());
+    for (auto it = overlay.constBegin(); it != overlay.constEnd(); ++it) {
+        // Most keys of a push repeat the kept value: replacing it would only
+        // grow the object's storage.
+        const QJsonValue value = it.value();
+        if (merged.value(it.key()) != value)
+            merged.insert(it.key(), value);
+    }
     return merged;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Market/ZRTestMarketData.h"
 
+#include "platform/Market/ZRTestBriefData.h"
+
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestDayMinutes.h"
 #include "platform/Market/ZRTestPriceWalk.h"
@@ -274,6 +276,8 @@ QJsonObject ZRTestMarketData::quote(const QString &code) const
                                                            {QStringLiteral("vol"), 36000},
                                                            {QStringLiteral("qtDate"), kQtDate}});
     }
+    const QString usStatus = m_status.value(QStringLiteral("us")).toObject().value(QStringLiteral("status")).toString();
+    ZRTestBriefData::addQuoteFields(q, code, usStatus);
     return q;
 }
 
@@ -282,13 +286,15 @@ QJsonObject ZRTestMarketData::label(const QString &code) const
     const Security *s = securityOf(code);
     const bool overnight = s && s->overnight;
     const bool fractional = s && s->fractional;
-    return QJsonObject{{QStringLiteral("market"), marketOf(code).toUpper()},
-                       {QStringLiteral("secuType"), QStringLiteral("STK")},
-                       {QStringLiteral("nightTrading"), overnight},
-                       {QStringLiteral("alphaNightTrading"), overnight},
-                       {QStringLiteral("betaNightTrading"), overnight},
-                       {QStringLiteral("alphaFractionalTrading"), fractional},
-                       {QStringLiteral("betaFractionalTrading"), fractional}};
+    QJsonObject object{{QStringLiteral("market"), marketOf(code).toUpper()},
+                        {QStringLiteral("secuType"), QStringLiteral("STK")},
+                        {QStringLiteral("nightTrading"), overnight},
+                        {QStringLiteral("alphaNightTrading"), overnight},
+                        {QStringLiteral("betaNightTrading"), overnight},
+                        {QStringLiteral("alphaFractionalTrading"), fractional},
+                        {QStringLiteral("betaFractionalTrading"), fractional}};
+    ZRTestBriefData::addLabelFields(object, code);
+    return object;
 }
 
 QJsonObject ZRTestMarketData::briefQuote(const QString &code) const

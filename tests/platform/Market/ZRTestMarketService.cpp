@@ -1,5 +1,7 @@
 #include "platform/Market/ZRTestMarketService.h"
 
+#include "platform/Market/ZRTestBriefData.h"
+
 #include "platform/ZRTestHttpReply.h"
 #include "platform/ZRTestHttpRequest.h"
 #include "platform/ZRTestHttpServer.h"
@@ -16,7 +18,7 @@ const char *const kEchoPaths[] = {
     "/market/v1/cap/dist", "/market/v1/cap/flow", "/info/v1/secu/companyActionReminder",
     "/info/v1/secu/actionDot", "/info/v1/group/brief/secu", "/info/v1/group/brief/fund", "/info/v1/warrant/basic",
     "/market/v1/history_min", "/market/v1/sc/quota", "/market/v1/sc/turnover", "/market/v2/sc/capflow",
-    "/market/v1/sc/acc_flow", "/market/v1/forexPrice", "/market/v1/holiday", "/market/v1/tradestats",
+    "/market/v1/sc/acc_flow", "/market/v1/holiday", "/market/v1/tradestats",
     "/market/v1/tradestats/items", "/market/v1/marginRank", "/market/v1/posCostDist", "/market/v1/tradeCountRank",
     "/optmarket/v1/overview",
 };
@@ -32,7 +34,7 @@ const char *const kOwnPaths[] = {
     "/market/v2/secu/status", "/market/v2/exchange/status", "/market/v1/kline", "/market/v1/day_min",
     "/market/v1/secu/tick", "/market/v2/secu/orderbook", "/market/v1/secu/deeporderbook", "/market/v2/secu/broker",
     "/market/v1/broker/name", "/optmarket/v1/opt_chain", "/optmarket/v1/exchange/status", "/market/v1/secu/updown",
-    "/mystock/v1/watchlist", "/mystock/v1/watchlist/upd", "/market/v1/quote/spread",
+    "/mystock/v1/watchlist", "/mystock/v1/watchlist/upd", "/market/v1/quote/spread", "/market/v1/forexPrice",
 };
 
 QJsonObject ok(const QJsonValue &result)
@@ -225,12 +227,22 @@ QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObjec
     }
     if (path == "/market/v2/group/quote")
         return ok(m_data.groupQuote(code));
-    if (path == "/market/v1/secu/realTime")
-        return ok(QJsonObject{{QStringLiteral("qtDate"), 20261216}, {QStringLiteral("realTime"), 1}});
+    if (path == "/market/v1/secu/realTime") {
+        // The security's clock: its quote's date and time of day.
+        const QJsonObject q = m_data.quote(code);
+        return ok(QJsonObject{{QStringLiteral("qtDate"), q.value(QStringLiteral("qtDate"))},
+                              {QStringLiteral("realTime"), q.value(QStringLiteral("qtTime"))}});
+    }
     if (path == "/market/v2/secu/status") {
         QJsonObject s = m_data.marketStatus(ZRTestMarketData::marketOf(code));
         s.insert(QStringLiteral("market"), ZRTestMarketData::marketOf(code));
+        if (const QString own = ZRTestBriefData::securityStatusText(code); !own.isEmpty())
+            s.insert(QStringLiteral("desc"), own);
         return ok(s);
+    }
+    if (path == "/market/v1/forexPrice") {
+        const qint64 date = m_data.quote(QStringLiteral("hk00700")).value(QStringLiteral("qtDate")).toInteger();
+        return ok(ZRTestBriefData::forexRates(codeList(p), date));
     }
     if (path == "/market/v2/exchange/status") {
         if (m_statusForm == StatusForm::Single)

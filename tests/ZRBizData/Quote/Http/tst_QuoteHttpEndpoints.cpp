@@ -410,7 +410,10 @@ TEST_F(QuoteHttpTest, StatusOfSecuritiesAndListShapes)
     std::optional<std::tuple<bool, qint64, qint64>> realTime;
     http->fetchSecuRealTime(QStringLiteral("hk00700"), [&](bool ok, qint64 d, qint64 r) { realTime.emplace(ok, d, r); });
     ASSERT_TRUE(waitFor([&] { return realTime.has_value(); }));
-    EXPECT_EQ(*realTime, std::make_tuple(true, qint64(20261216), qint64(1)));
+    const QJsonObject quote = market.data().quote(QStringLiteral("hk00700"));
+    EXPECT_EQ(*realTime, std::make_tuple(true, quote.value(QStringLiteral("qtDate")).toInteger(),
+                                         quote.value(QStringLiteral("qtTime")).toInteger()));
+    EXPECT_GT(std::get<2>(*realTime), 1); // a time of day, not a placeholder
     realTime.reset();
     market.failNext("/market/v1/secu/realTime", ZRTestMarketService::Failure::RpcError, 2, QStringLiteral("x"));
     http->fetchSecuRealTime(QStringLiteral("hk00700"), [&](bool ok, qint64 d, qint64 r) { realTime.emplace(ok, d, r); });

@@ -1,0 +1,287 @@
+// The brief repository against the fake quote service: topics, pushes, merges,
+// the poll interval, exchange rates and the label cache.
+#include "ZRUIKit/Quote/ZRQuoteBriefLabelCache.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefRepository.h"
+#include "ZRUIKit/Support/ZRFakeQuoteDataService.h"
+
+#include "ZRBizData/Quote/Model/ZRGroupQuote.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "common/ZRTestLogCapture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject repoJson(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+ZRGroupQuote repoGroup(const QString &code, const char *quoteJson, int permission = 1)
+{
+    ZRGroupQuote group;
+    group.quote = ZRQuoteTick::fromJson(code, repoJson(quoteJson));
+    group.label.permission = permission;
+    group.label.exchange = QStringLiteral("SEHK");
+    return group;
+}
+
+int repoLogCount(const ZRTestLogCapture &log, const char *fragment)
+{
+    int count = 0;
+    for (const ZRTestLogCapture::Record &record : log.records())
+        count += record.text.find(fragment) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+class BriefRepository : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZRQuoteBriefLabelCache::instance().clear(); }
+
+    ZRFakeQuoteDataService fake;
+};
+
+TEST_F(BriefRepository, TopicsPerMarketAndRestartUnsubscribesUnderOldId)
+{
+    ZRQuoteBriefRepository repo;
+    repo.start(QStringLiteral("usAAPL"));
+    QList<ZRFakeCall> subs;
+    for (const ZRFakeCall &call : fake.calls()) {
+        if (call.op.startsWith(QLatin1String("subscribe")))
+            subs.append(call);
+    }
+    ASSERT_EQ(subs.size(), 3);
+    const quint64 usId = subs[0].subscriberId;
+    EXPECT_NE(usId, 0u);
+    QStringList topics;
+    for (const ZRFakeCall &call : subs) {
+        EXPECT_EQ(call.subscriberId, usId);
+        EXPECT_EQ(call.tag, QStringLiteral("quote.brief"));
+        EXPECT_EQ(call.codes, QStringList{QStringLiteral("usAAPL")});
+        topics.append(call.topic);
+    }
+    EXPECT_EQ(topics, (QStringList{"qt", "pqt", "qt_nt"}));
+
+    fake.clearCalls();
+    repo.start(QStringLiteral("hk00700"));
+    QStringList order;
+    for (const ZRFakeCall &call : fake.calls()) {
+        if (call.op.startsWith(QLatin1String("subscribe")) || call.op.startsWith(QLatin1String("unsubscribe"))
+            || call.op == QLatin1String("generateSubscriberId"))
+            order.append(call.op + ':' + call.topic + ':' + QString::number(call.subscriberId));
+    }
+    const QString hkId = QString::number(usId + 1);
+    const QString oldId = QString::number(usId);
+    EXPECT_EQ(order, (QStringList{"unsubscribeQuote:qt:" + oldId, "unsubscribePrePostQuote:pqt:" + oldId,
+                                  "unsubscribeNightQuote:qt_nt:" + oldId, "generateSubscriberId::" + hkId,
+                                  "subscribeQuote:qt:" + hkId}));
+}
+
+TEST_F(BriefRepository, SidePushAnnouncesWithoutRereadingTheQuote)
+{
+    fake.setQuote(QStringLiteral("hk00700"), ZRQuoteTick::fromJson("hk00700", repoJson(R"({"price":1000,"power":3})")));
+    ZRQuoteBriefRepository repo;
+    repo.start(QStringLiteral("hk00700"));
+    QSignalSpy data(&repo, &ZRQuoteBriefRepository::dataChanged);
+    QSignalSpy pushed(&repo, &ZRQuoteBriefRepository::pushArrived);
+    ZRFakeQuoteDataService::postPush(QStringLiteral("ob"), {QStringLiteral("hk00700")});
+    EXPECT_EQ(pushed.size(), 1);
+    EXPECT_EQ(data.size(), 0);
+    ZRFakeQuoteDataService::postPush(QStringLiteral("qt"), {QStringLiteral("hk00005")});
+    EXPECT_EQ(pushed.size(), 1);
+    ZRFakeQuoteDataService::postPush(QStringLiteral("qt"), {QStringLiteral("hk00700")});
+    EXPECT_EQ(pushed.size(), 2);
+    EXPECT_EQ(data.size(), 1);
+}
+
+TEST_F(BriefRepository, ReplyDuringPushOnlyFillsMissingKeys)
+{
+    const QString code = QStringLiteral("hk00700");
+    for (const bool pushMeanwhile : {true, false}) {
+        SCOPED_TRACE(pushMeanwhile);
+        fake.setQuote(code, std::nullopt);
+        fake.requests().hold({QStringLiteral("requestGroupQuote")});
+        ZRQuoteBriefRepository repo;
+        repo.start(code);
+        ASSERT_EQ(fake.requests().pendingIds().size(), 1);
+        if (pushMeanwhile) {
+            fake.setQuote(code, ZRQuoteTick::fromJson(code, repoJson(R"({"price":2000,"power":3,"qtTime":100000})")));
+            ZRFakeQuoteDataService::postPush(QStringLiteral("qt"), {code});
+        }
+        fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000,"name":"T"})"), code);
+        QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
+        QSignalSpy data(&repo, &ZRQuoteBriefRepository::dataChanged);
+        fake.requests().releaseAll();
+        ASSERT_TRUE(polled.wait(2000));
+        const auto quote = data.last().at(0).value<ZRQuoteTick>();
+        EXPECT_EQ(quote.raw.value("price").toInteger(), pushMeanwhile ? 2000 : 1500);
+        EXPECT_EQ(quote.raw.value("name").toString(), QStringLiteral("T"));
+        EXPECT_TRUE(data.last().at(2).toBool());
+        fake.requests().answerAtOnce();
+    }
+}
+
+TEST_F(BriefRepository, StaleIncomingQuotesAreIgnored)
+{
+    struct StaleCase
+    {
+        const char *incoming;
+        qint64 expectedTime;
+    };
+    const StaleCase cases[] = {
+        {R"({"qtDate":20260105,"qtTime":140000})", 150000},
+        {R"({"qtDate":20260105,"qtTime":100000})", 100000},
+        {R"({"qtDate":20260105,"qtTime":150001})", 150001},
+        {R"({"qtDate":20260104,"qtTime":160000})", 150000},
+        {R"({"qtDate":20260105,"qtTime":99})", 99},
+    };
+    fake.requests().hold({QStringLiteral("requestGroupQuote")});
+    for (const StaleCase &c : cases) {
+        SCOPED_TRACE(c.incoming);
+        ZRQuoteBriefRepository repo;
+        repo.start(QStringLiteral("hk00700"));
+        repo.accept(repoJson(R"({"qtDate":20260105,"qtTime":150000})"));
+        QSignalSpy data(&repo, &ZRQuoteBriefRepository::dataChanged);
+        repo.accept(repoJson(c.incoming));
+        EXPECT_EQ(data.size(), c.expectedTime == 150000 ? 0 : 1);
+        if (!data.isEmpty())
+            EXPECT_EQ(data.last().at(0).value<ZRQuoteTick>().raw.value("qtTime").toInteger(), c.expectedTime);
+    }
+}
+
+TEST_F(BriefRepository, UpDownCountsAllZeroKeepTheKeptCounts)
+{
+    fake.requests().hold({QStringLiteral("requestGroupQuote")});
+    ZRQuoteBriefRepository repo;
+    repo.start(QStringLiteral("hkHSI"));
+    QSignalSpy data(&repo, &ZRQuoteBriefRepository::dataChanged);
+    repo.accept(repoJson(R"({"raiseCnt":5,"fallCnt":3,"equalCnt":1})"));
+    repo.accept(repoJson(R"({"raiseCnt":0,"fallCnt":0,"equalCnt":0})"));
+    EXPECT_EQ(data.last().at(0).value<ZRQuoteTick>().raw.value("raiseCnt").toInt(), 5);
+    repo.accept(repoJson(R"({"raiseCnt":0,"fallCnt":2,"equalCnt":0})"));
+    const QJsonObject raw = data.last().at(0).value<ZRQuoteTick>().raw;
+    EXPECT_EQ(raw.value("raiseCnt").toInt(), 0);
+    EXPECT_EQ(raw.value("fallCnt").toInt(), 2);
+}
+
+TEST_F(BriefRepository, DelayedQuoteSwitchesThePollInterval)
+{
+    ZRTestLogCapture log;
+    fake.requests().hold({QStringLiteral("requestGroupQuote")});
+    ZRQuoteBriefRepository repo;
+    repo.start(QStringLiteral("usAAPL"));
+    EXPECT_EQ(repo.pollInterval(), 15000);
+    repo.accept(repoJson(R"({"delay":true})"));
+    EXPECT_EQ(repo.pollInterval(), 3000);
+    repo.accept(repoJson(R"({"delay":true,"price":1})"));
+    EXPECT_EQ(repoLogCount(log, "[brief-poll]"), 1) << log.dump();
+    repo.accept(repoJson(R"({"delay":false})"));
+    EXPECT_EQ(repo.pollInterval(), 15000);
+    EXPECT_EQ(repoLogCount(log, "[brief-poll]"), 2);
+}
+
+TEST_F(BriefRepository, ForexRepliesKeepOnlyRequestedPositiveRates)
+{
+    const QString code = QStringLiteral("hk00700");
+    fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
+                       QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxUSDHKD","rate":7.8},
+                            {"code":"fxHKDCNY","rate":-1},{"code":"fxHKDCNY","rate":0.92}])")
+                           .array());
+    ZRQuoteBriefRepository repo;
+    QSignalSpy forex(&repo, &ZRQuoteBriefRepository::forexChanged);
+    repo.start(code);
+    ASSERT_EQ(forex.size(), 1);
+    const auto rates = forex.last().at(0).value<ZRQuoteBriefForex>();
+    EXPECT_EQ(rates.size(), 2);
+    EXPECT_DOUBLE_EQ(rates.value("fxHKDCNY"), 0.92);
+    EXPECT_EQ(fake.callsOf("requestForexPrice").last().param("codes").toStringList(),
+              (QStringList{"fxHKDUSD", "fxHKDCNY"}));
+    EXPECT_EQ(repo.forexInterval(), 300000);
+
+    fake.requests().setFailing(QStringLiteral("requestForexPrice"));
+    repo.start(code);
+    ASSERT_EQ(forex.size(), 2);
+    EXPECT_TRUE(forex.last().at(0).value<ZRQuoteBriefForex>().isEmpty());
+    EXPECT_TRUE(repo.forex().isEmpty());
+}
+
+TEST_F(BriefRepository, LateForexReplyAfterRestartIsDropped)
+{
+    fake.requests().hold({QStringLiteral("requestForexPrice")});
+    ZRQuoteBriefRepository repo;
+    QSignalSpy forex(&repo, &ZRQuoteBriefRepository::forexChanged);
+    repo.start(QStringLiteral("hk00700"));
+    repo.start(QStringLiteral("hk00700"));
+    ASSERT_EQ(fake.requests().pendingIds().size(), 2);
+    fake.requests().release(fake.requests().pendingIds().first());
+    EXPECT_EQ(forex.size(), 0);
+    fake.requests().releaseAll();
+    EXPECT_EQ(forex.size(), 1);
+}
+
+TEST_F(BriefRepository, FailedStartAndFailedFetch)
+{
+    ZRQuoteBriefRepository repo;
+    QSignalSpy failed(&repo, &ZRQuoteBriefRepository::failed);
+    repo.start(QString());
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_FALSE(repo.isStarted());
+    EXPECT_TRUE(fake.callsOf("generateSubscriberId").isEmpty());
+
+    fake.requests().setFailing(QStringLiteral("requestGroupQuote"));
+    repo.start(QStringLiteral("hk00700"));
+    ASSERT_TRUE(failed.wait(2000));
+    EXPECT_TRUE(repo.isStarted());
+}
+
+TEST_F(BriefRepository, LabelCacheEvictsOldestAndLoginClearsIt)
+{
+    ZRQuoteBriefLabelCache &cache = ZRQuoteBriefLabelCache::instance();
+    ZRQuoteLabel label;
+    label.permission = 3;
+    for (int i = 0; i <= ZRQuoteBriefLabelCache::kCapacity; ++i)
+        cache.put(QStringLiteral("hk%1").arg(i, 5, 10, QLatin1Char('0')), label,
+                  repoJson(R"({"third":101,"price":5,"secType":"ST"})"));
+    EXPECT_EQ(cache.size(), ZRQuoteBriefLabelCache::kCapacity);
+    EXPECT_FALSE(cache.lookup(QStringLiteral("hk00000")));
+    const auto kept = cache.lookup(QStringLiteral("hk00001"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->seed, repoJson(R"({"third":101,"secType":"ST"})"));
+    cache.put(QStringLiteral("hk00001"), label, repoJson(R"({"third":101})"));
+    cache.put(QStringLiteral("hk99999"), label, {});
+    EXPECT_TRUE(cache.lookup(QStringLiteral("hk00001")));
+    EXPECT_FALSE(cache.lookup(QStringLiteral("hk00002")));
+
+    // A repository seeded from the cache reports the label as known.
+    fake.requests().hold({QStringLiteral("requestGroupQuote")});
+    {
+        ZRQuoteBriefRepository repo;
+        QSignalSpy data(&repo, &ZRQuoteBriefRepository::dataChanged);
+        fake.setQuote(QStringLiteral("hk00001"), ZRQuoteTick::fromJson("hk00001", repoJson(R"({"price":5})")));
+        repo.start(QStringLiteral("hk00001"));
+        ASSERT_EQ(data.size(), 1);
+        EXPECT_TRUE(data.last().at(2).toBool());
+        EXPECT_EQ(data.last().at(1).value<ZRQuoteLabel>().permission, 3);
+        EXPECT_EQ(data.last().at(0).value<ZRQuoteTick>().raw.value("third").toInt(), 101);
+
+        // Messages 6 and 2 clear it; a reply to a fetch sent before does not refill it.
+        for (const ZRMsgId id : {kZRMsg_LoginReady, kZRMsg_Logout}) {
+            cache.put(QStringLiteral("hk00001"), label, {});
+            IZRMessageDispatch::sendSync(id, std::make_shared<ZRMessageBody>());
+            EXPECT_EQ(cache.size(), 0);
+        }
+        fake.setGroupQuoteAnswer(repoGroup(QStringLiteral("hk00001"), R"({"price":6})"));
+        QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
+        fake.requests().releaseAll();
+        ASSERT_TRUE(polled.wait(2000));
+        EXPECT_EQ(cache.size(), 0);
+    }
+    fake.requests().answerAtOnce();
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// What the brief card reads beyond the plain quote: the metric keys of each
+// security kind, the US extended sessions, the related listings, the trading
+// labels, exchange rates, the security's clock and trading status. Pure
+// functions of their inputs, like the rest of the generated market data.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+class ZRTestBriefData
+{
+public:
+    // Adds to a generated quote the fields the brief card reads: "chgVal" and
+    // "pClose", the metrics of its kind (by "third"), for US codes "prepost"
+    // in the pre-market or after-hours session `usStatus` names, the
+    // related listings (hk00700: an ADR; hk09988: a second counter) and the
+    // trading status (hk00005 is suspended).
+    static void addQuoteFields(QJsonObject &quote, const QString &code, const QString &usStatus);
+    // Label fields the badges read: permission, exchange, connection, margin
+    // and short rates.
+    static void addLabelFields(QJsonObject &label, const QString &code);
+    // [{"code", "rate", "date"}] of the six rates among `codes` (others left out).
+    static QJsonArray forexRates(const QStringList &codes, qint64 date);
+    // The security's own trading-status text; empty to use the market's.
+    static QString securityStatusText(const QString &code);
+    static constexpr int kSuspendedStatus = 2;
+};
