@@ -652,9 +652,9 @@ void ZRQuotePushManager::applyMarketStatus(const QString &market, const std::opt
         const QString newText = zrSessionTypeText(quint32(current));
         ZRLOG_INFO(Quote, "Market session changed market={} {} -> {}", market, oldText, newText);
         m_posts.post(kZRMsg_MarketSessionChanged,
-                                      jsonBody(QJsonDocument(QJsonObject{{QStringLiteral("market"), market},
-                                                                         {QStringLiteral("old"), oldText},
-                                                                         {QStringLiteral("new"), newText}})));
+                     jsonBody(QJsonDocument(QJsonObject{{QStringLiteral("market"), market},
+                                                        {QStringLiteral("old"), oldText},
+                                                        {QStringLiteral("new"), newText}})));
     }
     pushEventAggregate(QStringLiteral("mkt"), EnPushEventSrc::MarketStatus, {market}, 0);
 }

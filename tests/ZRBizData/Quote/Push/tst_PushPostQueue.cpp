@@ -69,7 +69,8 @@ TEST(PushPostQueue, DeliversInPostingOrderFromOneCallWhileTheOwnerLives)
     queue.post(kZRMsg_RawPush, postQueueBody("c"));
     EXPECT_TRUE(seen.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return seen.size() == 4; }));
-    EXPECT_EQ(seen, QStringList({QStringLiteral("%1:a").arg(kZRMsg_RawPush), QStringLiteral("%1:b").arg(kZRMsg_QuotePush),
+    EXPECT_EQ(seen, QStringList({QStringLiteral("%1:a").arg(kZRMsg_RawPush),
+                                 QStringLiteral("%1:b").arg(kZRMsg_QuotePush),
                                  QStringLiteral("%1:c").arg(kZRMsg_RawPush),
                                  QStringLiteral("%1:again").arg(kZRMsg_QuotePush)}));
     EXPECT_EQ(counter.seenAtCall, QList<qsizetype>({0, 3}));
