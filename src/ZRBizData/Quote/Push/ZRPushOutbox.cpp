@@ -83,5 +83,8 @@ void ZRPushOutbox::acknowledge(const QString &topic, const QStringList &ids, qui
 void ZRPushOutbox::post(const ZRPushMessage &message, quint64 generation)
 {
     enter(generation);
+    // Most of a busy batch is the raw re-post of each data frame: grow once.
+    if (m_batch.effects.empty())
+        m_batch.effects.reserve(kMaxFramesPerBatch);
     m_batch.effects.emplace_back(message);
 }

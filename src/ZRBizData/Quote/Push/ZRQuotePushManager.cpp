@@ -81,6 +81,7 @@ ZRQuotePushManager::ZRQuotePushManager(ZRWebSocketClient *client, ZRQuotePushDat
     , m_eventTimer(new QTimer(this))
     , m_selfHealTimer(new QTimer(this))
     , m_statsTimer(new QTimer(this))
+    , m_posts(this)
     , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
     , m_windowClock(monotonicMs)
 {
@@ -346,7 +347,7 @@ void ZRQuotePushManager::resubscribeMarket(const QString &market)
 void ZRQuotePushManager::onWsConnected()
 {
     ZRLOG_INFO(Quote, "QuotePush connected, hasEver={}", m_hasEverConnected);
-    IZRMessageDispatch::postAsync(kZRMsg_PushConnected, std::make_shared<ZRMessageBody>());
+    m_posts.post(kZRMsg_PushConnected, std::make_shared<ZRMessageBody>());
     if (!m_hasEverConnected) {
         m_hasEverConnected = true;
         if (m_client->isConnected() && !m_wanted.isEmpty()) {
@@ -435,7 +436,7 @@ void ZRQuotePushManager::applyBatch(const ZRPushBatch &batch)
         else if (const auto *ack = std::get_if<ZRPushBatch::Ack>(&effect))
             sendRspMessage(ack->topic, ack->ids);
         else if (const auto *message = std::get_if<ZRPushMessage>(&effect))
-            IZRMessageDispatch::postAsync(message->id, message->body);
+            m_posts.post(message->id, message->body);
     }
 }
 
@@ -541,7 +542,7 @@ void ZRQuotePushManager::postQuotePushEvent(const QString &topic, EnPushEventSrc
 {
     if (codes.isEmpty())
         return;
-    IZRMessageDispatch::postAsync(kZRMsg_QuotePush, jsonBody(QJsonDocument(QJsonArray{eventObject(topic, source, codes)})));
+    m_posts.post(kZRMsg_QuotePush, jsonBody(QJsonDocument(QJsonArray{eventObject(topic, source, codes)})));
 }
 
 void ZRQuotePushManager::onPushEventTimer()
@@ -576,7 +577,7 @@ void ZRQuotePushManager::onPushEventTimer()
     }
     m_events.clear();
     if (!payload.isEmpty())
-        IZRMessageDispatch::postAsync(kZRMsg_QuotePush, jsonBody(QJsonDocument(payload)));
+        m_posts.post(kZRMsg_QuotePush, jsonBody(QJsonDocument(payload)));
     if (!quoted.isEmpty() && m_quotePushListener)
         m_quotePushListener(quoted);
 }
@@ -650,10 +651,10 @@ void ZRQuotePushManager::applyMarketStatus(const QString &market, const std::opt
         const QString oldText = zrSessionTypeText(quint32(previous));
         const QString newText = zrSessionTypeText(quint32(current));
         ZRLOG_INFO(Quote, "Market session changed market={} {} -> {}", market, oldText, newText);
-        IZRMessageDispatch::postAsync(kZRMsg_MarketSessionChanged,
-                                      jsonBody(QJsonDocument(QJsonObject{{QStringLiteral("market"), market},
-                                                                         {QStringLiteral("old"), oldText},
-                                                                         {QStringLiteral("new"), newText}})));
+        m_posts.post(kZRMsg_MarketSessionChanged,
+                     jsonBody(QJsonDocument(QJsonObject{{QStringLiteral("market"), market},
+                                                        {QStringLiteral("old"), oldText},
+                                                        {QStringLiteral("new"), newText}})));
     }
     pushEventAggregate(QStringLiteral("mkt"), EnPushEventSrc::MarketStatus, {market}, 0);
 }

@@ -29,6 +29,7 @@
 #include "ZRBizData/Quote/Push/ZRPushBatch.h"
 #include "ZRBizData/Quote/Push/ZRPushCodeList.h"
 #include "ZRBizData/Quote/Push/ZRPushEventKey.h"
+#include "ZRBizData/Quote/Push/ZRPushPostQueue.h"
 #include "ZRBizData/Quote/Push/ZRPushSubKey.h"
 #include "ZRBizData/Quote/Push/ZRPushSubscriberRegistry.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
@@ -147,6 +148,7 @@ private:
     QTimer *m_selfHealTimer;
     QTimer *m_statsTimer;
     QMap<ZRPushEventKey, ZRPushCodeList> m_events;
+    ZRPushPostQueue m_posts; // every message this channel gives the dispatch
     bool m_eventTimerArmed = false;
     qint64 m_windowOpenedAt = 0; // event window clock
     bool m_hasEverConnected = false;
