@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
+#include "ZRUIKit/Chart/ZRChartLayerBase.h"
+#include "ZRUIKit/ZRUIKitGlobal.h"
+
+#include <QList>
+#include <QRectF>
+
+// The latest price across the main pane: a patterned line at the newest
+// close with a price tag in each side margin, in the colour of the latest
+// move (the bar's own open for a single bar, else the previous close; no
+// change counts as up). Draws nothing while the price is out of view. Main
+// thread only.
+class ZRUIKIT_EXPORT ZRNowPriceLineLayer : public ZRChartLayerBase
+{
+    Q_OBJECT
+public:
+    explicit ZRNowPriceLineLayer(ZRChartView *view, QGraphicsObject *parentItem = nullptr);
+    ~ZRNowPriceLineLayer() override;
+
+    void setBars(const QList<ZRQuoteBar> &bars);
+
+    void onXRangeChanged() override;
+    void onYRangeChanged() override;
+    void onDataChanged() override;
+    void setLayerRect(const QRectF &rect) override;
+
+    QRectF boundingRect() const override { return m_layerRect; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
+
+private:
+    QList<ZRQuoteBar> m_bars;
+    QRectF m_layerRect;
+};
