@@ -1,18 +1,22 @@
-// Bars from the server of any value and any zoom and drag steps, through the
-// chart's axes, zoom and drag controller, candle layer and time labels, each
-// step painted into a small image: nothing crashes or hangs, the visible
-// window stays within the loaded bars, and no range takes a value that is
-// not finite.
+// Bars from the server of any value and any zoom, drag and cross-line steps,
+// through the chart's axes, zoom and drag controller, candle layer, overlay,
+// latest-price, cross-line, sub-indicator and time-axis layers, time labels
+// and compact numbers, each step painted into small images: nothing crashes
+// or hangs, the visible window stays within the loaded bars, and no range
+// takes a value that is not finite.
 //
 // Input: one byte n (bars, at most 255), then n bars of a 64-bit time and
 // four doubles (open, high, low, close), all little-endian; then steps of one
-// byte (what) and one double (how much) until the input ends.
+// byte (what) and one double (how much) until the input ends. A bar's volume
+// is its open times 1000 and its turnover its close, so they are as wild as
+// the prices.
 #include "ZRFuzzSupport.h"
 
-#include "../../ZRUIKit/Chart/ZRChartTestPane.h"
+#include "../../ZRUIKit/ChartLayers/ZRChartLayerStack.h"
 
 #include "ZRUIKit/Chart/ZRChartKLineItem.h"
 #include "ZRUIKit/Chart/ZRChartTime.h"
+#include "ZRUIKit/Chart/ZRCompactNumber.h"
 
 #include <QFontMetrics>
 
@@ -78,6 +82,22 @@ void layOutEveryMode(const QList<ZRQuoteBar> &bars)
     }
 }
 
+void checkSubRanges(zrcharttest::ZRChartLayerStack &stack)
+{
+    for (zrcharttest::ZRChartLayerStack::SubPaneOfStack &sub : stack.subs) {
+        double range[2] = {0, 0};
+        if (sub.layer->valueRange(range))
+            ZR_FUZZ_CHECK(std::isfinite(range[0]) && std::isfinite(range[1]) && range[0] < range[1]);
+    }
+}
+
+void formatEveryWay(double v)
+{
+    ZR_FUZZ_CHECK(!zrCompactNumber(v).isEmpty());
+    for (int unit = -1; unit <= 3; ++unit)
+        ZR_FUZZ_CHECK(!zrCompactNumberIn(v, unit, unit + 1).isEmpty());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -93,20 +113,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         bar.high = input.value<double>();
         bar.low = input.value<double>();
         bar.close = input.value<double>();
+        bar.volume = bar.open * 1000;
+        bar.turnover = bar.close;
         bars.append(bar);
     }
 
-    zrcharttest::ZRChartTestPane pane(QSize(220, 120));
-    pane.setBars(bars);
+    using Type = EnZRIndicatorType;
+    zrcharttest::ZRChartLayerStack stack(QSize(220, 240), {Type::VOL, Type::MACD, Type::KDJ});
+    zrcharttest::ZRChartTestPane &pane = stack.main;
+    stack.overlays->setIndicators({Type::MA, Type::EMA, Type::BOLL, Type::SAR});
+    stack.setBars(bars);
     checkWindow(pane);
-    pane.render();
+    checkSubRanges(stack);
+    stack.renderAll();
     layOutEveryMode(bars);
+    const Type subTypes[] = {Type::VOL, Type::MACD, Type::KDJ, Type::RSI, Type::WR,
+                             Type::DMA, Type::ARBR, Type::EMV,  Type::CR};
 
     // At most 64 steps, each painted.
     for (int step = 0; step < 64 && !input.atEnd(); ++step) {
         const uint8_t what = input.byte();
         const double how = input.value<double>();
-        switch (what % 6) {
+        switch (what % 10) {
         case 0:
             pane.controller->drag(pane.view.get(), how);
             break;
@@ -123,17 +151,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             pane.layer->setHollowCandle(!pane.layer->hollowCandle());
             pane.layer->setPriceMarket(ZRMarketPrefix(what % 6));
             break;
-        default:
+        case 5:
             // A live update of the newest bar, as a push brings it.
             if (!bars.isEmpty()) {
                 bars.last().close = how;
                 bars.last().high = std::max(bars.last().high, how);
-                pane.layer->setBars(bars);
+                bars.last().volume = how;
+                stack.setBars(bars);
             }
             break;
+        case 6:
+            stack.cross->showCrossAt(QPointF(how, (what >> 3) * 3.0));
+            stack.subs[what % 3].layer->setCrossPoint(QPointF(how, (what >> 3) * 3.0));
+            stack.timeAxis->setCrossX(how);
+            break;
+        case 7:
+            stack.cross->showVerticalAt(how);
+            stack.subs[1].layer->setCrossX(how);
+            stack.cross->setShareCount(how);
+            break;
+        case 8:
+            stack.subs[what % 3].layer->setIndicatorType(subTypes[(what >> 2) % 9]);
+            stack.subs[0].layer->setVolumeAsAmount((what & 0x40) != 0);
+            stack.overlays->setIndicators({Type((what >> 4) % 5), Type::SAR});
+            stack.rescaleSubs();
+            break;
+        default:
+            stack.cross->hideCross();
+            for (zrcharttest::ZRChartLayerStack::SubPaneOfStack &sub : stack.subs)
+                sub.layer->clearCross();
+            stack.timeAxis->clearCross();
+            break;
         }
+        formatEveryWay(how);
+        (void)stack.cross->dataRow();
         checkWindow(pane);
-        pane.render();
+        checkSubRanges(stack);
+        stack.renderAll();
     }
     return 0;
 }
