@@ -1,5 +1,6 @@
 #include "platform/Market/ZRTestMarketData.h"
 
+#include "platform/Market/ZRTestDayMinutes.h"
 #include "platform/Market/ZRTestPriceWalk.h"
 
 #include <array>
@@ -318,28 +319,9 @@ QJsonObject ZRTestMarketData::kline(const QString &code, const QString &ktype, i
                        {QStringLiteral("data"), bars}};
 }
 
-QJsonObject ZRTestMarketData::dayMinutes(const QString &code, int num) const
+QJsonObject ZRTestMarketData::dayMinutes(const QString &code, int num, const QString &ts) const
 {
-    num = qBound(1, num, 5);
-    const qint64 base = basePrice(code);
-    QJsonArray days;
-    for (int d = num - 1; d >= 0; --d) {
-        QJsonArray points;
-        for (int m = 0; m < 60; ++m) {
-            const qint64 time = 930 + (m / 60) * 100 + m % 60;
-            points.append(QJsonObject{{QStringLiteral("time"), time},
-                                      {QStringLiteral("price"), base + m - d},
-                                      {QStringLiteral("vol"), 100 + m},
-                                      {QStringLiteral("turnover"), (base + m) * (100 + m)},
-                                      {QStringLiteral("avg"), base}});
-        }
-        days.append(QJsonObject{{QStringLiteral("date"), kQtDate - d},
-                                {QStringLiteral("pClose"), base - 20},
-                                {QStringLiteral("power"), kPower},
-                                {QStringLiteral("total"), points.size()},
-                                {QStringLiteral("data"), points}});
-    }
-    return QJsonObject{{QStringLiteral("min"), days}};
+    return zrTestDayMinutes(m_clock, code, num, ts);
 }
 
 QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int count) const

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 QString compactFrame(const QJsonObject &o)
@@ -235,6 +237,44 @@ QJsonObject ZRTestPushServer::demoMarketStatus(const QString &market, qint64 ste
             {QStringLiteral("qtTime"), double(QDateTime::currentMSecsSinceEpoch())}};
 }
 
+namespace {
+
+// The running minute of the session a minute topic follows, at the quote's
+// price: "min" the regular sessions, "pmin" the US pre- and post-market,
+// "min_nt" the US night (20:00 to 04:00 before a trading day). None while
+// that session is closed or for other topics.
+std::optional<QJsonObject> minutePointAt(const QString &topic, const QString &code, qint64 now, const QJsonObject &quote)
+{
+    const QString market = ZRTestMarketClock::marketOf(code);
+    const QDateTime local = ZRTestMarketClock::marketTime(market, now);
+    const int minute = local.time().hour() * 60 + local.time().minute();
+    const bool tradingToday = ZRTestMarketClock::isTradingDay(local.date());
+    bool open = false;
+    if (topic == QLatin1StringView("min")) {
+        for (const ZRTestMarketClock::Session &s : ZRTestMarketClock::sessions(market))
+            open = open || (tradingToday && minute >= s.open && minute <= s.close);
+    } else if (topic == QLatin1StringView("pmin")) {
+        open = market == QLatin1StringView("us") && tradingToday
+               && ((minute >= 240 && minute < 570) || (minute > 960 && minute <= 1200));
+    } else if (topic == QLatin1StringView("min_nt")) {
+        open = market == QLatin1StringView("us")
+               && ((minute >= 1200 && ZRTestMarketClock::isTradingDay(local.date().addDays(1)))
+                   || (minute < 240 && tradingToday));
+    }
+    if (!open)
+        return std::nullopt;
+    const qint64 price = quote.value(QLatin1StringView("price")).toInteger();
+    // hk00700's day minutes carry the average one decimal finer: so do its pushes.
+    const qint64 avg = code == QLatin1StringView("hk00700") ? price * 10 : price;
+    return QJsonObject{{QStringLiteral("time"), minute / 60 * 100 + minute % 60},
+                       {QStringLiteral("price"), price},
+                       {QStringLiteral("vol"), 100},
+                       {QStringLiteral("turnover"), price * 100},
+                       {QStringLiteral("avg"), avg}};
+}
+
+} // namespace
+
 void ZRTestPushServer::generate()
 {
     const qint64 step = m_step++;
@@ -260,12 +300,8 @@ void ZRTestPushServer::generate()
                         {QStringLiteral("p"), q.value(QLatin1StringView("price"))},
                         {QStringLiteral("v"), 100},
                         {QStringLiteral("dir"), int(step % 2) + 1}});
-        } else if (topic == QLatin1StringView("min") && step % 20 == 0) {
-            const QTime t = ZRTestMarketClock::marketTime(ZRTestMarketClock::marketOf(code), now).time();
-            pushObject(topic, code,
-                       {{QStringLiteral("time"), t.hour() * 100 + t.minute()},
-                        {QStringLiteral("price"), quoteOf(code).value(QLatin1StringView("price"))},
-                        {QStringLiteral("vol"), 1000}});
+        } else if (const std::optional<QJsonObject> point = minutePointAt(topic, code, now, quoteOf(code))) {
+            pushObject(topic, code, *point);
         } else if (topic == QLatin1StringView("bq") && step % 5 == 0) {
             QJsonObject stamp;
             stampMarketTime(stamp, code, now);

@@ -202,7 +202,7 @@ TEST_F(QuoteHttpTest, DayMinutesMergeSameDateDays)
 
     auto minutes = ask<QList<ZRMinuteData>>([&](auto cb) { http->fetchMinute(QStringLiteral("usAAPL"), 2, cb); });
     ASSERT_TRUE(minutes && minutes->first);
-    EXPECT_EQ(minutes->second.size(), 60); // the last day only
+    EXPECT_EQ(minutes->second.size(), 391); // the last day only: a whole US session
 }
 
 TEST_F(QuoteHttpTest, OrderBooksAndBrokers)
