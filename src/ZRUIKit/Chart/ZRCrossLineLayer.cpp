@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -29,6 +30,8 @@ enum ZRCrossTextId : unsigned int {
     kCrossClose = 30020,
     kCrossHigh = 30021,
     kCrossLow = 30022,
+    kCrossAveragePrice = 31019,
+    kCrossPrice = 31036,
 };
 
 QString trendToken(bool up)
@@ -56,6 +59,24 @@ void ZRCrossLineLayer::setBars(const QList<ZRQuoteBar> &bars)
     m_bars = bars;
     refreshDataRow();
     update();
+}
+
+void ZRCrossLineLayer::setTimeShareData(const ZRTimeShareData &data)
+{
+    m_timeShare = data;
+    m_timeShareMode = !data.points.isEmpty();
+    refreshDataRow();
+    update();
+}
+
+bool ZRCrossLineLayer::timeShareActive() const
+{
+    return m_timeShareMode && !m_timeShare.points.isEmpty();
+}
+
+double ZRCrossLineLayer::timeShareReference() const
+{
+    return m_timeShare.basePrice > 0 ? m_timeShare.basePrice : m_timeShare.preClose;
 }
 
 void ZRCrossLineLayer::setShareCount(double shares)
@@ -97,7 +118,8 @@ void ZRCrossLineLayer::hideCross()
 
 int ZRCrossLineLayer::crossIndex() const
 {
-    const int n = int(m_bars.size());
+    const bool m = timeShareActive();
+    const int n = int(m ? m_timeShare.points.size() : m_bars.size());
     if (n <= 0)
         return -1;
     if (!m_crossVisible)
@@ -109,6 +131,17 @@ int ZRCrossLineLayer::crossIndex() const
     const double x = std::clamp(m_crossPos.x(), plot.left(), std::max(plot.left(), plot.right()));
     const double f = axes->x->valueAt(x);
     // Half away from zero, as bar centres snap.
+    if (m && !m_timeShare.slotTimes.isEmpty()) {
+        // Slots run past the points: the last point not beyond the pointer's slot.
+        const int g = zrchart::boundedInt(std::round(f), -1, std::numeric_limits<int>::max());
+        int found = 0;
+        for (int i = 0; i < n; ++i) {
+            if (m_timeShare.points.at(i).slot > g)
+                break;
+            found = i;
+        }
+        return found;
+    }
     const int g = zrchart::boundedInt(std::round(f), -1, n - 1);
     return std::max(g, 0);
 }
@@ -118,7 +151,32 @@ ZRChartDataRow ZRCrossLineLayer::dataRow() const
     const int i = crossIndex();
     if (i < 0)
         return {};
-    return kLineRow(i);
+    return timeShareActive() ? timeShareRow(i) : kLineRow(i);
+}
+
+ZRChartDataRow ZRCrossLineLayer::timeShareRow(int i) const
+{
+    const ZRTimeSharePoint &p = m_timeShare.points.at(i);
+    const double r = timeShareReference();
+    const double c = p.price - r;
+    const double q = r > 0 ? c / r * 100 : 0.0;
+    const bool rising = p.price >= r;
+    const QString k = trendToken(rising);
+    const QString neutral = QStringLiteral("ct-text-h1");
+    const auto price = [this](double v) { return zrchart::fixedText(v, priceDecimals(v)); };
+    const bool hasAverage = std::isfinite(p.avgPrice) && p.avgPrice > 0;
+    return ZRChartDataRow{
+        crossSeg(kCrossPrice, price(p.price), k),
+        crossSeg(kCrossAveragePrice, hasAverage ? price(p.avgPrice) : QStringLiteral("--"),
+                 hasAverage ? trendToken(p.avgPrice >= r) : neutral),
+        crossSeg(kCrossChange, std::isfinite(c) ? zrchart::signText(rising) + price(c) : QStringLiteral("--"), k),
+        crossSeg(kCrossChangePercent,
+                 std::isfinite(q) ? zrchart::signText(rising) + zrchart::fixedText(q, 2) + QLatin1Char('%')
+                                  : QStringLiteral("--"),
+                 k),
+        crossSeg(kCrossVolume, zrCompactNumber(p.volume), neutral),
+        crossSeg(kCrossTurnover, zrCompactNumber(p.amount), neutral),
+    };
 }
 
 ZRChartDataRow ZRCrossLineLayer::kLineRow(int i) const
@@ -188,7 +246,8 @@ void ZRCrossLineLayer::setLayerRect(const QRectF &rect)
 void ZRCrossLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
-    if (m_bars.isEmpty() || !axes || !axes->x || !axes->y)
+    const bool m = timeShareActive();
+    if ((!m && m_bars.isEmpty()) || !axes || !axes->x || !axes->y)
         return;
     const QRectF plot = axes->y->rect();
     if (!(plot.height() > 0) || !m_crossVisible)
@@ -206,6 +265,8 @@ void ZRCrossLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     zrDrawDashLine(painter, QPointF(plot.left(), y), QPointF(plot.right(), y));
     const double v = axes->y->valueAt(y);
     const QString text = zrchart::fixedText(v, priceDecimals(v));
-    zrchart::drawSideTags(painter, plot, y, text, text, zrColorOf(QStringLiteral("ct-block-reverse")),
+    const double r = timeShareReference();
+    const QString right = m && r > 0 ? zrchart::percentText((v - r) / r * 100) : text;
+    zrchart::drawSideTags(painter, plot, y, text, right, zrColorOf(QStringLiteral("ct-block-reverse")),
                           zrColorOf(QStringLiteral("ct-text-reverse")));
 }

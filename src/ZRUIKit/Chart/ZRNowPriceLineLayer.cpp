@@ -30,6 +30,36 @@ void ZRNowPriceLineLayer::setBars(const QList<ZRQuoteBar> &bars)
     update();
 }
 
+void ZRNowPriceLineLayer::setTimeShareData(const ZRTimeShareData &data)
+{
+    m_timeShare = data;
+    m_timeShareMode = !data.points.isEmpty();
+    update();
+}
+
+bool ZRNowPriceLineLayer::latestPrice(double &price, double &reference) const
+{
+    if (m_timeShareMode && !m_timeShare.points.isEmpty()) {
+        int best = -1;
+        for (int i = 0; i < m_timeShare.points.size(); ++i) {
+            const ZRTimeSharePoint &p = m_timeShare.points.at(i);
+            if (p.price > 0 && std::isfinite(p.price) && (best < 0 || p.time >= m_timeShare.points.at(best).time))
+                best = i;
+        }
+        if (best < 0)
+            return false;
+        price = m_timeShare.points.at(best).price;
+        reference = m_timeShare.preClose;
+        return true;
+    }
+    const int n = int(m_bars.size());
+    if (n == 0)
+        return false;
+    price = m_bars.at(n - 1).close;
+    reference = n < 2 ? m_bars.at(n - 1).open : m_bars.at(n - 2).close;
+    return true;
+}
+
 void ZRNowPriceLineLayer::onXRangeChanged()
 {
     update();
@@ -55,14 +85,13 @@ void ZRNowPriceLineLayer::setLayerRect(const QRectF &rect)
 void ZRNowPriceLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
-    if (m_bars.isEmpty() || !axes || !axes->y)
+    if (!axes || !axes->y)
         return;
     const QRectF plot = axes->y->rect();
-    if (!(plot.height() > 0))
+    double c = 0.0;
+    double d = 0.0;
+    if (!(plot.height() > 0) || !latestPrice(c, d))
         return;
-    const int n = int(m_bars.size());
-    const double c = m_bars.at(n - 1).close;
-    const double d = n < 2 ? m_bars.at(n - 1).open : m_bars.at(n - 2).close;
     const EnZRTrend trend = c >= d ? kZRTrendUp : kZRTrendDown;
     const double y = axes->y->pixelOf(c);
     // Also false for a price that is not a number.

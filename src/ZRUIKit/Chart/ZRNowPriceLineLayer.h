@@ -2,6 +2,7 @@
 
 #include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
 #include "ZRUIKit/Chart/ZRChartLayerBase.h"
+#include "ZRUIKit/Chart/ZRTimeShareData.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QList>
@@ -10,8 +11,9 @@
 // The latest price across the main pane: a patterned line at the newest
 // close with a price tag in each side margin, in the colour of the latest
 // move (the bar's own open for a single bar, else the previous close; no
-// change counts as up). Draws nothing while the price is out of view. Main
-// thread only.
+// change counts as up). Given a time-share series with points it marks the
+// newest positive finite minute price against the previous close instead.
+// Draws nothing while the price is out of view. Main thread only.
 class ZRUIKIT_EXPORT ZRNowPriceLineLayer : public ZRChartLayerBase
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ public:
     ~ZRNowPriceLineLayer() override;
 
     void setBars(const QList<ZRQuoteBar> &bars);
+    // A series with points switches to it; a default value leaves it.
+    void setTimeShareData(const ZRTimeShareData &data);
 
     void onXRangeChanged() override;
     void onYRangeChanged() override;
@@ -30,6 +34,11 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 
 private:
+    // The latest price and what it moved from; false when there is none.
+    bool latestPrice(double &price, double &reference) const;
+
     QList<ZRQuoteBar> m_bars;
+    ZRTimeShareData m_timeShare;
+    bool m_timeShareMode = false;
     QRectF m_layerRect;
 };

@@ -1,5 +1,6 @@
 #include "ZRUIKit/Chart/ZRSubIndicatorLayer.h"
 
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Quote/Indicator/ZRIndicatorCalculator.h"
 #include "ZRStdUI/Theme/ZRTrendColor.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
@@ -80,7 +81,18 @@ ZRSubIndicatorLayer::~ZRSubIndicatorLayer() = default;
 void ZRSubIndicatorLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
     m_bars = bars;
+    m_timeShare = ZRTimeShareData();
+    m_timeShareMode = false;
     recomputeSeries();
+    update();
+}
+
+void ZRSubIndicatorLayer::setTimeShareData(const ZRTimeShareData &data)
+{
+    m_timeShare = data;
+    m_timeShareMode = !data.points.isEmpty();
+    if (m_timeShareMode)
+        m_bars.clear();
     update();
 }
 
@@ -147,13 +159,13 @@ void ZRSubIndicatorLayer::clearCross()
 
 bool ZRSubIndicatorLayer::volumeMode() const
 {
-    return m_type == EnZRIndicatorType::VOL;
+    return m_type == EnZRIndicatorType::VOL || m_timeShareMode;
 }
 
 void ZRSubIndicatorLayer::recomputeSeries()
 {
     m_series = ZRIndicatorSeries();
-    if (m_bars.isEmpty())
+    if (m_timeShareMode || m_bars.isEmpty())
         return;
     std::unique_ptr<ZRIndicatorParam> param;
     if (m_paramProvider) {
@@ -179,10 +191,25 @@ bool ZRSubIndicatorLayer::visibleIndexRange(int &first, int &last) const
     first = 0;
     last = 0;
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
-    if (!axes || !axes->x || m_bars.isEmpty())
+    if (!axes || !axes->x)
         return false;
     const ZRAxis &x = *axes->x;
     if (!(x.min() < x.max()))
+        return false;
+    if (m_timeShareMode) {
+        int found = -1;
+        for (int i = 0; i < m_timeShare.points.size(); ++i) {
+            const double slot = pointSlot(i);
+            if (slot >= x.min() - 0.5 && slot <= x.max() + 0.5) {
+                if (found < 0)
+                    first = i;
+                found = i;
+            }
+        }
+        last = std::max(found, first);
+        return found >= 0;
+    }
+    if (m_bars.isEmpty())
         return false;
     const int n = int(m_bars.size());
     first = zrchart::boundedInt(std::floor(x.min()), 0, n - 1);
@@ -196,8 +223,37 @@ double ZRSubIndicatorLayer::barVolume(int i) const
     return m_volumeAsAmount ? bar.turnover : bar.volume;
 }
 
+double ZRSubIndicatorLayer::pointVolume(int i) const
+{
+    const ZRTimeSharePoint &p = m_timeShare.points.at(i);
+    return m_volumeAsAmount ? p.amount : p.volume;
+}
+
+double ZRSubIndicatorLayer::pointSlot(int i) const
+{
+    const int slot = m_timeShare.points.at(i).slot;
+    return slot >= 0 ? slot : i;
+}
+
+bool ZRSubIndicatorLayer::pointRising(int i) const
+{
+    const double price = m_timeShare.points.at(i).price;
+    if (i > 0)
+        return price >= m_timeShare.points.at(i - 1).price;
+    return m_timeShare.preClose > 0 && price >= m_timeShare.preClose;
+}
+
 double ZRSubIndicatorLayer::maxVolume() const
 {
+    if (m_timeShareMode) {
+        double m = 0.0;
+        for (int i = 0; i < m_timeShare.points.size(); ++i) {
+            const double v = pointVolume(i);
+            if (std::isfinite(v))
+                m = std::max(m, v);
+        }
+        return m;
+    }
     int first = 0;
     int last = 0;
     if (!visibleIndexRange(first, last))
@@ -215,7 +271,7 @@ bool ZRSubIndicatorLayer::valueRange(double out[2])
 {
     int first = 0;
     int last = 0;
-    if (!visibleIndexRange(first, last))
+    if (!m_timeShareMode && !visibleIndexRange(first, last))
         return false;
     if (!volumeMode()) {
         double lo = std::numeric_limits<double>::infinity();
@@ -305,7 +361,8 @@ QString ZRSubIndicatorLayer::valueLabel(double v) const
 void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
-    if (m_bars.isEmpty() || !axes || !axes->x || !axes->y)
+    const bool hasData = m_timeShareMode ? !m_timeShare.points.isEmpty() : !m_bars.isEmpty();
+    if (!hasData || !axes || !axes->x || !axes->y)
         return;
     const ZRAxis &x = *axes->x;
     const ZRAxis &y = *axes->y;
@@ -327,14 +384,18 @@ void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIte
     const bool visible = visibleIndexRange(first, last);
     painter->save();
     painter->setClipRect(plot);
-    if (volumeMode()) {
+    if (m_timeShareMode) {
+        paintTimeShareVolumeBars(painter, x, y, plot);
+    } else if (volumeMode()) {
         paintVolumeBars(painter, x, y, plot);
     } else {
         paintHistogram(painter, x, y, plot, first, last, visible);
         paintSeriesLines(painter, x, y, first, last, visible);
     }
     painter->restore();
-    if (volumeMode())
+    if (m_timeShareMode)
+        paintTimeShareVolumeLegend(painter, plot, unit, decimals);
+    else if (volumeMode())
         paintVolumeLegend(painter, plot, unit, decimals);
     else
         paintIndicatorLegend(painter, plot);
@@ -344,16 +405,28 @@ void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIte
 
 void ZRSubIndicatorLayer::paintVerticalGrid(QPainter *painter, const ZRAxis &x, const QRectF &plot)
 {
-    const int count = int(m_bars.size());
+    const bool slotted = m_timeShareMode && !m_timeShare.slotTimes.isEmpty();
+    const int count = int(slotted ? m_timeShare.slotTimes.size()
+                                  : (m_timeShareMode ? m_timeShare.points.size() : m_bars.size()));
     if (count <= 0 || !(x.min() < x.max()))
         return;
     const int first = zrchart::boundedInt(std::floor(x.min()), 0, count - 1);
-    const int last = zrchart::boundedInt(std::ceil(x.max()), first, first + kSubMaxTimeGridBars);
+    const int last = slotted ? zrchart::boundedInt(std::ceil(x.max()), first, count - 1)
+                             : zrchart::boundedInt(std::ceil(x.max()), first, first + kSubMaxTimeGridBars);
     if (first >= last)
         return;
     const QList<ZRQuoteBar> &bars = m_bars;
-    const zrcharttime::TimeAt timeAt = zrcharttime::makeExtrapolatingTimeAt(
-        [&bars](int i) -> qint64 { return i >= 0 && i < bars.size() ? bars.at(i).time : 0; }, count);
+    const ZRTimeShareData &share = m_timeShare;
+    zrcharttime::TimeAt timeAt;
+    if (slotted)
+        timeAt = [&share](int i) -> qint64 { return i >= 0 && i < share.slotTimes.size() ? share.slotTimes.at(i) : 0; };
+    else if (m_timeShareMode)
+        timeAt = zrcharttime::makeExtrapolatingTimeAt(
+            [&share](int i) -> qint64 { return i >= 0 && i < share.points.size() ? share.points.at(i).time : 0; },
+            count);
+    else
+        timeAt = zrcharttime::makeExtrapolatingTimeAt(
+            [&bars](int i) -> qint64 { return i >= 0 && i < bars.size() ? bars.at(i).time : 0; }, count);
     const zrcharttime::XOf xOf = [&x](int i) { return x.pixelOf(i); };
     const QColor grid = zrColorOf(QStringLiteral("ct-line-h4"));
     if (!grid.isValid())
@@ -363,7 +436,8 @@ void ZRSubIndicatorLayer::paintVerticalGrid(QPainter *painter, const ZRAxis &x, 
     const double bottom = pane.height() > 0 ? pane.bottom() : plot.bottom();
     const zrchart::PixelGrid pixels(painter->deviceTransform());
     for (const ZRTimeLabel &label :
-         timeLabels(last + 1, first, last, plot.left(), plot.right(), false, false, timeAt, xOf)) {
+         timeLabels(last + 1, first, last, plot.left(), plot.right(), slotted, slotted && share.crossesMidnight, timeAt,
+                    xOf)) {
         const double px = xOf(label.index);
         if (px < plot.left() - 1 || px > plot.right() + 1)
             continue;
@@ -494,6 +568,47 @@ void ZRSubIndicatorLayer::paintVolumeBars(QPainter *painter, const ZRAxis &x, co
                           bar.close >= bar.open ? up : down);
     }
     paintSeriesLines(painter, x, y, first, last, true);
+}
+
+void ZRSubIndicatorLayer::paintTimeShareVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y,
+                                                   const QRectF &plot) const
+{
+    int first = 0;
+    int last = 0;
+    if (!visibleIndexRange(first, last))
+        return;
+    const QColor up = ZRTrendColor::colorOf(kZRTrendUp);
+    const QColor down = ZRTrendColor::colorOf(kZRTrendDown);
+    const double w = std::max(x.barWidth() * kSubBarRatio, 1.0);
+    for (int i = first; i <= last; ++i) {
+        const double v = pointVolume(i);
+        if (!(v > 0) || !std::isfinite(v))
+            continue;
+        const double top = zrchart::pixelBound(y.pixelOf(v));
+        painter->fillRect(QRectF(x.pixelOf(pointSlot(i)) - w / 2, top, w, plot.bottom() - top),
+                          pointRising(i) ? up : down);
+    }
+}
+
+void ZRSubIndicatorLayer::paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int unit,
+                                                     int decimals) const
+{
+    int newest = -1;
+    for (int i = int(m_timeShare.points.size()) - 1; i >= 0 && newest < 0; --i) {
+        if (pointVolume(i) > 0)
+            newest = i;
+    }
+    if (newest < 0)
+        return;
+    const QFont font = zrChartFont(12);
+    const QFontMetricsF metrics(font);
+    painter->save();
+    painter->setClipRect(QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight));
+    painter->setFont(font);
+    painter->setPen(ZRTrendColor::colorOf(pointRising(newest) ? kZRTrendUp : kZRTrendDown));
+    painter->drawText(QPointF(plot.left() + 6, plot.top() - kSubTitleHeight + 8 + metrics.ascent()),
+                      IZRLang::tr(30197).arg(zrCompactNumberIn(pointVolume(newest), unit, decimals)));
+    painter->restore();
 }
 
 void ZRSubIndicatorLayer::paintIndicatorLegend(QPainter *painter, const QRectF &plot) const

@@ -5,6 +5,7 @@
 #include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
 #include "ZRUIKit/Chart/ZRChartLayerBase.h"
 #include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
+#include "ZRUIKit/Chart/ZRTimeShareData.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QList>
@@ -20,7 +21,8 @@ class ZRAxis;
 // KDJ, RSI, WR, DMA, ARBR, EMV and CR (lines, MACD's histogram and zero
 // line, fixed-notation labels), with the value grid, the time grid, a legend
 // of the newest values in the strip above the plot and the cross line with
-// value tags. The series is computed once per change, painting walks the
+// value tags. Given a time-share series it shows the minutes' volumes
+// instead. The series is computed once per change, painting walks the
 // visible bars only. Main thread only.
 class ZRUIKIT_EXPORT ZRSubIndicatorLayer : public ZRChartLayerBase
 {
@@ -29,7 +31,10 @@ public:
     explicit ZRSubIndicatorLayer(ZRChartView *view, QGraphicsObject *parentItem = nullptr);
     ~ZRSubIndicatorLayer() override;
 
+    // Leaves time-share mode.
     void setBars(const QList<ZRQuoteBar> &bars);
+    // A series with points enters time-share mode and drops the bars.
+    void setTimeShareData(const ZRTimeShareData &data);
     void setParamProvider(ZRIndicatorParamProvider provider);
     // Overlay types (MA, EMA, BOLL, SAR) and types without parameters are ignored.
     void setIndicatorType(EnZRIndicatorType type);
@@ -46,7 +51,7 @@ public:
     void setCrossX(double x);
     void clearCross();
 
-    // The bars first..last the horizontal axis shows.
+    // The bars (in time-share mode the points) first..last the horizontal axis shows.
     bool visibleIndexRange(int &first, int &last) const;
     // The text the value grid gives v under the current vertical range and
     // the room of the side margins.
@@ -67,6 +72,10 @@ private:
     bool volumeMode() const;
     void recomputeSeries();
     double barVolume(int i) const;
+    double pointVolume(int i) const;
+    double pointSlot(int i) const;
+    // Up for a rise from the previous point (the first from the previous close).
+    bool pointRising(int i) const;
     double maxVolume() const;
     ValueFormatter formatter(const QRectF &plot, const QRectF &full, double min, double max, int *unit,
                              int *decimals) const;
@@ -80,9 +89,13 @@ private:
     void paintVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot) const;
     void paintIndicatorLegend(QPainter *painter, const QRectF &plot) const;
     void paintVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const;
+    void paintTimeShareVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot) const;
+    void paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const;
     void paintCrossTag(QPainter *painter, const ZRAxis &y, const QRectF &plot, const QRectF &full) const;
 
     QList<ZRQuoteBar> m_bars;
+    ZRTimeShareData m_timeShare;
+    bool m_timeShareMode = false;
     EnZRIndicatorType m_type = EnZRIndicatorType::VOL;
     ZRIndicatorSeries m_series;
     ZRIndicatorParamProvider m_paramProvider;
