@@ -606,8 +606,12 @@ void ZRSubIndicatorLayer::paintTimeShareVolumeLegend(QPainter *painter, const QR
     painter->setClipRect(QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight));
     painter->setFont(font);
     painter->setPen(ZRTrendColor::colorOf(pointRising(newest) ? kZRTrendUp : kZRTrendDown));
+    // A language pack without the text still shows the value.
+    QString legend = IZRLang::tr(30197);
+    if (!legend.contains(QLatin1String("%1")))
+        legend = QStringLiteral("%1");
     painter->drawText(QPointF(plot.left() + 6, plot.top() - kSubTitleHeight + 8 + metrics.ascent()),
-                      IZRLang::tr(30197).arg(zrCompactNumberIn(pointVolume(newest), unit, decimals)));
+                      legend.arg(zrCompactNumberIn(pointVolume(newest), unit, decimals)));
     painter->restore();
 }
 

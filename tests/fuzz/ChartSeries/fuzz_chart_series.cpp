@@ -9,7 +9,8 @@
 // four doubles (open, high, low, close), all little-endian; then steps of one
 // byte (what) and one double (how much) until the input ends. A bar's volume
 // is its open times 1000 and its turnover its close, so they are as wild as
-// the prices.
+// the prices. The same bars, read as the minutes of one Hong Kong day, go
+// through the time-share builders into every layer's time-share mode.
 #include "ZRFuzzSupport.h"
 
 #include "../../ZRUIKit/ChartLayers/ZRChartLayerStack.h"
@@ -17,6 +18,8 @@
 #include "ZRUIKit/Chart/ZRChartKLineItem.h"
 #include "ZRUIKit/Chart/ZRChartTime.h"
 #include "ZRUIKit/Chart/ZRCompactNumber.h"
+#include "ZRUIKit/Chart/ZRTimeShareLayer.h"
+#include "ZRUIKit/Chart/ZRTimeShareSeries.h"
 
 #include <QFontMetrics>
 
@@ -91,6 +94,87 @@ void checkSubRanges(zrcharttest::ZRChartLayerStack &stack)
     }
 }
 
+// A double as a scaled integer the way a server sends one; values beyond 64 bits are cut.
+qint64 scaledOf(double v)
+{
+    const double scaled = v * 1000;
+    if (!(std::abs(scaled) < 9e18))
+        return 0;
+    return qint64(scaled);
+}
+
+ZRTimeShareData timeShareOf(const QList<ZRQuoteBar> &bars)
+{
+    using namespace zrtimeshare;
+    ZRHistoryMinData day;
+    day.date = bars.isEmpty() ? 0 : bars.first().time / 10000;
+    day.pClose = bars.isEmpty() ? 0 : scaledOf(bars.first().open);
+    day.power = 3;
+    for (const ZRQuoteBar &bar : bars) {
+        ZRMinuteData m;
+        m.time = bar.time;
+        m.price = scaledOf(bar.close);
+        m.avg = scaledOf(bar.low);
+        m.vol = scaledOf(bar.volume) / 1000;
+        m.turnover = scaledOf(bar.turnover);
+        day.data.append(m);
+    }
+    const QString code = QStringLiteral("hk00700");
+    const ZRTradingHours hours = tradingHours(code);
+    const ZRSectionSpec spec = sectionSpec(code, kIntraday);
+    const MinuteRanges ranges = sessionRanges(false, kIntraday, hours);
+    const Series series = buildSeries({day}, spec, ranges, hours, false, kIntraday);
+    const SlotTimes slots = buildSlotTimes({day}, spec, hours);
+    ZRTimeShareData data;
+    data.code = code;
+    data.points = series.points;
+    data.sections = series.sections;
+    data.preClose = zrScalePrice(day.pClose, day.power);
+    data.basePrice = data.preClose;
+    data.power = day.power;
+    data.slotCount = slots.count;
+    data.slotTimes = slots.times;
+    return data;
+}
+
+// Every layer in time-share mode, a few cross positions, each painted; then back to the bars.
+void runTimeShare(zrcharttest::ZRChartLayerStack &stack, const QList<ZRQuoteBar> &bars)
+{
+    const ZRTimeShareData data = timeShareOf(bars);
+    // As the frame does in time share: candles and overlays hidden.
+    stack.main.layer->hide();
+    stack.overlays->hide();
+    auto *share = new ZRTimeShareLayer(stack.main.view.get());
+    stack.main.view->addLayer(share);
+    share->setLayerRect(stack.main.view->layerRect());
+    share->setNowPriceTagsEnabled(true);
+    share->setTimeShareData(data);
+    stack.cross->setTimeShareData(data);
+    stack.nowPrice->setTimeShareData(data);
+    stack.subs[0].layer->setTimeShareData(data);
+    stack.timeAxis->setSlotTimes(data.slotTimes, data.slotCount > 0);
+    stack.main.x->setRange({-0.5, std::max(double(data.slotCount), double(data.points.size())) + 0.5});
+    double range[2] = {0, 0};
+    if (share->valueRange(range)) {
+        ZR_FUZZ_CHECK(std::isfinite(range[0]) && std::isfinite(range[1]) && range[0] < range[1]);
+        stack.main.y->setRange({range[0], range[1]});
+    }
+    checkSubRanges(stack);
+    for (const double x : {-5.0, 80.0, 150.0, 1e9}) {
+        stack.cross->showCrossAt(QPointF(x, 30));
+        stack.timeAxis->setCrossX(x);
+        ZR_FUZZ_CHECK(stack.cross->crossIndex() < std::max<qsizetype>(data.points.size(), bars.size()));
+        stack.renderAll();
+    }
+    stack.cross->setTimeShareData(ZRTimeShareData());
+    stack.nowPrice->setTimeShareData(ZRTimeShareData());
+    stack.timeAxis->setSlotTimes({}, false);
+    delete share;
+    stack.main.layer->show();
+    stack.overlays->show();
+    stack.setBars(bars);
+}
+
 void formatEveryWay(double v)
 {
     ZR_FUZZ_CHECK(!zrCompactNumber(v).isEmpty());
@@ -127,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkSubRanges(stack);
     stack.renderAll();
     layOutEveryMode(bars);
+    runTimeShare(stack, bars);
     const Type subTypes[] = {Type::VOL, Type::MACD, Type::KDJ, Type::RSI, Type::WR,
                              Type::DMA, Type::ARBR, Type::EMV,  Type::CR};
 
