@@ -1,8 +1,11 @@
 #include "Keystone/Demo/ZRDemoCatalog.h"
 
+#include "Keystone/Demo/ZRCashFlowDemo.h"
 #include "Keystone/Demo/ZRChartDemo.h"
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
+#include "Keystone/Demo/ZROrderTicketDemo.h"
+#include "Keystone/Demo/ZRQuotePanelsDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
 
 namespace {
@@ -21,8 +24,11 @@ std::unique_ptr<ZRDemo> makeDemo()
 
 // One row per demo, each made by its own source in this folder.
 constexpr DemoEntry kDemos[] = {
+    {"cashflow", &makeDemo<ZRCashFlowDemo>},
     {"chart", &makeDemo<ZRChartDemo>},
     {"order-form", &makeDemo<ZROrderFormDemo>},
+    {"order-ticket", &makeDemo<ZROrderTicketDemo>},
+    {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
 };
 

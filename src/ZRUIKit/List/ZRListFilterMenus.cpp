@@ -2,6 +2,7 @@
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRUIKit/List/ZRFilterMenuSupport.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 
 #include <QWidget>
@@ -28,30 +29,8 @@ constexpr const char *kFilterCurrencies[] = {"HKD", "USD", "CNH", "EUR", "GBP"};
 constexpr int kWealthSides[] = {1, 2, 5, 6};
 constexpr int kSecurityCategoryCount = 8;
 constexpr int kWealthCategoryCount = 7;
-constexpr int kFilterMenuGap = 6;
 
 const QString kListFilterMenuName = QStringLiteral("zrListFilterMenu");
-
-ZRMenuPopup::Item filterMenuRow(const QString &text, const QVariant &value, bool checked, bool toggle)
-{
-    ZRMenuPopup::Item item;
-    item.text = text;
-    item.leading = ZRMenuRow::kRadio; // the check mark
-    item.checked = checked;
-    item.checkable = toggle;
-    item.enabled = true;
-    item.data = value;
-    return item;
-}
-
-ZRMenuPopup *newFilterMenu(QWidget *anchor, const QString &objectName, const ZRMenuPopup::ZRMenuPopupStyle &style)
-{
-    auto *menu = new ZRMenuPopup(anchor);
-    menu->setObjectName(objectName);
-    menu->setPopupStyle(style);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    return menu;
-}
 
 using FilterChoice = std::pair<int, QString>;
 
@@ -60,12 +39,12 @@ using FilterChoice = std::pair<int, QString>;
 void showMultiSelectMenu(QWidget *anchor, const QString &objectName, const QList<FilterChoice> &choices,
                          const QSet<int> &selected, const std::function<void(const QSet<int> &)> &callback)
 {
-    ZRMenuPopup *menu = newFilterMenu(anchor, objectName, ZRMenuPopup::ZRMenuPopupStyle::functionCaliber());
+    ZRMenuPopup *menu = zrNewFilterMenu(anchor, objectName, ZRMenuPopup::ZRMenuPopupStyle::functionCaliber());
     QList<ZRMenuPopup::Item> items;
-    items.append(filterMenuRow(IZRLang::tr(kFilterTextAll), 0, selected.isEmpty(), true));
+    items.append(zrFilterMenuRow(IZRLang::tr(kFilterTextAll), 0, selected.isEmpty(), true));
     QList<int> values;
     for (const FilterChoice &choice : choices) {
-        items.append(filterMenuRow(choice.second, choice.first, selected.contains(choice.first), true));
+        items.append(zrFilterMenuRow(choice.second, choice.first, selected.contains(choice.first), true));
         values.append(choice.first);
     }
     QObject::connect(menu, &ZRMenuPopup::itemToggled, menu,
@@ -87,7 +66,7 @@ void showMultiSelectMenu(QWidget *anchor, const QString &objectName, const QList
                          menu->setItemChecked(0, working.isEmpty());
                          callback(working);
                      });
-    menu->popupUnder(anchor, items, ZRMenuPopup::kLeft, kFilterMenuGap);
+    menu->popupUnder(anchor, items, ZRMenuPopup::kLeft, kZRFilterMenuGap);
 }
 
 QList<FilterChoice> statusChoices(bool wealth, bool alternativeLabel)
@@ -117,28 +96,28 @@ QList<ZRMenuPopup::Item> singleSelectRows(ZRListFilterKind kind, const ZRListFil
     QList<ZRMenuPopup::Item> rows;
     switch (kind) {
     case kZRListFilterProductType:
-        rows.append(filterMenuRow(IZRLang::tr(kFilterTextSecurities), 0, filters.productTypes.contains(0), false));
-        rows.append(filterMenuRow(IZRLang::tr(kFilterTextWealth), 1, filters.productTypes.contains(1), false));
+        rows.append(zrFilterMenuRow(IZRLang::tr(kFilterTextSecurities), 0, filters.productTypes.contains(0), false));
+        rows.append(zrFilterMenuRow(IZRLang::tr(kFilterTextWealth), 1, filters.productTypes.contains(1), false));
         break;
     case kZRListFilterMarket:
-        rows.append(filterMenuRow(IZRLang::tr(kFilterTextAllMarkets), QString(), filters.markets.isEmpty(), false));
+        rows.append(zrFilterMenuRow(IZRLang::tr(kFilterTextAllMarkets), QString(), filters.markets.isEmpty(), false));
         for (const MarketRow &market : kFilterMarkets) {
             const QString key = QLatin1String(market.key);
-            rows.append(filterMenuRow(IZRLang::tr(market.textId), key, filters.markets.contains(key), false));
+            rows.append(zrFilterMenuRow(IZRLang::tr(market.textId), key, filters.markets.contains(key), false));
         }
         break;
     case kZRListFilterCurrency:
         rows.append(
-            filterMenuRow(IZRLang::tr(kFilterTextAllCurrencies), QString(), filters.currencies.isEmpty(), false));
+            zrFilterMenuRow(IZRLang::tr(kFilterTextAllCurrencies), QString(), filters.currencies.isEmpty(), false));
         for (const char *code : kFilterCurrencies) {
             const QString currency = QLatin1String(code);
-            rows.append(filterMenuRow(currency, currency, filters.currencies.contains(currency), false));
+            rows.append(zrFilterMenuRow(currency, currency, filters.currencies.contains(currency), false));
         }
         break;
     case kZRListFilterDirection:
-        rows.append(filterMenuRow(IZRLang::tr(kFilterTextAll), 0, filters.directions.isEmpty(), false));
+        rows.append(zrFilterMenuRow(IZRLang::tr(kFilterTextAll), 0, filters.directions.isEmpty(), false));
         for (const int side : {1, 2})
-            rows.append(filterMenuRow(zrOrderDirectionText(side), side, filters.directions.contains(side), false));
+            rows.append(zrFilterMenuRow(zrOrderDirectionText(side), side, filters.directions.contains(side), false));
         break;
     default:
         break;
@@ -224,7 +203,7 @@ void zrShowListFilterMenu(QWidget *anchor, ZRListFilterKind kind, const ZRListFi
     const QList<ZRMenuPopup::Item> rows = singleSelectRows(kind, filters);
     if (rows.isEmpty())
         return;
-    ZRMenuPopup *menu = newFilterMenu(anchor, kListFilterMenuName, ZRMenuPopup::ZRMenuPopupStyle::selectCaliber());
+    ZRMenuPopup *menu = zrNewFilterMenu(anchor, kListFilterMenuName, ZRMenuPopup::ZRMenuPopupStyle::selectCaliber());
     QList<QVariant> values;
     for (const ZRMenuPopup::Item &row : rows)
         values.append(row.data);
@@ -233,7 +212,7 @@ void zrShowListFilterMenu(QWidget *anchor, ZRListFilterKind kind, const ZRListFi
         if (values.contains(data))
             callback(withChoice(kind, filters, data));
     });
-    menu->popupUnder(anchor, rows, ZRMenuPopup::kLeft, kFilterMenuGap);
+    menu->popupUnder(anchor, rows, ZRMenuPopup::kLeft, kZRFilterMenuGap);
 }
 
 QString zrListFilterButtonText(ZRListFilterKind kind, const ZRListFilters &filters)

@@ -1,4 +1,4 @@
-#include "../../ZRStdUI/Menu/ZRMenuFixture.h"
+#include "ZRFilterMenuTestSupport.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
@@ -32,47 +32,12 @@ ZROrder orderWithStatus(int status)
     return order;
 }
 
-// The open menu of the anchor, found by the object name the filters give it.
-ZRMenuPopup *menuOf(QWidget &anchor, const char *name)
-{
-    for (ZRMenuPopup *menu : anchor.findChildren<ZRMenuPopup *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
-        if (menu->isVisible())
-            return menu;
-    return nullptr;
-}
+using zrtest::clickFilterMenuRow;
+using zrtest::filterMenuChecks;
+using zrtest::filterMenuTexts;
+using zrtest::openFilterMenu;
 
-QStringList rowTexts(const ZRMenuPopup &menu)
-{
-    QStringList texts;
-    for (const ZRMenuPopup::Item &item : Peer::items(menu))
-        texts << item.text;
-    return texts;
-}
-
-QList<bool> rowChecks(const ZRMenuPopup &menu)
-{
-    QList<bool> checks;
-    for (const ZRMenuPopup::Item &item : Peer::items(menu))
-        checks << item.checked;
-    return checks;
-}
-
-void clickRow(ZRMenuPopup &menu, int row)
-{
-    zrtest::click(*Peer::row(menu, row), QPoint(10, 10));
-}
-
-class ListFilterMenus : public zrtest::MenuFixture
-{
-protected:
-    void TearDown() override
-    {
-        MenuFixture::TearDown();
-        IZRLang::switchLanguage(kZRLangZhCn);
-    }
-
-    QWidget anchor;
-};
+using ListFilterMenus = zrtest::FilterMenuFixture;
 
 } // namespace
 
@@ -173,14 +138,14 @@ TEST_F(ListFilterMenus, ModeDecidesTheMenusAndButtons)
         const ZRListFilters filters = filtersOf([&](ZRListFilters &f) { f.productTypes = types; });
         EXPECT_EQ(zrListFilterButtonText(kZRListFilterProductType, filters), numbered(60408));
         zrShowListFilterMenu(&anchor, kZRListFilterStatus, filters, [](const ZRListFilters &) {});
-        ZRMenuPopup *status = menuOf(anchor, "zrSecurityStatusMenu");
+        ZRMenuPopup *status = openFilterMenu(anchor, "zrSecurityStatusMenu");
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(Peer::items(*status).size(), 9) << "all and categories 1 to 8";
         status->close();
         zrShowListFilterMenu(&anchor, kZRListFilterDirection, filters, [](const ZRListFilters &) {});
-        ZRMenuPopup *direction = menuOf(anchor, "zrListFilterMenu");
+        ZRMenuPopup *direction = openFilterMenu(anchor, "zrListFilterMenu");
         ASSERT_NE(direction, nullptr);
-        EXPECT_EQ(rowTexts(*direction), QStringList({numbered(60023), numbered(60094), numbered(60095)}));
+        EXPECT_EQ(filterMenuTexts(*direction), QStringList({numbered(60023), numbered(60094), numbered(60095)}));
         EXPECT_FALSE(Peer::items(*direction).at(1).checkable) << "single select";
         direction->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -189,16 +154,16 @@ TEST_F(ListFilterMenus, ModeDecidesTheMenusAndButtons)
     const ZRListFilters wealth = filtersOf([](ZRListFilters &f) { f.productTypes = {1}; });
     EXPECT_EQ(zrListFilterButtonText(kZRListFilterProductType, wealth), numbered(60409));
     zrShowListFilterMenu(&anchor, kZRListFilterStatus, wealth, [](const ZRListFilters &) {});
-    ZRMenuPopup *status = menuOf(anchor, "zrWealthStatusMenu");
+    ZRMenuPopup *status = openFilterMenu(anchor, "zrWealthStatusMenu");
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(rowTexts(*status), QStringList({numbered(60023), numbered(60525), numbered(60526), numbered(60527),
+    EXPECT_EQ(filterMenuTexts(*status), QStringList({numbered(60023), numbered(60525), numbered(60526), numbered(60527),
                                               numbered(60529), numbered(60115), numbered(60093), numbered(60530)}));
     status->close();
     zrShowListFilterMenu(&anchor, kZRListFilterDirection, wealth, [](const ZRListFilters &) {});
-    ZRMenuPopup *direction = menuOf(anchor, "zrListFilterMenu");
+    ZRMenuPopup *direction = openFilterMenu(anchor, "zrListFilterMenu");
     ASSERT_NE(direction, nullptr);
-    EXPECT_EQ(rowTexts(*direction), QStringList({numbered(60023), numbered(60094), numbered(60095), numbered(60531),
-                                                 numbered(60532)}));
+    EXPECT_EQ(filterMenuTexts(*direction), QStringList({numbered(60023), numbered(60094), numbered(60095),
+                                                        numbered(60531), numbered(60532)}));
     EXPECT_TRUE(Peer::items(*direction).at(1).checkable) << "multi select";
     direction->close();
 }
@@ -207,33 +172,33 @@ TEST_F(ListFilterMenus, MultiSelectKeepsTheAllRowTrue)
 {
     QList<QSet<int>> reported;
     zrShowSecurityStatusMenu(&anchor, {}, [&](const QSet<int> &set) { reported.append(set); });
-    QPointer<ZRMenuPopup> menu = menuOf(anchor, "zrSecurityStatusMenu");
+    QPointer<ZRMenuPopup> menu = openFilterMenu(anchor, "zrSecurityStatusMenu");
     ASSERT_TRUE(menu && menu->isVisible());
     ASSERT_EQ(Peer::rowCount(*menu), 9);
-    EXPECT_EQ(rowChecks(*menu).first(), true) << "nothing chosen: the all row";
+    EXPECT_EQ(filterMenuChecks(*menu).first(), true) << "nothing chosen: the all row";
 
-    clickRow(*menu, 0);
+    clickFilterMenuRow(*menu, 0);
     EXPECT_TRUE(reported.isEmpty()) << "the checked all row reports nothing";
     EXPECT_TRUE(Peer::items(*menu).at(0).checked) << "and checks itself again";
 
-    clickRow(*menu, 3);
+    clickFilterMenuRow(*menu, 3);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported.last(), QSet<int>({3}));
     EXPECT_FALSE(Peer::items(*menu).at(0).checked);
 
-    clickRow(*menu, 3);
+    clickFilterMenuRow(*menu, 3);
     ASSERT_EQ(reported.size(), 2);
     EXPECT_TRUE(reported.last().isEmpty()) << "unchecking the last value reports an empty set";
     EXPECT_TRUE(Peer::items(*menu).at(0).checked);
 
-    clickRow(*menu, 2);
-    clickRow(*menu, 5);
+    clickFilterMenuRow(*menu, 2);
+    clickFilterMenuRow(*menu, 5);
     ASSERT_EQ(reported.size(), 4);
     EXPECT_EQ(reported.last(), QSet<int>({2, 5}));
-    clickRow(*menu, 0);
+    clickFilterMenuRow(*menu, 0);
     ASSERT_EQ(reported.size(), 5);
     EXPECT_TRUE(reported.last().isEmpty()) << "checking all clears the values";
-    EXPECT_EQ(rowChecks(*menu), QList<bool>({true, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(filterMenuChecks(*menu), QList<bool>({true, false, false, false, false, false, false, false, false}));
     EXPECT_TRUE(menu->isVisible()) << "toggles keep the menu open";
 }
 
@@ -253,13 +218,13 @@ TEST_F(ListFilterMenus, SingleSelectReplacesOneFieldOfTheSnapshot)
         ++calls;
     });
     filters.keyword = QStringLiteral("changed after opening");
-    QPointer<ZRMenuPopup> menu = menuOf(anchor, "zrListFilterMenu");
+    QPointer<ZRMenuPopup> menu = openFilterMenu(anchor, "zrListFilterMenu");
     ASSERT_TRUE(menu);
-    EXPECT_EQ(rowTexts(*menu), QStringList({numbered(60195), "HKD", "USD", "CNH", "EUR", "GBP"}));
-    EXPECT_EQ(rowChecks(*menu), QList<bool>({false, true, false, false, true, false}));
+    EXPECT_EQ(filterMenuTexts(*menu), QStringList({numbered(60195), "HKD", "USD", "CNH", "EUR", "GBP"}));
+    EXPECT_EQ(filterMenuChecks(*menu), QList<bool>({false, true, false, false, true, false}));
     Q_EMIT menu->itemChosen(QStringLiteral("JPY"));
     EXPECT_EQ(calls, 0) << "a value of no row does nothing";
-    clickRow(*menu, 2);
+    clickFilterMenuRow(*menu, 2);
     ASSERT_EQ(calls, 1);
     EXPECT_EQ(reported->currencies, QSet<QString>({"USD"}));
     EXPECT_EQ(reported->keyword, QStringLiteral("tenc"));
@@ -284,9 +249,9 @@ TEST_F(ListFilterMenus, SingleSelectReplacesOneFieldOfTheSnapshot)
     for (const Choice &c : choices) {
         reported.reset();
         zrShowListFilterMenu(&anchor, c.kind, filters, [&](const ZRListFilters &f) { reported = f; });
-        ZRMenuPopup *open = menuOf(anchor, "zrListFilterMenu");
+        ZRMenuPopup *open = openFilterMenu(anchor, "zrListFilterMenu");
         ASSERT_NE(open, nullptr) << c.kind;
-        clickRow(*open, c.row);
+        clickFilterMenuRow(*open, c.row);
         ASSERT_TRUE(reported) << c.kind << "/" << c.row;
         EXPECT_TRUE(c.holds(*reported)) << c.kind << "/" << c.row;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

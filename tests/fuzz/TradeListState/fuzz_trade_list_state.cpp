@@ -1,9 +1,13 @@
 // Saved trade-list state over arbitrary JSON: whatever the object holds, the
 // state read from it lists every current column exactly once with a width of
 // 0 or more and a sort order of 0 or 1, and what is written from it reads
-// back the same.
+// back the same. The cash-flow list restores such a state (as "view", beside
+// "widths_user_set") into its table: it saves all five columns again, each
+// once, with widths it can lay out, and restoring what it saved changes
+// nothing.
 #include "ZRFuzzSupport.h"
 
+#include "ZRUIKit/CashFlow/ZRCashFlowListWidget.h"
 #include "ZRUIKit/List/ZRTradeListState.h"
 
 #include <QJsonArray>
@@ -29,6 +33,33 @@ bool sameState(const ZRTradeListSupport::ListState &a, const ZRTradeListSupport:
             return false;
     }
     return true;
+}
+
+void checkCashFlowListState(const QJsonObject &object)
+{
+    static ZRCashFlowListWidget *list = [] {
+        zrfuzz::ensureApp();
+        auto *widget = new ZRCashFlowListWidget;
+        widget->resize(900, 400);
+        return widget;
+    }();
+    // Both the list's own form and a bare list state as its view.
+    for (const QJsonObject &state : {object, QJsonObject{{QStringLiteral("view"), object}}}) {
+        list->restoreState(state);
+        const QJsonObject saved = list->saveState();
+        const QJsonObject view = saved.value(QStringLiteral("view")).toObject();
+        const QJsonArray columns = view.value(QStringLiteral("columns")).toArray();
+        ZR_FUZZ_CHECK(columns.size() == 5);
+        QSet<QString> keys;
+        for (const QJsonValue &column : columns) {
+            keys.insert(column.toObject().value(QStringLiteral("key")).toString());
+            const int width = column.toObject().value(QStringLiteral("width")).toInt(-1);
+            ZR_FUZZ_CHECK(width >= 0 && width <= 100000);
+        }
+        ZR_FUZZ_CHECK(keys.size() == 5);
+        list->restoreState(saved);
+        ZR_FUZZ_CHECK(list->saveState() == saved);
+    }
 }
 
 } // namespace
@@ -57,5 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ZRTradeListSupport::ListState again = ZRTradeListSupport::readListState(written, kFuzzColumns);
     ZR_FUZZ_CHECK(sameState(state, again));
     ZR_FUZZ_CHECK(ZRTradeListSupport::writeListState(again) == written);
+
+    checkCashFlowListState(object);
     return 0;
 }

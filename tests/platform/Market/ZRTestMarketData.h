@@ -21,6 +21,9 @@ public:
     const ZRTestMarketClock &clock() const { return m_clock; }
 
     QStringList codes() const;
+    // Codes whose quotes say "delay": the push service leaves them out, so a
+    // client polls them (hk02800).
+    static QStringList delayedCodes();
     bool hasCode(const QString &code) const;
     // "hk", "us" or "cn" from the code's prefix.
     static QString marketOf(const QString &code);

@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestBrokerage.h"
 
+#include "platform/Trade/ZRTestCashFlowHistory.h"
 #include "platform/UserCentre/ZRTestProfileAccounts.h"
 
 #include <QDateTime>
@@ -202,7 +203,13 @@ void ZRTestBrokerage::addDemoUser(qint64 uin)
     for (const ZRTestProfileAccount &a : zrTestProfileAccounts(uin))
         addAccount(uin, Account{a.acctId, a.cltId, a.subAcctId.toUtf8(), a.type, a.acctStatus});
     const QDate today = QDate::currentDate();
-    portfolio(uin).generate(quint32(uin), today, QString::fromUtf8(defaultAccount(uin)->subAcctId));
+    const QString subAccount = QString::fromUtf8(defaultAccount(uin)->subAcctId);
+    ZRTestPortfolio &side = portfolio(uin);
+    side.generate(quint32(uin), today, subAccount);
+    // Every movement since 2012 in the type codes of the gateway's type list
+    // (120 deposits, 130 withdrawals).
+    side.setCashFlows(ZRTestCashFlowHistory::generate(quint32(uin), today, subAccount), 4, 5);
+    side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
     generateOrders(uin, 3000, today.addDays(-1), 9007199254740000LL, quint32(uin));
     // Open orders of today, one of every open status in each market.
     qint64 id = 9007199254750000LL;

@@ -55,7 +55,7 @@ public:
     void generateOrders(qint64 uin, int count, const QDate &newest, qint64 firstId, quint32 seed);
     // The two accounts the user centre lists for an opened user, 3000 past
     // orders over the last two years, a dozen open ones and a generated
-    // account side.
+    // account side with every money movement since 2012.
     void addDemoUser(qint64 uin);
 
     QList<QJsonObject> orders(qint64 uin, const OrderFilter &filter) const;

@@ -1,5 +1,7 @@
 #include "platform/Trade/ZRTestPortfolio.h"
 
+#include "platform/Trade/ZRTestCashFlowHistory.h"
+
 #include <QJsonArray>
 #include <QRandomGenerator>
 
@@ -104,6 +106,29 @@ void ZRTestPortfolio::addCashFlow(const QJsonObject &item)
     const auto at = std::find_if(m_cashFlows.begin(), m_cashFlows.end(),
                                  [&date](const QJsonObject &o) { return o.value("tradeDate").toString() < date; });
     m_cashFlows.insert(at, item);
+}
+
+void ZRTestPortfolio::setCashFlows(QList<QJsonObject> items, int depositType, int withdrawalType)
+{
+    std::stable_sort(items.begin(), items.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value("tradeDate").toString() > b.value("tradeDate").toString();
+    });
+    m_cashFlows = std::move(items);
+    m_depositType = depositType;
+    m_withdrawalType = withdrawalType;
+}
+
+void ZRTestPortfolio::setCashFlowTypeList(const QJsonObject &typeList)
+{
+    m_cashFlowTypeList = typeList;
+}
+
+QJsonObject ZRTestPortfolio::bookFill(const QJsonObject &order, const QString &quantity, const QString &price,
+                                      const QDateTime &at)
+{
+    const QJsonObject movement = ZRTestCashFlowHistory::fillMovement(order, quantity, price, at, m_nextFillFlowId++);
+    addCashFlow(movement);
+    return movement;
 }
 
 void ZRTestPortfolio::addWealthOrder(const QJsonObject &order)
@@ -374,7 +399,9 @@ QJsonObject ZRTestPortfolio::cashFlow(const QJsonObject &params) const
         in = out = 0;
     };
     for (const QJsonObject &f : m_cashFlows) {
-        const QString date = f.value("tradeDate").toString();
+        // Movements are grouped by their day; the group's currency is that of
+        // its first movement that names one.
+        const QString date = f.value("tradeDate").toString().left(10);
         if ((!from.isEmpty() && date < from) || (!to.isEmpty() && date > to))
             continue;
         if ((type > 0 && f.value("flowType").toInt() != type)
@@ -382,8 +409,10 @@ QJsonObject ZRTestPortfolio::cashFlow(const QJsonObject &params) const
             continue;
         if (record.value("date").toString() != date) {
             flush();
-            record = {{"date", date}, {"currency", f.value("currency")}};
+            record = {{"date", date}};
         }
+        if (record.value("currency").toString().trimmed().isEmpty())
+            record.insert("currency", f.value("currency").toString().trimmed());
         const qint64 amount = cents(f.value("amount"));
         (amount < 0 ? out : in) += amount;
         items.append(f);
@@ -397,11 +426,11 @@ QJsonObject ZRTestPortfolio::cashStatistics(const QString &subAccountId) const
     qint64 deposits = 0, withdrawals = 0, depositTimes = 0, withdrawTimes = 0;
     QJsonObject first;
     for (const QJsonObject &f : m_cashFlows) {
-        if (f.value("flowType").toInt() == 1) {
+        if (f.value("flowType").toInt() == m_depositType) {
             ++depositTimes;
             deposits += cents(f.value("amount"));
             first = f; // the list is newest first: the last deposit seen is the first made
-        } else if (f.value("flowType").toInt() == 2) {
+        } else if (f.value("flowType").toInt() == m_withdrawalType) {
             ++withdrawTimes;
             withdrawals -= cents(f.value("amount"));
         }
@@ -517,6 +546,8 @@ QJsonObject ZRTestPortfolio::answer(const QByteArray &path, const QJsonObject &p
     }
     if (path == kCashFlow)
         return cashFlow(params);
+    if (path == kCashFlowTypeList && !m_cashFlowTypeList.isEmpty())
+        return m_cashFlowTypeList;
     if (path == kCashFlowTypeList)
         return {{"flowTypeList",
                  QJsonArray{flowType(1, "存入资金", "存入資金"), flowType(2, "提取资金", "提取資金"),

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -25,6 +26,16 @@ public:
     // "amount" and "flowType" (1 deposit, 2 withdrawal, 3 trade, 4 dividend,
     // 5 fee).
     void addCashFlow(const QJsonObject &item);
+    // Replaces every movement; the deposit and withdrawal codes are the
+    // types the cash statistics count.
+    void setCashFlows(QList<QJsonObject> items, int depositType, int withdrawalType);
+    // What "/portfolio/v6/CashFlowTypeList" answers (a generated list of five
+    // types unless set).
+    void setCashFlowTypeList(const QJsonObject &typeList);
+    // Books one fill of an order as a movement (ZRTestCashFlowHistory::
+    // fillMovement) and returns it.
+    QJsonObject bookFill(const QJsonObject &order, const QString &quantity, const QString &price,
+                         const QDateTime &at);
     // A wealth order; it must carry "orderId", "orderNumber", "productType",
     // "orderStatus" and "submitTime" ("yyyy-MM-dd HH:mm:ss").
     void addWealthOrder(const QJsonObject &order);
@@ -55,6 +66,10 @@ private:
     QList<QJsonObject> m_holdings;
     QList<QJsonObject> m_combos;
     QList<QJsonObject> m_cashFlows;    // newest first
+    QJsonObject m_cashFlowTypeList;    // empty: the generated list
+    int m_depositType = 1;
+    int m_withdrawalType = 2;
+    qint64 m_nextFillFlowId = 7300000000000000001LL;
     QList<QJsonObject> m_wealthOrders; // newest first
     bool m_collapseTypes = false;
 };

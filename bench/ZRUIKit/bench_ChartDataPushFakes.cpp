@@ -4,8 +4,6 @@
 // with the newest minute changed before each push, and the K-line poll of a
 // 10 000-bar daily series whose newest bar changed. Anchor: the service's
 // getDayMinutes / getKline with every minute or bar copied out.
-#ifdef ZR_BENCH_HAS_FAKE_QUOTE
-
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRUIKit/Chart/ZRChartDataController.h"
 #include "ZRUIKit/Chart/ZRMinuteDataController.h"
@@ -134,5 +132,3 @@ void BM_KlinePollPerPush(benchmark::State &state)
 
 BENCHMARK(BM_TimeShareReloadPerPush)->ArgName("allDay")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KlinePollPerPush)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-#endif

@@ -1,0 +1,287 @@
+#include "platform/Trade/ZRTestCashFlowHistory.h"
+
+#include <QJsonArray>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+struct HistorySecurity
+{
+    const char *market;
+    const char *code;
+    const char *name;
+    const char *currency;
+    int productType;
+};
+
+// Listed securities in every market the account trades, and products
+// without a market.
+constexpr HistorySecurity kHistoryStocks[] = {
+    {"HK", "00700", "腾讯控股", "HKD", 1},  {"HK", "09988", "阿里巴巴-W", "HKD", 1},
+    {"HK", "03690", "美团-W", "HKD", 1},    {"US", "AAPL", "Apple", "USD", 1},
+    {"US", "TSLA", "Tesla", "USD", 1},      {"US", "NVDA", "NVIDIA", "USD", 1},
+    {"SH", "600519", "贵州茅台", "CNH", 1}, {"SZ", "000858", "五粮液", "CNH", 1},
+    {"BJ", "430047", "诺思兰德", "CNH", 1}, {"SG", "D05", "DBS Group", "USD", 1},
+};
+constexpr HistorySecurity kHistoryFund = {"", "HK0000447943", "环球债券基金A", "USD", 3};
+constexpr HistorySecurity kHistoryBond = {"", "XS2345678901", "US Treasury 2030", "USD", 4};
+constexpr HistorySecurity kHistoryOption = {"US", "AAPL250117C200000", "AAPL 250117 200.0C", "USD", 2};
+constexpr HistorySecurity kHistoryNote = {"", "SN20250117", "Equity Linked Note", "HKD", 5};
+
+enum class HistorySecurityKind { None, Stock, HongKongStock, Fund, Bond, Option, Note };
+
+struct HistoryRowType
+{
+    int flowType;
+    const char *business;    // the gateway's business type
+    const char *remark;
+    int sign;                // 1 money in, -1 out, 0 either
+    HistorySecurityKind security;
+    int minUnits;            // amount range in whole currency units
+    int maxUnits;
+};
+
+constexpr HistoryRowType kHistoryTypes[] = {
+    {10, "证券买卖", "成交交收", 0, HistorySecurityKind::Stock, 500, 400000},
+    {6, "股息", "现金股息", 1, HistorySecurityKind::Stock, 20, 20000},
+    {4, "资金存入", "银行转入", 1, HistorySecurityKind::None, 1000, 300000},
+    {5, "资金提取", "提取至银行账户", -1, HistorySecurityKind::None, 500, 150000},
+    {2, "货币兑换", "换汇", 0, HistorySecurityKind::None, 100, 80000},
+    {3, "利息", "利息结算", 0, HistorySecurityKind::None, 1, 3000},
+    {9, "费用", "平台使用费", -1, HistorySecurityKind::None, 5, 600},
+    {8, "公司行动", "供股及红股", 0, HistorySecurityKind::Stock, 50, 50000},
+    {7, "资金调拨", "账户间调拨", 0, HistorySecurityKind::None, 100, 100000},
+    {22, "基金申购", "基金认购扣款", -1, HistorySecurityKind::Fund, 1000, 100000},
+    {32, "基金赎回", "基金赎回到账", 1, HistorySecurityKind::Fund, 1000, 100000},
+    {11, "新股认购", "新股申购", -1, HistorySecurityKind::HongKongStock, 3000, 200000},
+    {30, "债券", "债券交收", 0, HistorySecurityKind::Bond, 1000, 200000},
+    {40, "期权", "期权交收", 0, HistorySecurityKind::Option, 50, 30000},
+    {31, "结构性产品", "结构性产品交收", 0, HistorySecurityKind::Note, 1000, 200000},
+    {1, "其他", "其他调整", 0, HistorySecurityKind::None, 1, 5000},
+};
+// Trades, fees and dividends come most often.
+constexpr int kHistoryTypePool[] = {0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 4, 5, 6, 6, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+constexpr const char *kHistoryCurrencies[] = {"HKD", "HKD", "HKD", "HKD", "USD", "USD", "USD", "CNH", "CNH",
+                                              "EUR", "GBP"};
+
+struct HistoryTypeName
+{
+    int code;
+    const char *cn;
+    const char *tc;
+};
+constexpr HistoryTypeName kHistoryTypeNames[] = {
+    {100, "证券买卖", "證券買賣"},   {110, "股息", "股息"},         {120, "资金存入", "資金存入"},
+    {130, "资金提取", "資金提取"},   {140, "货币兑换", "貨幣兌換"}, {150, "利息", "利息"},
+    {160, "费用", "費用"},           {170, "公司行动", "公司行動"}, {180, "资金调拨", "資金調撥"},
+    {190, "基金申购", "基金申購"},   {200, "基金赎回", "基金贖回"}, {210, "新股认购", "新股認購"},
+    {220, "债券", "債券"},           {230, "期权", "期權"},         {240, "结构性产品", "結構性產品"},
+    {900, "其他", "其他"},
+};
+
+QString historyMoney(qint64 hundredths)
+{
+    const qint64 a = std::llabs(hundredths);
+    return QStringLiteral("%1%2.%3")
+        .arg(hundredths < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString historyStamp(const QDate &day, int secondOfDay)
+{
+    return QDateTime(day, QTime(0, 0).addSecs(secondOfDay)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void putSecurity(QJsonObject &row, const HistorySecurity &s)
+{
+    row.insert("stockCode", QString::fromUtf8(s.code));
+    row.insert("stockName", QString::fromUtf8(s.name));
+    row.insert("productType", s.productType);
+    if (*s.market) {
+        row.insert("marketCode", QString::fromUtf8(s.market));
+        row.insert("symbol", QStringLiteral("%1.%2").arg(QString::fromUtf8(s.code), QString::fromUtf8(s.market)));
+    }
+}
+
+const HistorySecurity &pickSecurity(HistorySecurityKind kind, QRandomGenerator &random)
+{
+    switch (kind) {
+    case HistorySecurityKind::HongKongStock:
+        return kHistoryStocks[random.bounded(3)];
+    case HistorySecurityKind::Fund:
+        return kHistoryFund;
+    case HistorySecurityKind::Bond:
+        return kHistoryBond;
+    case HistorySecurityKind::Option:
+        return kHistoryOption;
+    case HistorySecurityKind::Note:
+        return kHistoryNote;
+    default:
+        return kHistoryStocks[random.bounded(int(std::size(kHistoryStocks)))];
+    }
+}
+
+// A decimal text as digits and a scale; false when it is not one.
+bool historyDecimal(const QString &text, qint64 &digits, int &scale)
+{
+    const QString t = text.trimmed();
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    const QString joined = point < 0 ? t : t.left(point) + t.mid(point + 1);
+    bool ok = false;
+    digits = joined.toLongLong(&ok);
+    scale = point < 0 ? 0 : int(t.size() - point - 1);
+    return ok && scale <= 8 && !t.startsWith(QLatin1Char('-'));
+}
+
+// quantity x price in hundredths, half away from zero.
+qint64 historyFillValue(const QString &quantity, const QString &price)
+{
+    qint64 q = 0, p = 0;
+    int qs = 0, ps = 0;
+    if (!historyDecimal(quantity, q, qs) || !historyDecimal(price, p, ps))
+        return 0;
+    __int128 product = __int128(q) * p;
+    int scale = qs + ps;
+    for (; scale > 2; --scale)
+        product = scale == 3 ? (product + 5) / 10 : product / 10;
+    for (; scale < 2; ++scale)
+        product *= 10;
+    return qint64(product);
+}
+
+} // namespace
+
+namespace ZRTestCashFlowHistory {
+
+QList<QJsonObject> generate(quint32 seed, const QDate &today, const QString &subAccountId)
+{
+    QRandomGenerator random(seed);
+    QList<QJsonObject> rows;
+    qint64 flowId = 7100000000000000001LL;
+    const auto base = [&](const QDate &day, int second, const char *currency, int flowType, const char *business,
+                          const char *remark) {
+        const qint64 id = flowId++;
+        return QJsonObject{{"flowId", id},
+                           {"counterNo", QStringLiteral("CF%1").arg(id % 10000000000LL, 10, 10, QLatin1Char('0'))},
+                           {"referenceId", QStringLiteral("R%1").arg(id % 100000000LL)},
+                           {"subAccountId", subAccountId},
+                           {"currency", QString::fromUtf8(currency)},
+                           {"tradeDate", historyStamp(day, second)},
+                           {"flowType", flowType},
+                           {"businessType", QString::fromUtf8(business)},
+                           {"remark", QString::fromUtf8(remark)}};
+    };
+
+    // Up to yesterday: today's movements are the fills booked as they happen.
+    for (QDate day(2012, 1, 1); day < today; day = day.addDays(1 + int(random.bounded(3)))) {
+        const int count = random.bounded(4) == 0 ? 2 : 1;
+        for (int i = 0; i < count; ++i) {
+            const HistoryRowType &type = kHistoryTypes[kHistoryTypePool[random.bounded(int(std::size(kHistoryTypePool)))]];
+            const bool withSecurity = type.security != HistorySecurityKind::None;
+            const HistorySecurity *security = withSecurity ? &pickSecurity(type.security, random) : nullptr;
+            const char *currency =
+                security ? security->currency : kHistoryCurrencies[random.bounded(int(std::size(kHistoryCurrencies)))];
+            const int sign = type.sign != 0 ? type.sign : (random.bounded(2) == 0 ? -1 : 1);
+            const qint64 amount =
+                sign * (qint64(type.minUnits + random.bounded(type.maxUnits - type.minUnits + 1)) * 100
+                        + random.bounded(100));
+            // Market hours: 09:00 to 17:59.
+            QJsonObject row = base(day, 9 * 3600 + int(random.bounded(9 * 3600)), currency, type.flowType,
+                                   type.business, type.remark);
+            if (type.flowType == 10)
+                row.insert("businessType", QString::fromUtf8(sign < 0 ? "证券买入" : "证券卖出"));
+            row.insert("amount", historyMoney(amount));
+            if (security)
+                putSecurity(row, *security);
+            rows.append(row);
+        }
+    }
+
+    // The odd shapes, each on a day of its own at its end, so that it leads
+    // its day's group.
+    QJsonObject padded = base(QDate(2019, 5, 6), 86000, " eur ", 2, "货币兑换", "换汇");
+    padded.insert("amount", "2500.00");
+    rows.append(padded);
+    for (const QDate &day : {QDate(2021, 3, 15), QDate(2022, 11, 11), QDate(2023, 8, 1)}) {
+        QJsonObject lead = base(day, 86300, "HKD", 4, "资金存入", "银行转入");
+        lead.insert("amount", "8000.00");
+        rows.append(lead);
+        QJsonObject blank = base(day, 86200, "", 9, "费用", "结算费");
+        blank.insert("amount", "-15.00");
+        if (day == QDate(2022, 11, 11))
+            blank.remove("currency");
+        rows.append(blank);
+    }
+    QJsonObject waived = base(QDate(2020, 2, 3), 86000, "HKD", 9, "费用", "费用豁免");
+    waived.insert("amount", "-0.00");
+    rows.append(waived);
+    QJsonObject unpriced = base(QDate(2018, 7, 9), 86000, "USD", 1, "其他", "待定调整");
+    unpriced.insert("amount", "");
+    rows.append(unpriced);
+    QJsonObject monthOnly = base(QDate(2024, 3, 1), 0, "HKD", 3, "利息", "三月利息");
+    monthOnly.insert("tradeDate", "2024-03");
+    monthOnly.insert("amount", "12.34");
+    rows.append(monthOnly);
+    QJsonObject numeric = base(QDate(2016, 9, 30), 86000, "USD", 6, "股息", "现金股息");
+    numeric.insert("amount", 1234.5);
+    numeric.insert("flowId", QStringLiteral("7199999999999999999"));
+    putSecurity(numeric, kHistoryStocks[3]);
+    rows.append(numeric);
+    QJsonObject noMarket = base(QDate(2017, 4, 18), 86000, "HKD", 10, "证券卖出", "成交交收");
+    noMarket.insert("amount", "18250.00");
+    noMarket.insert("stockCode", "03690");
+    rows.append(noMarket);
+
+    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value("tradeDate").toString() > b.value("tradeDate").toString();
+    });
+    return rows;
+}
+
+QJsonObject typeList()
+{
+    QJsonArray types;
+    for (const HistoryTypeName &t : kHistoryTypeNames) {
+        QJsonObject type{{"flowTypeId", t.code},
+                         {"flowTypeNameCn", QString::fromUtf8(t.cn)},
+                         {"flowTypeNameTc", QString::fromUtf8(t.tc)}};
+        if (t.code == 100)
+            type.insert("subFlowTypeList",
+                        QJsonArray{QJsonObject{{"flowTypeId", 101}, {"flowTypeNameCn", "买入"}, {"flowTypeNameTc",
+                                                                                             "買入"}},
+                                   QJsonObject{{"flowTypeId", 102}, {"flowTypeNameCn", "卖出"}, {"flowTypeNameTc",
+                                                                                             "賣出"}}});
+        types.append(type);
+    }
+    return {{"flowTypeList", types}, {"multiCurrencyList", QJsonArray{"HKD", "USD", "CNH", "EUR", "GBP", "JPY"}}};
+}
+
+QJsonObject fillMovement(const QJsonObject &order, const QString &quantity, const QString &price,
+                         const QDateTime &at, qint64 flowId)
+{
+    const bool buy = order.value("direction").toInt() != 2;
+    const qint64 value = historyFillValue(quantity, price);
+    QJsonObject row{{"flowId", flowId},
+                    {"counterNo", QStringLiteral("CF%1").arg(flowId % 10000000000LL, 10, 10, QLatin1Char('0'))},
+                    {"referenceId", order.value("orderId")},
+                    {"subAccountId", order.value("subAccountId")},
+                    {"currency", order.value("currency")},
+                    {"amount", historyMoney(buy ? -value : value)},
+                    {"tradeDate", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                    {"flowType", 10},
+                    {"businessType", QString::fromUtf8(buy ? "证券买入" : "证券卖出")},
+                    {"remark", QStringLiteral("%1 @ %2").arg(quantity, price)},
+                    {"stockCode", order.value("stockCode")},
+                    {"marketCode", order.value("marketCode")},
+                    {"productType", 1}};
+    const QString name = order.value("name").toString();
+    if (!name.isEmpty())
+        row.insert("stockName", name);
+    return row;
+}
+
+} // namespace ZRTestCashFlowHistory
