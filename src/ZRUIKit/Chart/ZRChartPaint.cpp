@@ -46,6 +46,24 @@ QString indicatorLineToken(int k)
     return QLatin1String(palette[((k % 10) + 10) % 10]);
 }
 
+void drawLeftMarginLabel(QPainter *painter, const QFontMetricsF &metrics, double plotLeft, double baseline,
+                         const QString &label)
+{
+    const double w = metrics.horizontalAdvance(label);
+    const double gap = plotLeft - w - 6 >= 0.5 ? 6 : 2;
+    if (plotLeft - w - gap >= 0.5)
+        painter->drawText(QPointF(plotLeft - w - gap, baseline), label);
+}
+
+void drawRightMarginLabel(QPainter *painter, const QFontMetricsF &metrics, double plotRight, double rightEdge,
+                          double baseline, const QString &label)
+{
+    const double w = metrics.horizontalAdvance(label);
+    const double gap = rightEdge - plotRight - w - 6 >= 0.5 ? 6 : 2;
+    if (rightEdge - plotRight - w - gap >= 0.5)
+        painter->drawText(QPointF(plotRight + gap, baseline), label);
+}
+
 void drawSideTags(QPainter *painter, const QRectF &plot, double y, const QString &leftText, const QString &rightText,
                   const QColor &background, const QColor &textColor)
 {

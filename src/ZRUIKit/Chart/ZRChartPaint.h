@@ -8,6 +8,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+class QFontMetricsF;
 class QPainter;
 class ZRChartView;
 
@@ -31,6 +32,14 @@ ZRUIKIT_EXPORT QString percentText(double percent);
 
 // Line k of an indicator takes entry k mod 10.
 ZRUIKIT_EXPORT QString indicatorLineToken(int k);
+
+// A value label of a grid row in the side margins, 6 px off the plot (2 px
+// where 6 leave no room), in the painter's pen; nothing where it does not
+// fit. The right margin ends at rightEdge.
+ZRUIKIT_EXPORT void drawLeftMarginLabel(QPainter *painter, const QFontMetricsF &metrics, double plotLeft,
+                                        double baseline, const QString &label);
+ZRUIKIT_EXPORT void drawRightMarginLabel(QPainter *painter, const QFontMetricsF &metrics, double plotRight,
+                                         double rightEdge, double baseline, const QString &label);
 
 // A tag in each side margin at height y: the left one ends at the plot's left
 // edge (never starting left of 0), the right one starts 2 px right of the

@@ -35,23 +35,6 @@ bool isOverlayType(EnZRIndicatorType t)
     return v >= 1 && v <= 4;
 }
 
-// About one grid line per 26 px on a 1, 2, 5, 10 ladder; 0 for a span that is not a number.
-double subGridStep(double span, double height)
-{
-    const double raw = span / std::max(height / kSubGridRowPx, 2.0);
-    if (!std::isfinite(raw))
-        return 0.0;
-    const double m = std::pow(10.0, std::floor(std::log10(std::max(raw, 1e-12))));
-    const double r = raw / m;
-    if (r > 5)
-        return m * 10;
-    if (r > 2)
-        return m * 5;
-    if (r > 1)
-        return m * 2;
-    return m;
-}
-
 // The decimals of an indicator axis of the given span.
 int indicatorDecimals(double span)
 {
@@ -384,9 +367,7 @@ void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIte
     const bool visible = visibleIndexRange(first, last);
     painter->save();
     painter->setClipRect(plot);
-    if (m_timeShareMode) {
-        paintTimeShareVolumeBars(painter, x, y, plot);
-    } else if (volumeMode()) {
+    if (volumeMode()) {
         paintVolumeBars(painter, x, y, plot);
     } else {
         paintHistogram(painter, x, y, plot, first, last, visible);
@@ -448,7 +429,7 @@ void ZRSubIndicatorLayer::paintVerticalGrid(QPainter *painter, const ZRAxis &x, 
 void ZRSubIndicatorLayer::paintHorizontalGrid(QPainter *painter, const ZRAxis &y, const QRectF &plot,
                                               const QRectF &full, const ValueFormatter &format) const
 {
-    const double step = subGridStep(y.max() - y.min(), plot.height());
+    const double step = zrchart::gridStep(y.max() - y.min(), plot.height(), kSubGridRowPx, false);
     if (!(step > 0))
         return;
     const double kFirst = std::ceil(y.min() / step - 1e-9);
@@ -473,14 +454,9 @@ void ZRSubIndicatorLayer::paintHorizontalGrid(QPainter *painter, const ZRAxis &y
             || baseline + metrics.descent() > plot.bottom() + 0.5)
             continue;
         const QString label = format(v);
-        const double w = metrics.horizontalAdvance(label);
         painter->setPen(text);
-        const double leftGap = plot.left() - w - 6 >= 0.5 ? 6 : 2;
-        if (plot.left() - w - leftGap >= 0.5)
-            painter->drawText(QPointF(plot.left() - w - leftGap, baseline), label);
-        const double rightGap = full.right() + 0.5 >= plot.right() + 6 + w ? 6 : 2;
-        if (full.right() + 0.5 >= plot.right() + rightGap + w)
-            painter->drawText(QPointF(plot.right() + rightGap, baseline), label);
+        zrchart::drawLeftMarginLabel(painter, metrics, plot.left(), baseline, label);
+        zrchart::drawRightMarginLabel(painter, metrics, plot.right(), full.right(), baseline, label);
     }
 }
 
@@ -555,38 +531,26 @@ void ZRSubIndicatorLayer::paintVolumeBars(QPainter *painter, const ZRAxis &x, co
     int last = 0;
     if (!visibleIndexRange(first, last))
         return;
-    const QColor up = ZRTrendColor::colorOf(kZRTrendUp);
-    const QColor down = ZRTrendColor::colorOf(kZRTrendDown);
-    const double w = std::max(x.barWidth() * kSubBarRatio, 1.0);
-    for (int i = first; i <= last; ++i) {
-        const double v = barVolume(i);
-        if (!(v > 0) || !std::isfinite(v))
-            continue;
-        const ZRQuoteBar &bar = m_bars.at(i);
-        const double top = zrchart::pixelBound(y.pixelOf(v));
-        painter->fillRect(QRectF(x.pixelOf(i) - w / 2, top, w, plot.bottom() - top),
-                          bar.close >= bar.open ? up : down);
-    }
-    paintSeriesLines(painter, x, y, first, last, true);
+    paintVolumeColumns(painter, x, y, plot, first, last);
+    if (!m_timeShareMode)
+        paintSeriesLines(painter, x, y, first, last, true);
 }
 
-void ZRSubIndicatorLayer::paintTimeShareVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y,
-                                                   const QRectF &plot) const
+// One column per bar or minute, in the colour of its move.
+void ZRSubIndicatorLayer::paintVolumeColumns(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot,
+                                             int first, int last) const
 {
-    int first = 0;
-    int last = 0;
-    if (!visibleIndexRange(first, last))
-        return;
     const QColor up = ZRTrendColor::colorOf(kZRTrendUp);
     const QColor down = ZRTrendColor::colorOf(kZRTrendDown);
     const double w = std::max(x.barWidth() * kSubBarRatio, 1.0);
     for (int i = first; i <= last; ++i) {
-        const double v = pointVolume(i);
+        const double v = m_timeShareMode ? pointVolume(i) : barVolume(i);
         if (!(v > 0) || !std::isfinite(v))
             continue;
         const double top = zrchart::pixelBound(y.pixelOf(v));
-        painter->fillRect(QRectF(x.pixelOf(pointSlot(i)) - w / 2, top, w, plot.bottom() - top),
-                          pointRising(i) ? up : down);
+        const double centre = x.pixelOf(m_timeShareMode ? pointSlot(i) : i);
+        const bool rising = m_timeShareMode ? pointRising(i) : m_bars.at(i).close >= m_bars.at(i).open;
+        painter->fillRect(QRectF(centre - w / 2, top, w, plot.bottom() - top), rising ? up : down);
     }
 }
 

@@ -86,10 +86,12 @@ private:
                         int last, bool visible) const;
     void paintSeriesLines(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last,
                           bool visible) const;
+    // The bars' or, in time-share mode, the minutes' volumes; the averages with bars.
     void paintVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot) const;
+    void paintVolumeColumns(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot, int first,
+                            int last) const;
     void paintIndicatorLegend(QPainter *painter, const QRectF &plot) const;
     void paintVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const;
-    void paintTimeShareVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot) const;
     void paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const;
     void paintCrossTag(QPainter *painter, const ZRAxis &y, const QRectF &plot, const QRectF &full) const;
 

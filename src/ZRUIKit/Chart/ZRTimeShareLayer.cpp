@@ -22,25 +22,6 @@ namespace {
 constexpr double kShareGridRowPx = 64.0;
 constexpr int kShareMaxGridLines = 1000;
 
-// About one grid line per 64 px on a 1, 2, 2.5, 5, 10 ladder; 0 for a span that is not a number.
-double shareGridStep(double span, double height)
-{
-    const double raw = span / std::max(height / kShareGridRowPx, 2.0);
-    if (!std::isfinite(raw))
-        return 0.0;
-    const double m = std::pow(10.0, std::floor(std::log10(std::max(raw, 1e-12))));
-    const double r = raw / m;
-    if (r > 5)
-        return m * 10;
-    if (r > 2.5)
-        return m * 5;
-    if (r > 2)
-        return m * 2.5;
-    if (r > 1)
-        return m * 2;
-    return m;
-}
-
 bool isShareValue(double v)
 {
     return std::isfinite(v) && v > 0;
@@ -205,7 +186,7 @@ void ZRTimeShareLayer::paintHorizontalGrid(QPainter *painter, const ZRAxis &y, c
 {
     if (!(y.min() < y.max()))
         return;
-    const double step = shareGridStep(y.max() - y.min(), plot.height());
+    const double step = zrchart::gridStep(y.max() - y.min(), plot.height(), kShareGridRowPx, true);
     if (!(step > 0))
         return;
     const double kFirst = std::ceil(y.min() / step - 1e-9);
@@ -233,12 +214,9 @@ void ZRTimeShareLayer::paintHorizontalGrid(QPainter *painter, const ZRAxis &y, c
         const double baseline = py + 3;
         if (baseline - metrics.ascent() < plot.top() - 0.5 || baseline + metrics.descent() > plot.bottom() + 0.5)
             continue;
-        const QString price = zrchart::fixedText(v, priceDecimals(v));
-        const double w = metrics.horizontalAdvance(price);
-        const double gap = plot.left() - w - 6 >= 0.5 ? 6 : 2;
-        if (text.isValid() && plot.left() - w - gap >= 0.5) {
+        if (text.isValid()) {
             painter->setPen(text);
-            painter->drawText(QPointF(plot.left() - w - gap, baseline), price);
+            zrchart::drawLeftMarginLabel(painter, metrics, plot.left(), baseline, zrchart::fixedText(v, priceDecimals(v)));
         }
         if (!(base > 0))
             continue;
@@ -320,12 +298,21 @@ void ZRTimeShareLayer::paintPriceLine(QPainter *painter, const ZRAxis &x, const 
         return;
     const QColor c = ZRTrendColor::colorOf(isLastPriceUp() ? kZRTrendUp : kZRTrendDown);
     painter->setPen(QPen(c, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPainterPath path = linePath(x, y, first, last, &ZRTimeSharePoint::price);
+    if (!path.isEmpty())
+        painter->drawPath(path);
+}
+
+// Each section starts its own run, and so does each point after a gap.
+QPainterPath ZRTimeShareLayer::linePath(const ZRAxis &x, const ZRAxis &y, int first, int last,
+                                        double ZRTimeSharePoint::*value) const
+{
+    QPainterPath path;
     for (const ZRTimeShareSection &section : m_data.sections) {
-        QPainterPath path;
         bool open = false;
         for (int i = std::max(first, section.first); i <= std::min(last, section.last); ++i) {
-            const double price = m_data.points.at(i).price;
-            const double py = isShareValue(price) ? y.pixelOf(price) : std::numeric_limits<double>::quiet_NaN();
+            const double v = m_data.points.at(i).*value;
+            const double py = isShareValue(v) ? y.pixelOf(v) : std::numeric_limits<double>::quiet_NaN();
             if (!std::isfinite(py)) {
                 open = false;
                 continue;
@@ -334,9 +321,8 @@ void ZRTimeShareLayer::paintPriceLine(QPainter *painter, const ZRAxis &x, const 
             open ? path.lineTo(pt) : path.moveTo(pt);
             open = true;
         }
-        if (!path.isEmpty())
-            painter->drawPath(path);
     }
+    return path;
 }
 
 void ZRTimeShareLayer::paintAverageLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first,
@@ -348,21 +334,7 @@ void ZRTimeShareLayer::paintAverageLine(QPainter *painter, const ZRAxis &x, cons
     if (!c.isValid())
         return;
     painter->setPen(QPen(c, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath path;
-    for (const ZRTimeShareSection &section : m_data.sections) {
-        bool open = false;
-        for (int i = std::max(first, section.first); i <= std::min(last, section.last); ++i) {
-            const double avg = m_data.points.at(i).avgPrice;
-            const double py = isShareValue(avg) ? y.pixelOf(avg) : std::numeric_limits<double>::quiet_NaN();
-            if (!std::isfinite(py)) {
-                open = false;
-                continue;
-            }
-            const QPointF pt(zrchart::pixelBound(x.pixelOf(xSlot(i))), zrchart::pixelBound(py));
-            open ? path.lineTo(pt) : path.moveTo(pt);
-            open = true;
-        }
-    }
+    const QPainterPath path = linePath(x, y, first, last, &ZRTimeSharePoint::avgPrice);
     if (!path.isEmpty())
         painter->drawPath(path);
 }

@@ -4,6 +4,7 @@
 #include "ZRUIKit/Chart/ZRTimeShareData.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include <QPainterPath>
 #include <QRectF>
 
 class ZRAxis;
@@ -45,6 +46,9 @@ private:
     void paintPriceFill(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot, int first,
                         int last) const;
     void paintPriceLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last) const;
+    // The path of one field of the points first..last over every section, gaps left open.
+    QPainterPath linePath(const ZRAxis &x, const ZRAxis &y, int first, int last,
+                          double ZRTimeSharePoint::*value) const;
     void paintAverageLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last) const;
     void paintNowPrice(QPainter *painter, const ZRAxis &y, const QRectF &plot) const;
 
