@@ -52,6 +52,44 @@ QColor colourOr(const QString &token, const char *fallback)
     return c.isValid() ? c : zrColorOf(QLatin1String(fallback));
 }
 
+// Writes a legend row left to right in the strip above a sub pane's plot,
+// clipped to it; the painter is restored when the writer goes.
+class ZRSubLegendWriter
+{
+public:
+    ZRSubLegendWriter(QPainter *painter, const QRectF &plot)
+        : m_painter(painter)
+        , m_font(zrChartFont(12))
+        , m_metrics(m_font)
+        , m_baseline(plot.top() - kSubTitleHeight + 8 + m_metrics.ascent())
+        , m_x(plot.left() + 6)
+    {
+        painter->save();
+        painter->setClipRect(QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight));
+        painter->setFont(m_font);
+    }
+    ~ZRSubLegendWriter() { m_painter->restore(); }
+    ZRSubLegendWriter(const ZRSubLegendWriter &) = delete;
+    ZRSubLegendWriter &operator=(const ZRSubLegendWriter &) = delete;
+
+    // An invalid colour leaves the room empty.
+    void draw(const QString &text, const QColor &colour)
+    {
+        if (colour.isValid()) {
+            m_painter->setPen(colour);
+            m_painter->drawText(QPointF(m_x, m_baseline), text);
+        }
+        m_x += m_metrics.horizontalAdvance(text);
+    }
+
+private:
+    QPainter *m_painter;
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    double m_baseline;
+    double m_x;
+};
+
 } // namespace
 
 ZRSubIndicatorLayer::ZRSubIndicatorLayer(ZRChartView *view, QGraphicsObject *parentItem)
@@ -564,88 +602,55 @@ void ZRSubIndicatorLayer::paintTimeShareVolumeLegend(QPainter *painter, const QR
     }
     if (newest < 0)
         return;
-    const QFont font = zrChartFont(12);
-    const QFontMetricsF metrics(font);
-    painter->save();
-    painter->setClipRect(QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight));
-    painter->setFont(font);
-    painter->setPen(ZRTrendColor::colorOf(pointRising(newest) ? kZRTrendUp : kZRTrendDown));
     // A language pack without the text still shows the value.
     QString legend = IZRLang::tr(30197);
     if (!legend.contains(QLatin1String("%1")))
         legend = QStringLiteral("%1");
-    painter->drawText(QPointF(plot.left() + 6, plot.top() - kSubTitleHeight + 8 + metrics.ascent()),
-                      legend.arg(zrCompactNumberIn(pointVolume(newest), unit, decimals)));
-    painter->restore();
+    ZRSubLegendWriter writer(painter, plot);
+    writer.draw(legend.arg(zrCompactNumberIn(pointVolume(newest), unit, decimals)),
+                ZRTrendColor::colorOf(pointRising(newest) ? kZRTrendUp : kZRTrendDown));
 }
 
 void ZRSubIndicatorLayer::paintIndicatorLegend(QPainter *painter, const QRectF &plot) const
 {
-    const QFont font = zrChartFont(12);
-    const QFontMetricsF metrics(font);
-    painter->save();
-    painter->setClipRect(QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight));
-    painter->setFont(font);
-    const double baseline = plot.top() - kSubTitleHeight + 8 + metrics.ascent();
-    double x = plot.left() + 6;
-    const auto draw = [&](const QString &text, const QColor &colour) {
-        if (colour.isValid()) {
-            painter->setPen(colour);
-            painter->drawText(QPointF(x, baseline), text);
-        }
-        x += metrics.horizontalAdvance(text);
-    };
+    ZRSubLegendWriter writer(painter, plot);
     const QString name = m_series.name.isEmpty() ? QStringLiteral("--") : m_series.name;
-    draw(m_series.paramText.isEmpty() ? name + QLatin1Char(' ')
-                                      : QStringLiteral("%1(%2) ").arg(name, m_series.paramText),
-         zrColorOf(QStringLiteral("ct-text-h1")));
+    writer.draw(m_series.paramText.isEmpty() ? name + QLatin1Char(' ')
+                                             : QStringLiteral("%1(%2) ").arg(name, m_series.paramText),
+                zrColorOf(QStringLiteral("ct-text-h1")));
     for (int i = 0; i < m_series.lines.size() && i < m_series.lineNames.size(); ++i) {
         const QList<double> &line = m_series.lines.at(i);
         if (line.isEmpty())
             continue;
-        draw(QStringLiteral("%1:%2  ").arg(m_series.lineNames.at(i), zrchart::fixedText(line.last(), 3)),
-             colourOr(zrchart::indicatorLineToken(i), "ct-text-h2"));
+        writer.draw(QStringLiteral("%1:%2  ").arg(m_series.lineNames.at(i), zrchart::fixedText(line.last(), 3)),
+                    colourOr(zrchart::indicatorLineToken(i), "ct-text-h2"));
     }
     if (!m_series.histogram.isEmpty() && std::isfinite(m_series.histogram.last())) {
         const double h = m_series.histogram.last();
-        draw(QStringLiteral("MACD:%1  ").arg(zrchart::fixedText(h, 3)),
-             ZRTrendColor::colorOf(h >= 0 ? kZRTrendUp : kZRTrendDown));
+        writer.draw(QStringLiteral("MACD:%1  ").arg(zrchart::fixedText(h, 3)),
+                    ZRTrendColor::colorOf(h >= 0 ? kZRTrendUp : kZRTrendDown));
     }
-    painter->restore();
 }
 
 void ZRSubIndicatorLayer::paintVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const
 {
     if (m_bars.isEmpty())
         return;
-    const QFont font = zrChartFont(12);
-    const QFontMetricsF metrics(font);
-    painter->save();
-    painter->setClipRect(QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight));
-    painter->setFont(font);
-    const double baseline = plot.top() - kSubTitleHeight + 8 + metrics.ascent();
-    double x = plot.left() + 6;
-    const auto draw = [&](const QString &text, const QColor &colour) {
-        if (colour.isValid()) {
-            painter->setPen(colour);
-            painter->drawText(QPointF(x, baseline), text);
-        }
-        x += metrics.horizontalAdvance(text);
-    };
-    draw(m_series.paramText.isEmpty() ? QStringLiteral("MAVOL ") : QStringLiteral("MAVOL(%1) ").arg(m_series.paramText),
-         zrColorOf(QStringLiteral("ct-text-h1")));
-    draw(QStringLiteral("VOL:%1  ").arg(zrCompactNumberIn(barVolume(int(m_bars.size()) - 1), unit, decimals)),
-         colourOr(QStringLiteral("ct-colorful-blue"), "ct-text-h1"));
+    ZRSubLegendWriter writer(painter, plot);
+    writer.draw(m_series.paramText.isEmpty() ? QStringLiteral("MAVOL ")
+                                             : QStringLiteral("MAVOL(%1) ").arg(m_series.paramText),
+                zrColorOf(QStringLiteral("ct-text-h1")));
+    writer.draw(QStringLiteral("VOL:%1  ").arg(zrCompactNumberIn(barVolume(int(m_bars.size()) - 1), unit, decimals)),
+                colourOr(QStringLiteral("ct-colorful-blue"), "ct-text-h1"));
     for (int i = 0; i < m_series.lines.size() && i < m_series.lineNames.size(); ++i) {
         const QList<double> &line = m_series.lines.at(i);
         if (line.isEmpty())
             continue;
         const double v = line.last();
-        draw(QStringLiteral("%1:%2  ").arg(m_series.lineNames.at(i),
-                                           std::isfinite(v) ? zrCompactNumberIn(v, unit, decimals) : QStringLiteral("--")),
-             colourOr(zrchart::indicatorLineToken(i), "ct-text-h1"));
+        const QString value = std::isfinite(v) ? zrCompactNumberIn(v, unit, decimals) : QStringLiteral("--");
+        writer.draw(QStringLiteral("%1:%2  ").arg(m_series.lineNames.at(i), value),
+                    colourOr(zrchart::indicatorLineToken(i), "ct-text-h1"));
     }
-    painter->restore();
 }
 
 void ZRSubIndicatorLayer::paintCrossTag(QPainter *painter, const ZRAxis &y, const QRectF &plot,
