@@ -446,15 +446,8 @@ QList<ZRDemo::State> ZRChartDemo::states()
                 p->setHollow(true);
         },
         loaded));
-    list.append(state(
-        "cross",
-        [reset, page] {
-            reset();
-            if (ZRChartDemoPage *p = page())
-                p->stack()->showCrossAtFraction(0.62, 0.4);
-        },
-        [page] { return page() && page()->hasBars() && page()->stack()->crossShown(); }));
-    // The same in the other language of the pair English / Chinese.
+    // The cross in the other language of the pair English / Chinese, then in
+    // the client's own: the walk leaves the language as it found it.
     const int otherLanguage = language == kZRLangEn ? kZRLangZhCn : kZRLangEn;
     list.append(state(
         language == kZRLangEn ? "cross-chinese" : "cross-english",
@@ -466,6 +459,14 @@ QList<ZRDemo::State> ZRChartDemo::states()
             }
         },
         [page, otherLanguage] { return page() && page()->hasBars() && IZRLang::currentLanguage() == otherLanguage; }));
+    list.append(state(
+        "cross",
+        [reset, page] {
+            reset();
+            if (ZRChartDemoPage *p = page())
+                p->stack()->showCrossAtFraction(0.62, 0.4);
+        },
+        [page] { return page() && page()->hasBars() && page()->stack()->crossShown(); }));
     // The data states need the quote service: they follow the first security's tab.
     if (!IZRQuoteDataService::instance())
         return list;
