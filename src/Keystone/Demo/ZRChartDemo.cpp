@@ -1,5 +1,7 @@
 #include "Keystone/Demo/ZRChartDemo.h"
 
+#include "Keystone/Demo/ZRChartDemoStack.h"
+
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
@@ -87,6 +89,7 @@ public:
         , m_y(new ZRAxis(1, this))
         , m_controller(new ZRChartUIController(this))
         , m_layer(new ZRChartKLineLayer(m_view))
+        , m_stack(new ZRChartDemoStack(m_view, m_x, m_y, m_controller, m_layer, this))
     {
         auto *latest = new ZRButton(this);
         latest->setZrStyle(ZRButton::kSecondary);
@@ -102,7 +105,9 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         layout->addLayout(m_tools);
-        layout->addWidget(m_view, 1);
+        layout->addWidget(m_stack->controls());
+        layout->addWidget(m_view, 4);
+        layout->addWidget(m_stack, 3);
 
         m_x->setRange({0, 1});
         m_view->setAxes(QSharedPointer<ZRChartAxes>::create(ZRChartAxes{m_x, m_y}));
@@ -115,7 +120,7 @@ public:
         connect(m_view, &ZRChartView::notifyDragChartView, m_controller, [this](double dx) { m_controller->drag(m_view, dx); });
         connect(m_x, &ZRAxis::rangeChanged, m_controller, [this] {
             m_controller->handleXRangeChanged(m_y);
-            if (m_data && m_x->min() < kOlderMarginBars)
+            if (m_data && !m_stack->timeShareMode() && m_x->min() < kOlderMarginBars)
                 m_data->requestOlder();
         });
         connect(m_y, &ZRAxis::rangeChanged, m_controller, &ZRChartUIController::handleYRangeChanged);
@@ -176,6 +181,8 @@ public:
         m_tools->insertWidget(++at, newWindow);
         m_period = period;
         m_adjust = adjust;
+        m_section = section;
+        m_days = days;
 
         m_summary = new ZRLabel(this);
         m_summary->setZrStyle(ZRLabel::kCaption1);
@@ -218,6 +225,12 @@ public:
 
     void showBars(const QList<ZRQuoteBar> &bars)
     {
+        m_stack->setBars(bars);
+        // The time-share chart keeps its own horizontal range.
+        if (m_stack->timeShareMode()) {
+            m_layer->setBars(bars);
+            return;
+        }
         const int before = int(m_layer->bars().size());
         const bool atLatest = before == 0 || m_x->max() >= before;
         m_controller->setBarCount(int(bars.size()));
@@ -229,6 +242,8 @@ public:
 
     void scrollToLatest()
     {
+        if (m_stack->timeShareMode())
+            return;
         m_controller->applyRange(m_x, kDemoBarWidth, m_x->min(), m_x->max());
         m_controller->scrollToLatest();
         m_controller->autoscaleY(m_y);
@@ -247,6 +262,15 @@ public:
     }
 
     void setHollow(bool hollow) { m_hollow->setChecked(hollow); }
+    ZRChartDemoStack *stack() const { return m_stack; }
+    // The time-share choosers, as a user sets them.
+    void chooseMinutes(int section, int days)
+    {
+        if (m_section && m_days) {
+            m_section->setCurrentIndex(m_section->findData(section));
+            m_days->setCurrentIndex(m_days->findData(days));
+        }
+    }
 
 protected:
     // The pane's own background behind the tool row too, in either skin.
@@ -259,6 +283,7 @@ protected:
 public:
     bool hasBars() const { return !m_layer->bars().isEmpty(); }
     bool followsSecurity() const { return m_data != nullptr; }
+    const QString &code() const { return m_code; }
     int olderPages() const { return m_olderPages; }
     bool hasTimeShare() const { return m_timeShareUpdates > 0; }
     const ZRAxis &timeAxis() const { return *m_x; }
@@ -268,18 +293,24 @@ private:
     // Older bars went in front: the view moves by as many, the same candles stay in sight.
     void prependBars(const QList<ZRQuoteBar> &bars, int headShift)
     {
+        m_stack->setBars(bars);
+        ++m_olderPages;
+        if (m_stack->timeShareMode()) {
+            m_layer->setBars(bars);
+            return;
+        }
         const double first = m_x->min() + headShift;
         const double last = m_x->max() + headShift;
         m_controller->setBarCount(int(bars.size()));
         m_layer->setBars(bars);
         m_controller->applyRange(m_x, m_x->barWidth(), first, last);
         m_controller->autoscaleY(m_y);
-        ++m_olderPages;
     }
 
     void showTimeShare(const ZRTimeShareData &data)
     {
         ++m_timeShareUpdates;
+        m_stack->setTimeShareData(data);
         const qint64 newest = data.points.isEmpty() ? 0 : data.points.constLast().time;
         const QString newestText = QStringLiteral("%1-%2 %3:%4")
                                        .arg(newest / 1000000 % 100, 2, 10, QLatin1Char('0'))
@@ -299,10 +330,13 @@ private:
     ZRAxis *m_y;
     ZRChartUIController *m_controller;
     ZRChartKLineLayer *m_layer;
+    ZRChartDemoStack *m_stack;
     QHBoxLayout *m_tools = nullptr;
     ZRCheckBox *m_hollow = nullptr;
     ZRComboBox *m_period = nullptr;
     ZRComboBox *m_adjust = nullptr;
+    ZRComboBox *m_section = nullptr;
+    ZRComboBox *m_days = nullptr;
     ZRLabel *m_summary = nullptr;
     ZRChartDataController *m_data = nullptr;
     ZRMinuteDataController *m_minutes = nullptr;
@@ -320,8 +354,9 @@ ZRChartDemoPage *currentChartPage(ZRTabWidget *tabs)
 
 QWidget *ZRChartDemo::createWindow(const QStringList &arguments)
 {
+    m_startLanguage = IZRLang::currentLanguage();
     auto *tabs = new ZRTabWidget;
-    tabs->resize(1100, 640);
+    tabs->resize(1180, 860);
     m_tabs = tabs;
     const int generated = std::clamp(zrDemoOptionValue(arguments, "--demo-bars=").toInt(), 0, kMaxGeneratedBars);
     if (generated > 0) {
@@ -344,11 +379,24 @@ QList<ZRDemo::State> ZRChartDemo::states()
 {
     const auto page = [this] { return currentChartPage(m_tabs); };
     const auto loaded = [page] { return page() && page()->hasBars(); };
-    // Each state starts from the first tab at the newest bars, solid candles.
-    const auto reset = [this, page] {
+    // Each state starts from the first tab at the newest bars, solid candles,
+    // the K-line chart with every overlay, VOL, MACD and KDJ, no cross, the
+    // language the client started in.
+    const int language = m_startLanguage;
+    const auto resetStack = [language](ZRChartDemoPage *p) {
+        ZRChartDemoStack *stack = p->stack();
+        stack->setTimeShareMode(false);
+        p->chooseMinutes(zrtimeshare::kIntraday, 1);
+        stack->setLanguage(language);
+        stack->setOverlays({EnZRIndicatorType::MA, EnZRIndicatorType::EMA, EnZRIndicatorType::BOLL, EnZRIndicatorType::SAR});
+        stack->setSubTypes({EnZRIndicatorType::VOL, EnZRIndicatorType::MACD, EnZRIndicatorType::KDJ});
+        stack->clearCross();
+    };
+    const auto reset = [this, page, resetStack] {
         if (m_tabs)
             m_tabs->setCurrentIndex(0);
         if (ZRChartDemoPage *p = page()) {
+            resetStack(p);
             p->setHollow(false);
             p->scrollToLatest();
         }
@@ -398,6 +446,27 @@ QList<ZRDemo::State> ZRChartDemo::states()
                 p->setHollow(true);
         },
         loaded));
+    // The cross in the other language of the pair English / Chinese, then in
+    // the client's own: the walk leaves the language as it found it.
+    const int otherLanguage = language == kZRLangEn ? kZRLangZhCn : kZRLangEn;
+    list.append(state(
+        language == kZRLangEn ? "cross-chinese" : "cross-english",
+        [reset, page, otherLanguage] {
+            reset();
+            if (ZRChartDemoPage *p = page()) {
+                p->stack()->setLanguage(otherLanguage);
+                p->stack()->showCrossAtFraction(0.62, 0.4);
+            }
+        },
+        [page, otherLanguage] { return page() && page()->hasBars() && IZRLang::currentLanguage() == otherLanguage; }));
+    list.append(state(
+        "cross",
+        [reset, page] {
+            reset();
+            if (ZRChartDemoPage *p = page())
+                p->stack()->showCrossAtFraction(0.62, 0.4);
+        },
+        [page] { return page() && page()->hasBars() && page()->stack()->crossShown(); }));
     // The data states need the quote service: they follow the first security's tab.
     if (!IZRQuoteDataService::instance())
         return list;
@@ -412,11 +481,12 @@ QList<ZRDemo::State> ZRChartDemo::states()
         const int tab = securityTab();
         return tab >= 0 ? static_cast<ZRChartDemoPage *>(m_tabs->widget(tab)) : nullptr;
     };
-    const auto showSecurity = [this, securityTab, security] {
+    const auto showSecurity = [this, securityTab, security, resetStack] {
         if (const int tab = securityTab(); tab >= 0)
             m_tabs->setCurrentIndex(tab);
         ZRChartDemoPage *p = security();
         if (p) {
+            resetStack(p);
             p->setHollow(false);
             p->scrollToLatest();
         }
@@ -432,6 +502,40 @@ QList<ZRDemo::State> ZRChartDemo::states()
     list.append(state(
         "time-share", [showSecurity] { showSecurity(); },
         [security] { return security() && security()->hasTimeShare(); }));
+    // The time-share chart in the stack: a Hong Kong day, a US pre-market, five days.
+    const auto tabOf = [this](const char *prefix) -> ZRChartDemoPage * {
+        for (int i = 0; m_tabs && i < m_tabs->count(); ++i) {
+            auto *p = static_cast<ZRChartDemoPage *>(m_tabs->widget(i));
+            if (p->followsSecurity() && p->code().startsWith(QLatin1String(prefix)))
+                return p;
+        }
+        return nullptr;
+    };
+    const auto timeShareState = [this, tabOf, resetStack, state](const char *name, const char *prefix, int section,
+                                                                 int days) {
+        return state(
+            name,
+            [this, tabOf, resetStack, prefix, section, days] {
+                ZRChartDemoPage *p = tabOf(prefix);
+                if (!p)
+                    return;
+                for (int i = 0; i < m_tabs->count(); ++i) {
+                    if (m_tabs->widget(i) == p)
+                        m_tabs->setCurrentIndex(i);
+                }
+                resetStack(p);
+                p->chooseMinutes(section, days);
+                p->stack()->setTimeShareMode(true);
+                p->stack()->showCrossAtFraction(0.55, 0.3);
+            },
+            [tabOf, prefix, days] {
+                ZRChartDemoPage *p = tabOf(prefix);
+                return p && p->stack()->timeShareData().days == days && !p->stack()->timeShareData().points.isEmpty();
+            });
+    };
+    list.append(timeShareState("time-share-hk", "hk", zrtimeshare::kIntraday, 1));
+    list.append(timeShareState("time-share-us-pre", "us", zrtimeshare::kIntraday + 1, 1));
+    list.append(timeShareState("time-share-five-days", "hk", zrtimeshare::kIntraday, 5));
     // A second window of the first security, filled at once.
     const auto second = [this] { return static_cast<ZRChartDemoPage *>(m_secondWindow.data()); };
     State window = state(

@@ -3,6 +3,7 @@
 #include "ZRUIKit/Chart/ZRAxis.h"
 #include "ZRUIKit/Chart/ZRChartKLineItem.h"
 #include "ZRUIKit/Chart/ZRChartMath.h"
+#include "ZRUIKit/Chart/ZRChartPaint.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
 #include "ZRUIKit/Chart/ZRHighLowMarkItem.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -24,33 +25,9 @@ constexpr int kMaxTimeGridBars = 4000;
 constexpr int kHighLowZ = 10;
 constexpr int kHighLowBoxAlpha = 220;
 
-// The pane's axes while a layer reads them; null pieces mean nothing to draw.
-QSharedPointer<ZRChartAxes> paneAxes(const ZRChartView *view)
-{
-    return view ? view->axes() : QSharedPointer<ZRChartAxes>();
-}
-
 QPen solidPen(const QColor &color)
 {
     return QPen(color, 1, Qt::SolidLine);
-}
-
-// About one grid line per 64 px and never fewer than two intervals, on a
-// 1, 2, 2.5, 5, 10 ladder.
-double priceGridStep(double span, double height)
-{
-    const double raw = span / std::max(height / kGridSpacingPx, 2.0);
-    const double m = std::pow(10.0, std::floor(std::log10(std::max(raw, 1e-12))));
-    const double r = raw / m;
-    if (r > 5)
-        return m * 10;
-    if (r > 2.5)
-        return m * 5;
-    if (r > 2)
-        return m * 2.5;
-    if (r > 1)
-        return m * 2;
-    return m;
 }
 
 } // namespace
@@ -93,7 +70,7 @@ bool ZRChartKLineLayer::visibleIndexRange(int &first, int &last) const
 {
     first = 0;
     last = 0;
-    const QSharedPointer<ZRChartAxes> axes = paneAxes(view());
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     if (m_bars.isEmpty() || !axes || !axes->x)
         return false;
     const ZRAxis *x = axes->x;
@@ -129,7 +106,7 @@ void ZRChartKLineLayer::rebuildVisibleItems()
         m_visibleItems.append(item);
     }
 
-    const QSharedPointer<ZRChartAxes> axes = paneAxes(view());
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     const ZRAxis *x = axes ? axes->x : nullptr;
     const ZRAxis *y = axes ? axes->y : nullptr;
     const double w = x ? x->barWidth() : 8.0;
@@ -163,7 +140,7 @@ void ZRChartKLineLayer::rebuildVisibleItems()
 
 void ZRChartKLineLayer::applyPriceMapping()
 {
-    const QSharedPointer<ZRChartAxes> axes = paneAxes(view());
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     if (!axes || !axes->y)
         return;
     const ZRAxis *y = axes->y;
@@ -248,7 +225,7 @@ void ZRChartKLineLayer::setLayerRect(const QRectF &rect)
 
 void ZRChartKLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    const QSharedPointer<ZRChartAxes> axes = paneAxes(view());
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     if (m_bars.isEmpty() || !axes || !axes->x || !axes->y)
         return;
     const ZRAxis *y = axes->y;
@@ -271,7 +248,7 @@ void ZRChartKLineLayer::paintPriceGrid(QPainter *painter, const ZRAxis &y, const
     const QColor grid = zrColorOf(QStringLiteral("ct-line-h4"));
     const QColor text = zrColorOf(QStringLiteral("ct-text-h2"));
     painter->setFont(font);
-    const double step = priceGridStep(span, rect.height());
+    const double step = zrchart::gridStep(span, rect.height(), kGridSpacingPx, true);
     const double iFirst = std::ceil(y.min() / step - 1e-9);
     const double iLast = std::floor(y.max() / step + 1e-9);
     // Counted in floating point: indexes of far-out prices exceed any int.
@@ -293,14 +270,9 @@ void ZRChartKLineLayer::paintPriceGrid(QPainter *painter, const ZRAxis &y, const
             || baseline + metrics.descent() > rect.bottom() + 0.5)
             continue;
         const QString label = QString::number(v, 'f', priceDecimals(v));
-        const double w = metrics.horizontalAdvance(label);
         painter->setPen(solidPen(text));
-        const double leftGap = rect.left() - w - 6 >= 0.5 ? 6 : 2;
-        if (rect.left() - w - leftGap >= 0.5)
-            painter->drawText(QPointF(rect.left() - w - leftGap, baseline), label);
-        const double rightGap = layerRight - rect.right() - w - 6 >= 0.5 ? 6 : 2;
-        if (layerRight - rect.right() - w - rightGap >= 0.5)
-            painter->drawText(QPointF(rect.right() + rightGap, baseline), label);
+        zrchart::drawLeftMarginLabel(painter, metrics, rect.left(), baseline, label);
+        zrchart::drawRightMarginLabel(painter, metrics, rect.right(), layerRight, baseline, label);
     }
 }
 
@@ -334,7 +306,7 @@ void ZRChartKLineLayer::paintVerticalGrid(QPainter *painter, const ZRAxis &x, co
 
 void ZRChartKLineLayer::paintHighLowMarks(QPainter *painter)
 {
-    const QSharedPointer<ZRChartAxes> axes = paneAxes(view());
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     if (m_bars.isEmpty() || !axes || !axes->x || !axes->y)
         return;
     const QRectF rect = axes->y->rect();

@@ -34,6 +34,27 @@ inline int boundedInt(double value, int lo, int hi)
     return int(value);
 }
 
+// The step of a value grid with about one line per rowPx pixels of height
+// and never fewer than two intervals, on a 1, 2, 5, 10 ladder or, with
+// quarters, a 1, 2, 2.5, 5, 10 one; 0 for a span that is not a number.
+inline double gridStep(double span, double height, double rowPx, bool quarters)
+{
+    const double raw = span / std::max(height / rowPx, 2.0);
+    if (!std::isfinite(raw))
+        return 0.0;
+    const double m = std::pow(10.0, std::floor(std::log10(std::max(raw, 1e-12))));
+    const double r = raw / m;
+    if (r > 5)
+        return m * 10;
+    if (r > 2.5 || (!quarters && r > 2))
+        return m * 5;
+    if (r > 2)
+        return m * 2.5;
+    if (r > 1)
+        return m * 2;
+    return m;
+}
+
 // Painter coordinates stay within a range the raster engine handles exactly;
 // a point that far out is off the pane anyway. A NaN stays NaN: callers test
 // finiteness first.

@@ -1,0 +1,94 @@
+#include "ZRUIKit/Chart/ZRChartPaint.h"
+
+#include "ZRUIKit/Chart/ZRChartFont.h"
+#include "ZRUIKit/Chart/ZRChartView.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zrchart {
+
+QSharedPointer<ZRChartAxes> axesOf(const ZRChartView *view)
+{
+    return view ? view->axes() : QSharedPointer<ZRChartAxes>();
+}
+
+QRectF fullRect(const QRectF &layerRect, const ZRChartView *view)
+{
+    if (layerRect.width() > 0 || !view)
+        return layerRect;
+    return view->layerRect();
+}
+
+QString fixedText(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return QStringLiteral("--");
+    return QStringLiteral("%1").arg(v, 0, 'f', decimals, QLatin1Char(' '));
+}
+
+QString percentText(double percent)
+{
+    if (!std::isfinite(percent))
+        return QStringLiteral("--");
+    return QStringLiteral("%1%2%").arg(signText(percent >= 0), fixedText(percent, 2));
+}
+
+QString indicatorLineToken(int k)
+{
+    static const char *const palette[10] = {
+        "ct-colorful-blue",   "ct-colorful-cyan",   "ct-colorful-green", "ct-colorful-lime",   "ct-colorful-yellow",
+        "ct-colorful-orange", "ct-colorful-red",    "ct-colorful-purple", "ct-colorful-violet", "ct-colorful-indigo",
+    };
+    return QLatin1String(palette[((k % 10) + 10) % 10]);
+}
+
+void drawLeftMarginLabel(QPainter *painter, const QFontMetricsF &metrics, double plotLeft, double baseline,
+                         const QString &label)
+{
+    const double w = metrics.horizontalAdvance(label);
+    const double gap = plotLeft - w - 6 >= 0.5 ? 6 : 2;
+    if (plotLeft - w - gap >= 0.5)
+        painter->drawText(QPointF(plotLeft - w - gap, baseline), label);
+}
+
+void drawRightMarginLabel(QPainter *painter, const QFontMetricsF &metrics, double plotRight, double rightEdge,
+                          double baseline, const QString &label)
+{
+    const double w = metrics.horizontalAdvance(label);
+    const double gap = rightEdge - plotRight - w - 6 >= 0.5 ? 6 : 2;
+    if (rightEdge - plotRight - w - gap >= 0.5)
+        painter->drawText(QPointF(plotRight + gap, baseline), label);
+}
+
+void drawSideTags(QPainter *painter, const QRectF &plot, double y, const QString &leftText, const QString &rightText,
+                  const QColor &background, const QColor &textColor)
+{
+    const QFont font = zrChartFont(12);
+    const QFontMetricsF metrics(font);
+    const double h = metrics.height() + 4;
+    const double top = std::max(std::min(y - h / 2, plot.bottom() - h), plot.top());
+    const double leftW = metrics.horizontalAdvance(leftText) + 8;
+    const double rightW = metrics.horizontalAdvance(rightText) + 8;
+    const QRectF left(std::max(plot.left() - leftW, 0.0), top, leftW, h);
+    const QRectF right(plot.right() + 2, top, rightW, h);
+    painter->save();
+    painter->setClipping(false);
+    painter->setFont(font);
+    painter->setPen(Qt::NoPen);
+    if (background.isValid()) {
+        painter->fillRect(left, background);
+        painter->fillRect(right, background);
+    }
+    if (textColor.isValid()) {
+        painter->setPen(textColor);
+        painter->drawText(left, Qt::AlignCenter, leftText);
+        painter->drawText(right, Qt::AlignCenter, rightText);
+    }
+    painter->restore();
+}
+
+} // namespace zrchart

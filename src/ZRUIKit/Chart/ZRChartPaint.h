@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ZRUIKit/Chart/ZRChartAxes.h"
+#include "ZRUIKit/ZRUIKitGlobal.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QSharedPointer>
+#include <QString>
+
+class QFontMetricsF;
+class QPainter;
+class ZRChartView;
+
+// Texts and drawing steps the chart layers share.
+namespace zrchart {
+
+// The pane's axes while a layer reads them; null when the view is missing.
+ZRUIKIT_EXPORT QSharedPointer<ZRChartAxes> axesOf(const ZRChartView *view);
+// The layer's own rectangle when it has a width, else the view's.
+ZRUIKIT_EXPORT QRectF fullRect(const QRectF &layerRect, const ZRChartView *view);
+
+// v in fixed notation; "--" for a value that is not finite.
+ZRUIKIT_EXPORT QString fixedText(double v, int decimals);
+// "+" for a rise or no change, nothing for a fall.
+inline QString signText(bool rising)
+{
+    return rising ? QStringLiteral("+") : QString();
+}
+// "+1.23%" or "-1.23%"; "--" for a value that is not finite.
+ZRUIKIT_EXPORT QString percentText(double percent);
+
+// Line k of an indicator takes entry k mod 10.
+ZRUIKIT_EXPORT QString indicatorLineToken(int k);
+
+// A value label of a grid row in the side margins, 6 px off the plot (2 px
+// where 6 leave no room), in the painter's pen; nothing where it does not
+// fit. The right margin ends at rightEdge.
+ZRUIKIT_EXPORT void drawLeftMarginLabel(QPainter *painter, const QFontMetricsF &metrics, double plotLeft,
+                                        double baseline, const QString &label);
+ZRUIKIT_EXPORT void drawRightMarginLabel(QPainter *painter, const QFontMetricsF &metrics, double plotRight,
+                                         double rightEdge, double baseline, const QString &label);
+
+// A tag in each side margin at height y: the left one ends at the plot's left
+// edge (never starting left of 0), the right one starts 2 px right of the
+// plot; both are centred on y, kept inside the plot's height, font height + 4
+// high, with the texts centred. Clipping is off while they are drawn; the
+// painter is restored afterwards.
+ZRUIKIT_EXPORT void drawSideTags(QPainter *painter, const QRectF &plot, double y, const QString &leftText,
+                                 const QString &rightText, const QColor &background, const QColor &textColor);
+
+} // namespace zrchart

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ZRBizData/Quote/Indicator/EnZRIndicatorType.h"
+#include "ZRBizData/Quote/Indicator/ZRIndicatorParam.h"
+#include "ZRBizData/Quote/Indicator/ZRIndicatorSeries.h"
+#include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
+#include "ZRUIKit/Chart/ZRChartLayerBase.h"
+#include "ZRUIKit/ZRUIKitGlobal.h"
+
+#include <QList>
+#include <QRectF>
+
+#include <functional>
+#include <memory>
+
+// Gives the current parameters of an indicator; null leaves the defaults.
+using ZRIndicatorParamProvider = std::function<std::shared_ptr<const ZRIndicatorParam>(EnZRIndicatorType)>;
+
+// The overlay indicators of the main pane: MA, EMA and BOLL as lines, SAR as
+// dots, with a legend of each indicator's newest values in the plot's top
+// left corner. The series are computed from the bars whenever bars,
+// indicators, provider or parameters change; painting walks the visible bars
+// only. The layer never widens the pane's autoscale. Main thread only.
+class ZRUIKIT_EXPORT ZRMainIndicatorLayer : public ZRChartLayerBase
+{
+    Q_OBJECT
+public:
+    explicit ZRMainIndicatorLayer(ZRChartView *view, QGraphicsObject *parentItem = nullptr);
+    ~ZRMainIndicatorLayer() override;
+
+    void setBars(const QList<ZRQuoteBar> &bars);
+    // Keeps MA, EMA, BOLL and SAR, each once, in the given order; an unchanged
+    // list recomputes nothing.
+    void setIndicators(const QList<EnZRIndicatorType> &indicators);
+    const QList<EnZRIndicatorType> &indicators() const { return m_indicators; }
+    void setParamProvider(ZRIndicatorParamProvider provider);
+    // The series of the indicators that had parameters, in indicator order.
+    const QList<ZRIndicatorSeries> &series() const { return m_series; }
+    // How many times the series were computed; tests read it.
+    int recomputeCount() const { return m_recomputeCount; }
+    void recompute();
+
+    void onXRangeChanged() override;
+    void onYRangeChanged() override;
+    void onDataChanged() override;
+    void setLayerRect(const QRectF &rect) override;
+
+    QRectF boundingRect() const override { return m_layerRect; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
+
+private:
+    void paintLegend(QPainter *painter, const QRectF &plot) const;
+
+    QList<ZRQuoteBar> m_bars;
+    QList<EnZRIndicatorType> m_indicators;
+    QList<ZRIndicatorSeries> m_series;
+    ZRIndicatorParamProvider m_paramProvider;
+    QRectF m_layerRect;
+    int m_recomputeCount = 0;
+};

@@ -1,0 +1,105 @@
+#include "ZRUIKit/Chart/ZRNowPriceLineLayer.h"
+
+#include "ZRStdUI/Theme/ZRTrendColor.h"
+#include "ZRUIKit/Chart/ZRAxis.h"
+#include "ZRUIKit/Chart/ZRChartPaint.h"
+#include "ZRUIKit/Chart/ZRChartView.h"
+#include "ZRUIKit/Chart/ZRLinePattern.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kNowPriceZ = 3;
+
+} // namespace
+
+ZRNowPriceLineLayer::ZRNowPriceLineLayer(ZRChartView *view, QGraphicsObject *parentItem)
+    : ZRChartLayerBase(view, parentItem)
+{
+    setZValue(kNowPriceZ);
+}
+
+ZRNowPriceLineLayer::~ZRNowPriceLineLayer() = default;
+
+void ZRNowPriceLineLayer::setBars(const QList<ZRQuoteBar> &bars)
+{
+    m_bars = bars;
+    update();
+}
+
+void ZRNowPriceLineLayer::setTimeShareData(const ZRTimeShareData &data)
+{
+    m_timeShare = data;
+    m_timeShareMode = !data.points.isEmpty();
+    update();
+}
+
+bool ZRNowPriceLineLayer::latestPrice(double &price, double &reference) const
+{
+    if (m_timeShareMode && !m_timeShare.points.isEmpty()) {
+        int best = -1;
+        for (int i = 0; i < m_timeShare.points.size(); ++i) {
+            const ZRTimeSharePoint &p = m_timeShare.points.at(i);
+            if (p.price > 0 && std::isfinite(p.price) && (best < 0 || p.time >= m_timeShare.points.at(best).time))
+                best = i;
+        }
+        if (best < 0)
+            return false;
+        price = m_timeShare.points.at(best).price;
+        reference = m_timeShare.preClose;
+        return true;
+    }
+    const int n = int(m_bars.size());
+    if (n == 0)
+        return false;
+    price = m_bars.at(n - 1).close;
+    reference = n < 2 ? m_bars.at(n - 1).open : m_bars.at(n - 2).close;
+    return true;
+}
+
+void ZRNowPriceLineLayer::onXRangeChanged()
+{
+    update();
+}
+
+void ZRNowPriceLineLayer::onYRangeChanged()
+{
+    update();
+}
+
+void ZRNowPriceLineLayer::onDataChanged()
+{
+    update();
+}
+
+void ZRNowPriceLineLayer::setLayerRect(const QRectF &rect)
+{
+    prepareGeometryChange();
+    m_layerRect = rect;
+    update();
+}
+
+void ZRNowPriceLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (!axes || !axes->y)
+        return;
+    const QRectF plot = axes->y->rect();
+    double c = 0.0;
+    double d = 0.0;
+    if (!(plot.height() > 0) || !latestPrice(c, d))
+        return;
+    const EnZRTrend trend = c >= d ? kZRTrendUp : kZRTrendDown;
+    const double y = axes->y->pixelOf(c);
+    // Also false for a price that is not a number.
+    if (!(y >= plot.top() && y <= plot.bottom()))
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    zrDrawPatternLine(painter, QPointF(plot.left(), y), QPointF(plot.right(), y), kZRPriceLinePattern,
+                      QLatin1String(ZRTrendColor::iconTokenOf(trend)));
+    const QString text = zrchart::fixedText(c, priceDecimals(c));
+    zrchart::drawSideTags(painter, plot, y, text, text, ZRTrendColor::colorOf(trend), Qt::white);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
+#include "ZRUIKit/Chart/ZRChartLayerBase.h"
+#include "ZRUIKit/Chart/ZRTimeShareData.h"
+#include "ZRUIKit/ZRUIKitGlobal.h"
+
+#include <QList>
+#include <QRectF>
+
+// The latest price across the main pane: a patterned line at the newest
+// close with a price tag in each side margin, in the colour of the latest
+// move (the bar's own open for a single bar, else the previous close; no
+// change counts as up). Given a time-share series with points it marks the
+// newest positive finite minute price against the previous close instead.
+// Draws nothing while the price is out of view. Main thread only.
+class ZRUIKIT_EXPORT ZRNowPriceLineLayer : public ZRChartLayerBase
+{
+    Q_OBJECT
+public:
+    explicit ZRNowPriceLineLayer(ZRChartView *view, QGraphicsObject *parentItem = nullptr);
+    ~ZRNowPriceLineLayer() override;
+
+    void setBars(const QList<ZRQuoteBar> &bars);
+    // A series with points switches to it; a default value leaves it.
+    void setTimeShareData(const ZRTimeShareData &data);
+
+    void onXRangeChanged() override;
+    void onYRangeChanged() override;
+    void onDataChanged() override;
+    void setLayerRect(const QRectF &rect) override;
+
+    QRectF boundingRect() const override { return m_layerRect; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
+
+private:
+    // The latest price and what it moved from; false when there is none.
+    bool latestPrice(double &price, double &reference) const;
+
+    QList<ZRQuoteBar> m_bars;
+    ZRTimeShareData m_timeShare;
+    bool m_timeShareMode = false;
+    QRectF m_layerRect;
+};

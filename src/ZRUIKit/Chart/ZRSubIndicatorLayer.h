@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ZRBizData/Quote/Indicator/EnZRIndicatorType.h"
+#include "ZRBizData/Quote/Indicator/ZRIndicatorSeries.h"
+#include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
+#include "ZRUIKit/Chart/ZRChartLayerBase.h"
+#include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
+#include "ZRUIKit/Chart/ZRTimeShareData.h"
+#include "ZRUIKit/ZRUIKitGlobal.h"
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+
+#include <functional>
+
+class ZRAxis;
+
+// The layer of one indicator pane under the chart: the volume (bars by
+// trend, their moving averages, labels in one compact unit) or one of MACD,
+// KDJ, RSI, WR, DMA, ARBR, EMV and CR (lines, MACD's histogram and zero
+// line, fixed-notation labels), with the value grid, the time grid, a legend
+// of the newest values in the strip above the plot and the cross line with
+// value tags. Given a time-share series it shows the minutes' volumes
+// instead. The series is computed once per change, painting walks the
+// visible bars only. Main thread only.
+class ZRUIKIT_EXPORT ZRSubIndicatorLayer : public ZRChartLayerBase
+{
+    Q_OBJECT
+public:
+    explicit ZRSubIndicatorLayer(ZRChartView *view, QGraphicsObject *parentItem = nullptr);
+    ~ZRSubIndicatorLayer() override;
+
+    // Leaves time-share mode.
+    void setBars(const QList<ZRQuoteBar> &bars);
+    // A series with points enters time-share mode and drops the bars.
+    void setTimeShareData(const ZRTimeShareData &data);
+    void setParamProvider(ZRIndicatorParamProvider provider);
+    // Overlay types (MA, EMA, BOLL, SAR) and types without parameters are ignored.
+    void setIndicatorType(EnZRIndicatorType type);
+    EnZRIndicatorType indicatorType() const { return m_type; }
+    // Volume bars and their averages show the turnover instead of the volume.
+    void setVolumeAsAmount(bool amount);
+    // The parameters of the shown indicator changed.
+    void onIndicatorParamChanged();
+    const ZRIndicatorSeries &series() const { return m_series; }
+
+    // Both cross lines and the value tags (the pointer is in this pane).
+    void setCrossPoint(const QPointF &p);
+    // The vertical cross line alone.
+    void setCrossX(double x);
+    void clearCross();
+
+    // The bars (in time-share mode the points) first..last the horizontal axis shows.
+    bool visibleIndexRange(int &first, int &last) const;
+    // The text the value grid gives v under the current vertical range and
+    // the room of the side margins.
+    QString valueLabel(double v) const;
+
+    bool valueRange(double out[2]) override;
+    void onXRangeChanged() override;
+    void onYRangeChanged() override;
+    void onDataChanged() override;
+    void setLayerRect(const QRectF &rect) override;
+
+    QRectF boundingRect() const override { return m_layerRect; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
+
+private:
+    using ValueFormatter = std::function<QString(double)>;
+
+    bool volumeMode() const;
+    void recomputeSeries();
+    double barVolume(int i) const;
+    double pointVolume(int i) const;
+    double pointSlot(int i) const;
+    // Up for a rise from the previous point (the first from the previous close).
+    bool pointRising(int i) const;
+    double maxVolume() const;
+    ValueFormatter formatter(const QRectF &plot, const QRectF &full, double min, double max, int *unit,
+                             int *decimals) const;
+    void paintVerticalGrid(QPainter *painter, const ZRAxis &x, const QRectF &plot);
+    void paintHorizontalGrid(QPainter *painter, const ZRAxis &y, const QRectF &plot, const QRectF &full,
+                             const ValueFormatter &format) const;
+    void paintHistogram(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot, int first,
+                        int last, bool visible) const;
+    void paintSeriesLines(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last,
+                          bool visible) const;
+    // The bars' or, in time-share mode, the minutes' volumes; the averages with bars.
+    void paintVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot) const;
+    void paintVolumeColumns(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot, int first,
+                            int last) const;
+    void paintIndicatorLegend(QPainter *painter, const QRectF &plot) const;
+    void paintVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const;
+    void paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const;
+    void paintCrossTag(QPainter *painter, const ZRAxis &y, const QRectF &plot, const QRectF &full) const;
+
+    QList<ZRQuoteBar> m_bars;
+    ZRTimeShareData m_timeShare;
+    bool m_timeShareMode = false;
+    EnZRIndicatorType m_type = EnZRIndicatorType::VOL;
+    ZRIndicatorSeries m_series;
+    ZRIndicatorParamProvider m_paramProvider;
+    bool m_volumeAsAmount = false;
+    QRectF m_layerRect;
+    bool m_crossVisible = false;
+    bool m_crossHorizontalVisible = false;
+    double m_crossX = 0.0;
+    double m_crossY = 0.0;
+};

@@ -1,0 +1,129 @@
+#include "../Chart/ZRChartTestPane.h"
+#include "ZRChartLayerTestSupport.h"
+
+#include "ZRBizData/Quote/Indicator/ZRIndicatorCalculator.h"
+#include "ZRBizData/Quote/Indicator/ZRIndicatorMA.h"
+#include "ZRUIKit/Chart/ZRChartPaint.h"
+#include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace zrcharttest;
+
+namespace {
+
+using Type = EnZRIndicatorType;
+
+// Closes rising by 0.5 a bar: the visible lines run from the bottom left to
+// the top right, leaving the legend corner to the legend.
+QList<ZRQuoteBar> risingBars(int count)
+{
+    QList<ZRQuoteBar> bars;
+    for (int i = 0; i < count; ++i) {
+        ZRQuoteBar b;
+        b.time = 20240101 + i;
+        b.open = 100 + i * 0.5;
+        b.close = b.open + 0.3;
+        b.high = b.close + 0.2;
+        b.low = b.open - 0.2;
+        b.volume = 1000;
+        bars.append(b);
+    }
+    return bars;
+}
+
+struct OverlayPane
+{
+    explicit OverlayPane(const QList<ZRQuoteBar> &bars)
+        : overlays(new ZRMainIndicatorLayer(pane.view.get()))
+    {
+        pane.view->addLayer(overlays);
+        pane.controller->addLayer(overlays);
+        overlays->setLayerRect(pane.view->layerRect());
+        pane.setBars(bars);
+        overlays->setBars(bars);
+    }
+    int pixelsOf(int line, const QRect &area = QRect()) const
+    {
+        return colourCount(pane.render(), tokenColour(zrchart::indicatorLineToken(line)), area);
+    }
+    QRect legendArea() const
+    {
+        const QRectF plot = pane.y->rect();
+        return QRect(int(plot.left()), int(plot.top()), 260, 24);
+    }
+    ZRChartTestPane pane;
+    ZRMainIndicatorLayer *overlays;
+};
+
+} // namespace
+
+TEST(MainIndicatorLayer, KeepsOverlaysOnceAndRecomputesOnChangeOnly)
+{
+    OverlayPane p(risingBars(60));
+    p.overlays->setIndicators({Type::BOLL, Type::VOL, Type::MA, Type::BOLL, Type::SAR});
+    EXPECT_EQ(p.overlays->indicators(), QList<Type>({Type::BOLL, Type::MA, Type::SAR}));
+    ASSERT_EQ(p.overlays->series().size(), 3);
+    EXPECT_EQ(p.overlays->series()[0].type, Type::BOLL);
+    const int computed = p.overlays->recomputeCount();
+    p.overlays->setIndicators({Type::BOLL, Type::MA, Type::SAR, Type::MACD});
+    EXPECT_EQ(p.overlays->recomputeCount(), computed);
+    // The overlays never take part in the price fit.
+    double range[2] = {0, 0};
+    EXPECT_FALSE(p.overlays->valueRange(range));
+}
+
+TEST(MainIndicatorLayer, ProviderBeforeBarsAndNullAnswers)
+{
+    ZRChartTestPane pane;
+    auto *overlays = new ZRMainIndicatorLayer(pane.view.get());
+    pane.view->addLayer(overlays);
+    overlays->setIndicators({Type::MA, Type::EMA});
+    auto ma = std::make_shared<ZRIndicatorMA>();
+    ma->periods = {3};
+    overlays->setParamProvider([ma](Type t) -> std::shared_ptr<const ZRIndicatorParam> {
+        return t == Type::MA ? ma : nullptr;
+    });
+    EXPECT_EQ(overlays->recomputeCount(), 0);
+    overlays->setBars(risingBars(40));
+    ASSERT_EQ(overlays->series().size(), 2);
+    EXPECT_EQ(overlays->series()[0].lines.size(), 1);
+    EXPECT_EQ(overlays->series()[1].paramText,
+              ZRIndicatorCalculator::paramText(*ZRIndicatorCalculator::defaultParam(Type::EMA)));
+    // The layer holds its own copy: a later edit of the provider's object changes nothing until asked.
+    ma->periods = {3, 6};
+    EXPECT_EQ(overlays->series()[0].lines.size(), 1);
+    overlays->onDataChanged();
+    EXPECT_EQ(overlays->series()[0].lines.size(), 2);
+    overlays->setBars({});
+    EXPECT_TRUE(overlays->series().isEmpty());
+    pane.render();
+}
+
+TEST(MainIndicatorLayer, LinesTakeThePaletteInOrderAndSarDotsStartAgain)
+{
+    OverlayPane p(risingBars(120));
+    p.overlays->setIndicators({Type::MA});
+    for (int k = 0; k < 4; ++k)
+        EXPECT_GT(p.pixelsOf(k), 20) << k;
+    EXPECT_EQ(p.pixelsOf(4), 0);
+    const int blueWithMa = p.pixelsOf(0);
+    p.overlays->setIndicators({Type::MA, Type::SAR});
+    EXPECT_GT(p.pixelsOf(0), blueWithMa + 50);
+}
+
+TEST(MainIndicatorLayer, LegendLeavesOutValuesThatAreNotNumbers)
+{
+    QList<ZRQuoteBar> bars = risingBars(120);
+    OverlayPane p(bars);
+    p.overlays->setIndicators({Type::MA});
+    EXPECT_GT(p.pixelsOf(0, p.legendArea()), 0);
+    bars.last().close = std::numeric_limits<double>::quiet_NaN();
+    p.overlays->setBars(bars);
+    // Every MA's newest value is now not a number: no legend row, the lines still drawn.
+    EXPECT_EQ(p.pixelsOf(0, p.legendArea()), 0);
+    EXPECT_EQ(p.pixelsOf(1, p.legendArea()), 0);
+    EXPECT_GT(p.pixelsOf(0), 20);
+}

@@ -1,0 +1,242 @@
+#include "../Chart/ZRChartTestPane.h"
+#include "ZRChartLayerTestSupport.h"
+
+#include "ZRUIKit/Chart/ZRCrossLineLayer.h"
+#include "ZRUIKit/Chart/ZRNowPriceLineLayer.h"
+#include "ZRUIKit/Chart/ZRSubIndicatorLayer.h"
+#include "ZRUIKit/Chart/ZRTimeShareLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace zrcharttest;
+
+namespace {
+
+constexpr double kShareNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Points at the given slots, one section, prices from `prices`.
+ZRTimeShareData shareData(const QList<int> &slots, const QList<double> &prices, double preClose, double base = 0)
+{
+    ZRTimeShareData data;
+    data.code = QStringLiteral("hk00700");
+    data.preClose = preClose;
+    data.basePrice = base;
+    for (int i = 0; i < slots.size(); ++i) {
+        ZRTimeSharePoint p;
+        p.time = 202401020930LL + i;
+        p.slot = slots[i];
+        p.price = prices.value(i, prices.last());
+        p.avgPrice = p.price;
+        p.volume = 1000 + i;
+        p.amount = p.price * p.volume;
+        data.points.append(p);
+    }
+    ZRTimeShareSection section;
+    section.first = 0;
+    section.last = int(slots.size()) - 1;
+    section.preClose = preClose;
+    section.valid = true;
+    data.sections.append(section);
+    const int slotCount = slots.isEmpty() ? 0 : std::max(slots.last() + 1, 0);
+    for (int s = 0; s < slotCount; ++s)
+        data.slotTimes.append(202401020930LL + s);
+    data.slotCount = slotCount;
+    return data;
+}
+
+// A main pane with a hidden candle layer and a time-share layer, its axes fitted to the series.
+struct SharePane
+{
+    SharePane()
+        : layer(new ZRTimeShareLayer(pane.view.get()))
+    {
+        pane.view->addLayer(layer);
+        pane.controller->addLayer(layer);
+        pane.layer->hide();
+        layer->setLayerRect(pane.view->layerRect());
+        layer->setNowPriceTagsEnabled(true);
+    }
+    void set(const ZRTimeShareData &data, double slots)
+    {
+        layer->setTimeShareData(data);
+        pane.x->setBarWidth(pane.x->rect().width() / slots);
+        pane.x->setRange({-0.5, slots - 0.5});
+        double range[2] = {0, 0};
+        if (layer->valueRange(range))
+            pane.y->setRange({range[0], range[1]});
+    }
+    ZRChartTestPane pane;
+    ZRTimeShareLayer *layer;
+};
+
+} // namespace
+
+TEST(TimeShareCross, RowOfTheMinuteUnderTheCross)
+{
+    ZRChartTestPane pane;
+    auto *cross = new ZRCrossLineLayer(pane.view.get());
+    pane.view->addLayer(cross);
+    pane.x->setBarWidth(10);
+    pane.x->setRange({0, 60});
+    ZRTimeShareData data = shareData({3, 4, 7, 8}, {10, 10.5, 9.5, 11}, 10);
+    data.points[2].avgPrice = kShareNaN;
+    cross->setTimeShareData(data);
+    // Hidden: the newest minute.
+    ZRChartDataRow row = cross->dataRow();
+    ASSERT_EQ(row.size(), 6);
+    const unsigned int ids[] = {31036, 31019, 30006, 30005, 30007, 30008};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(row[i].label, textOf(ids[i]));
+    EXPECT_EQ(row[0].value, QStringLiteral("11.000"));
+    EXPECT_EQ(row[3].value, QStringLiteral("+10.00%"));
+    // Between minutes: the last point whose slot is not beyond the pointer's.
+    cross->showCrossAt(QPointF(pane.x->pixelOf(6), 100));
+    EXPECT_EQ(cross->crossIndex(), 1);
+    cross->showCrossAt(QPointF(pane.x->pixelOf(7), 100));
+    EXPECT_EQ(cross->crossIndex(), 2);
+    row = cross->dataRow();
+    EXPECT_EQ(row[1].value, QStringLiteral("--"));
+    EXPECT_EQ(row[1].colorToken, QStringLiteral("ct-text-h1"));
+    EXPECT_EQ(row[0].colorToken, downToken());
+    // Left of the first point's slot: point 0.
+    cross->showCrossAt(QPointF(pane.x->pixelOf(1), 100));
+    EXPECT_EQ(cross->crossIndex(), 0);
+    // Leaving time share: back to the bars.
+    cross->setTimeShareData(ZRTimeShareData());
+    EXPECT_TRUE(cross->dataRow().isEmpty());
+}
+
+TEST(TimeShareNowPrice, NewestPositivePointAgainstThePreviousClose)
+{
+    ZRChartTestPane pane;
+    auto *now = new ZRNowPriceLineLayer(pane.view.get());
+    pane.view->addLayer(now);
+    now->setLayerRect(pane.view->layerRect());
+    pane.x->setRange({0, 10});
+    pane.y->setRange({8, 12});
+    ZRTimeShareData data = shareData({0, 1, 2, 3}, {9, 9.5, 0, kShareNaN}, 10);
+    now->setTimeShareData(data);
+    const QImage image = pane.render();
+    const QRectF plot = pane.y->rect();
+    const QRect margin(int(plot.right()) + 1, 0, 100, image.height());
+    const QRect down = colourBounds(image, ZRTrendColor::colorOf(kZRTrendDown), margin);
+    ASSERT_FALSE(down.isNull());
+    EXPECT_NEAR(down.center().y(), pane.y->pixelOf(9.5), 2);
+    EXPECT_TRUE(colourBounds(image, ZRTrendColor::colorOf(kZRTrendUp), margin).isNull());
+}
+
+TEST(TimeShareVolume, FirstBarRisesOnlyFromAPositivePreviousClose)
+{
+    ZRChartTestPane pane;
+    auto sub = std::make_unique<ZRChartView>(ZRChartView::kSubPane);
+    auto *subY = new ZRAxis(2, sub.get());
+    sub->setAxes(QSharedPointer<ZRChartAxes>::create(ZRChartAxes{pane.x, subY}));
+    auto *layer = new ZRSubIndicatorLayer(sub.get());
+    sub->addLayer(layer);
+    sub->setAttribute(Qt::WA_DontShowOnScreen);
+    sub->resize(744, 150);
+    sub->show();
+    layer->setLayerRect(sub->layerRect());
+    layer->setIndicatorType(EnZRIndicatorType::MACD);
+    pane.x->setBarWidth(10);
+    pane.x->setRange({-0.5, 59.5});
+    const auto firstBarColour = [&](double preClose) {
+        layer->setTimeShareData(shareData({0}, {10}, preClose));
+        double range[2] = {0, 0};
+        EXPECT_TRUE(layer->valueRange(range));
+        subY->setRange({range[0], range[1]});
+        QImage image(sub->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        sub->viewport()->render(&image);
+        const QRect bar(int(pane.x->pixelOf(0)) - 2, int(subY->rect().center().y()), 4, 10);
+        if (!colourBounds(image, ZRTrendColor::colorOf(kZRTrendUp), bar).isNull())
+            return kZRTrendUp;
+        return colourBounds(image, ZRTrendColor::colorOf(kZRTrendDown), bar).isNull() ? kZRTrendFlat : kZRTrendDown;
+    };
+    EXPECT_EQ(firstBarColour(10), kZRTrendUp);
+    EXPECT_EQ(firstBarColour(10.5), kZRTrendDown);
+    EXPECT_EQ(firstBarColour(0), kZRTrendDown);
+    // Bars again: back to the indicator.
+    layer->setBars(dailyBars(60));
+    EXPECT_FALSE(layer->series().lines.isEmpty());
+}
+
+TEST(TimeShareLayer, FlatSeriesRangeAndSlotMinusOne)
+{
+    SharePane p;
+    p.set(shareData({0, 1, 2}, {50}, 49), 240);
+    double range[2] = {0, 0};
+    ASSERT_TRUE(p.layer->valueRange(range));
+    EXPECT_DOUBLE_EQ(range[0], 49);
+    EXPECT_DOUBLE_EQ(range[1], 51);
+    p.set(shareData({0, 1, 2}, {5000}, 4900), 240);
+    ASSERT_TRUE(p.layer->valueRange(range));
+    EXPECT_DOUBLE_EQ(range[0], 4995);
+    EXPECT_DOUBLE_EQ(range[1], 5005);
+    // A point without slot stands at its index: in view at x range [4.6, 5.4] only as index 5.
+    ZRTimeShareData data = shareData({0, 1, 2, 3, 4, -1}, {10, 10, 10, 10, 10, 20}, 10);
+    p.layer->setTimeShareData(data);
+    p.pane.x->setRange({4.6, 5.4});
+    ASSERT_TRUE(p.layer->valueRange(range));
+    EXPECT_GT(range[1], 20);
+    p.layer->hide();
+    EXPECT_FALSE(p.layer->valueRange(range));
+}
+
+TEST(TimeShareLayer, SectionsAreNeverJoined)
+{
+    SharePane p;
+    ZRTimeShareData data = shareData({0, 1, 2, 3, 4, 5, 20, 21, 22, 23, 24, 25}, {10, 10.2, 10.4, 10.3, 10.5, 10.6, 11, 11.2, 11.1, 11.3, 11.2, 11.4}, 10);
+    data.sections[0].last = 5;
+    ZRTimeShareSection second = data.sections[0];
+    second.first = 6;
+    second.last = 11;
+    data.sections.append(second);
+    // The latest-price line crosses everything: out of this picture.
+    p.layer->setNowPriceTagsEnabled(false);
+    p.set(data, 30);
+    const QRectF plot = p.pane.y->rect();
+    const int gapLeft = int(p.pane.x->pixelOf(7));
+    const int gapRight = int(p.pane.x->pixelOf(18));
+    const QRect gap(gapLeft, int(plot.top()) + 1, gapRight - gapLeft, int(plot.height()) - 2);
+    // Inked pixels of the gap: anything but the background and the grid.
+    const auto inked = [&] {
+        const QImage image = p.pane.render();
+        const int all = gap.width() * gap.height();
+        return all - colourCount(image, tokenColour(QStringLiteral("ct-block-primary")), gap)
+               - colourCount(image, tokenColour(QStringLiteral("ct-line-h4")), gap);
+    };
+    EXPECT_EQ(inked(), 0);
+    // Joined into one section, the line and the fill would cross the gap.
+    data.sections.removeLast();
+    data.sections[0].last = 11;
+    p.layer->setTimeShareData(data);
+    EXPECT_GT(inked(), 50);
+}
+
+TEST(TimeShareLayer, PercentLabelsFromTheBaseAndItsGridLine)
+{
+    SharePane p;
+    const QColor up = ZRTrendColor::colorOf(kZRTrendUp);
+    const QColor down = ZRTrendColor::colorOf(kZRTrendDown);
+    const QColor label = tokenColour(QStringLiteral("ct-text-h2"));
+    p.set(shareData({0, 1, 2, 3}, {9.6, 10.4, 9.8, 10.2}, 10), 240);
+    p.pane.y->setRange({9.5, 10.5});
+    QImage image = p.pane.render();
+    const QRectF plot = p.pane.y->rect();
+    const QRect right(int(plot.right()) + 1, 0, 72, image.height());
+    EXPECT_FALSE(colourBounds(image, up, right).isNull());
+    EXPECT_FALSE(colourBounds(image, down, right).isNull());
+    // The base's line reads +0.00% in the label colour.
+    const int baseRow = int(p.pane.y->pixelOf(10));
+    const QRect baseLabel(int(plot.right()) + 1, baseRow - 8, 72, 10);
+    EXPECT_FALSE(colourBounds(image, label, baseLabel).isNull());
+    // Base 0 falls back to the previous close; both 0: no percent labels, no latest line.
+    p.layer->setTimeShareData(shareData({0, 1, 2, 3}, {9.6, 10.4, 9.8, 10.2}, 0, 0));
+    image = p.pane.render();
+    EXPECT_TRUE(colourBounds(image, up, right).isNull());
+    EXPECT_TRUE(colourBounds(image, down, right).isNull());
+    EXPECT_TRUE(colourBounds(image, label, right).isNull());
+}
