@@ -7,7 +7,7 @@ const ZRPopupPillButton::Palette kNoticePillPalette = {
     {{"ct-block-reverse", "ct-block-reverse", "ct-block-reverse"},
      nullptr,
      {nullptr, "ct-special-neutral-btn-hover", "ct-special-neutral-btn-hover"},
-     "ct-special-neutral-btn-text"},
+     "ct-text-anti"},
     {{"ct-block-tertiary", "ct-block-hover", "ct-block-pressed"}, "ct-line-input", {}, "ct-text-h1"},
     false,
 };

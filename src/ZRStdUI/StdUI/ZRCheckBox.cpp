@@ -19,14 +19,14 @@ struct StateRow
 
 constexpr StateRow kRows[ZRCheckBox::kStateCount] = {
     {"btn_checkbox_unselected_16.svg", "ct-icon-h3", nullptr, 1.0},
-    {"btn_checkbox_selected_16.svg", "ct-icon-h1", "ct-icon-reverse", 1.0},
-    {"btn_checkbox_partial_16.svg", "ct-icon-h1", "ct-icon-reverse", 1.0},
+    {"btn_checkbox_selected_16.svg", "ct-icon-h1", "ct-icon-anti", 1.0},
+    {"btn_checkbox_partial_16.svg", "ct-icon-h1", "ct-icon-anti", 1.0},
     {"btn_checkbox_unselected_filled_16.svg", "ct-icon-h2", "ct-block-hover", 1.0},
     {"btn_checkbox_selected_16.svg", "ct-icon-h2", "ct-block-primary", 1.0},
     {"btn_checkbox_partial_16.svg", "ct-icon-h2", "ct-block-primary", 1.0},
     {"btn_checkbox_unselected_filled_16.svg", "ct-icon-h3", "ct-block-tertiary", 0.4},
-    {"btn_checkbox_selected_16.svg", "ct-icon-h3", "ct-icon-reverse", 0.4},
-    {"btn_checkbox_partial_16.svg", "ct-icon-h3", "ct-icon-reverse", 0.4},
+    {"btn_checkbox_selected_16.svg", "ct-icon-h3", "ct-icon-anti", 0.4},
+    {"btn_checkbox_partial_16.svg", "ct-icon-h3", "ct-icon-anti", 0.4},
 };
 
 } // namespace

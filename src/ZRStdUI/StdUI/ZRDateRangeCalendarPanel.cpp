@@ -343,7 +343,7 @@ void ZRDateRangePopup::CalendarPanel::paintDays(QPainter &painter, const QLocale
         }
         const char *text = !selectable ? "ct-text-disable" : (inMonth ? "ct-text-h1" : "ct-text-h3");
         if (endpoint && dirty)
-            text = "ct-text-reverse";
+            text = "ct-text-anti";
         painter.setPen(zrColorOf(text));
         painter.drawText(cell, Qt::AlignCenter, QString::number(d.day()));
     }
@@ -382,7 +382,7 @@ void ZRDateRangePopup::CalendarPanel::paintGrid12(QPainter &painter, const QLoca
         if (selected) {
             if (dirty) {
                 fillMarker(painter, marker, "ct-block-reverse");
-                textToken = "ct-text-reverse";
+                textToken = "ct-text-anti";
             } else {
                 outlineMarker(painter, marker, "ct-line-separator");
             }

@@ -268,5 +268,5 @@ void ZRCrossLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     const double r = timeShareReference();
     const QString right = m && r > 0 ? zrchart::percentText((v - r) / r * 100) : text;
     zrchart::drawSideTags(painter, plot, y, text, right, zrColorOf(QStringLiteral("ct-block-reverse")),
-                          zrColorOf(QStringLiteral("ct-text-reverse")));
+                          zrColorOf(QStringLiteral("ct-text-anti")));
 }

@@ -679,7 +679,7 @@ void ZRSubIndicatorLayer::paintCrossTag(QPainter *painter, const ZRAxis &y, cons
     const QRectF right(std::min(plot.right() + 4, full.right() - w), tagTop, w, h);
     const QRectF left(std::max(plot.left() - w - 4, 0.0), tagTop, w, h);
     const QColor background = zrColorOf(QStringLiteral("ct-block-reverse"));
-    const QColor colour = zrColorOf(QStringLiteral("ct-text-reverse"));
+    const QColor colour = zrColorOf(QStringLiteral("ct-text-anti"));
     painter->save();
     painter->setClipping(false);
     painter->setPen(Qt::NoPen);

@@ -185,7 +185,7 @@ void ZRTimeAxisLayer::paintAxisCrossLine(QPainter *painter, const QRectF &r)
     const QColor background = zrColorOf(QStringLiteral("ct-block-reverse"));
     if (background.isValid())
         painter->fillRect(tag, background);
-    const QColor colour = zrColorOf(QStringLiteral("ct-text-reverse"));
+    const QColor colour = zrColorOf(QStringLiteral("ct-text-anti"));
     painter->setFont(font);
     if (colour.isValid()) {
         painter->setPen(colour);

@@ -52,7 +52,7 @@ protected:
                            "<color name=\"ct-line-modules\">#00000000</color>"
                            "<color name=\"ct-icon-h1\">#00000000</color>"
                            "<color name=\"ct-block-reverse\">#00000000</color>"
-                           "<color name=\"ct-text-reverse\">#FFFFFF</color>"
+                           "<color name=\"ct-text-anti\">#FFFFFF</color>"
                            "<color name=\"ct-text-link\">#0000FF</color></m>",
                            "<s/>", "<m/>");
         IZRConfig::init(dir.filePath(QStringLiteral("config")).toStdString());
