@@ -79,6 +79,74 @@ void ZRFakeTradeDataService::fetchCashFlowTypeList(Callback<ZRCashFlowTypeListRe
     });
 }
 
+void ZRFakeTradeDataService::fetchOrdersAll(OrderPageCallback callback, int64_t fromDate, int64_t toDate,
+                                            const Markets &markets, int32_t direction)
+{
+    QStringList codes;
+    for (const std::string &market : markets)
+        codes.append(fakeTradeText(market));
+    const ZRFakeCall call = record(__func__, {{QStringLiteral("fromDate"), qint64(fromDate)},
+                                        {QStringLiteral("toDate"), qint64(toDate)},
+                                        {QStringLiteral("direction"), direction}});
+    m_calls.last().codes = codes;
+    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
+        if (callback)
+            callback(ok, ok ? m_ordersAll : ZRListBase<ZROrder>{});
+    });
+}
+
+void ZRFakeTradeDataService::fetchOrderDetail(Callback<ZROrder> callback, const std::string &orderId, bool useCache)
+{
+    const ZRFakeCall call = record(__func__, {{QStringLiteral("orderId"), fakeTradeText(orderId)},
+                                              {QStringLiteral("useCache"), useCache}});
+    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
+        if (callback)
+            callback(ok, ok ? m_orderDetail : ZROrder{});
+    });
+}
+
+void ZRFakeTradeDataService::fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool useCache)
+{
+    const ZRFakeCall call = record(__func__, {{QStringLiteral("useCache"), useCache}});
+    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
+        if (callback)
+            callback(ok, ok ? m_tradeStartDate : ZRTradeStartDate{});
+    });
+}
+
+void ZRFakeTradeDataService::fetchAccountOrdersAll(Callback<ZRAccountOrderResult> callback,
+                                                   const ZRAccountOrderQuery &query)
+{
+    QVariantList types;
+    for (const int32_t type : query.productTypes)
+        types.append(type);
+    QVariantList statuses;
+    for (const int32_t status : query.orderStatus)
+        statuses.append(status);
+    const ZRFakeCall call = record(__func__, {{QStringLiteral("productTypes"), types},
+                                              {QStringLiteral("fromDate"), fakeTradeText(query.fromDate)},
+                                              {QStringLiteral("toDate"), fakeTradeText(query.toDate)},
+                                              {QStringLiteral("within24Hours"), query.within24Hours},
+                                              {QStringLiteral("orderStatus"), statuses},
+                                              {QStringLiteral("start"), query.start},
+                                              {QStringLiteral("count"), query.count}});
+    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
+        if (callback)
+            callback(ok, ok ? m_accountOrdersAll : ZRAccountOrderResult{});
+    });
+}
+
+void ZRFakeTradeDataService::fetchAccountOrderDetail(Callback<ZRAccountOrder> callback, const std::string &orderId,
+                                                     const std::string &orderNumber)
+{
+    const ZRFakeCall call = record(__func__, {{QStringLiteral("orderId"), fakeTradeText(orderId)},
+                                              {QStringLiteral("orderNumber"), fakeTradeText(orderNumber)}});
+    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
+        if (callback)
+            callback(ok, ok ? m_accountOrderDetail : ZRAccountOrder{});
+    });
+}
+
 void ZRFakeTradeDataService::fetchOpenOrders(OrderPageCallback callback, bool, int32_t, const Markets &, int32_t,
                                              int32_t, int32_t, const std::string &)
 {
@@ -91,10 +159,6 @@ void ZRFakeTradeDataService::fetchOrders(OrderPageCallback callback, int64_t, in
     fakeTradeRefuse(callback);
 }
 
-void ZRFakeTradeDataService::fetchOrdersAll(OrderPageCallback callback, int64_t, int64_t, const Markets &, int32_t)
-{
-    fakeTradeRefuse(callback);
-}
 
 void ZRFakeTradeDataService::fetchDoneOrders(OrderPageCallback callback, int64_t, int64_t, bool, const Markets &,
                                              int32_t, int32_t, int32_t)
@@ -102,15 +166,7 @@ void ZRFakeTradeDataService::fetchDoneOrders(OrderPageCallback callback, int64_t
     fakeTradeRefuse(callback);
 }
 
-void ZRFakeTradeDataService::fetchOrderDetail(Callback<ZROrder> callback, const std::string &, bool)
-{
-    fakeTradeRefuse(callback);
-}
 
-void ZRFakeTradeDataService::fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool)
-{
-    fakeTradeRefuse(callback);
-}
 
 void ZRFakeTradeDataService::fetchBidAskInfo(Callback<ZRBidAskInfo> callback, const std::string &,
                                              const std::string &, int32_t, const std::string &, const std::string &,
@@ -213,19 +269,9 @@ void ZRFakeTradeDataService::fetchAccountOrders(Callback<ZRAccountOrderResult> c
     fakeTradeRefuse(callback);
 }
 
-void ZRFakeTradeDataService::fetchAccountOrdersAll(Callback<ZRAccountOrderResult> callback,
-                                                   const ZRAccountOrderQuery &)
-{
-    fakeTradeRefuse(callback);
-}
 
 void ZRFakeTradeDataService::fetchAccountOrderCount(Callback<ZRAccountOrderCount> callback, bool)
 {
     fakeTradeRefuse(callback);
 }
 
-void ZRFakeTradeDataService::fetchAccountOrderDetail(Callback<ZRAccountOrder> callback, const std::string &,
-                                                     const std::string &)
-{
-    fakeTradeRefuse(callback);
-}

@@ -23,6 +23,11 @@ public:
     // What the next answers carry (read when an answer is given).
     void setCashFlowAnswer(const ZRCashFlowResult &result) { m_cashFlow = result; }
     void setCashFlowTypeListAnswer(const ZRCashFlowTypeListResult &result) { m_typeList = result; }
+    void setOrdersAllAnswer(const ZRListBase<ZROrder> &result) { m_ordersAll = result; }
+    void setOrderDetailAnswer(const ZROrder &result) { m_orderDetail = result; }
+    void setTradeStartDateAnswer(const ZRTradeStartDate &result) { m_tradeStartDate = result; }
+    void setAccountOrdersAllAnswer(const ZRAccountOrderResult &result) { m_accountOrdersAll = result; }
+    void setAccountOrderDetailAnswer(const ZRAccountOrder &result) { m_accountOrderDetail = result; }
 
     const QList<ZRFakeCall> &calls() const { return m_calls; }
     QList<ZRFakeCall> callsOf(const QString &op) const;
@@ -42,17 +47,21 @@ public:
                        int32_t subFlowType, const std::string &sortBy, const std::string &currency,
                        const std::string &stockCode, const std::string &marketCode) override;
     void fetchCashFlowTypeList(Callback<ZRCashFlowTypeListResult> callback, bool useCache) override;
+    void fetchOrdersAll(OrderPageCallback callback, int64_t fromDate, int64_t toDate, const Markets &markets,
+                        int32_t direction) override;
+    void fetchOrderDetail(Callback<ZROrder> callback, const std::string &orderId, bool useCache) override;
+    void fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool useCache) override;
+    void fetchAccountOrdersAll(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &query) override;
+    void fetchAccountOrderDetail(Callback<ZRAccountOrder> callback, const std::string &orderId,
+                                 const std::string &orderNumber) override;
 
     // Not scripted: false and an empty value at once.
     void fetchOpenOrders(OrderPageCallback callback, bool, int32_t, const Markets &, int32_t, int32_t, int32_t,
                          const std::string &) override;
     void fetchOrders(OrderPageCallback callback, int64_t, int64_t, bool, const std::vector<int32_t> &,
                      const Markets &, int32_t, int32_t, int32_t) override;
-    void fetchOrdersAll(OrderPageCallback callback, int64_t, int64_t, const Markets &, int32_t) override;
     void fetchDoneOrders(OrderPageCallback callback, int64_t, int64_t, bool, const Markets &, int32_t, int32_t,
                          int32_t) override;
-    void fetchOrderDetail(Callback<ZROrder> callback, const std::string &, bool) override;
-    void fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool) override;
     void fetchBidAskInfo(Callback<ZRBidAskInfo> callback, const std::string &, const std::string &, int32_t,
                          const std::string &, const std::string &, int32_t, bool, const std::string &,
                          const std::string &) override;
@@ -78,10 +87,7 @@ public:
     void fetchCashStatistics(Callback<ZRCashStatistics> callback, const std::string &, bool) override;
     void fetchAccountOrders(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &) override;
     void fetchAccountOrders(Callback<ZRAccountOrderResult> callback, int32_t, int32_t, int32_t) override;
-    void fetchAccountOrdersAll(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &) override;
     void fetchAccountOrderCount(Callback<ZRAccountOrderCount> callback, bool) override;
-    void fetchAccountOrderDetail(Callback<ZRAccountOrder> callback, const std::string &,
-                                 const std::string &) override;
 
 private:
     ZRFakeCall record(const char *op, const QVariantMap &params);
@@ -89,6 +95,11 @@ private:
     bool m_ready = true;
     ZRCashFlowResult m_cashFlow;
     ZRCashFlowTypeListResult m_typeList;
+    ZRListBase<ZROrder> m_ordersAll;
+    ZROrder m_orderDetail;
+    ZRTradeStartDate m_tradeStartDate;
+    ZRAccountOrderResult m_accountOrdersAll;
+    ZRAccountOrder m_accountOrderDetail;
     QList<ZRFakeCall> m_calls;
     ZRFakeRequests m_requests;
 };
