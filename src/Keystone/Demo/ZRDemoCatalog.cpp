@@ -4,6 +4,8 @@
 #include "Keystone/Demo/ZRChartDemo.h"
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
+#include "Keystone/Demo/ZROrderTicketDemo.h"
+#include "Keystone/Demo/ZRQuotePanelsDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
 
 namespace {
@@ -25,6 +27,8 @@ constexpr DemoEntry kDemos[] = {
     {"cashflow", &makeDemo<ZRCashFlowDemo>},
     {"chart", &makeDemo<ZRChartDemo>},
     {"order-form", &makeDemo<ZROrderFormDemo>},
+    {"order-ticket", &makeDemo<ZROrderTicketDemo>},
+    {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
 };
 

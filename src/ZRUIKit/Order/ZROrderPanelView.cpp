@@ -132,6 +132,34 @@ struct ZROrderPanelView::Private
     bool sessionEnabled = true;
     QString quantityIntegerHint;
     QString surfaceToken = QStringLiteral("ct-block-prominent");
+    // The amount label's pinned size and the font it was measured in.
+    QFont amountPinFont;
+    bool amountPinned = false;
+
+    // Quotes move the amount many times a second. While a new amount is as
+    // wide as the last in the same font, the label keeps its pinned size and
+    // repaints alone instead of laying out the whole form again.
+    void setAmount(const QString &text)
+    {
+        const QFontMetrics metrics(amountValue->font());
+        const bool sameWidth = amountPinned && amountValue->font() == amountPinFont
+                               && metrics.horizontalAdvance(text) == metrics.horizontalAdvance(amountValue->text());
+        if (sameWidth) {
+            amountValue->setText(text);
+            return;
+        }
+        amountValue->setText(text);
+        repinAmount();
+    }
+    void repinAmount()
+    {
+        // A label's size hint is never below its minimum size: unpin first.
+        amountValue->setMinimumSize(0, 0);
+        amountValue->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        amountValue->setFixedSize(amountValue->sizeHint());
+        amountPinFont = amountValue->font();
+        amountPinned = true;
+    }
 };
 
 ZROrderPanelView::ZROrderPanelView(QWidget *parent)
@@ -183,6 +211,7 @@ void ZROrderPanelView::buildTree()
     accountIcon->setIconColorToken(QStringLiteral("ct-icon-account"));
     accountIcon->setIconSize(16);
     d->accountLabel = makeOrderFormLabel(d->accountRow, ZRLabel::kNsHeadline, "ct-icon-h1");
+    d->accountLabel->setObjectName(QStringLiteral("zrOrderPanelAccountText"));
     d->accountLabel->setMaximumWidth(318);
     d->accountLabel->setTextOverflow(ZRLabel::kElideRight);
     d->accountArrow = new ZRSvgWidget(d->accountRow);
@@ -251,16 +280,18 @@ void ZROrderPanelView::buildTree()
         d->rows[row].arrow = arrow;
         return cell;
     };
-    const auto makeValueLabel = [this](int row, const char *colorToken) {
+    const auto makeValueLabel = [this](int row, const char *colorToken, const char *name) {
         auto *label = makeOrderFormLabel(d->form, ZRLabel::kH1, colorToken);
+        label->setObjectName(QLatin1String(name));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         d->rows[row].value = label;
         return label;
     };
 
     std::array<QWidget *, kOrderFormRowCount> values = {
-        d->codeEdit, makeValueLabel(kTypeRow, "ct-text-h1"), makeValueLabel(kSessionRow, "ct-text-h1"),
-        d->priceEdit, d->quantityEdit, makeValueLabel(kValidityRow, "ct-text-h3")};
+        d->codeEdit, makeValueLabel(kTypeRow, "ct-text-h1", "zrOrderPanelOrderTypeText"),
+        makeValueLabel(kSessionRow, "ct-text-h1", "zrOrderPanelSessionText"),
+        d->priceEdit, d->quantityEdit, makeValueLabel(kValidityRow, "ct-text-h3", "zrOrderPanelValidityText")};
     std::array<QList<QWidget *>, kOrderFormRowCount> trailing = {
         QList<QWidget *>{searchCell}, QList<QWidget *>{makeArrowCell(kTypeRow)},
         QList<QWidget *>{makeArrowCell(kSessionRow)}, QList<QWidget *>{d->priceMinus, d->pricePlus, d->priceFollow},
@@ -349,8 +380,10 @@ void ZROrderPanelView::buildTree()
     d->amountTitle = makeOrderFormLabel(d->amountRow, ZRLabel::kH2, "ct-text-h2");
     d->amountTitle->setFontWeight(QFont::DemiBold);
     d->feeTag = new ZRFeeTagLabel(d->amountRow);
+    d->feeTag->setObjectName(QStringLiteral("zrOrderPanelFeeTag"));
     d->feeTag->hide();
     d->amountValue = makeOrderFormLabel(d->amountRow, ZRLabel::kH2, "ct-text-h1");
+    d->amountValue->setObjectName(QStringLiteral("zrOrderPanelAmountText"));
     d->amountValue->setFontWeight(QFont::DemiBold);
     auto *amountValueLayout = new QHBoxLayout;
     amountValueLayout->setContentsMargins(0, 0, 0, 0);
@@ -370,13 +403,17 @@ void ZROrderPanelView::buildTree()
     auto *fundsLayout = new QVBoxLayout(fundsBlock);
     fundsLayout->setContentsMargins(16, 0, 16, 0);
     fundsLayout->setSpacing(8);
-    for (FundsItem &item : d->funds) {
+    const char *const fundsValueNames[] = {"zrOrderPanelCashBuyText", "zrOrderPanelPositionSellText",
+                                           "zrOrderPanelMaxBuyText"};
+    for (size_t i = 0; i < d->funds.size(); ++i) {
+        FundsItem &item = d->funds[i];
         item.container = new QWidget(fundsBlock);
         auto *itemLayout = new QHBoxLayout(item.container);
         itemLayout->setContentsMargins(0, 0, 0, 0);
         itemLayout->setSpacing(8);
         item.title = makeOrderFormLabel(item.container, ZRLabel::kBody, "ct-text-h2");
         item.value = makeOrderFormLabel(item.container, ZRLabel::kBody, "ct-text-h2");
+        item.value->setObjectName(QLatin1String(fundsValueNames[i]));
         itemLayout->addWidget(item.title);
         itemLayout->addWidget(item.value);
     }
@@ -473,7 +510,8 @@ void ZROrderPanelView::connectSignals()
 
 void ZROrderPanelView::installFilters()
 {
-    QList<QObject *> watched = {d->accountRow, d->priceEdit, d->quantityEdit, d->submit, d->amountRow, d->form};
+    QList<QObject *> watched = {d->accountRow, d->priceEdit,  d->quantityEdit, d->submit,
+                                d->amountRow,  d->amountValue, d->form};
     for (const int r : {int(kPriceRow), int(kQuantityRow)})
         watched << d->rows[r].outer << d->rows[r].inner << d->rows[r].box;
     for (QObject *object : watched)
@@ -530,7 +568,8 @@ void ZROrderPanelView::setValidityText(const QString &text)
 
 void ZROrderPanelView::setAmountText(const QString &text)
 {
-    d->amountValue->setText(text);
+    if (d->amountValue->text() != text)
+        d->setAmount(text);
 }
 
 void ZROrderPanelView::setCashBuyText(const QString &text)
@@ -1043,6 +1082,10 @@ bool ZROrderPanelView::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+
+    // Once the label has taken the font in: filters run first.
+    if (watched == d->amountValue && type == QEvent::FontChange && d->amountPinned)
+        QMetaObject::invokeMethod(this, [this] { d->repinAmount(); }, Qt::QueuedConnection);
 
     if (type == QEvent::FocusOut)
         normalizeOnFocusOut(watched);

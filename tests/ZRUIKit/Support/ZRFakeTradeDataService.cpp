@@ -2,14 +2,6 @@
 
 namespace {
 
-// The answer of a query the fake does not script.
-template <typename T>
-void fakeTradeRefuse(const IZRTradeDataService::Callback<T> &callback)
-{
-    if (callback)
-        callback(false, T{});
-}
-
 QString fakeTradeText(const std::string &text)
 {
     return QString::fromStdString(text);
@@ -28,23 +20,188 @@ ZRFakeTradeDataService::~ZRFakeTradeDataService()
         setInstance(nullptr);
 }
 
+void ZRFakeTradeDataService::setBidAskAnswer(const ZRBidAskInfo &info, const QString &stockCode)
+{
+    m_bidAsk.insert(stockCode, info);
+}
+
+void ZRFakeTradeDataService::setNoloadCouponAnswer(const ZRNoloadCoupon &coupon, const QString &subAccountId)
+{
+    m_coupons.insert(subAccountId, coupon);
+}
+
 QList<ZRFakeCall> ZRFakeTradeDataService::callsOf(const QString &op) const
 {
     QList<ZRFakeCall> out;
-    for (const ZRFakeCall &call : m_calls)
+    for (const ZRFakeCall &call : m_calls) {
         if (call.op == op)
             out.append(call);
+    }
     return out;
 }
 
-ZRFakeCall ZRFakeTradeDataService::record(const char *op, const QVariantMap &params)
+template<typename T>
+void ZRFakeTradeDataService::submit(const char *op, const QString &code, const QVariantMap &params,
+                                    Callback<T> callback, std::function<T()> answer)
 {
     ZRFakeCall call;
     call.op = QString::fromLatin1(op);
+    if (!code.isEmpty())
+        call.codes = {code};
     call.params = params;
     call.requestId = m_requests.newId();
     m_calls.append(call);
-    return call;
+    m_requests.submit(call.requestId, call.op,
+                      [callback = std::move(callback), answer = std::move(answer)](bool ok) {
+                          if (!callback)
+                              return;
+                          if (ok && answer)
+                              callback(true, answer());
+                          else
+                              callback(false, T{});
+                      });
+}
+
+void ZRFakeTradeDataService::fetchBidAskInfo(Callback<ZRBidAskInfo> callback, const std::string &stockCode,
+                                             const std::string &marketCode, int32_t orderType,
+                                             const std::string &quantity, const std::string &price, int32_t direction,
+                                             bool useCache, const std::string &orderId,
+                                             const std::string &applyAccountId)
+{
+    const QString code = fakeTradeText(stockCode);
+    submit<ZRBidAskInfo>(__func__, code,
+                         {{QStringLiteral("stockCode"), code},
+                          {QStringLiteral("marketCode"), fakeTradeText(marketCode)},
+                          {QStringLiteral("orderType"), orderType},
+                          {QStringLiteral("quantity"), fakeTradeText(quantity)},
+                          {QStringLiteral("price"), fakeTradeText(price)},
+                          {QStringLiteral("direction"), direction},
+                          {QStringLiteral("useCache"), useCache},
+                          {QStringLiteral("orderId"), fakeTradeText(orderId)},
+                          {QStringLiteral("applyAccountId"), fakeTradeText(applyAccountId)}},
+                         std::move(callback), [this, code] { return m_bidAsk.value(code, m_bidAsk.value(QString())); });
+}
+
+void ZRFakeTradeDataService::fetchNoloadCoupon(Callback<ZRNoloadCoupon> callback, bool, const std::string &subAccountId)
+{
+    const QString account = fakeTradeText(subAccountId);
+    submit<ZRNoloadCoupon>(__func__, {}, {{QStringLiteral("subAccountId"), account}}, std::move(callback),
+                           [this, account] { return m_coupons.value(account, m_coupons.value(QString())); });
+}
+
+void ZRFakeTradeDataService::fetchOpenOrders(OrderPageCallback callback, bool, int32_t, const Markets &, int32_t,
+                                             int32_t, int32_t, const std::string &)
+{
+    submit<ZRListBase<ZROrder>>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchOrders(OrderPageCallback callback, int64_t, int64_t, bool,
+                                         const std::vector<int32_t> &, const Markets &, int32_t, int32_t, int32_t)
+{
+    submit<ZRListBase<ZROrder>>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchOrdersAll(OrderPageCallback callback, int64_t fromDate, int64_t toDate,
+                                            const Markets &markets, int32_t direction)
+{
+    submit<ZRListBase<ZROrder>>(__func__, {},
+                                {{QStringLiteral("fromDate"), qint64(fromDate)},
+                                 {QStringLiteral("toDate"), qint64(toDate)},
+                                 {QStringLiteral("direction"), direction}},
+                                std::move(callback), [this] { return m_ordersAll; });
+    for (const std::string &market : markets)
+        m_calls.last().codes.append(fakeTradeText(market));
+}
+
+void ZRFakeTradeDataService::fetchDoneOrders(OrderPageCallback callback, int64_t, int64_t, bool, const Markets &,
+                                             int32_t, int32_t, int32_t)
+{
+    submit<ZRListBase<ZROrder>>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchOrderDetail(Callback<ZROrder> callback, const std::string &orderId, bool useCache)
+{
+    submit<ZROrder>(__func__, {},
+                    {{QStringLiteral("orderId"), fakeTradeText(orderId)}, {QStringLiteral("useCache"), useCache}},
+                    std::move(callback), [this] { return m_orderDetail; });
+}
+
+void ZRFakeTradeDataService::fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool useCache)
+{
+    submit<ZRTradeStartDate>(__func__, {}, {{QStringLiteral("useCache"), useCache}}, std::move(callback),
+                             [this] { return m_tradeStartDate; });
+}
+
+void ZRFakeTradeDataService::fetchBuySellPoint(Callback<ZRBuySellPoint> callback, const std::string &stockCode,
+                                               const std::string &, const std::string &, const std::string &,
+                                               int32_t, bool)
+{
+    submit<ZRBuySellPoint>(__func__, fakeTradeText(stockCode), {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchOrderFillPreview(const QJsonObject &params, Callback<ZROrderFillPreview> callback)
+{
+    submit<ZROrderFillPreview>(__func__, {}, params.toVariantMap(), std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchAssetSummary(Callback<ZRAssetSummary> callback, bool, int32_t, ZRUSValuationOptions)
+{
+    submit<ZRAssetSummary>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchTotalAssets(Callback<ZRTotalAssets> callback, bool)
+{
+    submit<ZRTotalAssets>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchAssetsDetail(Callback<ZRAssetsDetail> callback, int32_t, const std::string &,
+                                               int32_t, bool, const std::string &, int32_t, ZRUSValuationOptions)
+{
+    submit<ZRAssetsDetail>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchAssetsCurrencies(Callback<std::vector<ZRCurrencyItem>> callback, bool)
+{
+    submit<std::vector<ZRCurrencyItem>>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchProfitLossTrend(Callback<ZRProfitLossTrend> callback, const std::string &,
+                                                  const std::string &, bool, int32_t, const std::string &)
+{
+    submit<ZRProfitLossTrend>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchTodayStatistics(Callback<ZRTodayStatistics> callback, bool, const std::string &)
+{
+    submit<ZRTodayStatistics>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchWithdrawalBalance(Callback<ZRWithdrawalBalance> callback, const std::string &, bool)
+{
+    submit<ZRWithdrawalBalance>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchHoldings(Callback<ZRListBase<ZRHoldPosition>> callback, bool, const Markets &,
+                                           const std::vector<int32_t> &, int32_t, int32_t, int32_t,
+                                           ZRUSValuationOptions)
+{
+    submit<ZRListBase<ZRHoldPosition>>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchHoldingsCombosMode(Callback<ZRListBase<ZRComboHold>> callback, const Markets &,
+                                                     const std::vector<int32_t> &, bool)
+{
+    submit<ZRListBase<ZRComboHold>>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchSimpleHoldings(Callback<ZRListBase<ZRSimpleHolding>> callback, bool)
+{
+    submit<ZRListBase<ZRSimpleHolding>>(__func__, {}, {}, std::move(callback));
+}
+
+void ZRFakeTradeDataService::fetchRecentStocks(Callback<std::vector<ZRRecentStock>> callback, bool, int32_t)
+{
+    submit<std::vector<ZRRecentStock>>(__func__, {}, {}, std::move(callback));
 }
 
 void ZRFakeTradeDataService::fetchCashFlow(Callback<ZRCashFlowResult> callback, const std::string &fromDate,
@@ -53,65 +210,40 @@ void ZRFakeTradeDataService::fetchCashFlow(Callback<ZRCashFlowResult> callback, 
                                            const std::string &sortBy, const std::string &currency,
                                            const std::string &stockCode, const std::string &marketCode)
 {
-    const ZRFakeCall call = record(__func__, {{QStringLiteral("fromDate"), fakeTradeText(fromDate)},
-                                              {QStringLiteral("toDate"), fakeTradeText(toDate)},
-                                              {QStringLiteral("flowType"), flowType},
-                                              {QStringLiteral("direction"), direction},
-                                              {QStringLiteral("groupBy"), fakeTradeText(groupBy)},
-                                              {QStringLiteral("useCache"), useCache},
-                                              {QStringLiteral("subFlowType"), subFlowType},
-                                              {QStringLiteral("sortBy"), fakeTradeText(sortBy)},
-                                              {QStringLiteral("currency"), fakeTradeText(currency)},
-                                              {QStringLiteral("stockCode"), fakeTradeText(stockCode)},
-                                              {QStringLiteral("marketCode"), fakeTradeText(marketCode)}});
-    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
-        if (callback)
-            callback(ok, ok ? m_cashFlow : ZRCashFlowResult{});
-    });
+    submit<ZRCashFlowResult>(__func__, fakeTradeText(stockCode),
+                             {{QStringLiteral("fromDate"), fakeTradeText(fromDate)},
+                              {QStringLiteral("toDate"), fakeTradeText(toDate)},
+                              {QStringLiteral("flowType"), flowType},
+                              {QStringLiteral("direction"), direction},
+                              {QStringLiteral("groupBy"), fakeTradeText(groupBy)},
+                              {QStringLiteral("useCache"), useCache},
+                              {QStringLiteral("subFlowType"), subFlowType},
+                              {QStringLiteral("sortBy"), fakeTradeText(sortBy)},
+                              {QStringLiteral("currency"), fakeTradeText(currency)},
+                              {QStringLiteral("stockCode"), fakeTradeText(stockCode)},
+                              {QStringLiteral("marketCode"), fakeTradeText(marketCode)}},
+                             std::move(callback), [this] { return m_cashFlow; });
 }
 
 void ZRFakeTradeDataService::fetchCashFlowTypeList(Callback<ZRCashFlowTypeListResult> callback, bool useCache)
 {
-    const ZRFakeCall call = record(__func__, {{QStringLiteral("useCache"), useCache}});
-    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
-        if (callback)
-            callback(ok, ok ? m_typeList : ZRCashFlowTypeListResult{});
-    });
+    submit<ZRCashFlowTypeListResult>(__func__, {}, {{QStringLiteral("useCache"), useCache}}, std::move(callback),
+                                     [this] { return m_typeList; });
 }
 
-void ZRFakeTradeDataService::fetchOrdersAll(OrderPageCallback callback, int64_t fromDate, int64_t toDate,
-                                            const Markets &markets, int32_t direction)
+void ZRFakeTradeDataService::fetchCashStatistics(Callback<ZRCashStatistics> callback, const std::string &, bool)
 {
-    QStringList codes;
-    for (const std::string &market : markets)
-        codes.append(fakeTradeText(market));
-    const ZRFakeCall call = record(__func__, {{QStringLiteral("fromDate"), qint64(fromDate)},
-                                        {QStringLiteral("toDate"), qint64(toDate)},
-                                        {QStringLiteral("direction"), direction}});
-    m_calls.last().codes = codes;
-    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
-        if (callback)
-            callback(ok, ok ? m_ordersAll : ZRListBase<ZROrder>{});
-    });
+    submit<ZRCashStatistics>(__func__, {}, {}, std::move(callback));
 }
 
-void ZRFakeTradeDataService::fetchOrderDetail(Callback<ZROrder> callback, const std::string &orderId, bool useCache)
+void ZRFakeTradeDataService::fetchAccountOrders(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &)
 {
-    const ZRFakeCall call = record(__func__, {{QStringLiteral("orderId"), fakeTradeText(orderId)},
-                                              {QStringLiteral("useCache"), useCache}});
-    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
-        if (callback)
-            callback(ok, ok ? m_orderDetail : ZROrder{});
-    });
+    submit<ZRAccountOrderResult>(__func__, {}, {}, std::move(callback));
 }
 
-void ZRFakeTradeDataService::fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool useCache)
+void ZRFakeTradeDataService::fetchAccountOrders(Callback<ZRAccountOrderResult> callback, int32_t, int32_t, int32_t)
 {
-    const ZRFakeCall call = record(__func__, {{QStringLiteral("useCache"), useCache}});
-    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
-        if (callback)
-            callback(ok, ok ? m_tradeStartDate : ZRTradeStartDate{});
-    });
+    submit<ZRAccountOrderResult>(__func__, {}, {}, std::move(callback));
 }
 
 void ZRFakeTradeDataService::fetchAccountOrdersAll(Callback<ZRAccountOrderResult> callback,
@@ -123,155 +255,27 @@ void ZRFakeTradeDataService::fetchAccountOrdersAll(Callback<ZRAccountOrderResult
     QVariantList statuses;
     for (const int32_t status : query.orderStatus)
         statuses.append(status);
-    const ZRFakeCall call = record(__func__, {{QStringLiteral("productTypes"), types},
-                                              {QStringLiteral("fromDate"), fakeTradeText(query.fromDate)},
-                                              {QStringLiteral("toDate"), fakeTradeText(query.toDate)},
-                                              {QStringLiteral("within24Hours"), query.within24Hours},
-                                              {QStringLiteral("orderStatus"), statuses},
-                                              {QStringLiteral("start"), query.start},
-                                              {QStringLiteral("count"), query.count}});
-    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
-        if (callback)
-            callback(ok, ok ? m_accountOrdersAll : ZRAccountOrderResult{});
-    });
+    submit<ZRAccountOrderResult>(__func__, {},
+                                 {{QStringLiteral("productTypes"), types},
+                                  {QStringLiteral("fromDate"), fakeTradeText(query.fromDate)},
+                                  {QStringLiteral("toDate"), fakeTradeText(query.toDate)},
+                                  {QStringLiteral("within24Hours"), query.within24Hours},
+                                  {QStringLiteral("orderStatus"), statuses},
+                                  {QStringLiteral("start"), query.start},
+                                  {QStringLiteral("count"), query.count}},
+                                 std::move(callback), [this] { return m_accountOrdersAll; });
+}
+
+void ZRFakeTradeDataService::fetchAccountOrderCount(Callback<ZRAccountOrderCount> callback, bool)
+{
+    submit<ZRAccountOrderCount>(__func__, {}, {}, std::move(callback));
 }
 
 void ZRFakeTradeDataService::fetchAccountOrderDetail(Callback<ZRAccountOrder> callback, const std::string &orderId,
                                                      const std::string &orderNumber)
 {
-    const ZRFakeCall call = record(__func__, {{QStringLiteral("orderId"), fakeTradeText(orderId)},
-                                              {QStringLiteral("orderNumber"), fakeTradeText(orderNumber)}});
-    m_requests.submit(call.requestId, call.op, [this, callback = std::move(callback)](bool ok) {
-        if (callback)
-            callback(ok, ok ? m_accountOrderDetail : ZRAccountOrder{});
-    });
+    submit<ZRAccountOrder>(__func__, {},
+                           {{QStringLiteral("orderId"), fakeTradeText(orderId)},
+                            {QStringLiteral("orderNumber"), fakeTradeText(orderNumber)}},
+                           std::move(callback), [this] { return m_accountOrderDetail; });
 }
-
-void ZRFakeTradeDataService::fetchOpenOrders(OrderPageCallback callback, bool, int32_t, const Markets &, int32_t,
-                                             int32_t, int32_t, const std::string &)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchOrders(OrderPageCallback callback, int64_t, int64_t, bool,
-                                         const std::vector<int32_t> &, const Markets &, int32_t, int32_t, int32_t)
-{
-    fakeTradeRefuse(callback);
-}
-
-
-void ZRFakeTradeDataService::fetchDoneOrders(OrderPageCallback callback, int64_t, int64_t, bool, const Markets &,
-                                             int32_t, int32_t, int32_t)
-{
-    fakeTradeRefuse(callback);
-}
-
-
-
-void ZRFakeTradeDataService::fetchBidAskInfo(Callback<ZRBidAskInfo> callback, const std::string &,
-                                             const std::string &, int32_t, const std::string &, const std::string &,
-                                             int32_t, bool, const std::string &, const std::string &)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchBuySellPoint(Callback<ZRBuySellPoint> callback, const std::string &,
-                                               const std::string &, const std::string &, const std::string &,
-                                               int32_t, bool)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchNoloadCoupon(Callback<ZRNoloadCoupon> callback, bool, const std::string &)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchOrderFillPreview(const QJsonObject &, Callback<ZROrderFillPreview> callback)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchAssetSummary(Callback<ZRAssetSummary> callback, bool, int32_t,
-                                               ZRUSValuationOptions)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchTotalAssets(Callback<ZRTotalAssets> callback, bool)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchAssetsDetail(Callback<ZRAssetsDetail> callback, int32_t, const std::string &,
-                                               int32_t, bool, const std::string &, int32_t, ZRUSValuationOptions)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchAssetsCurrencies(Callback<std::vector<ZRCurrencyItem>> callback, bool)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchProfitLossTrend(Callback<ZRProfitLossTrend> callback, const std::string &,
-                                                  const std::string &, bool, int32_t, const std::string &)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchTodayStatistics(Callback<ZRTodayStatistics> callback, bool, const std::string &)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchWithdrawalBalance(Callback<ZRWithdrawalBalance> callback, const std::string &,
-                                                    bool)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchHoldings(Callback<ZRListBase<ZRHoldPosition>> callback, bool, const Markets &,
-                                           const std::vector<int32_t> &, int32_t, int32_t, int32_t,
-                                           ZRUSValuationOptions)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchHoldingsCombosMode(Callback<ZRListBase<ZRComboHold>> callback, const Markets &,
-                                                     const std::vector<int32_t> &, bool)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchSimpleHoldings(Callback<ZRListBase<ZRSimpleHolding>> callback, bool)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchRecentStocks(Callback<std::vector<ZRRecentStock>> callback, bool, int32_t)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchCashStatistics(Callback<ZRCashStatistics> callback, const std::string &, bool)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchAccountOrders(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &)
-{
-    fakeTradeRefuse(callback);
-}
-
-void ZRFakeTradeDataService::fetchAccountOrders(Callback<ZRAccountOrderResult> callback, int32_t, int32_t, int32_t)
-{
-    fakeTradeRefuse(callback);
-}
-
-
-void ZRFakeTradeDataService::fetchAccountOrderCount(Callback<ZRAccountOrderCount> callback, bool)
-{
-    fakeTradeRefuse(callback);
-}
-

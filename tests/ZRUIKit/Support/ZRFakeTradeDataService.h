@@ -1,15 +1,22 @@
 #pragma once
 
 // An in-process IZRTradeDataService for widget tests. While alive it is the
-// service IZRTradeDataService::instance() returns. The cash-flow queries are
-// recorded (with every argument under its name in the interface) and
-// answered from the results the test sets, at once or when released
-// (requests()); every other query answers false with an empty value inside
-// the call. Ready unless the test says otherwise. Main thread only.
+// service IZRTradeDataService::instance() returns. Every query is recorded in
+// order (op, codes = the stock code where there is one, params by their
+// interface names) and answered through requests(), at once or when the test
+// releases it, from the answers set at that moment: the buying power of the
+// stock code (else the one set without a code), the coupons of the
+// sub-account (else those set without one), the cash flow and its type list,
+// the history orders, an order's detail, the trade start date, the wealth
+// orders and a wealth order's detail. The cash-flow and history queries
+// record every argument under its interface name (the markets as codes). The
+// other queries answer (false, empty). Main thread only.
 #include "ZRUIKit/Support/ZRFakeCall.h"
 #include "ZRUIKit/Support/ZRFakeRequests.h"
 
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
+
+#include <QHash>
 
 class ZRFakeTradeDataService final : public IZRTradeDataService
 {
@@ -20,7 +27,9 @@ public:
     ZRFakeTradeDataService &operator=(const ZRFakeTradeDataService &) = delete;
 
     void setReady(bool ready) { m_ready = ready; }
-    // What the next answers carry (read when an answer is given).
+    void setTradeSessionAvailable(bool available) { m_sessionAvailable = available; }
+    void setBidAskAnswer(const ZRBidAskInfo &info, const QString &stockCode = {});
+    void setNoloadCouponAnswer(const ZRNoloadCoupon &coupon, const QString &subAccountId = {});
     void setCashFlowAnswer(const ZRCashFlowResult &result) { m_cashFlow = result; }
     void setCashFlowTypeListAnswer(const ZRCashFlowTypeListResult &result) { m_typeList = result; }
     void setOrdersAllAnswer(const ZRListBase<ZROrder> &result) { m_ordersAll = result; }
@@ -36,63 +45,77 @@ public:
 
     // IZRTradeDataService
     bool isReady() const override { return m_ready; }
-    bool isTradeSessionAvailable() const override { return m_ready; }
+    bool isTradeSessionAvailable() const override { return m_ready && m_sessionAvailable; }
     std::string lastErrorText() const override { return {}; }
     int32_t lastErrorCode() const override { return 0; }
     std::string lastErrorTips() const override { return {}; }
     int32_t lastTipsType() const override { return 0; }
     void clearCache() override {}
+    void fetchBidAskInfo(Callback<ZRBidAskInfo> callback, const std::string &stockCode, const std::string &marketCode,
+                         int32_t orderType, const std::string &quantity, const std::string &price, int32_t direction,
+                         bool useCache, const std::string &orderId, const std::string &applyAccountId) override;
+    void fetchNoloadCoupon(Callback<ZRNoloadCoupon> callback, bool unused, const std::string &subAccountId) override;
+
+    void fetchOpenOrders(OrderPageCallback callback, bool useCache, int32_t listType, const Markets &markets,
+                         int32_t direction, int32_t start, int32_t count, const std::string &sort) override;
+    void fetchOrders(OrderPageCallback callback, int64_t fromDate, int64_t toDate, bool useCache,
+                     const std::vector<int32_t> &statuses, const Markets &markets, int32_t direction, int32_t start,
+                     int32_t count) override;
+    void fetchOrdersAll(OrderPageCallback callback, int64_t fromDate, int64_t toDate, const Markets &markets,
+                        int32_t direction) override;
+    void fetchDoneOrders(OrderPageCallback callback, int64_t fromDate, int64_t toDate, bool useCache,
+                         const Markets &markets, int32_t direction, int32_t start, int32_t count) override;
+    void fetchOrderDetail(Callback<ZROrder> callback, const std::string &orderId, bool useCache) override;
+    void fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool useCache) override;
+    void fetchBuySellPoint(Callback<ZRBuySellPoint> callback, const std::string &stockCode,
+                           const std::string &marketCode, const std::string &fromDate, const std::string &toDate,
+                           int32_t type, bool unused) override;
+    void fetchOrderFillPreview(const QJsonObject &params, Callback<ZROrderFillPreview> callback) override;
+    void fetchAssetSummary(Callback<ZRAssetSummary> callback, bool useCache, int32_t costType,
+                           ZRUSValuationOptions options) override;
+    void fetchTotalAssets(Callback<ZRTotalAssets> callback, bool useCache) override;
+    void fetchAssetsDetail(Callback<ZRAssetsDetail> callback, int32_t tableType, const std::string &marketGroup,
+                           int32_t pageType, bool useCache, const std::string &subAccountId, int32_t costType,
+                           ZRUSValuationOptions options) override;
+    void fetchAssetsCurrencies(Callback<std::vector<ZRCurrencyItem>> callback, bool useCache) override;
+    void fetchProfitLossTrend(Callback<ZRProfitLossTrend> callback, const std::string &fromDate,
+                              const std::string &toDate, bool useCache, int32_t algorithmType,
+                              const std::string &timeType) override;
+    void fetchTodayStatistics(Callback<ZRTodayStatistics> callback, bool useCache, const std::string &market) override;
+    void fetchWithdrawalBalance(Callback<ZRWithdrawalBalance> callback, const std::string &currency,
+                                bool useCache) override;
+    void fetchHoldings(Callback<ZRListBase<ZRHoldPosition>> callback, bool useCache, const Markets &markets,
+                       const std::vector<int32_t> &productTypes, int32_t start, int32_t count, int32_t costType,
+                       ZRUSValuationOptions options) override;
+    void fetchHoldingsCombosMode(Callback<ZRListBase<ZRComboHold>> callback, const Markets &markets,
+                                 const std::vector<int32_t> &productTypes, bool useCache) override;
+    void fetchSimpleHoldings(Callback<ZRListBase<ZRSimpleHolding>> callback, bool useCache) override;
+    void fetchRecentStocks(Callback<std::vector<ZRRecentStock>> callback, bool useCache, int32_t count) override;
     void fetchCashFlow(Callback<ZRCashFlowResult> callback, const std::string &fromDate, const std::string &toDate,
                        int32_t flowType, int32_t direction, const std::string &groupBy, bool useCache,
                        int32_t subFlowType, const std::string &sortBy, const std::string &currency,
                        const std::string &stockCode, const std::string &marketCode) override;
     void fetchCashFlowTypeList(Callback<ZRCashFlowTypeListResult> callback, bool useCache) override;
-    void fetchOrdersAll(OrderPageCallback callback, int64_t fromDate, int64_t toDate, const Markets &markets,
-                        int32_t direction) override;
-    void fetchOrderDetail(Callback<ZROrder> callback, const std::string &orderId, bool useCache) override;
-    void fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool useCache) override;
+    void fetchCashStatistics(Callback<ZRCashStatistics> callback, const std::string &queryAccountId,
+                             bool useCache) override;
+    void fetchAccountOrders(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &query) override;
+    void fetchAccountOrders(Callback<ZRAccountOrderResult> callback, int32_t productType, int32_t start,
+                            int32_t count) override;
     void fetchAccountOrdersAll(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &query) override;
+    void fetchAccountOrderCount(Callback<ZRAccountOrderCount> callback, bool useCache) override;
     void fetchAccountOrderDetail(Callback<ZRAccountOrder> callback, const std::string &orderId,
                                  const std::string &orderNumber) override;
 
-    // Not scripted: false and an empty value at once.
-    void fetchOpenOrders(OrderPageCallback callback, bool, int32_t, const Markets &, int32_t, int32_t, int32_t,
-                         const std::string &) override;
-    void fetchOrders(OrderPageCallback callback, int64_t, int64_t, bool, const std::vector<int32_t> &,
-                     const Markets &, int32_t, int32_t, int32_t) override;
-    void fetchDoneOrders(OrderPageCallback callback, int64_t, int64_t, bool, const Markets &, int32_t, int32_t,
-                         int32_t) override;
-    void fetchBidAskInfo(Callback<ZRBidAskInfo> callback, const std::string &, const std::string &, int32_t,
-                         const std::string &, const std::string &, int32_t, bool, const std::string &,
-                         const std::string &) override;
-    void fetchBuySellPoint(Callback<ZRBuySellPoint> callback, const std::string &, const std::string &,
-                           const std::string &, const std::string &, int32_t, bool) override;
-    void fetchNoloadCoupon(Callback<ZRNoloadCoupon> callback, bool, const std::string &) override;
-    void fetchOrderFillPreview(const QJsonObject &, Callback<ZROrderFillPreview> callback) override;
-    void fetchAssetSummary(Callback<ZRAssetSummary> callback, bool, int32_t, ZRUSValuationOptions) override;
-    void fetchTotalAssets(Callback<ZRTotalAssets> callback, bool) override;
-    void fetchAssetsDetail(Callback<ZRAssetsDetail> callback, int32_t, const std::string &, int32_t, bool,
-                           const std::string &, int32_t, ZRUSValuationOptions) override;
-    void fetchAssetsCurrencies(Callback<std::vector<ZRCurrencyItem>> callback, bool) override;
-    void fetchProfitLossTrend(Callback<ZRProfitLossTrend> callback, const std::string &, const std::string &, bool,
-                              int32_t, const std::string &) override;
-    void fetchTodayStatistics(Callback<ZRTodayStatistics> callback, bool, const std::string &) override;
-    void fetchWithdrawalBalance(Callback<ZRWithdrawalBalance> callback, const std::string &, bool) override;
-    void fetchHoldings(Callback<ZRListBase<ZRHoldPosition>> callback, bool, const Markets &,
-                       const std::vector<int32_t> &, int32_t, int32_t, int32_t, ZRUSValuationOptions) override;
-    void fetchHoldingsCombosMode(Callback<ZRListBase<ZRComboHold>> callback, const Markets &,
-                                 const std::vector<int32_t> &, bool) override;
-    void fetchSimpleHoldings(Callback<ZRListBase<ZRSimpleHolding>> callback, bool) override;
-    void fetchRecentStocks(Callback<std::vector<ZRRecentStock>> callback, bool, int32_t) override;
-    void fetchCashStatistics(Callback<ZRCashStatistics> callback, const std::string &, bool) override;
-    void fetchAccountOrders(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &) override;
-    void fetchAccountOrders(Callback<ZRAccountOrderResult> callback, int32_t, int32_t, int32_t) override;
-    void fetchAccountOrderCount(Callback<ZRAccountOrderCount> callback, bool) override;
-
 private:
-    ZRFakeCall record(const char *op, const QVariantMap &params);
+    // Records the call and answers it, now or when released, with `answer` on success.
+    template<typename T>
+    void submit(const char *op, const QString &code, const QVariantMap &params, Callback<T> callback,
+                std::function<T()> answer = {});
 
     bool m_ready = true;
+    bool m_sessionAvailable = false;
+    QHash<QString, ZRBidAskInfo> m_bidAsk;
+    QHash<QString, ZRNoloadCoupon> m_coupons;
     ZRCashFlowResult m_cashFlow;
     ZRCashFlowTypeListResult m_typeList;
     ZRListBase<ZROrder> m_ordersAll;

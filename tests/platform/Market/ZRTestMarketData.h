@@ -21,6 +21,9 @@ public:
     const ZRTestMarketClock &clock() const { return m_clock; }
 
     QStringList codes() const;
+    // Codes whose quotes say "delay": the push service leaves them out, so a
+    // client polls them (hk02800).
+    static QStringList delayedCodes();
     bool hasCode(const QString &code) const;
     // "hk", "us" or "cn" from the code's prefix.
     static QString marketOf(const QString &code);
@@ -49,7 +52,7 @@ public:
     QJsonObject kline(const QString &code, const QString &ktype, int num, qint64 time = 0,
                       const QString &right = QString()) const;
     // {"min": [day...]} with `num` days of minutes, oldest first.
-    QJsonObject dayMinutes(const QString &code, int num) const;
+    QJsonObject dayMinutes(const QString &code, int num, const QString &ts = {}) const;
     // Ticks older than `beforeId` (-1: the newest), newest first, at most `count`;
     // ids run from 1 to tickCount().
     QJsonObject ticks(const QString &code, qint64 beforeId, int count) const;

@@ -1,0 +1,148 @@
+// The order ticket on a quote push, in the shipped light skin, over the
+// widget tests' fake quote service: message 256 naming the ticket's code
+// after the cached price moved, up to the form's synchronous repaint of what
+// changed (a market order's amount), against a bare QLabel::setText of the
+// same amount text with a repaint. Then a push naming another code (read and
+// matched only) against that matching push.
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRUIKit/Order/ZROrderPanelView.h"
+#include "ZRUIKit/Order/ZROrderPanelWidget.h"
+#include "ZRUIKit/Support/ZRFakeQuoteDataService.h"
+#include "ZRUIKit/Support/ZRFakeUserDataService.h"
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include "ZRBenchPair.h"
+#include "ZRBenchSkinSession.h"
+
+namespace {
+
+constexpr int kQuotePushes = 50;
+constexpr int kPriceSteps = 40;
+const QString kPanelCode = QStringLiteral("hk00700");
+
+ZRQuoteTick benchQuote(int tick)
+{
+    ZRQuoteTick q;
+    q.code = kPanelCode;
+    q.mkt = QStringLiteral("HK");
+    q.power = 3;
+    q.price = 385200 + (tick % kPriceSteps) * 200;
+    q.minTradeUnit = 100;
+    q.spreadCode = 1;
+    return q;
+}
+
+// A started ticket for a market order of 100 shares of hk00700 on a shown window.
+class BenchTicket
+{
+public:
+    BenchTicket()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        panel = new ZROrderPanelWidget(&window);
+        layout->addWidget(panel);
+        window.resize(420, 900);
+        window.show();
+        quotes.setQuote(kPanelCode, benchQuote(0));
+        panel->restoreState(QJsonObject{{QStringLiteral("code"), kPanelCode},
+                                        {QStringLiteral("orderType"), 9},
+                                        {QStringLiteral("quantity"), QStringLiteral("100")}});
+        panel->start();
+        QCoreApplication::processEvents();
+        view = panel->findChild<ZROrderPanelView *>();
+    }
+
+    // Every change the push made is on screen when this returns, and
+    // nothing it posted waits: the event loop's turn, without its timers.
+    void flush() { QCoreApplication::sendPostedEvents(); }
+
+    // Pushes naming the ticket's code, each after the cached price moved a step.
+    void pushMovedPrices(int first, const std::shared_ptr<ZRMessageBody> &push)
+    {
+        for (int i = first; i < first + kQuotePushes; ++i) {
+            quotes.setQuote(kPanelCode, benchQuote(i + 1));
+            IZRMessageDispatch::sendSync(kZRMsg_QuotePush, push);
+            flush();
+        }
+    }
+
+    ZRFakeQuoteDataService quotes;
+    ZRFakeUserDataService user;
+    QWidget window;
+    ZROrderPanelWidget *panel = nullptr;
+    ZROrderPanelView *view = nullptr;
+};
+
+void BM_OrderPanelQuotePushVersusLabel(benchmark::State &state)
+{
+    zrbench::SkinSession session(true);
+    BenchTicket ticket;
+    const std::shared_ptr<ZRMessageBody> push = ZRFakeQuoteDataService::pushBody({{QStringLiteral("qt"), {kPanelCode}}});
+
+    QWidget anchorWindow;
+    auto *anchorLayout = new QVBoxLayout(&anchorWindow);
+    auto *label = new QLabel(&anchorWindow);
+    anchorLayout->addWidget(label);
+    anchorWindow.resize(420, 60);
+    anchorWindow.show();
+    QCoreApplication::processEvents();
+
+    // The amount texts the ticket shows at each price, for the anchor.
+    QStringList amounts;
+    for (int i = 0; i < kPriceSteps; ++i) {
+        ticket.quotes.setQuote(kPanelCode, benchQuote(i));
+        IZRMessageDispatch::sendSync(kZRMsg_QuotePush, push);
+        amounts.append(ticket.view->amountText());
+    }
+
+    int tick = 0;
+    zrbench::PairedRun pair(state, kQuotePushes);
+    for (auto _ : state) {
+        const int first = tick;
+        tick += kQuotePushes;
+        pair.run(
+            [&] { ticket.pushMovedPrices(first, push); },
+            [&] {
+                for (int i = first; i < first + kQuotePushes; ++i) {
+                    label->setText(amounts.at((i + 1) % kPriceSteps));
+                    label->repaint();
+                    QCoreApplication::sendPostedEvents();
+                }
+            });
+    }
+}
+BENCHMARK(BM_OrderPanelQuotePushVersusLabel)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_OrderPanelForeignPushVersusOwnPush(benchmark::State &state)
+{
+    zrbench::SkinSession session(true);
+    BenchTicket ticket;
+    const std::shared_ptr<ZRMessageBody> own = ZRFakeQuoteDataService::pushBody({{QStringLiteral("qt"), {kPanelCode}}});
+    const std::shared_ptr<ZRMessageBody> foreign = ZRFakeQuoteDataService::pushBody(
+        {{QStringLiteral("qt"), {QStringLiteral("hk00005"), QStringLiteral("usAAPL")}},
+         {QStringLiteral("ob"), {QStringLiteral("hk00005")}}});
+
+    int tick = 0;
+    zrbench::PairedRun pair(state, kQuotePushes);
+    for (auto _ : state) {
+        const int first = tick;
+        tick += kQuotePushes;
+        pair.run(
+            [&] {
+                for (int i = 0; i < kQuotePushes; ++i)
+                    IZRMessageDispatch::sendSync(kZRMsg_QuotePush, foreign);
+            },
+            [&] { ticket.pushMovedPrices(first, own); });
+    }
+}
+// The subject is so quick that the runner would ask for thousands of costly anchor runs.
+BENCHMARK(BM_OrderPanelForeignPushVersusOwnPush)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
+
+} // namespace

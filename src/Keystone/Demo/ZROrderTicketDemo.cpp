@@ -1,0 +1,203 @@
+#include "Keystone/Demo/ZROrderTicketDemo.h"
+
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRCore/Component/IZRComponentModule.h"
+#include "ZRCore/Config/IZRConfig.h"
+#include "ZRStdUI/Card/ZRCardFrame.h"
+#include "ZRUIKit/Order/ZROrderPanelView.h"
+#include "ZRUIKit/Order/ZROrderPanelWidget.h"
+#include "ZRUIKit/Order/ZROrderSearchResultRow.h"
+#include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr char kTicketDemoGroup[] = "demo";
+constexpr char kTicketDemoStateKey[] = "orderTicketState";
+constexpr unsigned int kTicketDemoTitleId = 60003; // "Trade"
+
+// Stops the ticket when its window closes, before the window and the panel go.
+class TicketDemoCloseWatch : public QObject
+{
+public:
+    TicketDemoCloseWatch(ZROrderPanelWidget *panel, std::function<void()> save, QObject *parent)
+        : QObject(parent), m_panel(panel), m_save(std::move(save))
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && m_panel) {
+            m_save();
+            m_panel->stop();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<ZROrderPanelWidget> m_panel;
+    std::function<void()> m_save;
+};
+
+} // namespace
+
+ZROrderTicketDemo::ZROrderTicketDemo() = default;
+
+ZROrderTicketDemo::~ZROrderTicketDemo() = default;
+
+QWidget *ZROrderTicketDemo::createWindow(const QStringList &arguments)
+{
+    // Screenshots start from the same form each time and leave the user's alone.
+    m_keepsForm = !std::any_of(arguments.begin(), arguments.end(),
+                               [](const QString &a) { return a.startsWith(QLatin1String("--screenshots=")); });
+
+    auto *window = new QWidget;
+    m_window = window;
+    window->setObjectName(QStringLiteral("zrOrderTicketDemo"));
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_card = new ZRCardFrame(nullptr, QStringLiteral("order"), IZRLang::tr(kTicketDemoTitleId), 0, window);
+    m_card->setClosable(false);
+    m_card->setGroupButtonVisible(false);
+    layout->addWidget(m_card);
+    m_panel = new ZROrderPanelWidget(m_card->body());
+    m_card->body()->layout()->addWidget(m_panel);
+
+    if (m_keepsForm) {
+        const QByteArray saved = QByteArray::fromStdString(IZRConfig::getString(kTicketDemoGroup, kTicketDemoStateKey, {}));
+        const QJsonDocument document = QJsonDocument::fromJson(saved);
+        if (document.isObject())
+            m_panel->restoreState(document.object());
+        QObject::connect(m_panel, &ZROrderPanelWidget::viewStateChanged, window, [this] { saveForm(); });
+        window->installEventFilter(new TicketDemoCloseWatch(m_panel, [this] { saveForm(); }, window));
+    } else {
+        window->installEventFilter(new TicketDemoCloseWatch(m_panel, [] {}, window));
+    }
+    m_panel->start();
+    // Room for a US security's session row as well.
+    constexpr int kSessionRowRoom = 64;
+    window->resize(QSize(400, 0).expandedTo(m_card->sizeHint()) + QSize(0, kSessionRowRoom));
+    return window;
+}
+
+void ZROrderTicketDemo::saveForm() const
+{
+    if (!m_panel || !m_keepsForm)
+        return;
+    const QByteArray json = QJsonDocument(m_panel->saveState()).toJson(QJsonDocument::Compact);
+    IZRConfig::setString(kTicketDemoGroup, kTicketDemoStateKey, json.toStdString());
+}
+
+ZROrderPanelView *ZROrderTicketDemo::form() const
+{
+    return m_panel ? m_panel->findChild<ZROrderPanelView *>() : nullptr;
+}
+
+QWidget *ZROrderTicketDemo::codeEdit() const
+{
+    return m_panel ? m_panel->findChild<QWidget *>(QStringLiteral("zrOrderPanelCodeEdit")) : nullptr;
+}
+
+void ZROrderTicketDemo::typeCode(const QString &text)
+{
+    QWidget *edit = codeEdit();
+    if (!edit || !m_window)
+        return;
+    m_window->activateWindow();
+    edit->setFocus(Qt::OtherFocusReason);
+    // What a person does: select what the box holds and type over it.
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::sendEvent(edit, &selectAll);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &release);
+    }
+}
+
+bool ZROrderTicketDemo::searchRowShown(const QString &fullCode) const
+{
+    const ZROrderSecuritySearchPopup *popup = m_panel ? m_panel->findChild<ZROrderSecuritySearchPopup *>() : nullptr;
+    if (!popup || !popup->isVisible())
+        return false;
+    const QList<ZROrderSearchResultRow *> rows = popup->findChildren<ZROrderSearchResultRow *>();
+    return std::any_of(rows.begin(), rows.end(), [&](const ZROrderSearchResultRow *row) {
+        return row->isVisible() && (fullCode.isEmpty() || row->fullCode() == fullCode);
+    });
+}
+
+bool ZROrderTicketDemo::searchShown(const QString &typed, const QString &fullCode)
+{
+    if (searchRowShown(fullCode))
+        return true;
+    // A window system may activate the window only now and take the focus
+    // from the box, which then clears what it was given: type it again.
+    const ZROrderPanelView *view = form();
+    if (view && m_window && m_window->isActiveWindow() && view->codeText() != typed)
+        typeCode(typed);
+    return false;
+}
+
+void ZROrderTicketDemo::chooseSearchRow(const QString &fullCode)
+{
+    ZROrderSecuritySearchPopup *popup = m_panel ? m_panel->findChild<ZROrderSecuritySearchPopup *>() : nullptr;
+    if (!popup)
+        return;
+    for (ZROrderSearchResultRow *row : popup->findChildren<ZROrderSearchResultRow *>()) {
+        if (row->fullCode() != fullCode)
+            continue;
+        // The user's click on the row.
+        const QPointF at = QRectF(row->rect()).center();
+        QMouseEvent release(QEvent::MouseButtonRelease, at, row->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(row, &release);
+        return;
+    }
+}
+
+bool ZROrderTicketDemo::quoteAndFundsShown(const QString &code) const
+{
+    const ZROrderPanelView *view = form();
+    const QWidget *cash = m_panel ? m_panel->findChild<QWidget *>(QStringLiteral("zrOrderPanelCashBuyText")) : nullptr;
+    return view && cash && m_panel->currentCode() == code && !view->priceText().isEmpty()
+           && !view->amountText().isEmpty() && cash->property("text").toString() != QLatin1String("--");
+}
+
+QList<ZRDemo::State> ZROrderTicketDemo::states()
+{
+    const auto stateOf = [](const char *name, std::function<void()> enter, std::function<bool()> reached) {
+        State state;
+        state.name = QLatin1String(name);
+        state.enter = std::move(enter);
+        state.reached = std::move(reached);
+        return state;
+    };
+    QList<State> list;
+    list << stateOf("hk00700", [this] {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        if (m_panel)
+            m_panel->followCode(QStringLiteral("hk00700"));
+    }, [this] { return quoteAndFundsShown(QStringLiteral("hk00700")); });
+    list << stateOf("search", [this] { typeCode(QStringLiteral("0070")); },
+                    [this] { return searchShown(QStringLiteral("0070"), {}); });
+    list << stateOf("search-us", [this] { typeCode(QStringLiteral("AAPL")); },
+                    [this] { return searchShown(QStringLiteral("AAPL"), QStringLiteral("usAAPL")); });
+    list << stateOf("usAAPL", [this] {
+        chooseSearchRow(QStringLiteral("usAAPL"));
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+    }, [this] { return quoteAndFundsShown(QStringLiteral("usAAPL")); });
+    return list;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Keystone/Demo/ZRDemo.h"
+
+#include <QPointer>
+
+class ZRCardFrame;
+class ZROrderPanelView;
+class ZROrderPanelWidget;
+
+// "--demo=order-ticket": the order ticket on live data in a card frame, as
+// the quote page will host it. The window starts the ticket, keeps its form
+// in the settings whenever the user changes it and stops it on close. The
+// screenshot walk follows hk00700 until its quote and funds are in, types
+// "0070" until the drop-down shows, then "AAPL", and chooses usAAPL; it
+// neither reads nor overwrites the saved form.
+class ZROrderTicketDemo : public ZRDemo
+{
+public:
+    ZROrderTicketDemo();
+    ~ZROrderTicketDemo() override;
+
+    QWidget *createWindow(const QStringList &arguments) override;
+    QList<State> states() override;
+
+private:
+    ZROrderPanelView *form() const;
+    QWidget *codeEdit() const;
+    void typeCode(const QString &text);
+    bool searchRowShown(const QString &fullCode) const;
+    // Whether the drop-down shows the row (any row for an empty code) for the typed text.
+    bool searchShown(const QString &typed, const QString &fullCode);
+    void chooseSearchRow(const QString &fullCode);
+    bool quoteAndFundsShown(const QString &code) const;
+    void saveForm() const;
+
+    QPointer<QWidget> m_window;
+    QPointer<ZRCardFrame> m_card;
+    QPointer<ZROrderPanelWidget> m_panel;
+    bool m_keepsForm = true;
+};

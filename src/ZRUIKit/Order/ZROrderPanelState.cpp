@@ -1,0 +1,173 @@
+#include "ZRUIKit/Order/ZROrderPanelState.h"
+
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Order/CZROrderInputRules.h"
+#include "ZRBizData/Order/CZRUSOrderRules.h"
+#include "ZRBizData/Order/EnZROrderType.h"
+#include "ZRBizData/Order/ZRDecimal.h"
+#include "ZRBizData/Order/ZRPriceSpread.h"
+#include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRTradeListSupport.h"
+#include "ZRUIKit/Order/ZROrderPanelSupport.h"
+#include "ZRUIKit/Order/ZROrderPanelView.h"
+#include "ZRUIKit/Quote/ZRMarketPrefixText.h"
+
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+std::string stateUtf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+// The tick-aligned form of a price, the price itself when it has no tick.
+std::string alignedPriceOf(const std::string &market, int spreadCode, const std::string &price)
+{
+    const std::string aligned = ZRPriceSpread::alignDown(market, spreadCode, price, {});
+    return aligned.empty() ? price : aligned;
+}
+
+bool isUsCode(const QString &code)
+{
+    return zrCodeMarket(code) == QLatin1String("us");
+}
+
+} // namespace
+
+void ZROrderPanelState::resetOrderInputs()
+{
+    priceFollow = 0;
+    priceNeedsQuoteInit = true;
+    quantityNeedsQuoteInit = true;
+    priceText.clear();
+    quantityText.clear();
+    if (view) {
+        view->setPriceText({});
+        view->setQuantityText({});
+        view->setPriceFollowActive(false);
+    }
+    sessionUserChosen = false;
+    usStatusRequested = false;
+}
+
+QString ZROrderPanelState::latestSessionPrice() const
+{
+    if (!hasQuote)
+        return {};
+    return QString::fromStdString(CZRUSOrderRules::latestPrice(quote, usSessionStatus));
+}
+
+QString ZROrderPanelState::latestPriceText() const
+{
+    const QString latest = latestSessionPrice();
+    if (latest.isEmpty())
+        return {};
+    return QString::fromStdString(
+        alignedPriceOf(stateUtf8(zrCodeMarket(code)), quote.spreadCode, stateUtf8(latest)));
+}
+
+QString ZROrderPanelState::followPriceText() const
+{
+    if (priceFollow == 0)
+        return {};
+    if (priceFollow == 1)
+        return latestPriceText();
+    if (!hasOrderbook || orderbook.buyOrders.isEmpty() || orderbook.sellOrders.isEmpty())
+        return {};
+    const std::string bid = stateUtf8(zrScaledPriceText(orderbook.buyOrders.first().price, orderbook.power));
+    const std::string ask = stateUtf8(zrScaledPriceText(orderbook.sellOrders.first().price, orderbook.power));
+    std::string price;
+    if (priceFollow == 3) {
+        price = bid;
+    } else if (priceFollow == 4) {
+        price = ask;
+    } else {
+        // (bid + ask) / 2, written with the book's decimals.
+        static const ZRDecimal kHalf = ZRDecimal::parse("0.5");
+        const ZRDecimal mid = ZRDecimal::multiply(ZRDecimal::add(ZRDecimal::parse(bid), ZRDecimal::parse(ask)), kHalf);
+        const ZRDecimal printed = ZRDecimal::parse(bid);
+        price = mid.valid && printed.valid ? ZRDecimal::format(mid, printed.scale) : std::string();
+    }
+    if (price.empty())
+        return {};
+    const std::string market = stateUtf8(zrCodeMarket(code));
+    const std::string aligned = alignedPriceOf(market, quote.spreadCode, price);
+    if (priceFollow == 2 && direction == 1) {
+        // Buying at the mid: a mid between two ticks takes the tick above it.
+        const std::optional<int> order = ZRDecimal::compare(ZRDecimal::parse(aligned), ZRDecimal::parse(price));
+        if (order && *order != 0)
+            return QString::fromStdString(ZRPriceSpread::stepBy(market, quote.spreadCode, price, true, {}));
+    }
+    return QString::fromStdString(aligned);
+}
+
+bool ZROrderPanelState::applyFollowPrice()
+{
+    const bool decisionOpen = confirmPopup || modifyConfirmPopup || usWarningsPopup || hkPopup;
+    if (decisionOpen || submitting || usOrderActive || hkRemindersActive || warningsAcknowledged)
+        return false;
+    const QString followed = followPriceText();
+    if (followed.isEmpty() || followed == priceText)
+        return false;
+    priceText = followed;
+    if (view)
+        view->setPriceText(followed);
+    if (marketRefreshTimer)
+        marketRefreshTimer->start();
+    return true;
+}
+
+QString ZROrderPanelState::orderAmount() const
+{
+    QString price = priceText;
+    if (zrOrderTypeHasNoPrice(orderType))
+        price = hasQuote ? zrScaledPriceText(quote.price, quote.power) : QStringLiteral("0");
+    return QString::fromStdString(
+        CZROrderInputRules::amount(stateUtf8(zrCodeMarket(code)), stateUtf8(price), stateUtf8(quantityText)));
+}
+
+QString ZROrderPanelState::priceDeviationHint() const
+{
+    const QString typed = priceText.trimmed();
+    if (priceFollow != 0 || typed.isEmpty())
+        return {};
+    const ZRDecimal latest = ZRDecimal::parse(stateUtf8(latestSessionPrice()));
+    const ZRDecimal price = ZRDecimal::parse(stateUtf8(typed));
+    if (!ZRDecimal::isPositive(latest) || !ZRDecimal::isPositive(price))
+        return {};
+    // Below 0.01 %, |p - l| * 10000 < l, decided on the digits.
+    static const ZRDecimal kBasisPoints = ZRDecimal::parse("10000");
+    const ZRDecimal difference = ZRDecimal::subtract(price, latest);
+    ZRDecimal distance = difference;
+    distance.negative = false;
+    const std::optional<int> below = ZRDecimal::compare(ZRDecimal::multiply(distance, kBasisPoints), latest);
+    if (!below || *below < 0)
+        return {};
+    // Only the percentage itself is a ratio.
+    const double l = ZRTradeListSupport::toDouble(ZRDecimal::format(latest));
+    const double p = ZRTradeListSupport::toDouble(ZRDecimal::format(price));
+    const double percent = std::fabs((p - l) / l * 100.0);
+    return IZRLang::tr(ZRDecimal::isPositive(difference) ? 60209 : 60210)
+        .arg(QString::number(percent, 'f', 2));
+}
+
+bool ZROrderPanelState::isOrderTypeEnabled(int type) const
+{
+    return !(isUsCode(code) && timeInForce == 4 && type == kZROrderTypeMarket);
+}
+
+void ZROrderPanelState::syncSessionRow()
+{
+    bool enabled = true;
+    if (isUsCode(code) && orderType == kZROrderTypeMarket) {
+        timeInForce = 0;
+        enabled = false;
+    }
+    if (!view)
+        return;
+    view->setSessionText(zrTradeSessionText(timeInForce));
+    view->setSessionEnabled(enabled);
+}

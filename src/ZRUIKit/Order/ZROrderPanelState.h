@@ -1,0 +1,129 @@
+#pragma once
+
+#include "ZRUIKit/ZRUIKitGlobal.h"
+
+#include "ZRBizData/Quote/Model/ZROrderbook.h"
+#include "ZRBizData/Quote/Model/ZRQuoteLabel.h"
+#include "ZRBizData/Quote/Model/ZRQuoteTick.h"
+#include "ZRBizData/Trade/Model/ZRBidAskInfo.h"
+#include "ZRBizData/Trade/Model/ZRNoloadCoupon.h"
+#include "ZRBizData/Trade/Model/ZROrder.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+class QTimer;
+class ZROrderPanelHeader;
+class ZROrderPanelView;
+class ZROrderSecuritySearchPopup;
+
+// Everything the order ticket (ZROrderPanelWidget) knows, shared by the
+// panel's source files: the order being entered, the market data and funds
+// of its security, the flow flags, the panel's widgets, popups and timers,
+// and the few rules that read only this record. Made first and deleted last
+// by the panel; main thread only. Guarded pointers read null once their
+// object is gone.
+struct ZRUIKIT_EXPORT ZROrderPanelState
+{
+    // The order being entered.
+    QString code;       // with its market prefix ("hk00700"); empty: none chosen
+    QString lastMarket; // market of the code cleared by typing; used once by the next choice
+    QString priceText;
+    QString quantityText;
+    int orderType = 3;
+    int expType = 1;     // never changed here; saved and sent with the order
+    int timeInForce = 2; // US session: 0, 2 or 4
+    bool sessionResolved = false;
+    bool sessionUserChosen = false;
+    bool usStatusRequested = false;
+    bool usContextReady = false;
+    int usSessionStatus = 0;
+    bool nightTradingAvailable = false;
+    int direction = 1; // 1 buy, 2 sell
+    std::optional<ZROrder> modifyOrder;
+    int priceFollow = 0; // 0 off, 1 latest, 2 mid, 3 best bid, 4 best ask
+    bool priceNeedsQuoteInit = true;
+    bool quantityNeedsQuoteInit = true;
+    int priceHintKind = 0; // 0 none, 1 a validation message, 2 the deviation from the latest price
+
+    // Market data and funds of `code`.
+    ZRQuoteTick quote;
+    bool hasQuote = false;
+    ZRQuoteLabel label;
+    ZROrderbook orderbook;
+    bool hasOrderbook = false;
+    ZRBidAskInfo bidAsk;
+    bool hasBidAsk = false;
+    bool bidAskFailed = false;
+    ZRNoloadCoupon noloadCoupon;
+    bool hasNoloadCoupon = false;
+    std::string couponAccount;
+    std::string couponPendingAccount;
+    bool couponRefreshNeeded = true;
+    // Raised by every market refresh, security change and stop: older replies are dropped.
+    quint64 marketGeneration = 0;
+    quint64 quoteSubscriberId = 0;
+    QString subscribedCode;
+    bool quotePollInFlight = false;
+
+    // Flow.
+    bool active = false;
+    bool submitting = false;
+    bool tradeUnlocked = false;
+    bool validationBlocked = true;
+    bool usOrderActive = false;
+    bool usPending = false;
+    bool hkRemindersActive = false;
+    bool warningsAcknowledged = false;
+
+    // Widgets, popups and timers.
+    ZROrderPanelView *view = nullptr;
+    QWidget *content = nullptr;
+    QPointer<ZROrderPanelHeader> header;
+    bool headerInPanel = false;
+    QPointer<QWidget> accountMenu;
+    QPointer<ZROrderSecuritySearchPopup> searchPopup;
+    // The same popup as a plain object: the event filter compares with it
+    // while the popup is being destroyed and is no longer a search popup.
+    QPointer<QObject> searchPopupWatched;
+    QPointer<QWidget> previewPopup;
+    QPointer<QWidget> previewView;
+    QPointer<QWidget> unlockPopup;
+    QPointer<QWidget> confirmPopup;
+    QPointer<QWidget> modifyConfirmPopup;
+    QPointer<QWidget> usWarningsPopup;
+    QPointer<QWidget> hkPopup;
+    QPointer<QWidget> dialogHost;
+    bool sidePanelManaged = false;
+    QString surfaceToken = QStringLiteral("ct-block-prominent");
+    QTimer *marketRefreshTimer = nullptr; // 300 ms, single shot
+    QTimer *fundsRefreshTimer = nullptr;  // 500 ms, single shot
+    QTimer *quotePollTimer = nullptr;     // 3000 ms, repeating
+    QTimer *previewFeeTimer = nullptr;    // 300 ms, single shot
+
+    // Price and quantity back to be seeded by the next quote; the session
+    // no longer chosen.
+    void resetOrderInputs();
+
+    // The latest price of the session the security trades in; empty without a quote.
+    QString latestSessionPrice() const;
+    // The same, on its tick (rounded down).
+    QString latestPriceText() const;
+    // The price the follow mode asks for now; empty when it cannot tell.
+    QString followPriceText() const;
+    // Moves the price to the followed one unless an order decision is open;
+    // true when it changed.
+    bool applyFollowPrice();
+    // Price times quantity in the market's decimals; market orders at the last price.
+    QString orderAmount() const;
+    // Text 60209 or 60210 with the typed price's distance from the latest
+    // price in percent; empty while following or below 0.01 %.
+    QString priceDeviationHint() const;
+
+    bool isOrderTypeEnabled(int type) const;
+    void syncSessionRow();
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ZRUIKit/ZRUIKitGlobal.h"
+
+#include <QList>
+#include <QString>
+
+#include <string>
+
+struct ZRNoloadCoupon;
+struct ZRUserAccount;
+
+// The order ticket's small rules: texts of quote prices, currencies, lot
+// steps, the commission-free tag and the funds figures, and which account,
+// order types and default order type the ticket offers. Main thread (the
+// service lookups and texts).
+
+// A quote price held as an integer scaled by 10^power, as text: the point
+// sits where the real power puts it, and at most five decimals are written
+// (cut, never rounded). Power 8 on 12345678901 gives "123.45678", power -1 on
+// 123 gives "1230". Empty for a power below -18, which no price has.
+ZRUIKIT_EXPORT QString zrScaledPriceText(qint64 scaled, int power);
+
+// "hk" "HKD", "us" "USD", any other market "CNH".
+ZRUIKIT_EXPORT QString zrMarketCurrency(const QString &market);
+// The lot a market steps by when nothing better is known: "us" 1; "hk", "sh",
+// "sz" 100; any other 1.
+ZRUIKIT_EXPORT int zrDefaultQuantityStep(const QString &market);
+// The commission-free tag of the market's coupon for an order type: text
+// 60265 or 60694 by the coupon's kind; empty for order type 6, for a market
+// without a coupon and for any other kind.
+ZRUIKIT_EXPORT QString zrNoloadCouponText(const ZRNoloadCoupon &coupon, const QString &market, int orderType);
+// A buying-power or sellable quantity: "--" when it does not read, "0" when
+// negative, else grouped with up to five decimals.
+ZRUIKIT_EXPORT QString zrFundsQuantityText(const std::string &quantity);
+
+// The account the ticket trades with: among the user's accounts of type 1
+// or 2 with a sub-account id, the current one (status 1), else the first
+// that is not closed (status 2); null without one or without the service.
+ZRUIKIT_EXPORT const ZRUserAccount *zrCurrentTradeAccount();
+// 3 outside Hong Kong. Hong Kong: 1 while the cached market status is in an
+// auction or pre/after-hours session (1, 2 or 5), else 4.
+ZRUIKIT_EXPORT int zrDefaultOrderType(const QString &market);
+// The order types the market offers, in menu order; none outside "hk" and "us".
+ZRUIKIT_EXPORT QList<int> zrOrderTypesFor(const QString &market);
+// The order type's text id: its own for 1, 2, 4, 5 and 9, the limit order's
+// (60162) for any other.
+ZRUIKIT_EXPORT unsigned int zrOrderTypeTextId(int orderType);

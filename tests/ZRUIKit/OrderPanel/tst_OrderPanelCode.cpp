@@ -1,0 +1,262 @@
+// Naming the security: typing over a chosen code, the search drop-down and
+// its rows, choices the ticket refuses, the host's calls and the buy/sell
+// switch, in and out of modify mode.
+#include "ZROrderPanelFixture.h"
+
+#include "ZRStdUI/StdUI/ZRLineEdit.h"
+#include "ZRUIKit/Order/ZROrderSearchResultRow.h"
+#include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
+
+namespace zrtest {
+namespace {
+
+class OrderPanelCode : public OrderPanelFixture
+{
+protected:
+    void SetUp() override
+    {
+        OrderPanelFixture::SetUp();
+        search.setResult({ZRFakeSecuritySearchService::record("hk", "00700", "Tencent Holdings"),
+                          ZRFakeSecuritySearchService::record("sh", "600700", "Shanghai Example"),
+                          ZRFakeSecuritySearchService::record("hk", "07000", "Example HK 1"),
+                          ZRFakeSecuritySearchService::record("us", "AAPL", "Apple Inc"),
+                          ZRFakeSecuritySearchService::record("hk", "07001", "Example HK 2"),
+                          ZRFakeSecuritySearchService::record("sz", "000700", "Shenzhen Example"),
+                          ZRFakeSecuritySearchService::record("hk", "07002", "Example HK 3"),
+                          ZRFakeSecuritySearchService::record("us", "AAPU", "Example US 1"),
+                          ZRFakeSecuritySearchService::record("hk", "07003", "Example HK 4"),
+                          ZRFakeSecuritySearchService::record("us", "AAPD", "Example US 2")});
+    }
+
+    ZRLineEdit *codeEdit() const { return view()->findChild<ZRLineEdit *>(QStringLiteral("zrOrderPanelCodeEdit")); }
+    ZROrderSecuritySearchPopup *popup() const { return searchPopup(); }
+    bool popupShown() const { return popup() && popup()->isVisible(); }
+    // Types into the code box the way a user does, over what it shows when asked.
+    void type(const QString &text, bool replace = false)
+    {
+        codeEdit()->setFocus();
+        if (replace)
+            codeEdit()->selectAll();
+        QTest::keyClicks(codeEdit(), text);
+    }
+    const ZRFeedbackRequest *lastFeedback()
+    {
+        drainPosted();
+        return feedback.isEmpty() ? nullptr : &feedback.last();
+    }
+};
+
+TEST_F(OrderPanelCode, TypingOverAChosenCodeClearsItAndSearches)
+{
+    startOn("hk00700", panelQuote("hk00700", 385200));
+    QSignalSpy changed(panel, &ZROrderPanelWidget::viewStateChanged);
+    codeEdit()->setFocus();
+    codeEdit()->end(false);
+    QTest::keyClick(codeEdit(), Qt::Key_Backspace); // "0070"
+    EXPECT_EQ(panel->currentCode(), "");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(search.callsOf("search").last().param("keyword").toString(), "0070");
+    EXPECT_TRUE(view()->priceText().isEmpty());
+    EXPECT_TRUE(view()->quantityText().isEmpty());
+    EXPECT_EQ(quotes.callsOf("unsubscribeQuote").size(), 1);
+    EXPECT_TRUE(popupShown());
+
+    // The same code in another letter case keeps the security.
+    startOn("usAAPL", panelQuote("usAAPL", 189990));
+    changed.clear();
+    codeEdit()->setText("aapl");
+    EXPECT_EQ(panel->currentCode(), "usAAPL");
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(OrderPanelCode, DropDownShowsSixTradableRowsUnderTheBox)
+{
+    type("0");
+    ASSERT_TRUE(popupShown());
+    const QList<ZROrderSearchResultRow *> rows = popup()->findChildren<ZROrderSearchResultRow *>();
+    ASSERT_EQ(rows.size(), 6);
+    QStringList codes;
+    for (const ZROrderSearchResultRow *row : rows)
+        codes << row->fullCode();
+    EXPECT_EQ(codes, (QStringList{"hk00700", "hk07000", "usAAPL", "hk07001", "hk07002", "usAAPU"}));
+
+    const QWidget *panelFrame = popup()->findChild<QWidget *>(QStringLiteral("zrOrderSecuritySearchPanel"));
+    ASSERT_NE(panelFrame, nullptr);
+    EXPECT_EQ(panelFrame->height(), 200);
+    EXPECT_EQ(panelFrame->width(), view()->codeAnchor()->width());
+    EXPECT_EQ(popup()->size(), panelFrame->size() + QSize(80, 48));
+    const QPoint under = view()->codeAnchor()->mapToGlobal(QPoint(0, view()->codeAnchor()->height() + 6));
+    EXPECT_EQ(panelFrame->mapToGlobal(QPoint(0, 0)), under);
+    EXPECT_FALSE(popup()->isActiveWindow());
+    EXPECT_TRUE(codeEdit()->hasFocus()); // typing stays in the box
+
+    // Only A-shares: no drop-down at all.
+    search.setResult({ZRFakeSecuritySearchService::record("sh", "600000", "Pudong Bank"),
+                      ZRFakeSecuritySearchService::record("sz", "000001", "Ping An Bank")},
+                     "06");
+    QPointer<ZROrderSecuritySearchPopup> old = popup();
+    QTest::keyClicks(codeEdit(), "6");
+    ASSERT_TRUE(waitDeletedLater(old));
+    EXPECT_FALSE(popupShown());
+}
+
+TEST_F(OrderPanelCode, ChoosingAUsRowSetsItsTypeAndSession)
+{
+    panel->restoreState(QJsonObject{{"code", "hk00700"}, {"orderType", 1}, {"timeInForce", 0}});
+    panel->start();
+    type("AAP", true);
+    ASSERT_TRUE(popupShown());
+    QSignalSpy changed(panel, &ZROrderPanelWidget::viewStateChanged);
+    ZROrderSearchResultRow *apple = nullptr;
+    for (ZROrderSearchResultRow *row : popup()->findChildren<ZROrderSearchResultRow *>())
+        if (row->fullCode() == "usAAPL")
+            apple = row;
+    ASSERT_NE(apple, nullptr);
+    QPointer<ZROrderSecuritySearchPopup> shown = popup();
+    sendMouseRelease(apple, QPointF(40, 16));
+    EXPECT_EQ(panel->currentCode(), "usAAPL");
+    EXPECT_EQ(view()->codeText(), "AAPL");
+    EXPECT_EQ(panel->saveState().value("orderType").toInt(), 3);
+    EXPECT_EQ(panel->saveState().value("timeInForce").toInt(), 2);
+    EXPECT_GE(changed.count(), 1);
+    ASSERT_TRUE(waitDeletedLater(shown));
+    EXPECT_EQ(quotes.callsOf("subscribeNightQuote").size(), 1);
+    EXPECT_EQ(view()->codeText(), "AAPL"); // the hidden drop-down leaves a chosen code alone
+}
+
+TEST_F(OrderPanelCode, EscapeOrAClickOutsideCloses)
+{
+    type("0");
+    ASSERT_TRUE(popupShown());
+    QPointer<ZROrderSecuritySearchPopup> first = popup();
+    QTest::keyClick(codeEdit(), Qt::Key_Escape);
+    ASSERT_TRUE(waitDeletedLater(first));
+
+    // Other keys pass to the box; a click outside both closes.
+    type("0");
+    ASSERT_TRUE(popupShown());
+    QPointer<ZROrderSecuritySearchPopup> second = popup();
+    QTest::keyClick(codeEdit(), Qt::Key_Down);
+    EXPECT_TRUE(second && second->isVisible());
+    // The drop-down's shadow margins cover the rows under the box: the account row lies outside.
+    QWidget *outside = view()->accountAnchor();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), outside->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(outside, &press);
+    ASSERT_TRUE(waitDeletedLater(second));
+}
+
+TEST_F(OrderPanelCode, ATypedTextThatChoseNothingIsCleared)
+{
+    type("0070");
+    ASSERT_TRUE(popupShown());
+    // Focus stays in the box while the drop-down is open: nothing yet.
+    QSignalSpy changed(panel, &ZROrderPanelWidget::viewStateChanged);
+    QMetaObject::invokeMethod(view(), "codeEditingFinished");
+    drainPosted();
+    EXPECT_EQ(view()->codeText(), "0070");
+
+    // Focus moves on: the drop-down closes and the box empties.
+    QPointer<ZROrderSecuritySearchPopup> shown = popup();
+    view()->focusPriceInput();
+    ASSERT_TRUE(waitDeletedLater(shown));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view()->codeText().isEmpty(); }, 2000));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(search.calls().last().op, "cancelSearch");
+}
+
+TEST_F(OrderPanelCode, TheTicketRefusesAShares)
+{
+    startOn("hk00700", panelQuote("hk00700", 385200));
+    type("6", true);
+    ASSERT_TRUE(popupShown());
+    Q_EMIT popup()->itemChosen("sh600700");
+    EXPECT_EQ(panel->currentCode(), "");
+    EXPECT_EQ(view()->codeText(), "");
+    const ZRFeedbackRequest *toast = lastFeedback();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->key, 60213u);
+    EXPECT_EQ(toast->dedupe, "desktop-trade-unavailable");
+    EXPECT_EQ(toast->level, kZRFeedbackWarning);
+
+    // The host's position entry refuses them, and other sides, changing nothing.
+    feedback.clear();
+    panel->followCode("hk00700");
+    const QJsonObject before = panel->saveState();
+    EXPECT_FALSE(panel->preparePositionTrade("sh600000", kZROrderDirectionSell));
+    EXPECT_FALSE(panel->preparePositionTrade("hk00005", EnZROrderDirection(0)));
+    EXPECT_FALSE(panel->preparePositionTrade("  ", kZROrderDirectionSell));
+    EXPECT_EQ(panel->saveState(), before);
+    EXPECT_TRUE(panel->preparePositionTrade("hk00005", kZROrderDirectionSell));
+    EXPECT_EQ(panel->currentCode(), "hk00005");
+    EXPECT_EQ(panel->saveState().value("direction").toInt(), 2);
+    EXPECT_EQ(lastFeedback(), nullptr);
+
+    // A followed code of another market stays, but nothing flows for it.
+    quotes.clearCalls();
+    panel->followCode("sz000001");
+    EXPECT_EQ(panel->currentCode(), "sz000001");
+    EXPECT_EQ(view()->amountText(), "--");
+    EXPECT_TRUE(quotes.callsOf("subscribeQuote").isEmpty());
+    Q_EMIT view()->sellClicked();
+    ASSERT_NE(lastFeedback(), nullptr);
+    EXPECT_EQ(lastFeedback()->key, 60213u);
+}
+
+TEST_F(OrderPanelCode, ModifyModeKeepsTheSecurityAndTheSide)
+{
+    type("AAP");
+    ASSERT_TRUE(popupShown());
+    QPointer<ZROrderSecuritySearchPopup> shown = popup();
+    ZROrder order;
+    order.orderId = "8800000000000000001";
+    order.marketCode = "HK";
+    order.stockCode = "00700";
+    order.orderType = 4;
+    order.direction = 1;
+    order.price = "385.200";
+    order.quantity = "300.000";
+    panel->beginModify(order);
+    EXPECT_TRUE(panel->isModifyMode());
+    EXPECT_EQ(panel->currentCode(), "hk00700");
+    EXPECT_EQ(view()->priceText(), "385.2");
+    EXPECT_EQ(view()->quantityText(), "300");
+    EXPECT_TRUE(view()->isModifyLocked());
+
+    ASSERT_TRUE(shown);
+    Q_EMIT shown->itemChosen("usAAPL");
+    EXPECT_EQ(panel->currentCode(), "hk00700");
+    EXPECT_EQ(view()->codeText(), "00700");
+
+    Q_EMIT view()->sellClicked();
+    Q_EMIT view()->sellClicked();
+    Q_EMIT view()->buyClicked();
+    drainPosted();
+    ASSERT_EQ(feedback.size(), 2);
+    for (const ZRFeedbackRequest &toast : feedback) {
+        EXPECT_EQ(toast.key, 60434u);
+        EXPECT_EQ(toast.dedupe, "order-panel-modify-direction-locked");
+    }
+    EXPECT_EQ(panel->saveState().value("direction").toInt(), 1);
+
+    // Following another code ends modify mode.
+    panel->followCode("hk00005");
+    EXPECT_FALSE(panel->isModifyMode());
+    EXPECT_FALSE(view()->isModifyLocked());
+}
+
+TEST_F(OrderPanelCode, TheOtherSideResetsThePriceToTheLatest)
+{
+    startOn("hk00700", panelQuote("hk00700", 385300));
+    panel->restoreState(QJsonObject{{"price", "390"}});
+    QSignalSpy changed(panel, &ZROrderPanelWidget::viewStateChanged);
+    Q_EMIT view()->sellClicked();
+    EXPECT_EQ(panel->saveState().value("direction").toInt(), 2);
+    EXPECT_EQ(view()->priceText(), "385.200");
+    EXPECT_EQ(changed.count(), 1);
+    Q_EMIT view()->sellClicked(); // the same side: nothing changes
+    EXPECT_EQ(changed.count(), 1);
+}
+
+} // namespace
+} // namespace zrtest
