@@ -637,6 +637,12 @@ void ZRHistoryOrderWidget::showOrderDetail(const ZROrder &row)
     });
 }
 
+void ZRHistoryOrderWidget::showDetailOfRow(int viewRow)
+{
+    if (const ZROrder *row = m_segment->visibleRow(viewRow))
+        showOrderDetail(*row);
+}
+
 void ZRHistoryOrderWidget::showOrderDetailNow(const ZROrder &row)
 {
     ZRHistorySegment &s = *m_segment;

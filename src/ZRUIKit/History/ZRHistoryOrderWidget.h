@@ -50,6 +50,9 @@ public:
 
     // For the host's tests and demos.
     const ZRHistorySegment &segment() const { return *m_segment; }
+    // Opens the detail of the row shown at `viewRow` as its detail icon
+    // would; wealth rows have no icon, so demos reach their detail here.
+    void showDetailOfRow(int viewRow);
 
 Q_SIGNALS:
     void horizontalOffsetChanged(int offset);
