@@ -1,5 +1,6 @@
 #include "Keystone/Demo/ZRHistoryDemoWindow.h"
 
+#include "Keystone/Demo/ZRDemoPanelTabs.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageBody.h"
@@ -15,18 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-struct HistoryDemoTab
-{
-    ZRTableTopBar::StandardTab id;
-    unsigned int titleId;
-};
-constexpr HistoryDemoTab kHistoryDemoTabs[] = {
-    {ZRTableTopBar::PositionsTab, 60130},
-    {ZRTableTopBar::TodayOrdersTab, 60192},
-    {ZRTableTopBar::HistoryOrdersTab, 60128},
-    {ZRTableTopBar::CashFlowTab, 60470},
-};
 
 // The bar's list-filter triggers and the filters they edit.
 struct HistoryDemoTrigger
@@ -147,15 +136,7 @@ void ZRHistoryDemoWindow::openMenu(int control)
 
 void ZRHistoryDemoWindow::retranslate()
 {
-    QList<ZRTableTopBar::TabDef> tabs;
-    for (const HistoryDemoTab &tab : kHistoryDemoTabs) {
-        ZRTableTopBar::TabDef def;
-        def.id = tab.id;
-        def.text = IZRLang::tr(tab.titleId).replace(QStringLiteral("%1"), QStringLiteral("0"));
-        def.controls = ZRTableTopBar::standardControls(tab.id);
-        tabs.append(def);
-    }
-    m_bar->setTabs(tabs);
+    m_bar->setTabs(zrDemoPanelTabs());
     m_bar->setSearchPlaceholder(IZRLang::tr(60196));
     relabelTriggers();
 }

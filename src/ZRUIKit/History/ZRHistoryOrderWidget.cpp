@@ -263,11 +263,7 @@ void ZRHistoryOrderWidget::refresh()
             ZRHistorySegment &seg = *self->m_segment;
             seg.loading = false;
             if (!ok) {
-                seg.failed = true;
-                ZRLOG_WARN(Trade, "[history-orders] fetchOrdersAll failed, keep {} rows", seg.rows.size());
-                if (!seg.loadedOnce)
-                    self->setEmptyText(kHistoryFailedText);
-                self->syncLoadingState();
+                self->fetchFailed("fetchOrdersAll");
                 return;
             }
             seg.rows = page.list;
@@ -282,6 +278,17 @@ void ZRHistoryOrderWidget::refresh()
             self->fitColumns();
         },
         fromMs, toMs, {}, 0);
+}
+
+void ZRHistoryOrderWidget::fetchFailed(const char *what)
+{
+    ZRHistorySegment &s = *m_segment;
+    s.failed = true;
+    ZRLOG_WARN(Trade, "[history-orders] {} failed, keep {} rows", what, s.rows.size());
+    // Rows already shown stay; only an empty list says it failed.
+    if (!s.loadedOnce)
+        setEmptyText(kHistoryFailedText);
+    syncLoadingState();
 }
 
 void ZRHistoryOrderWidget::refreshWealth()
@@ -311,11 +318,7 @@ void ZRHistoryOrderWidget::refreshWealth()
             ZRHistorySegment &seg = *self->m_segment;
             seg.loading = false;
             if (!ok) {
-                seg.failed = true;
-                ZRLOG_WARN(Trade, "[history-orders] fetchAccountOrdersAll failed, keep {} rows", seg.rows.size());
-                if (!seg.loadedOnce)
-                    self->setEmptyText(kHistoryFailedText);
-                self->syncLoadingState();
+                self->fetchFailed("fetchAccountOrdersAll");
                 return;
             }
             seg.wealthMode = true;

@@ -68,6 +68,7 @@ protected:
 private:
     void refresh();
     void refreshWealth();
+    void fetchFailed(const char *what);
     void requestEarliestDate();
     void fitColumns();
     void syncLoadingState();
