@@ -38,7 +38,7 @@ const int kHistoryOrderTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 31, 32, 33, 34, 35,
 const int kHistoryProductTypes[] = {5, 6, 7, 5, 6, 7, 5, 15, 6, 16};
 
 // Hundredths (or ten-thousandths, by `places`) as a decimal text.
-QString historyMoney(qint64 units, int places = 2)
+QString orderHistoryMoney(qint64 units, int places = 2)
 {
     qint64 scale = 1;
     for (int i = 0; i < places; ++i)
@@ -49,7 +49,7 @@ QString historyMoney(qint64 units, int places = 2)
            + QStringLiteral("%1").arg(a % scale, places, 10, QLatin1Char('0'));
 }
 
-QString historyStamp(const QDateTime &at)
+QString orderHistoryStamp(const QDateTime &at)
 {
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -102,22 +102,22 @@ QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &newest, int count
                       {"stockCode", QString::fromLatin1(m.stocks[stock])},
                       {"name", QString::fromUtf8(m.names[stock])},
                       {"currency", QString::fromLatin1(m.currency)},
-                      {"price", historyMoney(price, 4)},
-                      {"quantity", historyMoney(quantity, 4)},
-                      {"filledQuantity", historyMoney(filledQty, 4)},
-                      {"orderAmount", historyMoney(qint64((__int128(price) * quantity + 500000) / 1000000))},
+                      {"price", orderHistoryMoney(price, 4)},
+                      {"quantity", orderHistoryMoney(quantity, 4)},
+                      {"filledQuantity", orderHistoryMoney(filledQty, 4)},
+                      {"orderAmount", orderHistoryMoney(qint64((__int128(price) * quantity + 500000) / 1000000))},
                       {"orderStatus", status},
                       {"isOpenOrder", 0},
                       {"timeZone", QString::fromLatin1(m.zoneCode)},
                       {"submittedTimestamp", at.toSecsSinceEpoch()},
-                      {"submittedTime", historyStamp(at)},
+                      {"submittedTime", orderHistoryStamp(at)},
                       {"source", 1 + i % 2},
                       {"power", 3},
                       {"clientId", account.clientId},
                       {"accountId", account.accountId},
                       {"subAccountId", account.subAccountId}};
         if (i % 9 == 0)
-            o.insert("expType", 2), o.insert("expiry", historyStamp(at.addDays(30)));
+            o.insert("expType", 2), o.insert("expiry", orderHistoryStamp(at.addDays(30)));
         if (filled) {
             // One to three fills at the order price, the last one taking the rest.
             const int fills = 1 + int(random.bounded(3));
@@ -127,32 +127,32 @@ QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &newest, int count
                 const qint64 part = f + 1 == fills ? left : left / (fills - f) / wholeUnit * wholeUnit;
                 left -= part;
                 list.append(QJsonObject{{"currency", QString::fromLatin1(m.currency)},
-                                        {"filledPrice", historyMoney(price, 4)},
-                                        {"filledQuantity", historyMoney(part, 4)},
-                                        {"filledTime", historyStamp(at.addSecs(37 * (f + 1)))}});
+                                        {"filledPrice", orderHistoryMoney(price, 4)},
+                                        {"filledQuantity", orderHistoryMoney(part, 4)},
+                                        {"filledTime", orderHistoryStamp(at.addSecs(37 * (f + 1)))}});
             }
             o.insert("transactionList", list);
             // price × quantity, both in ten-thousandths, to hundredths.
             const qint64 amount = qint64((__int128(price) * filledQty + 500000) / 1000000);
-            o.insert("filledPrice", historyMoney(price, 4));
-            o.insert("filledAmount", historyMoney(amount));
-            o.insert("averageCost", historyMoney(price, 4));
-            o.insert("filledTime", historyStamp(at.addSecs(37 * fills)));
+            o.insert("filledPrice", orderHistoryMoney(price, 4));
+            o.insert("filledAmount", orderHistoryMoney(amount));
+            o.insert("averageCost", orderHistoryMoney(price, 4));
+            o.insert("filledTime", orderHistoryStamp(at.addSecs(37 * fills)));
             const int feeStatus = i % 3;
             o.insert("feeStatus", feeStatus);
             QJsonObject fees;
             qint64 total = 0;
             for (const char *const *key = m.feeKeys; *key; ++key) {
                 const qint64 fee = 1 + random.bounded(amount / 1000 + 2);
-                fees.insert(QLatin1String(*key), historyMoney(fee));
+                fees.insert(QLatin1String(*key), orderHistoryMoney(fee));
                 total += fee;
             }
-            fees.insert("total", historyMoney(total));
+            fees.insert("total", orderHistoryMoney(total));
             o.insert("feeDetail", fees);
             if (feeStatus == 2 && i % 7 == 0) {
                 const qint64 refund = total / 4;
-                o.insert("refundedFeeDetail", QJsonObject{{"refundedTotal", historyMoney(refund)},
-                                                          {"refundedCommission", historyMoney(refund)},
+                o.insert("refundedFeeDetail", QJsonObject{{"refundedTotal", orderHistoryMoney(refund)},
+                                                          {"refundedCommission", orderHistoryMoney(refund)},
                                                           {"refundedPlatformFee", "0.00"}});
             }
             if (i % 13 == 0)
@@ -197,27 +197,27 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
                           {"applyCurrency", QString::fromLatin1(p.currency)},
                           {"orderDirection", direction},
                           {"orderStatus", status},
-                          {"applyAmount", historyMoney(gross)},
-                          {"applyGrossAmount", historyMoney(gross)},
-                          {"applyFeeAmount", historyMoney(fee)},
-                          {"applyNetAmount", historyMoney(direction == 1 ? gross - fee : gross + fee)},
-                          {"applyQuantity", historyMoney(gross * 100 / 9987, 4)},
+                          {"applyAmount", orderHistoryMoney(gross)},
+                          {"applyGrossAmount", orderHistoryMoney(gross)},
+                          {"applyFeeAmount", orderHistoryMoney(fee)},
+                          {"applyNetAmount", orderHistoryMoney(direction == 1 ? gross - fee : gross + fee)},
+                          {"applyQuantity", orderHistoryMoney(gross * 100 / 9987, 4)},
                           {"applyPrice", "99.8700"},
                           {"feeRate", "0.015"},
-                          {"submitTime", historyStamp(at)},
+                          {"submitTime", orderHistoryStamp(at)},
                           {"sourceType", n % 4 == 0 ? 1 : 0},
                           {"account", subAccountId},
                           {"accountType", 1 + n % 2}};
             if (settled) {
-                o.insert("filledQuantity", historyMoney(gross * 100 / 9987, 4));
+                o.insert("filledQuantity", orderHistoryMoney(gross * 100 / 9987, 4));
                 o.insert("filledCurrency", QString::fromLatin1(p.currency));
-                o.insert("filledGrossAmount", historyMoney(gross));
-                o.insert("filledFeeAmount", historyMoney(fee));
+                o.insert("filledGrossAmount", orderHistoryMoney(gross));
+                o.insert("filledFeeAmount", orderHistoryMoney(fee));
                 o.insert("filledFeeAmountCurrency", QString::fromLatin1(p.currency));
-                o.insert("filledNetAmount", historyMoney(direction == 1 ? gross - fee : gross + fee));
+                o.insert("filledNetAmount", orderHistoryMoney(direction == 1 ? gross - fee : gross + fee));
             }
             if (status == 0 || status == 1)
-                o.insert("cancelBeforeTime", historyStamp(at.addDays(1)));
+                o.insert("cancelBeforeTime", orderHistoryStamp(at.addDays(1)));
             out.append(o);
         }
     }
