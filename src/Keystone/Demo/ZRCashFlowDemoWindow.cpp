@@ -1,5 +1,6 @@
 #include "Keystone/Demo/ZRCashFlowDemoWindow.h"
 
+#include "Keystone/Demo/ZRDemoPanelTabs.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
@@ -13,18 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-struct CashFlowDemoTab
-{
-    ZRTableTopBar::StandardTab id;
-    unsigned int titleId;
-};
-constexpr CashFlowDemoTab kCashFlowDemoTabs[] = {
-    {ZRTableTopBar::PositionsTab, 60130},
-    {ZRTableTopBar::TodayOrdersTab, 60192},
-    {ZRTableTopBar::HistoryOrdersTab, 60128},
-    {ZRTableTopBar::CashFlowTab, 60470},
-};
 
 // The bar's triggers of the cash-flow tab and the filters they edit.
 struct CashFlowDemoTrigger
@@ -112,15 +101,7 @@ void ZRCashFlowDemoWindow::paintEvent(QPaintEvent *)
 
 void ZRCashFlowDemoWindow::retranslate()
 {
-    QList<ZRTableTopBar::TabDef> tabs;
-    for (const CashFlowDemoTab &tab : kCashFlowDemoTabs) {
-        ZRTableTopBar::TabDef def;
-        def.id = tab.id;
-        def.text = IZRLang::tr(tab.titleId).replace(QStringLiteral("%1"), QStringLiteral("0"));
-        def.controls = ZRTableTopBar::standardControls(tab.id);
-        tabs.append(def);
-    }
-    m_bar->setTabs(tabs);
+    m_bar->setTabs(zrDemoPanelTabs());
     m_bar->setSearchPlaceholder(IZRLang::tr(60196));
     relabelTriggers();
 }

@@ -3,6 +3,7 @@
 #include "Keystone/Demo/ZRCashFlowDemo.h"
 #include "Keystone/Demo/ZRChartDemo.h"
 #include "Keystone/Demo/ZRDemo.h"
+#include "Keystone/Demo/ZRHistoryDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
 #include "Keystone/Demo/ZROrderTicketDemo.h"
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
@@ -26,6 +27,7 @@ std::unique_ptr<ZRDemo> makeDemo()
 constexpr DemoEntry kDemos[] = {
     {"cashflow", &makeDemo<ZRCashFlowDemo>},
     {"chart", &makeDemo<ZRChartDemo>},
+    {"history", &makeDemo<ZRHistoryDemo>},
     {"order-form", &makeDemo<ZROrderFormDemo>},
     {"order-ticket", &makeDemo<ZROrderTicketDemo>},
     {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},

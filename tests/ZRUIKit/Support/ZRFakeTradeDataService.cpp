@@ -101,9 +101,16 @@ void ZRFakeTradeDataService::fetchOrders(OrderPageCallback callback, int64_t, in
     submit<ZRListBase<ZROrder>>(__func__, {}, {}, std::move(callback));
 }
 
-void ZRFakeTradeDataService::fetchOrdersAll(OrderPageCallback callback, int64_t, int64_t, const Markets &, int32_t)
+void ZRFakeTradeDataService::fetchOrdersAll(OrderPageCallback callback, int64_t fromDate, int64_t toDate,
+                                            const Markets &markets, int32_t direction)
 {
-    submit<ZRListBase<ZROrder>>(__func__, {}, {}, std::move(callback));
+    submit<ZRListBase<ZROrder>>(__func__, {},
+                                {{QStringLiteral("fromDate"), qint64(fromDate)},
+                                 {QStringLiteral("toDate"), qint64(toDate)},
+                                 {QStringLiteral("direction"), direction}},
+                                std::move(callback), [this] { return m_ordersAll; });
+    for (const std::string &market : markets)
+        m_calls.last().codes.append(fakeTradeText(market));
 }
 
 void ZRFakeTradeDataService::fetchDoneOrders(OrderPageCallback callback, int64_t, int64_t, bool, const Markets &,
@@ -112,14 +119,17 @@ void ZRFakeTradeDataService::fetchDoneOrders(OrderPageCallback callback, int64_t
     submit<ZRListBase<ZROrder>>(__func__, {}, {}, std::move(callback));
 }
 
-void ZRFakeTradeDataService::fetchOrderDetail(Callback<ZROrder> callback, const std::string &orderId, bool)
+void ZRFakeTradeDataService::fetchOrderDetail(Callback<ZROrder> callback, const std::string &orderId, bool useCache)
 {
-    submit<ZROrder>(__func__, {}, {{QStringLiteral("orderId"), fakeTradeText(orderId)}}, std::move(callback));
+    submit<ZROrder>(__func__, {},
+                    {{QStringLiteral("orderId"), fakeTradeText(orderId)}, {QStringLiteral("useCache"), useCache}},
+                    std::move(callback), [this] { return m_orderDetail; });
 }
 
-void ZRFakeTradeDataService::fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool)
+void ZRFakeTradeDataService::fetchTradeStartDate(Callback<ZRTradeStartDate> callback, bool useCache)
 {
-    submit<ZRTradeStartDate>(__func__, {}, {}, std::move(callback));
+    submit<ZRTradeStartDate>(__func__, {}, {{QStringLiteral("useCache"), useCache}}, std::move(callback),
+                             [this] { return m_tradeStartDate; });
 }
 
 void ZRFakeTradeDataService::fetchBuySellPoint(Callback<ZRBuySellPoint> callback, const std::string &stockCode,
@@ -237,9 +247,23 @@ void ZRFakeTradeDataService::fetchAccountOrders(Callback<ZRAccountOrderResult> c
 }
 
 void ZRFakeTradeDataService::fetchAccountOrdersAll(Callback<ZRAccountOrderResult> callback,
-                                                   const ZRAccountOrderQuery &)
+                                                   const ZRAccountOrderQuery &query)
 {
-    submit<ZRAccountOrderResult>(__func__, {}, {}, std::move(callback));
+    QVariantList types;
+    for (const int32_t type : query.productTypes)
+        types.append(type);
+    QVariantList statuses;
+    for (const int32_t status : query.orderStatus)
+        statuses.append(status);
+    submit<ZRAccountOrderResult>(__func__, {},
+                                 {{QStringLiteral("productTypes"), types},
+                                  {QStringLiteral("fromDate"), fakeTradeText(query.fromDate)},
+                                  {QStringLiteral("toDate"), fakeTradeText(query.toDate)},
+                                  {QStringLiteral("within24Hours"), query.within24Hours},
+                                  {QStringLiteral("orderStatus"), statuses},
+                                  {QStringLiteral("start"), query.start},
+                                  {QStringLiteral("count"), query.count}},
+                                 std::move(callback), [this] { return m_accountOrdersAll; });
 }
 
 void ZRFakeTradeDataService::fetchAccountOrderCount(Callback<ZRAccountOrderCount> callback, bool)
@@ -248,7 +272,10 @@ void ZRFakeTradeDataService::fetchAccountOrderCount(Callback<ZRAccountOrderCount
 }
 
 void ZRFakeTradeDataService::fetchAccountOrderDetail(Callback<ZRAccountOrder> callback, const std::string &orderId,
-                                                     const std::string &)
+                                                     const std::string &orderNumber)
 {
-    submit<ZRAccountOrder>(__func__, {}, {{QStringLiteral("orderId"), fakeTradeText(orderId)}}, std::move(callback));
+    submit<ZRAccountOrder>(__func__, {},
+                           {{QStringLiteral("orderId"), fakeTradeText(orderId)},
+                            {QStringLiteral("orderNumber"), fakeTradeText(orderNumber)}},
+                           std::move(callback), [this] { return m_accountOrderDetail; });
 }

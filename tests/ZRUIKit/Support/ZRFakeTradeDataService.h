@@ -6,8 +6,10 @@
 // interface names) and answered through requests(), at once or when the test
 // releases it, from the answers set at that moment: the buying power of the
 // stock code (else the one set without a code), the coupons of the
-// sub-account (else those set without one), the cash flow and its type list.
-// The cash-flow query records every argument under its interface name. The
+// sub-account (else those set without one), the cash flow and its type list,
+// the history orders, an order's detail, the trade start date, the wealth
+// orders and a wealth order's detail. The cash-flow and history queries
+// record every argument under its interface name (the markets as codes). The
 // other queries answer (false, empty). Main thread only.
 #include "ZRUIKit/Support/ZRFakeCall.h"
 #include "ZRUIKit/Support/ZRFakeRequests.h"
@@ -30,6 +32,11 @@ public:
     void setNoloadCouponAnswer(const ZRNoloadCoupon &coupon, const QString &subAccountId = {});
     void setCashFlowAnswer(const ZRCashFlowResult &result) { m_cashFlow = result; }
     void setCashFlowTypeListAnswer(const ZRCashFlowTypeListResult &result) { m_typeList = result; }
+    void setOrdersAllAnswer(const ZRListBase<ZROrder> &result) { m_ordersAll = result; }
+    void setOrderDetailAnswer(const ZROrder &result) { m_orderDetail = result; }
+    void setTradeStartDateAnswer(const ZRTradeStartDate &result) { m_tradeStartDate = result; }
+    void setAccountOrdersAllAnswer(const ZRAccountOrderResult &result) { m_accountOrdersAll = result; }
+    void setAccountOrderDetailAnswer(const ZRAccountOrder &result) { m_accountOrderDetail = result; }
 
     const QList<ZRFakeCall> &calls() const { return m_calls; }
     QList<ZRFakeCall> callsOf(const QString &op) const;
@@ -111,6 +118,11 @@ private:
     QHash<QString, ZRNoloadCoupon> m_coupons;
     ZRCashFlowResult m_cashFlow;
     ZRCashFlowTypeListResult m_typeList;
+    ZRListBase<ZROrder> m_ordersAll;
+    ZROrder m_orderDetail;
+    ZRTradeStartDate m_tradeStartDate;
+    ZRAccountOrderResult m_accountOrdersAll;
+    ZRAccountOrder m_accountOrderDetail;
     QList<ZRFakeCall> m_calls;
     ZRFakeRequests m_requests;
 };

@@ -8,6 +8,7 @@
 #include "ZRFuzzSupport.h"
 
 #include "ZRUIKit/CashFlow/ZRCashFlowListWidget.h"
+#include "ZRUIKit/History/ZRHistoryOrderWidget.h"
 #include "ZRUIKit/List/ZRTradeListState.h"
 
 #include <QJsonArray>
@@ -35,31 +36,45 @@ bool sameState(const ZRTradeListSupport::ListState &a, const ZRTradeListSupport:
     return true;
 }
 
-void checkCashFlowListState(const QJsonObject &object)
+// A list's own form and a bare list state as its view: the saved columns are
+// every column once with a sane width, and what it saves restores to itself.
+template <typename List>
+void checkListWidgetState(List *list, const QJsonObject &object, int columnCount)
 {
-    static ZRCashFlowListWidget *list = [] {
-        zrfuzz::ensureApp();
-        auto *widget = new ZRCashFlowListWidget;
-        widget->resize(900, 400);
-        return widget;
-    }();
-    // Both the list's own form and a bare list state as its view.
     for (const QJsonObject &state : {object, QJsonObject{{QStringLiteral("view"), object}}}) {
         list->restoreState(state);
         const QJsonObject saved = list->saveState();
         const QJsonObject view = saved.value(QStringLiteral("view")).toObject();
         const QJsonArray columns = view.value(QStringLiteral("columns")).toArray();
-        ZR_FUZZ_CHECK(columns.size() == 5);
+        ZR_FUZZ_CHECK(columns.size() == columnCount);
         QSet<QString> keys;
         for (const QJsonValue &column : columns) {
             keys.insert(column.toObject().value(QStringLiteral("key")).toString());
             const int width = column.toObject().value(QStringLiteral("width")).toInt(-1);
             ZR_FUZZ_CHECK(width >= 0 && width <= 100000);
         }
-        ZR_FUZZ_CHECK(keys.size() == 5);
+        ZR_FUZZ_CHECK(keys.size() == columnCount);
         list->restoreState(saved);
         ZR_FUZZ_CHECK(list->saveState() == saved);
     }
+}
+
+void checkListWidgetStates(const QJsonObject &object)
+{
+    static ZRCashFlowListWidget *cashFlow = [] {
+        zrfuzz::ensureApp();
+        auto *widget = new ZRCashFlowListWidget;
+        widget->resize(900, 400);
+        return widget;
+    }();
+    static ZRHistoryOrderWidget *history = [] {
+        zrfuzz::ensureApp();
+        auto *widget = new ZRHistoryOrderWidget;
+        widget->resize(900, 400);
+        return widget;
+    }();
+    checkListWidgetState(cashFlow, object, 5);
+    checkListWidgetState(history, object, 9);
 }
 
 } // namespace
@@ -89,6 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ZR_FUZZ_CHECK(sameState(state, again));
     ZR_FUZZ_CHECK(ZRTradeListSupport::writeListState(again) == written);
 
-    checkCashFlowListState(object);
+    checkListWidgetStates(object);
     return 0;
 }

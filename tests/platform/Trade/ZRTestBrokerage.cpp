@@ -1,6 +1,7 @@
 #include "platform/Trade/ZRTestBrokerage.h"
 
 #include "platform/Trade/ZRTestCashFlowHistory.h"
+#include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/UserCentre/ZRTestProfileAccounts.h"
 
 #include <QDateTime>
@@ -211,6 +212,20 @@ void ZRTestBrokerage::addDemoUser(qint64 uin)
     side.setCashFlows(ZRTestCashFlowHistory::generate(quint32(uin), today, subAccount), 4, 5);
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
     generateOrders(uin, 3000, today.addDays(-1), 9007199254740000LL, quint32(uin));
+    // Twelve more years of orders before those, and wealth orders of every type and status.
+    {
+        const Account &a = *defaultAccount(uin);
+        std::vector<Stored> &list = m_orders[uin];
+        const QList<QJsonObject> older = ZRTestOrderHistory::securitiesOrders(
+            quint32(uin), list.back().date.addDays(-1), 6400, 9007199250000000LL,
+            {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)});
+        for (const QJsonObject &o : older)
+            list.push_back(stored(o));
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Stored &x, const Stored &y) { return x.epochMs > y.epochMs; });
+        for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount))
+            side.addWealthOrder(o);
+    }
     // Open orders of today, one of every open status in each market.
     qint64 id = 9007199254750000LL;
     for (int status : kOpen) {

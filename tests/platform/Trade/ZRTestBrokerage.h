@@ -54,8 +54,10 @@ public:
     // from `newest` (market-zone dates), ids from `firstId` upward.
     void generateOrders(qint64 uin, int count, const QDate &newest, qint64 firstId, quint32 seed);
     // The two accounts the user centre lists for an opened user, 3000 past
-    // orders over the last two years, a dozen open ones and a generated
-    // account side with every money movement since 2012.
+    // orders over the last two years and 6400 in the twelve years before
+    // (ZRTestOrderHistory), a dozen open ones and a generated account side
+    // with every money movement since 2012 and wealth orders of every type
+    // and status.
     void addDemoUser(qint64 uin);
 
     QList<QJsonObject> orders(qint64 uin, const OrderFilter &filter) const;
