@@ -1,12 +1,11 @@
 #pragma once
 
 #include "ZRCore/Component/IZRComponentModule.h"
+#include "ZRQuote/Components/ZRWatchListFeedView.h"
 #include "ZRQuote/ZRQuoteGlobal.h"
 
 #include <QJsonObject>
 #include <QPointer>
-
-class ZRWatchListFeedView;
 
 // The "quote.watchlist" card: the user's watch list with live prices. Keeps
 // the state it was restored with ("configKey", "displayMode", "columnLayout",

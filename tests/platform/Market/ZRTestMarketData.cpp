@@ -310,6 +310,7 @@ QJsonObject ZRTestMarketData::briefQuote(const QString &code) const
 {
     QJsonObject q = quote(code);
     q.insert(QStringLiteral("symbol"), symbolOf(code));
+    q.insert(QStringLiteral("chgVal"), q.value(QStringLiteral("chg"))); // the brief quote's name of the change
     return q;
 }
 

@@ -199,6 +199,7 @@ QJsonObject ZRTestPushServer::quoteAt(const QString &code, qint64 msecsSinceEpoc
     QJsonObject quote{{QStringLiteral("price"), double(price)},
                       {QStringLiteral("preClose"), double(preClose)},
                       {QStringLiteral("chg"), double(price - preClose)},
+                      {QStringLiteral("chgVal"), double(price - preClose)}, // as brief quotes name it
                       {QStringLiteral("chgPct"), preClose > 0 ? double((price - preClose) * 10000 / preClose) : 0.0},
                       {QStringLiteral("power"), 3},
                       {QStringLiteral("vol"), today ? today->volume : 0.0}};

@@ -100,7 +100,7 @@ void ZRWatchListChangeCell::resizeEvent(QResizeEvent *event)
 
 void ZRWatchListChangeCell::paintEvent(QPaintEvent *)
 {
-    if (!m_sessionTag->isVisible())
+    if (m_sessionTag->isHidden())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
