@@ -5,6 +5,8 @@
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRBizData/WatchList/ZRSecuGroup.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,20 +17,31 @@ constexpr int kZRFormatMaxScale = 9;
 constexpr qint64 kZRFormatPow10[] = {1,         10,         100,         1000,        10000,
                                      100000,    1000000,    10000000,    100000000,   1000000000};
 
-// |value| written with `decimals` places: zeros in front until there is a
-// digit before the point.
-QString zrFixedPointText(qint64 value, int decimals)
+// value written with `decimals` places (zeros in front until there is a
+// digit before the point), between an optional sign for positive values and
+// an optional suffix; one allocation.
+QString zrFixedPointText(qint64 value, int decimals, char plusSign = 0, char suffix = 0)
 {
-    const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    QString digits = QString::number(magnitude);
-    if (decimals > 0) {
-        if (digits.size() <= decimals)
-            digits.prepend(QString(decimals + 1 - digits.size(), QLatin1Char('0')));
-        digits.insert(digits.size() - decimals, QLatin1Char('.'));
-    }
+    // Digits (20 at most, or one more than the decimals), sign, point, suffix.
+    QVarLengthArray<char, 64> buffer(std::max(decimals, 20) + 8);
+    char *end = buffer.data() + buffer.size();
+    char *at = end;
+    if (suffix)
+        *--at = suffix;
+    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    int written = 0;
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+        ++written;
+        if (decimals > 0 && written == decimals)
+            *--at = '.';
+    } while (magnitude != 0 || (decimals > 0 && written <= decimals));
     if (value < 0)
-        digits.prepend(QLatin1Char('-'));
-    return digits;
+        *--at = '-';
+    else if (plusSign)
+        *--at = plusSign;
+    return QString::fromLatin1(at, end - at);
 }
 
 int zrTrendOfNumber(double value)
@@ -149,8 +162,7 @@ QString zrFormatChangePercent(double percent)
     const qint64 hundredths = millionths / 10000;
     if (hundredths == 0)
         return QStringLiteral("0.00%");
-    const QString text = zrFixedPointText(hundredths, 2) + QLatin1Char('%');
-    return hundredths < 0 ? text : QLatin1Char('+') + text;
+    return zrFixedPointText(hundredths, 2, '+', '%');
 }
 
 ZRWatchListSessionPrice zrFormatSessionQuote(const ZRSessionQuote &quote, int sessionType, int fallbackPower,
