@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Keystone/KeystoneGlobal.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -9,7 +11,7 @@ class QWidget;
 // Fills the window's quote page with the quote plug-in's watch-list page,
 // and with a fresh one after each logout, so the next user never sees the
 // last one's list. Without the plug-in the page keeps its placeholder.
-class ZRKeystoneQuotePage : public QObject
+class KEYSTONE_EXPORT ZRKeystoneQuotePage : public QObject
 {
     Q_OBJECT
 public:

@@ -24,9 +24,7 @@ public:
     void setChangeStyle(ZRWatchListChangeStyle style);
     ZRWatchListInterimFeed *feed() const { return m_feed; }
     int rowCount() const { return int(m_lines.size()); }
-    ZRWatchListSymbolCell *symbolCell(int row) const { return m_lines.at(row).symbol; }
     ZRWatchListPriceCell *priceCell(int row) const { return m_lines.at(row).price; }
-    ZRWatchListChangeCell *changeCell(int row) const { return m_lines.at(row).change; }
 
 private:
     struct Line

@@ -29,8 +29,6 @@ public:
     bool wantsCodeEditor() const override { return false; }
     bool wantsStretch() override { return true; }
 
-    ZRWatchListFeedView *view() const { return m_view; }
-
 private:
     void applyState();
 

@@ -1,5 +1,6 @@
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRCore/Component/ZRComponentRegistry.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRQuote/Components/ZRWatchListModule.h"
 #include "ZRQuote/IZRQuoteModule.h"
 #include "ZRQuote/IZRStockWatchList.h"
@@ -99,6 +100,11 @@ TEST_F(QuoteModule, PagesLiveUntilTheirWidgetDiesOrALogout)
     CZRPluginCenter::notifyLogin();
     EXPECT_TRUE(ZRWatchListStore::instance().isStarted());
     EXPECT_TRUE(log.contains("[watchlist-store] waiting for login auth before initial sync"));
+    EXPECT_TRUE(ZRWatchListStore::instance().isWaitingForLogin());
+    IZRMessageDispatch::sendSync(kZRMsg_LoginReady, std::make_shared<ZRMessageBody>());
+    EXPECT_FALSE(ZRWatchListStore::instance().isWaitingForLogin());
+    CZRPluginCenter::notifyLogin(); // started already: nothing
+    EXPECT_FALSE(ZRWatchListStore::instance().isWaitingForLogin());
     CZRPluginCenter::notifyLogout();
     EXPECT_FALSE(ZRWatchListStore::instance().isStarted());
     EXPECT_TRUE(log.contains("[quote] onLogout called"));
