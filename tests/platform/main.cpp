@@ -132,7 +132,8 @@ int main(int argc, char **argv)
     if (parser.isSet(usStatus))
         market.data().setMarketStatus(QStringLiteral("us"), parser.value(usStatus), 0);
     // Each user keeps a list of their own: the demo account's full one, every other user a short one.
-    const int watchListRows = qMax(0, parser.value(watchListRowsOption).toInt());
+    const int watchListRows = qBound(0, parser.value(watchListRowsOption).toInt(), 100000);
+    market.data().addQuotedCodes(ZRTestWatchLists::generatedCodes(watchListRows));
     market.setUserWatchLists([&userCentre](const QByteArray &session) { return userCentre.sessionUin(session); },
                              [watchListRows](qint64 uin) {
                                  return uin == kZRDemoUin ? ZRTestWatchLists::demoGroups(watchListRows)

@@ -4,9 +4,9 @@
 #include "ZRQuote/WatchList/Cells/ZRWatchListPriceCell.h"
 #include "ZRQuote/WatchList/Cells/ZRWatchListSymbolCell.h"
 #include "ZRQuote/WatchList/Feed/ZRWatchListInterimFeed.h"
+#include "ZRUIKit/Quote/ZROverlayScrollArea.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,18 +19,17 @@ ZRWatchListFeedView::ZRWatchListFeedView(QWidget *parent)
     : QWidget(parent)
     , m_feed(new ZRWatchListInterimFeed(this))
 {
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new ZROverlayScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
     m_linesLayout = new QVBoxLayout(content);
     m_linesLayout->setContentsMargins(0, 0, 0, 0);
     m_linesLayout->setSpacing(0);
     m_linesLayout->addStretch(1);
     scroll->setWidget(content);
+    // The card paints the background in either skin (setWidget turned filling on).
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

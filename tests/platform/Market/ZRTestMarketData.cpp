@@ -227,7 +227,12 @@ QStringList ZRTestMarketData::codes() const
 
 bool ZRTestMarketData::hasCode(const QString &code) const
 {
-    return m_codes.contains(code);
+    return m_codes.contains(code) || m_quotedCodes.contains(code);
+}
+
+void ZRTestMarketData::addQuotedCodes(const QStringList &codes)
+{
+    m_quotedCodes.unite(QSet<QString>(codes.cbegin(), codes.cend()));
 }
 
 QString ZRTestMarketData::marketOf(const QString &code)
@@ -264,6 +269,7 @@ QJsonObject ZRTestMarketData::quote(const QString &code) const
                   {QStringLiteral("vol"), volume},
                   {QStringLiteral("turnover"), today ? thousandths(today->turnover) : 0},
                   {QStringLiteral("chg"), price - preClose},
+                  {QStringLiteral("chgVal"), price - preClose}, // as brief quotes name it
                   {QStringLiteral("chgPct"), preClose > 0 ? double((price - preClose) * 10000 / preClose) : 0.0},
                   {QStringLiteral("qtDate"), walk.quoteStamp(now).first},
                   {QStringLiteral("qtTime"), walk.quoteStamp(now).second},
@@ -310,7 +316,6 @@ QJsonObject ZRTestMarketData::briefQuote(const QString &code) const
 {
     QJsonObject q = quote(code);
     q.insert(QStringLiteral("symbol"), symbolOf(code));
-    q.insert(QStringLiteral("chgVal"), q.value(QStringLiteral("chg"))); // the brief quote's name of the change
     return q;
 }
 

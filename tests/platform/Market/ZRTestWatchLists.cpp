@@ -96,8 +96,8 @@ QString ZRTestWatchLists::demoGroups(int extraRows)
     for (const char *symbol : kWatchListDemoHidden)
         hidden.append(watchListStockJson(QString::fromLatin1(symbol), watchListType3Of(QString::fromLatin1(symbol))));
     QJsonArray generated;
-    for (int i = 0; i < extraRows; ++i) {
-        const QJsonObject stock = watchListStockJson(QStringLiteral("hk%1").arg(30000 + i, 5, 10, QLatin1Char('0')), 10101);
+    for (const QString &code : generatedCodes(extraRows)) {
+        const QJsonObject stock = watchListStockJson(code, 10101);
         generated.append(stock);
         all.append(stock);
         hk.append(stock);
@@ -108,6 +108,14 @@ QString ZRTestWatchLists::demoGroups(int extraRows)
     if (extraRows > 0)
         groups.append(watchListGroupJson(23, QStringLiteral("批量"), generated));
     return watchListText(groups);
+}
+
+QStringList ZRTestWatchLists::generatedCodes(int count)
+{
+    QStringList codes;
+    for (int i = 0; i < count; ++i)
+        codes << QStringLiteral("hk%1").arg(30000 + i, 5, 10, QLatin1Char('0'));
+    return codes;
 }
 
 QString ZRTestWatchLists::otherUserGroups()

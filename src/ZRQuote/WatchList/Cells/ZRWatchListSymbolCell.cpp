@@ -6,8 +6,10 @@
 #include "ZRUIKit/Quote/ZRStockStatusBadge.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -15,10 +17,13 @@ constexpr int kZRSymbolTagHeight = 14;
 constexpr int kZRSymbolBadgeSize = 12;
 constexpr int kZRSymbolBadgeRoom = 16;
 
-// Width of text once elided to at most maxWidth.
-int zrElidedWidth(const ZRLabel *label, const QString &text, int maxWidth)
+// Width of the label's text once elided to at most maxWidth; whole pixels
+// rounded up, so a text that fits is never elided.
+int zrElidedWidth(ZRLabel *label, int maxWidth)
 {
-    return std::clamp(label->fontMetrics().horizontalAdvance(text), 0, std::max(maxWidth, 0));
+    label->ensurePolished();
+    const int advance = int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text()))) + 1;
+    return std::clamp(advance, 0, std::max(maxWidth, 0));
 }
 
 } // namespace
@@ -145,7 +150,7 @@ void ZRWatchListSymbolCell::relayout()
     if (m_variant == 2) {
         m_code->hide();
         m_name->show();
-        const int nameWidth = zrElidedWidth(m_name, m_name->text(), w - 16 - badgeRoom);
+        const int nameWidth = zrElidedWidth(m_name, w - 16 - badgeRoom);
         m_name->setGeometry(8, (h - 16) / 2, nameWidth, 16);
         m_badge->setGeometry(nameWidth + (m_hasBadge ? 12 : 8), (h - kZRSymbolBadgeSize) / 2, kZRSymbolBadgeSize,
                              kZRSymbolBadgeSize);
@@ -156,13 +161,13 @@ void ZRWatchListSymbolCell::relayout()
         m_name->setGeometry(16, 7, std::max(w - 20, 0), 16);
         m_tag->setGeometry(16, 27, tagWidth, kZRSymbolTagHeight);
         m_code->show();
-        const int codeWidth = zrElidedWidth(m_code, m_code->text(), w - afterTag - badgeRoom - 4);
+        const int codeWidth = zrElidedWidth(m_code, w - afterTag - badgeRoom - 4);
         m_code->setGeometry(afterTag, 27, codeWidth, 14);
         m_badge->setGeometry(afterTag + 4 + codeWidth - badgeShift, 28, kZRSymbolBadgeSize, kZRSymbolBadgeSize);
     } else {
         m_code->hide();
         m_tag->setGeometry(16, (h - kZRSymbolTagHeight) / 2, tagWidth, kZRSymbolTagHeight);
-        const int nameWidth = zrElidedWidth(m_name, m_name->text(), w - afterTag - badgeRoom - 4);
+        const int nameWidth = zrElidedWidth(m_name, w - afterTag - badgeRoom - 4);
         m_name->setGeometry(afterTag, (h - 16) / 2, nameWidth, 16);
         m_badge->setGeometry(afterTag + 4 + nameWidth - badgeShift, (h - kZRSymbolBadgeSize) / 2, kZRSymbolBadgeSize,
                              kZRSymbolBadgeSize);
