@@ -6,6 +6,7 @@
 #include "Keystone/ZRKeystoneOpenPage.h"
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRKeystoneQuoteData.h"
+#include "Keystone/ZRKeystoneQuotePage.h"
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Analytics/ZRTracker.h"
@@ -122,6 +123,8 @@ int ZRKeystoneHost::run()
         zrcursor::install();
         ZRMainWindow window;
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
+        // The quote page ("行情", the second rail entry) shows the quote plug-in's watch list.
+        new ZRKeystoneQuotePage(window.pages(), 1);
         window.show();
         // Modules refresh what may have gone stale while the user was elsewhere.
         ZRAppForegroundNotifier foreground;

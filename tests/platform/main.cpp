@@ -13,7 +13,8 @@
 // the security search ("/search/v4/stock") of a generated directory;
 // --stock-db writes the matching reference database for the client's "data" folder.
 // The quotes API ("/market/...", "/optmarket/...", "/mystock/...") answers from
-// generated data for a few hk, us and cn securities, with a demo watch list
+// generated data for a few hk, us and cn securities, with a watch list per
+// user (the demo account's about 40 securities; --watch-list-rows N adds N)
 // and tick-size tables ("/market/v1/quote/spread"); quotes and K-lines follow
 // a price walk per code on the real clock, so minute bars grow through each
 // session and pushed quotes move the newest bar.
@@ -34,6 +35,7 @@
 #include "platform/Lang/ZRTestLangService.h"
 #include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestMarketService.h"
+#include "platform/Market/ZRTestWatchLists.h"
 #include "platform/ObjectStorage/ZRTestObjectStorage.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
@@ -51,6 +53,12 @@
 #include <QFile>
 
 #include <cstdio>
+
+namespace {
+
+constexpr qint64 kZRDemoUin = 100009999; // demo@velmora.test
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -85,6 +93,11 @@ int main(int argc, char **argv)
                                       QStringLiteral("US market status reported by quotes and \"mkt\" pushes."),
                                       QStringLiteral("text"));
     parser.addOption(usStatus);
+    const QCommandLineOption watchListRowsOption(
+        QStringLiteral("watch-list-rows"),
+        QStringLiteral("Adds a group of N generated codes to the demo watch list (default 0)."), QStringLiteral("n"),
+        QStringLiteral("0"));
+    parser.addOption(watchListRowsOption);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -118,7 +131,15 @@ int main(int argc, char **argv)
     market.data().setClock(clock);
     if (parser.isSet(usStatus))
         market.data().setMarketStatus(QStringLiteral("us"), parser.value(usStatus), 0);
-    market.setWatchList(1, QStringLiteral(R"([{"group_id":1,"group_name":"All","stocks":[{"symbol":"00700","market":"hk"},{"symbol":"AAPL","market":"us"}]}])"));
+    // Each user keeps a list of their own: the demo account's full one, every other user a short one.
+    const int watchListRows = qBound(0, parser.value(watchListRowsOption).toInt(), 100000);
+    market.data().addQuotedCodes(ZRTestWatchLists::generatedCodes(watchListRows));
+    market.setUserWatchLists([&userCentre](const QByteArray &session) { return userCentre.sessionUin(session); },
+                             [watchListRows](qint64 uin) {
+                                 return uin == kZRDemoUin ? ZRTestWatchLists::demoGroups(watchListRows)
+                                                          : ZRTestWatchLists::otherUserGroups();
+                             });
+    market.setWatchList(1, ZRTestWatchLists::demoGroups(watchListRows));
     market.attach(http);
     // "/cms/v1/AppUpgrade" offers a demo package, hosted under "/pkg/".
     ZRTestUpgradeService upgrade(http);
@@ -129,7 +150,7 @@ int main(int argc, char **argv)
     ZRTestPushServer push(ws);
     push.setClock(clock);
     push.setUsStatus(parser.value(usStatus));
-    push.setQuietCodes(ZRTestMarketData::delayedCodes());
+    push.setQuietCodes(ZRTestMarketData::delayedCodes() << ZRTestWatchLists::suspendedCode());
     push.setGenerator(qBound(10, parser.value(pushInterval).toInt(), 60000));
     trade.setOrderListener([&push](qint64, const QJsonObject &order) {
         const QJsonObject payload = ZRTestTradeGateway::orderPushPayload(order, QDateTime::currentMSecsSinceEpoch());

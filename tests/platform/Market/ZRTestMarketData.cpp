@@ -36,6 +36,21 @@ constexpr Security kSecurities[] = {
     {"sh600000", "Pudong Bank", false, false, 10301},     {"sz000001", "Ping An Bank", false, false, 10301},
     {"hk800000", "Harbour Composite Index", false, false, 60101},
     {"hk02800", "Tracker Fund of Hong Kong", false, false, 20102, true},
+    // The demo watch list's further securities.
+    {"hk03690", "Meituan", false, false, 10101},          {"hk01810", "Xiaomi Corp", false, false, 10101},
+    {"hk02318", "Ping An Insurance", false, false, 10101}, {"hk00388", "HK Exchanges", false, false, 10101},
+    {"hk00941", "China Mobile", false, false, 10101},     {"hk01299", "AIA Group", false, false, 10101},
+    {"hk00883", "CNOOC", false, false, 10101},            {"hk02020", "Anta Sports", false, false, 10101},
+    {"hk09618", "JD.com", false, false, 10101},           {"hk01024", "Kuaishou Technology", false, false, 10101},
+    {"hk08083", "Harbourview Resources (suspended)", false, false, 10101},
+    {"usMSFT", "Microsoft Corp", true, true, 10201},      {"usAMZN", "Amazon.com Inc", true, true, 10201},
+    {"usGOOGL", "Alphabet Inc", true, false, 10201},      {"usMETA", "Meta Platforms", true, false, 10201},
+    {"usNFLX", "Netflix Inc", false, false, 10201},       {"usAMD", "Advanced Micro Devices", true, false, 10201},
+    {"usINTC", "Intel Corp", false, false, 10201},        {"usBABA", "Alibaba Group ADR", true, false, 10201},
+    {"usPDD", "PDD Holdings", false, false, 10201},       {"usNIO", "NIO Inc", false, false, 10201},
+    {"usCOIN", "Coinbase Global", false, false, 10201},   {"usMINI", "Minim Penny Corp", false, false, 10201},
+    {"sh600519", "Kweichow Moutai", false, false, 10301}, {"sz300750", "CATL", false, false, 10301},
+    {"sh601318", "Ping An (A)", false, false, 10301},
 };
 
 const Security *securityOf(const QString &code)
@@ -214,7 +229,12 @@ QStringList ZRTestMarketData::codes() const
 
 bool ZRTestMarketData::hasCode(const QString &code) const
 {
-    return m_codes.contains(code);
+    return m_codes.contains(code) || m_quotedCodes.contains(code);
+}
+
+void ZRTestMarketData::addQuotedCodes(const QStringList &codes)
+{
+    m_quotedCodes.unite(QSet<QString>(codes.cbegin(), codes.cend()));
 }
 
 QString ZRTestMarketData::marketOf(const QString &code)
@@ -251,6 +271,7 @@ QJsonObject ZRTestMarketData::quote(const QString &code) const
                   {QStringLiteral("vol"), volume},
                   {QStringLiteral("turnover"), today ? thousandths(today->turnover) : 0},
                   {QStringLiteral("chg"), price - preClose},
+                  {QStringLiteral("chgVal"), price - preClose}, // as brief quotes name it
                   {QStringLiteral("chgPct"), preClose > 0 ? double((price - preClose) * 10000 / preClose) : 0.0},
                   {QStringLiteral("qtDate"), walk.quoteStamp(now).first},
                   {QStringLiteral("qtTime"), walk.quoteStamp(now).second},

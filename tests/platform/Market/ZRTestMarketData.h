@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
 class ZRTestMarketData
@@ -25,6 +26,8 @@ public:
     // client polls them (hk02800).
     static QStringList delayedCodes();
     bool hasCode(const QString &code) const;
+    // Codes quoted besides the table's (generated watch-list rows), with generated names.
+    void addQuotedCodes(const QStringList &codes);
     // "hk", "us" or "cn" from the code's prefix.
     static QString marketOf(const QString &code);
 
@@ -74,6 +77,7 @@ private:
 
     ZRTestMarketClock m_clock;
     QStringList m_codes;
+    QSet<QString> m_quotedCodes;
     QJsonObject m_status;
     int m_tickCount = 120;
 };

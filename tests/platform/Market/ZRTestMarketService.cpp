@@ -140,23 +140,40 @@ void ZRTestMarketService::answerNext(const QByteArray &path, const QByteArray &b
 void ZRTestMarketService::setWatchList(int version, const QString &groupsText)
 {
     std::lock_guard lock(m_mutex);
-    m_hasWatchList = true;
-    m_watchVersion = version;
-    m_watchGroups = groupsText;
+    m_sharedWatchList = WatchList{true, version, groupsText};
 }
 
 void ZRTestMarketService::clearWatchList()
 {
     std::lock_guard lock(m_mutex);
-    m_hasWatchList = false;
-    m_watchVersion = 0;
-    m_watchGroups.clear();
+    m_sharedWatchList = WatchList{};
 }
 
 int ZRTestMarketService::watchListVersion() const
 {
     std::lock_guard lock(m_mutex);
-    return m_watchVersion;
+    return m_sharedWatchList.version;
+}
+
+void ZRTestMarketService::setUserWatchLists(std::function<qint64(const QByteArray &)> sessionUin,
+                                            std::function<QString(qint64)> firstList)
+{
+    std::lock_guard lock(m_mutex);
+    m_sessionUin = std::move(sessionUin);
+    m_firstWatchList = std::move(firstList);
+    m_userWatchLists.clear();
+}
+
+ZRTestMarketService::WatchList &ZRTestMarketService::watchListOf(qint64 uin)
+{
+    if (uin == 0 || !m_firstWatchList)
+        return m_sharedWatchList;
+    auto it = m_userWatchLists.find(uin);
+    if (it == m_userWatchLists.end()) {
+        const QString first = m_firstWatchList(uin);
+        it = m_userWatchLists.insert(uin, WatchList{!first.isEmpty(), 0, first});
+    }
+    return *it;
 }
 
 QList<ZRTestMarketService::Call> ZRTestMarketService::calls() const
@@ -198,6 +215,23 @@ ZRTestHttpReply ZRTestMarketService::handle(const ZRTestHttpRequest &request)
             call.params.insert(item.first, item.second);
     }
 
+    // The user centre answers under its own lock.
+    std::function<qint64(const QByteArray &)> sessionUin;
+    {
+        std::lock_guard lock(m_mutex);
+        sessionUin = m_sessionUin;
+    }
+    qint64 uin = 0;
+    if (sessionUin) {
+        // "X-Session" is "session=...;session2=...;session3=...".
+        for (const QByteArray &part : request.header("X-Session").split(';')) {
+            if (part.trimmed().startsWith("session=")) {
+                uin = sessionUin(part.trimmed().mid(8));
+                break;
+            }
+        }
+    }
+
     std::lock_guard lock(m_mutex);
     m_calls << call;
     auto scripted = m_scripted.find(request.path);
@@ -210,11 +244,11 @@ ZRTestHttpReply ZRTestMarketService::handle(const ZRTestHttpRequest &request)
         }
         return ZRTestHttpReply::text(s.status, s.body, s.status == 200 ? "application/json" : "text/plain");
     }
-    const QJsonObject reply = answer(request.path, call.params);
+    const QJsonObject reply = answer(request.path, call.params, uin);
     return ZRTestHttpReply::text(200, QJsonDocument(reply).toJson(QJsonDocument::Compact), "application/json");
 }
 
-QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObject &p)
+QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObject &p, qint64 uin)
 {
     const QString code = text(p, "code");
     if (path == "/market/v1/secu/quote" || path == "/optmarket/v1/secu/quote") {
@@ -277,20 +311,22 @@ QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObjec
     if (path == "/market/v1/secu/updown")
         return ok(QJsonObject{{QStringLiteral("raiseCnt"), 1200}, {QStringLiteral("fallCnt"), 800}, {QStringLiteral("equalCnt"), 150}});
     if (path == "/mystock/v1/watchlist") {
-        if (!m_hasWatchList)
+        const WatchList &list = watchListOf(uin);
+        if (!list.exists)
             return rpcError(302000, QStringLiteral("watchlist not found"));
-        return ok(QJsonObject{{QStringLiteral("version"), m_watchVersion},
-                              {QStringLiteral("uin"), QStringLiteral("100009999")},
-                              {QStringLiteral("groups"), m_watchGroups}});
+        return ok(QJsonObject{{QStringLiteral("version"), list.version},
+                              {QStringLiteral("uin"), uin != 0 ? QString::number(uin) : QStringLiteral("100009999")},
+                              {QStringLiteral("groups"), list.groups}});
     }
     if (path == "/mystock/v1/watchlist/upd") {
+        WatchList &list = watchListOf(uin);
         // The upload must name the version it was based on.
-        if (m_hasWatchList && number(p, "version", -1) != m_watchVersion)
+        if (list.exists && number(p, "version", -1) != list.version)
             return rpcError(303002, QStringLiteral("version conflict"));
-        m_hasWatchList = true;
-        m_watchGroups = text(p, "groups");
-        ++m_watchVersion;
-        return ok(QJsonObject{{QStringLiteral("version"), m_watchVersion}});
+        list.exists = true;
+        list.groups = text(p, "groups");
+        ++list.version;
+        return ok(QJsonObject{{QStringLiteral("version"), list.version}});
     }
     for (const char *list : kListPaths) {
         if (path == list)

@@ -7,6 +7,7 @@
 #include "platform/Market/ZRTestMarketData.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -56,6 +57,11 @@ public:
     void answerNext(const QByteArray &path, const QByteArray &body);
     // Watch list kept by the server: without one, a fetch answers error 302000.
     void setWatchList(int version, const QString &groupsText);
+    // One watch list per user: a call whose "X-Session" names a user (through
+    // sessionUin) reads and saves that user's own list, which starts as
+    // firstList(uin) (an empty text: no list yet). Other calls use the list above.
+    void setUserWatchLists(std::function<qint64(const QByteArray &session)> sessionUin,
+                           std::function<QString(qint64 uin)> firstList);
     void clearWatchList();
     int watchListVersion() const;
 
@@ -68,7 +74,7 @@ public:
 
 private:
     // The whole reply object of a call (locked by the caller).
-    QJsonObject answer(const QByteArray &path, const QJsonObject &params);
+    QJsonObject answer(const QByteArray &path, const QJsonObject &params, qint64 uin);
     ZRTestHttpReply handle(const ZRTestHttpRequest &request);
 
     mutable std::mutex m_mutex;
@@ -81,8 +87,17 @@ private:
         bool drop = false;
     };
     QMap<QByteArray, QList<Scripted>> m_scripted;
-    bool m_hasWatchList = false;
-    int m_watchVersion = 0;
-    QString m_watchGroups;
+    struct WatchList
+    {
+        bool exists = false;
+        int version = 0;
+        QString groups;
+    };
+    // The list of the caller: its own with a user, the shared one without.
+    WatchList &watchListOf(qint64 uin);
+    std::function<qint64(const QByteArray &)> m_sessionUin;
+    std::function<QString(qint64)> m_firstWatchList;
+    QHash<qint64, WatchList> m_userWatchLists;
+    WatchList m_sharedWatchList;
     QList<Call> m_calls;
 };

@@ -146,6 +146,9 @@ struct ZRTestPriceWalk::Path
 
 qint64 ZRTestPriceWalk::anchorPrice(const QString &code)
 {
+    // The watch list's US security priced below 1.
+    if (code == QLatin1String("usMINI"))
+        return 450;
     const QByteArray h = QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Md5);
     return 10000 + (quint8(h.at(0)) * 256 + quint8(h.at(1))) * 5;
 }

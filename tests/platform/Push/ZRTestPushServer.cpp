@@ -194,8 +194,13 @@ QJsonObject ZRTestPushServer::quoteAt(const QString &code, qint64 msecsSinceEpoc
     const auto before = day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(day), msecsSinceEpoch,
                                                     ZRTestAdjust::None)
                                       : std::nullopt;
+    const qint64 preClose = before ? std::llround(before->close * 1000) : price;
+    // The change as the quotes API reports it: "chgPct" in hundredths of a percent.
     QJsonObject quote{{QStringLiteral("price"), double(price)},
-                      {QStringLiteral("preClose"), before ? double(std::llround(before->close * 1000)) : double(price)},
+                      {QStringLiteral("preClose"), double(preClose)},
+                      {QStringLiteral("chg"), double(price - preClose)},
+                      {QStringLiteral("chgVal"), double(price - preClose)}, // as brief quotes name it
+                      {QStringLiteral("chgPct"), preClose > 0 ? double((price - preClose) * 10000 / preClose) : 0.0},
                       {QStringLiteral("power"), 3},
                       {QStringLiteral("vol"), today ? today->volume : 0.0}};
     stampMarketTime(quote, code, msecsSinceEpoch);
@@ -284,7 +289,8 @@ void ZRTestPushServer::generate()
     for (const auto &[topic, code] : std::as_const(m_subscribed)) {
         if (m_quiet.contains(code))
             continue;
-        if (topic == QLatin1StringView("qt")) {
+        if (topic == QLatin1StringView("qt") || topic == QLatin1StringView("mqt")) {
+            // A brief quote ("mqt") is read from the same fields as a quote.
             pushObject(topic, code, quoteOf(code));
         } else if (topic == QLatin1StringView("ob")) {
             pushObject(topic, code,

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ZRCore/Component/IZRComponentModule.h"
+#include "ZRQuote/Components/ZRWatchListFeedView.h"
+#include "ZRQuote/ZRQuoteGlobal.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+// The "quote.watchlist" card: the user's watch list with live prices. Keeps
+// the state it was restored with ("configKey", "displayMode", "columnLayout",
+// "activation", "changeStyle", "metrics"); the change style applies now.
+class ZRQUOTE_EXPORT ZRWatchListModule : public IZRComponentModule
+{
+public:
+    ZRWatchListModule();
+    ~ZRWatchListModule() override;
+
+    QWidget *createView(QWidget *parent) override;
+    void onAttached() override {}
+    void onDetached() override;
+    void onShown() override {}
+    void onHidden() override {}
+    QJsonObject saveState() override { return m_state; }
+    void restoreState(const QJsonObject &state) override;
+    void followCode(const QString &) override {}
+    QString currentCode() override { return {}; }
+    void clearSelection() override {}
+    bool wantsCodeEditor() const override { return false; }
+    bool wantsStretch() override { return true; }
+
+private:
+    void applyState();
+
+    QPointer<ZRWatchListFeedView> m_view;
+    QJsonObject m_state;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ZRQuote/WatchList/Cells/ZRWatchListRowSnapshot.h"
+#include "ZRQuote/ZRQuoteGlobal.h"
+
+#include <QList>
+#include <QWidget>
+
+class ZRLabel;
+class ZRMarketTag;
+class ZRStockStatusBadge;
+
+// The security cell of a watch-list row: name, code, market tag and status
+// badge. Variant 0 name over code (one line in a compact row), 1 tag and
+// code, 2 name and badge. Reads the table's row list; takes no input.
+class ZRQUOTE_EXPORT ZRWatchListSymbolCell : public QWidget
+{
+    Q_OBJECT
+public:
+    ZRWatchListSymbolCell(const QList<ZRWatchListRowSnapshot> *rows, QWidget *parent, int variant = 0);
+    ~ZRWatchListSymbolCell() override;
+
+    // Shows that row at once; -1 or an index past the list shows nothing.
+    void setRow(int index);
+    int row() const { return m_row; }
+
+    // The code without its market letters: "hk00700" → "00700", "A600000" → "600000".
+    static QString displaySymbol(const QString &code);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refresh();
+    void relayout();
+
+    const QList<ZRWatchListRowSnapshot> *m_rows;
+    int m_variant = 0;
+    int m_row = -1;
+    ZRLabel *m_name;
+    ZRMarketTag *m_tag;
+    ZRLabel *m_code;
+    ZRStockStatusBadge *m_badge;
+    bool m_hasTag = false;
+    bool m_hasBadge = false;
+};

@@ -1,0 +1,234 @@
+#include "ZRQuote/WatchList/Repository/ZRWatchListRepository.h"
+
+#include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+namespace {
+
+constexpr const char *kZRWatchListConflictPrefix = "code=303002";
+constexpr qint64 kZRPushLogHitsGapMs = 1000;
+constexpr qint64 kZRPushLogIdleGapMs = 30000;
+
+// The push log's memory, shared by every repository of the process.
+struct ZRWatchListPushLogState
+{
+    qsizetype previousHits = -1;
+    qint64 lastLineMs = 0;
+};
+
+ZRWatchListPushLogState &zrWatchListPushLogState()
+{
+    static ZRWatchListPushLogState state;
+    return state;
+}
+
+void zrReadPushObject(const QJsonObject &object, const QSet<QString> &subscribed,
+                      ZRWatchListRepository::PushHits &hits)
+{
+    const QString topic = object.value(QLatin1String("topic")).toString();
+    if (topic == QLatin1String("mkt")) {
+        hits.market = true;
+        return;
+    }
+    const bool quote = topic == QLatin1String("qt");
+    if ((!quote && topic != QLatin1String("mqt")) || subscribed.isEmpty())
+        return;
+    hits.quote = hits.quote || quote;
+    const QJsonArray codes = object.value(QLatin1String("codes")).toArray();
+    if (codes.isEmpty()) {
+        hits.codes = subscribed.values();
+        return;
+    }
+    for (const QJsonValue &code : codes) {
+        const QString text = code.toString();
+        if (subscribed.contains(text))
+            hits.codes.append(text);
+    }
+}
+
+} // namespace
+
+ZRWatchListRepository::ZRWatchListRepository(QObject *parent)
+    : QObject(parent)
+{
+    IZRMessageDispatch::bind(
+        kZRMsg_QuotePush, [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) { onQuotePushNotify(body); }, this);
+}
+
+ZRWatchListRepository::~ZRWatchListRepository()
+{
+    IZRMessageDispatch::unBind(this);
+    clearBriefCodes();
+}
+
+void ZRWatchListRepository::fetchWatchList(int version, FetchCallback callback)
+{
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service) {
+        if (callback)
+            callback(false, ZRWatchListGroups{});
+        return;
+    }
+    service->requestWatchList(version, std::move(callback));
+}
+
+void ZRWatchListRepository::saveWatchList(const QString &groupsJson, int baseVersion, SaveCallback callback)
+{
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service) {
+        if (callback)
+            callback(SaveResult{false, 0, 1, QString::fromLatin1(kNoServiceMessage)});
+        return;
+    }
+    service->postWatchList(groupsJson, baseVersion, [service, done = std::move(callback)](bool ok, int version) {
+        if (!done)
+            return;
+        if (ok) {
+            done(SaveResult{true, version, 0, {}});
+            return;
+        }
+        const QString message = service->lastWatchListError();
+        const int kind = message.startsWith(QLatin1String(kZRWatchListConflictPrefix), Qt::CaseSensitive) ? 2 : 3;
+        done(SaveResult{false, 0, kind, message});
+    });
+}
+
+void ZRWatchListRepository::requestBriefQuotes(const QList<QString> &codes, BriefCallback callback, bool force)
+{
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    service->requestBriefQuote(codes, std::move(callback), force);
+}
+
+std::optional<ZRBriefQuote> ZRWatchListRepository::briefQuote(const QString &code) const
+{
+    const IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    return service ? service->getBriefQuote(code) : std::nullopt;
+}
+
+std::optional<ZRMarketStatus> ZRWatchListRepository::marketStatus(const QString &market) const
+{
+    const IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (market.isEmpty() || !service)
+        return std::nullopt;
+    return service->getMarketStatus(market);
+}
+
+ZRQuoteSessionSlice ZRWatchListRepository::sessionSlice(const QString &code) const
+{
+    const IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service)
+        return {};
+    return service->getQuoteSessionSlice(code).value_or(ZRQuoteSessionSlice{});
+}
+
+void ZRWatchListRepository::refreshMarketStatus(const QList<QString> &markets)
+{
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (markets.isEmpty() || !service)
+        return;
+    service->requestMarketStatus(markets, [](bool, QList<ZRMarketStatus>) {}, true);
+}
+
+void ZRWatchListRepository::setBriefCodes(const QList<QString> &codes)
+{
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service)
+        return;
+    const QSet<QString> wanted(codes.cbegin(), codes.cend());
+    QList<QString> removed;
+    for (const QString &code : std::as_const(m_briefSet))
+        if (!wanted.contains(code))
+            removed.append(code);
+    QList<QString> added;
+    for (const QString &code : wanted)
+        if (!m_briefSet.contains(code))
+            added.append(code);
+
+    if (!removed.isEmpty() && m_subscriberId != 0)
+        service->unsubscribeBriefQuote(m_subscriberId, removed);
+    if (!added.isEmpty()) {
+        if (m_subscriberId == 0) {
+            m_subscriberId = service->generateSubscriberId();
+            service->setSubscriberTag(m_subscriberId, QString::fromLatin1(kSubscriberTag));
+        }
+        service->subscribeBriefQuote(m_subscriberId, added);
+    }
+    m_briefSet = wanted;
+    m_briefCodes = wanted.values();
+    if (m_briefCodes.isEmpty())
+        m_subscriberId = 0;
+}
+
+void ZRWatchListRepository::clearBriefCodes()
+{
+    if (m_subscriberId != 0) {
+        if (IZRQuoteDataService *service = IZRQuoteDataService::instance())
+            service->unsubscribeBriefQuote(m_subscriberId, m_briefCodes);
+        m_subscriberId = 0;
+    }
+    m_briefCodes.clear();
+    m_briefSet.clear();
+}
+
+ZRWatchListRepository::PushHits ZRWatchListRepository::readPush(const std::string &exdata,
+                                                                const QSet<QString> &subscribed)
+{
+    PushHits hits;
+    QJsonParseError error{};
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromRawData(exdata.data(), qsizetype(exdata.size())), &error);
+    if (error.error != QJsonParseError::NoError)
+        return hits;
+    hits.readable = document.isArray() || document.isObject();
+    if (document.isArray()) {
+        for (const QJsonValue &element : document.array())
+            zrReadPushObject(element.toObject(), subscribed, hits);
+    } else if (document.isObject()) {
+        zrReadPushObject(document.object(), subscribed, hits);
+    }
+    return hits;
+}
+
+void ZRWatchListRepository::onQuotePushNotify(const std::shared_ptr<ZRMessageBody> &body)
+{
+    if (!body || !body->has_exdata())
+        return;
+    const PushHits hits = readPush(body->exdata(), m_briefSet);
+    if (hits.market)
+        Q_EMIT marketStatusUpdated();
+    if (!hits.codes.isEmpty())
+        Q_EMIT briefQuotesUpdated(QStringList(hits.codes));
+    // A malformed body is ignored without a line.
+    if (hits.readable)
+        logPush(hits);
+}
+
+void ZRWatchListRepository::logPush(const PushHits &hits) const
+{
+    if (m_briefSet.isEmpty())
+        return;
+    ZRWatchListPushLogState &state = zrWatchListPushLogState();
+    const qsizetype count = hits.codes.size();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const bool turned = state.previousHits < 0 || (state.previousHits > 0) != (count > 0);
+    const qint64 gap = count > 0 ? kZRPushLogHitsGapMs : kZRPushLogIdleGapMs;
+    if (turned || now - state.lastLineMs >= gap) {
+        ZRLOG_INFO(Quote, "[watchlist-push] hit codes={} subscribed={} market={} qt={}", count, m_briefSet.size(),
+                   hits.market, hits.quote);
+        state.lastLineMs = now;
+    }
+    state.previousHits = count;
+}
