@@ -17,6 +17,9 @@
 #include <string>
 
 class QTimer;
+struct ZROrderFundsContext;
+struct ZROrderMarketContext;
+struct ZROrderRequest;
 class ZROrderPanelHeader;
 class ZROrderPanelView;
 class ZROrderSecuritySearchPopup;
@@ -49,6 +52,8 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     bool priceNeedsQuoteInit = true;
     bool quantityNeedsQuoteInit = true;
     int priceHintKind = 0; // 0 none, 1 a validation message, 2 the deviation from the latest price
+    std::string lastSubmitDisabledLog;
+    std::string lastFractionalLog;
 
     // Market data and funds of `code`.
     ZRQuoteTick quote;
@@ -77,6 +82,7 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     bool validationBlocked = true;
     bool usOrderActive = false;
     bool usPending = false;
+    bool unlockPending = false;
     bool hkRemindersActive = false;
     bool warningsAcknowledged = false;
 
@@ -120,6 +126,10 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // Text 60209 or 60210 with the typed price's distance from the latest
     // price in percent; empty while following or below 0.01 %.
     QString priceDeviationHint() const;
+
+    // The form as the order pipeline reads it: the request, the market facts
+    // of its security and the funds it is checked against. No server call.
+    void buildOrderRequest(ZROrderRequest &request, ZROrderMarketContext &market, ZROrderFundsContext &funds) const;
 
     bool isOrderTypeEnabled(int type) const;
     void syncSessionRow();
