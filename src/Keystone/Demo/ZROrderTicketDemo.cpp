@@ -4,6 +4,8 @@
 #include "ZRCore/Component/IZRComponentModule.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRStdUI/StdUI/ZRTooltipBubble.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 #include "ZRUIKit/Order/ZROrderSearchResultRow.h"
@@ -174,6 +176,16 @@ bool ZROrderTicketDemo::quoteAndFundsShown(const QString &code) const
            && !view->amountText().isEmpty() && cash->property("text").toString() != QLatin1String("--");
 }
 
+ZRMenuPopup *ZROrderTicketDemo::openMenuUnder(QWidget *anchor)
+{
+    if (!anchor)
+        return nullptr;
+    for (ZRMenuPopup *menu : anchor->findChildren<ZRMenuPopup *>())
+        if (menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
 QList<ZRDemo::State> ZROrderTicketDemo::states()
 {
     const auto stateOf = [](const char *name, std::function<void()> enter, std::function<bool()> reached) {
@@ -190,6 +202,26 @@ QList<ZRDemo::State> ZROrderTicketDemo::states()
         if (m_panel)
             m_panel->followCode(QStringLiteral("hk00700"));
     }, [this] { return quoteAndFundsShown(QStringLiteral("hk00700")); });
+    // The order-type menu open under its field.
+    list << stateOf("order-type-menu", [this] {
+        if (ZROrderPanelView *view = form())
+            Q_EMIT view->orderTypeClicked();
+    }, [this] { return openMenuUnder(form() ? form()->orderTypeAnchor() : nullptr) != nullptr; });
+    // A price one digit off the tick, with the hint that says so.
+    list << stateOf("off-tick", [this] {
+        if (ZRMenuPopup *menu = openMenuUnder(form() ? form()->orderTypeAnchor() : nullptr))
+            menu->closeAll();
+        ZROrderPanelView *view = form();
+        if (!view || view->priceText().isEmpty())
+            return;
+        QString price = view->priceText();
+        price[price.size() - 1] = u'1';
+        view->setPriceText(price);
+        Q_EMIT view->priceEdited();
+    }, [this] {
+        const auto *hint = m_panel ? m_panel->findChild<ZRTooltipBubble *>(QStringLiteral("zrOrderPanelPriceHint")) : nullptr;
+        return hint && hint->isVisible() && hint->text() == IZRLang::tr(60222);
+    });
     list << stateOf("search", [this] { typeCode(QStringLiteral("0070")); },
                     [this] { return searchShown(QStringLiteral("0070"), {}); });
     list << stateOf("search-us", [this] { typeCode(QStringLiteral("AAPL")); },

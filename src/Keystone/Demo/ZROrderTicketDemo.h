@@ -5,13 +5,15 @@
 #include <QPointer>
 
 class ZRCardFrame;
+class ZRMenuPopup;
 class ZROrderPanelView;
 class ZROrderPanelWidget;
 
 // "--demo=order-ticket": the order ticket on live data in a card frame, as
 // the quote page will host it. The window starts the ticket, keeps its form
 // in the settings whenever the user changes it and stops it on close. The
-// screenshot walk follows hk00700 until its quote and funds are in, types
+// screenshot walk follows hk00700 until its quote and funds are in, opens
+// its order-type menu, types a price off the tick until the hint shows, types
 // "0070" until the drop-down shows, then "AAPL", and chooses usAAPL; it
 // neither reads nor overwrites the saved form.
 class ZROrderTicketDemo : public ZRDemo
@@ -32,6 +34,7 @@ private:
     bool searchShown(const QString &typed, const QString &fullCode);
     void chooseSearchRow(const QString &fullCode);
     bool quoteAndFundsShown(const QString &code) const;
+    static ZRMenuPopup *openMenuUnder(QWidget *anchor);
     void saveForm() const;
 
     QPointer<QWidget> m_window;

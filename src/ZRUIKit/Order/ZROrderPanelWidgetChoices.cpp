@@ -43,7 +43,7 @@ ZRMenuPopup::Item choiceMenuRow(const QString &title, bool checked, bool enabled
 {
     ZRMenuPopup::Item item;
     item.text = title;
-    item.leading = ZRMenuRow::kCheck;
+    item.leading = ZRMenuRow::kRadio; // a tick on the chosen row: one choice
     item.checked = checked;
     item.enabled = enabled;
     item.data = value;
@@ -97,8 +97,8 @@ void ZROrderPanelWidget::chooseAccount()
 {
     if (!IZRUserDataService::instance() || d->submitting || d->usPending || d->hkRemindersActive)
         return;
-    if (d->accountMenu)
-        static_cast<ZRMenuPopup *>(d->accountMenu.data())->closeAll();
+    if (auto *open = qobject_cast<ZRMenuPopup *>(d->accountMenu.data()))
+        open->closeAll();
     const ZRUserAccount *account = zrCurrentTradeAccount();
     if (!account)
         return;
