@@ -27,7 +27,11 @@
 
 namespace {
 
-constexpr int kPushBatch = 2000;
+// A burst as a busy open brings within a second, half the worker queue's
+// bound so that no frame is dropped; both sides handle the same frames. The
+// 10 ms window is inside every subject time, so a burst this size keeps the
+// window from dominating what is measured.
+constexpr int kPushBatch = 10000;
 constexpr int kPushCodes = 20;
 
 QString pushFrame(const QString &topic, const QString &code, const QJsonObject &record)

@@ -2,7 +2,8 @@
 
 // A whole program's environment: a private config, the message dispatcher, the
 // build's identity and a language pack in which each given text id reads
-// "文<id>", so a test can tell which id a message carries.
+// "文<id>", so a test can tell which id a message carries. Texts that must
+// keep their placeholders can be given as they are.
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace zrtest {
@@ -21,8 +23,10 @@ namespace zrtest {
 class NumberedTextsEnvironment : public ::testing::Environment
 {
 public:
-    explicit NumberedTextsEnvironment(std::vector<unsigned int> ids)
+    explicit NumberedTextsEnvironment(std::vector<unsigned int> ids,
+                                      std::vector<std::pair<unsigned int, QString>> fixedTexts = {})
         : m_ids(std::move(ids))
+        , m_fixedTexts(std::move(fixedTexts))
     {
     }
 
@@ -37,6 +41,8 @@ public:
         ASSERT_TRUE(pack.open(QIODevice::WriteOnly));
         for (const unsigned int id : m_ids)
             pack.write(QStringLiteral("%1=文%1\n").arg(id).toUtf8());
+        for (const auto &[id, text] : m_fixedTexts)
+            pack.write(QStringLiteral("%1=%2\n").arg(id).arg(text).toUtf8());
         pack.close();
         IZRLang::init(m_dir.filePath(QStringLiteral("Languages")).toStdString());
     }
@@ -50,6 +56,7 @@ public:
 
 private:
     std::vector<unsigned int> m_ids;
+    std::vector<std::pair<unsigned int, QString>> m_fixedTexts;
     QTemporaryDir m_dir;
 };
 

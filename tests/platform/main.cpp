@@ -21,7 +21,9 @@
 // The object storage serves the users' avatars ("/oss/v1/Download/?ossid=") and
 // the analytics collector takes event uploads ("/sa").
 // The WebSocket port carries the quote push service: it answers subscriptions
-// and pushes quotes, books, ticks, statuses and account events every 500 ms.
+// and pushes quotes, books, ticks, statuses and account events every 500 ms
+// (--push-interval-ms). --us-status sets the US market status that quotes and
+// "mkt" pushes report (e.g. US_NIGHT_NORMAL for the overnight session).
 // With --lang-packs it also serves the language packs ("/service-i18n.trade/i18n/v1/...").
 // The H5 pages ("/h5/...") are the platform's pages for the client's web view:
 // "/h5/bridge/" calls the client's JavaScript bridge and lists its replies,
@@ -75,6 +77,14 @@ int main(int argc, char **argv)
                                      QStringLiteral("file"));
     parser.addOption(stockDb);
     parser.addOption(langPacks);
+    const QCommandLineOption pushInterval(QStringLiteral("push-interval-ms"),
+                                          QStringLiteral("Milliseconds between generated push rounds (default 500)."),
+                                          QStringLiteral("ms"), QStringLiteral("500"));
+    parser.addOption(pushInterval);
+    const QCommandLineOption usStatus(QStringLiteral("us-status"),
+                                      QStringLiteral("US market status reported by quotes and \"mkt\" pushes."),
+                                      QStringLiteral("text"));
+    parser.addOption(usStatus);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -106,6 +116,8 @@ int main(int argc, char **argv)
     const ZRTestMarketClock clock = ZRTestMarketClock::realTime();
     ZRTestMarketService market;
     market.data().setClock(clock);
+    if (parser.isSet(usStatus))
+        market.data().setMarketStatus(QStringLiteral("us"), parser.value(usStatus), 0);
     market.setWatchList(1, QStringLiteral(R"([{"group_id":1,"group_name":"All","stocks":[{"symbol":"00700","market":"hk"},{"symbol":"AAPL","market":"us"}]}])"));
     market.attach(http);
     // "/cms/v1/AppUpgrade" offers a demo package, hosted under "/pkg/".
@@ -116,8 +128,9 @@ int main(int argc, char **argv)
     ZRTestAnalyticsCollector collector(http);
     ZRTestPushServer push(ws);
     push.setClock(clock);
-    push.setGenerator(500);
+    push.setUsStatus(parser.value(usStatus));
     push.setQuietCodes(ZRTestMarketData::delayedCodes());
+    push.setGenerator(qBound(10, parser.value(pushInterval).toInt(), 60000));
     trade.setOrderListener([&push](qint64, const QJsonObject &order) {
         const QJsonObject payload = ZRTestTradeGateway::orderPushPayload(order, QDateTime::currentMSecsSinceEpoch());
         for (const auto &[topic, code] : push.subscriptions())

@@ -1,24 +1,24 @@
 #include "Keystone/Demo/ZRChartDemo.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
-#include "ZRBizData/Quote/Indicator/ZRIndicatorCalculator.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
-#include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
+#include "ZRStdUI/StdUI/ZRComboBox.h"
+#include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRTabWidget.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Chart/ZRAxis.h"
+#include "ZRUIKit/Chart/ZRChartDataController.h"
 #include "ZRUIKit/Chart/ZRChartKLineLayer.h"
 #include "ZRUIKit/Chart/ZRChartUIController.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
 #include "ZRUIKit/Chart/ZRMarketPrefix.h"
+#include "ZRUIKit/Chart/ZRMinuteDataController.h"
 
 #include <QDate>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -31,24 +31,18 @@ namespace {
 constexpr unsigned int kTextLatest = 97401;
 constexpr unsigned int kTextHollowCandles = 97402;
 constexpr unsigned int kTextGeneratedSeries = 97403;
+constexpr unsigned int kTextNewWindow = 97404;
+constexpr unsigned int kTextTimeShareSummary = 97405;
+constexpr unsigned int kTextTimeShareNone = 97406;
+constexpr unsigned int kTextDays = 97407;
+// Period names, then adjustments, then sections, in the choosers' order.
+constexpr unsigned int kTextPeriodDay = 97408;
+constexpr unsigned int kTextAdjustForward = 97414;
+constexpr unsigned int kTextSectionIntraday = 97417;
+// Older bars are asked for while fewer than this many are left of the view.
+constexpr double kOlderMarginBars = 20.0;
 constexpr int kMaxGeneratedBars = 200000;
 constexpr double kDemoBarWidth = 8.0;
-
-// Whether a message-256 payload names the code's daily series.
-bool namesDailySeries(const std::string &exdata, const QString &code)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(exdata));
-    const QJsonArray events = doc.isArray() ? doc.array() : QJsonArray{doc.object()};
-    for (const QJsonValue &value : events) {
-        const QJsonObject event = value.toObject();
-        if (event.value(QLatin1String("topic")).toString() != QLatin1String("day"))
-            continue;
-        for (const QJsonValue &c : event.value(QLatin1String("codes")).toArray())
-            if (c.toString().compare(code, Qt::CaseInsensitive) == 0)
-                return true;
-    }
-    return false;
-}
 
 // Weekday bars ending today: a seeded walk with calm and busy stretches.
 QList<ZRQuoteBar> generatedBars(int count)
@@ -78,8 +72,10 @@ QList<ZRQuoteBar> generatedBars(int count)
     return bars;
 }
 
-// One tab: a main chart pane wired as the chart frame wires it, fed with a
-// security's daily bars from the quote service or with a generated series.
+// One tab: a main chart pane wired as the chart frame wires it, fed by the
+// K-line data controller (period and adjustment choosers, older pages while
+// the view nears the oldest bar) or with a generated series, and a line
+// summing up the time-share series of a chosen section and day count.
 class ZRChartDemoPage : public QWidget
 {
 public:
@@ -96,16 +92,16 @@ public:
         latest->setZrStyle(ZRButton::kSecondary);
         latest->setText(IZRLang::tr(kTextLatest));
         m_hollow = new ZRCheckBox(IZRLang::tr(kTextHollowCandles), this);
-        auto *bar = new QHBoxLayout;
-        bar->setContentsMargins(12, 8, 12, 8);
-        bar->addStretch(1);
-        bar->addWidget(m_hollow);
-        bar->addSpacing(12);
-        bar->addWidget(latest);
+        m_tools = new QHBoxLayout;
+        m_tools->setContentsMargins(12, 8, 12, 8);
+        m_tools->addStretch(1);
+        m_tools->addWidget(m_hollow);
+        m_tools->addSpacing(12);
+        m_tools->addWidget(latest);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        layout->addLayout(bar);
+        layout->addLayout(m_tools);
         layout->addWidget(m_view, 1);
 
         m_x->setRange({0, 1});
@@ -117,7 +113,11 @@ public:
         connect(m_view, &ZRChartView::notifyZoomChartView, m_controller,
                 [this](bool zoomIn, QPointF pos, double ratio) { m_controller->zoom(m_view, zoomIn, pos, ratio); });
         connect(m_view, &ZRChartView::notifyDragChartView, m_controller, [this](double dx) { m_controller->drag(m_view, dx); });
-        connect(m_x, &ZRAxis::rangeChanged, m_controller, [this] { m_controller->handleXRangeChanged(m_y); });
+        connect(m_x, &ZRAxis::rangeChanged, m_controller, [this] {
+            m_controller->handleXRangeChanged(m_y);
+            if (m_data && m_x->min() < kOlderMarginBars)
+                m_data->requestOlder();
+        });
         connect(m_y, &ZRAxis::rangeChanged, m_controller, &ZRChartUIController::handleYRangeChanged);
         connect(m_view, &ZRChartView::layerRectChanged, this, [this] {
             m_layer->setLayerRect(m_view->layerRect());
@@ -130,29 +130,90 @@ public:
 
     ~ZRChartDemoPage() override
     {
-        IZRMessageDispatch::unBind(this);
-        if (IZRQuoteDataService *service = IZRQuoteDataService::instance(); service && m_subscriber != 0)
-            service->unsubscribeKline(m_subscriber, m_code, {ZRKlineType::Day}, ZRAdjustType::Forward);
+        for (const QPointer<ZRChartDemoPage> &window : std::as_const(m_windows))
+            delete window.data();
     }
 
-    // Follows the security's daily series: every change the service
-    // announces is read again from its cache.
+    // Follows the security: its K-line series through the data controller
+    // and its time-share series through the minute controller.
     void subscribe()
     {
-        IZRQuoteDataService *service = IZRQuoteDataService::instance();
-        if (!service)
-            return;
-        m_subscriber = service->generateSubscriberId();
-        service->setSubscriberTag(m_subscriber, QStringLiteral("ZRChartDemo:kline"));
-        IZRMessageDispatch::bind(
-            kZRMsg_QuotePush,
-            [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
-                if (body && body->has_exdata() && namesDailySeries(body->exdata(), m_code))
-                    reload();
-            },
-            this);
-        service->subscribeKline(m_subscriber, m_code, {ZRKlineType::Day}, ZRAdjustType::Forward);
-        reload();
+        m_data = new ZRChartDataController(this);
+        connect(m_data, &ZRChartDataController::initialBars, this, [this](const QList<ZRQuoteBar> &bars) {
+            m_layer->setBars({});
+            showBars(bars);
+        });
+        connect(m_data, &ZRChartDataController::updatedBars, this, [this](const QList<ZRQuoteBar> &bars, int headShift) {
+            if (headShift > 0)
+                prependBars(bars, headShift);
+            else
+                showBars(bars);
+        });
+        connect(m_data, &ZRChartDataController::barsCleared, this, [this] { showBars({}); });
+
+        auto *period = new ZRComboBox(this);
+        const ZRKlineType periods[] = {ZRKlineType::Day,  ZRKlineType::Week, ZRKlineType::Month,
+                                       ZRKlineType::Min1, ZRKlineType::Min5, ZRKlineType::Min60};
+        for (int i = 0; i < 6; ++i)
+            period->addItem(IZRLang::tr(kTextPeriodDay + i), int(periods[i]));
+        auto *adjust = new ZRComboBox(this);
+        const ZRAdjustType adjusts[] = {ZRAdjustType::Forward, ZRAdjustType::Backward, ZRAdjustType::None};
+        for (int i = 0; i < 3; ++i)
+            adjust->addItem(IZRLang::tr(kTextAdjustForward + i), int(adjusts[i]));
+        auto *section = new ZRComboBox(this);
+        for (int i = zrtimeshare::kIntraday; i <= zrtimeshare::kAllDay; ++i)
+            section->addItem(IZRLang::tr(kTextSectionIntraday + i), i);
+        auto *days = new ZRComboBox(this);
+        for (int i = 1; i <= 5; ++i)
+            days->addItem(IZRLang::tr(kTextDays).arg(i), i);
+        auto *newWindow = new ZRButton(this);
+        newWindow->setZrStyle(ZRButton::kSecondary);
+        newWindow->setText(IZRLang::tr(kTextNewWindow));
+        int at = 0;
+        for (QWidget *w : std::initializer_list<QWidget *>{period, adjust, section, days})
+            m_tools->insertWidget(at++, w);
+        m_tools->insertSpacing(at, 12);
+        m_tools->insertWidget(++at, newWindow);
+        m_period = period;
+        m_adjust = adjust;
+
+        m_summary = new ZRLabel(this);
+        m_summary->setZrStyle(ZRLabel::kCaption1);
+        m_summary->setContentsMargins(12, 6, 12, 8);
+        m_summary->setText(IZRLang::tr(kTextTimeShareNone));
+        static_cast<QVBoxLayout *>(layout())->addWidget(m_summary);
+        m_minutes = new ZRMinuteDataController(this);
+        connect(m_minutes, &ZRMinuteDataController::timeShareDataChanged, this, &ZRChartDemoPage::showTimeShare);
+        const auto followMinutes = [this, section, days] {
+            m_minutes->subscribe(m_code, section->currentData().toInt(), days->currentData().toInt());
+        };
+        connect(period, &QComboBox::currentIndexChanged, this,
+                [this, period] { m_data->setPeriod(ZRKlineType(period->currentData().toInt())); });
+        connect(adjust, &QComboBox::currentIndexChanged, this,
+                [this, adjust] { m_data->setAdjust(ZRAdjustType(adjust->currentData().toInt())); });
+        connect(section, &QComboBox::currentIndexChanged, this, followMinutes);
+        connect(days, &QComboBox::currentIndexChanged, this, followMinutes);
+        connect(newWindow, &QAbstractButton::clicked, this, &ZRChartDemoPage::openWindow);
+
+        m_data->subscribe(m_code, ZRKlineType::Day, ZRAdjustType::Forward);
+        followMinutes();
+    }
+
+    // A second top-level chart of the code; the series the service holds fills it at once.
+    ZRChartDemoPage *openWindow()
+    {
+        auto *page = new ZRChartDemoPage(m_code);
+        page->setAttribute(Qt::WA_DeleteOnClose);
+        page->setWindowTitle(m_code);
+        page->resize(size());
+        page->subscribe();
+        if (m_period && page->m_period)
+            page->m_period->setCurrentIndex(m_period->currentIndex());
+        if (m_adjust && page->m_adjust)
+            page->m_adjust->setCurrentIndex(m_adjust->currentIndex());
+        page->show();
+        m_windows.append(page);
+        return page;
     }
 
     void showBars(const QList<ZRQuoteBar> &bars)
@@ -197,16 +258,39 @@ protected:
 
 public:
     bool hasBars() const { return !m_layer->bars().isEmpty(); }
+    bool followsSecurity() const { return m_data != nullptr; }
+    int olderPages() const { return m_olderPages; }
+    bool hasTimeShare() const { return m_timeShareUpdates > 0; }
     const ZRAxis &timeAxis() const { return *m_x; }
+    QList<QPointer<ZRChartDemoPage>> windows() const { return m_windows; }
 
 private:
-    void reload()
+    // Older bars went in front: the view moves by as many, the same candles stay in sight.
+    void prependBars(const QList<ZRQuoteBar> &bars, int headShift)
     {
-        IZRQuoteDataService *service = IZRQuoteDataService::instance();
-        const std::optional<ZRKlineData> data =
-            service ? service->getKline(m_code, ZRKlineType::Day, ZRAdjustType::Forward) : std::nullopt;
-        if (data && !data->list.isEmpty())
-            showBars(ZRIndicatorCalculator::toBars(data->list, data->power));
+        const double first = m_x->min() + headShift;
+        const double last = m_x->max() + headShift;
+        m_controller->setBarCount(int(bars.size()));
+        m_layer->setBars(bars);
+        m_controller->applyRange(m_x, m_x->barWidth(), first, last);
+        m_controller->autoscaleY(m_y);
+        ++m_olderPages;
+    }
+
+    void showTimeShare(const ZRTimeShareData &data)
+    {
+        ++m_timeShareUpdates;
+        const qint64 newest = data.points.isEmpty() ? 0 : data.points.constLast().time;
+        const QString newestText = QStringLiteral("%1-%2 %3:%4")
+                                       .arg(newest / 1000000 % 100, 2, 10, QLatin1Char('0'))
+                                       .arg(newest / 10000 % 100, 2, 10, QLatin1Char('0'))
+                                       .arg(newest / 100 % 100, 2, 10, QLatin1Char('0'))
+                                       .arg(newest % 100, 2, 10, QLatin1Char('0'));
+        m_summary->setText(IZRLang::tr(kTextTimeShareSummary)
+                               .arg(data.points.size())
+                               .arg(data.slotCount)
+                               .arg(newestText)
+                               .arg(data.sections.size()));
     }
 
     QString m_code;
@@ -215,8 +299,16 @@ private:
     ZRAxis *m_y;
     ZRChartUIController *m_controller;
     ZRChartKLineLayer *m_layer;
+    QHBoxLayout *m_tools = nullptr;
     ZRCheckBox *m_hollow = nullptr;
-    quint64 m_subscriber = 0;
+    ZRComboBox *m_period = nullptr;
+    ZRComboBox *m_adjust = nullptr;
+    ZRLabel *m_summary = nullptr;
+    ZRChartDataController *m_data = nullptr;
+    ZRMinuteDataController *m_minutes = nullptr;
+    QList<QPointer<ZRChartDemoPage>> m_windows;
+    int m_olderPages = 0;
+    int m_timeShareUpdates = 0;
 };
 
 ZRChartDemoPage *currentChartPage(ZRTabWidget *tabs)
@@ -296,7 +388,8 @@ QList<ZRDemo::State> ZRChartDemo::states()
             if (ZRChartDemoPage *p = page())
                 p->showOldest();
         },
-        [page] { return page() && page()->hasBars() && page()->timeAxis().min() == 0; }));
+        // Near the oldest bar a security's tab pages older bars in at once.
+        [page] { return page() && page()->hasBars() && (page()->timeAxis().min() == 0 || page()->olderPages() > 0); }));
     list.append(state(
         "hollow",
         [reset, page] {
@@ -305,5 +398,50 @@ QList<ZRDemo::State> ZRChartDemo::states()
                 p->setHollow(true);
         },
         loaded));
+    // The data states need the quote service: they follow the first security's tab.
+    if (!IZRQuoteDataService::instance())
+        return list;
+    const auto securityTab = [this] {
+        for (int i = 0; m_tabs && i < m_tabs->count(); ++i) {
+            if (static_cast<ZRChartDemoPage *>(m_tabs->widget(i))->followsSecurity())
+                return i;
+        }
+        return -1;
+    };
+    const auto security = [this, securityTab]() -> ZRChartDemoPage * {
+        const int tab = securityTab();
+        return tab >= 0 ? static_cast<ZRChartDemoPage *>(m_tabs->widget(tab)) : nullptr;
+    };
+    const auto showSecurity = [this, securityTab, security] {
+        if (const int tab = securityTab(); tab >= 0)
+            m_tabs->setCurrentIndex(tab);
+        ZRChartDemoPage *p = security();
+        if (p) {
+            p->setHollow(false);
+            p->scrollToLatest();
+        }
+        return p;
+    };
+    list.append(state(
+        "paged",
+        [showSecurity] {
+            if (ZRChartDemoPage *p = showSecurity())
+                p->showOldest();
+        },
+        [security] { return security() && security()->olderPages() > 0 && security()->timeAxis().min() > 0; }));
+    list.append(state(
+        "time-share", [showSecurity] { showSecurity(); },
+        [security] { return security() && security()->hasTimeShare(); }));
+    // A second window of the first security, filled at once.
+    const auto second = [this] { return static_cast<ZRChartDemoPage *>(m_secondWindow.data()); };
+    State window = state(
+        "new-window",
+        [this, security] {
+            if (ZRChartDemoPage *p = security(); p && !m_secondWindow)
+                m_secondWindow = p->openWindow();
+        },
+        [second] { return second() && second()->hasBars(); });
+    window.capture = [second] { return second() ? second()->grab().toImage() : QImage(); };
+    list.append(window);
     return list;
 }

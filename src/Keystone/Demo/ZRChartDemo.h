@@ -11,7 +11,8 @@ class ZRTabWidget;
 // the quote service, plus a generated series of "--demo-bars=N" bars when
 // asked. Each tab has "latest" and a hollow-candle switch. The screenshot
 // walk shows the first tab at the newest bars, zoomed in, zoomed out to
-// 2 px, at the oldest bar and with hollow candles.
+// 2 px, at the oldest bar and with hollow candles; with a quote service also
+// after an older page, with the time-share line and a second window.
 class ZRChartDemo : public ZRDemo
 {
 public:
@@ -20,4 +21,6 @@ public:
 
 private:
     QPointer<ZRTabWidget> m_tabs;
+    // The second window of the "new-window" state; states() is asked for anew on each step.
+    QPointer<QWidget> m_secondWindow;
 };

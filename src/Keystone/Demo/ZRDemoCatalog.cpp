@@ -5,6 +5,7 @@
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
 #include "Keystone/Demo/ZROrderTicketDemo.h"
+#include "Keystone/Demo/ZRQuotePanelsDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr DemoEntry kDemos[] = {
     {"chart", &makeDemo<ZRChartDemo>},
     {"order-form", &makeDemo<ZROrderFormDemo>},
     {"order-ticket", &makeDemo<ZROrderTicketDemo>},
+    {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
 };
 

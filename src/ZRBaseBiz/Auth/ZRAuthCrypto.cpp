@@ -41,7 +41,7 @@ struct ParamFree { void operator()(OSSL_PARAM *p) const { OSSL_PARAM_free(p); } 
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using PkeyCtx = std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree>;
 
-ZRAesGcm::ByteView viewOf(const std::string &s) { return {reinterpret_cast<const uint8_t *>(s.data()), s.size()}; }
+ZRAesGcm::ByteView viewOf(std::string_view s) { return {reinterpret_cast<const uint8_t *>(s.data()), s.size()}; }
 std::string textOf(const Secret &b) { return std::string(b.begin(), b.end()); }
 
 std::string toBase64(ZRAesGcm::ByteView in)
@@ -64,7 +64,7 @@ Bytes fromBase64(const std::string &in)
     return Bytes(res.decoded.begin(), res.decoded.end());
 }
 
-std::string toHex(const Bytes &in)
+std::string toHex(ZRAesGcm::ByteView in)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string out;
@@ -89,7 +89,7 @@ Secret pbkdf2Sha256Raw(const uint8_t *pass, size_t passLen, const std::string &s
     return out;
 }
 
-Secret pbkdf2Sha256(const std::string &password, const std::string &salt, int iterations, size_t keyLen)
+Secret pbkdf2Sha256(std::string_view password, const std::string &salt, int iterations, size_t keyLen)
 {
     Secret out(keyLen);
     if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()),
@@ -292,7 +292,7 @@ std::string ZRAuthCrypto::randomRndKey(uint64_t byteLen)
 {
     if (byteLen == 0)
         return {};
-    Bytes raw(byteLen);
+    Secret raw(byteLen);
     if (RAND_bytes(raw.data(), int(byteLen)) != 1) {
         ZRLOG_ERROR(BaseBiz, "[crypto] randomRndKey: RAND_bytes failed, byteLen={}", byteLen);
         return {};
@@ -319,16 +319,19 @@ std::string ZRAuthCrypto::computeSign(const std::string &input, const std::strin
     return hex;
 }
 
-std::pair<std::string, std::string> ZRAuthCrypto::generateTicket(const std::string &uin, const std::string &password,
+std::pair<std::string, std::string> ZRAuthCrypto::generateTicket(const std::string &uin, std::string_view password,
                                                                  const std::string &salt, const std::string &ts)
 {
     ZRLOG_DEBUG(BaseBiz, "[crypto] generateTicket: uin={}, salt_len={}, ts_len={}", zr::maskSecret(uin), salt.size(),
                 ts.size());
-    const std::string rndkey = randomRndKey(16);
-    if (rndkey.empty()) {
+    std::string hexKey = randomRndKey(16);
+    if (hexKey.empty()) {
         ZRLOG_ERROR(BaseBiz, "[crypto] generateTicket: randomRndKey failed");
         return {};
     }
+    // The caller's copy of the key is the only one left behind.
+    const Secret key = zrSecureBytes(hexKey);
+    zrCleanse(hexKey);
     const Secret s1 = pbkdf2Sha256(password, salt, kPbkdf2Iterations, kDerivedKeyLen);
     if (s1.empty()) {
         ZRLOG_ERROR(BaseBiz, "[crypto] generateTicket: s1 derivation failed");
@@ -343,10 +346,11 @@ std::pair<std::string, std::string> ZRAuthCrypto::generateTicket(const std::stri
     }
     std::string s1Text = toBase64(s1);
     Secret plain;
-    for (const std::string *part : {&uin, static_cast<const std::string *>(&s1Text), &ts, &rndkey}) {
+    for (std::string_view part : {std::string_view(uin), std::string_view(s1Text), std::string_view(ts),
+                                  zrSecureText(key)}) {
         if (!plain.empty())
             plain.push_back(' ');
-        plain.insert(plain.end(), part->begin(), part->end());
+        plain.insert(plain.end(), part.begin(), part.end());
     }
     zrCleanse(s1Text);
     const Bytes nonce = randomNonce(kNonceLen);
@@ -360,11 +364,11 @@ std::pair<std::string, std::string> ZRAuthCrypto::generateTicket(const std::stri
         return {};
     }
     ZRLOG_DEBUG(BaseBiz, "[crypto] generateTicket: done, ticket_len={}, rndkey={}", ticket.size(),
-                zr::maskSecret(rndkey));
-    return {std::move(ticket), rndkey};
+                zr::maskSecret(zrSecureText(key)));
+    return {std::move(ticket), std::string(zrSecureText(key))};
 }
 
-std::string ZRAuthCrypto::sessionEncrypt(const std::string &body, const std::string &key)
+std::string ZRAuthCrypto::sessionEncrypt(const std::string &body, std::string_view key)
 {
     ZRLOG_DEBUG(BaseBiz, "[crypto] sessionEncrypt: body_len={}, rndkey={}", body.size(), zr::maskSecret(key));
     if (key.empty()) {
@@ -385,7 +389,7 @@ std::string ZRAuthCrypto::sessionEncrypt(const std::string &body, const std::str
     return out;
 }
 
-std::string ZRAuthCrypto::sessionDecrypt(const std::string &enc, const std::string &key)
+std::string ZRAuthCrypto::sessionDecrypt(const std::string &enc, std::string_view key)
 {
     ZRLOG_DEBUG(BaseBiz, "[crypto] sessionDecrypt: enc_len={}, rndkey={}", enc.size(), zr::maskSecret(key));
     if (key.empty()) {

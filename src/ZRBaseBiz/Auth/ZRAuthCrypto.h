@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,15 +38,17 @@ public:
     // "uin base64(s1) ts rndkey" under s2, where
     //   s1 = PBKDF2-SHA256(password, salt, 10000, 32)
     //   s2 = PBKDF2-SHA256(uin | s1, salt, 10000, 32).
-    static std::pair<std::string, std::string> generateTicket(const std::string &uin, const std::string &password,
+    // The password is read in place (it may sit in a ZRSecureBytes); no copy
+    // of it, s1, s2 or the plaintext outlives the call.
+    static std::pair<std::string, std::string> generateTicket(const std::string &uin, std::string_view password,
                                                               const std::string &salt, const std::string &ts);
 
     static std::vector<uint8_t> randomNonce(uint64_t len);
     // Lower-case hex of byteLen random bytes; empty for 0.
     static std::string randomRndKey(uint64_t byteLen);
 
-    static std::string sessionEncrypt(const std::string &body, const std::string &key);
-    static std::string sessionDecrypt(const std::string &enc, const std::string &key);
+    static std::string sessionEncrypt(const std::string &body, std::string_view key);
+    static std::string sessionDecrypt(const std::string &enc, std::string_view key);
 
     // Ephemeral P-384 key agreement with the server key (DER SubjectPublicKeyInfo),
     // HKDF-SHA256 with a zero salt, AES-256-GCM.

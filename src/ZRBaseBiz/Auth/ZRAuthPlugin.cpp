@@ -1,6 +1,7 @@
 #include "ZRBaseBiz/Auth/ZRAuthPlugin.h"
 
 #include "ZRBaseBiz/Auth/ZRAuthCrypto.h"
+#include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
@@ -43,17 +44,28 @@ bool isTradeTag(const std::string &tag)
     return tag == "trade";
 }
 
-// The key by tag, without logging: trade key while the trade session is
-// available, none for "tradeverify", else the login rndkey.
-std::string keyForTag(const std::string &tag)
+// The key by tag, without logging or copying: trade key while the trade
+// session is available, none for "tradeverify", else the login rndkey.
+std::string_view keyForTag(const std::string &tag)
 {
     const ZRSessionManager &sm = ZRSessionManager::instance();
     if (isTradeTag(tag))
-        return sm.isTradeSessionAvailable() ? sm.tradeSession().rndkey : std::string();
+        return sm.isTradeSessionAvailable() ? std::string_view(sm.tradeSession().rndkey) : std::string_view();
     if (tag == "tradeverify")
         return {};
     return sm.currentSession().rndkey;
 }
+
+// The key a request was sent under, kept for its reply only: the session may
+// lapse, be cleared or be unlocked anew while the request is on its way.
+struct SealedUnder final : ZRHttpHookState
+{
+    explicit SealedUnder(std::string_view k)
+        : key(zrSecureBytes(k))
+    {
+    }
+    ZRSecureBytes key; // empty: the request went out with no key
+};
 
 // std::stoi's reading: leading blanks and a sign, trailing characters ignored.
 bool parseRetcode(const std::string &text, int &out)
@@ -176,14 +188,19 @@ std::string resolveEncryptKey(const ZRHttpRequest &request)
         ZRLOG_DEBUG(Plugin, "[plugin] resolveEncryptKey: tradeverify not wired, empty key");
         return {};
     }
-    return keyForTag(request.tag);
+    return std::string(keyForTag(request.tag));
 }
 
 void encryptBody(ZRHttpRequest &request)
 {
-    if (request.body.empty() || !isSessionUrl(request.url))
+    if (!isSessionUrl(request.url))
         return;
-    const std::string key = resolveEncryptKey(request);
+    // The reply is opened with the key of this moment, body or not.
+    auto sealed = std::make_shared<SealedUnder>(keyForTag(request.tag));
+    request.hookState = sealed;
+    if (request.body.empty())
+        return;
+    const std::string_view key = zrSecureText(sealed->key);
     if (key.empty()) {
         ZRLOG_DEBUG(Plugin, "[plugin] encryptBody: rndkey empty, skipped");
         return;
@@ -206,9 +223,13 @@ void encryptBody(ZRHttpRequest &request)
 
 void decryptBody(ZRHttpResponse &response)
 {
+    // Taken from the response: the key is wiped once this reply is open.
+    const std::shared_ptr<SealedUnder> sealed = std::dynamic_pointer_cast<SealedUnder>(std::move(response.hookState));
+    response.hookState.reset();
     if (response.body.empty() || !isSessionUrl(response.url))
         return;
-    const std::string key = keyForTag(response.tag);
+    // A reply to a request sent before the hooks were installed: today's key.
+    const std::string_view key = sealed ? zrSecureText(sealed->key) : keyForTag(response.tag);
     if (key.empty()) {
         ZRLOG_DEBUG(Plugin, "[plugin] decryptBody: rndkey empty, skipped (enc_tag={})", response.tag);
         return;
@@ -216,8 +237,13 @@ void decryptBody(ZRHttpResponse &response)
     std::string plain = ZRAuthCrypto::sessionDecrypt(response.body, key);
     if (plain.empty() && !isTradeTag(response.tag) && response.tag != "tradeverify") {
         ZRSessionManager &sm = ZRSessionManager::instance();
-        const std::string alternate = sm.alternateRndkey();
-        if (!alternate.empty() && alternate != key) {
+        // Another reply may have promoted the login key since this request left.
+        const std::string_view current = keyForTag(response.tag);
+        if (!current.empty() && current != key)
+            plain = ZRAuthCrypto::sessionDecrypt(response.body, current);
+        // A copy: promoting replaces the alternate key.
+        std::string alternate = plain.empty() ? sm.alternateRndkey() : std::string();
+        if (!alternate.empty() && alternate != key && alternate != current) {
             plain = ZRAuthCrypto::sessionDecrypt(response.body, alternate);
             if (!plain.empty()) {
                 ZRLOG_WARN(Plugin,
@@ -226,6 +252,7 @@ void decryptBody(ZRHttpResponse &response)
                 sm.promoteRndkey(alternate);
             }
         }
+        zrCleanse(alternate);
     }
     if (plain.empty()) {
         ZRLOG_ERROR(Plugin, "[plugin] decryptBody: sessionDecrypt failed, body_len={}, rndkey={}, enc_tag={}",

@@ -12,7 +12,8 @@
 // logged in, and the headers of requests sent before a session exists. Requests
 // and replies of other hosts pass through them unchanged.
 // Stateless: each call reads the session, trade session and clock offset from
-// ZRSessionManager. Main (network) thread only.
+// ZRSessionManager; the key a request was sent under travels with it (its
+// hookState) to its reply. Main (network) thread only.
 namespace ZRAuthPlugin {
 
 using Headers = std::unordered_map<std::string, std::string>;
@@ -21,13 +22,16 @@ using Headers = std::unordered_map<std::string, std::string>;
 ZRBASEBIZ_EXPORT void injectAuthHeaders(ZRHttpRequest &request);
 // Pre-hook "ZRAuthPlugin_sign": "X-Sign" over method, URL and the signed headers.
 ZRBASEBIZ_EXPORT void injectSign(ZRHttpRequest &request);
-// Pre-hook "ZRAuthPlugin_encrypt": the body in the session envelope. A body
-// that should be encrypted but cannot be is never sent in clear: the request
-// is refused locally.
+// Pre-hook "ZRAuthPlugin_encrypt": the body in the session envelope, and the
+// key of the request's tag kept with the request for its reply (also without a
+// body). A body that should be encrypted but cannot be is never sent in clear:
+// the request is refused locally.
 ZRBASEBIZ_EXPORT void encryptBody(ZRHttpRequest &request);
-// Post-hook "ZRAuthPlugin_decrypt": opens the reply body, trying the alternate
-// key (and promoting it) when the main key fails; otherwise sets decryptFailed
-// and fails a successful reply with "Response decryption failed" and no body.
+// Post-hook "ZRAuthPlugin_decrypt": opens the reply body with the key its
+// request was sent under, whatever the session holds now, and wipes that key.
+// Other than trade replies then try the current login key and the alternate
+// key (promoting it). A reply none opens gets decryptFailed, and a successful
+// one fails with "Response decryption failed" and no body.
 ZRBASEBIZ_EXPORT void decryptBody(ZRHttpResponse &response);
 // Post-hook "ZRAuthPlugin_session": reacts to the server's "x-retcode" verdict.
 ZRBASEBIZ_EXPORT void checkSession(ZRHttpResponse &response);

@@ -8,6 +8,7 @@
 #include "ZRBaseBiz/Login/ZRBaseBizCommon.h"
 #include "ZRBaseBiz/Login/ZRLoginProtocol.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Network/ZRNetwork.h"
 
 #include <QJsonObject>
@@ -377,7 +378,8 @@ void ZRLoginManager::stepLogin(const std::string &uin, const std::string &salt, 
     ZRLOG_INFO(BaseBiz,
                "[login] Headers: X-request-id={}, X-device-id={}, X-device-info={}, X-lang={}, X-net={}, "
                "X-product={}, X-source={}, X-timestamp={}",
-               header(request, "X-request-id"), header(request, "X-device-id"), header(request, "X-device-info"),
+               header(request, "X-request-id"), zr::maskSecret(header(request, "X-device-id")),
+               header(request, "X-device-info"),
                header(request, "X-lang"), header(request, "X-net"), header(request, "X-product"),
                header(request, "X-source"), header(request, "X-timestamp"));
     ZRLOG_INFO(BaseBiz, "[login] ====== End Login Request ======");

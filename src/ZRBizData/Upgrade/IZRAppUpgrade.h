@@ -58,7 +58,9 @@ public:
     virtual void notePromptShown() = 0;
     // Whether a prompt may be shown now (forced, or within the day's quota).
     virtual bool canPromptInstall() = 0;
-    // Hands the ready package to its installer; the state does not change.
+    // Hands a private copy of the ready package, hashed right before, to its
+    // installer; the state does not change. A package that no longer matches
+    // the offer is dropped and downloaded again instead.
     virtual void launchInstaller() = 0;
 
     static IZRAppUpgrade *instance();

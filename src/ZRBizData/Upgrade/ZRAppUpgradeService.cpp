@@ -392,7 +392,22 @@ void ZRAppUpgradeService::launchInstaller()
         ZRLOG_WARN(BizData, "[upgrade] launchInstaller skipped: no ready package");
         return;
     }
-    IZRAppUpgrade::launchInstallerAt(m_packagePath);
+    // The installer runs as root: it gets a private copy whose bytes were
+    // hashed right now, never the file that was verified some time ago.
+    const QString package = QString::fromStdString(m_packagePath);
+    const QString copy = Store::launchCopy(Store::updateRootDir(), package, m_info.sha256);
+    if (!copy.isEmpty()) {
+        IZRAppUpgrade::launchInstallerAt(copy.toStdString());
+        return;
+    }
+    // The reuse search hashes the package again: one that changed is dropped
+    // and downloaded anew.
+    ZRLOG_WARN(BizData, "[upgrade] launchInstaller refused: no verified copy, package checked again: id={} path={}",
+               m_info.id, m_packagePath);
+    m_state = kZRUpgradeAvailable;
+    m_progress = -1;
+    m_packagePath.clear();
+    startDownload();
 }
 
 // ---- download ----

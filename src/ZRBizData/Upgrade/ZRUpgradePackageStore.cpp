@@ -17,6 +17,12 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace ZRUpgradePackageStore {
 
 namespace {
@@ -47,6 +53,80 @@ bool isEmptyFolder(const QString &dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
 }
 
+// Closes its descriptor when it goes.
+struct ScopedFd
+{
+    explicit ScopedFd(int value)
+        : fd(value)
+    {
+    }
+    ~ScopedFd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ScopedFd(const ScopedFd &) = delete;
+    ScopedFd &operator=(const ScopedFd &) = delete;
+    int fd;
+};
+
+// 64 lower-case hex digits of what `device` reads from where it stands to
+// its end; "" on a read error or once `cancel` turned true.
+std::string sha256Of(QIODevice &device, const std::atomic<bool> *cancel)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(kHashChunk, Qt::Uninitialized);
+    for (;;) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return {};
+        const qint64 n = device.read(chunk.data(), chunk.size());
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(chunk.constData(), n));
+    }
+    return hash.result().toHex().toStdString();
+}
+
+// `dir` as a folder of this user that only this user may enter (made when
+// missing); false when it is anything else, a link included.
+bool makePrivateFolder(const QString &dir)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 0777) == 0700 || ::chmod(path.constData(), 0700) == 0;
+}
+
+// Copies `from` (not followed when a link) into the new file `to` (0600) and
+// hashes that copy through the same open handle; "" on any failure.
+std::string copyAndHash(const QString &from, const QString &to)
+{
+    const ScopedFd in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const ScopedFd out(::open(QFile::encodeName(to).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              0600));
+    QFile source;
+    QFile copy;
+    if (in.fd < 0 || out.fd < 0 || !source.open(in.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+        || !copy.open(out.fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return {};
+    QByteArray chunk(kHashChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = source.read(chunk.data(), chunk.size());
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        if (copy.write(chunk.constData(), n) != n)
+            return {};
+    }
+    return copy.seek(0) ? sha256Of(copy, nullptr) : std::string();
+}
+
 } // namespace
 
 QString updateRootDir()
@@ -75,21 +155,7 @@ std::string packageIdentity(const std::string &text)
 std::string sha256OfFile(const QString &path, const std::atomic<bool> *cancel)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray chunk(kHashChunk, Qt::Uninitialized);
-    for (;;) {
-        if (cancel && cancel->load(std::memory_order_relaxed))
-            return {};
-        const qint64 n = file.read(chunk.data(), chunk.size());
-        if (n < 0)
-            return {};
-        if (n == 0)
-            break;
-        hash.addData(QByteArrayView(chunk.constData(), n));
-    }
-    return hash.result().toHex().toStdString();
+    return file.open(QIODevice::ReadOnly) ? sha256Of(file, cancel) : std::string();
 }
 
 bool digestsMatch(const std::string &a, const std::string &b)
@@ -223,6 +289,15 @@ QString findCachedPackage(const QString &root, const ZRAppUpgradeInfo &offer)
     const bool sameOffer = meta.id == offer.id && meta.identity == wantIdentity;
     const bool sameFile = meta.file == name && meta.size == size;
     const bool digestOk = !offer.sha256.empty() && digestsMatch(meta.sha256, offer.sha256);
+    // The record vouches for the bytes it was written for only: another
+    // program may have put others of the same size in their place.
+    if (sameOffer && sameFile && digestOk && !digestsMatch(sha256OfFile(path), offer.sha256)) {
+        ZRLOG_WARN(BizData, "[upgrade] cached package DROPPED, will download again: reason=content-changed path={}",
+                   path);
+        QFile::remove(path);
+        QFile::remove(metaPath);
+        return {};
+    }
     if (sameOffer && sameFile && digestOk) {
         ZRLOG_INFO(BizData,
                    "[upgrade] SKIP download: local package already complete and matches this check: id={} "
@@ -239,6 +314,32 @@ QString findCachedPackage(const QString &root, const ZRAppUpgradeInfo &offer)
     QFile::remove(path);
     QFile::remove(metaPath);
     return {};
+}
+
+QString launchCopy(const QString &root, const QString &packagePath, const std::string &sha256)
+{
+    if (root.isEmpty() || packagePath.isEmpty() || sha256.empty())
+        return {};
+    const QString dir = root + QStringLiteral("/launch");
+    if (!QDir().mkpath(root) || !makePrivateFolder(dir)) {
+        ZRLOG_WARN(BizData, "[upgrade] launch copy refused: {} is not a private folder of this user", dir);
+        return {};
+    }
+    const QString copy = dir + QLatin1Char('/') + QFileInfo(packagePath).fileName();
+    const QByteArray copyPath = QFile::encodeName(copy);
+    if (::unlink(copyPath.constData()) != 0 && errno != ENOENT) {
+        ZRLOG_WARN(BizData, "[upgrade] launch copy refused: cannot replace {}", copy);
+        return {};
+    }
+    const std::string actual = copyAndHash(packagePath, copy);
+    if (!digestsMatch(actual, sha256)) {
+        ::unlink(copyPath.constData());
+        ZRLOG_WARN(BizData, "[upgrade] launch copy does not match the offer: expected={} actual={} path={}", sha256,
+                   actual.empty() ? std::string("(unreadable)") : actual, packagePath);
+        return {};
+    }
+    ZRLOG_INFO(BizData, "[upgrade] launch copy verified: {}", copy);
+    return copy;
 }
 
 void pruneOtherPackages(const QString &root, const QString &keepPath)

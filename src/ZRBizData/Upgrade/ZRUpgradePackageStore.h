@@ -47,8 +47,15 @@ ZRBIZDATA_EXPORT QByteArray packageMetaBytes(const ZRPackageMeta &meta);
 ZRBIZDATA_EXPORT bool writePackageMeta(const QString &folder, const ZRPackageMeta &meta);
 
 // The offer's package already in its folder and still matching the offer, or "".
-// Drops what no longer matches; a candidate without a record is hashed here.
+// Drops what no longer matches. Every candidate is hashed here: a record
+// vouches only for the bytes it was written for.
 ZRBIZDATA_EXPORT QString findCachedPackage(const QString &root, const ZRAppUpgradeInfo &offer);
+// The copy of a package its installer is given: root + "/launch/" + its name,
+// in a folder of this user's that only this user may enter (0700), a new
+// owner-only (0600) file, hashed through the same handle that wrote it, the
+// package opened without following links. "" when it cannot be made or does
+// not match `sha256` (nothing is left then).
+ZRBIZDATA_EXPORT QString launchCopy(const QString &root, const QString &packagePath, const std::string &sha256);
 // After a verified download: every other file of every package folder goes.
 ZRBIZDATA_EXPORT void pruneOtherPackages(const QString &root, const QString &keepPath);
 // The offer was withdrawn: every package folder is emptied and removed.

@@ -5,6 +5,7 @@
 #include "ZRBizData/User/ZRUserCenterRequest.h"
 #include "ZRCore/Identity/ZRMacAddress.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Network/ZRNetwork.h"
 
 #include <QJsonObject>
@@ -45,7 +46,7 @@ void ZRDeviceReportService::report()
     }
     const std::string requestId = request.headers["X-request-id"];
 
-    ZRLOG_INFO(BizData, "[device-report] report device mac={} env={} request_id={}", mac,
+    ZRLOG_INFO(BizData, "[device-report] report device mac={} env={} request_id={}", zr::maskSecret(mac),
                ZRServerConfig::instance().envKey(), requestId);
     // Plain JSON without the session's headers, signature or encryption.
     ZRNetwork::requestRaw(request, [requestId](ZRHttpResponse response) {

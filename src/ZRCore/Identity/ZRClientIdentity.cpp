@@ -1,6 +1,7 @@
 #include "ZRCore/Identity/ZRClientIdentity.h"
 
 #include "ZRCore/Analytics/ZRTracker.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Identity/ZRMacAddress.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -196,7 +197,8 @@ std::string ZRClientIdentity::describe() const
         if (!first)
             out += ", ";
         first = false;
-        out += name + "=" + value;
+        // The device id is the machine's MAC address.
+        out += name + "=" + (name == "X-device-id" ? zr::maskSecret(value) : value);
     }
     out += "} (buildChannel=" + (held ? held->buildChannel : std::string()) + ")";
     return out;

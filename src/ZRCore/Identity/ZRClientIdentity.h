@@ -38,7 +38,7 @@ public:
     // "X-source", "X-device-id", "X-device-info", "X-product", "X-lang", "X-net",
     // ordered by name; the same six with empty parts before initFromBuild.
     Headers identityHeaders() const;
-    // One line for logs: user agent, headers and build channel.
+    // One line for logs: user agent, headers (the device id masked) and build channel.
     std::string describe() const;
 
     // These three notify the listeners when the value changed (and the identity is initialised).

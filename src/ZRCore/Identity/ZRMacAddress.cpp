@@ -2,6 +2,7 @@
 
 #include "ZRCore/Identity/ZRMacProbes.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 
 #include <algorithm>
 #include <array>
@@ -93,13 +94,14 @@ std::string deviceMac()
     auto chosen = chooseDeviceMac(ZRMacProbes::permanentCandidates(ZRMacProbes::adapterProbes(),
                                                                    ZRMacProbes::permanentAddress));
     if (!chosen.first.empty()) {
-        ZRLOG_DEBUG(Core, "[mac] permanent device mac {} from interface '{}'", chosen.first, chosen.second);
+        ZRLOG_DEBUG(Core, "[mac] permanent device mac {} from interface '{}'", zr::maskSecret(chosen.first),
+                    chosen.second);
         return chosen.first;
     }
     ZRLOG_DEBUG(Core, "[mac] permanent mac unavailable, falling back to runtime address");
     chosen = chooseDeviceMac(ZRMacProbes::runtimeCandidates());
     if (!chosen.first.empty())
-        ZRLOG_DEBUG(Core, "[mac] device mac {} from interface '{}'", chosen.first, chosen.second);
+        ZRLOG_DEBUG(Core, "[mac] device mac {} from interface '{}'", zr::maskSecret(chosen.first), chosen.second);
     return chosen.first;
 }
 

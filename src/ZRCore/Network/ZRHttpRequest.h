@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+
+struct ZRHttpHookState;
 
 // The default bound of a reply body held in memory; a larger reply fails.
 inline constexpr int64_t kZRDefaultMaxBodyBytes = int64_t(32) << 20;
@@ -20,4 +23,5 @@ struct ZRHttpRequest
     std::string tag;                                      // the caller's label, copied into the response
     std::string refusal;                                  // set by a pre-hook: nothing is sent, the request fails with this text
     int64_t maxBodyBytes = kZRDefaultMaxBodyBytes;        // a longer reply body fails the request
+    std::shared_ptr<ZRHttpHookState> hookState;           // set by a pre-hook for the post-hooks; never sent
 };

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+
+struct ZRHttpHookState;
 
 // The error text of a request that its time-out ended: the server may have
 // received and acted on it.
@@ -20,4 +23,6 @@ struct ZRHttpResponse
     std::string tag;                                      // the request's tag (empty for downloads and uploads)
     bool decryptFailed = false;                           // set only by a body-decrypting post-hook
     std::string url;                                      // the request's URL (empty for downloads and uploads)
+    bool sent = false;                                    // the request left: the server may have acted on it
+    std::shared_ptr<ZRHttpHookState> hookState;           // the request's, for the post-hooks; they may drop it
 };

@@ -329,6 +329,7 @@ void ZRNetworkImpl::completeAttempt(QNetworkReply *reply, const std::shared_ptr<
     response.body = readBody(reply, request.maxBodyBytes, response);
     response.tag = request.tag;
     response.url = request.url;
+    response.sent = true;
 
     const qint64 elapsed = attempt->clock.elapsed();
     const int retryCount = std::max(request.retryCount, 0);
@@ -358,6 +359,7 @@ void ZRNetworkImpl::completeAttempt(QNetworkReply *reply, const std::shared_ptr<
     }
 
     if (attempt->hooks) {
+        response.hookState = request.hookState;
         const auto hooks = m_postHooks;
         for (const auto &hook : hooks)
             hook.second(response);

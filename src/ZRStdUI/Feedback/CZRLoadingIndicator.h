@@ -18,7 +18,7 @@ public:
         kError = 1,   // text and, with a retry text, the retry button
     };
     Q_ENUM(EnZRState)
-    enum EnZRLayout {
+    enum EnZRLayout : int {
         kVertical = 0, // any other value lays the parts out in a row
     };
     Q_ENUM(EnZRLayout)

@@ -14,7 +14,7 @@ class ZRSTDUI_EXPORT CZRNotificationPopup : public ZRPopup
     Q_OBJECT
 
 public:
-    enum EnZRNotificationStatus {
+    enum EnZRNotificationStatus : int {
         kNotificationQuestion = 0,
         kNotificationImportant = 1,
         kNotificationUpdate = 2,

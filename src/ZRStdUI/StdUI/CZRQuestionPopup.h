@@ -17,7 +17,7 @@ class ZRSTDUI_EXPORT CZRQuestionPopup : public ZRPopup
     Q_OBJECT
 
 public:
-    enum EnZRQuestionIcon {
+    enum EnZRQuestionIcon : int {
         kQuestion = 0,
         kWarn = 1,
         kImportant = 2,

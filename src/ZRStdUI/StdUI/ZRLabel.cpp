@@ -58,8 +58,10 @@ ZRLabel::ZRLabel(QWidget *parent)
 }
 
 ZRLabel::ZRLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : QLabel(parent)
 {
+    setTextFormat(Qt::PlainText);
+    setText(text);
     applyFont();
 }
 

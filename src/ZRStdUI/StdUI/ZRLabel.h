@@ -14,6 +14,8 @@
 // the numeric family, an explicit weight, coloured spans (wrap mode), right
 // eliding, wrapping at the token's line height, and a baseline correction
 // that keeps one line's ink inside a label shorter than its font.
+// Its text is plain text: what a server or a user wrote never renders as
+// markup. Only an owner that writes its own markup sets Qt::RichText.
 class ZRSTDUI_EXPORT ZRLabel : public QLabel
 {
     Q_OBJECT

@@ -10,7 +10,7 @@ class ZRSTDUI_EXPORT ZRMarketTag : public QWidget
 {
     Q_OBJECT
 public:
-    enum Market {
+    enum Market : int {
         kSH = 0,
         kSZ = 1,
         kBD = 2,

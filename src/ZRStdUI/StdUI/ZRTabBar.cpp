@@ -1,6 +1,7 @@
 #include "ZRStdUI/StdUI/ZRTabBar.h"
 
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/ZRMenu.h"
 #include "ZRStdUI/StdUI/ZRTabRenameEdit.h"
 #include "ZRStdUI/Theme/ZRColorLoader.h"
@@ -875,7 +876,7 @@ bool ZRTabBar::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const int index = tabAt(help->pos());
         if (index >= 0 && !m_tabs[index].text.isEmpty())
-            QToolTip::showText(help->globalPos(), m_tabs[index].text, this);
+            QToolTip::showText(help->globalPos(), zrPlainToolTip(m_tabs[index].text), this);
         else
             QToolTip::hideText();
         return true;

@@ -93,6 +93,9 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     bool headerInPanel = false;
     QPointer<QWidget> accountMenu;
     QPointer<ZROrderSecuritySearchPopup> searchPopup;
+    // The same popup as a plain object: the event filter compares with it
+    // while the popup is being destroyed and is no longer a search popup.
+    QPointer<QObject> searchPopupWatched;
     QPointer<QWidget> previewPopup;
     QPointer<QWidget> previewView;
     QPointer<QWidget> unlockPopup;

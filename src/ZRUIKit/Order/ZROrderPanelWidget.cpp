@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
+#include "ZRBizData/User/ZRUserAccount.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
@@ -534,7 +535,7 @@ void ZROrderPanelWidget::changeEvent(QEvent *event)
 bool ZROrderPanelWidget::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (d->searchPopup && watched == d->searchPopup) {
+    if (d->searchPopupWatched && watched == d->searchPopupWatched.data()) {
         if (type == QEvent::Hide)
             QTimer::singleShot(0, this, [this] { finishCodeSearch(); });
         return QWidget::eventFilter(watched, event);

@@ -147,6 +147,7 @@ void ZROrderPanelWidget::showSecuritySearchResults(const ZRSecuritySearchResult 
     connect(popup, &ZROrderSecuritySearchPopup::itemChosen, this, &ZROrderPanelWidget::applySecuritySelection);
     popup->installEventFilter(this);
     d->searchPopup = popup;
+    d->searchPopupWatched = popup;
     popup->popupUnder(d->view->codeAnchor(), rows, d->view->codeText().trimmed());
 }
 

@@ -1,6 +1,6 @@
-// The host's developer quote codes on the business-data module's quote data
-// service, over a real login to the platform's user centre, market API and
-// push service.
+// The host's developer quote codes and the quote panels on the business-data
+// module's quote data service, over a real login to the platform's user
+// centre, market API and push service.
 #include "../../ZRCore/Network/HttpTestFixture.h"
 
 #include "Keystone/ZRKeystoneLogin.h"
@@ -12,7 +12,12 @@
 #include "ZRCore/Database/ZRDatabase.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Post/ZRPost.h"
+#include "ZRUIKit/BrokerQueue/ZRBrokerQueueRowsWidget.h"
+#include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
+#include "ZRUIKit/OrderBook/ZROrderbookWidget.h"
 #include "common/ZRTestLogCapture.h"
+#include "platform/Market/ZRTestDepthData.h"
+#include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
@@ -38,6 +43,7 @@ protected:
         ZRDatabase::init();
         IZRLang::switchLanguage(kZRLangZhCn);
         centre.addStandardUsers();
+        centre.addDemoUser();
         ASSERT_TRUE(server.listen());
         ASSERT_TRUE(ws.listen());
         centre.attach(server);
@@ -150,4 +156,53 @@ TEST_F(KeystoneQuoteData, LoginCarriesTheSessionToThePushChannelAndQuotesArrive)
 
     CZRPluginCenter::notifyLogout();
     ASSERT_TRUE(waitUntil([&] { return ws.openCount() == 0; }, kWaitMs));
+}
+
+// The order book and broker queue panels of the demo account (Hong Kong
+// level 2) fill from the first snapshots and follow the pushes.
+TEST_F(KeystoneQuoteData, QuotePanelsFillAfterLoginAndFollowPushes)
+{
+    qputenv("ZR_LOGIN_ACCOUNT", "demo@velmora.test");
+    qputenv("ZR_LOGIN_PASSWORD", "velmora-demo");
+    const QString code = QStringLiteral("hk00700");
+    ZRKeystoneQuoteData quotes; // opens the push channel on login
+    bool loggedIn = false;
+    ZRKeystoneLogin login(
+        [&](uint64_t) {
+            CZRPluginCenter::notifyLogin();
+            quotes.onLogin();
+            loggedIn = true;
+        },
+        [&] { CZRPluginCenter::notifyLogout(); });
+    ASSERT_TRUE(login.start());
+    ASSERT_TRUE(waitUntil([&] { return loggedIn && IZRQuoteDataService::instance(); }, kWaitMs));
+
+    {
+        ZROrderbookWidget book;
+        ZRBrokerQueueWidget brokers;
+        book.resize(390, 388);
+        brokers.resize(390, 388);
+        book.subscribe(code);
+        brokers.subscribe(code);
+        ASSERT_TRUE(waitUntil([&] { return push.isSubscribed("ob", code) && push.isSubscribed("bq", code); },
+                              kWaitMs));
+        // The first snapshots over HTTP; the profile's level 2 shows both panels.
+        ASSERT_TRUE(waitUntil([&] { return book.hasData() && brokers.hasData(); }, kWaitMs));
+        ASSERT_TRUE(waitUntil([&] { return book.displayVisible() && brokers.displayVisible(); }, kWaitMs));
+        EXPECT_EQ(book.gearCount(), 10);
+        EXPECT_EQ(book.bids().size(), 10);
+        const QList<ZRorderbookLevel> firstBids = book.bids();
+        const auto *rows = brokers.findChild<ZRBrokerQueueRowsWidget *>();
+        ASSERT_NE(rows, nullptr);
+        EXPECT_GT(rows->rowCount(), 10);
+        const QList<ZRBrokerQueueRowItem> firstRows = rows->bidRows();
+
+        // Later rounds of the push service move both.
+        push.pushObject("ob", code, ZRTestPushServer::demoOrderbook(code, 40));
+        ASSERT_TRUE(waitUntil([&] { return book.bids().size() == 10 && book.bids() != firstBids; }, kWaitMs));
+        push.pushObject("bq", code,
+                        ZRTestDepthData::brokerQueue(code, ZRTestMarketClock::kFixedPresentMs + 86400000LL));
+        ASSERT_TRUE(waitUntil([&] { return rows->bidRows() != firstRows; }, kWaitMs));
+    }
+    CZRPluginCenter::notifyLogout();
 }

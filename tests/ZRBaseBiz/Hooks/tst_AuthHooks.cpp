@@ -127,6 +127,51 @@ TEST_F(AuthHooks, TradeTagUsesTheTradeKeyOnlyWhileUnlocked)
     EXPECT_EQ(server.requests().back().body, R"({"v":1})");
 }
 
+// The session may change while a request is on its way: its reply is opened
+// with the key it was sent under, and that key goes with the reply.
+TEST_F(AuthHooks, ReplyOpensWithTheKeyItsRequestWasSentUnder)
+{
+    constexpr char kNewTradeKey[] = "9999888877776666555544443333aaaa";
+    struct Case
+    {
+        const char *name;
+        std::string tag;
+        QByteArray sealedWith;
+        std::function<void()> meanwhile; // runs when the request arrives, before the reply
+    };
+    const Case cases[] = {
+        {"trade session cleared", "trade", kTradeKey, [] { ZRSessionManager::instance().clearTradeSession(); }},
+        {"trade session unlocked anew", "trade", kTradeKey,
+         [&] {
+             ZRTradeSessionData t = ZRSessionManager::instance().tradeSession();
+             t.rndkey = kNewTradeKey;
+             ZRSessionManager::instance().setTradeSession(t);
+         }},
+        {"trade session lapsed", "trade", kTradeKey,
+         [] {
+             const int64_t later = ZRSessionManager::instance().nowMs() + 3600000;
+             ZRSessionManager::instance().setLocalClock([later] { return later; });
+         }},
+        // Another reply promoted the login key: the current key opens it.
+        {"login key promoted", "", kAltKey, [] { ZRSessionManager::instance().promoteRndkey(kAltKey); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        unlockTrade();
+        server.route("POST", "/api/late", [&c](const ZRTestHttpRequest &) {
+            c.meanwhile();
+            return ZRTestHttpReply::text(200, ZRTestAuthServerCrypto::sealEnvelope(c.sealedWith, R"({"late":1})"),
+                                         "text/enc;ver=1");
+        });
+        const ZRHttpResponse reply = post("/api/late", R"({"q":1})", c.tag);
+        ZRSessionManager::instance().setLocalClock({});
+        EXPECT_TRUE(reply.ok) << reply.error;
+        EXPECT_FALSE(reply.decryptFailed);
+        EXPECT_EQ(reply.body, R"({"late":1})");
+        EXPECT_EQ(reply.hookState, nullptr) << "the key is dropped once the reply is open";
+    }
+}
+
 TEST_F(AuthHooks, ReplyOnlyTheAlternateKeyOpensPromotesIt)
 {
     ZRSessionManager::instance().setAlternateRndkey(kAltKey);

@@ -199,6 +199,9 @@ TEST_F(BizDataModule, LoginWithACachedProfileRunsTheWholeStartUpInsideOnLogin)
     for (const char *hook : {"X-Session", "X-Sign", "Cookie"})
         EXPECT_TRUE(report.header(hook).isEmpty()) << hook;
     ASSERT_TRUE(waitFor([&] { return log.contains("[device-report] ok status=200 request_id=" + id.toStdString()); }));
+    // The device identifier reaches the log masked as a session key is.
+    EXPECT_TRUE(log.contains("[device-report] report device mac=****1:7E env=")) << log.dump();
+    EXPECT_FALSE(log.contains("3C:22:FB:0A:11:7E"));
 
     quietFor(3 * 250);
     EXPECT_EQ(calls("UnReadSummary").size(), 1);

@@ -95,7 +95,7 @@ protected:
     {
         QByteArray bytes(size, Qt::Uninitialized);
         for (int i = 0; i < size; ++i)
-            bytes[i] = char((i * 131 + seed) & 0xff);
+            bytes[i] = char((unsigned(i) * 131u + unsigned(seed)) & 0xffu); // unsigned: wraps without overflow
         return bytes;
     }
     QByteArray addPackage(const QByteArray &name, const QByteArray &bytes, const QByteArray &disposition = {},

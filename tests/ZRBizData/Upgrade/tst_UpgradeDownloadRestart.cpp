@@ -47,7 +47,12 @@ TEST_F(UpgradeDownloadRestart, AnotherPackageReplacesTheRunningDownload)
     EXPECT_EQ(last.state, kZRUpgradeReady) << last.error;
     EXPECT_EQ(last.id, 8002);
     EXPECT_EQ(QString::fromStdString(last.packagePath), root + "/8002/new.exe");
-    for (size_t i = before; i < published.size(); ++i) {
+    // The old transfer may still report progress until the new offer's reply
+    // arrives; after the first state of the new offer, none of the old one.
+    size_t i = before;
+    for (; i < published.size() && published[i].id == 8001; ++i)
+        EXPECT_EQ(published[i].state, kZRUpgradeDownloading);
+    for (; i < published.size(); ++i) {
         EXPECT_NE(published[i].state, kZRUpgradeFailed) << published[i].error;
         EXPECT_EQ(published[i].id, 8002);
     }

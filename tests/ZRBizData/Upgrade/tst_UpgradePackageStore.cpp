@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace ZRUpgradePackageStore;
 
 namespace {
@@ -19,6 +21,13 @@ const QByteArray kBytes = "installer bytes of a test package";
 std::string digest(const QByteArray &b)
 {
     return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+// The permission bits of a file or folder; -1 when it cannot be read.
+int modeOf(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 class UpgradePackageStore : public ::testing::Test
@@ -63,18 +72,23 @@ TEST_F(UpgradePackageStore, RecordMatchesOrDrops)
         std::string offerDigest;
         bool reused;
         const char *reason;
+        QByteArray bytes = kBytes; // on disk under the record
     };
+    QByteArray swapped = kBytes;
+    swapped[0] = 'X';
     const Case cases[] = {
         {"match", "v.exe", "obj-42", digest(kBytes), true, nullptr},
         {"upper-case server digest", "v.exe", "obj-42", QByteArray::fromStdString(digest(kBytes)).toUpper().toStdString(), true, nullptr},
         {"file name differs in case", "V.exe", "obj-42", digest(kBytes), false, "reason=file-name-or-size-changed"},
         {"other ossid", "v.exe", "obj-43", digest(kBytes), false, "reason=identity-or-id-changed"},
+        // Other bytes of the same size under an intact record.
+        {"bytes replaced", "v.exe", "obj-42", digest(kBytes), false, "reason=content-changed", swapped},
         {"other digest", "v.exe", "obj-42", std::string(64, 'b'), false, "reason=sha256-changed"},
         {"no digest", "v.exe", "obj-42", "", false, "reason=sha256-changed"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        put("v.exe");
+        put("v.exe", c.bytes);
         record(c.recordFile, c.recordIdentity);
         info.sha256 = c.offerDigest;
         const QString found = findCachedPackage(root, info);
@@ -160,4 +174,42 @@ TEST_F(UpgradePackageStore, HashStopsWhenCancelled)
     std::atomic<bool> cancel{true};
     EXPECT_EQ(sha256OfFile(dir + "/v.exe", &cancel), "");
     EXPECT_EQ(sha256OfFile(dir + "/missing.exe"), "");
+}
+
+// The installer's copy: a private folder and file of this user's, hashed
+// through the handle that wrote it; nothing is left when it does not match.
+TEST_F(UpgradePackageStore, LaunchCopyIsPrivateAndVerified)
+{
+    put("v.exe");
+    const QString launchDir = root + "/launch";
+    const QString copy = launchCopy(root, dir + "/v.exe", digest(kBytes));
+    ASSERT_EQ(copy, launchDir + "/v.exe");
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), kBytes);
+    EXPECT_EQ(modeOf(copy), 0600);
+    EXPECT_EQ(modeOf(launchDir), 0700);
+    // A second launch replaces the earlier copy.
+    EXPECT_EQ(launchCopy(root, dir + "/v.exe", digest(kBytes)), copy);
+
+    // A wrong digest, a package reached through a link, or none: no copy.
+    EXPECT_TRUE(launchCopy(root, dir + "/v.exe", std::string(64, 'b')).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(log.contains("[upgrade] launch copy does not match the offer"));
+    ASSERT_TRUE(QFile::link(dir + "/v.exe", dir + "/link.exe"));
+    EXPECT_TRUE(launchCopy(root, dir + "/link.exe", digest(kBytes)).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(launchDir + "/link.exe"));
+    EXPECT_TRUE(launchCopy(root, dir + "/missing.exe", digest(kBytes)).isEmpty());
+
+    // A folder opened to others is closed again; a link in its place is refused.
+    QFile::setPermissions(launchDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                         | QFile::ExeOther);
+    EXPECT_FALSE(launchCopy(root, dir + "/v.exe", digest(kBytes)).isEmpty());
+    EXPECT_EQ(modeOf(launchDir), 0700);
+    ASSERT_TRUE(QDir(launchDir).removeRecursively());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), launchDir));
+    EXPECT_TRUE(launchCopy(root, dir + "/v.exe", digest(kBytes)).isEmpty());
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    EXPECT_TRUE(log.contains("is not a private folder of this user"));
 }

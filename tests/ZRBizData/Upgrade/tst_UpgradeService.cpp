@@ -11,6 +11,12 @@ constexpr qint64 kOtherUin = 100000107;
 class UpgradeService : public UpgradeTestEnv
 {
 protected:
+    void TearDown() override
+    {
+        IZRConfig::setString("upgrade", "installer_deb", "");
+        UpgradeTestEnv::TearDown();
+    }
+
     // An offer of type 2 for the package, ready on disk after checkOnStartup(true).
     QString downloadReady(qint64 id, const QByteArray &bytes, const QByteArray &disposition = "Velmora Setup 2.0.exe")
     {
@@ -21,6 +27,22 @@ protected:
         EXPECT_TRUE(waitState(kZRUpgradeReady)) << log.dump();
         return QString::fromStdString(service->state().packagePath);
     }
+    // Installs a stub as the "deb" installer; the file it writes its
+    // arguments to once it ran.
+    QString installerStub()
+    {
+        EXPECT_TRUE(tools.isValid());
+        const QString out = tools.path() + "/args.txt";
+        const QString stub = tools.path() + "/installer.sh";
+        QFile f(stub);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + out.toUtf8() + ".tmp\"\nmv \"" + out.toUtf8() +
+                ".tmp\" \"" + out.toUtf8() + "\"\n");
+        f.close();
+        QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        IZRConfig::setString("upgrade", "installer_deb", QString("\"" + stub + "\" --quiet").toStdString());
+        return out;
+    }
     void login(qint64 uin)
     {
         ZRLoginResultData data;
@@ -28,6 +50,8 @@ protected:
         data.session = "s-" + std::to_string(uin);
         ZRSessionManager::instance().saveSession(data);
     }
+
+    QTemporaryDir tools;
 };
 
 } // namespace
@@ -302,22 +326,11 @@ TEST_F(UpgradeService, LogsMaskUinAndCutQueries)
     EXPECT_NE(all.find("/pkg/m?<redacted>"), std::string::npos);
 }
 
-// The ready package goes to the installer command of its suffix, its path one argument.
+// The ready package goes, as its verified private copy, to the installer
+// command of its suffix, the copy's path one argument.
 TEST_F(UpgradeService, LaunchInstallerStartsTheStub)
 {
-    QTemporaryDir tools;
-    ASSERT_TRUE(tools.isValid());
-    const QString out = tools.path() + "/args.txt";
-    const QString stub = tools.path() + "/installer.sh";
-    {
-        QFile f(stub);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + out.toUtf8() + ".tmp\"\nmv \"" + out.toUtf8() +
-                ".tmp\" \"" + out.toUtf8() + "\"\n");
-    }
-    QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    IZRConfig::setString("upgrade", "installer_deb", QString("\"" + stub + "\" --quiet").toStdString());
-
+    const QString out = installerStub();
     ZRAppUpgradeService &s = makeService();
     s.launchInstaller();
     EXPECT_TRUE(log.contains("[upgrade] launchInstaller skipped: no ready package"));
@@ -328,7 +341,7 @@ TEST_F(UpgradeService, LaunchInstallerStartsTheStub)
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(out); })) << log.dump();
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), "2\n--quiet\n" + path + "\n");
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), "2\n--quiet\n" + root + "/launch/Velmora Setup 2.0.deb\n");
     EXPECT_TRUE(log.contains("[upgrade] launchInstaller ok path="));
     EXPECT_EQ(service->state().state, kZRUpgradeReady);
 
@@ -336,7 +349,37 @@ TEST_F(UpgradeService, LaunchInstallerStartsTheStub)
     IZRAppUpgrade::launchInstallerAt(QString(root + "/none.deb").toStdString());
     EXPECT_TRUE(log.contains("[upgrade] launchInstallerAt skipped: empty path"));
     EXPECT_TRUE(log.contains("[upgrade] launchInstaller skipped: package missing at"));
-    IZRConfig::setString("upgrade", "installer_deb", "");
+}
+
+// Another program replaces the verified package with other bytes of the same
+// size: they are never launched; the package is dropped and downloaded again.
+TEST_F(UpgradeService, PackageAlteredAfterVerificationIsNotLaunched)
+{
+    const QString out = installerStub();
+    const QByteArray bytes = packageBytes(40 << 10, 8);
+    const QString path = downloadReady(7701, bytes, "Velmora Setup 2.1.deb");
+    ASSERT_FALSE(path.isEmpty());
+    const int downloads = upgrade.packageRequests("p7701");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(100));
+        ASSERT_EQ(f.write("tampered"), 8);
+    }
+    ASSERT_EQ(QFileInfo(path).size(), bytes.size());
+    published.clear();
+    service->launchInstaller();
+    EXPECT_TRUE(log.contains("[upgrade] launch copy does not match the offer")) << log.dump();
+    EXPECT_TRUE(log.contains("reason=content-changed"));
+    ASSERT_TRUE(waitState(kZRUpgradeReady)) << log.dump();
+    EXPECT_EQ(states(), (std::vector<EnZRUpgradeState>{kZRUpgradeDownloading, kZRUpgradeReady}));
+    EXPECT_EQ(upgrade.packageRequests("p7701"), downloads + 1);
+    EXPECT_FALSE(QFileInfo::exists(out)) << "the altered bytes never reached the installer";
+    EXPECT_FALSE(QFileInfo::exists(root + "/launch/Velmora Setup 2.1.deb"));
+
+    // The package downloaded again is the offer's: it is launched.
+    service->launchInstaller();
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(out); })) << log.dump();
 }
 
 // A forced offer prompts whatever the count and downloads only on request;

@@ -379,7 +379,10 @@ TEST_F(UserSettings, W8SignInfoOfAFormerLoginNeitherAnswersNorBlocksTheNewOne)
     const QJsonObject noFlag = opened([](QJsonObject &p) { setFirstAccount(p, "noNeedW8Sign", QJsonValue::Undefined); });
     centre.setProfile(kOpened, noFlag);
     centre.setNeedW8Sign(kOpened, false);
-    centre.failProfileCall("W8SignInfo", delayed(1500));
+    // The former login's answer waits for the test, however slow the machine.
+    ZRTestUserCentre::Fault held = delayed(0);
+    held.held = true;
+    centre.failProfileCall("W8SignInfo", held);
     loginOpened();
     UserAnswers first, former;
     manager().ensureUserDetail(first.callback());
@@ -397,6 +400,7 @@ TEST_F(UserSettings, W8SignInfoOfAFormerLoginNeitherAnswersNorBlocksTheNewOne)
     ASSERT_TRUE(second.last().ok);
     ASSERT_TRUE(former.any());
     EXPECT_EQ(former.last().message, "UserDetail context changed");
+    server.releaseHeld();
 
     // The new login asked for itself; the former answer is dropped when it comes.
     ASSERT_TRUE(waitFor([&] { return lines("[w8ben] W8SignInfo reply dropped") == 1 && manager().needW8Sign(); }));

@@ -3,6 +3,7 @@
 #include "ZRCore/Analytics/ZRTrackConsent.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Identity/ZRMacAddress.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "common/ZRTestLogCapture.h"
 
 #include <QCoreApplication>
@@ -120,7 +121,7 @@ TEST(ClientIdentity, BuildValuesUserAgentAndHeaders)
         {"X-net", "WIFI"},
     };
     EXPECT_EQ(identity().identityHeaders(), expected);
-    EXPECT_EQ(identity().describe(), "user-agent=[" + identity().userAgent() + "] headers={X-device-id=" + s.deviceId
+    EXPECT_EQ(identity().describe(), "user-agent=[" + identity().userAgent() + "] headers={X-device-id=" + zr::maskSecret(s.deviceId)
                                          + ", X-device-info=" + expected.at("X-device-info") + ", X-lang=zhCn, X-net=WIFI"
                                          + ", X-product=" + expected.at("X-product") + ", X-source=101} (buildChannel=rc)");
 }

@@ -19,7 +19,8 @@ TEST(PlatformProcess, ServesHttpAndWebSocketOnThePortsItPrints)
     QProcess platform;
     platform.start(program, {});
     ASSERT_TRUE(platform.waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([&] { return platform.canReadLine(); }, 10000));
+    // Generous: a sanitizer build of the platform needs seconds to start beside other tests.
+    ASSERT_TRUE(waitUntil([&] { return platform.canReadLine(); }, 60000));
     const QJsonObject ports = QJsonDocument::fromJson(platform.readLine()).object();
     const int httpPort = ports.value(QStringLiteral("http")).toInt();
     const int wsPort = ports.value(QStringLiteral("ws")).toInt();

@@ -301,7 +301,8 @@ TEST_F(ListDemos, FeedPostsAndRows)
     EXPECT_EQ(comments, 4) << "post 0 shows four comments";
 
     // The gap between body and footer: 6 without a picture, 162 with one.
-    for (const auto &[position, gap] : {std::pair{withoutImage, 6}, std::pair{withImage, 162}}) {
+    for (const auto &[row, gap] : {std::pair{withoutImage, 6}, std::pair{withImage, 162}}) {
+        const int position = row; // a plain variable: lambdas may not capture structured bindings (clang 14)
         view->verticalScrollBar()->setValue(0);
         ASSERT_TRUE(zrtest::waitFor([&] {
             if (view->holderAt(position))

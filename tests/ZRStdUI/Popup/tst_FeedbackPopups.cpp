@@ -5,7 +5,9 @@
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
 #include "ZRStdUI/StdUI/CZRQuestionButton.h"
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
+#include "ZRStdUI/StdUI/ZRDialog.h"
 #include "ZRStdUI/StdUI/ZRIconButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
@@ -298,4 +300,41 @@ TEST_F(PopupFixture, NotificationMessageAndSignals)
         EXPECT_EQ(dismissed.size(), how == kConfirm ? 0 : 1);
         EXPECT_TRUE(zrtest::waitDeleted(popup.data()));
     }
+}
+
+// A server's text that looks like markup shows as it stands in every popup:
+// all its characters take their room, no image or link is made of them.
+TEST_F(PopupFixture, ServerTextsShowLiterally)
+{
+    const QString text = QStringLiteral("<img src=http://x/>");
+    CZRNoticePopup notice;
+    notice.setHeading(text);
+    notice.setMessage(text);
+    CZRNotificationPopup notification;
+    notification.setMessage(text);
+    CZRQuestionPopup question;
+    question.setMessage(text);
+    ZRDialog dialog;
+    dialog.setContentText(text);
+    const std::pair<const char *, ZRLabel *> labels[] = {
+        {"notice heading", notice.headingLabel()},
+        {"notice message", notice.messageLabel()},
+        {"notification message", notification.messageLabel()},
+        {"question message", question.messageLabel()},
+        {"dialog content", dialog.contentLabel()},
+    };
+    for (const auto &[name, label] : labels) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(label->text(), text);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        // It looks the same as when told outright to draw plain text.
+        label->setFixedSize(400, 60);
+        const QImage shown = label->grab().toImage();
+        label->setTextFormat(Qt::PlainText);
+        EXPECT_EQ(label->grab().toImage(), shown);
+    }
+    // Tooltips render markup of their own accord: a caller's text is made literal.
+    EXPECT_EQ(zrPlainToolTip(QStringLiteral("00700 Tencent")), QStringLiteral("00700 Tencent"));
+    EXPECT_FALSE(zrPlainToolTip(text).contains(QStringLiteral("<img")));
+    EXPECT_TRUE(zrPlainToolTip(text).contains(QStringLiteral("&lt;img src=http://x/&gt;")));
 }

@@ -167,7 +167,7 @@ TEST(ScrollBarHoverDriver, MarksTheBarUnderTheMouseOncePerChange)
     QWidget other;
     const QPointF at(1, 1);
     QEnterEvent enter(at, at, at);
-    QEvent hoverEnter(QEvent::HoverEnter);
+    QHoverEvent hoverEnter(QEvent::HoverEnter, at, at, at);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&bar, &enter);
     QCoreApplication::sendEvent(&bar, &hoverEnter);

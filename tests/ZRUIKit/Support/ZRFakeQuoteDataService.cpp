@@ -978,6 +978,7 @@ void ZRFakeQuoteDataService::requestDeepOrderbookRaw(const Query &query, JsonCal
 
 std::optional<ZRQuoteTick> ZRFakeQuoteDataService::getQuote(const QString &code) const
 {
+    ++m_cacheReads[QStringLiteral("getQuote")];
     return fakeFind(m_quotes, code);
 }
 
@@ -1030,6 +1031,7 @@ std::optional<ZRHistoryMinData> ZRFakeQuoteDataService::getDayMinute(const QStri
 
 QList<ZRHistoryMinData> ZRFakeQuoteDataService::getDayMinutes(const QString &code, int count) const
 {
+    ++m_cacheReads[QStringLiteral("getDayMinutes")];
     QList<ZRHistoryMinData> days = m_dayMinutes.value(code).values();
     if (count > 0 && count < days.size())
         days.remove(0, days.size() - count);
@@ -1039,6 +1041,7 @@ QList<ZRHistoryMinData> ZRFakeQuoteDataService::getDayMinutes(const QString &cod
 std::optional<ZRKlineData> ZRFakeQuoteDataService::getKline(const QString &code, ZRKlineType type,
                                                             ZRAdjustType adjust) const
 {
+    ++m_cacheReads[QStringLiteral("getKline")];
     const auto it = m_klines.constFind({code, type, adjust});
     return it != m_klines.constEnd() ? std::optional(*it) : std::nullopt;
 }

@@ -46,6 +46,9 @@ public:
     const QList<ZRFakeCall> &calls() const { return m_calls; }
     QList<ZRFakeCall> callsOf(const QString &op) const;
     void clearCalls() { m_calls.clear(); }
+    // How often the K-line, day-minute and quote caches were read
+    // ("getKline", "getDayMinutes", "getQuote"); calls() leaves getters out.
+    int cacheReads(const QString &getter) const { return m_cacheReads.value(getter); }
     // The calls of the requests still waiting, oldest first.
     QList<ZRFakeCall> pendingCalls() const;
     ZRFakeRequests &requests() { return m_requests; }
@@ -261,6 +264,7 @@ private:
     T answer(const QString &op, const QString &code) const;
 
     QList<ZRFakeCall> m_calls;
+    mutable QHash<QString, int> m_cacheReads;
     ZRFakeRequests m_requests;
     quint64 m_lastSubscriberId = 0;
     QHash<quint64, QString> m_tags;

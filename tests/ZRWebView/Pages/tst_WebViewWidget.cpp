@@ -187,6 +187,8 @@ TEST_F(ZRWebPagesTest, CookieInjectionCases)
     zrSetTestSession(kUin, kSession, "");
     zrInjectCookies();
     EXPECT_TRUE(log().contains("injectAuthCookie: host=127.0.0.1 cookies=[uin,session]"));
+    // On a busy machine the store may confirm after the injection's own time-out.
+    waitUntil([&added] { return added.size() >= 2; });
     QStringList names;
     for (const QNetworkCookie &cookie : added) {
         names.append(QString::fromLatin1(cookie.name()));

@@ -1,5 +1,7 @@
 #include "platform/Market/ZRTestMarketData.h"
 
+#include "platform/Market/ZRTestDepthData.h"
+#include "platform/Market/ZRTestDayMinutes.h"
 #include "platform/Market/ZRTestPriceWalk.h"
 
 #include <array>
@@ -22,14 +24,16 @@ struct Security
     const char *name;
     bool overnight;  // US overnight trading, through every channel
     bool fractional; // US fractional shares, through every channel
+    int type3;       // the classification's third level ("third"): 10xxx stocks, 2xxxx funds, 6xxxx indexes
     bool delayed = false; // a delayed quote: never pushed, only fetched
 };
 constexpr Security kSecurities[] = {
-    {"hk00700", "Tencent Holdings", false, false}, {"hk09988", "Alibaba Group", false, false},
-    {"hk00005", "HSBC Holdings", false, false},    {"usAAPL", "Apple Inc", true, true},
-    {"usTSLA", "Tesla Inc", true, false},          {"usNVDA", "NVIDIA Corp", true, true},
-    {"sh600000", "Pudong Bank", false, false},     {"sz000001", "Ping An Bank", false, false},
-    {"hk02800", "Tracker Fund of Hong Kong", false, false, true},
+    {"hk00700", "Tencent Holdings", false, false, 10101}, {"hk09988", "Alibaba Group", false, false, 10101},
+    {"hk00005", "HSBC Holdings", false, false, 10101},    {"usAAPL", "Apple Inc", true, true, 10201},
+    {"usTSLA", "Tesla Inc", true, false, 10201},          {"usNVDA", "NVIDIA Corp", true, true, 10201},
+    {"sh600000", "Pudong Bank", false, false, 10301},     {"sz000001", "Ping An Bank", false, false, 10301},
+    {"hk800000", "Harbour Composite Index", false, false, 60101},
+    {"hk02800", "Tracker Fund of Hong Kong", false, false, 20102, true},
 };
 
 const Security *securityOf(const QString &code)
@@ -254,6 +258,12 @@ QJsonObject ZRTestMarketData::quote(const QString &code) const
     const Security *s = securityOf(code);
     if (s && s->delayed)
         q.insert(QStringLiteral("delay"), true);
+    const int type3 = s ? s->type3 : 10101;
+    q.insert(QStringLiteral("first"), type3 / 10000);
+    q.insert(QStringLiteral("second"), type3 / 100);
+    q.insert(QStringLiteral("third"), type3);
+    if (type3 / 10000 == 6)
+        q.insert(QStringLiteral("secType"), QStringLiteral("IDX"));
     if (s && s->overnight) {
         const qint64 nightPrice = price + price / 100;
         q.insert(QStringLiteral("nightQuote"), QJsonObject{{QStringLiteral("rawSymbol"), code},
@@ -332,28 +342,9 @@ QJsonObject ZRTestMarketData::kline(const QString &code, const QString &ktype, i
                        {QStringLiteral("data"), bars}};
 }
 
-QJsonObject ZRTestMarketData::dayMinutes(const QString &code, int num) const
+QJsonObject ZRTestMarketData::dayMinutes(const QString &code, int num, const QString &ts) const
 {
-    num = qBound(1, num, 5);
-    const qint64 base = basePrice(code);
-    QJsonArray days;
-    for (int d = num - 1; d >= 0; --d) {
-        QJsonArray points;
-        for (int m = 0; m < 60; ++m) {
-            const qint64 time = 930 + (m / 60) * 100 + m % 60;
-            points.append(QJsonObject{{QStringLiteral("time"), time},
-                                      {QStringLiteral("price"), base + m - d},
-                                      {QStringLiteral("vol"), 100 + m},
-                                      {QStringLiteral("turnover"), (base + m) * (100 + m)},
-                                      {QStringLiteral("avg"), base}});
-        }
-        days.append(QJsonObject{{QStringLiteral("date"), kQtDate - d},
-                                {QStringLiteral("pClose"), base - 20},
-                                {QStringLiteral("power"), kPower},
-                                {QStringLiteral("total"), points.size()},
-                                {QStringLiteral("data"), points}});
-    }
-    return QJsonObject{{QStringLiteral("min"), days}};
+    return zrTestDayMinutes(m_clock, code, num, ts);
 }
 
 QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int count) const
@@ -374,35 +365,19 @@ QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int co
 
 QJsonObject ZRTestMarketData::orderbook(const QString &code, int depth) const
 {
-    depth = qBound(1, depth, 40);
-    const qint64 base = basePrice(code);
-    QJsonArray buy;
-    QJsonArray sell;
-    for (int i = 0; i < depth; ++i) {
-        buy.append(QJsonObject{{QStringLiteral("p"), base - 10 * (i + 1)}, {QStringLiteral("v"), 500 * (i + 1)}, {QStringLiteral("o"), i + 1}});
-        sell.append(QJsonObject{{QStringLiteral("p"), base + 10 * (i + 1)}, {QStringLiteral("v"), 400 * (i + 1)}, {QStringLiteral("o"), i + 2}});
-    }
-    return QJsonObject{{QStringLiteral("qtTime"), kQtTime}, {QStringLiteral("qtDate"), kQtDate},
-                       {QStringLiteral("power"), kPower}, {QStringLiteral("buyPct"), 5500.0},
-                       {QStringLiteral("sellPct"), 4500.0}, {QStringLiteral("buyOrders"), buy},
-                       {QStringLiteral("sellOrders"), sell}};
+    const qint64 now = m_clock.nowMs();
+    const qint64 price = thousandths(ZRTestPriceWalk(code).livePrice(now));
+    return ZRTestDepthData::orderbook(code, price, now, depth);
 }
 
-QJsonObject ZRTestMarketData::brokerQueue(const QString &) const
+QJsonObject ZRTestMarketData::brokerQueue(const QString &code) const
 {
-    const auto side = [](int first) {
-        QJsonArray items;
-        for (int n = 0; n < 3; ++n)
-            items.append(QJsonObject{{QStringLiteral("num"), n},
-                                     {QStringLiteral("ids"), QJsonArray{QString::number(first + n), QString::number(first + n + 10)}}});
-        return items;
-    };
-    return QJsonObject{{QStringLiteral("qtTime"), kQtTime}, {QStringLiteral("qtDate"), kQtDate},
-                       {QStringLiteral("buyBrokers"), side(1001)}, {QStringLiteral("sellBrokers"), side(2001)}};
+    return ZRTestDepthData::brokerQueue(code, m_clock.nowMs());
 }
 
 QJsonArray ZRTestMarketData::brokerNames() const
 {
+    // 1001-1013 and 2001-2013 are the names older scripts know.
     QJsonArray names;
     for (int id : {1001, 1002, 1003, 1011, 1012, 1013, 2001, 2002, 2003, 2011, 2012, 2013}) {
         const QString n = QString::number(id);
@@ -411,6 +386,8 @@ QJsonArray ZRTestMarketData::brokerNames() const
                                  {QStringLiteral("zhTc"), QStringLiteral("經紀%1").arg(n)},
                                  {QStringLiteral("en"), QStringLiteral("Broker %1").arg(n)}});
     }
+    for (const QJsonValue &name : ZRTestDepthData::brokerNames())
+        names.append(name);
     return names;
 }
 

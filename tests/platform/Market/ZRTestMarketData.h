@@ -52,7 +52,7 @@ public:
     QJsonObject kline(const QString &code, const QString &ktype, int num, qint64 time = 0,
                       const QString &right = QString()) const;
     // {"min": [day...]} with `num` days of minutes, oldest first.
-    QJsonObject dayMinutes(const QString &code, int num) const;
+    QJsonObject dayMinutes(const QString &code, int num, const QString &ts = {}) const;
     // Ticks older than `beforeId` (-1: the newest), newest first, at most `count`;
     // ids run from 1 to tickCount().
     QJsonObject ticks(const QString &code, qint64 beforeId, int count) const;

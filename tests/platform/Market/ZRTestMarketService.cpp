@@ -243,7 +243,7 @@ QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObjec
     if (path == "/market/v1/kline")
         return ok(m_data.kline(code, text(p, "ktype"), int(number(p, "num", 100)), number(p, "time"), text(p, "right")));
     if (path == "/market/v1/day_min")
-        return ok(m_data.dayMinutes(code, int(number(p, "num", 1))));
+        return ok(m_data.dayMinutes(code, int(number(p, "num", 1)), text(p, "ts")));
     if (path == "/market/v1/secu/tick") {
         // The count comes negated: that many ticks older than the cursor.
         return ok(m_data.ticks(code, number(p, "id", -1), int(qBound(qint64(0), -number(p, "count"), qint64(1000)))));

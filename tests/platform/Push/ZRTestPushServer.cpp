@@ -1,5 +1,6 @@
 #include "platform/Push/ZRTestPushServer.h"
 
+#include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/ZRTestWsServer.h"
 
@@ -8,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -40,20 +43,6 @@ qint64 demoMoment(const QString &code, qint64 step)
             day = day.addDays(1);
     }
     return ZRTestMarketClock::momentOf(market, day, open) + step * kGeneratorRoundMs;
-}
-
-QJsonObject bookAround(const QString &code, qint64 mid, qint64 msecsSinceEpoch)
-{
-    QJsonArray buy, sell;
-    for (int level = 1; level <= 5; ++level) {
-        buy.append(QJsonObject{{QStringLiteral("p"), double(mid - level * 10)}, {QStringLiteral("v"), 100 * level},
-                               {QStringLiteral("o"), level}});
-        sell.append(QJsonObject{{QStringLiteral("p"), double(mid + level * 10)}, {QStringLiteral("v"), 120 * level},
-                                {QStringLiteral("o"), level}});
-    }
-    QJsonObject book{{QStringLiteral("power"), 3}, {QStringLiteral("buyOrders"), buy}, {QStringLiteral("sellOrders"), sell}};
-    stampMarketTime(book, code, msecsSinceEpoch);
-    return book;
 }
 
 } // namespace
@@ -226,7 +215,8 @@ QJsonObject ZRTestPushServer::demoQuote(const QString &code, qint64 step)
 QJsonObject ZRTestPushServer::demoOrderbook(const QString &code, qint64 step)
 {
     const qint64 moment = demoMoment(code, step);
-    return bookAround(code, quoteAt(code, moment).value(QLatin1StringView("price")).toInteger(), moment);
+    return ZRTestDepthData::orderbook(code, quoteAt(code, moment).value(QLatin1StringView("price")).toInteger(), moment,
+                                      10);
 }
 
 QJsonObject ZRTestPushServer::demoMarketStatus(const QString &market, qint64 step)
@@ -240,6 +230,44 @@ QJsonObject ZRTestPushServer::demoMarketStatus(const QString &market, qint64 ste
             {QStringLiteral("qtTime"), double(QDateTime::currentMSecsSinceEpoch())}};
 }
 
+namespace {
+
+// The running minute of the session a minute topic follows, at the quote's
+// price: "min" the regular sessions, "pmin" the US pre- and post-market,
+// "min_nt" the US night (20:00 to 04:00 before a trading day). None while
+// that session is closed or for other topics.
+std::optional<QJsonObject> minutePointAt(const QString &topic, const QString &code, qint64 now, const QJsonObject &quote)
+{
+    const QString market = ZRTestMarketClock::marketOf(code);
+    const QDateTime local = ZRTestMarketClock::marketTime(market, now);
+    const int minute = local.time().hour() * 60 + local.time().minute();
+    const bool tradingToday = ZRTestMarketClock::isTradingDay(local.date());
+    bool open = false;
+    if (topic == QLatin1StringView("min")) {
+        for (const ZRTestMarketClock::Session &s : ZRTestMarketClock::sessions(market))
+            open = open || (tradingToday && minute >= s.open && minute <= s.close);
+    } else if (topic == QLatin1StringView("pmin")) {
+        open = market == QLatin1StringView("us") && tradingToday
+               && ((minute >= 240 && minute < 570) || (minute > 960 && minute <= 1200));
+    } else if (topic == QLatin1StringView("min_nt")) {
+        open = market == QLatin1StringView("us")
+               && ((minute >= 1200 && ZRTestMarketClock::isTradingDay(local.date().addDays(1)))
+                   || (minute < 240 && tradingToday));
+    }
+    if (!open)
+        return std::nullopt;
+    const qint64 price = quote.value(QLatin1StringView("price")).toInteger();
+    // hk00700's day minutes carry the average one decimal finer: so do its pushes.
+    const qint64 avg = code == QLatin1StringView("hk00700") ? price * 10 : price;
+    return QJsonObject{{QStringLiteral("time"), minute / 60 * 100 + minute % 60},
+                       {QStringLiteral("price"), price},
+                       {QStringLiteral("vol"), 100},
+                       {QStringLiteral("turnover"), price * 100},
+                       {QStringLiteral("avg"), avg}};
+}
+
+} // namespace
+
 void ZRTestPushServer::generate()
 {
     const qint64 step = m_step++;
@@ -252,13 +280,22 @@ void ZRTestPushServer::generate()
             it = quotes.insert(code, quoteAt(code, now));
         return *it;
     };
+    const bool usNight = m_usStatus.contains(QLatin1StringView("NIGHT"), Qt::CaseInsensitive);
     for (const auto &[topic, code] : std::as_const(m_subscribed)) {
         if (m_quiet.contains(code))
             continue;
         if (topic == QLatin1StringView("qt")) {
             pushObject(topic, code, quoteOf(code));
         } else if (topic == QLatin1StringView("ob")) {
-            pushObject(topic, code, bookAround(code, quoteOf(code).value(QLatin1StringView("price")).toInteger(), now));
+            pushObject(topic, code,
+                       ZRTestDepthData::orderbook(code, quoteOf(code).value(QLatin1StringView("price")).toInteger(),
+                                                  now, 10));
+        } else if (topic == QLatin1StringView("deepob_nt")) {
+            // The overnight venue's book, only while New York trades at night.
+            if (usNight)
+                pushObject(topic, code,
+                           ZRTestDepthData::orderbook(code, quoteOf(code).value(QLatin1StringView("price")).toInteger(),
+                                                      now, 10, true));
         } else if (topic == QLatin1StringView("tk")) {
             const QJsonObject &q = quoteOf(code);
             pushObject(topic, code,
@@ -267,18 +304,15 @@ void ZRTestPushServer::generate()
                         {QStringLiteral("p"), q.value(QLatin1StringView("price"))},
                         {QStringLiteral("v"), 100},
                         {QStringLiteral("dir"), int(step % 2) + 1}});
-        } else if (topic == QLatin1StringView("min") && step % 20 == 0) {
-            const QTime t = ZRTestMarketClock::marketTime(ZRTestMarketClock::marketOf(code), now).time();
-            pushObject(topic, code,
-                       {{QStringLiteral("time"), t.hour() * 100 + t.minute()},
-                        {QStringLiteral("price"), quoteOf(code).value(QLatin1StringView("price"))},
-                        {QStringLiteral("vol"), 1000}});
-        } else if (topic == QLatin1StringView("bq") && step % 5 == 0) {
-            QJsonObject stamp;
-            stampMarketTime(stamp, code, now);
-            pushObject(topic, code, stamp);
+        } else if (const std::optional<QJsonObject> point = minutePointAt(topic, code, now, quoteOf(code))) {
+            pushObject(topic, code, *point);
+        } else if (topic == QLatin1StringView("bq") && step % 2 == 0) {
+            pushObject(topic, code, ZRTestDepthData::brokerQueue(code, now)); // always the whole queue
         } else if (topic == QLatin1StringView("mkt") && step % 50 == 0) {
-            pushObject(topic, code, demoMarketStatus(code, step));
+            QJsonObject status = demoMarketStatus(code, step);
+            if (!m_usStatus.isEmpty() && code == QLatin1StringView("us"))
+                status.insert(QStringLiteral("status"), m_usStatus);
+            pushObject(topic, code, status);
         } else if (topic == QLatin1StringView("trade") && step % 100 == 99) {
             pushObject(topic, code,
                        {{QStringLiteral("data"), QJsonObject{{QStringLiteral("updateType"), 1},

@@ -55,6 +55,9 @@ public:
     void setClock(const ZRTestMarketClock &clock) { m_clock = clock; }
     // Codes the generator never pushes (delayed quotes).
     void setQuietCodes(const QStringList &codes);
+    // The US status every "mkt" push for "us" reports instead of the generated
+    // one (empty: generated); a night status also brings "deepob_nt" books.
+    void setUsStatus(const QString &status) { m_usStatus = status; }
 
     // The "qt" record of a code at a moment: the walk's live price, the
     // previous close and the day's volume so far.
@@ -80,6 +83,7 @@ private:
     ZRTestMarketClock m_clock;
     QTimer *m_generator;
     qint64 m_step = 0;
+    QString m_usStatus;
     Reply m_reply = Reply::Confirm;
     QList<Reply> m_queued;
     QList<QJsonObject> m_received;

@@ -153,6 +153,10 @@ void ZRTestUserCentre::addDemoUser()
 {
     User demo = makeUser("demo@velmora.test", 100009999, "velmora-demo", "13900009999");
     demo.clientStatus = 31; // securities account opened: its profile lists accounts and permissions
+    // Level-2 quotes in Hong Kong, the US (also overnight) and the mainland: every quote panel shows.
+    demo.hkQuote = 2;
+    demo.usQuote = 5;
+    demo.cnQuote = 7;
     addUser(demo);
 }
 
@@ -497,9 +501,9 @@ QJsonObject generatedProfile(const ZRTestUserCentre::User &u)
         const QList<ZRTestProfileAccount> accounts = zrTestProfileAccounts(u.uin);
         clientInfo.insert("accts", QJsonArray{account(accounts.at(0), "现金账户", "Cash account"),
                                               account(accounts.at(1), "融资账户", "Margin account")});
-        perms.insert("cn", permission(1, "2099-12-31"));
-        perms.insert("hk", permission(2, "2099-12-31"));
-        perms.insert("us", permission(2, "2099-12-31"));
+        perms.insert("cn", permission(u.cnQuote, "2099-12-31"));
+        perms.insert("hk", permission(u.hkQuote, "2099-12-31"));
+        perms.insert("us", permission(u.usQuote, "2099-12-31"));
         perms.insert("usOp", permission(1, "2099-12-31"));
     }
     return {{"uin", u.uin},
@@ -716,5 +720,6 @@ ZRTestHttpReply ZRTestUserCentre::profileReply(const QByteArray &method, const S
     if (!retcode.isEmpty())
         reply.withHeader("X-RetCode", retcode);
     reply.delayMs = fault.delayMs;
+    reply.held = fault.held;
     return reply;
 }

@@ -54,6 +54,10 @@ public:
         int clientStatus = 0;
         bool sendRndkey = false; // Login answers a fresh rndkey instead of using the ticket's
         QByteArray tradePassword; // "TradeLogin"
+        // Quote permission levels ("type") of an opened account.
+        int hkQuote = 2;
+        int usQuote = 2;
+        int cnQuote = 1;
     };
 
     // An unlocked trade session: the trade key of its ticket seals the order writes.
@@ -86,6 +90,7 @@ public:
         };
         Kind kind = Answer;
         int delayMs = 0;    // wait this long before answering
+        bool held = false;  // answer only once the HTTP server's releaseHeld() was called
         QJsonValue error;   // ErrorObject: the "error" member, any JSON type
         QByteArray retcode; // ErrorObject: an "X-RetCode" header when not empty
         std::function<void(QJsonObject &result)> change; // Answer: applied to the result before sealing

@@ -54,29 +54,30 @@ struct QuoteStore;
 template <>
 struct QuoteStore<ZRQuoteTick>
 {
-    template <typename Merge>
-    static bool merge(ZRQuotePushDataCache &store, const QString &code, Merge &&m)
+    template <typename MergeInPlace, typename Merge>
+    static bool merge(ZRQuotePushDataCache &store, const QString &code, MergeInPlace &&inPlace, Merge &&m)
     {
-        return store.mergeQuote(code, std::forward<Merge>(m));
+        return store.mergeQuote(code, std::forward<MergeInPlace>(inPlace), std::forward<Merge>(m));
     }
 };
 
 template <>
 struct QuoteStore<ZRBriefQuote>
 {
-    template <typename Merge>
-    static bool merge(ZRQuotePushDataCache &store, const QString &code, Merge &&m)
+    template <typename MergeInPlace, typename Merge>
+    static bool merge(ZRQuotePushDataCache &store, const QString &code, MergeInPlace &&inPlace, Merge &&m)
     {
-        return store.mergeBriefQuote(code, std::forward<Merge>(m));
+        return store.mergeBriefQuote(code, std::forward<MergeInPlace>(inPlace), std::forward<Merge>(m));
     }
 };
 
 // The merge of full and brief quotes: keep fresh values only, lay the
 // incoming object over the held one, reading again only the fields its
-// members feed; `keepFromHeld` then completes the result from the held
-// value. With `replaceWhenEmpty` a fresh value whose object is empty replaces
-// the held one as it is. Built without the lock on the held snapshot, put in
-// place only if that snapshot is still held.
+// members feed; what `keepFromHeld` takes from the held value before the
+// merge then completes the result. With `replaceWhenEmpty` a fresh value
+// whose object is empty replaces the held one as it is. Done in place when no
+// reader holds the held value, else built without the lock on the held
+// snapshot and put in place only if that snapshot is still held.
 //
 // The incoming value comes as its stamp and object; `whole` gives it parsed,
 // which only a first value or a replacement needs.
@@ -86,7 +87,30 @@ Verdict mergeQuote(ZRQuotePushDataCache &store, const QString &code, Stamp incom
 {
     using Held = std::shared_ptr<const Quote>;
     Verdict verdict;
-    QuoteStore<Quote>::merge(store, code, [&](const Held &held) -> Held {
+    // Lays the incoming value over `next`, which starts as a copy of `held`
+    // or is `held` itself.
+    const auto mergeOver = [&](Quote &next, const Quote &held) {
+        verdict = Verdict::accept();
+        if (replaceWhenEmpty && raw.isEmpty()) {
+            next = whole();
+            return;
+        }
+        auto keep = keepFromHeld(held);
+        next.mergeIn(raw);
+        next.code = code;
+        keep(next);
+    };
+    QuoteStore<Quote>::merge(
+        store, code,
+        [&](Quote &held) {
+        if (!isFresh(incoming, stampOf(held))) {
+            verdict = Verdict::stale(stampOf(held));
+            return false;
+        }
+        mergeOver(held, held);
+        return true;
+    },
+        [&](const Held &held) -> Held {
         verdict = Verdict::accept();
         if (!held)
             return std::make_shared<const Quote>(whole());
@@ -94,18 +118,18 @@ Verdict mergeQuote(ZRQuotePushDataCache &store, const QString &code, Stamp incom
             verdict = Verdict::stale(stampOf(*held));
             return nullptr;
         }
-        if (replaceWhenEmpty && raw.isEmpty())
-            return std::make_shared<const Quote>(whole());
         auto merged = std::make_shared<Quote>(*held);
-        merged->mergeIn(raw);
-        merged->code = code;
-        keepFromHeld(*merged, *held);
+        mergeOver(*merged, *held);
         return merged;
     });
     return verdict;
 }
 
-void keepNothing(ZRQuoteTick &, const ZRQuoteTick &) {}
+// What the full quote keeps from the held one: nothing.
+auto keepNothing(const ZRQuoteTick &)
+{
+    return [](ZRQuoteTick &) {};
+}
 
 template <typename T>
 void keepIfUnset(T &value, const T &held)
@@ -197,11 +221,13 @@ bool ZRQuoteCache::putPushBriefQuote(const QString &code, const ZRBriefQuote &qu
 {
     const Verdict v = mergeQuote<ZRBriefQuote>(
         *m_store, code, stampOf(quote), quote.raw, [&] { return quote; }, false,
-        [](ZRBriefQuote &merged, const ZRBriefQuote &held) {
-        keepIfUnset(merged.name, held.name);
-        keepIfUnset(merged.mkt, held.mkt);
-        keepIfUnset(merged.first, held.first);
-        keepIfUnset(merged.secType, held.secType);
+        [](const ZRBriefQuote &held) {
+        return [name = held.name, mkt = held.mkt, first = held.first, secType = held.secType](ZRBriefQuote &merged) {
+            keepIfUnset(merged.name, name);
+            keepIfUnset(merged.mkt, mkt);
+            keepIfUnset(merged.first, first);
+            keepIfUnset(merged.secType, secType);
+        };
     });
     if (v.staleAgainst)
         noteStaleDrop(code, QStringLiteral("push-mqt"), quote.qtDate, quote.qtTime, v.staleAgainst->date, v.staleAgainst->time);
@@ -212,8 +238,8 @@ void ZRQuoteCache::putHttpBriefQuote(const QString &code, const ZRBriefQuote &qu
 {
     const Verdict v = mergeQuote<ZRBriefQuote>(
         *m_store, code, stampOf(quote), quote.raw, [&] { return quote; }, true,
-        [](ZRBriefQuote &merged, const ZRBriefQuote &held) {
-        keepIfUnset(merged.name, held.name);
+        [](const ZRBriefQuote &held) {
+        return [name = held.name](ZRBriefQuote &merged) { keepIfUnset(merged.name, name); };
     });
     if (v.staleAgainst)
         noteStaleDrop(code, QStringLiteral("http-mqt"), quote.qtDate, quote.qtTime, v.staleAgainst->date, v.staleAgainst->time);

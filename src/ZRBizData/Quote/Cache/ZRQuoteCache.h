@@ -15,7 +15,8 @@
 //
 // Each test-and-merge acts as one step of the push data cache, so a
 // concurrent write can neither be lost nor be overwritten by an older merge:
-// quotes are merged on the held snapshot without the lock and put in place
+// a quote no reader holds is merged in place under the exclusive lock; one a
+// reader holds is merged on its snapshot without the lock and put in place
 // only if that snapshot is still held (else merged again on the newer one);
 // the other stores test and write under the exclusive lock. A pushed partial
 // quote reads again only the fields its members feed.

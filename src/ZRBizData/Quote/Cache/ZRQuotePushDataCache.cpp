@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <atomic>
+
 namespace {
 
 struct MarketStatusEntry
@@ -55,6 +57,19 @@ bool replaceSnapshot(ZRSharedMutex &mutex, SnapshotStore<T> &store, const QStrin
     else
         *it = std::move(next);
     return true;
+}
+
+// The cache's own reference is the only one: no reader holds the value and,
+// with the exclusive lock held, none can take it. The fence orders the last
+// reader's release of it before our writes.
+template <typename T>
+T *soleValue(SnapshotStore<T> &store, const QString &key)
+{
+    const auto it = store.find(key);
+    if (it == store.end() || it->use_count() != 1)
+        return nullptr;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return const_cast<T *>(it->get());
 }
 
 template <typename T>
@@ -188,6 +203,16 @@ ZRQuotePushDataCache::BriefQuoteSnapshot ZRQuotePushDataCache::briefQuoteSnapsho
 {
     std::shared_lock lock(m_mutex);
     return m_stores->briefQuotes.value(code);
+}
+
+ZRQuoteTick *ZRQuotePushDataCache::soleQuote(const QString &code)
+{
+    return soleValue(m_stores->quotes, code);
+}
+
+ZRBriefQuote *ZRQuotePushDataCache::soleBriefQuote(const QString &code)
+{
+    return soleValue(m_stores->briefQuotes, code);
 }
 
 bool ZRQuotePushDataCache::replaceQuote(const QString &code, const QuoteSnapshot &expected, QuoteSnapshot next)

@@ -8,10 +8,11 @@
 // One shared mutex guards everything: each read holds it shared and each
 // write exclusive, for that one operation; nothing is called back out while
 // it is held. A step that must read, decide and write as one runs inside
-// update(). Full and brief quotes are immutable snapshots: their merges read
-// the held snapshot, build the next one without the lock and put it in place
-// only if the held one is still there (mergeQuote), so the exclusive lock is
-// held for a pointer swap. Reads hand out independent copies. A waiting
+// update(). Full and brief quotes are snapshots no one changes while a reader
+// holds them: a merge changes the held value in place only when the cache
+// holds the only reference; otherwise it builds the next one without the
+// lock and puts it in place only if the held one is still there
+// (mergeQuote). Reads hand out independent copies. A waiting
 // writer goes before new readers, so steady reading cannot hold pushes back.
 
 #include "ZRBizData/Quote/Cache/ZRSharedMutex.h"
@@ -35,6 +36,7 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <type_traits>
 #include <utility>
 
 class ZRBIZDATA_EXPORT ZRQuotePushDataCache
@@ -108,20 +110,29 @@ public:
     template <typename Step>
     auto update(Step &&step);
 
-    // Read-merge-write of a code's full (brief) quote that holds no lock while
-    // merging: `merge` gets the held snapshot (null when none) and returns the
-    // next one, or null to keep the held one. When another write came in
-    // between, `merge` runs again on the newer snapshot, so it must have no
-    // effect beyond its result. True when a snapshot was put in place.
-    template <typename Merge>
-    bool mergeQuote(const QString &code, Merge &&merge);
-    template <typename Merge>
-    bool mergeBriefQuote(const QString &code, Merge &&merge);
+    // Read-merge-write of a code's full (brief) quote. When the cache holds
+    // the only reference to the held snapshot, no reader can see it, so
+    // `mergeInPlace` changes it under the exclusive lock and returns whether
+    // it did (it must not log, block or reach the cache). Otherwise no lock is
+    // held while merging: `merge` gets the held snapshot (null when none) and
+    // returns the next one, or null to keep the held one. When another write
+    // came in between, `merge` runs again on the newer snapshot, so it must
+    // have no effect beyond its result. True when the quote was changed.
+    template <typename MergeInPlace, typename Merge>
+    bool mergeQuote(const QString &code, MergeInPlace &&mergeInPlace, Merge &&merge);
+    template <typename MergeInPlace, typename Merge>
+    bool mergeBriefQuote(const QString &code, MergeInPlace &&mergeInPlace, Merge &&merge);
 
 private:
-    template <typename Snapshot, typename Merge>
-    bool mergeHeld(const QString &code, Merge &merge, Snapshot (ZRQuotePushDataCache::*held)(const QString &) const,
+    template <typename Snapshot, typename MergeInPlace, typename Merge>
+    bool mergeHeld(const QString &code, MergeInPlace &mergeInPlace, Merge &merge,
+                   std::remove_const_t<typename Snapshot::element_type> *(ZRQuotePushDataCache::*sole)(const QString &),
+                   Snapshot (ZRQuotePushDataCache::*held)(const QString &) const,
                    bool (ZRQuotePushDataCache::*replace)(const QString &, const Snapshot &, Snapshot));
+    // With the exclusive lock held: the held value when no snapshot of it is
+    // out, else null.
+    ZRQuoteTick *soleQuote(const QString &code);
+    ZRBriefQuote *soleBriefQuote(const QString &code);
     QuoteSnapshot quoteSnapshot(const QString &code) const;
     BriefQuoteSnapshot briefQuoteSnapshot(const QString &code) const;
     // Puts `next` in place when `expected` is still held (null: none held).
@@ -167,24 +178,31 @@ auto ZRQuotePushDataCache::update(Step &&step)
     return std::forward<Step>(step)(section);
 }
 
-template <typename Merge>
-bool ZRQuotePushDataCache::mergeQuote(const QString &code, Merge &&merge)
+template <typename MergeInPlace, typename Merge>
+bool ZRQuotePushDataCache::mergeQuote(const QString &code, MergeInPlace &&mergeInPlace, Merge &&merge)
 {
-    return mergeHeld(code, merge, &ZRQuotePushDataCache::quoteSnapshot, &ZRQuotePushDataCache::replaceQuote);
+    return mergeHeld(code, mergeInPlace, merge, &ZRQuotePushDataCache::soleQuote,
+                     &ZRQuotePushDataCache::quoteSnapshot, &ZRQuotePushDataCache::replaceQuote);
 }
 
-template <typename Merge>
-bool ZRQuotePushDataCache::mergeBriefQuote(const QString &code, Merge &&merge)
+template <typename MergeInPlace, typename Merge>
+bool ZRQuotePushDataCache::mergeBriefQuote(const QString &code, MergeInPlace &&mergeInPlace, Merge &&merge)
 {
-    return mergeHeld(code, merge, &ZRQuotePushDataCache::briefQuoteSnapshot,
-                     &ZRQuotePushDataCache::replaceBriefQuote);
+    return mergeHeld(code, mergeInPlace, merge, &ZRQuotePushDataCache::soleBriefQuote,
+                     &ZRQuotePushDataCache::briefQuoteSnapshot, &ZRQuotePushDataCache::replaceBriefQuote);
 }
 
-template <typename Snapshot, typename Merge>
-bool ZRQuotePushDataCache::mergeHeld(const QString &code, Merge &merge,
+template <typename Snapshot, typename MergeInPlace, typename Merge>
+bool ZRQuotePushDataCache::mergeHeld(const QString &code, MergeInPlace &mergeInPlace, Merge &merge,
+                                     std::remove_const_t<typename Snapshot::element_type> *(ZRQuotePushDataCache::*sole)(const QString &),
                                      Snapshot (ZRQuotePushDataCache::*held)(const QString &) const,
                                      bool (ZRQuotePushDataCache::*replace)(const QString &, const Snapshot &, Snapshot))
 {
+    {
+        std::unique_lock lock(m_mutex);
+        if (auto *value = (this->*sole)(code))
+            return mergeInPlace(*value);
+    }
     for (;;) {
         const Snapshot current = (this->*held)(code);
         Snapshot next = merge(current);

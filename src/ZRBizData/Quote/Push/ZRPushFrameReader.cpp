@@ -286,7 +286,13 @@ void ZRPushFrameReader::handleBriefQuotePush(const QString &topic, const Items &
         }
         if (shared.isEmpty())
             return true;
-        m_store->mergeQuote(code, [&](const ZRQuotePushDataCache::QuoteSnapshot &held) {
+        m_store->mergeQuote(
+            code,
+            [&](ZRQuoteTick &held) {
+            held.mergeIn(shared);
+            return true;
+        },
+            [&](const ZRQuotePushDataCache::QuoteSnapshot &held) {
             if (!held)
                 return ZRQuotePushDataCache::QuoteSnapshot();
             auto merged = std::make_shared<ZRQuoteTick>(*held);

@@ -24,5 +24,5 @@ struct ZROrderReceipt
     std::string orderId;  // empty on failure
     int32_t disclosure = 0;      // EnZROrderDisclosure of a local check
     int32_t localOrderCheck = 0; // code of the local check that blocked the order
-    bool unanswered = false;     // no answer in time: the gateway may have carried the write out
+    bool resultUnknown = false;  // no verdict could be read: the gateway may have carried the write out
 };

@@ -14,6 +14,8 @@ const char *const kDefaultSuccess = "委托已提交";
 const char *const kSessionLost = "交易会话已失效，请重新登录交易";
 const char *const kUnanswered = "下单请求超时，委托可能已提交，请先查看委托列表确认，勿重复下单";
 const char *const kCancelUnanswered = "撤单请求超时，撤单可能已生效，请先查看委托列表确认";
+const char *const kUnknown = "下单结果未知，委托可能已提交，请先查看委托列表确认，勿重复下单";
+const char *const kCancelUnknown = "撤单结果未知，撤单可能已生效，请先查看委托列表确认";
 
 struct KnownCode
 {
@@ -100,21 +102,13 @@ ZROrderReceipt ZROrderReceiptMapper::makeSessionExpired()
     return r;
 }
 
-ZROrderReceipt ZROrderReceiptMapper::makeUnanswered()
+ZROrderReceipt ZROrderReceiptMapper::makeResultUnknown(bool cancel, bool timedOut)
 {
     ZROrderReceipt r;
-    r.unanswered = true;
-    r.message = kUnanswered;
-    ZRLOG_WARN(Trade, "[receipt] write unanswered (time-out): the order may have been placed");
-    return r;
-}
-
-ZROrderReceipt ZROrderReceiptMapper::makeCancelUnanswered()
-{
-    ZROrderReceipt r;
-    r.unanswered = true;
-    r.message = kCancelUnanswered;
-    ZRLOG_WARN(Trade, "[receipt] cancel unanswered (time-out): the order may have been cancelled");
+    r.resultUnknown = true;
+    r.message = cancel ? (timedOut ? kCancelUnanswered : kCancelUnknown) : (timedOut ? kUnanswered : kUnknown);
+    ZRLOG_WARN(Trade, "[receipt] {} result unknown ({}): it may have been carried out", cancel ? "cancel" : "write",
+               timedOut ? "time-out" : "no readable verdict");
     return r;
 }
 

@@ -27,10 +27,9 @@ public:
     // A refusal before any server call; an empty text reads "下单失败".
     static ZROrderReceipt makeLocalFailure(const std::string &message);
     static ZROrderReceipt makeSessionExpired();
-    // A write that got no answer in time: failed, yet possibly placed.
-    static ZROrderReceipt makeUnanswered();
-    // A cancellation that got no answer in time: failed, yet possibly in effect.
-    static ZROrderReceipt makeCancelUnanswered();
+    // A write or cancellation that got no readable verdict: possibly placed
+    // (or in effect). `timedOut`: the answer did not come in time.
+    static ZROrderReceipt makeResultUnknown(bool cancel, bool timedOut);
     // The text, or "" when it reads like a diagnostic (JSON, HTTP, time-out...).
     static std::string userFacingText(const std::string &text);
 };

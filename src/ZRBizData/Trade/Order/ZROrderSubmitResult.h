@@ -12,7 +12,9 @@ enum class EnZROrderSubmitStatus : int32_t {
     NeedsConfirm = 0, // warnings not yet accepted; nothing was sent
     Rejected = 1,     // a check, the preparation or the receipt refused the order
     Submitted = 2,    // the gateway accepted the write or cancellation
-    Failed = 3,       // the gateway refused it, or gave no answer
+    Failed = 3,       // the gateway refused it, or it never left
+    ResultUnknown = 4, // no verdict could be read: it may have been carried out; reported once the open
+                       // orders were asked again and answered
 };
 
 // What the caller of the order submitter gets back, once per operation.

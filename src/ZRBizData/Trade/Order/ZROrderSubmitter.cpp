@@ -18,6 +18,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -589,6 +591,14 @@ ZROrderSubmitter::ReceiptCallback ZROrderSubmitter::writeContinuation(ResultCall
         }
         result.orderId = receipt.orderId.empty() && cancelledId ? *cancelledId : receipt.orderId;
         result.message = receipt.message;
+        if (!ok && receipt.resultUnknown) {
+            // The gateway may have carried the write out: the orders are read
+            // again before the user can decide to try again.
+            ZRLOG_WARN(BizData, "[order] {} result unknown: the gateway may have carried it out", what);
+            result.status = EnZROrderSubmitStatus::ResultUnknown;
+            self->refreshThenReport(what, result, onResult);
+            return;
+        }
         deliver(onResult, result);
         if (!self) {
             ZRLOG_INFO(BizData, "[order] submitter destroyed inside callback: skip refresh ({})", what);
@@ -596,21 +606,66 @@ ZROrderSubmitter::ReceiptCallback ZROrderSubmitter::writeContinuation(ResultCall
         }
         if (ok) {
             self->broadcastOrderChanged(result.orderId);
-            self->refreshAfterWrite(what, "OK");
-        } else if (receipt.unanswered) {
-            // The gateway may have carried the write out: show the open
-            // orders as they are before the user decides to try again.
-            ZRLOG_WARN(BizData, "[order] {} unanswered: the gateway may have carried it out", what);
-            self->refreshAfterWrite(what, "unanswered");
+            self->refreshAfterWrite(what);
         }
     };
 }
 
-void ZROrderSubmitter::refreshAfterWrite(const char *what, const char *outcome)
+void ZROrderSubmitter::refreshThenReport(const char *what, const ZROrderSubmitResult &result,
+                                         const ResultCallback &onResult)
+{
+    auto body = std::make_shared<ZRMessageBody>();
+    if (!result.orderId.empty())
+        body->set_exdata(result.orderId);
+    body->set_p2(kOrderUpdateResultUnknown);
+    IZRMessageDispatch::postAsync(kZRMsg_OrderUpdate, body);
+
+    auto report = [what, result, onResult] {
+        ZRLOG_INFO(BizData, "[order] {} result unknown: open orders answered -> result handed over", what);
+        deliver(onResult, result);
+    };
+    if (isTracking()) {
+        // The tracked list itself is read again, in the order of its polls.
+        refreshWaiters.push_back(RefreshWaiter{pollsSent, std::move(report)});
+        ZRLOG_INFO(BizData, "[order] {} result unknown while tracking -> immediate open-order refresh", what);
+        pollSoon();
+        return;
+    }
+    if (!gateway) {
+        report();
+        return;
+    }
+    ZRLOG_INFO(BizData, "[order] {} result unknown -> open-order refresh", what);
+    QPointer<ZROrderSubmitter> self(this);
+    gateway->fetchOpenOrders([self, report = std::move(report)](bool ok, const std::vector<ZROrder> &orders) {
+        if (!self) {
+            ZRLOG_INFO(BizData, "[order] open-order refresh dropped: submitter destroyed");
+            return;
+        }
+        ZRLOG_INFO(BizData, "[order] open-order refresh done: ok={}, rows={}", ok, orders.size());
+        report();
+    });
+}
+
+void ZROrderSubmitter::serveRefreshWaiters(uint64_t answeredPoll)
+{
+    std::vector<RefreshWaiter> due;
+    const auto answered = [answeredPoll](const RefreshWaiter &w) { return w.after < answeredPoll; };
+    std::copy_if(refreshWaiters.begin(), refreshWaiters.end(), std::back_inserter(due), answered);
+    std::erase_if(refreshWaiters, answered);
+    QPointer<ZROrderSubmitter> self(this);
+    for (const RefreshWaiter &waiter : due) {
+        waiter.report();
+        if (!self)
+            return;
+    }
+}
+
+void ZROrderSubmitter::refreshAfterWrite(const char *what)
 {
     if (!isTracking())
         return;
-    ZRLOG_INFO(BizData, "[order] {} {} while tracking -> immediate open-order refresh", what, outcome);
+    ZRLOG_INFO(BizData, "[order] {} OK while tracking -> immediate open-order refresh", what);
     pollSoon();
 }
 
@@ -700,6 +755,8 @@ void ZROrderSubmitter::stopTracking()
     primed = false;
     if (wasTracking)
         ZRLOG_INFO(BizData, "[order] stopTracking: epoch={}, timer stopped, snapshot cleared ({} orders)", epoch, size);
+    // No poll of this run answers any more: nobody waits for one.
+    serveRefreshWaiters(std::numeric_limits<uint64_t>::max());
 }
 
 void ZROrderSubmitter::setTrackingIntervalMs(int intervalMs)
@@ -749,7 +806,8 @@ void ZROrderSubmitter::pollOrders()
     inFlight = true;
     QPointer<ZROrderSubmitter> self(this);
     const int32_t sentEpoch = epoch;
-    gateway->fetchOpenOrders([self, sentEpoch](bool ok, const std::vector<ZROrder> &orders) {
+    const uint64_t sentPoll = ++pollsSent;
+    gateway->fetchOpenOrders([self, sentEpoch, sentPoll](bool ok, const std::vector<ZROrder> &orders) {
         if (!self) {
             ZRLOG_INFO(BizData, "[order] pollOrders callback dropped: submitter destroyed");
             return;
@@ -766,7 +824,9 @@ void ZROrderSubmitter::pollOrders()
             self->diffAndNotify(orders);
         else
             ZRLOG_WARN(BizData, "[order] pollOrders FAILED: keep last snapshot ({} orders)", self->snapshot.size());
-        // The change callback may have stopped tracking or polled already.
+        if (self)
+            self->serveRefreshWaiters(sentPoll);
+        // The callbacks may have stopped tracking or polled already.
         if (again && self && self->isTracking() && self->epoch == sentEpoch && !self->inFlight) {
             ZRLOG_INFO(BizData, "[order] pollOrders: poll asked for while in flight -> poll again");
             self->pollOrders();

@@ -34,7 +34,10 @@ class QTimer;
 // while a gateway request is outstanding, that callback never comes. A
 // submission whose preparation or funds answer comes after releaseAllTracking
 // (logout) writes nothing and ends as Failed.
-// An accepted write or cancellation is posted as message 513 with p2 = 2.
+// An accepted write or cancellation is posted as message 513 with p2 = 2. One
+// without a readable verdict (ResultUnknown) is posted with p2 = 3, the open
+// orders are read again at once (the tracked poll while tracking), and its
+// callback comes once that read answered, either way (or tracking stopped).
 //
 // Tracking: the first owner starts a repeating poll of the open orders (an
 // immediate one first), the last owner to leave stops it; each difference
@@ -58,6 +61,8 @@ public:
     using Writer = std::function<void(ReceiptCallback onReceipt)>;
 
     static constexpr int kDefaultTrackingIntervalMs = 10000;
+    // Message 513's p2 of a write or cancellation whose result is unknown.
+    static constexpr uint64_t kOrderUpdateResultUnknown = 3;
 
     // Writes through its own ZRTradeOrderRepository.
     explicit ZROrderSubmitter(QObject *parent = nullptr);
@@ -126,7 +131,12 @@ private:
     // The result of a write's receipt, or of a cancellation's, whose order
     // `cancelledId` names the result when the receipt names none.
     ReceiptCallback writeContinuation(ResultCallback onResult, std::optional<std::string> cancelledId = std::nullopt);
-    void refreshAfterWrite(const char *what, const char *outcome);
+    void refreshAfterWrite(const char *what);
+    // Reads the open orders again, then hands `result` over.
+    void refreshThenReport(const char *what, const ZROrderSubmitResult &result, const ResultCallback &onResult);
+    // Reports the waiters whose poll has answered: those that came before
+    // poll number `answeredPoll` was sent.
+    void serveRefreshWaiters(uint64_t answeredPoll);
 
     void pollOrders();
     void pollSoon();
@@ -144,6 +154,14 @@ private:
     int32_t epoch = 0;
     bool inFlight = false;
     bool repollWanted = false;
+    uint64_t pollsSent = 0;
+    // Results held until a poll sent after number `after` answers.
+    struct RefreshWaiter
+    {
+        uint64_t after = 0;
+        std::function<void()> report;
+    };
+    std::vector<RefreshWaiter> refreshWaiters;
     // Advanced at logout: continuations of submissions stamped earlier are dropped.
     uint64_t sessionGeneration = 0;
     std::set<void *> owners;

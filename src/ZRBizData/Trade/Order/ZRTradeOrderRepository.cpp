@@ -64,6 +64,11 @@ bool timedOut()
     return service && service->lastErrorText() == kZRHttpTimeoutError;
 }
 
+bool resultUnknown(const QJsonObject &reply)
+{
+    return reply.value(QLatin1String(IZRTradeDataService::kWriteResultUnknown)).toBool();
+}
+
 enum class WriteKind { Create, ModifyParams, ModifyWithOrder, Cancel };
 
 // The receipt of a write or a cancel. `requestedId`: the cancelled order,
@@ -95,8 +100,8 @@ IZRTradeDataService::WriteCallback writeContinuation(QPointer<ZRTradeOrderReposi
             receipt.localOrderCheck = replyInt(reply, "localOrderCheck");
         } else if (!cancel && reply.contains(QLatin1String("localCapabilityReason"))) {
             receipt = ZROrderReceiptMapper::makeLocalFailure(replyText(reply, "message"));
-        } else if (timedOut()) {
-            receipt = cancel ? ZROrderReceiptMapper::makeCancelUnanswered() : ZROrderReceiptMapper::makeUnanswered();
+        } else if (resultUnknown(reply)) {
+            receipt = ZROrderReceiptMapper::makeResultUnknown(cancel, timedOut());
         } else {
             receipt = ZRTradeOrderRepository::fillError();
         }

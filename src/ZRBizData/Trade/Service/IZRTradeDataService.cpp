@@ -63,7 +63,7 @@ void IZRTradeDataService::batchOrderCancel(const std::vector<std::string> &, Cal
         callback(false, ZRBatchCancelResult());
 }
 
-void IZRTradeDataService::tradeLogin(const std::string &, TradeLoginCallback callback)
+void IZRTradeDataService::tradeLogin(const ZRSecureBytes &, TradeLoginCallback callback)
 {
     ZRLOG_WARN(Trade, "[trade] tradeLogin: no trade login in this service");
     if (callback)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 #include "ZRBizData/Order/ZROrderPrepareResult.h"
 #include "ZRBizData/Order/ZROrderRequest.h"
 #include "ZRBizData/Trade/Model/ZRAccountOrder.h"
@@ -95,6 +96,11 @@ public:
 
     // --- Order writes (the order entry of the service implements them) ---
     using WriteCallback = std::function<void(bool ok, const QJsonObject &reply)>;
+    // The reply member of a write that may have been carried out although no
+    // verdict can be told: (false, {kWriteResultUnknown: true}). So ends a
+    // write that left but whose answer could not be read, and one answered
+    // after its trade session lapsed, was cleared or was unlocked anew.
+    static constexpr char kWriteResultUnknown[] = "resultUnknown";
     // "/trade/v4/OrderCreate" after the local checks and the order's preparation.
     virtual void orderCreate(const QJsonObject &params, uint64_t requestId, std::function<bool()> stillWanted,
                              WriteCallback callback);
@@ -113,9 +119,11 @@ public:
     virtual void orderModify(const QJsonObject &params, WriteCallback callback);
 
     // Unlocks trading for a while with the trading password ("/uc/v1/TradeLogin").
-    // The message is empty on success and when the answer came too late to count.
+    // The password is read during the call only; it stays in the caller's
+    // secure buffer. The message is empty on success and when the answer came
+    // too late to count.
     using TradeLoginCallback = std::function<void(bool ok, const std::string &message)>;
-    virtual void tradeLogin(const std::string &password, TradeLoginCallback callback);
+    virtual void tradeLogin(const ZRSecureBytes &password, TradeLoginCallback callback);
 
     // "/portfolio/v6/AssetsSummary"; cached when plain (cost type 0, no valuation option).
     virtual void fetchAssetSummary(Callback<ZRAssetSummary> callback, bool useCache, int32_t costType,

@@ -112,8 +112,9 @@ public:
     // service is ready, a trade session is unlocked and (create, modify) the
     // account is one of the user's; a local refusal empties the transport's
     // last error. Writes go out with the "trade" tag: once, at least 30 s. An
-    // accepted write drops the cached order lists and funds before its callback.
-    void tradeLogin(const std::string &password, TradeLoginCallback callback) override;
+    // accepted write, or one that may have been carried out, drops the cached
+    // order lists and funds before its callback.
+    void tradeLogin(const ZRSecureBytes &password, TradeLoginCallback callback) override;
     using IZRTradeDataService::orderCreate;
     // Local US field checks, then (when the order needs it) the US gate, a
     // confirmation of its preparation and sendOrderCreate.

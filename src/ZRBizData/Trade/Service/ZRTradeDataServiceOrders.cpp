@@ -80,7 +80,7 @@ bool usFieldsValid(const QJsonObject &params, const ZROrderRequest &request)
 
 // ---------------------------------------------------------------- trade login
 
-void ZRTradeDataService::tradeLogin(const std::string &password, TradeLoginCallback callback)
+void ZRTradeDataService::tradeLogin(const ZRSecureBytes &password, TradeLoginCallback callback)
 {
     const auto refuse = [this, &callback](const char *text) {
         clearStaleErrorOnLocalReject(text);
@@ -100,8 +100,11 @@ void ZRTradeDataService::tradeLogin(const std::string &password, TradeLoginCallb
 
     ZRSessionManager &sessions = ZRSessionManager::instance();
     const int64_t requestTime = sessions.nowMs();
-    auto [ticket, tradeKey] = ZRAuthCrypto::generateTicket(std::to_string(info.crId), password, info.clientSalt,
-                                                           std::to_string(requestTime));
+    auto [ticket, keyText] = ZRAuthCrypto::generateTicket(std::to_string(info.crId), zrSecureText(password),
+                                                          info.clientSalt, std::to_string(requestTime));
+    // The trade key waits for the answer in a buffer that is wiped.
+    ZRSecureBytes tradeKey = zrSecureBytes(keyText);
+    zrCleanse(keyText);
     if (ticket.empty() || tradeKey.empty())
         return refuse("generate ticket failed");
     const uint64_t revision = sessions.tradeSessionRevision();
@@ -111,6 +114,7 @@ void ZRTradeDataService::tradeLogin(const std::string &password, TradeLoginCallb
                              {QStringLiteral("cltId"), qint64(account->cltId)},
                              {QStringLiteral("type"), 10},
                              {QStringLiteral("ticket"), QString::fromStdString(ticket)}};
+    zrCleanse(ticket);
     m_transport->post(
         QString::fromLatin1(kTradeLoginPath), params,
         [this, callback = std::move(callback), tradeKey = std::move(tradeKey), requestTime, uin, revision,
@@ -147,8 +151,10 @@ void ZRTradeDataService::tradeLogin(const std::string &password, TradeLoginCallb
                 answer(false, "trade login response has an invalid session lifetime");
                 return;
             }
-            sessions.setTradeSession(ZRTradeSessionData{uin, reply.session2, tradeKey, reply.expire,
-                                                        reply.timestamp, requestTime, *range});
+            ZRTradeSessionData trade{uin, reply.session2, std::string(zrSecureText(tradeKey)), reply.expire,
+                                     reply.timestamp, requestTime, *range};
+            sessions.setTradeSession(trade);
+            zrCleanse(trade.rndkey);
             ZRLOG_INFO(Trade, "[trade] tradeLogin: ok, uin={}, session2={}, range={}ms", uin,
                        zr::maskSecret(reply.session2), *range);
             answer(true, {});
@@ -200,13 +206,30 @@ std::optional<QJsonObject> ZRTradeDataService::verifiedWriteParams(const QJsonOb
 void ZRTradeDataService::postWrite(const char *path, const QJsonObject &params,
                                    std::function<void(bool, const QJsonObject &)> log, WriteCallback callback)
 {
+    // The trade session the write goes out under. An answer that finds
+    // another one is no verdict the user's session can act on.
+    const uint64_t revision = ZRSessionManager::instance().tradeSessionRevision();
+    const uint64_t generation = m_sessionGeneration;
     m_transport->post(
         QString::fromLatin1(path), params,
-        [this, log = std::move(log), callback = std::move(callback)](bool ok, const QJsonValue &result) {
-            const QJsonObject object = ok ? result.toObject() : QJsonObject();
-            // Orders and capacity changed: a caller re-reading them from its
-            // callback already misses the cache.
-            if (ok && m_cache)
+        [this, revision, generation, log = std::move(log), callback = std::move(callback)](bool ok,
+                                                                                         const QJsonValue &result) {
+            using Outcome = ZRTradeHttpManager::Outcome;
+            const Outcome outcome = m_transport->lastOutcome();
+            const bool sessionChanged = generation != m_sessionGeneration || !isTradeSessionAvailable()
+                                        || ZRSessionManager::instance().tradeSessionRevision() != revision;
+            const bool unknown = outcome == Outcome::Unknown || (outcome == Outcome::Answered && sessionChanged);
+            if (unknown)
+                ZRLOG_WARN(Trade, "[trade] write result unknown: {} (answer_read={}, session_changed={})",
+                           outcome == Outcome::Unknown ? "no readable verdict" : "trade session changed meanwhile",
+                           outcome == Outcome::Answered, sessionChanged);
+            ok = ok && !unknown;
+            const QJsonObject object = ok ? result.toObject()
+                                          : unknown ? QJsonObject{{QLatin1String(kWriteResultUnknown), true}}
+                                                    : QJsonObject();
+            // Orders and capacity changed (or may have): a caller re-reading
+            // them from its callback already misses the cache.
+            if ((ok || unknown) && m_cache)
                 m_cache->clearBidAskInfo();
             if (log)
                 log(ok, object);

@@ -9,12 +9,13 @@
 #include "ZRCore/Network/ZRHttpResponse.h"
 #include "ZRCore/Network/ZRNetwork.h"
 
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -40,6 +41,14 @@ std::string maskedBody(const std::string &body)
     return out.toStdString();
 }
 
+// The server spoke although the reply failed: a session hook turned its
+// "x-retcode" verdict into the failure.
+bool isSessionVerdict(const ZRHttpResponse &response)
+{
+    return !response.decryptFailed && response.status >= 200 && response.status < 400
+           && response.headers.count("x-retcode") > 0;
+}
+
 } // namespace
 
 ZRTradeHttpManager::ZRTradeHttpManager(QObject *parent)
@@ -62,10 +71,18 @@ const char *ZRTradeHttpManager::tagText(EnZRTradeEncTag tag)
     return "user";
 }
 
+QString ZRTradeHttpManager::nextRequestId()
+{
+    // A random start keeps the ids of separate runs apart; below 2^62 the
+    // counter never reaches the sign bit of a reader's 64-bit integer.
+    static std::atomic<uint64_t> next{(QRandomGenerator::system()->generate64() >> 2) + 1};
+    return QString::number(next.fetch_add(1, std::memory_order_relaxed));
+}
+
 ZRHttpRequest ZRTradeHttpManager::buildRequest(const QString &path, const QJsonObject &params, EnZRTradeEncTag tag,
                                                const QString &baseUrl, int timeoutMs)
 {
-    const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString id = nextRequestId();
     const QJsonObject envelope{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                                {QStringLiteral("method"), path},
                                {QStringLiteral("params"), params},
@@ -81,7 +98,9 @@ ZRHttpRequest ZRTradeHttpManager::buildRequest(const QString &path, const QJsonO
     request.timeoutMs = timeoutMs;
     request.tag = tagText(tag);
     if (tag == EnZRTradeEncTag::Trade) {
-        // An order write is never sent twice by the network layer.
+        // An order write is never retried by the network layer. Qt's HTTP
+        // stack may still resend one whose connection closed before any
+        // answer: it goes with the same id, for the gateway to recognise.
         request.timeoutMs = std::max(timeoutMs, kTradeMinTimeoutMs);
         request.retryCount = 0;
     }
@@ -111,15 +130,17 @@ void ZRTradeHttpManager::handleReply(const QString &path, const QString &request
             callback(false, QJsonValue());
     };
     if (!response.ok) {
-        setError(QString::fromStdString(response.error));
-        ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} FAILED err={} body={}", path, requestId, response.error,
-                    maskedBody(response.body));
+        // Any failure but these two came after the request left.
+        const bool refused = !response.sent || isSessionVerdict(response);
+        setError(refused ? Outcome::Refused : Outcome::Unknown, QString::fromStdString(response.error));
+        ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} FAILED err={} result_unknown={} body={}", path, requestId,
+                    response.error, !refused, maskedBody(response.body));
         fail();
         return;
     }
     const ZRTradeReply reply = zrParseTradeReply(QByteArray::fromStdString(response.body));
     if (reply.parseError) {
-        setError(reply.errorText);
+        setError(Outcome::Unknown, reply.errorText);
         ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} {} body={}", path, requestId, reply.errorText,
                     maskedBody(response.body));
         fail();
@@ -127,7 +148,7 @@ void ZRTradeHttpManager::handleReply(const QString &path, const QString &request
     }
     if (!reply.ok) {
         // Written before the callback runs, so it can read the reason at once.
-        setError(reply.errorText, reply.errorCode, reply.errorTips, reply.tipsType);
+        setError(Outcome::Answered, reply.errorText, reply.errorCode, reply.errorTips, reply.tipsType);
         ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} rpc error: {} body={}", path, requestId,
                     QJsonDocument(reply.error).toJson(QJsonDocument::Compact), maskedBody(response.body));
         fail();
@@ -142,11 +163,12 @@ void ZRTradeHttpManager::handleReply(const QString &path, const QString &request
 
 void ZRTradeHttpManager::clearLastError()
 {
-    setError(QString());
+    setError(Outcome::Answered, QString());
 }
 
-void ZRTradeHttpManager::setError(const QString &text, int code, const QString &tips, int tipsType)
+void ZRTradeHttpManager::setError(Outcome outcome, const QString &text, int code, const QString &tips, int tipsType)
 {
+    m_lastOutcome = outcome;
     m_lastErrorText = text;
     m_lastErrorCode = code;
     m_lastErrorTips = tips;

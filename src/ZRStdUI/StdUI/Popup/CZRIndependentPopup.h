@@ -16,7 +16,7 @@ class ZRSTDUI_EXPORT CZRIndependentPopup : public ZRPopup
     Q_OBJECT
 
 public:
-    enum Type {
+    enum Type : int {
         kSingleFlow = 0,
         kMultiStep = 1,
         kPanel = 2,

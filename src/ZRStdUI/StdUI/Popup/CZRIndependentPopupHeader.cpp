@@ -1,6 +1,7 @@
 #include "ZRStdUI/StdUI/Popup/CZRIndependentPopupHeader.h"
 
 #include "ZRStdUI/StdUI/Popup/CZRPopupAction.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/ZRSeparator.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
@@ -103,7 +104,7 @@ void CZRIndependentPopupHeader::setTitles(const QStringList &titles, int current
     for (int i = 0; i < titles.size(); ++i) {
         auto *tab = new CZRPopupAction(this);
         tab->setObjectName(QStringLiteral("popupTitle%1").arg(i));
-        tab->setToolTip(titles.at(i));
+        tab->setToolTip(zrPlainToolTip(titles.at(i)));
         tab->setAccessibleName(titles.at(i));
         if (clickable) {
             connect(tab, &QAbstractButton::clicked, this, [this, i] { selectTitle(i); });

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,6 +29,11 @@ QString zrPopupDisplayText(const QString &text)
     out.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     out.replace(QLatin1Char('\n'), QChar(0x2028));
     return out;
+}
+
+QString zrPlainToolTip(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 ZRLabel *zrMakePopupHeading(QWidget *parent, const QString &objectName)

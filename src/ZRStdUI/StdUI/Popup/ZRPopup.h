@@ -22,6 +22,10 @@ ZRSTDUI_EXPORT void zrApplyPopupFrameStyle(QWidget *widget);
 // real line break become the line separator U+2028.
 ZRSTDUI_EXPORT QString zrPopupDisplayText(const QString &text);
 
+// A caller's text as a tooltip that shows it literally, also when it looks
+// like markup (tooltips would render that).
+ZRSTDUI_EXPORT QString zrPlainToolTip(const QString &text);
+
 // The popups' body font: "Microsoft YaHei" at the pixel size of the font token
 // "body" (the base's size when the token is missing), weight 400.
 ZRSTDUI_EXPORT QFont zrPopupBodyFont(const QFont &base);

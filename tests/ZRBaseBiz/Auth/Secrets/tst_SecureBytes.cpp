@@ -1,80 +1,78 @@
-// Secret buffers are overwritten before their memory goes back: this program
-// replaces the global allocation functions to look at each block as it is freed.
+// Secret buffers are overwritten before their memory goes back: the cleansing
+// allocator is run over a heap that looks at each block as it is given back.
 #include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// The block being watched and what it held when it was freed.
-const void *g_watched = nullptr;
-bool g_watchedFreed = false;
-bool g_watchedWasZero = false;
-
-void inspect(void *block, std::size_t size)
+// What the last block given back held at that moment.
+struct Returned
 {
-    if (!block || block != g_watched)
-        return;
-    const auto *bytes = static_cast<const unsigned char *>(block);
-    g_watchedFreed = true;
-    g_watchedWasZero = std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
-}
+    const void *block = nullptr;
+    bool wasZero = false;
+};
+Returned g_returned;
 
-void watch(const void *block)
+// Plain heap memory that records each block as it is given back.
+template <class T>
+struct InspectingHeap
 {
-    g_watched = block;
-    g_watchedFreed = false;
-    g_watchedWasZero = false;
-}
+    using value_type = T;
+
+    InspectingHeap() noexcept = default;
+    template <class U>
+    InspectingHeap(const InspectingHeap<U> &) noexcept
+    {
+    }
+
+    T *allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T *p, std::size_t n) noexcept
+    {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(p);
+        g_returned = {p, std::all_of(bytes, bytes + n * sizeof(T), [](unsigned char b) { return b == 0; })};
+        std::allocator<T>().deallocate(p, n);
+    }
+
+    template <class U>
+    bool operator==(const InspectingHeap<U> &) const noexcept
+    {
+        return true;
+    }
+};
+
+using WatchedSecret = std::vector<uint8_t, ZRCleansingAllocator<uint8_t, InspectingHeap>>;
+using WatchedPlain = std::vector<uint8_t, InspectingHeap<uint8_t>>;
 
 } // namespace
 
-void *operator new(std::size_t size)
-{
-    if (void *block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void *block, std::size_t size) noexcept
-{
-    inspect(block, size);
-    std::free(block);
-}
-
 TEST(SecureBytes, ABufferIsCleansedWhenItDiesAndWhenItGrows)
 {
+    const void *block = nullptr;
     {
-        ZRSecureBytes key(32, 0xAB);
-        watch(key.data());
+        WatchedSecret key(32, 0xAB);
+        block = key.data();
     }
-    EXPECT_TRUE(g_watchedFreed);
-    EXPECT_TRUE(g_watchedWasZero);
+    EXPECT_EQ(g_returned.block, block);
+    EXPECT_TRUE(g_returned.wasZero);
 
-    ZRSecureBytes growing(16, 0xCD);
-    watch(growing.data());
+    WatchedSecret growing(16, 0xCD);
+    block = growing.data();
     growing.resize(4096, 0xEF); // moves to a larger block
-    EXPECT_TRUE(g_watchedFreed);
-    EXPECT_TRUE(g_watchedWasZero);
-    watch(nullptr);
+    EXPECT_EQ(g_returned.block, block);
+    EXPECT_TRUE(g_returned.wasZero);
 
     // A plain vector is the control: its block keeps what it held.
     {
-        std::vector<uint8_t> plain(32, 0xAB);
-        watch(plain.data());
+        WatchedPlain plain(32, 0xAB);
+        block = plain.data();
     }
-    EXPECT_TRUE(g_watchedFreed);
-    EXPECT_FALSE(g_watchedWasZero);
-    watch(nullptr);
+    EXPECT_EQ(g_returned.block, block);
+    EXPECT_FALSE(g_returned.wasZero);
 }
 
 TEST(SecureBytes, TextIsOverwrittenToItsCapacity)

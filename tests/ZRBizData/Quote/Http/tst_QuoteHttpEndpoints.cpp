@@ -193,7 +193,8 @@ TEST_F(QuoteHttpTest, DayMinutesMergeSameDateDays)
     const std::pair<const char *, const char *> markets[] = {
         {"hk00700", "hk"}, {"usAAPL", "us"}, {"sh600000", "cn"}, {"HK00700", "cn"}};
     for (const auto &[code, mkt] : markets) {
-        auto days = ask<QList<ZRHistoryMinData>>([&](auto cb) { http->fetchDayMinutes(QString::fromLatin1(code), 2, cb); });
+        const QString codeText = QString::fromLatin1(code);
+        auto days = ask<QList<ZRHistoryMinData>>([&](auto cb) { http->fetchDayMinutes(codeText, 2, cb); });
         ASSERT_TRUE(days && days->first);
         const auto call = market.callsTo("/market/v1/day_min").last();
         EXPECT_EQ(call.params.value("market").toString(), mkt) << code;
@@ -202,7 +203,7 @@ TEST_F(QuoteHttpTest, DayMinutesMergeSameDateDays)
 
     auto minutes = ask<QList<ZRMinuteData>>([&](auto cb) { http->fetchMinute(QStringLiteral("usAAPL"), 2, cb); });
     ASSERT_TRUE(minutes && minutes->first);
-    EXPECT_EQ(minutes->second.size(), 60); // the last day only
+    EXPECT_EQ(minutes->second.size(), 391); // the last day only: a whole US session
 }
 
 TEST_F(QuoteHttpTest, OrderBooksAndBrokers)
@@ -222,7 +223,7 @@ TEST_F(QuoteHttpTest, OrderBooksAndBrokers)
     EXPECT_EQ(direct->second.buyBrokers.size(), 1);
     auto wrapped = ask<ZRBrokerQueue>([&](auto cb) { http->fetchBrokerQueue(QStringLiteral("hk00700"), cb); });
     ASSERT_TRUE(wrapped && wrapped->first);
-    EXPECT_EQ(wrapped->second.sellBrokers.size(), 3);
+    EXPECT_EQ(wrapped->second.sellBrokers.size(), 7);
     EXPECT_TRUE(cache.getBrokerQueue(QStringLiteral("hk00700")));
 }
 

@@ -253,10 +253,12 @@ TEST_F(OrderRepository, RefusedWritesTable)
     EXPECT_EQ(receipts.last().message, "下单失败");
 }
 
-// A write that its time-out ended may have been placed: the receipt says so
-// instead of reading as a plain failure the user would simply retry.
-TEST_F(OrderRepository, TimedOutWritesMayHaveBeenPlaced)
+// A write the service could get no verdict for may have been placed: the
+// receipt says so instead of reading as a plain failure the user would simply
+// retry, in the words of a time-out when that ended it.
+TEST_F(OrderRepository, WritesWithoutVerdictMayHaveBeenPlaced)
 {
+    const char *const unknown = R"({"resultUnknown":true})";
     service.errorText = kZRHttpTimeoutError;
     const std::function<void()> writes[] = {
         [&] { repository.createOrder(QJsonObject(), receipts.callback()); },
@@ -265,23 +267,32 @@ TEST_F(OrderRepository, TimedOutWritesMayHaveBeenPlaced)
     };
     for (const auto &write : writes) {
         write();
-        service.answerWrite(false, "{}");
+        service.answerWrite(false, unknown);
         const ZROrderReceipt &r = receipts.last();
         EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.unanswered);
+        EXPECT_TRUE(r.resultUnknown);
         EXPECT_EQ(r.message, "下单请求超时，委托可能已提交，请先查看委托列表确认，勿重复下单");
     }
     // A cancel that timed out may have taken effect.
     repository.cancelOrder("9", receipts.callback());
-    service.answerWrite(false, "{}");
+    service.answerWrite(false, unknown);
     EXPECT_FALSE(receipts.got.back().first);
-    EXPECT_TRUE(receipts.last().unanswered);
+    EXPECT_TRUE(receipts.last().resultUnknown);
     EXPECT_EQ(receipts.last().message, "撤单请求超时，撤单可能已生效，请先查看委托列表确认");
-    // A failure the network reported otherwise stays a plain failure.
+    // No verdict for another reason (a reply that does not open, a session that changed).
+    service.errorText = "Response decryption failed";
+    repository.createOrder(QJsonObject(), receipts.callback());
+    service.answerWrite(false, unknown);
+    EXPECT_TRUE(receipts.last().resultUnknown);
+    EXPECT_EQ(receipts.last().message, "下单结果未知，委托可能已提交，请先查看委托列表确认，勿重复下单");
+    repository.cancelOrder("9", receipts.callback());
+    service.answerWrite(false, unknown);
+    EXPECT_EQ(receipts.last().message, "撤单结果未知，撤单可能已生效，请先查看委托列表确认");
+    // A failure the service did not mark stays a plain failure.
     service.errorText = "Connection refused";
     repository.createOrder(QJsonObject(), receipts.callback());
     service.answerWrite(false, "{}");
-    EXPECT_FALSE(receipts.last().unanswered);
+    EXPECT_FALSE(receipts.last().resultUnknown);
     EXPECT_EQ(receipts.last().message, "Connection refused");
 }
 

@@ -290,9 +290,9 @@ TEST_F(OrderFlowEndToEnd, UsBuyIsPreparedByTheOrderGate)
 namespace {
 
 // The gateway places the order but its answer comes after the write's
-// time-out (at least 30 s for order writes): the result is a failure that
-// says the order may have been placed, and the open orders are polled at
-// once, so the list shows the order before the user submits again.
+// time-out (at least 30 s for order writes): the result is "result unknown"
+// and says the order may have been placed, and it comes once the open orders
+// were polled again, so the list shows the order before the user can submit again.
 TEST_F(OrderFlowEndToEnd, TimedOutWriteSaysTheOrderMayBePlacedAndShowsIt)
 {
     gateway.setOrderListener({}); // no push: the poll must come from the submitter
@@ -314,16 +314,72 @@ TEST_F(OrderFlowEndToEnd, TimedOutWriteSaysTheOrderMayBePlacedAndShowsIt)
     std::optional<ZROrderSubmitResult> result;
     submitter->submit(request, market, false, [&](const ZROrderSubmitResult &r) { result = r; });
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }, 120000));
-    EXPECT_EQ(result->status, EnZROrderSubmitStatus::Failed);
-    EXPECT_TRUE(result->receipt.unanswered);
+    EXPECT_EQ(result->status, EnZROrderSubmitStatus::ResultUnknown);
+    EXPECT_TRUE(result->receipt.resultUnknown);
     EXPECT_EQ(result->message, "下单请求超时，委托可能已提交，请先查看委托列表确认，勿重复下单");
     EXPECT_EQ(callCount(kCreate), 1);
 
-    ASSERT_TRUE(waitFor([&] { return !added.empty(); }, 30000));
-    EXPECT_EQ(callCount(kOpenOrders), 2); // the start and the one after the unanswered write
+    EXPECT_EQ(callCount(kOpenOrders), 2); // the start and the one after the write without an answer
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].stockCode, "00700");
     EXPECT_EQ(added[0].quantity, "300");
+}
+
+// The gateway places the order, and before its answer arrives the trade
+// session lapses, is cleared or is unlocked anew. The answer, sealed under
+// the key the write went out with, still opens, but it is no verdict for the
+// session the user has now: the write ends as "result unknown", and the open
+// orders reached the gateway again before that result is reported.
+TEST_F(OrderFlowEndToEnd, WriteAnsweredAfterTheTradeSessionChangedEndsAsResultUnknown)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        int answerDelayMs; // longer than the change takes, also in a sanitizer build under load
+    };
+    ZRSessionManager &sessions = ZRSessionManager::instance();
+    const Case cases[] = {
+        {"lapsed",
+         [&] {
+             const int64_t later = sessions.nowMs() + sessions.tradeSession().range;
+             sessions.setLocalClock([later] { return later; });
+         },
+         1500},
+        {"cleared", [&] { sessions.clearTradeSession(); }, 1500},
+        // A trade login goes to the gateway and back first.
+        {"unlocked again", [&] { ASSERT_TRUE(unlock().first); }, 6000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sessions.isTradeSessionAvailable() || unlock().first);
+        ASSERT_TRUE(messages->clear());
+        const int creates = callCount(kCreate);
+        gateway.delayNext(kCreate, c.answerDelayMs);
+        std::optional<ZROrderSubmitResult> result;
+        int refreshesWhenReported = -1;
+        const int refreshesBefore = callCount(kOpenOrders);
+        submitter->submit(hkLimitBuy("400"), hkMarket(), false, [&](const ZROrderSubmitResult &r) {
+            refreshesWhenReported = callCount(kOpenOrders);
+            result = r;
+        });
+        ASSERT_TRUE(waitFor([&] { return callCount(kCreate) == creates + 1; }, 30000));
+        c.change();
+        ASSERT_FALSE(result.has_value()) << "the answer came before the session changed";
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }, 60000));
+        sessions.setLocalClock({});
+
+        EXPECT_EQ(result->status, EnZROrderSubmitStatus::ResultUnknown) << result->message;
+        EXPECT_TRUE(result->receipt.resultUnknown);
+        EXPECT_EQ(result->message, "下单结果未知，委托可能已提交，请先查看委托列表确认，勿重复下单");
+        EXPECT_GT(refreshesWhenReported, refreshesBefore);
+        EXPECT_EQ(gateway.calls(kCreate).back().answer, "result"); // the gateway did place it
+        ASSERT_TRUE(messages->flush());
+        bool listsTold = false;
+        for (const auto &m : messages->of(kZRMsg_OrderUpdate))
+            listsTold = listsTold || m.body->p2() == ZROrderSubmitter::kOrderUpdateResultUnknown;
+        EXPECT_TRUE(listsTold);
+    }
 }
 
 } // namespace

@@ -206,8 +206,10 @@ TEST_F(TradeWrites, OverlappingUnlocksAndLogOutMakeAnAnswerStale)
     centre.failProfileCall("TradeLogin", slow);
     std::vector<std::pair<bool, std::string>> first;
     std::vector<std::pair<bool, std::string>> second;
-    service->tradeLogin(kTradePassword, [&](bool ok, const std::string &m) { first.emplace_back(ok, m); });
-    service->tradeLogin(kTradePassword, [&](bool ok, const std::string &m) { second.emplace_back(ok, m); });
+    service->tradeLogin(zrSecureBytes(kTradePassword),
+                        [&](bool ok, const std::string &m) { first.emplace_back(ok, m); });
+    service->tradeLogin(zrSecureBytes(kTradePassword),
+                        [&](bool ok, const std::string &m) { second.emplace_back(ok, m); });
     ASSERT_TRUE(waitFor([&] { return first.size() == 1 && second.size() == 1; }, 30000));
     // Whichever answer comes first unlocks; the other finds the session changed.
     EXPECT_NE(first[0].first, second[0].first);
@@ -218,7 +220,8 @@ TEST_F(TradeWrites, OverlappingUnlocksAndLogOutMakeAnAnswerStale)
     // A log-out while the answer travels: nothing is stored.
     centre.failProfileCall("TradeLogin", slow);
     std::vector<std::pair<bool, std::string>> late;
-    service->tradeLogin(kTradePassword, [&](bool ok, const std::string &m) { late.emplace_back(ok, m); });
+    service->tradeLogin(zrSecureBytes(kTradePassword),
+                        [&](bool ok, const std::string &m) { late.emplace_back(ok, m); });
     service->onLogout();
     ZRTestLogCapture log;
     ASSERT_TRUE(waitFor([&] { return !late.empty(); }, 30000));
@@ -405,23 +408,32 @@ TEST_F(TradeWrites, CreateModifyCancelChangeTheBrokerage)
 TEST_F(TradeWrites, AWriteIsSentOnceEvenWhenTheGatewayFails)
 {
     ASSERT_TRUE(unlock().first);
-    // Funds cached before must survive a failed write.
-    ASSERT_TRUE(run<ZRBidAskInfo>([&](IZRTradeDataService::Callback<ZRBidAskInfo> cb) {
-                    service->fetchBidAskInfo(cb, "00700", "hk", 3, "200", "385.2", 1, false, {}, {});
-                }).first);
+    const auto cacheFunds = [&] {
+        ASSERT_TRUE(run<ZRBidAskInfo>([&](IZRTradeDataService::Callback<ZRBidAskInfo> cb) {
+                        service->fetchBidAskInfo(cb, "00700", "hk", 3, "200", "385.2", 1, false, {}, {});
+                    }).first);
+        ASSERT_EQ(service->cache()->bidAskCount(), 1u);
+    };
+    // A failure after the write left gives no verdict: it may have been
+    // carried out, so cached funds go as after a success.
+    cacheFunds();
     gateway.failNext(kCreate, {ZRTestTradeGateway::Failure::HttpStatus, 0, {}, {}, 0, 500});
     const auto failed = write([&](auto cb) { service->orderCreate(hkOrder(), cb); });
     EXPECT_FALSE(failed.first);
-    EXPECT_TRUE(failed.second.isEmpty());
+    EXPECT_EQ(failed.second, QJsonObject({{IZRTradeDataService::kWriteResultUnknown, true}}));
     EXPECT_FALSE(service->lastErrorText().empty());
     EXPECT_EQ(callCount(kCreate), 1);
-    EXPECT_EQ(service->cache()->bidAskCount(), 1u);
+    EXPECT_EQ(service->cache()->bidAskCount(), 0u);
 
+    // The gateway's refusal is a verdict: nothing changed, the funds stay cached.
+    cacheFunds();
     gateway.failNext(kCancel, {ZRTestTradeGateway::Failure::RpcError, 300401, "order busy", "稍后再试", 1, 500});
     const auto refused = write([&](auto cb) { service->orderCancel("42", cb); });
     EXPECT_FALSE(refused.first);
+    EXPECT_TRUE(refused.second.isEmpty());
     EXPECT_EQ(service->lastErrorTips(), "稍后再试");
     EXPECT_EQ(callCount(kCancel), 1);
+    EXPECT_EQ(service->cache()->bidAskCount(), 1u);
 }
 
 TEST_F(TradeWrites, GatewayTakesWritesOnlyUnderALiveTradeSession)

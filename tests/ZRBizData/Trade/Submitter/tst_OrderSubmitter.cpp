@@ -419,62 +419,87 @@ TEST_F(OrderSubmitterTest, WriteReceiptsTable)
     }
 }
 
-// A write that times out may have been placed: the result stays failed, says
-// so, and the open orders are polled at once.
-TEST_F(OrderSubmitterTest, UnansweredWriteSaysTheOrderMayExistAndPollsAtOnce)
+// A write without a verdict may have been placed: the result says so as a kind
+// of its own, the order lists hear of it (513, p2 3), and the result comes
+// only once the tracked poll sent after it answered.
+TEST_F(OrderSubmitterTest, WriteWithoutVerdictIsReportedAfterTheOpenOrdersAnswered)
 {
     int owner = 0;
     submitter->acquireTracking(&owner);
-    gateway.answerPoll(true, {});
     Results results;
     submitter->submit(hkBuy(), hkMarket(), false, results.callback());
     gateway.answerFunds(true, liveFunds());
     ZRTestLogCapture log;
-    gateway.answerWrite(false, ZROrderReceiptMapper::makeUnanswered());
-    const ZROrderSubmitResult &r = results.only();
-    EXPECT_EQ(r.status, EnZROrderSubmitStatus::Failed);
-    EXPECT_NE(r.message.find("委托可能已提交"), std::string::npos) << r.message;
-    EXPECT_NE(r.message.find("委托列表"), std::string::npos) << r.message;
-    EXPECT_TRUE(r.receipt.unanswered);
-    EXPECT_EQ(gateway.polls.size(), 1u);
-    EXPECT_TRUE(log.contains("write unanswered while tracking -> immediate open-order refresh"));
-    EXPECT_TRUE(updates().empty()); // nothing was accepted
+    // A poll is already on its way when the write ends: its answer may predate the write.
+    ASSERT_EQ(gateway.polls.size(), 1u);
+    gateway.answerWrite(false, ZROrderReceiptMapper::makeResultUnknown(false, false));
+    EXPECT_TRUE(results.got.empty());
+    EXPECT_TRUE(log.contains("write result unknown while tracking -> immediate open-order refresh"));
+    gateway.answerPoll(true, {});
+    EXPECT_TRUE(results.got.empty()) << "the poll sent before the write's end does not count";
+    ASSERT_EQ(gateway.polls.size(), 1u);
 
-    // The poll shows the order the gateway did place.
+    // The poll shows the order the gateway did place, and then the result comes.
     gateway.answerPoll(true, {openOrder("8800000000000000555", 20)});
+    const ZROrderSubmitResult &r = results.only();
+    EXPECT_EQ(r.status, EnZROrderSubmitStatus::ResultUnknown);
+    EXPECT_EQ(r.message, "下单结果未知，委托可能已提交，请先查看委托列表确认，勿重复下单");
+    EXPECT_TRUE(r.receipt.resultUnknown);
     const auto bodies = updates();
-    ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(bodies[0]->exdata(), "8800000000000000555");
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0]->p2(), ZROrderSubmitter::kOrderUpdateResultUnknown);
+    EXPECT_EQ(bodies[1]->exdata(), "8800000000000000555");
+    EXPECT_EQ(bodies[1]->p1(), uint64_t(EnZROrderEvent::Added));
 }
 
-// A cancellation that times out may have taken effect: the result stays
-// failed, says so instead of reading as a failed order, and the open orders
-// are polled at once.
-TEST_F(OrderSubmitterTest, UnansweredCancelSaysItMayHaveTakenEffectAndPollsAtOnce)
+// Without tracking the open orders are read once for the result; a stop of
+// tracking hands a waiting result over at once; a destroyed submitter never calls.
+TEST_F(OrderSubmitterTest, ResultWithoutVerdictOutsideTrackingAndWhenTrackingEnds)
 {
-    int owner = 0;
-    submitter->acquireTracking(&owner);
-    gateway.answerPoll(true, {openOrder("41", 20)});
-    ASSERT_TRUE(messages.clear());
-    Results results;
-    submitter->cancel(openOrder("41", 20), results.callback());
-    ZRTestLogCapture log;
-    gateway.answerWrite(false, ZROrderReceiptMapper::makeCancelUnanswered());
-    const ZROrderSubmitResult &r = results.only();
-    EXPECT_EQ(r.status, EnZROrderSubmitStatus::Failed);
-    EXPECT_EQ(r.orderId, "41");
-    EXPECT_EQ(r.message, "撤单请求超时，撤单可能已生效，请先查看委托列表确认");
-    EXPECT_TRUE(r.receipt.unanswered);
-    EXPECT_EQ(gateway.polls.size(), 1u);
-    EXPECT_TRUE(log.contains("cancel unanswered while tracking -> immediate open-order refresh"));
-    EXPECT_TRUE(updates().empty()); // nothing was accepted
+    struct Case
+    {
+        const char *name;
+        bool tracking;
+        std::function<void(ZRFakeOrderGateway &, ZROrderSubmitter &, int &owner)> settle;
+        size_t results;
+    };
+    const Case cases[] = {
+        {"not tracking: one read, answered", false,
+         [](ZRFakeOrderGateway &g, ZROrderSubmitter &, int &) { g.answerPoll(true, {}); }, 1},
+        {"not tracking: one read, failed", false,
+         [](ZRFakeOrderGateway &g, ZROrderSubmitter &, int &) { g.answerPoll(false, {}); }, 1},
+        {"tracking stopped", true, [](ZRFakeOrderGateway &, ZROrderSubmitter &s, int &o) { s.releaseTracking(&o); },
+         1},
+        {"logout", true, [](ZRFakeOrderGateway &, ZROrderSubmitter &s, int &) { s.releaseAllTracking(); }, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZRFakeOrderGateway g;
+        ZROrderSubmitter s(&g);
+        int owner = 0;
+        if (c.tracking) {
+            s.acquireTracking(&owner);
+            g.answerPoll(true, {});
+        }
+        Results results;
+        s.cancel(openOrder("41", 20), results.callback());
+        g.answerWrite(false, ZROrderReceiptMapper::makeResultUnknown(true, true));
+        EXPECT_TRUE(results.got.empty());
+        EXPECT_EQ(g.pollCount, c.tracking ? 2 : 1);
+        c.settle(g, s, owner);
+        ASSERT_EQ(results.got.size(), c.results);
+        EXPECT_EQ(results.got[0].status, EnZROrderSubmitStatus::ResultUnknown);
+        EXPECT_EQ(results.got[0].orderId, "41");
+        EXPECT_EQ(results.got[0].message, "撤单请求超时，撤单可能已生效，请先查看委托列表确认");
+    }
 
-    // The poll shows the cancellation the gateway did carry out.
+    auto doomed = std::make_unique<ZROrderSubmitter>(&gateway);
+    Results results;
+    doomed->cancel(openOrder("41", 20), results.callback());
+    gateway.answerWrite(false, ZROrderReceiptMapper::makeResultUnknown(true, false));
+    doomed.reset();
     gateway.answerPoll(true, {});
-    const auto bodies = updates();
-    ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(bodies[0]->exdata(), "41");
-    EXPECT_EQ(bodies[0]->p1(), uint64_t(EnZROrderEvent::Removed));
+    EXPECT_TRUE(results.got.empty());
 }
 
 // ---- modify and cancel ----

@@ -78,8 +78,8 @@ protected:
     std::pair<bool, std::string> unlock(ZRTradeDataService &s, const std::string &password = kTradePassword,
                                         bool *inside = nullptr)
     {
-        return run<std::string>([&](IZRTradeDataService::TradeLoginCallback cb) { s.tradeLogin(password, cb); },
-                                inside);
+        return run<std::string>(
+            [&](IZRTradeDataService::TradeLoginCallback cb) { s.tradeLogin(zrSecureBytes(password), cb); }, inside);
     }
     std::pair<bool, std::string> unlock(const std::string &password = kTradePassword, bool *inside = nullptr)
     {

@@ -46,9 +46,7 @@ protected:
 
 TEST_F(TradeHttpManager, EnvelopeAndUrl)
 {
-    const qint64 before = QDateTime::currentMSecsSinceEpoch();
     const Answer a = post("trade/v4/TradeStartDate", uinParams());
-    const qint64 after = QDateTime::currentMSecsSinceEpoch();
     ASSERT_TRUE(a.ok) << a.text.toStdString();
     EXPECT_TRUE(a.result.toObject().contains("startDate"));
 
@@ -66,11 +64,10 @@ TEST_F(TradeHttpManager, EnvelopeAndUrl)
     const QString id = c.envelope.value("id").toString();
     EXPECT_EQ(id.toUtf8(), c.requestId);
     bool numeric = false;
-    const qint64 ms = id.toLongLong(&numeric);
+    const qint64 number = id.toLongLong(&numeric);
     EXPECT_TRUE(numeric);
-    EXPECT_GE(ms, before);
-    EXPECT_LE(ms, after);
-    EXPECT_EQ(QString::number(ms), id); // plain decimal digits
+    EXPECT_GT(number, 0);
+    EXPECT_EQ(QString::number(number), id); // plain decimal digits
 
     // A leading slash is kept; a base is used as it stands.
     EXPECT_TRUE(post("/trade/v4/TradeStartDate", uinParams()).ok);
@@ -106,6 +103,80 @@ TEST_F(TradeHttpManager, OrderWritesWaitLongerAndAreNeverResent)
         EXPECT_EQ(r.method, "POST");
         EXPECT_EQ(r.url, "http://h/trade/v4/OrderCreate");
         EXPECT_EQ(r.headers.size(), 1u);
+    }
+}
+
+// The id is a counter, not the clock: requests built in one millisecond
+// differ, and the network layer's retries send the request with its id.
+TEST_F(TradeHttpManager, RequestIdsAreUniqueAndKeptByRetries)
+{
+    for (int round = 0; round < 100; ++round) {
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+        const ZRHttpRequest first = ZRTradeHttpManager::buildRequest("/trade/v4/OrderCreate", {}, EnZRTradeEncTag::Trade,
+                                                                     "http://h", 1);
+        const ZRHttpRequest second = ZRTradeHttpManager::buildRequest("/trade/v4/OrderCreate", {}, EnZRTradeEncTag::Trade,
+                                                                      "http://h", 1);
+        if (QDateTime::currentMSecsSinceEpoch() != ms)
+            continue; // a millisecond passed in between: try again
+        const std::string a = first.headers.at("X-request-id");
+        const std::string b = second.headers.at("X-request-id");
+        EXPECT_NE(a, b);
+        EXPECT_EQ(std::stoull(b), std::stoull(a) + 1);
+        EXPECT_NE(first.body, second.body);
+        return;
+    }
+    FAIL() << "no two requests were built within one millisecond";
+}
+
+TEST_F(TradeHttpManager, RetriesKeepTheRequestId)
+{
+    using F = ZRTestTradeGateway::Failure;
+    const QByteArray path = "/trade/v4/TradeStartDate";
+    gateway.failNext(path, F{F::HttpStatus, 0, {}, {}, 0, 503}, 2);
+    EXPECT_TRUE(post(path, uinParams()).ok);
+    const auto calls = gateway.calls(path);
+    ASSERT_EQ(calls.size(), 3);
+    for (const ZRTestTradeGateway::Call &c : calls) {
+        EXPECT_EQ(c.requestId, calls[0].requestId);
+        EXPECT_EQ(c.envelope.value("id").toString().toUtf8(), calls[0].requestId);
+    }
+}
+
+// Whether a failed request may have been carried out: only an answer of the
+// gateway's own, the session's verdict or a refusal before sending tell.
+TEST_F(TradeHttpManager, OutcomeOfTheLastReply)
+{
+    using F = ZRTestTradeGateway::Failure;
+    using Outcome = ZRTradeHttpManager::Outcome;
+    const QByteArray path = "/trade/v4/TradeStartDate";
+    struct Case
+    {
+        const char *name;
+        std::function<void()> script;
+        QString base;
+        bool ok;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"result", [] {}, {}, true, Outcome::Answered},
+        {"gateway error", [&] { gateway.failNext(path, F{F::RpcError, 1001, "x", {}}); }, {}, false, Outcome::Answered},
+        {"http status", [&] { gateway.failNext(path, F{F::HttpStatus, 0, {}, {}, 0, 500}, 4); }, {}, false,
+         Outcome::Unknown},
+        {"not json", [&] { gateway.failNext(path, F{F::NotJson, 0, {}, {}}); }, {}, false, Outcome::Unknown},
+        {"reply that does not open", [&] { server.enqueue(ZRTestHttpReply::text(200, "c2VhbGVk"), path); }, {}, false,
+         Outcome::Unknown},
+        // The network library may send a dropped request once more itself:
+        // more drops than attempts (the rest never reach the gateway below).
+        {"connection dropped", [&] { gateway.failNext(path, F{F::Drop, 0, {}, {}}, 12); }, {}, false, Outcome::Unknown},
+        {"session verdict", [] { ZRSessionManager::instance().clearSession(); }, {}, false, Outcome::Refused},
+        {"refused before sending", [] {}, "http://example.com", false, Outcome::Refused},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script();
+        const Answer a = post(path, uinParams(), c.base);
+        EXPECT_EQ(a.ok, c.ok);
+        EXPECT_EQ(manager.lastOutcome(), c.outcome) << a.text.toStdString();
     }
 }
 

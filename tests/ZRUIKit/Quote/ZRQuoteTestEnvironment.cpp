@@ -1,0 +1,26 @@
+// The whole program's environment: config, message bus and numbered texts;
+// every colour token reads its fixed colour.
+#include "ZRUIKit/Support/ZRFixedTokenColours.h"
+#include "common/ZRNumberedTextsEnvironment.h"
+
+namespace {
+
+class QuoteControlsEnvironment : public zrtest::NumberedTextsEnvironment
+{
+public:
+    QuoteControlsEnvironment()
+        : zrtest::NumberedTextsEnvironment({31092u, 31093u, 30151u, 30152u})
+    {
+    }
+
+    void SetUp() override
+    {
+        zrtest::NumberedTextsEnvironment::SetUp();
+        ASSERT_TRUE(zrtest::useFixedTokenColours());
+    }
+};
+
+[[maybe_unused]] ::testing::Environment *const kQuoteControlsEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QuoteControlsEnvironment);
+
+} // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Market/ZRTestMarketClock.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// The "/market/v1/day_min" answer: "num" trading days (1 to 10) up to the
+// market clock's day, oldest first, each with "date", "preDate", "pClose",
+// "power" and one point a minute ("time" HHmm, "price", "vol", "turnover",
+// a running "avg" and "period"). Regular sessions follow the code's price
+// walk, a point at each session's open and one at the end of every minute
+// (Hong Kong 332, mainland 242, US 391 a day); hk00700's "avg" has one
+// decimal more than its price. For US codes "ts" "pre", "post", "nt" and
+// "24H" give the extended sessions instead (the night of trading day D runs
+// from 20:00 of the evening before), a small seeded walk from the nearest
+// close. The current day ends at the clock's minute.
+QJsonObject zrTestDayMinutes(const ZRTestMarketClock &clock, const QString &code, int num, const QString &ts);

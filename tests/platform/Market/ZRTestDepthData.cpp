@@ -1,0 +1,165 @@
+#include "platform/Market/ZRTestDepthData.h"
+
+#include "platform/Market/ZRTestMarketClock.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kDepthRoundMs = 500;
+constexpr int kBrokerIdCount = 160;
+constexpr int kFirstBrokerId = 1100;
+
+// A small stable hash, so every number is a function of its inputs.
+quint32 depthMix(quint32 a, quint32 b, quint32 c)
+{
+    quint32 h = 2166136261u;
+    for (quint32 v : {a, b, c}) {
+        h ^= v;
+        h *= 16777619u;
+        h ^= h >> 13;
+    }
+    return h;
+}
+
+quint32 codeSeed(const QString &code)
+{
+    return depthMix(quint32(qHash(code, 7)), 0, 0);
+}
+
+// The price step in thousandths: Hong Kong's bands around the codes' prices,
+// one cent elsewhere.
+qint64 priceStep(const QString &market, qint64 price)
+{
+    if (market != QLatin1String("hk"))
+        return 10;
+    if (price >= 200000)
+        return 200;
+    if (price >= 100000)
+        return 100;
+    if (price >= 20000)
+        return 50;
+    return 10;
+}
+
+// A snapshot's stamp: the market's wall clock when it was taken, so every
+// later round is newer (also outside the sessions, where a quote's stamp stays
+// at the close).
+void stamp(QJsonObject &record, const QString &code, qint64 msecsSinceEpoch)
+{
+    const QDateTime local = ZRTestMarketClock::marketTime(ZRTestMarketClock::marketOf(code), msecsSinceEpoch);
+    const QTime t = local.time();
+    record.insert(QStringLiteral("qtDate"), double(ZRTestMarketClock::packedDay(local.date())));
+    record.insert(QStringLiteral("qtTime"), double(((t.hour() * 100 + t.minute()) * 100 + t.second()) * 1000 + t.msec()));
+}
+
+const char *const kVenues[] = {"NSDQ", "NYSE", "ARCA", "", "BATS", "EDGX", "IEX", "", "MEMX", "AMEX"};
+
+} // namespace
+
+QJsonObject ZRTestDepthData::orderbook(const QString &code, qint64 priceThousandths, qint64 msecsSinceEpoch,
+                                       int depth, bool night)
+{
+    depth = qBound(1, depth, 40);
+    const QString market = ZRTestMarketClock::marketOf(code);
+    const bool us = market == QLatin1String("us");
+    const qint64 step = priceStep(market, priceThousandths);
+    const qint64 bestBid = qMax<qint64>(step, priceThousandths - priceThousandths % step);
+    const quint32 seed = codeSeed(code);
+    const quint32 round = quint32(msecsSinceEpoch / kDepthRoundMs);
+    QJsonArray buy;
+    QJsonArray sell;
+    double buyTotal = 0;
+    double sellTotal = 0;
+    for (int i = 0; i < depth; ++i) {
+        for (const bool bid : {true, false}) {
+            // Each level keeps its volume for a few rounds, so some change each round and some do not.
+            const quint32 period = 2 + quint32(i % 4);
+            const quint32 h = depthMix(seed + (bid ? 1u : 2u), quint32(i), round / period);
+            const qint64 lots = us ? 1 + h % 40 : 1 + h % 120;
+            const qint64 volume = lots * 100 * (1 + i / 3);
+            const qint64 price = bid ? bestBid - step * i : bestBid + step * (i + 1);
+            QJsonObject level{{QStringLiteral("p"), double(qMax<qint64>(step, price))},
+                              {QStringLiteral("v"), double(volume)},
+                              {QStringLiteral("o"), int(1 + h % 37)}};
+            if (us)
+                level.insert(QStringLiteral("ex"), night ? QString()
+                                                         : QString::fromLatin1(kVenues[(i + (bid ? 0 : 3)) % 10]));
+            (bid ? buy : sell).append(level);
+            (bid ? buyTotal : sellTotal) += double(volume);
+        }
+    }
+    const double total = buyTotal + sellTotal;
+    const double buyPct = total > 0 ? std::round(buyTotal * 10000 / total) : 5000;
+    QJsonObject book{{QStringLiteral("power"), 3},
+                     {QStringLiteral("buyPct"), buyPct},
+                     {QStringLiteral("sellPct"), 10000 - buyPct},
+                     {QStringLiteral("buyOrders"), buy},
+                     {QStringLiteral("sellOrders"), sell}};
+    stamp(book, code, msecsSinceEpoch);
+    return book;
+}
+
+QJsonObject ZRTestDepthData::brokerQueue(const QString &code, qint64 msecsSinceEpoch)
+{
+    QJsonObject queue{{QStringLiteral("buyBrokers"), QJsonArray()}, {QStringLiteral("sellBrokers"), QJsonArray()}};
+    stamp(queue, code, msecsSinceEpoch);
+    if (ZRTestMarketClock::marketOf(code) != QLatin1String("hk"))
+        return queue;
+    const bool busy = code == QLatin1String("hk00700");
+    const quint32 seed = codeSeed(code);
+    const quint32 round = quint32(msecsSinceEpoch / kDepthRoundMs);
+    const auto side = [&](bool bid) {
+        QJsonArray items;
+        const int levels = busy ? 7 : 4;
+        int next = int(depthMix(seed, bid ? 11u : 12u, round / 4) % kBrokerIdCount);
+        for (int level = 0; level < levels; ++level) {
+            const quint32 h = depthMix(seed + level, bid ? 21u : 22u, round / 3);
+            // hk00700: 10 to 12 brokers a level; the others 0 to 5 (an empty level shows an empty slot).
+            const int count = busy ? 10 + int(h % 3) : int(h % 6);
+            QJsonArray ids;
+            for (int n = 0; n < count; ++n, next = (next + 7) % kBrokerIdCount)
+                ids.append(QString::number(kFirstBrokerId + next));
+            items.append(QJsonObject{{QStringLiteral("num"), level}, {QStringLiteral("ids"), ids}});
+        }
+        return items;
+    };
+    queue.insert(QStringLiteral("buyBrokers"), side(true));
+    queue.insert(QStringLiteral("sellBrokers"), side(false));
+    return queue;
+}
+
+QJsonArray ZRTestDepthData::brokerNames()
+{
+    struct Name
+    {
+        const char *zhCn;
+        const char *zhTc;
+        const char *en;
+    };
+    static const Name kNames[] = {
+        {"港岸证券", "港岸證券", "Harbourside Securities"},
+        {"北岭资本", "北嶺資本", "Northridge Capital"},
+        {"远帆证券（亚洲）有限公司", "遠帆證券（亞洲）有限公司", "Farsail Securities (Asia) Limited, Hong Kong Branch"},
+        {"青石经纪", "青石經紀", "Bluestone Brokers"},
+        {"金桥证券", "金橋證券", "Goldbridge Securities"},
+        {"东湾国际证券有限公司", "東灣國際證券有限公司", "Eastbay International Securities Company Limited"},
+        {"恒曜", "恒曜", "Everglow"},
+        {"太平洋之星证券", "太平洋之星證券", "Pacific Star Securities"},
+        {"南港资产管理", "南港資產管理", "South Harbour Asset Management"},
+        {"云峰", "雲峰", "Cloudpeak"},
+    };
+    QJsonArray names;
+    for (int i = 0; i < kBrokerIdCount; ++i) {
+        const Name &name = kNames[i % 10];
+        const int branch = i / 10;
+        const QString suffix = branch == 0 ? QString() : QStringLiteral(" %1").arg(branch + 1);
+        names.append(QJsonObject{{QStringLiteral("id"), QString::number(kFirstBrokerId + i)},
+                                 {QStringLiteral("zhCn"), QString(QString::fromUtf8(name.zhCn) + suffix)},
+                                 {QStringLiteral("zhTc"), QString(QString::fromUtf8(name.zhTc) + suffix)},
+                                 {QStringLiteral("en"), QString(QString::fromUtf8(name.en) + suffix)}});
+    }
+    return names;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Order books and Hong Kong broker queues of the generated securities. A book
+// stands around the code's live price (the price walk's, so it agrees with the
+// quotes and K-lines), stamped on the market's clock; its volumes and shares
+// move from one 500 ms round to the next. US levels name a short venue (some
+// none). Broker queues spread over several price steps; hk00700's hold more
+// than 60 brokers a side. Pure functions of their inputs.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+namespace ZRTestDepthData {
+
+// The book of `depth` levels a side (1 to 40) at a moment, the price in
+// thousandths (power 3), stamped with the market's wall clock. `night` leaves every US venue empty, as the
+// overnight venue's own book ("deepob_nt") comes.
+QJsonObject orderbook(const QString &code, qint64 priceThousandths, qint64 msecsSinceEpoch, int depth,
+                      bool night = false);
+// {"qtDate", "qtTime", "buyBrokers", "sellBrokers"}; empty sides for a code
+// outside Hong Kong.
+QJsonObject brokerQueue(const QString &code, qint64 msecsSinceEpoch);
+// Every broker id the queues use with its names in zhCn, zhTc and en.
+QJsonArray brokerNames();
+
+} // namespace ZRTestDepthData
