@@ -4,6 +4,7 @@
 #include "Keystone/Demo/ZRChartDemo.h"
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
+#include "Keystone/Demo/ZROrderPreviewDemo.h"
 #include "Keystone/Demo/ZROrderTicketDemo.h"
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
@@ -27,6 +28,7 @@ constexpr DemoEntry kDemos[] = {
     {"cashflow", &makeDemo<ZRCashFlowDemo>},
     {"chart", &makeDemo<ZRChartDemo>},
     {"order-form", &makeDemo<ZROrderFormDemo>},
+    {"order-preview", &makeDemo<ZROrderPreviewDemo>},
     {"order-ticket", &makeDemo<ZROrderTicketDemo>},
     {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},

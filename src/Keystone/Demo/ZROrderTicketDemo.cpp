@@ -8,6 +8,7 @@
 #include "ZRStdUI/StdUI/ZRTooltipBubble.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
+#include "ZRUIKit/Order/ZROrderPreviewView.h"
 #include "ZRUIKit/Order/ZROrderSearchResultRow.h"
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
 
@@ -186,6 +187,14 @@ ZRMenuPopup *ZROrderTicketDemo::openMenuUnder(QWidget *anchor)
     return nullptr;
 }
 
+ZROrderPreviewView *ZROrderTicketDemo::shownPreview() const
+{
+    const QWidget *popup = m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr;
+    if (!popup || !popup->isVisible())
+        return nullptr;
+    return popup->findChild<ZROrderPreviewView *>();
+}
+
 QList<ZRDemo::State> ZROrderTicketDemo::states()
 {
     const auto stateOf = [](const char *name, std::function<void()> enter, std::function<bool()> reached) {
@@ -214,7 +223,8 @@ QList<ZRDemo::State> ZROrderTicketDemo::states()
         ZROrderPanelView *view = form();
         if (!view || view->priceText().isEmpty())
             return;
-        QString price = view->priceText();
+        m_offTickPrice = view->priceText();
+        QString price = m_offTickPrice;
         price[price.size() - 1] = u'1';
         view->setPriceText(price);
         Q_EMIT view->priceEdited();
@@ -222,7 +232,23 @@ QList<ZRDemo::State> ZROrderTicketDemo::states()
         const auto *hint = m_panel ? m_panel->findChild<ZRTooltipBubble *>(QStringLiteral("zrOrderPanelPriceHint")) : nullptr;
         return hint && hint->isVisible() && hint->text() == IZRLang::tr(60222);
     });
-    list << stateOf("search", [this] { typeCode(QStringLiteral("0070")); },
+    // The price back on the tick and the preview beside the ticket with the gateway's estimate.
+    list << stateOf("preview", [this] {
+        ZROrderPanelView *view = form();
+        if (!view || m_offTickPrice.isEmpty())
+            return;
+        view->setPriceText(m_offTickPrice);
+        Q_EMIT view->priceEdited();
+        Q_EMIT view->sideEntryFirstClicked();
+    }, [this] {
+        const ZROrderPreviewView *preview = shownPreview();
+        return preview && preview->requestState() == ZROrderPreviewView::Content && preview->feeRowCount() > 2;
+    });
+    list << stateOf("search", [this] {
+        if (QWidget *popup = m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr)
+            popup->close();
+        typeCode(QStringLiteral("0070"));
+    },
                     [this] { return searchShown(QStringLiteral("0070"), {}); });
     list << stateOf("search-us", [this] { typeCode(QStringLiteral("AAPL")); },
                     [this] { return searchShown(QStringLiteral("AAPL"), QStringLiteral("usAAPL")); });

@@ -2,13 +2,16 @@
 
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include "ZRBizData/Order/CZROrderPreviewFees.h"
 #include "ZRBizData/Quote/Model/ZROrderbook.h"
 #include "ZRBizData/Quote/Model/ZRQuoteLabel.h"
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
 #include "ZRBizData/Trade/Model/ZRBidAskInfo.h"
 #include "ZRBizData/Trade/Model/ZRNoloadCoupon.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
+#include "ZRUIKit/Order/ZROrderPreviewView.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -97,7 +100,8 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // while the popup is being destroyed and is no longer a search popup.
     QPointer<QObject> searchPopupWatched;
     QPointer<QWidget> previewPopup;
-    QPointer<QWidget> previewView;
+    QPointer<ZROrderPreviewView> previewView;
+    QPointer<QWidget> rebateInfoPopup;
     QPointer<QWidget> unlockPopup;
     QPointer<QWidget> confirmPopup;
     QPointer<QWidget> modifyConfirmPopup;
@@ -110,6 +114,15 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     QTimer *fundsRefreshTimer = nullptr;  // 500 ms, single shot
     QTimer *quotePollTimer = nullptr;     // 3000 ms, repeating
     QTimer *previewFeeTimer = nullptr;    // 300 ms, single shot
+
+    // Fee preview: the context of the last effective refresh (empty: none),
+    // the serial every invalidation raises (a fee reply carries its
+    // request's), and the fees of the last accepted reply.
+    QJsonObject previewStoredContext;
+    quint64 previewSerial = 0;
+    bool previewLayoutPending = false;
+    std::optional<CZROrderPreviewFees::Values> previewFees;
+    QString previewCurrency;
 
     // Price and quantity back to be seeded by the next quote; the session
     // no longer chosen.

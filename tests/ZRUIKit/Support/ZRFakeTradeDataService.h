@@ -7,7 +7,8 @@
 // releases it, from the answers set at that moment: the buying power of the
 // stock code (else the one set without a code), the coupons of the
 // sub-account (else those set without one), the cash flow and its type list.
-// The cash-flow query records every argument under its interface name. The
+// The cash-flow query records every argument under its interface name; the
+// fill preview answers the one set. The
 // other queries answer (false, empty). Main thread only.
 #include "ZRUIKit/Support/ZRFakeCall.h"
 #include "ZRUIKit/Support/ZRFakeRequests.h"
@@ -30,6 +31,7 @@ public:
     void setNoloadCouponAnswer(const ZRNoloadCoupon &coupon, const QString &subAccountId = {});
     void setCashFlowAnswer(const ZRCashFlowResult &result) { m_cashFlow = result; }
     void setCashFlowTypeListAnswer(const ZRCashFlowTypeListResult &result) { m_typeList = result; }
+    void setFillPreviewAnswer(const ZROrderFillPreview &preview) { m_fillPreview = preview; }
 
     const QList<ZRFakeCall> &calls() const { return m_calls; }
     QList<ZRFakeCall> callsOf(const QString &op) const;
@@ -111,6 +113,7 @@ private:
     QHash<QString, ZRNoloadCoupon> m_coupons;
     ZRCashFlowResult m_cashFlow;
     ZRCashFlowTypeListResult m_typeList;
+    ZROrderFillPreview m_fillPreview;
     QList<ZRFakeCall> m_calls;
     ZRFakeRequests m_requests;
 };
