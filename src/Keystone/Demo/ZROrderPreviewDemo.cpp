@@ -5,9 +5,19 @@
 #include "ZRUIKit/Order/ZROrderPreviewFeeRows.h"
 #include "ZRUIKit/Order/ZROrderPreviewView.h"
 
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+
 #include <QHBoxLayout>
+#include <QPainter>
 
 namespace {
+
+// The skin's page colour behind the view and the card.
+class PreviewDemoWindow : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), zrColorOf(QStringLiteral("ct-block-page"))); }
+};
 
 // A loading preview keeps the height of the ticket beside it.
 constexpr int kPreviewDemoLoadingHeight = 560;
@@ -45,7 +55,7 @@ CZROrderPreviewFees::Values previewDemoUsFees()
 
 QWidget *ZROrderPreviewDemo::createWindow(const QStringList &)
 {
-    auto *window = new QWidget;
+    auto *window = new PreviewDemoWindow;
     m_window = window;
     window->setObjectName(QStringLiteral("zrOrderPreviewDemo"));
     auto *layout = new QHBoxLayout(window);

@@ -6,6 +6,7 @@
 #include "ZRStdUI/Card/ZRCardFrame.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRStdUI/StdUI/ZRTooltipBubble.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 #include "ZRUIKit/Order/ZROrderPreviewView.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -195,6 +197,24 @@ ZROrderPreviewView *ZROrderTicketDemo::shownPreview() const
     return popup->findChild<ZROrderPreviewView *>();
 }
 
+QImage ZROrderTicketDemo::grabWithPreview() const
+{
+    if (!m_window)
+        return {};
+    const QRect frame(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+    QWidget *popup = m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup"));
+    const QRect area = popup && popup->isVisible() ? QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()) : QRect();
+    const QRect whole = frame.united(area);
+    QImage image(whole.size() * m_window->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(m_window->devicePixelRatioF());
+    image.fill(zrColorOf(QStringLiteral("ct-block-page")));
+    QPainter painter(&image);
+    painter.drawPixmap(frame.topLeft() - whole.topLeft(), m_window->grab());
+    if (area.isValid())
+        painter.drawPixmap(area.topLeft() - whole.topLeft(), popup->grab());
+    return image;
+}
+
 QList<ZRDemo::State> ZROrderTicketDemo::states()
 {
     const auto stateOf = [](const char *name, std::function<void()> enter, std::function<bool()> reached) {
@@ -244,6 +264,8 @@ QList<ZRDemo::State> ZROrderTicketDemo::states()
         const ZROrderPreviewView *preview = shownPreview();
         return preview && preview->requestState() == ZROrderPreviewView::Content && preview->feeRowCount() > 2;
     });
+    // The popup stands beside the window: the picture takes in both.
+    list.last().capture = [this] { return grabWithPreview(); };
     list << stateOf("search", [this] {
         if (QWidget *popup = m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr)
             popup->close();

@@ -39,6 +39,8 @@ private:
     static ZRMenuPopup *openMenuUnder(QWidget *anchor);
     // The preview view of the popup beside the ticket while it shows.
     ZROrderPreviewView *shownPreview() const;
+    // The window and the preview popup beside it in one picture.
+    QImage grabWithPreview() const;
     void saveForm() const;
 
     QPointer<QWidget> m_window;
