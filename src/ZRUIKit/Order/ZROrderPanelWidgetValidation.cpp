@@ -88,7 +88,6 @@ void ZROrderPanelWidget::revalidate()
     ZROrderPanelView *view = d->view;
     const QString market = zrCodeMarket(d->code);
     view->setPriceInputLimits(market);
-    view->setFinancingHint({});
     refreshPreview(false);
 
     // An edit changed what a running preparation or reminder sequence is about.
@@ -142,6 +141,7 @@ void ZROrderPanelWidget::revalidate()
         d->priceHintKind = 0;
         view->setActionEnabled(false);
         view->setSubmitHint({});
+        view->setFinancingHint({});
         return;
     }
 
@@ -174,10 +174,14 @@ void ZROrderPanelWidget::revalidate()
     const bool noPrice = zrOrderTypeHasNoPrice(d->orderType);
     const bool priceOk = view->isPriceInputAcceptable();
     const bool quantityOk = view->isQuantityInputAcceptable();
+    // Set once per check, so that a hint that stays never hides and shows again.
+    QString financingHint;
     if (!d->code.isEmpty() && d->hasQuote && quantityOk && (priceOk || noPrice) && hasNonZeroDigit(d->orderAmount())) {
         const std::optional<std::string> financing = CZROrderSubmitReminders::financingKey(request, funds);
-        view->setFinancingHint(financing && *financing != "0" ? IZRLang::tr(kFinancingTextId) : QString());
+        if (financing && *financing != "0")
+            financingHint = IZRLang::tr(kFinancingTextId);
     }
+    view->setFinancingHint(financingHint);
 
     const bool noPosition =
         CZROrderQuantity::noSellableHoldings(request.direction == 2 && funds.available, funds.maxSell);
@@ -192,8 +196,7 @@ void ZROrderPanelWidget::revalidate()
 
     const bool busy = d->submitting || d->usPending || d->unlockPending;
     const bool submitEnabled = !busy && !d->code.trimmed().isEmpty() && !noPosition && !d->validationBlocked;
-    view->setActionEnabled(!busy);
-    view->setSubmitEnabled(submitEnabled);
+    view->setActionEnabled(!busy, submitEnabled);
 
     std::string why;
     if (!submitEnabled) {
