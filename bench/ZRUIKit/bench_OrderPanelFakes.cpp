@@ -5,7 +5,8 @@
 // same amount text with a repaint. Then a push naming another code (read and
 // matched only) against that matching push. Last, one keystroke in the price
 // box through the ticket's checks (request, the real order rules, hints, the
-// fee preview's context; no network) against QString::toDouble of the text.
+// fee preview's context; no network) against QString::toDouble of the text;
+// the form's repaint is left to the event loop there, as the anchor paints nothing.
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
 #include "ZRBizData/User/ZRUserAccount.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -66,6 +67,15 @@ public:
     // Every change the push made is on screen when this returns, and
     // nothing it posted waits: the event loop's turn, without its timers.
     void flush() { QCoreApplication::sendPostedEvents(); }
+
+    // What a keystroke posts for itself (the coalesced hint placement, layout
+    // requests), without the window's repaint: the event loop paints once for
+    // many changes, and the anchor paints nothing.
+    void flushChecks()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
 
     // Pushes naming the ticket's code, each after the cached price moved a step.
     void pushMovedPrices(int first, const std::shared_ptr<ZRMessageBody> &push)
@@ -177,7 +187,7 @@ void BM_OrderPanelPriceKeystrokeVersusToDouble(benchmark::State &state)
                 for (int i = first; i < first + kKeystrokes; ++i) {
                     ticket.view->setPriceText(prices.at(i % prices.size()));
                     Q_EMIT ticket.view->priceEdited();
-                    ticket.flush();
+                    ticket.flushChecks();
                 }
             },
             [&] {
