@@ -3,7 +3,12 @@
 // after the cached price moved, up to the form's synchronous repaint of what
 // changed (a market order's amount), against a bare QLabel::setText of the
 // same amount text with a repaint. Then a push naming another code (read and
-// matched only) against that matching push.
+// matched only) against that matching push. Last, one keystroke in the price
+// box through the ticket's checks (request, the real order rules, hints, the
+// fee preview's context; no network) against QString::toDouble of the text;
+// the form's repaint is left to the event loop there, as the anchor paints nothing.
+#include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
+#include "ZRBizData/User/ZRUserAccount.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
@@ -62,6 +67,15 @@ public:
     // Every change the push made is on screen when this returns, and
     // nothing it posted waits: the event loop's turn, without its timers.
     void flush() { QCoreApplication::sendPostedEvents(); }
+
+    // What a keystroke posts for itself (the coalesced hint placement, layout
+    // requests), without the window's repaint: the event loop paints once for
+    // many changes, and the anchor paints nothing.
+    void flushChecks()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
 
     // Pushes naming the ticket's code, each after the cached price moved a step.
     void pushMovedPrices(int first, const std::shared_ptr<ZRMessageBody> &push)
@@ -144,5 +158,46 @@ void BM_OrderPanelForeignPushVersusOwnPush(benchmark::State &state)
 }
 // The subject is so quick that the runner would ask for thousands of costly anchor runs.
 BENCHMARK(BM_OrderPanelForeignPushVersusOwnPush)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
+
+void BM_OrderPanelPriceKeystrokeVersusToDouble(benchmark::State &state)
+{
+    zrbench::SkinSession session(true);
+    ZRTradeOrderService orders(nullptr);
+    BenchTicket ticket;
+    ZRUserAccount account;
+    account.subAcctId = "S-bench-1";
+    account.type = 1;
+    account.acctStatus = 1;
+    ticket.user.info().accounts = {account};
+    // A limit order, so that the price is checked.
+    ticket.panel->restoreState(QJsonObject{{QStringLiteral("code"), kPanelCode}, {QStringLiteral("orderType"), 3}});
+    ticket.flush();
+    // On and off the tick, as typing goes.
+    const QStringList prices = {QStringLiteral("385.2"), QStringLiteral("385.25"), QStringLiteral("385.4"),
+                                QStringLiteral("385.41"), QStringLiteral("385.600"), QStringLiteral("38")};
+    constexpr int kKeystrokes = 60;
+    int typed = 0;
+    double sink = 0;
+    zrbench::PairedRun pair(state, kKeystrokes);
+    for (auto _ : state) {
+        const int first = typed;
+        typed += kKeystrokes;
+        pair.run(
+            [&] {
+                for (int i = first; i < first + kKeystrokes; ++i) {
+                    ticket.view->setPriceText(prices.at(i % prices.size()));
+                    Q_EMIT ticket.view->priceEdited();
+                    ticket.flushChecks();
+                }
+            },
+            [&] {
+                for (int i = first; i < first + kKeystrokes; ++i)
+                    sink += prices.at(i % prices.size()).toDouble();
+            });
+    }
+    benchmark::DoNotOptimize(sink);
+}
+// The anchor is nanoseconds: a fixed count keeps the run short.
+BENCHMARK(BM_OrderPanelPriceKeystrokeVersusToDouble)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZRHistoryDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
+#include "Keystone/Demo/ZROrderPreviewDemo.h"
 #include "Keystone/Demo/ZROrderTicketDemo.h"
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
@@ -29,6 +30,7 @@ constexpr DemoEntry kDemos[] = {
     {"chart", &makeDemo<ZRChartDemo>},
     {"history", &makeDemo<ZRHistoryDemo>},
     {"order-form", &makeDemo<ZROrderFormDemo>},
+    {"order-preview", &makeDemo<ZROrderPreviewDemo>},
     {"order-ticket", &makeDemo<ZROrderTicketDemo>},
     {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},

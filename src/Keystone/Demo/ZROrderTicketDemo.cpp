@@ -4,8 +4,12 @@
 #include "ZRCore/Component/IZRComponentModule.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRStdUI/StdUI/ZRTooltipBubble.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
+#include "ZRUIKit/Order/ZROrderPreviewView.h"
 #include "ZRUIKit/Order/ZROrderSearchResultRow.h"
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
 
@@ -15,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -174,6 +179,42 @@ bool ZROrderTicketDemo::quoteAndFundsShown(const QString &code) const
            && !view->amountText().isEmpty() && cash->property("text").toString() != QLatin1String("--");
 }
 
+ZRMenuPopup *ZROrderTicketDemo::openMenuUnder(QWidget *anchor)
+{
+    if (!anchor)
+        return nullptr;
+    for (ZRMenuPopup *menu : anchor->findChildren<ZRMenuPopup *>())
+        if (menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+ZROrderPreviewView *ZROrderTicketDemo::shownPreview() const
+{
+    const QWidget *popup = m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr;
+    if (!popup || !popup->isVisible())
+        return nullptr;
+    return popup->findChild<ZROrderPreviewView *>();
+}
+
+QImage ZROrderTicketDemo::grabWithPreview() const
+{
+    if (!m_window)
+        return {};
+    const QRect frame(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+    QWidget *popup = m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup"));
+    const QRect area = popup && popup->isVisible() ? QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()) : QRect();
+    const QRect whole = frame.united(area);
+    QImage image(whole.size() * m_window->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(m_window->devicePixelRatioF());
+    image.fill(zrColorOf(QStringLiteral("ct-block-page")));
+    QPainter painter(&image);
+    painter.drawPixmap(frame.topLeft() - whole.topLeft(), m_window->grab());
+    if (area.isValid())
+        painter.drawPixmap(area.topLeft() - whole.topLeft(), popup->grab());
+    return image;
+}
+
 QList<ZRDemo::State> ZROrderTicketDemo::states()
 {
     const auto stateOf = [](const char *name, std::function<void()> enter, std::function<bool()> reached) {
@@ -190,7 +231,46 @@ QList<ZRDemo::State> ZROrderTicketDemo::states()
         if (m_panel)
             m_panel->followCode(QStringLiteral("hk00700"));
     }, [this] { return quoteAndFundsShown(QStringLiteral("hk00700")); });
-    list << stateOf("search", [this] { typeCode(QStringLiteral("0070")); },
+    // The order-type menu open under its field.
+    list << stateOf("order-type-menu", [this] {
+        if (ZROrderPanelView *view = form())
+            Q_EMIT view->orderTypeClicked();
+    }, [this] { return openMenuUnder(form() ? form()->orderTypeAnchor() : nullptr) != nullptr; });
+    // A price one digit off the tick, with the hint that says so.
+    list << stateOf("off-tick", [this] {
+        if (ZRMenuPopup *menu = openMenuUnder(form() ? form()->orderTypeAnchor() : nullptr))
+            menu->closeAll();
+        ZROrderPanelView *view = form();
+        if (!view || view->priceText().isEmpty())
+            return;
+        m_offTickPrice = view->priceText();
+        QString price = m_offTickPrice;
+        price[price.size() - 1] = u'1';
+        view->setPriceText(price);
+        Q_EMIT view->priceEdited();
+    }, [this] {
+        const auto *hint = m_panel ? m_panel->findChild<ZRTooltipBubble *>(QStringLiteral("zrOrderPanelPriceHint")) : nullptr;
+        return hint && hint->isVisible() && hint->text() == IZRLang::tr(60222);
+    });
+    // The price back on the tick and the preview beside the ticket with the gateway's estimate.
+    list << stateOf("preview", [this] {
+        ZROrderPanelView *view = form();
+        if (!view || m_offTickPrice.isEmpty())
+            return;
+        view->setPriceText(m_offTickPrice);
+        Q_EMIT view->priceEdited();
+        Q_EMIT view->sideEntryFirstClicked();
+    }, [this] {
+        const ZROrderPreviewView *preview = shownPreview();
+        return preview && preview->requestState() == ZROrderPreviewView::Content && preview->feeRowCount() > 2;
+    });
+    // The popup stands beside the window: the picture takes in both.
+    list.last().capture = [this] { return grabWithPreview(); };
+    list << stateOf("search", [this] {
+        if (QWidget *popup = m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr)
+            popup->close();
+        typeCode(QStringLiteral("0070"));
+    },
                     [this] { return searchShown(QStringLiteral("0070"), {}); });
     list << stateOf("search-us", [this] { typeCode(QStringLiteral("AAPL")); },
                     [this] { return searchShown(QStringLiteral("AAPL"), QStringLiteral("usAAPL")); });

@@ -5,15 +5,19 @@
 #include <QPointer>
 
 class ZRCardFrame;
+class ZRMenuPopup;
 class ZROrderPanelView;
 class ZROrderPanelWidget;
+class ZROrderPreviewView;
 
 // "--demo=order-ticket": the order ticket on live data in a card frame, as
 // the quote page will host it. The window starts the ticket, keeps its form
 // in the settings whenever the user changes it and stops it on close. The
-// screenshot walk follows hk00700 until its quote and funds are in, types
-// "0070" until the drop-down shows, then "AAPL", and chooses usAAPL; it
-// neither reads nor overwrites the saved form.
+// screenshot walk follows hk00700 until its quote and funds are in, opens
+// its order-type menu, types a price off the tick until the hint shows, puts
+// it back and opens the fee preview until its estimate is in, types "0070"
+// until the drop-down shows, then "AAPL", and chooses usAAPL; it neither
+// reads nor overwrites the saved form.
 class ZROrderTicketDemo : public ZRDemo
 {
 public:
@@ -32,10 +36,17 @@ private:
     bool searchShown(const QString &typed, const QString &fullCode);
     void chooseSearchRow(const QString &fullCode);
     bool quoteAndFundsShown(const QString &code) const;
+    static ZRMenuPopup *openMenuUnder(QWidget *anchor);
+    // The preview view of the popup beside the ticket while it shows.
+    ZROrderPreviewView *shownPreview() const;
+    // The window and the preview popup beside it in one picture.
+    QImage grabWithPreview() const;
     void saveForm() const;
 
     QPointer<QWidget> m_window;
     QPointer<ZRCardFrame> m_card;
     QPointer<ZROrderPanelWidget> m_panel;
     bool m_keepsForm = true;
+    // The price on the tick before the off-tick state changed it.
+    QString m_offTickPrice;
 };

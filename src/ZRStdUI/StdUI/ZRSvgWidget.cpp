@@ -44,7 +44,15 @@ void ZRSvgWidget::setIconColorToken(const QString &token)
     if (token.isEmpty() || token == m_iconColorToken)
         return;
     m_iconColorToken = token;
+    if (m_spareRenderer && m_spareRenderer->colorToken() == token) {
+        std::swap(m_renderer, m_spareRenderer);
+        update();
+        return;
+    }
+    std::unique_ptr<ZRSvgIconRenderer> previous = std::move(m_renderer);
     loadRenderer();
+    if (!m_preserveColors)
+        m_spareRenderer = std::move(previous);
 }
 
 QString ZRSvgWidget::iconColorToken() const
@@ -144,6 +152,7 @@ void ZRSvgWidget::paintEvent(QPaintEvent *)
 void ZRSvgWidget::loadRenderer()
 {
     m_renderer.reset();
+    m_spareRenderer.reset();
     if (m_svgName.isEmpty()) {
         update();
         return;

@@ -56,6 +56,9 @@ private:
     FWidgetState m_iconState = FWidgetState::Normal;
     bool m_preserveColors = false;
     std::unique_ptr<ZRSvgIconRenderer> m_renderer;
+    // The renderer of the colour token before the last switch: widgets that flip
+    // between two tokens (a hint's variant) swap instead of recolouring the file.
+    std::unique_ptr<ZRSvgIconRenderer> m_spareRenderer;
 };
 
 // The size class of an icon drawn at an edge length.

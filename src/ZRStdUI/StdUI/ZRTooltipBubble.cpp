@@ -45,6 +45,7 @@ void ZRTooltipBubble::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    m_bodyWidth = -1;
     updateGeometry();
     update();
 }
@@ -89,7 +90,9 @@ QFont ZRTooltipBubble::textFont() const
 
 int ZRTooltipBubble::bodyWidth() const
 {
-    return QFontMetrics(textFont()).horizontalAdvance(m_text) + 2 * kPaddingH;
+    if (m_bodyWidth < 0)
+        m_bodyWidth = QFontMetrics(textFont()).horizontalAdvance(m_text) + 2 * kPaddingH;
+    return m_bodyWidth;
 }
 
 QColor ZRTooltipBubble::bodyColor() const
@@ -131,6 +134,7 @@ void ZRTooltipBubble::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        m_bodyWidth = -1;
         updateGeometry();
         update();
     }

@@ -41,4 +41,6 @@ private:
 
     QString m_text;
     Variant m_variant = kBulletin;
+    // Measured once per text and font: hosts place the bubble on every keystroke.
+    mutable int m_bodyWidth = -1;
 };

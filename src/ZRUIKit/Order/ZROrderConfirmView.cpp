@@ -4,6 +4,7 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
+#include "ZRUIKit/Order/ZROrderPaintText.h"
 #include "ZRUIKit/Order/ZROrderSideTrend.h"
 
 #include <QFontMetrics>
@@ -22,26 +23,6 @@ constexpr int kConfirmLabelWidth = 200;
 constexpr int kConfirmValueX = 232;
 constexpr int kConfirmValueWidth = 270;
 constexpr int kConfirmRowHeight = 20;
-
-QFont confirmFont(const QFont &base, int pixelSize, QFont::Weight weight)
-{
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
-
-// Elided at the right, vertically centred; nothing for an empty text or rect.
-void drawConfirmText(QPainter &painter, const QRect &rect, const QString &text, bool centred = false)
-{
-    if (text.isEmpty() || rect.width() <= 0)
-        return;
-    const QFontMetrics metrics(painter.font());
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
-    const int baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
-    const int x = centred ? rect.left() + (rect.width() - metrics.horizontalAdvance(shown)) / 2 : rect.left();
-    painter.drawText(QPoint(x, baseline), shown);
-}
 
 } // namespace
 
@@ -232,7 +213,7 @@ int ZROrderConfirmView::buttonWidth() const
 
 int ZROrderConfirmView::measureButtonWidth() const
 {
-    const QFontMetrics metrics(confirmFont(font(), 12, QFont::DemiBold));
+    const QFontMetrics metrics(zrOrderTextFont(font(), 12, QFont::DemiBold));
     int widest = 0;
     for (const unsigned int id : {60021u, 60156u, 60248u})
         widest = qMax(widest, metrics.horizontalAdvance(IZRLang::tr(id)));
@@ -276,7 +257,7 @@ void ZROrderConfirmView::relayout()
     if (!d->skipNotice)
         return;
     d->buttonWidth = measureButtonWidth();
-    d->skipNotice->setFont(confirmFont(font(), 12, QFont::Normal));
+    d->skipNotice->setFont(zrOrderTextFont(font(), 12, QFont::Normal));
     const int textWidth = QFontMetrics(d->skipNotice->font()).horizontalAdvance(d->skipNotice->text());
     d->skipNotice->setGeometry(16, height() - 40, textWidth + 20, 16);
 }
@@ -320,9 +301,9 @@ void ZROrderConfirmView::paintContent(QPainter &painter)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), zrColorOf(QStringLiteral("ct-block-prominent")));
 
-    const QFont titleFont = confirmFont(font(), 16, QFont::DemiBold);
-    const QFont labelFont = confirmFont(font(), 14, QFont::Normal);
-    const QFont valueFont = confirmFont(font(), 14, QFont::DemiBold);
+    const QFont titleFont = zrOrderTextFont(font(), 16, QFont::DemiBold);
+    const QFont labelFont = zrOrderTextFont(font(), 14, QFont::Normal);
+    const QFont valueFont = zrOrderTextFont(font(), 14, QFont::DemiBold);
     const QColor labelColor = zrColorOf(QStringLiteral("ct-text-h2"));
     const QColor valueColor = zrColorOf(QStringLiteral("ct-text-h1"));
     const QColor lineColor = zrColorOf(QStringLiteral("ct-line-separator"));
@@ -331,7 +312,7 @@ void ZROrderConfirmView::paintContent(QPainter &painter)
 
     painter.setFont(titleFont);
     painter.setPen(valueColor);
-    drawConfirmText(painter, QRect(16, 16, 488, 22), d->security);
+    zrDrawOrderText(painter, QRect(16, 16, 488, 22), d->security);
 
     // The direction box: a strip in the side's colour under rounded top corners.
     QPainterPath strip;
@@ -369,17 +350,17 @@ void ZROrderConfirmView::paintContent(QPainter &painter)
     for (const ConfirmRow &row : rows) {
         painter.setFont(labelFont);
         painter.setPen(labelColor);
-        drawConfirmText(painter, QRect(kConfirmLabelX, row.y, kConfirmLabelWidth, kConfirmRowHeight),
+        zrDrawOrderText(painter, QRect(kConfirmLabelX, row.y, kConfirmLabelWidth, kConfirmRowHeight),
                         IZRLang::tr(row.label));
         painter.setFont(*row.font);
         painter.setPen(row.color);
-        drawConfirmText(painter, QRect(kConfirmValueX, row.y, kConfirmValueWidth, kConfirmRowHeight), row.value);
+        zrDrawOrderText(painter, QRect(kConfirmValueX, row.y, kConfirmValueWidth, kConfirmRowHeight), row.value);
     }
     painter.setPen(QPen(lineColor, 1));
     painter.drawLine(QPointF(24, 260 + s + 0.5), QPointF(495, 260 + s + 0.5));
     painter.drawLine(QPointF(0, height() - 64 + 0.5), QPointF(width(), height() - 64 + 0.5));
 
-    const QFont buttonFont = confirmFont(font(), 12, QFont::DemiBold);
+    const QFont buttonFont = zrOrderTextFont(font(), 12, QFont::DemiBold);
     const QColor disabledText = zrColorOf(QStringLiteral("ct-text-disable"));
     painter.setFont(buttonFont);
     const QRect cancel = cancelButtonRect();
@@ -387,7 +368,7 @@ void ZROrderConfirmView::paintContent(QPainter &painter)
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(cancel).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter.setPen(d->submitting ? disabledText : valueColor);
-    drawConfirmText(painter, cancel, IZRLang::tr(60021), true);
+    zrDrawOrderText(painter, cancel, IZRLang::tr(60021), true);
 
     const QRect confirm = confirmButtonRect();
     painter.setPen(Qt::NoPen);
@@ -396,7 +377,7 @@ void ZROrderConfirmView::paintContent(QPainter &painter)
     // The reverse block takes the reverse text colour; the neutral button's text
     // token matches the block itself in these skins.
     painter.setPen(d->submitting ? disabledText : zrColorOf(QStringLiteral("ct-text-anti")));
-    drawConfirmText(painter, confirm, IZRLang::tr(d->submitting ? 60248 : 60156), true);
+    zrDrawOrderText(painter, confirm, IZRLang::tr(d->submitting ? 60248 : 60156), true);
 }
 
 void ZROrderConfirmView::resizeEvent(QResizeEvent *event)

@@ -5,7 +5,13 @@
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Order/EnZROrderType.h"
 #include "ZRBizData/Order/ZRDecimal.h"
+#include "ZRBizData/Order/ZROrderFundsContext.h"
+#include "ZRBizData/Order/ZROrderMarketContext.h"
+#include "ZRBizData/Order/ZROrderRequest.h"
 #include "ZRBizData/Order/ZRPriceSpread.h"
+#include "ZRBizData/Quote/Model/ZRGroupQuote.h"
+#include "ZRBizData/User/IZRUserDataService.h"
+#include "ZRBizData/User/ZRUserInfo.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
@@ -152,6 +158,64 @@ QString ZROrderPanelState::priceDeviationHint() const
     const double percent = std::fabs((p - l) / l * 100.0);
     return IZRLang::tr(ZRDecimal::isPositive(difference) ? 60209 : 60210)
         .arg(QString::number(percent, 'f', 2));
+}
+
+void ZROrderPanelState::buildOrderRequest(ZROrderRequest &request, ZROrderMarketContext &market,
+                                          ZROrderFundsContext &funds) const
+{
+    const QString marketCode = zrCodeMarket(code);
+    const ZRUserAccount *account = zrCurrentTradeAccount();
+    request.stockCode = stateUtf8(zrStripMarketPrefix(code));
+    request.marketCode = stateUtf8(marketCode);
+    request.currency = stateUtf8(zrMarketCurrency(marketCode));
+    request.applyAccountId = account ? account->subAcctId : std::string();
+    request.orderType = orderType;
+    request.direction = direction;
+    request.price = zrOrderTypeHasNoPrice(orderType) ? std::string() : stateUtf8(priceText);
+    request.quantity = stateUtf8(quantityText);
+    request.expType = expType;
+    request.timeInForce = marketCode == QLatin1String("us") ? timeInForce : 0;
+    if (modifyOrder)
+        request.orderId = modifyOrder->orderId;
+
+    ZRGroupQuote group;
+    group.quote = quote;
+    group.label = label;
+    group.realStatus.newSession = usSessionStatus;
+    const IZRUserDataService *users = IZRUserDataService::instance();
+    market = CZRUSOrderRules::marketContext(group, users ? users->userInfo().upstream : std::string());
+    market.hasQuote = hasQuote;
+    market.marketCode = request.marketCode;
+    market.spreadCode = quote.spreadCode;
+    // The quote's lot, else the funds reply's, else the market's usual one.
+    const int lot = hasQuote && quote.minTradeUnit >= 1 ? quote.minTradeUnit
+                    : bidAsk.lotSize >= 1               ? bidAsk.lotSize
+                                                        : zrDefaultQuantityStep(marketCode);
+    market.lotSize = lot;
+    market.bidPrice.clear();
+    market.askPrice.clear();
+    if (hasOrderbook && !orderbook.buyOrders.isEmpty() && !orderbook.sellOrders.isEmpty()) {
+        // The book's real power places the point; only the printed decimals are cut.
+        market.bidPrice = stateUtf8(zrScaledPriceText(orderbook.buyOrders.first().price, orderbook.power));
+        market.askPrice = stateUtf8(zrScaledPriceText(orderbook.sellOrders.first().price, orderbook.power));
+    } else if (hasQuote && !market.latestPrice.empty()) {
+        market.bidPrice = market.latestPrice;
+        market.askPrice = market.latestPrice;
+    }
+
+    funds = ZROrderFundsContext();
+    funds.available = hasBidAsk;
+    if (hasBidAsk) {
+        funds.maxBuy = bidAsk.maxQuantityBuy;
+        funds.maxSell = bidAsk.maxQuantitySell;
+        funds.maxBuyCash = bidAsk.cashQuantityBuy;
+        funds.cashPower = bidAsk.cashPurchasingPower;
+        funds.maxPower = bidAsk.maxPurchasePower;
+        funds.totalQuantity = bidAsk.totalQuantity;
+        funds.acctCcy = bidAsk.currency;
+        funds.lot = lot;
+    }
+    funds.margin = account && account->type == 2;
 }
 
 bool ZROrderPanelState::isOrderTypeEnabled(int type) const

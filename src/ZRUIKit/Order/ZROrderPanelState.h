@@ -2,13 +2,16 @@
 
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include "ZRBizData/Order/CZROrderPreviewFees.h"
 #include "ZRBizData/Quote/Model/ZROrderbook.h"
 #include "ZRBizData/Quote/Model/ZRQuoteLabel.h"
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
 #include "ZRBizData/Trade/Model/ZRBidAskInfo.h"
 #include "ZRBizData/Trade/Model/ZRNoloadCoupon.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
+#include "ZRUIKit/Order/ZROrderPreviewView.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -17,6 +20,9 @@
 #include <string>
 
 class QTimer;
+struct ZROrderFundsContext;
+struct ZROrderMarketContext;
+struct ZROrderRequest;
 class ZROrderPanelHeader;
 class ZROrderPanelView;
 class ZROrderSecuritySearchPopup;
@@ -49,6 +55,8 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     bool priceNeedsQuoteInit = true;
     bool quantityNeedsQuoteInit = true;
     int priceHintKind = 0; // 0 none, 1 a validation message, 2 the deviation from the latest price
+    std::string lastSubmitDisabledLog;
+    std::string lastFractionalLog;
 
     // Market data and funds of `code`.
     ZRQuoteTick quote;
@@ -77,6 +85,7 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     bool validationBlocked = true;
     bool usOrderActive = false;
     bool usPending = false;
+    bool unlockPending = false;
     bool hkRemindersActive = false;
     bool warningsAcknowledged = false;
 
@@ -91,7 +100,8 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // while the popup is being destroyed and is no longer a search popup.
     QPointer<QObject> searchPopupWatched;
     QPointer<QWidget> previewPopup;
-    QPointer<QWidget> previewView;
+    QPointer<ZROrderPreviewView> previewView;
+    QPointer<QWidget> rebateInfoPopup;
     QPointer<QWidget> unlockPopup;
     QPointer<QWidget> confirmPopup;
     QPointer<QWidget> modifyConfirmPopup;
@@ -104,6 +114,15 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     QTimer *fundsRefreshTimer = nullptr;  // 500 ms, single shot
     QTimer *quotePollTimer = nullptr;     // 3000 ms, repeating
     QTimer *previewFeeTimer = nullptr;    // 300 ms, single shot
+
+    // Fee preview: the context of the last effective refresh (empty: none),
+    // the serial every invalidation raises (a fee reply carries its
+    // request's), and the fees of the last accepted reply.
+    QJsonObject previewStoredContext;
+    quint64 previewSerial = 0;
+    bool previewLayoutPending = false;
+    std::optional<CZROrderPreviewFees::Values> previewFees;
+    QString previewCurrency;
 
     // Price and quantity back to be seeded by the next quote; the session
     // no longer chosen.
@@ -123,6 +142,10 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // Text 60209 or 60210 with the typed price's distance from the latest
     // price in percent; empty while following or below 0.01 %.
     QString priceDeviationHint() const;
+
+    // The form as the order pipeline reads it: the request, the market facts
+    // of its security and the funds it is checked against. No server call.
+    void buildOrderRequest(ZROrderRequest &request, ZROrderMarketContext &market, ZROrderFundsContext &funds) const;
 
     bool isOrderTypeEnabled(int type) const;
     void syncSessionRow();

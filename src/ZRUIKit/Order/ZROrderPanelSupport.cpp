@@ -1,7 +1,9 @@
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Order/CZROrderPreviewFees.h"
 #include "ZRBizData/Order/CZRTradeCapability.h"
+#include "ZRBizData/Order/ZROrderRequest.h"
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
 #include "ZRBizData/Trade/Model/ZRNoloadCoupon.h"
@@ -154,4 +156,30 @@ unsigned int zrOrderTypeTextId(int orderType)
     default:
         return kLimitOrderTextId;
     }
+}
+
+QString zrTrimDecimalZeros(const QString &text)
+{
+    if (!text.contains(u'.'))
+        return text;
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u'0')
+        --end;
+    if (end > 0 && text.at(end - 1) == u'.')
+        --end;
+    return text.left(end);
+}
+
+QJsonObject zrPreviewContextOf(const ZROrderRequest &request, const std::string &subAccountId, quint64 userId)
+{
+    QJsonObject context = CZROrderPreviewFees::parameters(request);
+    if (context.isEmpty())
+        return {};
+    for (const QString &key : {QStringLiteral("price"), QStringLiteral("quantity")})
+        context.insert(key, zrTrimDecimalZeros(context.value(key).toString()));
+    const QString account = QString::fromStdString(subAccountId);
+    context.insert(QStringLiteral("applyAccountId"), account);
+    context.insert(QStringLiteral("subAccountId"), account);
+    context.insert(QStringLiteral("previewUserId"), QString::number(userId));
+    return context;
 }

@@ -2,12 +2,14 @@
 
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <string>
 
 struct ZRNoloadCoupon;
+struct ZROrderRequest;
 struct ZRUserAccount;
 
 // The order ticket's small rules: texts of quote prices, currencies, lot
@@ -46,3 +48,15 @@ ZRUIKIT_EXPORT QList<int> zrOrderTypesFor(const QString &market);
 // The order type's text id: its own for 1, 2, 4, 5 and 9, the limit order's
 // (60162) for any other.
 ZRUIKIT_EXPORT unsigned int zrOrderTypeTextId(int orderType);
+
+// A number text with a point loses its trailing zeros and then a trailing
+// point ("12.500" -> "12.5", "3.000" -> "3"); other texts stay as they are.
+// Applying it twice changes nothing more.
+ZRUIKIT_EXPORT QString zrTrimDecimalZeros(const QString &text);
+// What the fee preview of a request depends on: the gateway's fee parameters
+// with price and quantity trimmed by zrTrimDecimalZeros, the account as
+// "applyAccountId" and "subAccountId" and the user as "previewUserId". Empty
+// when the request cannot be previewed (no positive quantity, no positive
+// price where the order type takes one, a market without fees).
+ZRUIKIT_EXPORT QJsonObject zrPreviewContextOf(const ZROrderRequest &request, const std::string &subAccountId,
+                                              quint64 userId);

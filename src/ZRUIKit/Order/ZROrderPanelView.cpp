@@ -132,23 +132,22 @@ struct ZROrderPanelView::Private
     bool sessionEnabled = true;
     QString quantityIntegerHint;
     QString surfaceToken = QStringLiteral("ct-block-prominent");
-    // The amount label's pinned size and the font it was measured in.
+    // The amount label's pinned size, the font it was measured in and the
+    // width of the shown text in it (measured once, not again on every change).
     QFont amountPinFont;
     bool amountPinned = false;
+    int amountTextWidth = 0;
 
-    // Quotes move the amount many times a second. While a new amount is as
-    // wide as the last in the same font, the label keeps its pinned size and
-    // repaints alone instead of laying out the whole form again.
+    // Quotes and keystrokes move the amount many times a second. While a new
+    // amount is as wide as the last in the same font, the label keeps its
+    // pinned size and repaints alone instead of laying out the whole form again.
     void setAmount(const QString &text)
     {
-        const QFontMetrics metrics(amountValue->font());
-        const bool sameWidth = amountPinned && amountValue->font() == amountPinFont
-                               && metrics.horizontalAdvance(text) == metrics.horizontalAdvance(amountValue->text());
-        if (sameWidth) {
-            amountValue->setText(text);
-            return;
-        }
+        const int width = QFontMetrics(amountValue->font()).horizontalAdvance(text);
+        const bool sameWidth = amountPinned && amountValue->font() == amountPinFont && width == amountTextWidth;
         amountValue->setText(text);
+        if (sameWidth)
+            return;
         repinAmount();
     }
     void repinAmount()
@@ -158,6 +157,7 @@ struct ZROrderPanelView::Private
         amountValue->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         amountValue->setFixedSize(amountValue->sizeHint());
         amountPinFont = amountValue->font();
+        amountTextWidth = QFontMetrics(amountPinFont).horizontalAdvance(amountValue->text());
         amountPinned = true;
     }
 };
@@ -852,9 +852,13 @@ bool takeOrderHintText(ZRTooltipBubble *bubble, const QString &text, bool bullet
     return true;
 }
 
+// A bubble already up keeps its place in the stack: raising it again on every
+// keystroke would repaint it and whatever it covers.
 void showOrderHintAt(ZRTooltipBubble *bubble, const QPoint &at)
 {
     bubble->move(at);
+    if (!bubble->isHidden())
+        return;
     bubble->show();
     bubble->raise();
 }
@@ -961,9 +965,14 @@ void ZROrderPanelView::setSubmitEnabled(bool enabled)
 
 void ZROrderPanelView::setActionEnabled(bool enabled)
 {
-    d->submit->setEnabled(enabled);
+    setActionEnabled(enabled, enabled);
+}
+
+void ZROrderPanelView::setActionEnabled(bool enabled, bool submitEnabled)
+{
+    d->submit->setEnabled(submitEnabled);
     d->unlock->setEnabled(enabled);
-    if (enabled)
+    if (submitEnabled)
         d->submitHint->hide();
 }
 

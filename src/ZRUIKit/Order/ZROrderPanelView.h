@@ -91,6 +91,8 @@ public:
     // Field states.
     void setSubmitEnabled(bool enabled);
     void setActionEnabled(bool enabled);
+    // Both at once: the submit button never flips on and off again in one check.
+    void setActionEnabled(bool enabled, bool submitEnabled);
     // Locked: the unlock button stands where the submit button was.
     void setLocked(bool locked);
     bool isLocked() const;

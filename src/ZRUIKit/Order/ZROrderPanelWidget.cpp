@@ -151,6 +151,14 @@ ZROrderPanelWidget::~ZROrderPanelWidget()
     }
     d->content->removeEventFilter(this);
     disconnect(d->view, nullptr, this, nullptr);
+    if (d->previewView) {
+        d->previewView->removeEventFilter(this);
+        disconnect(d->previewView, nullptr, this, nullptr);
+    }
+    if (d->previewPopup) {
+        disconnect(d->previewPopup, nullptr, this, nullptr);
+        delete d->previewPopup.data();
+    }
 }
 
 void ZROrderPanelWidget::bindMessages()

@@ -6,6 +6,8 @@
 #include "ZRUIKit/Order/EnZROrderDirection.h"
 
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QWidget>
 
 #include <cstdint>
@@ -79,8 +81,22 @@ public:
     // The content's, with the header's height while the header is on top of the panel.
     QSize sizeHint() const override;
 
-    // The fee preview.
+    // The fee preview: beside the panel in a popup, or, with the side panel
+    // managed, in the host's view (sidePanelRequested(0) asks for it).
+    struct PreviewValues
+    {
+        QString typeText;
+        QString priceText;
+        QString quantityText;
+        QString periodText;
+        QString amountText;
+        QList<QPair<QString, QString>> feeRows; // the market's rows, no amounts
+        QString estimatedText;
+    };
     void openPreviewDialog();
+    // Attaches the view the preview is shown in (a null view is ignored).
+    void populatePreview(ZROrderPreviewView *view);
+    PreviewValues previewValues() const;
     void setPreviewExpanded(bool expanded);
 
     // Whether a message-256 body announces a quote or book change of the
@@ -213,6 +229,7 @@ private:
     void retryPreview();
     void updatePreviewLayout();
     void positionPreviewPopup();
+    void showRebateInfo();
 
     std::unique_ptr<ZROrderPanelState> d;
 };

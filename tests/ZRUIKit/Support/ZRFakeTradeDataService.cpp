@@ -141,7 +141,8 @@ void ZRFakeTradeDataService::fetchBuySellPoint(Callback<ZRBuySellPoint> callback
 
 void ZRFakeTradeDataService::fetchOrderFillPreview(const QJsonObject &params, Callback<ZROrderFillPreview> callback)
 {
-    submit<ZROrderFillPreview>(__func__, {}, params.toVariantMap(), std::move(callback));
+    submit<ZROrderFillPreview>(__func__, {}, params.toVariantMap(), std::move(callback),
+                               [this] { return m_fillPreview; });
 }
 
 void ZRFakeTradeDataService::fetchAssetSummary(Callback<ZRAssetSummary> callback, bool, int32_t, ZRUSValuationOptions)

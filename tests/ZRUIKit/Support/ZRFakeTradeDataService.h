@@ -8,8 +8,9 @@
 // stock code (else the one set without a code), the coupons of the
 // sub-account (else those set without one), the cash flow and its type list,
 // the history orders, an order's detail, the trade start date, the wealth
-// orders and a wealth order's detail. The cash-flow and history queries
-// record every argument under its interface name (the markets as codes). The
+// orders and a wealth order's detail, the fill preview. The cash-flow and
+// history queries record every argument under its interface name (the markets
+// as codes). The
 // other queries answer (false, empty). Main thread only.
 #include "ZRUIKit/Support/ZRFakeCall.h"
 #include "ZRUIKit/Support/ZRFakeRequests.h"
@@ -37,6 +38,7 @@ public:
     void setTradeStartDateAnswer(const ZRTradeStartDate &result) { m_tradeStartDate = result; }
     void setAccountOrdersAllAnswer(const ZRAccountOrderResult &result) { m_accountOrdersAll = result; }
     void setAccountOrderDetailAnswer(const ZRAccountOrder &result) { m_accountOrderDetail = result; }
+    void setFillPreviewAnswer(const ZROrderFillPreview &preview) { m_fillPreview = preview; }
 
     const QList<ZRFakeCall> &calls() const { return m_calls; }
     QList<ZRFakeCall> callsOf(const QString &op) const;
@@ -123,6 +125,7 @@ private:
     ZRTradeStartDate m_tradeStartDate;
     ZRAccountOrderResult m_accountOrdersAll;
     ZRAccountOrder m_accountOrderDetail;
+    ZROrderFillPreview m_fillPreview;
     QList<ZRFakeCall> m_calls;
     ZRFakeRequests m_requests;
 };
