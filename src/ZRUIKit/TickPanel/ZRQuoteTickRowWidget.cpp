@@ -1,0 +1,99 @@
+#include "ZRUIKit/TickPanel/ZRQuoteTickRowWidget.h"
+
+#include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/StdUI/ZRSvgWidget.h"
+#include "ZRStdUI/Theme/ZRTrendColor.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+constexpr int kTickRowTimeWidth = 48;
+constexpr int kTickRowIconSize = 8;
+constexpr int kTickRowIconGap = 3;
+
+ZRLabel *tickRowLabel(QWidget *parent)
+{
+    auto *label = new ZRLabel(parent);
+    label->setZrStyle(ZRLabel::kCaption1);
+    label->setNumericFont(true); // figures line up from row to row
+    return label;
+}
+
+void setTickRowText(ZRLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+} // namespace
+
+ZRQuoteTickRowWidget::ZRQuoteTickRowWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_time(tickRowLabel(this))
+    , m_price(tickRowLabel(this))
+    , m_volume(tickRowLabel(this))
+    , m_icon(new ZRSvgWidget(this))
+{
+    setFixedHeight(kHeight);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_time->setFixedWidth(kTickRowTimeWidth);
+    m_volume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_icon->setIconSize(kTickRowIconSize);
+    m_icon->setFixedSize(kTickRowIconSize, kTickRowIconSize);
+    layout->addWidget(m_time);
+    layout->addWidget(m_price, 1);
+    layout->addWidget(m_volume);
+    layout->addSpacing(kTickRowIconGap);
+    layout->addWidget(m_icon, 0, Qt::AlignVCenter);
+    applyColors();
+}
+
+ZRQuoteTickRowWidget::~ZRQuoteTickRowWidget() = default;
+
+void ZRQuoteTickRowWidget::setRow(const ZRQuoteTickRow &row)
+{
+    setTickRowText(m_time, row.timeText);
+    setTickRowText(m_price, row.priceText);
+    setTickRowText(m_volume, row.volumeText);
+    if (row.side != m_side || row.trend != m_trend) {
+        m_side = row.side;
+        m_trend = row.trend;
+        applyColors();
+    }
+}
+
+void ZRQuoteTickRowWidget::applyColors()
+{
+    const auto side = EnZRTrend(m_side);
+    m_time->setTextColorKey(QStringLiteral("ct-text-h2"));
+    m_price->setTextColorKey(QLatin1String(ZRTrendColor::colorTokenOf(EnZRTrend(m_trend))));
+    m_volume->setTextColorKey(QLatin1String(ZRTrendColor::colorTokenOf(side)));
+    const char *icon = side == kZRTrendUp     ? "icon_trend_up_8.svg"
+                       : side == kZRTrendDown ? "icon_trend_down_8.svg"
+                                              : "icon_trend_flat_8.svg";
+    m_icon->setSvgName(QLatin1String(icon));
+    m_icon->setIconColorToken(QLatin1String(ZRTrendColor::iconTokenOf(side)));
+}
+
+QString ZRQuoteTickRowWidget::timeText() const
+{
+    return m_time->text();
+}
+
+QString ZRQuoteTickRowWidget::priceText() const
+{
+    return m_price->text();
+}
+
+QString ZRQuoteTickRowWidget::volumeText() const
+{
+    return m_volume->text();
+}
+
+QString ZRQuoteTickRowWidget::iconName() const
+{
+    return m_icon->svgName();
+}
