@@ -22,6 +22,7 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -409,6 +410,8 @@ void ZRQuoteTickWidget::applyStatsSortIndicator()
 
 void ZRQuoteTickWidget::layoutChildren()
 {
+    // A bar moved by the relayout is no user's scroll: it asks for no page.
+    const QScopedValueRollback<bool> relayout(m_relayout, true);
     if (m_tickArea && m_scrollArea && m_messageLabel) {
         const int width = m_tickArea->width();
         const int height = m_tickArea->height();
@@ -496,6 +499,8 @@ void ZRQuoteTickWidget::onScrolled()
     m_scrolling = true;
     updateRowWindow();
     m_scrolling = false;
+    if (m_relayout)
+        return;
     const QScrollBar *bar = m_scrollArea->verticalScrollBar();
     if (!m_loadingMore && !m_reachedEarliest && bar->maximum() > 0 && bar->value() >= bar->maximum() - kLoadMoreDistance)
         Q_EMIT loadMoreRequested();

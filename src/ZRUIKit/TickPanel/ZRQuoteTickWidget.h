@@ -101,6 +101,7 @@ private:
     int m_columnWidth = 0;
     int m_columnGap = 0;
     bool m_scrolling = false;
+    bool m_relayout = false; // inside layoutChildren
     ZRLabel *m_hintLabel = nullptr;
     ZRLabel *m_messageLabel = nullptr;
     ZRQuoteTickArea *m_statsArea = nullptr;

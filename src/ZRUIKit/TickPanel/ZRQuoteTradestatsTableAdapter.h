@@ -20,6 +20,8 @@ public:
     QVariant cellValue(qint64 row, int column) const override;
     // Column 0 only: by the raw price, stable; any other column is refused.
     bool sort(int column, Qt::SortOrder order) override;
+    // The rows as the table lists them; null without a list.
+    const QList<ZRQuoteTradestatsRow> *rows() const { return m_rows; }
 
 private:
     QList<ZRQuoteTradestatsRow> *m_rows;
