@@ -7,6 +7,7 @@
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 #include "ZRUIKit/OrderBook/ZROrderbookWidget.h"
 #include "ZRUIKit/Quote/ZRChangeChip.h"
 #include "ZRUIKit/Quote/ZRQuotePushMatch.h"
@@ -86,11 +87,14 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
     // The side panels, one entry each; later panels join here.
     auto *orderbook = new ZROrderbookWidget(this);
     auto *brokers = new ZRBrokerQueueWidget(this);
+    auto *ticks = new ZRQuoteTickWidget(this);
     m_panels = {
         {orderbook, [orderbook](const QString &code) { orderbook->subscribe(code); },
          [orderbook] { return !orderbook->displayVisible() || orderbook->hasData(); }},
         {brokers, [brokers](const QString &code) { brokers->subscribe(code); },
          [brokers] { return !brokers->displayVisible() || brokers->hasData(); }},
+        {ticks, [ticks](const QString &code) { ticks->subscribe(code); },
+         [ticks] { return !ticks->ruleVisible() || ticks->hasTickContent(); }},
     };
     auto *panelColumn = new QVBoxLayout;
     panelColumn->setContentsMargins(0, 0, 0, 0);
