@@ -3,6 +3,7 @@
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestDayMinutes.h"
 #include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestTickData.h"
 
 #include <array>
 
@@ -347,9 +348,11 @@ QJsonObject ZRTestMarketData::dayMinutes(const QString &code, int num, const QSt
     return zrTestDayMinutes(m_clock, code, num, ts);
 }
 
-QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int count) const
+QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int count, const QString &ts) const
 {
     const qint64 base = basePrice(code);
+    if (m_tickCount <= 0)
+        return ZRTestTickData::page(code, ts, beforeId, count, base, kPower);
     qint64 id = beforeId < 0 ? m_tickCount : qMin<qint64>(beforeId - 1, m_tickCount);
     QJsonArray data;
     for (int i = 0; i < count && id >= 1; ++i, --id) {
@@ -361,6 +364,11 @@ QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int co
                                 {QStringLiteral("flg"), QString()}});
     }
     return QJsonObject{{QStringLiteral("power"), kPower}, {QStringLiteral("data"), data}};
+}
+
+QJsonObject ZRTestMarketData::tradestats(const QString &code) const
+{
+    return ZRTestTickData::tradestats(code, basePrice(code), kPower);
 }
 
 QJsonObject ZRTestMarketData::orderbook(const QString &code, int depth) const
