@@ -118,6 +118,7 @@ int main(int argc, char **argv)
     market.data().setClock(clock);
     // Ticks by session, thousands a code, for people paging through them.
     market.data().setTickCount(0);
+    market.setOlderTickPageDelay(800);
     if (parser.isSet(usStatus))
         market.data().setMarketStatus(QStringLiteral("us"), parser.value(usStatus), 0);
     market.setWatchList(1, QStringLiteral(R"([{"group_id":1,"group_name":"All","stocks":[{"symbol":"00700","market":"hk"},{"symbol":"AAPL","market":"us"}]}])"));

@@ -88,13 +88,14 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
     auto *orderbook = new ZROrderbookWidget(this);
     auto *brokers = new ZRBrokerQueueWidget(this);
     auto *ticks = new ZRQuoteTickWidget(this);
+    m_tickPanel = ticks;
     m_panels = {
         {orderbook, [orderbook](const QString &code) { orderbook->subscribe(code); },
          [orderbook] { return !orderbook->displayVisible() || orderbook->hasData(); }},
         {brokers, [brokers](const QString &code) { brokers->subscribe(code); },
          [brokers] { return !brokers->displayVisible() || brokers->hasData(); }},
         {ticks, [ticks](const QString &code) { ticks->subscribe(code); },
-         [ticks] { return !ticks->ruleVisible() || ticks->hasTickContent(); }},
+         [ticks] { return !ticks->ruleVisible() || ticks->tickRowCount() > 0; }},
     };
     auto *panelColumn = new QVBoxLayout;
     panelColumn->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 
 class QLabel;
 class ZRComboBox;
+class ZRQuoteTickWidget;
 class ZRWatchListRow;
 
 // The quote panels demo's window: the code chooser above a column of side
@@ -37,6 +38,7 @@ public:
     // Makes the service's cached US quote of the code report a session (the
     // platform's own clock decides it otherwise), as a push would.
     void reportUsSession(const QString &code, const QString &status, bool night);
+    ZRQuoteTickWidget *tickPanel() const { return m_tickPanel; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -51,6 +53,7 @@ private:
     ZRComboBox *m_chooser = nullptr;
     QLabel *m_hiddenNote = nullptr;
     QList<Panel> m_panels;
+    ZRQuoteTickWidget *m_tickPanel = nullptr;
     ZRWatchListRow *m_flashingRow = nullptr;
     quint64 m_quoteSubscriber = 0;
 };

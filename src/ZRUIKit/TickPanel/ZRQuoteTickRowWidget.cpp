@@ -6,6 +6,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTickRowTimeWidth = 48;
@@ -39,7 +41,9 @@ ZRQuoteTickRowWidget::ZRQuoteTickRowWidget(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_time->setFixedWidth(kTickRowTimeWidth);
+    // At least the usual 48 pixels, wider where the font needs it for a whole time.
+    m_time->setFixedWidth(
+        std::max(kTickRowTimeWidth, m_time->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 4));
     m_volume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_icon->setIconSize(kTickRowIconSize);
     m_icon->setFixedSize(kTickRowIconSize, kTickRowIconSize);

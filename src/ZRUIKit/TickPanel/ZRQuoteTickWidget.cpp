@@ -236,13 +236,20 @@ void ZRQuoteTickWidget::build()
 
 void ZRQuoteTickWidget::applyTheme()
 {
+    const QColor background = zrColorOf(QStringLiteral("ct-block-primary"));
     if (m_scrollArea) {
         QPalette palette = m_scrollArea->viewport()->palette();
-        const QColor background = zrColorOf(QStringLiteral("ct-block-primary"));
         palette.setBrush(QPalette::Base, background);
         palette.setBrush(QPalette::Window, background);
         m_scrollArea->viewport()->setPalette(palette);
     }
+    // The tabs and both pages on one surface, the grid's own.
+    QPalette panelPalette = palette();
+    panelPalette.setBrush(QPalette::Window, background);
+    setPalette(panelPalette);
+    setAutoFillBackground(true);
+    if (m_tabs)
+        m_tabs->setBackgroundToken(QStringLiteral("ct-block-primary"));
     for (ZRLabel *label : {m_messageLabel, m_hintLabel, m_statsMessageLabel})
         if (label)
             label->setTextColorKey(QStringLiteral("ct-text-h2"));

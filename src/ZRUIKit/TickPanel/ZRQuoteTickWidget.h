@@ -56,8 +56,9 @@ public:
     int currentTab() const;
     void setCurrentTab(int id);
     bool statsAscending() const { return m_statsAscending; }
-    // Whether the ticks tab shows something: rows or its empty text.
-    bool hasTickContent() const { return !m_rows.isEmpty() || !m_emptyText.isEmpty(); }
+    qsizetype tickRowCount() const { return m_rows.size(); }
+    QString tickEmptyText() const { return m_emptyText; }
+    qsizetype statsRowCount() const { return m_tableRows.size(); }
     bool ruleVisible() const { return m_ruleVisible; }
     int columnWidth() const { return m_columnWidth; }
     int columnGap() const { return m_columnGap; }

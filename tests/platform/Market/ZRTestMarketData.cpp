@@ -244,6 +244,7 @@ QJsonObject ZRTestMarketData::quote(const QString &code) const
                   {QStringLiteral("power"), kPower},
                   {QStringLiteral("price"), price},
                   {QStringLiteral("preClose"), preClose},
+                  {QStringLiteral("pClose"), preClose}, // the key the client's quote reads
                   {QStringLiteral("open"), today ? thousandths(today->open) : price},
                   {QStringLiteral("high"), today ? std::max(thousandths(today->high), price) : price},
                   {QStringLiteral("low"), today ? std::min(thousandths(today->low), price) : price},
@@ -352,7 +353,7 @@ QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int co
 {
     const qint64 base = basePrice(code);
     if (m_tickCount <= 0)
-        return ZRTestTickData::page(code, ts, beforeId, count, base, kPower);
+        return ZRTestTickData::page(code, ts, beforeId, hasCode(code) ? count : 0, base, kPower);
     qint64 id = beforeId < 0 ? m_tickCount : qMin<qint64>(beforeId - 1, m_tickCount);
     QJsonArray data;
     for (int i = 0; i < count && id >= 1; ++i, --id) {

@@ -209,7 +209,10 @@ ZRTestHttpReply ZRTestMarketService::handle(const ZRTestHttpRequest &request)
         return ZRTestHttpReply::text(s.status, s.body, s.status == 200 ? "application/json" : "text/plain");
     }
     const QJsonObject reply = answer(request.path, call.params);
-    return ZRTestHttpReply::text(200, QJsonDocument(reply).toJson(QJsonDocument::Compact), "application/json");
+    ZRTestHttpReply http = ZRTestHttpReply::text(200, QJsonDocument(reply).toJson(QJsonDocument::Compact), "application/json");
+    if (request.path == "/market/v1/secu/tick" && number(call.params, "id", -1) >= 0)
+        http.delayMs = m_olderTickPageDelayMs;
+    return http;
 }
 
 QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObject &p)

@@ -91,9 +91,8 @@ QJsonObject page(const QString &code, const QString &ts, qint64 beforeId, int co
 QJsonObject pushedTick(const QString &code, int period, qint64 step, qint64 price)
 {
     const qint64 id = tickCount(code, period) + step + 1;
-    QJsonObject tick = tickAt(code, period, id, price);
-    tick.insert(QStringLiteral("p"), price);
-    return tick;
+    // Around the live price, as the page's ticks are around the base price.
+    return tickAt(code, period, id, price);
 }
 
 QJsonObject tradestats(const QString &code, qint64 basePrice, int power)

@@ -195,8 +195,10 @@ QJsonObject ZRTestPushServer::quoteAt(const QString &code, qint64 msecsSinceEpoc
     const auto before = day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(day), msecsSinceEpoch,
                                                     ZRTestAdjust::None)
                                       : std::nullopt;
+    const double preClose = before ? double(std::llround(before->close * 1000)) : double(price);
     QJsonObject quote{{QStringLiteral("price"), double(price)},
-                      {QStringLiteral("preClose"), before ? double(std::llround(before->close * 1000)) : double(price)},
+                      {QStringLiteral("preClose"), preClose},
+                      {QStringLiteral("pClose"), preClose}, // the key the client's quote reads
                       {QStringLiteral("power"), 3},
                       {QStringLiteral("vol"), today ? today->volume : 0.0}};
     stampMarketTime(quote, code, msecsSinceEpoch);
