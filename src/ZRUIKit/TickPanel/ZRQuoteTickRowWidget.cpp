@@ -35,7 +35,7 @@ ZRQuoteTickRowWidget::ZRQuoteTickRowWidget(QWidget *parent)
     , m_time(tickRowLabel(this))
     , m_price(tickRowLabel(this))
     , m_volume(tickRowLabel(this))
-    , m_icon(new ZRSvgWidget(this))
+    , m_iconBox(new QWidget(this))
 {
     setFixedHeight(kHeight);
     auto *layout = new QHBoxLayout(this);
@@ -45,13 +45,19 @@ ZRQuoteTickRowWidget::ZRQuoteTickRowWidget(QWidget *parent)
     m_time->setFixedWidth(
         std::max(kTickRowTimeWidth, m_time->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 4));
     m_volume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_icon->setIconSize(kTickRowIconSize);
-    m_icon->setFixedSize(kTickRowIconSize, kTickRowIconSize);
+    m_iconBox->setFixedSize(kTickRowIconSize, kTickRowIconSize);
+    const char *const names[] = {"icon_trend_up_8.svg", "icon_trend_down_8.svg", "icon_trend_flat_8.svg"};
+    for (size_t i = 0; i < m_icons.size(); ++i) {
+        m_icons[i] = new ZRSvgWidget(m_iconBox);
+        m_icons[i]->setIconSize(kTickRowIconSize);
+        m_icons[i]->setGeometry(0, 0, kTickRowIconSize, kTickRowIconSize);
+        m_icons[i]->setSvgName(QLatin1String(names[i]));
+    }
     layout->addWidget(m_time);
     layout->addWidget(m_price, 1);
     layout->addWidget(m_volume);
     layout->addSpacing(kTickRowIconGap);
-    layout->addWidget(m_icon, 0, Qt::AlignVCenter);
+    layout->addWidget(m_iconBox, 0, Qt::AlignVCenter);
     applyColors();
 }
 
@@ -71,15 +77,15 @@ void ZRQuoteTickRowWidget::setRow(const ZRQuoteTickRow &row)
 
 void ZRQuoteTickRowWidget::applyColors()
 {
-    const auto side = EnZRTrend(m_side);
+    const auto side = EnZRTrend(m_side <= kZRTrendFlat ? m_side : kZRTrendFlat);
     m_time->setTextColorKey(QStringLiteral("ct-text-h2"));
     m_price->setTextColorKey(QLatin1String(ZRTrendColor::colorTokenOf(EnZRTrend(m_trend))));
     m_volume->setTextColorKey(QLatin1String(ZRTrendColor::colorTokenOf(side)));
-    const char *icon = side == kZRTrendUp     ? "icon_trend_up_8.svg"
-                       : side == kZRTrendDown ? "icon_trend_down_8.svg"
-                                              : "icon_trend_flat_8.svg";
-    m_icon->setSvgName(QLatin1String(icon));
-    m_icon->setIconColorToken(QLatin1String(ZRTrendColor::iconTokenOf(side)));
+    for (size_t i = 0; i < m_icons.size(); ++i) {
+        // Each arrow keeps its own side's colour; only the row's own shows.
+        m_icons[i]->setIconColorToken(QLatin1String(ZRTrendColor::iconTokenOf(EnZRTrend(i))));
+        m_icons[i]->setVisible(i == side);
+    }
 }
 
 QString ZRQuoteTickRowWidget::timeText() const
@@ -99,5 +105,8 @@ QString ZRQuoteTickRowWidget::volumeText() const
 
 QString ZRQuoteTickRowWidget::iconName() const
 {
-    return m_icon->svgName();
+    for (const ZRSvgWidget *icon : m_icons)
+        if (!icon->isHidden())
+            return icon->svgName();
+    return {};
 }

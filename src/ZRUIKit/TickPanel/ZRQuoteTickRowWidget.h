@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class ZRLabel;
 class ZRSvgWidget;
 
@@ -35,7 +37,10 @@ private:
     ZRLabel *m_time = nullptr;
     ZRLabel *m_price = nullptr;
     ZRLabel *m_volume = nullptr;
-    ZRSvgWidget *m_icon = nullptr;
+    // One arrow per side, loaded once: a push shifts every row, and
+    // reloading an icon per row and push costs more than the rest.
+    QWidget *m_iconBox = nullptr;
+    std::array<ZRSvgWidget *, 3> m_icons{};
     uint8_t m_side = 2;
     uint8_t m_trend = 2;
 };
