@@ -44,13 +44,13 @@ constexpr int kStatsHeaderHeight = 32;
 constexpr int kStatsRowHeight = 24;
 constexpr int kStatsMessageStrip = 20;
 
-struct TradestatsColumnSpec {
+struct TradestatsColumnLook {
     unsigned int titleId;
     int width;
     int leftPadding;
 };
 
-constexpr std::array<TradestatsColumnSpec, ZRQuoteTradestatsTableAdapter::kColumnCount> kTradestatsColumnSpecs = {{
+constexpr std::array<TradestatsColumnLook, ZRQuoteTradestatsTableAdapter::kColumnCount> kTradestatsColumnLooks = {{
     {31081, 80, 16},
     {31082, 46, 2},
     {31083, 46, 2},
@@ -93,15 +93,15 @@ bool tickVisibleRule(int market, int permission, uint8_t securityClass)
 QList<ZRTableColumn> tradestatsColumns(ZRTableView *table, const QList<ZRQuoteTradestatsRow> *rows)
 {
     QList<ZRTableColumn> columns;
-    for (int key = 0; key < int(kTradestatsColumnSpecs.size()); ++key) {
-        const TradestatsColumnSpec &spec = kTradestatsColumnSpecs[size_t(key)];
+    for (int key = 0; key < int(kTradestatsColumnLooks.size()); ++key) {
+        const TradestatsColumnLook &look = kTradestatsColumnLooks[size_t(key)];
         ZRTableColumn column;
-        column.title = IZRLang::tr(spec.titleId);
+        column.title = IZRLang::tr(look.titleId);
         column.column = key;
-        column.width = spec.width;
+        column.width = look.width;
         column.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        column.cellPadding = QMargins(spec.leftPadding, 0, 0, 0);
-        column.headerPadding = QMargins(spec.leftPadding, 0, 0, 0);
+        column.cellPadding = QMargins(look.leftPadding, 0, 0, 0);
+        column.headerPadding = QMargins(look.leftPadding, 0, 0, 0);
         column.resizeMode = 0;
         column.sortable = key == 0;
         column.delegate = new ZRQuoteTradestatsCellRenderer(key, rows, table);
