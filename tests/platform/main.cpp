@@ -129,6 +129,9 @@ int main(int argc, char **argv)
     const ZRTestMarketClock clock = ZRTestMarketClock::realTime();
     ZRTestMarketService market;
     market.data().setClock(clock);
+    // Ticks by session, thousands a code, for people paging through them.
+    market.data().setTickCount(0);
+    market.setOlderTickPageDelay(800);
     if (parser.isSet(usStatus))
         market.data().setMarketStatus(QStringLiteral("us"), parser.value(usStatus), 0);
     // Each user keeps a list of their own: the demo account's full one, every other user a short one.

@@ -1,12 +1,20 @@
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
 
 #include "Keystone/Demo/ZRQuotePanelsWindow.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
+
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace {
 
 const QString kUsNightStatus = QStringLiteral("US_NIGHT_NORMAL");
 const QString kUsDayStatus = QStringLiteral("US_OPEN_NORMAL");
 const QString kUsPreStatus = QStringLiteral("US_PRE_NORMAL");
+// A code the platform has no trades of.
+const QString kNoTicksCode = QStringLiteral("hk99999");
 
 } // namespace
 
@@ -19,7 +27,7 @@ QWidget *ZRQuotePanelsDemo::createWindow(const QStringList &arguments)
     for (const QString &code : codes.split(QLatin1Char(','), Qt::SkipEmptyParts))
         list.append(code.trimmed());
     auto *window = new ZRQuotePanelsWindow(list);
-    window->resize(860, 900);
+    window->resize(860, 1190); // the order book, the broker queue and the tick panel one above the other
     m_window = window;
     return window;
 }
@@ -42,7 +50,11 @@ QList<ZRDemo::State> ZRQuotePanelsDemo::states()
     const QString us = QStringLiteral("usAAPL");
     const QString index = QStringLiteral("hk800000");
     QList<State> list;
-    list.append(state(hk, [this, hk] { if (m_window) m_window->showCode(hk); }, settledOn(hk)));
+    const auto ticksTab = [this](int tab) {
+        if (m_window)
+            m_window->tickPanel()->setCurrentTab(tab);
+    };
+    list.append(state(hk, [this, hk, ticksTab] { if (m_window) m_window->showCode(hk); ticksTab(0); }, settledOn(hk)));
     // The US session as a push reports it, whatever the platform's clock says.
     for (const bool night : {false, true}) {
         list.append(state(
@@ -64,5 +76,47 @@ QList<ZRDemo::State> ZRQuotePanelsDemo::states()
         settledOn(us)));
     list.append(state(QStringLiteral("index"), [this, index] { if (m_window) m_window->showCode(index); },
                       settledOn(index)));
+
+    // The tick panel: older trades load under the hint (the platform answers
+    // older pages late), a code without trades, the statistics both ways.
+    const auto ticks = [this] { return m_window ? m_window->tickPanel() : nullptr; };
+    list.append(state(
+        QStringLiteral("ticks-loading"),
+        [this, hk] {
+            if (m_window)
+                m_window->showCode(hk);
+        },
+        [ticks] {
+            if (!ticks() || ticks()->tickRowCount() == 0)
+                return false;
+            const QWidget *hint = ticks()->findChild<QWidget *>(QStringLiteral("tickListHint"));
+            if (hint && hint->isVisible())
+                return true;
+            // Once the first page is shown, scroll to its end as a person would.
+            auto *scroll = ticks()->findChild<QScrollArea *>(QStringLiteral("tickScroll"));
+            scroll->verticalScrollBar()->setValue(0);
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            return false;
+        }));
+    list.append(state(
+        QStringLiteral("ticks-empty"), [ticks] { if (ticks()) ticks()->subscribe(kNoTicksCode); },
+        [ticks] { return ticks() && ticks()->tickRowCount() == 0 && !ticks()->tickEmptyText().isEmpty(); }));
+    list.append(state(
+        QStringLiteral("stats"),
+        [ticks, hk] {
+            if (!ticks())
+                return;
+            ticks()->subscribe(hk);
+            ticks()->setCurrentTab(1);
+        },
+        [ticks] { return ticks() && ticks()->statsRowCount() > 0; }));
+    list.append(state(
+        QStringLiteral("stats-ascending"),
+        [ticks] {
+            // As a click on the price title does.
+            if (auto *table = ticks() ? ticks()->findChild<QTableView *>(QStringLiteral("tickStatsTable")) : nullptr)
+                Q_EMIT table->horizontalHeader()->sectionClicked(0);
+        },
+        [ticks] { return ticks() && ticks()->statsAscending() && ticks()->statsRowCount() > 0; }));
     return list;
 }

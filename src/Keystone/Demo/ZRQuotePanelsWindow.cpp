@@ -7,6 +7,7 @@
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 #include "ZRUIKit/OrderBook/ZROrderbookWidget.h"
 #include "ZRUIKit/Quote/ZRChangeChip.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefMemoryWatchList.h"
@@ -131,6 +132,8 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
     briefTimer->start(300);
     auto *orderbook = new ZROrderbookWidget(this);
     auto *brokers = new ZRBrokerQueueWidget(this);
+    auto *ticks = new ZRQuoteTickWidget(this);
+    m_tickPanel = ticks;
     m_panels = {
         {brief, [brief](const QString &code) { brief->subscribe(code); },
          [brief] { return !brief->snapshot().priceText.isEmpty(); }},
@@ -138,6 +141,8 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
          [orderbook] { return !orderbook->displayVisible() || orderbook->hasData(); }},
         {brokers, [brokers](const QString &code) { brokers->subscribe(code); },
          [brokers] { return !brokers->displayVisible() || brokers->hasData(); }},
+        {ticks, [ticks](const QString &code) { ticks->subscribe(code); },
+         [ticks] { return !ticks->ruleVisible() || ticks->tickRowCount() > 0; }},
     };
     auto *panelColumn = new QVBoxLayout;
     panelColumn->setContentsMargins(0, 0, 0, 0);

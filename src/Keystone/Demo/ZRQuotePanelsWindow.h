@@ -11,6 +11,7 @@ class QLabel;
 class ZRComboBox;
 class ZRQuoteBriefMemoryWatchList;
 class ZRQuoteCardHeader;
+class ZRQuoteTickWidget;
 class ZRWatchListRow;
 
 // The quote panels demo's window: the code chooser above a column of side
@@ -40,6 +41,7 @@ public:
     // Makes the service's cached US quote of the code report a session (the
     // platform's own clock decides it otherwise), as a push would.
     void reportUsSession(const QString &code, const QString &status, bool night);
+    ZRQuoteTickWidget *tickPanel() const { return m_tickPanel; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,6 +56,7 @@ private:
     ZRComboBox *m_chooser = nullptr;
     QLabel *m_hiddenNote = nullptr;
     QList<Panel> m_panels;
+    ZRQuoteTickWidget *m_tickPanel = nullptr;
     ZRWatchListRow *m_flashingRow = nullptr;
     quint64 m_quoteSubscriber = 0;
     std::unique_ptr<ZRQuoteBriefMemoryWatchList> m_briefList;

@@ -5,6 +5,7 @@
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestDayMinutes.h"
 #include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestTickData.h"
 
 #include <array>
 
@@ -265,6 +266,7 @@ QJsonObject ZRTestMarketData::quote(const QString &code) const
                   {QStringLiteral("power"), kPower},
                   {QStringLiteral("price"), price},
                   {QStringLiteral("preClose"), preClose},
+                  {QStringLiteral("pClose"), preClose}, // the key the client's quote reads
                   {QStringLiteral("open"), today ? thousandths(today->open) : price},
                   {QStringLiteral("high"), today ? std::max(thousandths(today->high), price) : price},
                   {QStringLiteral("low"), today ? std::min(thousandths(today->low), price) : price},
@@ -374,9 +376,11 @@ QJsonObject ZRTestMarketData::dayMinutes(const QString &code, int num, const QSt
     return zrTestDayMinutes(m_clock, code, num, ts);
 }
 
-QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int count) const
+QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int count, const QString &ts) const
 {
     const qint64 base = basePrice(code);
+    if (m_tickCount <= 0)
+        return ZRTestTickData::page(code, ts, beforeId, hasCode(code) ? count : 0, base, kPower);
     qint64 id = beforeId < 0 ? m_tickCount : qMin<qint64>(beforeId - 1, m_tickCount);
     QJsonArray data;
     for (int i = 0; i < count && id >= 1; ++i, --id) {
@@ -388,6 +392,11 @@ QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int co
                                 {QStringLiteral("flg"), QString()}});
     }
     return QJsonObject{{QStringLiteral("power"), kPower}, {QStringLiteral("data"), data}};
+}
+
+QJsonObject ZRTestMarketData::tradestats(const QString &code) const
+{
+    return ZRTestTickData::tradestats(code, basePrice(code), kPower);
 }
 
 QJsonObject ZRTestMarketData::orderbook(const QString &code, int depth) const

@@ -57,8 +57,11 @@ public:
     // {"min": [day...]} with `num` days of minutes, oldest first.
     QJsonObject dayMinutes(const QString &code, int num, const QString &ts = {}) const;
     // Ticks older than `beforeId` (-1: the newest), newest first, at most `count`;
-    // ids run from 1 to tickCount().
-    QJsonObject ticks(const QString &code, qint64 beforeId, int count) const;
+    // ids run from 1 to tickCount(). A tick count of 0 serves the generated
+    // sessions of ZRTestTickData instead, by "ts".
+    QJsonObject ticks(const QString &code, qint64 beforeId, int count, const QString &ts = {}) const;
+    // The volume traded at each price of the code's day (ZRTestTickData).
+    QJsonObject tradestats(const QString &code) const;
     int tickCount() const { return m_tickCount; }
     void setTickCount(int count) { m_tickCount = count; }
     QJsonObject orderbook(const QString &code, int depth) const;

@@ -18,7 +18,7 @@ const char *const kEchoPaths[] = {
     "/market/v1/cap/dist", "/market/v1/cap/flow", "/info/v1/secu/companyActionReminder",
     "/info/v1/secu/actionDot", "/info/v1/group/brief/secu", "/info/v1/group/brief/fund", "/info/v1/warrant/basic",
     "/market/v1/history_min", "/market/v1/sc/quota", "/market/v1/sc/turnover", "/market/v2/sc/capflow",
-    "/market/v1/sc/acc_flow", "/market/v1/holiday", "/market/v1/tradestats",
+    "/market/v1/sc/acc_flow", "/market/v1/holiday",
     "/market/v1/tradestats/items", "/market/v1/marginRank", "/market/v1/posCostDist", "/market/v1/tradeCountRank",
     "/optmarket/v1/overview",
 };
@@ -35,6 +35,7 @@ const char *const kOwnPaths[] = {
     "/market/v1/secu/tick", "/market/v2/secu/orderbook", "/market/v1/secu/deeporderbook", "/market/v2/secu/broker",
     "/market/v1/broker/name", "/optmarket/v1/opt_chain", "/optmarket/v1/exchange/status", "/market/v1/secu/updown",
     "/mystock/v1/watchlist", "/mystock/v1/watchlist/upd", "/market/v1/quote/spread", "/market/v1/forexPrice",
+    "/market/v1/tradestats",
 };
 
 QJsonObject ok(const QJsonValue &result)
@@ -245,7 +246,10 @@ ZRTestHttpReply ZRTestMarketService::handle(const ZRTestHttpRequest &request)
         return ZRTestHttpReply::text(s.status, s.body, s.status == 200 ? "application/json" : "text/plain");
     }
     const QJsonObject reply = answer(request.path, call.params, uin);
-    return ZRTestHttpReply::text(200, QJsonDocument(reply).toJson(QJsonDocument::Compact), "application/json");
+    ZRTestHttpReply http = ZRTestHttpReply::text(200, QJsonDocument(reply).toJson(QJsonDocument::Compact), "application/json");
+    if (request.path == "/market/v1/secu/tick" && number(call.params, "id", -1) >= 0)
+        http.delayMs = m_olderTickPageDelayMs;
+    return http;
 }
 
 QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObject &p, qint64 uin)
@@ -292,8 +296,11 @@ QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObjec
         return ok(m_data.dayMinutes(code, int(number(p, "num", 1)), text(p, "ts")));
     if (path == "/market/v1/secu/tick") {
         // The count comes negated: that many ticks older than the cursor.
-        return ok(m_data.ticks(code, number(p, "id", -1), int(qBound(qint64(0), -number(p, "count"), qint64(1000)))));
+        return ok(m_data.ticks(code, number(p, "id", -1), int(qBound(qint64(0), -number(p, "count"), qint64(1000))),
+                               text(p, "ts")));
     }
+    if (path == "/market/v1/tradestats")
+        return ok(m_data.tradestats(code));
     if (path == "/market/v2/secu/orderbook")
         return ok(m_data.orderbook(code, 10));
     if (path == "/market/v1/secu/deeporderbook")

@@ -45,6 +45,8 @@ public:
     ZRTestMarketService();
 
     ZRTestMarketData &data() { return m_data; }
+    // Older tick pages (a cursor given) answer this late: the client's loading hint shows.
+    void setOlderTickPageDelay(int ms) { m_olderTickPageDelayMs = ms; }
     // Registers every route on the server; "/info/v1/all_stock_code" and
     // "/search/v4/stock" are left to the security directory.
     void attach(ZRTestHttpServer &server);
@@ -79,6 +81,7 @@ private:
 
     mutable std::mutex m_mutex;
     ZRTestMarketData m_data;
+    int m_olderTickPageDelayMs = 0;
     StatusForm m_statusForm = StatusForm::Single;
     struct Scripted
     {

@@ -1,6 +1,7 @@
 #include "platform/Push/ZRTestPushServer.h"
 
 #include "platform/Market/ZRTestDepthData.h"
+#include "platform/Market/ZRTestTickData.h"
 #include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/ZRTestWsServer.h"
 
@@ -198,6 +199,7 @@ QJsonObject ZRTestPushServer::quoteAt(const QString &code, qint64 msecsSinceEpoc
     // The change as the quotes API reports it: "chgPct" in hundredths of a percent.
     QJsonObject quote{{QStringLiteral("price"), double(price)},
                       {QStringLiteral("preClose"), double(preClose)},
+                      {QStringLiteral("pClose"), double(preClose)}, // the key the client's quote reads
                       {QStringLiteral("chg"), double(price - preClose)},
                       {QStringLiteral("chgVal"), double(price - preClose)}, // as brief quotes name it
                       {QStringLiteral("chgPct"), preClose > 0 ? double((price - preClose) * 10000 / preClose) : 0.0},
@@ -271,6 +273,38 @@ std::optional<QJsonObject> minutePointAt(const QString &topic, const QString &co
                        {QStringLiteral("avg"), avg}};
 }
 
+// The session whose ticks a tick topic carries now: "tk" the regular one (a
+// US code only while New York trades regular hours), "ptk" the US pre- (1) or
+// after-hours (2), "tk_nt" the US night (3). The --us-status text, when
+// given, names the US session; otherwise New York's clock does.
+std::optional<int> tickPushPeriod(const QString &topic, const QString &code, qint64 now, const QString &usStatus)
+{
+    const bool us = ZRTestMarketClock::marketOf(code) == QLatin1StringView("us");
+    int usPeriod = 0;
+    if (!usStatus.isEmpty()) {
+        if (usStatus.contains(QLatin1StringView("NIGHT"), Qt::CaseInsensitive))
+            usPeriod = 3;
+        else if (usStatus.contains(QLatin1StringView("PRE"), Qt::CaseInsensitive))
+            usPeriod = 1;
+        else if (usStatus.contains(QLatin1StringView("AFTER"), Qt::CaseInsensitive)
+                 || usStatus.contains(QLatin1StringView("POST"), Qt::CaseInsensitive))
+            usPeriod = 2;
+    } else if (us) {
+        const QTime local = ZRTestMarketClock::marketTime(QStringLiteral("us"), now).time();
+        const int minute = local.hour() * 60 + local.minute();
+        usPeriod = minute >= 240 && minute < 570 ? 1 : minute > 960 && minute < 1200 ? 2 : minute >= 1200 || minute < 240 ? 3 : 0;
+    }
+    if (topic == QLatin1StringView("tk"))
+        return !us || usPeriod == 0 ? std::optional<int>(0) : std::nullopt;
+    if (!us)
+        return std::nullopt;
+    if (topic == QLatin1StringView("ptk") && (usPeriod == 1 || usPeriod == 2))
+        return usPeriod;
+    if (topic == QLatin1StringView("tk_nt") && usPeriod == 3)
+        return usPeriod;
+    return std::nullopt;
+}
+
 } // namespace
 
 void ZRTestPushServer::generate()
@@ -302,14 +336,11 @@ void ZRTestPushServer::generate()
                 pushObject(topic, code,
                            ZRTestDepthData::orderbook(code, quoteOf(code).value(QLatin1StringView("price")).toInteger(),
                                                       now, 10, true));
-        } else if (topic == QLatin1StringView("tk")) {
-            const QJsonObject &q = quoteOf(code);
+        } else if (const std::optional<int> period = tickPushPeriod(topic, code, now, m_usStatus)) {
+            // Above every page id and later than the page's ticks.
             pushObject(topic, code,
-                       {{QStringLiteral("id"), double(step + 1)},
-                        {QStringLiteral("time"), q.value(QLatin1StringView("qtTime"))},
-                        {QStringLiteral("p"), q.value(QLatin1StringView("price"))},
-                        {QStringLiteral("v"), 100},
-                        {QStringLiteral("dir"), int(step % 2) + 1}});
+                       ZRTestTickData::pushedTick(code, *period, step,
+                                                  quoteOf(code).value(QLatin1StringView("price")).toInteger()));
         } else if (const std::optional<QJsonObject> point = minutePointAt(topic, code, now, quoteOf(code))) {
             pushObject(topic, code, *point);
         } else if (topic == QLatin1StringView("bq") && step % 2 == 0) {

@@ -1,0 +1,232 @@
+#include "ZRUIKit/TickPanel/ZRQuoteTickRepository.h"
+
+#include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickOrder.h"
+
+#include <QPointer>
+
+ZRQuoteTickRepository::ZRQuoteTickRepository(QObject *parent)
+    : QObject(parent)
+{
+    IZRMessageDispatch::bind(
+        kZRMsg_QuotePush, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { onQuotePush(); }, this);
+}
+
+ZRQuoteTickRepository::~ZRQuoteTickRepository()
+{
+    IZRMessageDispatch::unBind(this);
+    stop();
+}
+
+void ZRQuoteTickRepository::start(const QString &code)
+{
+    stop();
+    m_code = code;
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service || m_code.isEmpty()) {
+        Q_EMIT failed();
+        return;
+    }
+    m_period = tickPeriodOfCode(m_code);
+    m_subscriberId = service->generateSubscriberId();
+    service->setSubscriberTag(m_subscriberId, QStringLiteral("quote.tick"));
+    setTopics(tickTopics());
+    ZRLOG_INFO(Quote, "[tick] start code={} period={}", m_code, m_period);
+    loadFirstPage(m_generation);
+}
+
+void ZRQuoteTickRepository::stop()
+{
+    setTopics({});
+    ++m_generation;
+    m_subscriberId = 0;
+    m_trades.clear();
+    m_cursor.clear();
+    m_hasMore = true;
+    m_loadingMore = false;
+    m_period = 0;
+    m_power = 0;
+}
+
+void ZRQuoteTickRepository::loadMore()
+{
+    if (!IZRQuoteDataService::instance() || m_subscriberId == 0 || m_code.isEmpty() || m_loadingMore || !m_hasMore
+        || m_cursor.isEmpty())
+        return;
+    m_loadingMore = true;
+    emitData();
+    requestPage(m_cursor, m_generation, false);
+}
+
+void ZRQuoteTickRepository::loadFirstPage(int generation)
+{
+    requestPage(QString(), generation, true);
+}
+
+void ZRQuoteTickRepository::requestPage(const QString &cursor, int generation, bool first)
+{
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service || m_code.isEmpty())
+        return;
+    const QPointer<ZRQuoteTickRepository> self(this);
+    service->requestTickPage(
+        m_code, cursor, kPageSize, ZRMinutePeriod(m_period),
+        [self, generation, first](bool ok, const ZRTickPage &page) {
+            if (!self)
+                return;
+            // Handled from the event loop, never inside the service's call.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, ok, page, generation, first] {
+                    if (!self)
+                        return;
+                    if (first)
+                        self->onFirstPage(ok, page, generation);
+                    else
+                        self->onPage(ok, page, generation);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void ZRQuoteTickRepository::onFirstPage(bool ok, const ZRTickPage &page, int generation)
+{
+    if (generation != m_generation)
+        return;
+    if (!ok) {
+        ZRLOG_INFO(Quote, "[tick] first page failed code={}", m_code);
+        Q_EMIT failed();
+        return;
+    }
+    m_trades = mergeTicks({}, page.ticks);
+    m_cursor = page.cursor;
+    m_hasMore = !page.reachedEnd;
+    m_loadingMore = false;
+    if (page.power > 0)
+        m_power = page.power;
+    ZRLOG_INFO(Quote, "[tick] first page code={} rows={} hasMore={} cursor={} power={}", m_code, m_trades.size(),
+               m_hasMore, m_cursor, m_power);
+    emitData();
+}
+
+void ZRQuoteTickRepository::onPage(bool ok, const ZRTickPage &page, int generation)
+{
+    if (generation != m_generation)
+        return;
+    m_loadingMore = false;
+    if (ok) {
+        m_trades = appendOlderTicks(m_trades, page);
+        m_cursor = page.cursor;
+        m_hasMore = !page.reachedEnd && !page.cursor.isEmpty();
+        if (page.power > 0)
+            m_power = page.power;
+        ZRLOG_INFO(Quote, "[tick] page code={} rows={} total={} hasMore={} cursor={} power={}", m_code,
+                   page.ticks.size(), m_trades.size(), m_hasMore, m_cursor, m_power);
+    } else {
+        // The cursor stays: the next scroll asks for the same page.
+        ZRLOG_INFO(Quote, "[tick] page failed code={} total={}", m_code, m_trades.size());
+    }
+    emitData();
+}
+
+void ZRQuoteTickRepository::onQuotePush()
+{
+    const IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service || m_subscriberId == 0 || m_code.isEmpty())
+        return;
+    const int period = tickPeriodOfCode(m_code);
+    if (period != m_period) {
+        switchPeriod(period);
+        return;
+    }
+    mergePushedTicks(service->getTicks(m_code, kPushReadCount));
+}
+
+void ZRQuoteTickRepository::mergePushedTicks(const QList<ZRTradeDetail> &cached)
+{
+    const QList<ZRTradeDetail> fresh = filterTicksByPeriod(cached, m_period);
+    if (fresh.isEmpty())
+        return;
+    if (m_trades.isEmpty()) {
+        m_trades = mergeTicks({}, fresh);
+        emitData();
+        return;
+    }
+    // Only the head is re-sorted: pushes are the newest ticks.
+    const qsizetype head = qMin<qsizetype>(m_trades.size(), kPushMergeHead);
+    QList<ZRTradeDetail> candidate = mergeTicks(m_trades.first(head), fresh);
+    qsizetype tailStart = head;
+    while (!candidate.isEmpty() && tailStart < m_trades.size()
+           && tickKey(candidate.constLast()) == tickKey(m_trades.at(tailStart)))
+        ++tailStart;
+    const qsizetype keptCount = m_trades.size();
+    const qsizetype candidateCount = candidate.size() + (keptCount - tailStart);
+    const bool newestChanged = !candidate.isEmpty() && candidate.constFirst().id != m_trades.constFirst().id;
+    if (candidateCount == keptCount && !newestChanged)
+        return;
+    candidate.reserve(candidateCount);
+    for (qsizetype i = tailStart; i < keptCount; ++i)
+        candidate.append(m_trades.at(i));
+    m_trades = std::move(candidate);
+    emitData();
+}
+
+void ZRQuoteTickRepository::switchPeriod(int period)
+{
+    ZRLOG_INFO(Quote, "[tick] session switch code={} {}->{}", m_code, m_period, period);
+    m_period = period;
+    m_trades.clear();
+    m_cursor.clear();
+    ++m_generation;
+    m_hasMore = true;
+    m_loadingMore = false;
+    m_power = 0;
+    emitData();
+    loadFirstPage(m_generation);
+}
+
+void ZRQuoteTickRepository::setTopics(const QStringList &topics)
+{
+    for (const QString &topic : std::as_const(m_topics))
+        if (!topics.contains(topic))
+            applyTopic(topic, false);
+    for (const QString &topic : topics)
+        if (!m_topics.contains(topic))
+            applyTopic(topic, true);
+    m_topics = topics;
+}
+
+void ZRQuoteTickRepository::applyTopic(const QString &topic, bool subscribe)
+{
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service || m_subscriberId == 0)
+        return;
+    const IZRQuoteDataService::Codes codes{m_code};
+    if (topic == QLatin1String("tk")) {
+        if (subscribe)
+            service->subscribeTick(m_subscriberId, codes);
+        else
+            service->unsubscribeTick(m_subscriberId, codes);
+    } else if (topic == QLatin1String("qt")) {
+        if (subscribe)
+            service->subscribeQuote(m_subscriberId, codes);
+        else
+            service->unsubscribeQuote(m_subscriberId, codes);
+    }
+}
+
+void ZRQuoteTickRepository::emitData()
+{
+    int power = m_power;
+    qint64 prevClose = 0;
+    if (const IZRQuoteDataService *service = IZRQuoteDataService::instance()) {
+        if (const std::optional<ZRQuoteTick> quote = service->getQuote(m_code)) {
+            if (power <= 0)
+                power = quote->power;
+            prevClose = quote->pClose;
+        }
+    }
+    Q_EMIT dataChanged(m_trades, qMax(power, 0), prevClose, m_loadingMore, !m_hasMore);
+}

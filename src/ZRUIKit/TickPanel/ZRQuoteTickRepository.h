@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ZRBizData/Quote/Model/ZRTickPage.h"
+#include "ZRUIKit/ZRUIKitGlobal.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class ZRMessageBody;
+
+// The trade ticks of one code for the tick panel: the newest page first,
+// older pages on demand, pushed ticks merged in from the quote service's
+// cache on every message 256. A US code keeps the ticks of its current
+// session and starts over when the session changes. Every page reply carries
+// the generation it was asked under; stop and a session change raise it, so
+// a late reply changes nothing. Main thread only.
+class ZRUIKIT_EXPORT ZRQuoteTickRepository : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 500;
+    static constexpr int kPushReadCount = 100;
+    static constexpr int kPushMergeHead = 300;
+
+    explicit ZRQuoteTickRepository(QObject *parent = nullptr);
+    ~ZRQuoteTickRepository() override;
+
+    // Follows the code from its newest page on; `failed` at once without a
+    // service or code.
+    void start(const QString &code);
+    // Ends the subscriptions and drops the kept ticks; the code stays.
+    void stop();
+    // Asks for the next older page: one at a time, while there is one.
+    void loadMore();
+
+    QString code() const { return m_code; }
+    int period() const { return m_period; }
+
+Q_SIGNALS:
+    void dataChanged(const QList<ZRTradeDetail> &trades, int power, qint64 prevClose, bool loadingMore,
+                     bool reachedEarliest);
+    void failed();
+
+private:
+    void loadFirstPage(int generation);
+    void requestPage(const QString &cursor, int generation, bool first);
+    void onFirstPage(bool ok, const ZRTickPage &page, int generation);
+    void onPage(bool ok, const ZRTickPage &page, int generation);
+    void switchPeriod(int period);
+    void setTopics(const QStringList &topics);
+    void applyTopic(const QString &topic, bool subscribe);
+    void mergePushedTicks(const QList<ZRTradeDetail> &cached);
+    void emitData();
+    void onQuotePush();
+
+    QString m_code;
+    QStringList m_topics;
+    QList<ZRTradeDetail> m_trades; // newest first
+    QString m_cursor;
+    bool m_hasMore = true;
+    bool m_loadingMore = false;
+    int m_period = 0;
+    int m_power = 0;
+    int m_generation = 0;
+    quint64 m_subscriberId = 0;
+};
