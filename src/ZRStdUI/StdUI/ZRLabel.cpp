@@ -45,6 +45,8 @@ QFont::Weight weightOf(const QString &text)
     return QFont::Normal;
 }
 
+constexpr QPalette::ColorGroup kTextColorGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+
 const ZRFontTokenLoader::FontToken *tokenOf(ZRLabel::ZRLabelStyle style)
 {
     return ZRFontTokenLoader::instance().token(QLatin1String(presetOf(style).fontToken));
@@ -238,13 +240,38 @@ void ZRLabel::applyColor()
     m_textColor.resolve();
     if (token.isEmpty())
         return;
-    QPalette p = palette();
-    const QBrush brush(m_textColor.value());
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setBrush(group, QPalette::WindowText, brush);
-        p.setBrush(group, QPalette::Text, brush);
+    const QColor color = m_textColor.value();
+    const QPalette current = palette();
+    // A trend label flips between two colours: while nothing else changed
+    // the palette since our last change, the one before it is still whole
+    // and saves copying and editing a palette on every flip.
+    const bool currentIsOurs = m_paletteApplied && current.isCopyOf(m_appliedPalette);
+    if (currentIsOurs && m_priorIsOurs && textColorIs(m_priorPalette, color)) {
+        const QPalette prior = m_priorPalette;
+        m_priorPalette = current;
+        setPalette(prior);
+    } else {
+        QPalette p = current;
+        const QBrush brush(color);
+        for (QPalette::ColorGroup group : kTextColorGroups) {
+            p.setBrush(group, QPalette::WindowText, brush);
+            p.setBrush(group, QPalette::Text, brush);
+        }
+        m_priorPalette = current;
+        m_priorIsOurs = currentIsOurs;
+        setPalette(p);
     }
-    setPalette(p);
+    m_appliedPalette = palette();
+    m_paletteApplied = true;
+}
+
+bool ZRLabel::textColorIs(const QPalette &palette, const QColor &color)
+{
+    for (QPalette::ColorGroup group : kTextColorGroups) {
+        if (palette.color(group, QPalette::WindowText) != color || palette.color(group, QPalette::Text) != color)
+            return false;
+    }
+    return true;
 }
 
 void ZRLabel::changeEvent(QEvent *event)

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QList>
+#include <QPalette>
 
 #include <optional>
 
@@ -91,6 +92,7 @@ protected:
 private:
     void applyFont();
     void applyColor();
+    static bool textColorIs(const QPalette &palette, const QColor &color);
     int wrappedLineCount(int width) const;
     std::optional<int> correctedBaseline() const;
     void paintElided(QPainter &painter);
@@ -104,6 +106,11 @@ private:
     bool m_numericFont = false;
     QList<ZRLabelColorSpan> m_spans;
     QFont m_appliedFont;
+    // The palette applyColor last set and the one it replaced.
+    QPalette m_appliedPalette;
+    QPalette m_priorPalette;
+    bool m_paletteApplied = false;
+    bool m_priorIsOurs = false;
     // The last text's ink box: measuring it is a large share of a repaint.
     mutable QString m_inkText;
     mutable QFont m_inkFont;

@@ -27,6 +27,8 @@ const char *const kCardHeaderBadgeWanted = "zrBadgeWanted";
 const char *const kCardHeaderFlatToken = "ct-text-h2";
 const char *const kCardHeaderCollapseIcon = "collapse.svg";
 const char *const kCardHeaderExpandIcon = "collapse_close.svg";
+// Every character a price, change or percentage text is made of.
+constexpr char16_t kCardHeaderFigureChars[] = u"0123456789+-.,%";
 
 ZRLabel *cardHeaderFigureLabel(ZRLabel::ZRLabelStyle style, QWidget *parent)
 {
@@ -194,6 +196,38 @@ void ZRQuoteCardHeader::updateSessionBadge(const QString &marketStatus, bool nig
     updateCompactLayout();
 }
 
+int ZRQuoteCardHeader::figureWidthBound(const ZRLabel *label)
+{
+    const QString text = label->text();
+    for (QChar c : text) {
+        if (!QStringView(kCardHeaderFigureChars).contains(c))
+            return label->sizeHint().width();
+    }
+    const QFont font = label->font();
+    FigureAdvance *slot = nullptr;
+    for (FigureAdvance &entry : m_figureAdvances) {
+        if (entry.font == font) {
+            slot = &entry;
+            break;
+        }
+    }
+    if (!slot) {
+        // Two figure fonts at most; a style change starts the cache again.
+        if (m_figureAdvances.size() >= 2)
+            m_figureAdvances.clear();
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (QChar c : QStringView(kCardHeaderFigureChars))
+            widest = std::max(widest, metrics.horizontalAdvance(c));
+        m_figureAdvances.append({font, widest});
+        slot = &m_figureAdvances.last();
+    }
+    const QMargins margins = label->contentsMargins();
+    // One pixel a character covers rounding of fractional advances.
+    return int(text.size()) * (slot->advance + 1) + margins.left() + margins.right() + 2 * label->margin()
+        + std::max(0, label->indent());
+}
+
 void ZRQuoteCardHeader::updateCompactLayout()
 {
     auto *box = qobject_cast<QHBoxLayout *>(layout());
@@ -201,12 +235,23 @@ void ZRQuoteCardHeader::updateCompactLayout()
         return;
     const int s = box->spacing();
     const QMargins margins = box->contentsMargins();
-    const int base = m_changePercentLabel->sizeHint().width() + m_priceLabel->sizeHint().width()
-        + QFontMetrics(m_nameLabel->font()).horizontalAdvance(QChar(0x2026)) + margins.right() + margins.left();
+    const int edges = QFontMetrics(m_nameLabel->font()).horizontalAdvance(QChar(0x2026)) + margins.right()
+        + margins.left();
+    // Measuring the figures lays their texts out; when even their widest
+    // possible widths fit, the outcome is known without it.
+    const bool badgeWanted = property(kCardHeaderBadgeWanted).toBool();
+    const int badge = badgeWanted ? m_badgeLabel->sizeHint().width() + s : 0;
+    if (width() >= edges + 4 * s + kCardHeaderCollapseSize + badge + figureWidthBound(m_changePercentLabel) + figureWidthBound(m_priceLabel)
+            + figureWidthBound(m_changeLabel)) {
+        m_changeLabel->setHidden(false);
+        m_badgeLabel->setVisible(badgeWanted);
+        return;
+    }
+    const int base = m_changePercentLabel->sizeHint().width() + m_priceLabel->sizeHint().width() + edges;
     const int change = m_changeLabel->sizeHint().width();
     const bool changeHidden = width() < change + 4 * s + base + kCardHeaderCollapseSize;
     m_changeLabel->setHidden(changeHidden);
-    const bool badgeShown = property(kCardHeaderBadgeWanted).toBool() && !changeHidden
+    const bool badgeShown = badgeWanted && !changeHidden
         && width() >= m_badgeLabel->sizeHint().width() + 5 * s + change + base + kCardHeaderCollapseSize;
     m_badgeLabel->setVisible(badgeShown);
 }

@@ -6,6 +6,8 @@
 
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include <QFont>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -42,6 +44,8 @@ private:
     void setTrend(int trend);
     void updateSessionBadge(const QString &marketStatus, bool nightTrading);
     void updateCompactLayout();
+    // At least the size hint's width of a figure label, without laying its text out.
+    int figureWidthBound(const ZRLabel *label);
     void updateCollapseTooltip();
 
     ZRQuoteBriefRepository *m_repository;
@@ -54,4 +58,10 @@ private:
     ZRElidedNameTooltip *m_nameTooltip;
     QString m_code;
     int m_trend = 0;
+    struct FigureAdvance
+    {
+        QFont font;
+        int advance;
+    };
+    QList<FigureAdvance> m_figureAdvances;
 };

@@ -155,6 +155,42 @@ TEST_F(Controls, LabelPresetsWeightsAndColours)
     EXPECT_EQ(counting.changes, 0);
 }
 
+// A colour flip may reuse the palette before the last change only while
+// nothing else changed the label's palette in between.
+TEST_F(Controls, LabelColourFlipsKeepOtherPaletteChanges)
+{
+    ZRLabel label;
+    const QColor red(Qt::red);
+    for (int i = 0; i < 3; ++i) {
+        label.setTextColorKey(QStringLiteral("ct-red"));
+        EXPECT_EQ(label.palette().color(QPalette::Inactive, QPalette::Text), red) << i;
+        label.setTextColorKey(QString());
+        EXPECT_EQ(label.palette().color(QPalette::Disabled, QPalette::WindowText), kText) << i;
+    }
+    EXPECT_TRUE(label.testAttribute(Qt::WA_SetPalette));
+
+    QPalette own = label.palette();
+    own.setColor(QPalette::Window, Qt::yellow);
+    label.setPalette(own);
+    label.setTextColorKey(QStringLiteral("ct-red"));
+    EXPECT_EQ(label.palette().color(QPalette::Window), QColor(Qt::yellow));
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), red);
+    label.setTextColorKey(QString());
+    EXPECT_EQ(label.palette().color(QPalette::Window), QColor(Qt::yellow)) << "not the palette before the owner's";
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), kText);
+
+    QWidget parent;
+    label.setParent(&parent);
+    label.setTextColorKey(QStringLiteral("ct-red"));
+    QPalette inherited = parent.palette();
+    inherited.setColor(QPalette::Base, Qt::cyan);
+    parent.setPalette(inherited);
+    label.setTextColorKey(QString());
+    EXPECT_EQ(label.palette().color(QPalette::Base), QColor(Qt::cyan)) << "the parent's later change stays";
+    EXPECT_EQ(label.palette().color(QPalette::Text), kText);
+    label.setParent(nullptr);
+}
+
 TEST_F(Controls, LabelWrapsAtTheTokenLineHeightAndClipsSpans)
 {
     ZRLabel label;
