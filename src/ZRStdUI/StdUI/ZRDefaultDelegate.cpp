@@ -34,11 +34,39 @@ void ZRDefaultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 QWidget *ZRDefaultDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                          const QModelIndex &index) const
 {
-    if (m_widgetFactory)
+    if (m_widgetFactory) {
+        while (!m_spareWidgets.isEmpty()) {
+            QWidget *spare = m_spareWidgets.takeLast().data();
+            if (!spare)
+                continue;
+            if (spare->parentWidget() != parent)
+                spare->setParent(parent);
+            return spare;
+        }
         return m_widgetFactory(parent);
+    }
     if (index.data(Qt::DisplayRole).typeId() == QMetaType::QString)
         return QStyledItemDelegate::createEditor(parent, option, index);
     return nullptr;
+}
+
+void ZRDefaultDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    if (!editor || !m_widgetFactory || m_spareWidgets.size() >= m_spareWidgetLimit) {
+        QStyledItemDelegate::destroyEditor(editor, index);
+        return;
+    }
+    // The view has hidden it and let go of it.
+    m_spareWidgets.append(editor);
+}
+
+void ZRDefaultDelegate::setSpareWidgetLimit(int count)
+{
+    m_spareWidgetLimit = qMax(0, count);
+    while (m_spareWidgets.size() > m_spareWidgetLimit) {
+        if (QWidget *spare = m_spareWidgets.takeLast().data())
+            spare->deleteLater();
+    }
 }
 
 void ZRDefaultDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

@@ -25,6 +25,11 @@ public:
     void setTableView(ZRTableView *view);
     ZRTableView *tableView() const; // null once the view is gone
     void setWidgetFactory(ZRWidgetFactory factory);
+    // Keeps up to `count` factory widgets of closed cells, hidden, and hands
+    // them out again instead of building new ones (0, the default: a closed
+    // cell's widget is deleted). Only for cells that setEditorData binds whole.
+    void setSpareWidgetLimit(int count);
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
 
 protected:
     // Clears text, icon and features: the delegate never draws cell content itself.
@@ -33,4 +38,6 @@ protected:
 private:
     QPointer<ZRTableView> m_tableView;
     ZRWidgetFactory m_widgetFactory;
+    int m_spareWidgetLimit = 0;
+    mutable QList<QPointer<QWidget>> m_spareWidgets;
 };

@@ -129,6 +129,9 @@ void ZRTableView::setModel(QAbstractItemModel *newModel)
     connect(newModel, &QAbstractItemModel::rowsMoved, this, &ZRTableView::syncWidgetCells);
     connect(newModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_hoverRowBeforeReset = m_hoverIndex.isValid() ? m_hoverIndex.row() : -1;
+        // Closed while their indexes are valid, the widget cells go back
+        // through their column's delegate (which may keep them for reuse).
+        clearAllWidgetCells();
     });
 }
 
@@ -741,7 +744,12 @@ int ZRTableView::viewportXForColumn(int column) const
 std::pair<int, int> ZRTableView::rowVisualIndexRange() const
 {
     const QHeaderView *vh = verticalHeader();
-    const int first = qMax(0, vh->visualIndexAt(0));
+    const int top = vh->visualIndexAt(0);
+    // Scrolled past the last row (rows went and the bar has not caught up
+    // yet): no row is visible, rather than every row.
+    if (top < 0 && vh->count() > 0 && vh->offset() > 0 && vh->offset() >= vh->length())
+        return {0, -1};
+    const int first = qMax(0, top);
     int last = vh->visualIndexAt(vh->height());
     if (last == -1)
         last = qMax(first, model()->rowCount() - 1);
@@ -768,6 +776,8 @@ std::pair<int, int> ZRTableView::scrollingRowRange() const
         return {-1, -1};
     const int rows = model()->rowCount();
     const auto [firstVisual, lastVisual] = rowVisualIndexRange();
+    if (lastVisual < firstVisual)
+        return {-1, -1};
     int first = verticalHeader()->logicalIndex(qMin(firstVisual, rows - 1));
     int last = verticalHeader()->logicalIndex(qMin(lastVisual, rows - 1));
     if (first > last)
@@ -907,6 +917,20 @@ bool ZRTableView::verticalScrollBarOverlay() const
     return m_verticalScrollBarOverlay;
 }
 
+void ZRTableView::setWidgetCellMarginRows(int rows)
+{
+    rows = qMax(0, rows);
+    if (rows == m_widgetCellMarginRows)
+        return;
+    m_widgetCellMarginRows = rows;
+    syncWidgetCells();
+}
+
+int ZRTableView::widgetCellMarginRows() const
+{
+    return m_widgetCellMarginRows;
+}
+
 void ZRTableView::setGridSpan(int row, int column, int rowSpan, int columnSpan)
 {
     if (rowSpan <= 1 && columnSpan <= 1)
@@ -1001,7 +1025,7 @@ void ZRTableView::doSyncWidgetCells()
     // and counting from row 0 would open every row above the visible ones.
     const auto [first, last] = scrollingRowRange();
     if (first >= 0) {
-        for (int r = qMax(0, first - kWidgetCellMarginRows); r <= qMin(rows - 1, last + kWidgetCellMarginRows); ++r)
+        for (int r = qMax(0, first - m_widgetCellMarginRows); r <= qMin(rows - 1, last + m_widgetCellMarginRows); ++r)
             wanted.insert(r);
     }
     // Anchors of removed rows are invalid: Qt released their editors with the rows.

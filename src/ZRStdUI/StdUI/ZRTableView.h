@@ -123,6 +123,11 @@ public:
     void setHeaderTrailingAccessoryWidth(int width);
     void setVerticalScrollBarOverlay(bool overlay);
     bool verticalScrollBarOverlay() const;
+    // Rows above and below the visible ones whose widget cells stay open
+    // (20 by default). Every open cell moves with each scroll step, so a
+    // list with many widget cells keeps fewer.
+    void setWidgetCellMarginRows(int rows);
+    int widgetCellMarginRows() const;
 
     // A registry of merged cell areas for users of the view.
     void setGridSpan(int row, int column, int rowSpan, int columnSpan);
@@ -273,7 +278,7 @@ private:
     // their rows as Qt's persistent editors do, and turn invalid when the row
     // (and with it the editor) goes.
     QList<QPersistentModelIndex> m_widgetCellRows;
-    static constexpr int kWidgetCellMarginRows = 20;
+    int m_widgetCellMarginRows = 20;
     bool m_syncingWidgetCells = false;
     QPointer<QWidget> m_scrollBand;
     QList<std::pair<QPointer<QWidget>, int>> m_anchoredWidgets;

@@ -273,6 +273,7 @@ void ZRHistoryOrderWidget::refresh()
                        page.total, fromMs, toMs);
             self->setEmptyText(kHistoryNoOrdersText);
             seg.widthsCached = false;
+            seg.textWidths.clear();
             seg.rebuild();
             self->syncLoadingState();
             self->fitColumns();
@@ -332,6 +333,7 @@ void ZRHistoryOrderWidget::refreshWealth()
             ZRLOG_INFO(Trade, "[history-orders] fetchAccountOrdersAll: rows={}, total={}", seg.rows.size(), result.total);
             self->setEmptyText(kHistoryNoOrdersText);
             seg.widthsCached = false;
+            seg.textWidths.clear();
             seg.rebuild();
             self->syncLoadingState();
             self->fitColumns();
@@ -377,6 +379,7 @@ void ZRHistoryOrderWidget::setListFilters(const ZRListFilters &filters)
     std::swap(s.rows, s.stashRows);
     std::swap(s.wealthRows, s.stashWealthRows);
     std::swap(s.loadedOnce, s.stashLoadedOnce);
+    s.textWidths.clear();
     s.rebuild();
     retranslate();
     if (s.started)
@@ -480,6 +483,7 @@ void ZRHistoryOrderWidget::restoreState(const QJsonObject &json)
     }
     s.applyingWidths = false;
     s.widthsCached = false;
+    s.textWidths.clear();
     s.rebuild();
     fitColumns();
 }
@@ -532,23 +536,29 @@ void ZRHistoryOrderWidget::fitColumns()
         const QFontMetrics secondaryMetrics(ZRTradeListSupport::secondaryTextFont(s.table->font()));
         const QMargins cellPadding = s.table->cellPadding();
         const int padding = cellPadding.left() + cellPadding.right();
-        const qint64 measured = std::min<qint64>(qint64(s.visibleRows.size()), kHistoryMeasuredRows);
+        const size_t measured = std::min<size_t>(s.visibleRows.size(), kHistoryMeasuredRows);
+        if (s.textWidths.size() != s.rows.size() * zr_history_row::kColumnCount)
+            s.textWidths.assign(s.rows.size() * zr_history_row::kColumnCount, -1);
         for (int c = 0; c < zr_history_row::kColumnCount; ++c) {
             const zr_history_row::Column &def = zr_history_row::kColumns[c];
             int width = primaryMetrics.horizontalAdvance(IZRLang::tr(zrHistoryColumnTitleId(c, s.filters))) + 24;
             if (zr_history_row::isWidgetKind(def.kind)) {
                 width = std::max(width, def.width);
             } else {
-                for (qint64 r = 0; r < measured; ++r) {
-                    const ZROrder *row = s.visibleRow(r);
-                    if (!row)
+                for (size_t r = 0; r < measured; ++r) {
+                    const size_t index = size_t(s.visibleRows[r]);
+                    if (index >= s.rows.size())
                         continue;
-                    const QVariantMap cell = zrHistoryCellValue(*row, c, s.wealthMode);
-                    width = std::max(width, primaryMetrics.horizontalAdvance(cell.value(QStringLiteral("p")).toString())
-                                                + padding);
-                    const QString secondary = cell.value(QStringLiteral("s")).toString();
-                    if (!secondary.isEmpty())
-                        width = std::max(width, secondaryMetrics.horizontalAdvance(secondary) + padding);
+                    // A keyword or a date only picks other rows: each row's texts are measured once.
+                    int &text = s.textWidths[index * zr_history_row::kColumnCount + size_t(c)];
+                    if (text < 0) {
+                        const QVariantMap cell = zrHistoryCellValue(s.rows[index], c, s.wealthMode);
+                        text = primaryMetrics.horizontalAdvance(cell.value(QStringLiteral("p")).toString());
+                        const QString secondary = cell.value(QStringLiteral("s")).toString();
+                        if (!secondary.isEmpty())
+                            text = std::max(text, secondaryMetrics.horizontalAdvance(secondary));
+                    }
+                    width = std::max(width, text + padding);
                 }
             }
             s.idealWidths[c] = std::max(60, width + 6);
@@ -618,6 +628,7 @@ void ZRHistoryOrderWidget::retranslate()
     }
     s.statusArrow->setToolTip(IZRLang::tr(kHistoryArrowTip));
     s.widthsCached = false;
+    s.textWidths.clear();
     fitColumns();
     layoutStatusArrow();
 }

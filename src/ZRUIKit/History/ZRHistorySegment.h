@@ -36,6 +36,9 @@ struct ZRHistorySegment
     std::vector<int> statusCategories; // of the visible rows, non-zero, ascending
     QList<int> idealWidths;            // measured, one per column
     bool widthsCached = false;
+    // The widest text of each row's text cells (one per column a row, -1 until
+    // measured): kept across filters, cleared when the rows or their texts change.
+    std::vector<int> textWidths;
     bool widthsUserSet = false; // the user resized a column: no more fitting
     bool applyingWidths = false;
     ZRListFilters filters;

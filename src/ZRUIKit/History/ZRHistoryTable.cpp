@@ -18,6 +18,10 @@ namespace {
 constexpr unsigned int kHistoryEmptyText = 60482;
 constexpr int kHistoryRowHeight = 32;
 constexpr int kHistoryMinimumColumnWidth = 60;
+// Three widget cells a row: a few rows around the visible ones are open, and
+// the widgets of rows that scroll away serve the rows that scroll in.
+constexpr int kHistoryWidgetMarginRows = 2;
+constexpr int kHistorySpareCells = 64;
 // The page the list lies on: the skins' card surface ("ct-block-primary" is
 // the brand colour in these skins).
 const QString kHistorySurface = QStringLiteral("ct-block-card");
@@ -50,6 +54,7 @@ void buildHistoryTable(ZRHistorySegment &segment, QWidget *parent)
     table->setContentInsetH(8);
     table->setRowGridLineInsetH(16);
     table->setVerticalScrollBarOverlay(true);
+    table->setWidgetCellMarginRows(kHistoryWidgetMarginRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setRowSelectionColorToken(QStringLiteral("ct-special-list-trade-bg-orange2"));
     table->setRowSelectionBorderColorToken(QStringLiteral("ct-gradient-trends-orange30"));
@@ -81,6 +86,7 @@ void buildHistoryTable(ZRHistorySegment &segment, QWidget *parent)
         column.alignment = def.kind == kNumber ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
         if (isWidgetKind(def.kind)) {
             auto *delegate = new ZRHistoryCellDelegate(def.kind, &segment, table);
+            delegate->setSpareWidgetLimit(kHistorySpareCells);
             column.delegate = delegate;
             column.widgetFactory = makeCellWidgetFactory(def.kind);
             if (def.kind == kAction) {

@@ -1,6 +1,7 @@
 #include "ZRTableTestSupport.h"
 
 #include "ZRStdUI/StdUI/VectorTableAdapter.h"
+#include "ZRStdUI/StdUI/ZRDefaultDelegate.h"
 #include "ZRStdUI/StdUI/ZRCellTextRenderer.h"
 #include "ZRStdUI/StdUI/ZRSwitch.h"
 #include "ZRStdUI/StdUI/ZRTableModel.h"
@@ -124,6 +125,49 @@ TEST_F(TableGeometry, WidgetCellsFollowTheVisibleRows)
     EXPECT_TRUE(ZRTableViewPeer::openWidgetRows(view).isEmpty());
     view.verticalScrollBar()->setValue(10);
     EXPECT_TRUE(rowsWithWidgets(view, 1).isEmpty());
+}
+
+// A narrower window of open rows, and the widgets of rows that close serve
+// the rows that open, across a scroll step and a model reset alike.
+TEST_F(TableGeometry, WidgetCellsKeepSparesForReuse)
+{
+    ZRTableView view;
+    plainLayout(view, 20, QSize(300, 390));
+    int built = 0;
+    ZRTableColumn cells = switchColumn(view, 1, 80);
+    cells.widgetFactory = [&built](QWidget *parent) {
+        ++built;
+        return new ZRSwitch(parent);
+    };
+    view.setColumns({plainColumn(0, 80), cells});
+    view.setWidgetCellMarginRows(2);
+    auto *renderer = static_cast<ZRDefaultDelegate *>(view.itemDelegateForColumn(1));
+    renderer->setSpareWidgetLimit(40);
+    auto *adapter = new RowCountAdapter;
+    view.setAdapter(std::unique_ptr<IZRTableAdapter>(adapter));
+    adapter->insert(0, 1000);
+    view.show();
+    view.verticalScrollBar()->setValue(100);
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(98, 121));
+    const int opened = built;
+
+    view.verticalScrollBar()->setValue(101);
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(99, 122));
+    view.verticalScrollBar()->setValue(300);
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(298, 321));
+    adapter->notifyAllChanged();
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(298, 321));
+    EXPECT_EQ(built, opened) << "closed cells' widgets are reused";
+
+    adapter->rows = 100; // the offset now lies past the last row
+    adapter->notifyAllChanged();
+    EXPECT_LE(rowsWithWidgets(view, 1).size(), 24) << "never a widget for every row";
+    QCoreApplication::processEvents(); // the view's delayed layout clamps the bar
+    EXPECT_EQ(rowsWithWidgets(view, 1), rangeSet(78, 99));
+
+    renderer->setSpareWidgetLimit(0);
+    view.verticalScrollBar()->setValue(10);
+    EXPECT_GT(built, opened) << "without spares each opened cell builds its widget";
 }
 
 // Qt moves the open editors and the hover with their rows; the window of
