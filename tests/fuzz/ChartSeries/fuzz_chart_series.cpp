@@ -121,10 +121,10 @@ ZRTimeShareData timeShareOf(const QList<ZRQuoteBar> &bars)
     }
     const QString code = QStringLiteral("hk00700");
     const ZRTradingHours hours = tradingHours(code);
-    const ZRSectionSpec spec = sectionSpec(code, kIntraday);
+    const ZRSectionSpec section = sectionSpec(code, kIntraday);
     const MinuteRanges ranges = sessionRanges(false, kIntraday, hours);
-    const Series series = buildSeries({day}, spec, ranges, hours, false, kIntraday);
-    const SlotTimes slots = buildSlotTimes({day}, spec, hours);
+    const Series series = buildSeries({day}, section, ranges, hours, false, kIntraday);
+    const SlotTimes slots = buildSlotTimes({day}, section, hours);
     ZRTimeShareData data;
     data.code = code;
     data.points = series.points;
