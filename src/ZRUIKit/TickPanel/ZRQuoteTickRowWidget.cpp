@@ -77,7 +77,7 @@ void ZRQuoteTickRowWidget::setRow(const ZRQuoteTickRow &row)
 
 void ZRQuoteTickRowWidget::applyColors()
 {
-    const auto side = EnZRTrend(m_side <= kZRTrendFlat ? m_side : kZRTrendFlat);
+    const auto side = m_side <= kZRTrendFlat ? EnZRTrend(m_side) : kZRTrendFlat;
     m_time->setTextColorKey(QStringLiteral("ct-text-h2"));
     m_price->setTextColorKey(QLatin1String(ZRTrendColor::colorTokenOf(EnZRTrend(m_trend))));
     m_volume->setTextColorKey(QLatin1String(ZRTrendColor::colorTokenOf(side)));
