@@ -30,3 +30,7 @@ private:
 
 // "sh", "sz", "hk" and "us" (any case) have a tag; anything else is kUnknown.
 ZRUIKIT_EXPORT ZRMarketTag::Market zrCashFlowMarketTag(const QString &market);
+
+// Lays a trade list's symbol cell out: the market tag (hidden until set)
+// before the code in the body style, the mouse let through to the table.
+ZRUIKIT_EXPORT void zrLayOutSymbolCell(QWidget *cell, ZRMarketTag *tag, ZRLabel *label);

@@ -6,23 +6,12 @@
 #include "ZRUIKit/CashFlow/ZRCashFlowSymbolCell.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 
-#include <QHBoxLayout>
-
 ZRHistorySymbolCell::ZRHistorySymbolCell(QWidget *parent)
     : QWidget(parent)
     , m_tag(new ZRMarketTag(this))
     , m_label(new ZRLabel(this))
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_label->setZrStyle(ZRLabel::kBody);
-    m_label->setTextColorKey(QStringLiteral("ct-text-h1"));
-    m_label->setNumericFont(true);
-    m_tag->hide();
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->setSpacing(4);
-    layout->addWidget(m_tag, 0, Qt::AlignVCenter);
-    layout->addWidget(m_label, 1, Qt::AlignVCenter);
+    zrLayOutSymbolCell(this, m_tag, m_label);
 }
 
 ZRHistorySymbolCell::~ZRHistorySymbolCell() = default;
