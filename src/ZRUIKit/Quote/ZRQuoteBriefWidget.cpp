@@ -406,6 +406,14 @@ void ZRQuoteBriefWidget::buildRelations(QWidget *body)
     for (int i = 0; i < 3; ++i) {
         ZRLabel *label = i == 0 ? makeLabel(m_adrRelative, ZRLabel::kBody, "ct-text-h2", false)
                                 : makeLabel(m_adrRelative, ZRLabel::kBody, "ct-text-h1", true);
+        // The box is fixed: a long title gives way to the figures.
+        if (i == 0) {
+            label->setTextOverflow(ZRLabel::kElideRight);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            relativeLayout->addWidget(label, 1);
+            m_adrRelativeLabels.append(label);
+            continue;
+        }
         relativeLayout->addWidget(label);
         m_adrRelativeLabels.append(label);
     }
