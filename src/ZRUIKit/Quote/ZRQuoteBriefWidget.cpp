@@ -73,6 +73,8 @@ ZRQuoteBriefWidget::~ZRQuoteBriefWidget()
     for (QWidget *target : std::as_const(m_tooltipTargets))
         target->removeEventFilter(this);
     m_tooltipTargets.clear();
+    m_body->removeEventFilter(this);
+    m_attributes->removeEventFilter(this);
     // The provider (created last) goes first: it publishes into this card.
     for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it)
         delete it->data();
@@ -257,6 +259,10 @@ QWidget *ZRQuoteBriefWidget::buildTradeRow(QWidget *parent)
         return label;
     };
     m_tradeState = add("briefTradeState");
+    // A long state text gives way (elided) before the badges beside the block
+    // are pushed off the card.
+    m_tradeState->setTextOverflow(ZRLabel::kElideRight);
+    m_tradeState->setMinimumWidth(24);
     m_tradeDate = add("briefTradeDate");
     m_tradeClock = add("briefTradeClock");
     m_tradeDelay = add("briefTradeDelay");

@@ -163,6 +163,26 @@ TEST(BriefCardLayout, WidthAuditLogsOnlyOnAChange)
     ASSERT_TRUE(waitUntil([&] { return layoutLogCount(log, "overflow=1") == 2; })) << log.dump();
 }
 
+TEST(BriefCardLayout, LongStatusTextElidesInsteadOfWideningTheCard)
+{
+    ZRTestLogCapture log;
+    ZRQuoteBriefWidget card(nullptr);
+    card.resize(390, 300);
+    card.show();
+    ZRQuoteBriefSnapshot s = stockSnapshot();
+    s.statusText = QStringLiteral("A STATUS TEXT FAR LONGER THAN THE CARD HAS ROOM FOR");
+    s.delayText = QStringLiteral("Delayed");
+    card.setSnapshot(s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    quietFor(50);
+    EXPECT_EQ(layoutLogCount(log, "[brief-width]"), 0) << log.dump();
+    const QWidget *body = part<QWidget>(card, "briefBody");
+    EXPECT_LE(body->width(), card.width());
+    const QWidget *chips = part<QWidget>(card, "briefAttributes");
+    EXPECT_LE(chips->mapTo(body, QPoint(chips->width(), 0)).x(), card.width());
+    EXPECT_EQ(part(card, "briefTradeState")->text(), s.statusText);
+}
+
 TEST(BriefCardLayout, ChangeOrderAndHeaderTokens)
 {
     ZRQuoteBriefWidget card(nullptr);
