@@ -4,15 +4,12 @@
 // QJsonObject and written with QString::number and QString::arg into a list,
 // the names and tooltips looked up by id as the model does.
 #include "ZRBaseBiz/Lang/IZRLang.h"
-#include "ZRBizData/Quote/Model/ZRQuoteLabel.h"
-#include "ZRBizData/Quote/Model/ZRQuoteSessionSlice.h"
-#include "ZRBizData/Quote/Model/ZRQuoteTick.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefBuilder.h"
 
 #include "../common/ZRBenchPair.h"
 #include "ZRBenchSkinSession.h"
+#include "ZRBriefBenchCase.h"
 
-#include <QFile>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,43 +22,6 @@
 namespace {
 
 constexpr int kSnapshots = 200;
-
-struct BriefBenchCase
-{
-    ZRQuoteTick quote;
-    ZRQuoteSessionSlice slice;
-    ZRQuoteLabel label;
-    ZRQuoteBriefStatusInput status;
-    ZRQuoteBriefForex rates;
-};
-
-// The test fixture of the source tree that holds the build folder (the
-// program lives in <build>/bench).
-BriefBenchCase briefBenchCase()
-{
-    const QString relative = QStringLiteral("tests/ZRUIKit/Quote/Brief/fixtures/hk_stock_adr_dual.json");
-    QFile file;
-    for (const QString &root : {QCoreApplication::applicationDirPath() + QStringLiteral("/../.."),
-                                QCoreApplication::applicationDirPath() + QStringLiteral("/../../..")}) {
-        file.setFileName(root + QLatin1Char('/') + relative);
-        if (file.open(QIODevice::ReadOnly))
-            break;
-    }
-    BriefBenchCase c;
-    if (!file.isOpen())
-        return c;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    const QString code = root.value(QLatin1StringView("code")).toString();
-    c.quote = ZRQuoteTick::fromJson(code, root.value(QLatin1StringView("quote")).toObject());
-    c.quote.code = code;
-    c.slice = ZRQuoteSessionSlice::fromJson(root.value(QLatin1StringView("slice")).toObject());
-    c.label = ZRQuoteLabel::fromJson(root.value(QLatin1StringView("label")).toObject());
-    c.status.showTime = true;
-    const QJsonObject rates = root.value(QLatin1StringView("rates")).toObject();
-    for (auto it = rates.constBegin(); it != rates.constEnd(); ++it)
-        c.rates.insert(it.key(), it.value().toDouble());
-    return c;
-}
 
 struct AnchorMetric
 {
@@ -95,7 +55,7 @@ QString anchorSigned(double value, const QString &text)
     return value > 0 ? QLatin1Char('+') + text : text;
 }
 
-QStringList anchorTexts(const BriefBenchCase &c)
+QStringList anchorTexts(const zrbench::BriefBenchCase &c)
 {
     const QJsonObject &json = c.quote.raw;
     const double scale = std::pow(10.0, json.value(QLatin1StringView("power")).toDouble());
@@ -161,7 +121,7 @@ QStringList anchorTexts(const BriefBenchCase &c)
 void BM_BriefSnapshotBuild(benchmark::State &state)
 {
     zrbench::SkinSession session(true);
-    const BriefBenchCase c = briefBenchCase();
+    const zrbench::BriefBenchCase c = zrbench::briefBenchCase();
     if (c.quote.raw.isEmpty()) {
         state.SkipWithError("fixture hk_stock_adr_dual.json not found");
         return;

@@ -1,9 +1,14 @@
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
 
 #include "Keystone/Demo/ZRQuotePanelsWindow.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefMarketCapPopup.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -16,13 +21,38 @@ const QString kUsPreStatus = QStringLiteral("US_PRE_NORMAL");
 // A code the platform has no trades of.
 const QString kNoTicksCode = QStringLiteral("hk99999");
 
+// The card's visible popup of the given kind, if any.
+template <typename T>
+T *briefPopupOf(ZRQuoteBriefWidget *card)
+{
+    if (!card)
+        return nullptr;
+    for (T *popup : card->findChildren<T *>())
+        if (popup->isVisible())
+            return popup;
+    return nullptr;
+}
+
+// The window with the brief card's open popup drawn where it stands.
+QImage windowWithBriefPopups(QWidget *window, ZRQuoteBriefWidget *card)
+{
+    QImage image = window->grab().toImage();
+    QPainter painter(&image);
+    for (QWidget *popup : {static_cast<QWidget *>(briefPopupOf<ZRMenuPopup>(card)),
+                           static_cast<QWidget *>(briefPopupOf<ZRQuoteBriefMarketCapPopup>(card))}) {
+        if (popup)
+            painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), popup->grab());
+    }
+    return image;
+}
+
 } // namespace
 
 QWidget *ZRQuotePanelsDemo::createWindow(const QStringList &arguments)
 {
     QString codes = zrDemoOptionValue(arguments, "--demo-codes=");
     if (codes.isEmpty())
-        codes = QStringLiteral("hk00700,usAAPL,hk800000,sh600000");
+        codes = QStringLiteral("hk00700,usAAPL,hk800000,sh600000,hk02800");
     QStringList list;
     for (const QString &code : codes.split(QLatin1Char(','), Qt::SkipEmptyParts))
         list.append(code.trimmed());
@@ -118,5 +148,65 @@ QList<ZRDemo::State> ZRQuotePanelsDemo::states()
                 Q_EMIT table->horizontalHeader()->sectionClicked(0);
         },
         [ticks] { return ticks() && ticks()->statsAscending() && ticks()->statsRowCount() > 0; }));
+
+    // The brief card: collapsed, the star's group menu, the market-value popup.
+    const auto card = [this] { return m_window ? m_window->briefCard() : nullptr; };
+    const auto briefState = [&](const QString &name, std::function<void()> enter, std::function<bool()> reached) {
+        State s = state(name, std::move(enter), std::move(reached));
+        s.capture = [this, card] { return m_window ? windowWithBriefPopups(m_window, card()) : QImage(); };
+        return s;
+    };
+    list.append(briefState(
+        QStringLiteral("brief-collapsed"),
+        [this, hk, card] {
+            if (!m_window)
+                return;
+            m_window->showCode(hk);
+            card()->setExpanded(false);
+        },
+        [settled = settledOn(hk), card] { return settled() && !card()->expanded(); }));
+    list.append(briefState(
+        QStringLiteral("brief-groups"),
+        [card] {
+            if (!card())
+                return;
+            card()->setExpanded(true);
+            if (auto *star = card()->findChild<QPushButton *>(QStringLiteral("briefFavorite")))
+                star->click();
+        },
+        [card] { return briefPopupOf<ZRMenuPopup>(card()) != nullptr; }));
+    // Opened as a click on the market value's hint does, once the rates came.
+    const auto openMarketValue = [card] {
+        if (!card() || card()->snapshot().marketCapRows.isEmpty())
+            return;
+        for (QPushButton *hint : card()->findChildren<QPushButton *>(QStringLiteral("briefMetricHint")))
+            if (hint->isVisible() && hint->property("zrHintKind").toInt() == kZRBriefHintMarketCap) {
+                hint->click();
+                return;
+            }
+    };
+    list.append(briefState(
+        QStringLiteral("brief-market-value"),
+        [card, openMarketValue] {
+            if (auto *menu = briefPopupOf<ZRMenuPopup>(card()))
+                menu->closeAll();
+            openMarketValue();
+        },
+        [card, openMarketValue] {
+            if (briefPopupOf<ZRQuoteBriefMarketCapPopup>(card()))
+                return true;
+            openMarketValue();
+            return false;
+        }));
+    const QString fund = QStringLiteral("hk02800");
+    list.append(briefState(
+        QStringLiteral("fund"),
+        [this, fund, card] {
+            if (auto *popup = briefPopupOf<ZRQuoteBriefMarketCapPopup>(card()))
+                popup->hide();
+            if (m_window)
+                m_window->showCode(fund);
+        },
+        settledOn(fund)));
     return list;
 }

@@ -24,7 +24,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,30 +69,6 @@ QWidget *captionedRow(ZRWatchListRow *row, const QString &caption, QWidget *pare
     return cell;
 }
 
-// The brief card's snapshot as lines of text, for the developer's eye.
-QString briefSnapshotText(const ZRQuoteBriefSnapshot &s)
-{
-    QStringList lines{s.title,
-                      QStringList{s.priceText, s.changeText, s.changePercentText}.join(QLatin1Char(' ')),
-                      QStringList{s.statusText, s.statusDate, s.statusTime, s.delayText}.join(QLatin1Char(' '))};
-    QStringList badges;
-    for (const ZRQuoteBriefAttributeSnapshot &a : s.attributes)
-        badges.append(a.text.isEmpty() ? a.icon : a.text);
-    lines.append(QStringLiteral("badges: ") + badges.join(QStringLiteral(", ")));
-    int metrics = 0;
-    for (const ZRQuoteBriefMetricColumn &column : s.metricColumns)
-        for (const ZRQuoteBriefMetricGroup &group : column.groups)
-            metrics += int(group.metrics.size());
-    lines.append(QStringLiteral("metrics: %1").arg(metrics));
-    QStringList groups;
-    for (const ZRQuoteBriefGroup &g : s.groups)
-        groups.append(g.name + (g.checked ? QStringLiteral(" ✓") : QString()));
-    lines.append(QStringLiteral("groups: ") + groups.join(QStringLiteral(", ")));
-    if (!s.footerText.isEmpty())
-        lines.append(s.footerText);
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *parent)
@@ -115,21 +90,13 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
     // The side panels, one entry each; later panels join here.
     // The chart card's header spans the window, as over the chart.
     m_header = new ZRQuoteCardHeader(this);
-    // Until the brief card paints itself, its snapshots are shown as text.
+    // The brief card over an in-memory watch list: with the market's own
+    // group the star offers three groups.
     m_briefList = std::make_unique<ZRQuoteBriefMemoryWatchList>();
     m_briefList->addGroup(9, QStringLiteral("AI"));
     m_briefList->addGroup(10, QStringLiteral("ETF"));
     auto *brief = new ZRQuoteBriefWidget(m_briefList.get(), this);
     m_brief = brief;
-    brief->setFixedHeight(0);
-    auto *briefText = new ZRLabel(this);
-    briefText->setZrStyle(ZRLabel::kCaption1);
-    briefText->setContentsMargins(16, 0, 16, 0);
-    briefText->setWordWrap(true);
-    auto *briefTimer = new QTimer(this);
-    connect(briefTimer, &QTimer::timeout, briefText,
-            [brief, briefText] { briefText->setText(briefSnapshotText(brief->snapshot())); });
-    briefTimer->start(300);
     auto *orderbook = new ZROrderbookWidget(this);
     auto *brokers = new ZRBrokerQueueWidget(this);
     auto *ticks = new ZRQuoteTickWidget(this);
@@ -153,7 +120,6 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
     panelColumn->addWidget(m_hiddenNote);
     for (const Panel &panel : std::as_const(m_panels))
         panelColumn->addWidget(panel.widget);
-    panelColumn->addWidget(briefText);
     panelColumn->addStretch(1);
     auto *panelHost = new QWidget(this);
     panelHost->setFixedWidth(kPanelColumnWidth);

@@ -10,6 +10,7 @@
 class QLabel;
 class ZRComboBox;
 class ZRQuoteBriefMemoryWatchList;
+class ZRQuoteBriefWidget;
 class ZRQuoteCardHeader;
 class ZRQuoteTickWidget;
 class ZRWatchListRow;
@@ -42,6 +43,7 @@ public:
     // platform's own clock decides it otherwise), as a push would.
     void reportUsSession(const QString &code, const QString &status, bool night);
     ZRQuoteTickWidget *tickPanel() const { return m_tickPanel; }
+    ZRQuoteBriefWidget *briefCard() const { return m_brief; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -60,6 +62,6 @@ private:
     ZRWatchListRow *m_flashingRow = nullptr;
     quint64 m_quoteSubscriber = 0;
     std::unique_ptr<ZRQuoteBriefMemoryWatchList> m_briefList;
-    QWidget *m_brief = nullptr; // the brief card, deleted before its watch list
+    ZRQuoteBriefWidget *m_brief = nullptr; // the brief card, deleted before its watch list
     ZRQuoteCardHeader *m_header = nullptr;
 };

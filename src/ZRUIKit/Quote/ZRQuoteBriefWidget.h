@@ -5,19 +5,39 @@
 // it snapshots to render. The quote plug-in creates it with its watch-list
 // delegate (may be null), calls subscribe, unsubscribe and setExpanded, and
 // listens to the signals.
+//
+// The widget tree is built once in the constructor; a snapshot only sets
+// texts, colour tokens, icons and visibility on it. The group menu and the
+// market-value popup are the only widgets created later.
 
 #include "ZRUIKit/Quote/ZRQuoteBriefSnapshot.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefViews.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QTimer;
+class ZRFunctionTooltip;
+class ZRMenuPopup;
 class ZRQuoteBriefDataProvider;
+class ZRQuoteBriefMarketCapPopup;
 class ZRQuoteBriefWatchListDelegate;
+class ZRSeparator;
 
 class ZRUIKIT_EXPORT ZRQuoteBriefWidget : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kCardWidth = 390;
+    static constexpr int kMetricColumnWidth = 86;
+    static constexpr int kTooltipDelayMs = 100;
+
     explicit ZRQuoteBriefWidget(ZRQuoteBriefWatchListDelegate *delegate, QWidget *parent = nullptr);
     ~ZRQuoteBriefWidget() override;
 
@@ -33,6 +53,15 @@ public:
     bool expanded() const { return m_expanded; }
     void setExpanded(bool expanded);
 
+    // Asks for a new group's name in a modal dialog; an accepted, non-blank
+    // name is reported by createGroupRequested. For the host's own menus: no
+    // control of the card calls it.
+    void createGroup();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void groupRequested(int id);
     void createGroupRequested(const QString &name);
@@ -42,8 +71,112 @@ Q_SIGNALS:
     void metricHintClicked(EnZRBriefHint hint);
     void aboutClicked(EnZRBriefAboutTarget target, const QString &title);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    template <typename T>
+    T *own(T *object);
+
+    // Construction
+    void build();
+    void buildTitle(QWidget *body);
+    void buildQuote(QWidget *body);
+    void buildMetrics(QWidget *body);
+    void buildRelations(QWidget *body);
+    void buildSessions(QWidget *body);
+    void buildSessionBlock(QWidget *body, ZRBriefSessionView &view, EnZRBriefAboutTarget target,
+                           const QString &toggleName);
+    void buildFooter(QWidget *body);
+    QWidget *buildTradeRow(QWidget *parent);
+    QPushButton *makeAboutButton(QWidget *parent, EnZRBriefAboutTarget target);
+    ZRLabel *makeLabel(QWidget *parent, int style, const char *colorToken, bool numeric);
+    QWidget *makeRow(QWidget *parent, QBoxLayout *layout, const char *objectName);
+    int metricColumnCount() const;
+
+    // Layout
+    void layoutMetricColumns();
+    void layoutAttributes();
+    void remeasureContent();
+    void auditContentWidth();
+
+    // Refresh
+    void refresh();
+    void refreshAttributes();
+    void refreshMetrics();
+    void refreshRelations();
+    void refreshSessions();
+    void refreshSession(const ZRQuoteBriefSessionSnapshot &session, ZRBriefSessionView &view, bool open);
+    void applyChangeOrder(bool percentFirst);
+
+    // Interactions
+    void installTooltip(QWidget *widget);
+    bool handleTooltipEvent(QWidget *target, QEvent *event);
+    void showTooltipFor(QWidget *target);
+    void dismissTooltip();
+    QWidget *tooltipTargetUnderCursor() const;
+    void toggleExpanded();
+    void showGroups();
+    void syncGroupMenu();
+    void onMetricHint(QPushButton *button);
+    void toggleMarketCap(QWidget *anchor);
+    QString aboutTitle(EnZRBriefAboutTarget target) const;
+
     ZRQuoteBriefSnapshot m_snapshot;
     bool m_expanded = true;
+    bool m_afterHoursExpanded = true;
+    bool m_nightExpanded = false;
+    bool m_widthOverflow = false;
+
+    // Deleted last to first before QWidget deletes the remaining children.
+    std::vector<QPointer<QObject>> m_owned;
+
+    QPointer<QWidget> m_tooltipTarget;
+    QList<QWidget *> m_tooltipTargets;
+    QPointer<ZRMenuPopup> m_groupMenu;
+    QPointer<ZRQuoteBriefMarketCapPopup> m_marketCapPopup;
     ZRQuoteBriefDataProvider *m_provider = nullptr;
+
+    QWidget *m_body = nullptr;
+    ZRLabel *m_nameLabel = nullptr;
+    QPushButton *m_favoriteButton = nullptr;
+    ZRSvgWidget *m_favoriteIcon = nullptr;
+    ZRLabel *m_priceLabel = nullptr;
+    QHBoxLayout *m_changeRowLayout = nullptr;
+    ZRLabel *m_changeLabel = nullptr;
+    ZRLabel *m_percentLabel = nullptr;
+    ZRLabel *m_tradeState = nullptr;
+    ZRLabel *m_tradeDate = nullptr;
+    ZRLabel *m_tradeClock = nullptr;
+    ZRLabel *m_tradeDelay = nullptr;
+    QWidget *m_attributes = nullptr;
+    QList<QWidget *> m_chips;
+    QList<ZRSvgWidget *> m_chipIcons;
+    QList<ZRLabel *> m_chipLabels;
+    QWidget *m_metrics = nullptr;
+    QWidget *m_metricColumnsRow = nullptr;
+    QHBoxLayout *m_metricColumnsLayout = nullptr;
+    QList<ZRBriefMetricColumnView> m_columns;
+    QPushButton *m_expandButton = nullptr;
+    ZRSvgWidget *m_expandIcon = nullptr;
+    ZRLabel *m_expandLabel = nullptr;
+    QWidget *m_separatorRow = nullptr;
+    QWidget *m_adrRow = nullptr;
+    ZRLabel *m_adrName = nullptr;
+    QPushButton *m_adrAbout = nullptr;
+    ZRLabel *m_adrValue = nullptr;
+    QWidget *m_adrRelative = nullptr;
+    QList<ZRLabel *> m_adrRelativeLabels;
+    QWidget *m_dualRow = nullptr;
+    ZRLabel *m_dualName = nullptr;
+    QPushButton *m_dualAbout = nullptr;
+    QList<ZRLabel *> m_dualValues;
+    ZRBriefSessionView m_afterHoursView;
+    ZRBriefSessionView m_nightView;
+    QWidget *m_divider = nullptr;
+    ZRLabel *m_footerLabel = nullptr;
+    QPushButton *m_retryButton = nullptr;
+
+    ZRFunctionTooltip *m_tooltip = nullptr;
+    QTimer *m_tooltipTimer = nullptr;
 };
