@@ -1,0 +1,1637 @@
+#include "ZRUIKit/Position/ZRPositionPanelView.h"
+
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRStdUI/StdUI/ZREmptyState.h"
+#include "ZRStdUI/StdUI/ZRFunctionTooltip.h"
+#include "ZRStdUI/StdUI/ZRMarketTag.h"
+#include "ZRStdUI/StdUI/ZRScrollBar.h"
+#include "ZRStdUI/StdUI/ZRSvgWidget.h"
+#include "ZRStdUI/Theme/ZRFontRegistration.h"
+#include "ZRStdUI/Theme/ZRThemeManager.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+#include "ZRUIKit/CashFlow/ZRCashFlowListWidget.h"
+#include "ZRUIKit/History/ZRHistoryOrderWidget.h"
+#include "ZRUIKit/List/ZRTableTopBar.h"
+#include "ZRUIKit/Quote/ZRStockStatusBadge.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+using namespace zr_position_panel;
+
+namespace {
+
+constexpr int kPanelInset = 16;
+constexpr int kRowHeight = 32;
+constexpr int kSummaryHeight = 40;
+constexpr int kMinColumnWidth = 32;
+constexpr int kFreezeRoom = 240;
+constexpr int kIconSize = 16;
+constexpr int kIconStep = 20;
+constexpr int kEmptyRowsCounted = 8;
+constexpr int kWealthLayoutKey = 100;
+constexpr int kPositionsTab = 1;
+constexpr int kOrdersTab = 2;
+constexpr int kHistoryTab = 3;
+constexpr int kCashFlowTab = 4;
+
+const QString kEmptyCell = QStringLiteral("--");
+const QString kDetailIconName = QStringLiteral("icon_position_order_detail_16.svg");
+const QString kCancelIconName = QStringLiteral("icon_position_order_cancel_16.svg");
+const QString kModifyIconName = QStringLiteral("icon_position_order_edit_16.svg");
+
+// Every text of the view: "Microsoft YaHei" at a pixel size and weight.
+QFont positionTextFont(int pixelSize, int weight)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft YaHei")});
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+// The wider of the ink and the advance, rounded up.
+int measuredTextWidth(const QFontMetricsF &metrics, const QString &text)
+{
+    return int(std::ceil(std::max(metrics.boundingRect(text).right(), metrics.horizontalAdvance(text))));
+}
+
+int ceilAdvance(const QFontMetricsF &metrics, const QString &text)
+{
+    return int(std::ceil(metrics.horizontalAdvance(text)));
+}
+
+const QString &orDash(const QString &text)
+{
+    return text.isEmpty() ? kEmptyCell : text;
+}
+
+const QString &rowCell(const ZRPositionPanelView::Row &row, int id)
+{
+    static const QString none;
+    switch (id) {
+    case 0: return row.cell0;
+    case 1: return row.cell1;
+    case 2: return row.cell2;
+    case 3: return row.cell3;
+    case 4: return row.cell4;
+    case 5: return row.cell5;
+    case 6: return row.cell6;
+    case 7: return row.cell7;
+    case 8: return row.cell8;
+    case 9: return row.cell9;
+    case 10: return row.cell10;
+    case 11: return row.cell11;
+    case 12: return row.cell12;
+    case 13: return row.cell13;
+    case 14: return row.cell14;
+    case 15: return row.cell15;
+    case 16: return row.cell16;
+    case 17: return row.cell17;
+    case 20: return row.cell20;
+    case 21: return row.cell21;
+    case 22: return row.cell22;
+    default: return none;
+    }
+}
+
+// -1 for a column painted in the plain text colour.
+int rowTrend(const ZRPositionPanelView::Row &row, int id)
+{
+    switch (id) {
+    case 7:
+    case 8: return row.trend8;
+    case 9: return row.trend9;
+    case 22: return row.trend22;
+    case 20: return row.trend20;
+    case 21: return row.trend21;
+    case 14: return row.trend14;
+    default: return -1;
+    }
+}
+
+QColor trendColour(int trend)
+{
+    return ZRTrendColor::colorOf(EnZRTrend(trend));
+}
+
+int tagChipWidth(const QFontMetricsF &chipMetrics, const QString &text)
+{
+    return text.isEmpty() ? 0 : ceilAdvance(chipMetrics, text) + 4;
+}
+
+int rowTagsWidth(const QFontMetricsF &chipMetrics, const ZRPositionPanelView::Row &row)
+{
+    const int first = tagChipWidth(chipMetrics, row.tagText);
+    const int second = tagChipWidth(chipMetrics, row.accentTagText);
+    return first + second + (first > 0 && second > 0 ? 2 : 0);
+}
+
+template <typename T>
+void deleteSlot(std::vector<T *> &slots, size_t index)
+{
+    delete slots[index];
+    slots[index] = nullptr;
+}
+
+template <typename T>
+void resizeSlots(std::vector<T *> &slots, size_t count)
+{
+    for (size_t i = count; i < slots.size(); ++i)
+        delete slots[i];
+    slots.resize(count, nullptr);
+}
+
+template <typename T>
+void clearSlots(std::vector<T *> &slots)
+{
+    resizeSlots(slots, 0);
+}
+
+ZRSvgWidget *makeRowIcon(QWidget *parent, const QString &objectName, const QString &svg, const QString &tip)
+{
+    auto *icon = new ZRSvgWidget(parent);
+    icon->setObjectName(objectName);
+    icon->setIconSize(kIconSize);
+    icon->setFixedSize(kIconSize, kIconSize);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon->setSvgName(svg);
+    icon->setIconColorToken(QStringLiteral("ct-icon-h1"));
+    icon->setToolTip(tip);
+    return icon;
+}
+
+bool iconHit(const std::vector<ZRSvgWidget *> &icons, int row, const QPoint &pos)
+{
+    if (row < 0 || size_t(row) >= icons.size())
+        return false;
+    const ZRSvgWidget *icon = icons[size_t(row)];
+    return icon && icon->isVisibleTo(icon->parentWidget()) && icon->geometry().contains(pos);
+}
+
+} // namespace
+
+struct ZRPositionPanelView::Private
+{
+    explicit Private(ZRPositionPanelView *view)
+        : q(view)
+    {
+    }
+
+    ZRPositionPanelView *q;
+    ZRTableTopBar *topBar = nullptr;
+    ZRScrollBar *internalBar = nullptr;
+    QPointer<QScrollBar> externalBar;
+    ZREmptyState *emptyState = nullptr;
+    ZRHistoryOrderWidget *history = nullptr;
+    ZRCashFlowListWidget *cashFlow = nullptr;
+
+    LoadState loadState = kReady;
+    QList<Tab> tabs;
+    int currentTab = kPositionsTab;
+    QList<Row> rows;
+    quint64 rowsRevision = 0;
+    int visibleFirst = -1;
+    int visibleEnd = -1;
+    ZRPositionPanelSummary summary;
+    QString summaryCurrency = QStringLiteral("USD");
+    int orderCount = 0;
+    int horizontalOffset = 0;
+    int topBarOverflow = 0;
+    int hoverRow = -1;
+    int selectedRow = -1;
+    int tableTop = 84;
+    int summaryTop = 44;
+    int summaryOverflow = 0;
+    // By top-bar control 0-4: true until the card sets that trigger's text.
+    std::array<bool, 5> defaultText{true, true, true, true, true};
+    bool accountPage = false;
+    QHash<int, QString> chipValues;
+    bool dilutedCost = false;
+    bool ordersWealth = false;
+    bool historyWealth = false;
+    QString statusHeaderText;
+    std::vector<int> widths;
+    std::map<int, std::map<int, int>> userColumnWidths; // layout key -> column id -> width
+    int resizeColumn = -1;
+    int resizePressX = 0;
+    int resizeStartWidth = 0;
+    bool swallowRelease = false;
+
+    std::vector<ZRMarketTag *> marketTags;
+    std::vector<ZRStockStatusBadge *> delayBadges;
+    std::vector<ZRSvgWidget *> statusIcons;
+    std::vector<ZRSvgWidget *> detailIcons;
+    std::vector<ZRSvgWidget *> cancelIcons;
+    std::vector<ZRSvgWidget *> modifyIcons;
+    QPointer<ZRSvgWidget> hoveredIcon;
+    QPointer<ZRFunctionTooltip> actionTooltip;
+    QPointer<ZRMenuPopup> rowMenu;
+
+    Columns columns() const
+    {
+        if (currentTab == kOrdersTab)
+            return ordersWealth ? Columns(kWealthOrderColumns) : Columns(kOrderColumns);
+        if (currentTab == kHistoryTab || currentTab == kCashFlowTab)
+            return {};
+        return dilutedCost ? Columns(kPositionDilutedColumns) : Columns(kPositionColumns);
+    }
+
+    int columnCount() const { return int(columns().size()); }
+
+    ChipOptions chipOptions(int tabId) const
+    {
+        switch (tabId) {
+        case kPositionsTab: return kMarketChipOptions;
+        case kOrdersTab: return ordersWealth ? ChipOptions(kCurrencyChipOptions) : ChipOptions(kMarketChipOptions);
+        case kHistoryTab: return historyWealth ? ChipOptions(kCurrencyChipOptions) : ChipOptions(kMarketChipOptions);
+        default: return {};
+        }
+    }
+
+    static int chipIndex(ChipOptions options, const QString &value)
+    {
+        for (size_t i = 0; i < options.size(); ++i)
+            if (value.compare(QLatin1String(options[i].key), Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
+
+    int layoutKey() const { return currentTab == kOrdersTab && ordersWealth ? kWealthLayoutKey : currentTab; }
+
+    QString headerTitle(int index) const
+    {
+        const ZRPositionPanelColumn &column = columns()[size_t(index)];
+        if (currentTab == kOrdersTab && column.columnId == 13 && !statusHeaderText.isEmpty())
+            return QStringLiteral("%1(%2)").arg(IZRLang::tr(60416), statusHeaderText);
+        if (currentTab == kPositionsTab && column.columnId == 5)
+            return IZRLang::tr(dilutedCost ? 60421 : 80072);
+        return IZRLang::tr(unsigned(column.titleId));
+    }
+
+    int headerMinimumWidth(int index) const
+    {
+        const QFontMetrics metrics(positionTextFont(11, 400));
+        return metrics.horizontalAdvance(headerTitle(index)) + 17 + (index == 0 ? 1 : 0);
+    }
+
+    int contentWidth() const { return q->width() > 2 * kPanelInset ? q->width() - 2 * kPanelInset : 0; }
+
+    int frozenColumnCount() const
+    {
+        if (currentTab != kPositionsTab)
+            return 0;
+        const int n = std::min(2, int(widths.size()));
+        int sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += widths[size_t(i)];
+        return contentWidth() - sum < kFreezeRoom ? 0 : n;
+    }
+
+    int frozenColumnsWidth() const
+    {
+        int sum = 0;
+        for (int i = 0, n = frozenColumnCount(); i < n; ++i)
+            sum += widths[size_t(i)];
+        return sum;
+    }
+
+    int maxHorizontalOffset(int available) const
+    {
+        const int frozen = frozenColumnCount();
+        int scrolling = 0;
+        for (size_t i = size_t(frozen); i < widths.size(); ++i)
+            scrolling += widths[i];
+        return std::max(0, scrolling - std::max(0, available - frozenColumnsWidth()));
+    }
+
+    int offsetRange() const
+    {
+        const int columnsRange = maxHorizontalOffset(contentWidth());
+        if (currentTab == kHistoryTab || currentTab == kCashFlowTab)
+            return columnsRange;
+        return std::max({columnsRange, topBarOverflow, summaryOverflow});
+    }
+
+    int scrolledAmount() const { return std::min(horizontalOffset, maxHorizontalOffset(contentWidth())); }
+
+    int columnX(int index) const
+    {
+        int x = kPanelInset;
+        for (int i = 0; i < index; ++i)
+            x += widths[size_t(i)];
+        return index < frozenColumnCount() ? x : x - scrolledAmount();
+    }
+
+    QRect cell(int row, int index) const
+    {
+        return {columnX(index), tableTop + kRowHeight + kRowHeight * row, widths[size_t(index)], kRowHeight};
+    }
+
+    // The last column with the id, -1 for none.
+    int columnIndexOf(int columnId) const
+    {
+        const Columns set = columns();
+        for (int i = int(set.size()) - 1; i >= 0; --i)
+            if (set[size_t(i)].columnId == columnId)
+                return i;
+        return -1;
+    }
+
+    int rowAt(const QPoint &pos, int band) const
+    {
+        if (pos.y() < tableTop + kRowHeight || pos.x() < band || pos.x() >= q->width() - band)
+            return -1;
+        const int r = (pos.y() - tableTop - kRowHeight) / kRowHeight;
+        return r < rows.size() ? r : -1;
+    }
+
+    int resizeHandleAt(const QPoint &pos) const
+    {
+        if (pos.y() < tableTop || pos.y() >= tableTop + kRowHeight || pos.x() < kPanelInset
+            || pos.x() > q->width() - kPanelInset)
+            return -1;
+        const int frozen = frozenColumnCount();
+        const int frozenEdge = frozenColumnsWidth() + kPanelInset;
+        for (int i = 0; i < int(widths.size()); ++i) {
+            const int edge = columnX(i) + widths[size_t(i)];
+            if (i >= frozen && edge <= frozenEdge)
+                continue;
+            if (std::abs(pos.x() - edge) < 5)
+                return i;
+        }
+        return -1;
+    }
+
+    bool onActionLink(int row, const QPoint &pos) const
+    {
+        if (currentTab != kPositionsTab || row < 0)
+            return false;
+        const Columns set = columns();
+        for (int i = 0; i < int(set.size()); ++i)
+            if (set[size_t(i)].columnId == 0 && cell(row, i).contains(pos))
+                return true;
+        return false;
+    }
+
+    bool onModifyCell(int row, const QPoint &pos) const
+    {
+        return currentTab == kOrdersTab && !ordersWealth && row >= 0 && kModifyColumnIndex < columnCount()
+               && cell(row, kModifyColumnIndex).contains(pos);
+    }
+
+    bool hasLiveExternalBar() const { return !externalBar.isNull(); }
+
+    int internalBarHeight() const { return hasLiveExternalBar() ? 0 : internalBar->sizeHint().height(); }
+
+    QString summaryLabel(int index) const
+    {
+        QString label = IZRLang::tr(unsigned(kSummaryLabelIds[size_t(index)]));
+        if (index == 0)
+            label.replace(QStringLiteral("USD"), summaryCurrency);
+        return label;
+    }
+
+    QString summaryValue(int index) const
+    {
+        return orDash(index == 0 ? summary.text1 : index == 1 ? summary.text2 : summary.text3);
+    }
+
+    int summaryRequiredWidth() const
+    {
+        const QFontMetricsF labels(positionTextFont(12, 400));
+        const QFontMetricsF values(zrNumberFont(12, 600));
+        int width = 64;
+        for (int i = 0; i < 3; ++i)
+            width += measuredTextWidth(labels, summaryLabel(i)) + measuredTextWidth(values, summaryValue(i)) + 10;
+        return width;
+    }
+
+    QRect delayBadgeRect(int row) const
+    {
+        const int index = columnIndexOf(1);
+        if (index < 0)
+            return {};
+        const QRect c = cell(row, index);
+        const ZRMarketTag *tag = size_t(row) < marketTags.size() ? marketTags[size_t(row)] : nullptr;
+        const int tagWidth = tag ? tag->sizeHint().width() + 2 : 0;
+        const int room = std::max(0, c.right() - c.x() - tagWidth - 31);
+        const int codeWidth = ceilAdvance(QFontMetricsF(zrNumberFont(12, 400)), rows[row].cell1);
+        return {c.x() + tagWidth + std::min(codeWidth, room) + 12, c.y() + 10, 12, 12};
+    }
+
+    void clearRowControls()
+    {
+        clearSlots(marketTags);
+        clearSlots(delayBadges);
+        clearSlots(statusIcons);
+        clearSlots(detailIcons);
+        clearSlots(cancelIcons);
+        clearSlots(modifyIcons);
+    }
+};
+
+ZRPositionPanelView::ZRPositionPanelView(QWidget *parent)
+    : QWidget(parent)
+    , d(std::make_unique<Private>(this))
+{
+    setObjectName(QStringLiteral("zrPositionPanelView"));
+    setMouseTracking(true);
+    rebuildColumnWidths();
+
+    d->topBar = new ZRTableTopBar(this);
+    d->topBar->setTabsBackgroundToken(QStringLiteral("ct-block-prominent"));
+    d->topBar->setDatePopupPlacement(Qt::AlignLeft, 6);
+    d->topBar->setControlMaxWidth(kOrdersTab, ZRTableTopBar::StatusFilter, 152);
+    d->topBar->setControlMaxWidth(kHistoryTab, ZRTableTopBar::StatusFilter, 152);
+    d->internalBar = new ZRScrollBar(Qt::Horizontal, this);
+    d->internalBar->setObjectName(QStringLiteral("zrPositionHorizontalScroll"));
+    d->internalBar->setAutoHide(false);
+    d->internalBar->hide();
+    d->emptyState = new ZREmptyState(this);
+    d->emptyState->hide();
+
+    connect(d->topBar, &ZRTableTopBar::currentTabChanged, this, [this](int id) { switchTab(id, true); });
+    connect(d->topBar, &ZRTableTopBar::barHeightChanged, this, &ZRPositionPanelView::relayout);
+    connect(d->topBar, &ZRTableTopBar::requiredWidthChanged, this, &ZRPositionPanelView::relayout);
+    connect(d->topBar, &ZRTableTopBar::typeFilterClicked, this, &ZRPositionPanelView::typeFilterClicked);
+    connect(d->topBar, &ZRTableTopBar::marketFilterClicked, this, &ZRPositionPanelView::marketFilterClicked);
+    connect(d->topBar, &ZRTableTopBar::currencyFilterClicked, this, &ZRPositionPanelView::currencyFilterClicked);
+    connect(d->topBar, &ZRTableTopBar::statusFilterClicked, this, &ZRPositionPanelView::statusFilterClicked);
+    connect(d->topBar, &ZRTableTopBar::directionFilterClicked, this, &ZRPositionPanelView::directionFilterClicked);
+    connect(d->topBar, &ZRTableTopBar::dateRangeChanged, this, &ZRPositionPanelView::dateRangeChanged);
+    connect(d->topBar, &ZRTableTopBar::searchTextChanged, this, &ZRPositionPanelView::searchTextChanged);
+    connect(d->topBar, &ZRTableTopBar::marketTabClicked, this, [this](int index) {
+        const ChipOptions options = d->chipOptions(d->currentTab);
+        if (index >= 0 && size_t(index) < options.size())
+            Q_EMIT filterChipClicked(d->currentTab, QString::fromLatin1(options[size_t(index)].key));
+    });
+    connect(d->internalBar, &QScrollBar::valueChanged, this, &ZRPositionPanelView::setHorizontalOffset);
+
+    d->history = new ZRHistoryOrderWidget(this);
+    d->history->hide();
+    d->cashFlow = new ZRCashFlowListWidget(this);
+    d->cashFlow->hide();
+    connect(d->history, &ZRHistoryOrderWidget::horizontalOffsetChanged, this, &ZRPositionPanelView::layoutControls);
+    connect(d->cashFlow, &ZRCashFlowListWidget::horizontalOffsetChanged, this, &ZRPositionPanelView::layoutControls);
+
+    IZRMessageDispatch::bind(
+        kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
+    IZRMessageDispatch::bind(
+        kZRMsg_TrendColorChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { update(); }, this);
+    connect(&ZRThemeManager::instance(), &ZRThemeManager::themeChanged, this, &ZRPositionPanelView::relayout);
+
+    setTabs({});
+}
+
+ZRPositionPanelView::~ZRPositionPanelView()
+{
+    IZRMessageDispatch::unBind(this);
+}
+
+void ZRPositionPanelView::setTabs(const QList<Tab> &tabs)
+{
+    d->tabs = tabs;
+    if (d->tabs.isEmpty())
+        d->tabs = {{QString(), kPositionsTab}, {QString(), kOrdersTab}, {QString(), kHistoryTab},
+                   {QString(), kCashFlowTab}};
+    retranslate();
+}
+
+void ZRPositionPanelView::setCurrentTabId(int id)
+{
+    const bool known = std::any_of(d->tabs.cbegin(), d->tabs.cend(), [id](const Tab &t) { return t.id == id; });
+    if (known)
+        switchTab(id, false);
+}
+
+// The user's pick starts the new tab scrolled to its left edge and is
+// reported; the card's own switch keeps the offset and stays silent.
+void ZRPositionPanelView::switchTab(int id, bool byUser)
+{
+    if (id != d->currentTab)
+        d->selectedRow = -1;
+    d->currentTab = id;
+    if (byUser)
+        d->horizontalOffset = 0;
+    rebuildColumnWidths();
+    if (!byUser)
+        d->topBar->setCurrentTabId(id);
+    // A new tab lays its row controls out afresh.
+    d->visibleFirst = d->visibleEnd = -1;
+    syncHostedWidgets();
+    relayout();
+    update();
+    if (byUser)
+        Q_EMIT currentTabChanged(id);
+}
+
+void ZRPositionPanelView::setRows(const QList<Row> &rows)
+{
+    ++d->rowsRevision;
+    if (d->rowMenu)
+        d->rowMenu->close();
+    forgetHoveredIcon();
+    d->rows = rows;
+    d->hoverRow = d->selectedRow = -1;
+    d->visibleFirst = d->visibleEnd = -1;
+    syncVisibleRowControls();
+    updateGeometry();
+    relayout();
+    update();
+}
+
+void ZRPositionPanelView::setSummary(const ZRPositionPanelSummary &summary)
+{
+    d->summary = summary;
+    relayout();
+    update();
+}
+
+void ZRPositionPanelView::setSummaryCurrency(const QString &currency)
+{
+    d->summaryCurrency = currency;
+    relayout();
+    update();
+}
+
+void ZRPositionPanelView::setLoadState(LoadState state)
+{
+    d->loadState = state;
+    relayout();
+    update();
+}
+
+void ZRPositionPanelView::setOrderCount(int count)
+{
+    d->orderCount = std::max(0, count);
+    const QString title = IZRLang::tr(60192).replace(QStringLiteral("%1"), QString::number(d->orderCount));
+    for (Tab &tab : d->tabs)
+        if (tab.id == kOrdersTab)
+            tab.title = title;
+    d->topBar->setTabText(kOrdersTab, title);
+    relayout();
+}
+
+void ZRPositionPanelView::setDilutedCost(bool on)
+{
+    d->dilutedCost = on;
+    rebuildColumnWidths();
+    relayout();
+    update();
+}
+
+void ZRPositionPanelView::setOrdersWealthMode(bool on)
+{
+    if (d->ordersWealth == on)
+        return;
+    d->ordersWealth = on;
+    d->visibleFirst = d->visibleEnd = -1;
+    retranslate();
+}
+
+void ZRPositionPanelView::setHistoryWealthMode(bool on)
+{
+    if (d->historyWealth == on)
+        return;
+    d->historyWealth = on;
+    retranslate();
+}
+
+void ZRPositionPanelView::setOrderStatusHeaderText(const QString &text)
+{
+    if (d->statusHeaderText == text)
+        return;
+    d->statusHeaderText = text;
+    rebuildColumnWidths();
+    relayout();
+    update();
+}
+
+void ZRPositionPanelView::setFilterChipValue(int tabId, const QString &value)
+{
+    d->chipValues.insert(tabId, value);
+    d->topBar->setCurrentMarketTab(tabId, Private::chipIndex(d->chipOptions(tabId), value));
+}
+
+void ZRPositionPanelView::setTypeFilterText(const QString &text)
+{
+    d->defaultText[ZRTableTopBar::TypeFilter] = false;
+    d->topBar->setControlText(ZRTableTopBar::TypeFilter, text);
+}
+
+void ZRPositionPanelView::setMarketFilterText(const QString &text)
+{
+    d->defaultText[ZRTableTopBar::MarketFilter] = false;
+    d->topBar->setControlText(ZRTableTopBar::MarketFilter, text);
+}
+
+void ZRPositionPanelView::setCurrencyFilterText(const QString &text)
+{
+    d->defaultText[ZRTableTopBar::CurrencyFilter] = false;
+    d->topBar->setControlText(ZRTableTopBar::CurrencyFilter, text);
+}
+
+void ZRPositionPanelView::setStatusFilterText(const QString &text)
+{
+    d->defaultText[ZRTableTopBar::StatusFilter] = false;
+    d->topBar->setControlText(ZRTableTopBar::StatusFilter, text);
+}
+
+void ZRPositionPanelView::setDirectionFilterText(const QString &text)
+{
+    d->defaultText[ZRTableTopBar::DirectionFilter] = false;
+    d->topBar->setControlText(ZRTableTopBar::DirectionFilter, text);
+}
+
+void ZRPositionPanelView::setSearchPlaceholder(const QString &text)
+{
+    d->topBar->setSearchPlaceholder(text);
+}
+
+void ZRPositionPanelView::setDateRange(const QDate &from, const QDate &to)
+{
+    d->topBar->setDateRange(from, to);
+}
+
+void ZRPositionPanelView::setDefaultDateRange(const QDate &from, const QDate &to)
+{
+    d->topBar->setDefaultDateRange(from, to);
+}
+
+void ZRPositionPanelView::setAccountPagePresentation(bool on)
+{
+    d->accountPage = on;
+    d->topBar->setCompactPresentation(on);
+    d->topBar->setTabsBackgroundToken(on ? QStringLiteral("ct-block-primary") : QStringLiteral("ct-block-prominent"));
+    d->topBar->setDatePopupPlacement(on ? Qt::AlignRight : Qt::AlignLeft, 6);
+    retranslate();
+}
+
+void ZRPositionPanelView::setExternalHorizontalScrollBar(QScrollBar *bar)
+{
+    if (d->externalBar == bar)
+        return;
+    if (d->externalBar)
+        disconnect(d->externalBar, &QScrollBar::valueChanged, this, &ZRPositionPanelView::setHorizontalOffset);
+    d->externalBar = bar;
+    if (bar)
+        connect(bar, &QScrollBar::valueChanged, this, &ZRPositionPanelView::setHorizontalOffset);
+    relayout();
+    updateGeometry();
+    update();
+}
+
+void ZRPositionPanelView::setHorizontalOffset(int offset)
+{
+    const int clamped = std::clamp(offset, 0, d->offsetRange());
+    if (clamped == d->horizontalOffset)
+        return;
+    d->horizontalOffset = clamped;
+    relayout();
+    update();
+}
+
+int ZRPositionPanelView::currentTabId() const
+{
+    return d->currentTab;
+}
+
+int ZRPositionPanelView::horizontalOffset() const
+{
+    return d->horizontalOffset;
+}
+
+int ZRPositionPanelView::rowCount() const
+{
+    return int(d->rows.size());
+}
+
+int ZRPositionPanelView::columnCount() const
+{
+    return d->columnCount();
+}
+
+int ZRPositionPanelView::columnWidth(int index) const
+{
+    return index >= 0 && size_t(index) < d->widths.size() ? d->widths[size_t(index)] : 0;
+}
+
+int ZRPositionPanelView::requiredWidth() const
+{
+    if (d->currentTab == kHistoryTab || d->currentTab == kCashFlowTab)
+        return width();
+    int sum = 2 * kPanelInset;
+    for (int w : d->widths)
+        sum += w;
+    return sum;
+}
+
+QString ZRPositionPanelView::summaryCurrency() const
+{
+    return d->summaryCurrency;
+}
+
+ZRTableTopBar *ZRPositionPanelView::topBar() const
+{
+    return d->topBar;
+}
+
+ZRHistoryOrderWidget *ZRPositionPanelView::historyWidget() const
+{
+    return d->history;
+}
+
+ZRCashFlowListWidget *ZRPositionPanelView::cashFlowWidget() const
+{
+    return d->cashFlow;
+}
+
+QRect ZRPositionPanelView::cellRect(int row, int column) const
+{
+    if (row < 0 || row >= d->rows.size() || column < 0 || column >= d->columnCount())
+        return {};
+    return d->cell(row, column);
+}
+
+QRect ZRPositionPanelView::headerRect(int column) const
+{
+    if (column < 0 || column >= d->columnCount())
+        return {};
+    return {d->columnX(column), d->tableTop, d->widths[size_t(column)], kRowHeight};
+}
+
+int ZRPositionPanelView::designColumnWidth(int index)
+{
+    return index >= 0 && size_t(index) < kPositionDesignWidths.size() ? kPositionDesignWidths[size_t(index)] : 0;
+}
+
+QSize ZRPositionPanelView::sizeHint() const
+{
+    const int rows = d->rows.isEmpty() ? kEmptyRowsCounted : int(d->rows.size());
+    return {designPanelWidth(), d->tableTop + kRowHeight + kRowHeight * rows + d->internalBarHeight()};
+}
+
+QSize ZRPositionPanelView::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void ZRPositionPanelView::rebuildColumnWidths()
+{
+    const Columns set = d->columns();
+    d->widths.assign(set.size(), 0);
+    const auto user = d->userColumnWidths.find(d->layoutKey());
+    for (int i = 0; i < int(set.size()); ++i) {
+        const int minimum = d->headerMinimumWidth(i);
+        int width = std::max(set[size_t(i)].designWidth, minimum);
+        if (user != d->userColumnWidths.end()) {
+            const auto stored = user->second.find(set[size_t(i)].columnId);
+            if (stored != user->second.end())
+                width = std::max({stored->second, kMinColumnWidth, minimum});
+        }
+        d->widths[size_t(i)] = width;
+    }
+}
+
+void ZRPositionPanelView::applyUserColumnWidth(int index, int width)
+{
+    if (index < 0 || index >= d->columnCount())
+        return;
+    const int stored = std::max({width, kMinColumnWidth, d->headerMinimumWidth(index)});
+    d->userColumnWidths[d->layoutKey()][d->columns()[size_t(index)].columnId] = stored;
+    rebuildColumnWidths();
+    relayout();
+    update();
+}
+
+int ZRPositionPanelView::fitColumnWidth(int index) const
+{
+    const ZRPositionPanelColumn &column = d->columns()[size_t(index)];
+    if (d->currentTab == kOrdersTab && column.columnId == 0)
+        return column.designWidth;
+    const bool numberFont = column.columnId == 1
+                            || (column.rightAligned
+                                && !(d->currentTab == kOrdersTab && (column.columnId == 16 || column.columnId == 17)));
+    const QFontMetricsF metrics(numberFont ? zrNumberFont(12, 400) : positionTextFont(12, 400));
+    const QFontMetricsF chipMetrics(positionTextFont(9, 400));
+    int tagWidth = 0;
+    for (const ZRMarketTag *tag : d->marketTags)
+        if (tag)
+            tagWidth = std::max(tagWidth, tag->sizeHint().width() + 2);
+    int widest = 0;
+    for (const Row &row : d->rows) {
+        int w = ceilAdvance(metrics, orDash(rowCell(row, column.columnId)));
+        if (column.columnId == 13 && d->currentTab == kOrdersTab)
+            w += 16;
+        if (column.columnId == 1) {
+            w += tagWidth;
+            if (d->currentTab == kPositionsTab && row.quoteDelayed)
+                w += 16;
+        }
+        if (column.columnId == 2) {
+            const int tags = rowTagsWidth(chipMetrics, row);
+            if (tags > 0)
+                w += tags + 4;
+        }
+        widest = std::max(widest, w);
+    }
+    return std::max({kMinColumnWidth, d->headerMinimumWidth(index), widest + (index == 0 ? 9 : 17)});
+}
+
+void ZRPositionPanelView::layoutControls()
+{
+    d->topBarOverflow = std::max(0, d->topBar->requiredWidth() - width());
+    int source = d->horizontalOffset;
+    if (d->currentTab == kHistoryTab)
+        source = d->history->horizontalOffset();
+    else if (d->currentTab == kCashFlowTab)
+        source = d->cashFlow->horizontalOffset();
+    const int shift = std::min(d->topBarOverflow, std::max(0, source));
+    const int barHeight = d->topBar->barHeight();
+    d->topBar->setGeometry(-shift, 0, width() + d->topBarOverflow, barHeight);
+    if (d->currentTab == kPositionsTab) {
+        d->summaryOverflow = std::max(0, d->summaryRequiredWidth() - d->contentWidth());
+        d->summaryTop = barHeight;
+        d->tableTop = barHeight + kSummaryHeight;
+    } else {
+        d->summaryOverflow = 0;
+        d->summaryTop = d->tableTop = barHeight;
+    }
+}
+
+void ZRPositionPanelView::relayout()
+{
+    layoutControls();
+    forgetHoveredIcon();
+
+    const QRect hosted(0, std::max(0, d->tableTop), width(), std::max(0, height() - d->tableTop));
+    d->history->setGeometry(hosted);
+    d->cashFlow->setGeometry(hosted);
+    if (d->currentTab == kHistoryTab)
+        d->history->setMinimumContentWidth(d->topBar->requiredWidth());
+    else if (d->currentTab == kCashFlowTab)
+        d->cashFlow->setMinimumContentWidth(d->topBar->requiredWidth());
+
+    const int page = std::max(0, d->contentWidth() - d->frozenColumnsWidth());
+    const int range = d->offsetRange();
+    d->horizontalOffset = std::clamp(d->horizontalOffset, 0, range);
+
+    const bool internalBlocked = d->internalBar->blockSignals(true);
+    d->internalBar->setRange(0, range);
+    d->internalBar->setPageStep(page);
+    d->internalBar->setValue(d->horizontalOffset);
+    const int barHeight = d->internalBar->sizeHint().height();
+    d->internalBar->setGeometry(kPanelInset, height() - barHeight, d->contentWidth(), barHeight);
+    d->internalBar->setVisible(!d->hasLiveExternalBar() && range >= 1);
+    d->internalBar->blockSignals(internalBlocked);
+    if (QScrollBar *external = d->externalBar) {
+        const bool blocked = external->blockSignals(true);
+        external->setRange(0, range);
+        external->setPageStep(page);
+        external->setValue(d->horizontalOffset);
+        external->setVisible(range > 0);
+        external->blockSignals(blocked);
+    }
+
+    const int hintHeight = sizeHint().height();
+    if (hintHeight != minimumHeight()) {
+        setMinimumHeight(hintHeight);
+        updateGeometry();
+    }
+    updateEmptyState();
+    syncVisibleRowControls();
+    layoutRowIcons();
+    placeRowBadges();
+}
+
+void ZRPositionPanelView::updateEmptyState()
+{
+    ZREmptyState *empty = d->emptyState;
+    const bool painted = d->currentTab == kPositionsTab || d->currentTab == kOrdersTab;
+    if (!painted || !d->rows.isEmpty()) {
+        empty->hide();
+        return;
+    }
+    switch (d->loadState) {
+    case kReady:
+        empty->setKind(d->currentTab == kPositionsTab ? FEmptyStateKind::NoPosition : FEmptyStateKind::NoOrder);
+        empty->setText(QString());
+        break;
+    case kLoading:
+        empty->setKind(FEmptyStateKind::None);
+        empty->setText(IZRLang::tr(60480));
+        break;
+    case kFailed:
+        empty->setKind(FEmptyStateKind::None);
+        empty->setText(IZRLang::tr(60429));
+        break;
+    }
+    const QSize hint = empty->sizeHint();
+    int dy = (height() - d->tableTop - kRowHeight - hint.height()) / 2;
+    if (dy < 1)
+        dy = 0;
+    empty->setGeometry((width() - hint.width()) / 2, d->tableTop + kRowHeight + dy, hint.width(), hint.height());
+    empty->show();
+    empty->raise();
+}
+
+void ZRPositionPanelView::syncHostedWidgets()
+{
+    d->history->setVisible(d->currentTab == kHistoryTab);
+    d->cashFlow->setVisible(d->currentTab == kCashFlowTab);
+    if (d->currentTab == kHistoryTab)
+        d->history->raise();
+    else if (d->currentTab == kCashFlowTab)
+        d->cashFlow->raise();
+}
+
+// Tabs 1 and 2 keep the controls of every row (created once, only placed
+// afterwards); the cash-flow tab, which paints no rows of its own, keeps
+// those of the visible rows.
+void ZRPositionPanelView::syncVisibleRowControls()
+{
+    const int count = int(d->rows.size());
+    int first = 0;
+    int end = count;
+    if (d->currentTab == kCashFlowTab) {
+        const QRect region = visibleRegion().boundingRect();
+        const int top = (region.top() - d->tableTop - kRowHeight) / kRowHeight;
+        first = top < 1 ? 0 : std::min(count, std::max(0, top - 1));
+        end = std::min(count, std::max(first, (region.bottom() - d->tableTop - kRowHeight) / kRowHeight + 3));
+    }
+    if (first == d->visibleFirst && end == d->visibleEnd)
+        return;
+    d->visibleFirst = first;
+    d->visibleEnd = end;
+
+    const size_t rows = size_t(count);
+    resizeSlots(d->marketTags, rows);
+    resizeSlots(d->delayBadges, rows);
+    resizeSlots(d->statusIcons, rows);
+    resizeSlots(d->detailIcons, rows);
+    resizeSlots(d->cancelIcons, rows);
+    resizeSlots(d->modifyIcons, rows);
+    for (int r = 0; r < count; ++r) {
+        const size_t s = size_t(r);
+        if (r >= first && r < end)
+            continue;
+        deleteSlot(d->marketTags, s);
+        deleteSlot(d->delayBadges, s);
+        deleteSlot(d->statusIcons, s);
+        deleteSlot(d->detailIcons, s);
+        deleteSlot(d->cancelIcons, s);
+        deleteSlot(d->modifyIcons, s);
+    }
+    for (int r = first; r < end; ++r) {
+        const size_t s = size_t(r);
+        const Row &row = d->rows[r];
+        if (d->currentTab == kPositionsTab && row.quoteDelayed) {
+            if (!d->delayBadges[s]) {
+                auto *badge = new ZRStockStatusBadge(this);
+                badge->setObjectName(QStringLiteral("zrPositionDelayBadge"));
+                badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+                badge->setStatus(ZRStockStatusBadge::kDelay);
+                d->delayBadges[s] = badge;
+            }
+        } else {
+            deleteSlot(d->delayBadges, s);
+        }
+        if (d->currentTab == kOrdersTab && d->ordersWealth) {
+            deleteSlot(d->marketTags, s);
+        } else {
+            if (!d->marketTags[s]) {
+                auto *tag = new ZRMarketTag(this);
+                tag->setObjectName(QStringLiteral("zrPositionMarketTag"));
+                tag->setAttribute(Qt::WA_TransparentForMouseEvents);
+                d->marketTags[s] = tag;
+            }
+            d->marketTags[s]->setMarket(ZRMarketTag::Market(row.market));
+        }
+    }
+    placeRowBadges();
+    syncRowIcons();
+    layoutRowIcons();
+}
+
+void ZRPositionPanelView::placeRowBadges()
+{
+    const int codeColumn = d->columnIndexOf(1);
+    const int right = width() - kPanelInset;
+    for (int r = 0; r < int(d->marketTags.size()); ++r) {
+        if (ZRMarketTag *tag = d->marketTags[size_t(r)]) {
+            if (codeColumn < 0) {
+                tag->hide();
+            } else {
+                const QRect c = d->cell(r, codeColumn);
+                const QRect place(c.x() + 8, c.y() + 9, tag->sizeHint().width(), 14);
+                tag->setGeometry(place);
+                tag->setVisible(place.left() >= kPanelInset && place.x() + place.width() <= right);
+            }
+        }
+    }
+    for (int r = 0; r < int(d->delayBadges.size()); ++r) {
+        if (ZRStockStatusBadge *badge = d->delayBadges[size_t(r)]) {
+            const QRect place = d->delayBadgeRect(r);
+            badge->setGeometry(place);
+            badge->setVisible(!place.isNull() && place.left() >= kPanelInset && place.x() + place.width() < right);
+        }
+    }
+}
+
+void ZRPositionPanelView::syncRowIcons()
+{
+    const size_t count = size_t(d->rows.size());
+    resizeSlots(d->statusIcons, count);
+    resizeSlots(d->detailIcons, count);
+    resizeSlots(d->cancelIcons, count);
+    resizeSlots(d->modifyIcons, count);
+    const bool orders = d->currentTab == kOrdersTab;
+    for (int r = std::max(0, d->visibleFirst); r < d->visibleEnd; ++r) {
+        const size_t s = size_t(r);
+        const Row &row = d->rows[r];
+        if (!d->statusIcons[s]) {
+            auto *status = makeRowIcon(this, QString(), row.statusIcon, QString());
+            status->setIconBackdropColorToken(QStringLiteral("ct-icon-anti"));
+            d->statusIcons[s] = status;
+        }
+        d->statusIcons[s]->setSvgName(row.statusIcon);
+        d->statusIcons[s]->setIconColorToken(row.statusIconToken.isEmpty() ? QStringLiteral("ct-icon-h3")
+                                                                            : row.statusIconToken);
+        if (!d->detailIcons[s]) {
+            auto *detail = makeRowIcon(this, QStringLiteral("zrPositionOrderDetail"), kDetailIconName,
+                                       IZRLang::tr(60550));
+            detail->setIconBackdropColorToken(QStringLiteral("ct-block-prominent"));
+            d->detailIcons[s] = detail;
+        }
+        if (orders && row.canCancel) {
+            if (!d->cancelIcons[s])
+                d->cancelIcons[s] =
+                    makeRowIcon(this, QStringLiteral("zrPositionOrderCancel"), kCancelIconName, IZRLang::tr(60089));
+        } else {
+            deleteSlot(d->cancelIcons, s);
+        }
+        if (orders && row.canModify) {
+            if (!d->modifyIcons[s])
+                d->modifyIcons[s] =
+                    makeRowIcon(this, QStringLiteral("zrPositionOrderModify"), kModifyIconName, IZRLang::tr(60432));
+        } else {
+            deleteSlot(d->modifyIcons, s);
+        }
+    }
+}
+
+void ZRPositionPanelView::layoutRowIcons()
+{
+    const int statusColumn = d->columnIndexOf(13);
+    const int actionColumn = d->currentTab == kOrdersTab ? d->columnIndexOf(0) : -1;
+    const int right = width() - kPanelInset;
+    const auto fits = [right](int x) { return x >= kPanelInset && x + kIconSize <= right; };
+    for (int r = std::max(0, d->visibleFirst); r < d->visibleEnd && size_t(r) < d->statusIcons.size(); ++r) {
+        const size_t s = size_t(r);
+        const Row &row = d->rows[r];
+        if (ZRSvgWidget *cancel = d->cancelIcons[s])
+            cancel->hide();
+        if (ZRSvgWidget *modify = d->modifyIcons[s])
+            modify->hide();
+        if (ZRSvgWidget *status = d->statusIcons[s]) {
+            if (statusColumn < 0) {
+                status->hide();
+            } else {
+                const QRect c = d->cell(r, statusColumn);
+                status->move(c.x() + 8, c.y() + 8);
+                status->setVisible(!row.statusIcon.isEmpty() && fits(c.x() + 8));
+            }
+        }
+        ZRSvgWidget *detail = d->detailIcons[s];
+        if (actionColumn < 0) {
+            if (detail)
+                detail->hide();
+            continue;
+        }
+        const QRect c = d->cell(r, actionColumn);
+        int x = c.x();
+        const auto place = [&](ZRSvgWidget *icon) {
+            icon->move(x, c.y() + 8);
+            icon->setVisible(fits(x));
+            x += kIconStep;
+        };
+        if (detail) {
+            if (row.hasDetail)
+                place(detail);
+            else
+                detail->hide();
+        }
+        if (ZRSvgWidget *cancel = d->cancelIcons[s])
+            place(cancel);
+        if (ZRSvgWidget *modify = d->modifyIcons[s])
+            place(modify);
+    }
+}
+
+void ZRPositionPanelView::forgetHoveredIcon()
+{
+    if (d->actionTooltip)
+        d->actionTooltip->hide();
+    d->hoveredIcon = nullptr;
+    setToolTip(QString());
+}
+
+void ZRPositionPanelView::retranslate()
+{
+    for (Tab &tab : d->tabs) {
+        switch (tab.id) {
+        case kPositionsTab: tab.title = IZRLang::tr(60130); break;
+        case kOrdersTab:
+            tab.title = IZRLang::tr(60192).replace(QStringLiteral("%1"), QString::number(d->orderCount));
+            break;
+        case kHistoryTab: tab.title = IZRLang::tr(60128); break;
+        case kCashFlowTab: tab.title = IZRLang::tr(60470); break;
+        default: break;
+        }
+    }
+
+    QList<ZRTableTopBar::TabDef> defs;
+    for (const Tab &tab : d->tabs) {
+        ZRTableTopBar::TabDef def;
+        def.id = tab.id;
+        def.text = tab.title;
+        const bool standard = tab.id >= kOrdersTab && tab.id <= kCashFlowTab;
+        def.controls = ZRTableTopBar::standardControls(
+            standard ? ZRTableTopBar::StandardTab(tab.id) : ZRTableTopBar::PositionsTab);
+        if (tab.id == kPositionsTab)
+            def.controls.removeAll(ZRTableTopBar::CurrencyFilter);
+        if (tab.id >= kPositionsTab && tab.id <= kHistoryTab) {
+            def.controls.removeAll(ZRTableTopBar::MarketFilter);
+            def.controls.prepend(ZRTableTopBar::MarketTabs);
+            for (const ZRPositionPanelChipOption &option : d->chipOptions(tab.id))
+                def.marketTabs.append(option.titleId ? IZRLang::tr(unsigned(option.titleId))
+                                                     : QString::fromLatin1(option.key));
+        }
+        def.controlsBelowTabs = tab.id >= kPositionsTab && tab.id <= kCashFlowTab;
+        defs.append(def);
+    }
+    d->topBar->setTabs(defs);
+    for (const ZRTableTopBar::TabDef &def : defs)
+        if (!def.marketTabs.isEmpty())
+            d->topBar->setCurrentMarketTab(def.id,
+                                           Private::chipIndex(d->chipOptions(def.id), d->chipValues.value(def.id)));
+
+    const bool cashFlow = d->currentTab == kCashFlowTab;
+    if (d->defaultText[ZRTableTopBar::TypeFilter])
+        d->topBar->setControlText(ZRTableTopBar::TypeFilter, IZRLang::tr(cashFlow ? 60490 : 60408));
+    if (d->defaultText[ZRTableTopBar::MarketFilter])
+        d->topBar->setControlText(ZRTableTopBar::MarketFilter, IZRLang::tr(60194));
+    if (d->defaultText[ZRTableTopBar::CurrencyFilter])
+        d->topBar->setControlText(ZRTableTopBar::CurrencyFilter, IZRLang::tr(60195));
+    if (d->defaultText[ZRTableTopBar::StatusFilter])
+        d->topBar->setControlText(ZRTableTopBar::StatusFilter, IZRLang::tr(cashFlow ? 60483 : 60417));
+    if (d->defaultText[ZRTableTopBar::DirectionFilter])
+        d->topBar->setControlText(ZRTableTopBar::DirectionFilter, IZRLang::tr(cashFlow ? 60601 : 60170));
+    d->topBar->setSearchPlaceholder(IZRLang::tr(60196));
+
+    rebuildColumnWidths();
+    relayout();
+    update();
+}
+
+void ZRPositionPanelView::dispatchRowAction(int tab, int row, quint64 revision, const QVariant &value)
+{
+    if (tab != d->currentTab || revision != d->rowsRevision || row < 0 || row >= d->rows.size())
+        return;
+    const QString key = value.toString();
+    if (key == QLatin1String("trade") || key == QLatin1String("cancel"))
+        Q_EMIT actionClicked(row);
+    else if (key == QLatin1String("modify"))
+        Q_EMIT modifyClicked(row);
+    else if (key == QLatin1String("detail"))
+        Q_EMIT detailClicked(row);
+    else if (key == QLatin1String("increase"))
+        Q_EMIT positionTradeClicked(row, false);
+    else if (key == QLatin1String("close"))
+        Q_EMIT positionTradeClicked(row, true);
+}
+
+bool ZRPositionPanelView::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+    case QEvent::Wheel:
+        forgetHoveredIcon();
+        break;
+    case QEvent::ToolTip:
+        if (d->currentTab == kOrdersTab) {
+            const auto *help = static_cast<QHelpEvent *>(event);
+            ZRSvgWidget *icon = d->hoveredIcon;
+            if (icon && icon->isVisible() && icon->geometry().contains(help->pos())) {
+                if (!d->actionTooltip) {
+                    d->actionTooltip = new ZRFunctionTooltip(this);
+                    d->actionTooltip->setObjectName(QStringLiteral("zrPositionActionTooltip"));
+                }
+                d->actionTooltip->showAbove(QRect(mapToGlobal(icon->pos()), icon->size()), toolTip());
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void ZRPositionPanelView::mousePressEvent(QMouseEvent *event)
+{
+    if (d->actionTooltip)
+        d->actionTooltip->hide();
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        const int handle = d->resizeHandleAt(pos);
+        if (handle >= 0) {
+            d->resizeColumn = handle;
+            d->resizePressX = pos.x();
+            d->resizeStartWidth = d->widths[size_t(handle)];
+            event->accept();
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ZRPositionPanelView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (d->resizeColumn >= 0 || d->swallowRelease) {
+        d->resizeColumn = -1;
+        d->swallowRelease = false;
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const int r = d->rowAt(pos, kPanelInset);
+    if (d->resizeHandleAt(pos) >= 0 || r < 0)
+        return;
+    d->selectedRow = r;
+    update();
+    if (d->currentTab == kOrdersTab) {
+        if (iconHit(d->cancelIcons, r, pos)) {
+            Q_EMIT actionClicked(r);
+            return;
+        }
+        if (iconHit(d->modifyIcons, r, pos)) {
+            Q_EMIT modifyClicked(r);
+            return;
+        }
+    }
+    if (iconHit(d->detailIcons, r, pos))
+        Q_EMIT detailClicked(r);
+    else if (d->onActionLink(r, pos))
+        Q_EMIT actionClicked(r);
+    else if (d->rows[r].canModify && d->onModifyCell(r, pos))
+        Q_EMIT modifyClicked(r);
+}
+
+void ZRPositionPanelView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint pos = event->position().toPoint();
+    const int handle = d->resizeHandleAt(pos);
+    if (handle >= 0) {
+        d->resizeColumn = -1;
+        d->swallowRelease = true;
+        applyUserColumnWidth(handle, fitColumnWidth(handle));
+        return;
+    }
+    const int r = d->rowAt(pos, kPanelInset);
+    if (r >= 0 && !d->onActionLink(r, pos))
+        Q_EMIT rowActivated(r);
+}
+
+void ZRPositionPanelView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (d->resizeColumn >= 0) {
+        applyUserColumnWidth(d->resizeColumn, d->resizeStartWidth + pos.x() - d->resizePressX);
+        return;
+    }
+    const int h = d->rowAt(pos, 8);
+    const int r = d->rowAt(pos, kPanelInset);
+    const bool orders = d->currentTab == kOrdersTab;
+    const bool overDetail = iconHit(d->detailIcons, r, pos);
+    const bool overCancel = orders && iconHit(d->cancelIcons, r, pos);
+    const bool overModify = orders && iconHit(d->modifyIcons, r, pos);
+    const bool overLink = !overCancel && d->onActionLink(r, pos);
+    const bool overModifyCell = r >= 0 && d->rows[r].canModify && d->onModifyCell(r, pos);
+
+    if (d->resizeHandleAt(pos) >= 0)
+        setCursor(Qt::SplitHCursor);
+    else if (overDetail || overLink || overCancel || overModify || overModifyCell)
+        setCursor(Qt::PointingHandCursor);
+    else
+        setCursor(Qt::ArrowCursor);
+
+    ZRSvgWidget *icon = overCancel   ? d->cancelIcons[size_t(r)]
+                        : overModify ? d->modifyIcons[size_t(r)]
+                        : overDetail ? d->detailIcons[size_t(r)]
+                                     : nullptr;
+    if (icon != d->hoveredIcon) {
+        if (d->actionTooltip)
+            d->actionTooltip->hide();
+        d->hoveredIcon = icon;
+    }
+    if (overCancel)
+        setToolTip(IZRLang::tr(60089));
+    else if (overModify)
+        setToolTip(IZRLang::tr(60432));
+    else if (overDetail)
+        setToolTip(IZRLang::tr(60550));
+    else if (overModifyCell)
+        setToolTip(IZRLang::tr(60432));
+    else
+        setToolTip(QString());
+
+    if (h != d->hoverRow) {
+        const auto band = [this](int row) {
+            return QRect(8, d->tableTop + kRowHeight + kRowHeight * row, width() - 16, kRowHeight);
+        };
+        if (d->hoverRow >= 0)
+            update(band(d->hoverRow));
+        if (h >= 0)
+            update(band(h));
+        d->hoverRow = h;
+    }
+}
+
+void ZRPositionPanelView::wheelEvent(QWheelEvent *event)
+{
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    int delta = event->pixelDelta().x();
+    if (delta == 0) {
+        if (shift && event->pixelDelta().y() != 0) {
+            delta = event->pixelDelta().y();
+        } else {
+            const int angle = shift && event->angleDelta().x() == 0 ? event->angleDelta().y() : event->angleDelta().x();
+            delta = angle / 2;
+        }
+    }
+    if (delta == 0 || d->internalBar->maximum() == 0) {
+        event->ignore();
+        return;
+    }
+    setHorizontalOffset(d->horizontalOffset - delta);
+    if (auto *external = qobject_cast<ZRScrollBar *>(d->externalBar.data()))
+        external->reveal();
+    else
+        d->internalBar->reveal();
+    event->accept();
+}
+
+void ZRPositionPanelView::leaveEvent(QEvent *event)
+{
+    forgetHoveredIcon();
+    d->hoverRow = -1;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void ZRPositionPanelView::paintEvent(QPaintEvent *event)
+{
+    syncVisibleRowControls();
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.fillRect(rect(), zrColorOf(d->accountPage ? QStringLiteral("ct-block-primary")
+                                                      : QStringLiteral("ct-block-prominent")));
+    const int contentWidth = d->contentWidth();
+    const int frozenWidth = d->frozenColumnsWidth();
+    const int frozenCount = d->frozenColumnCount();
+    const Columns set = d->columns();
+
+    if (d->currentTab == kPositionsTab) {
+        // The summary strip scrolls with the table as far as it overflows.
+        painter.save();
+        painter.setClipRect(kPanelInset, d->summaryTop, contentWidth, d->tableTop - d->summaryTop,
+                            Qt::IntersectClip);
+        const QFont labelFont = positionTextFont(12, 400);
+        const QFont valueFont = zrNumberFont(12, 600);
+        const QFontMetricsF labelMetrics(labelFont);
+        const QFontMetricsF valueMetrics(valueFont);
+        int x = kPanelInset - std::min(d->summaryOverflow, std::max(0, d->horizontalOffset));
+        for (int i = 0; i < 3; ++i) {
+            const QString label = d->summaryLabel(i);
+            const QString value = d->summaryValue(i);
+            const int labelWidth = measuredTextWidth(labelMetrics, label);
+            const int valueWidth = measuredTextWidth(valueMetrics, value);
+            painter.setFont(labelFont);
+            painter.setPen(zrColorOf(QStringLiteral("ct-text-h2")));
+            painter.drawText(QRect(x, d->summaryTop, labelWidth + 1, kSummaryHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, label);
+            painter.setFont(valueFont);
+            painter.setPen(i == 0   ? zrColorOf(QStringLiteral("ct-text-h1"))
+                           : i == 1 ? trendColour(d->summary.trend2)
+                                    : trendColour(d->summary.trend3));
+            painter.drawText(QRect(x + labelWidth + 9, d->summaryTop, valueWidth + 1, kSummaryHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, value);
+            x += labelWidth + valueWidth + 42;
+        }
+        painter.restore();
+    }
+    if (set.empty())
+        return;
+
+    const int tableHeight = std::max(0, height() - d->tableTop - d->internalBarHeight());
+    painter.setClipRect(8, d->tableTop, width() - 16, tableHeight, Qt::IntersectClip);
+    const QColor lineColour = zrColorOf(QStringLiteral("ct-line-list"));
+    painter.setPen(lineColour);
+    painter.drawLine(8, d->tableTop + 31, width() - 8, d->tableTop + 31);
+
+    const QRect scrollingClip(frozenWidth + kPanelInset, 0, contentWidth - frozenWidth, 0);
+    const auto clipped = [&](int y, int h, auto &&paintColumn) {
+        painter.save();
+        painter.setClipRect(scrollingClip.x(), y, scrollingClip.width(), h, Qt::IntersectClip);
+        for (int i = frozenCount; i < int(set.size()); ++i)
+            paintColumn(i);
+        painter.restore();
+        if (frozenCount > 0) {
+            painter.save();
+            painter.setClipRect(kPanelInset, y, frozenWidth, h, Qt::IntersectClip);
+            for (int i = 0; i < frozenCount; ++i)
+                paintColumn(i);
+            painter.restore();
+        }
+    };
+
+    const QFont headerFont = positionTextFont(11, 400);
+    const QFontMetrics headerMetrics(headerFont);
+    painter.setFont(headerFont);
+    painter.setPen(zrColorOf(QStringLiteral("ct-text-h2")));
+    clipped(d->tableTop, kRowHeight, [&](int i) {
+        const QRect c(d->columnX(i), d->tableTop, d->widths[size_t(i)], kRowHeight);
+        const QRect textRect = i > 0 ? c.adjusted(8, 0, -8, 0) : c;
+        const Qt::Alignment align = (set[size_t(i)].rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        painter.drawText(textRect, align, headerMetrics.elidedText(d->headerTitle(i), Qt::ElideRight, textRect.width()));
+    });
+
+    const QRect bounds = event->region().boundingRect();
+    const int first = std::max(0, (bounds.top() - d->tableTop - kRowHeight) / kRowHeight);
+    const int end = std::min(int(d->rows.size()), (bounds.bottom() - d->tableTop - kRowHeight) / kRowHeight + 1);
+
+    const QFont textFont = positionTextFont(12, 400);
+    const QFont numberFont = zrNumberFont(12, 400);
+    const QFont chipFont = positionTextFont(9, 400);
+    const QFontMetrics textMetrics(textFont);
+    const QFontMetrics numberMetrics(numberFont);
+    const QFontMetricsF textMetricsF(textFont);
+    const QFontMetricsF chipMetrics(chipFont);
+    const QColor textColour = zrColorOf(QStringLiteral("ct-text-h1"));
+    const QColor linkColour = zrColorOf(QStringLiteral("ct-text-link"));
+    const bool orders = d->currentTab == kOrdersTab;
+
+    for (int r = first; r < end; ++r) {
+        const Row &row = d->rows[r];
+        const int y = d->tableTop + kRowHeight + kRowHeight * r;
+        const QRect rowRect(kPanelInset, y, width() - 2 * kPanelInset, kRowHeight);
+        const QRect background = rowRect.adjusted(-8, 0, 8, 0);
+        if (d->selectedRow == r)
+            painter.fillRect(background, zrColorOf(QStringLiteral("ct-special-list-trade-bg-orange2")));
+        else if (d->hoverRow == r)
+            painter.fillRect(background, zrColorOf(QStringLiteral("ct-block-hover")));
+        painter.setPen(lineColour);
+        painter.drawLine(rowRect.left(), rowRect.bottom(), rowRect.right(), rowRect.bottom());
+
+        clipped(y, kRowHeight, [&](int i) {
+            const ZRPositionPanelColumn &column = set[size_t(i)];
+            const int id = column.columnId;
+            if (orders && id == 0)
+                return;
+            const QRect c = d->cell(r, i);
+            QRect textRect = c.adjusted(i == 0 ? 0 : 8, 0, -8, 0);
+            if (id == 2) {
+                const int tagsWidth = rowTagsWidth(chipMetrics, row);
+                if (tagsWidth > 0) {
+                    int x = c.x()
+                            + std::min(std::max(0, c.width() - (tagsWidth + 4)), ceilAdvance(textMetricsF, row.cell2))
+                            + 4;
+                    const int firstChipX = x;
+                    painter.save();
+                    painter.setFont(chipFont);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    for (int t = 0; t < 2; ++t) {
+                        const QString &chip = t == 0 ? row.tagText : row.accentTagText;
+                        if (chip.isEmpty())
+                            continue;
+                        const int w = tagChipWidth(chipMetrics, chip);
+                        const QRect chipRect(x, c.y() + (c.height() - 14) / 2, w, 14);
+                        painter.setPen(Qt::NoPen);
+                        painter.setBrush(zrColorOf(t == 0 ? QStringLiteral("ct-block-selected")
+                                                          : QStringLiteral("ct-tab-blue")));
+                        painter.drawRoundedRect(chipRect, 2, 2);
+                        painter.setPen(zrColorOf(t == 0 ? QStringLiteral("ct-text-h2")
+                                                        : QStringLiteral("ct-text-link")));
+                        painter.drawText(chipRect.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignVCenter, chip);
+                        x += w + 2;
+                    }
+                    painter.restore();
+                    textRect.setWidth(std::max(0, firstChipX - c.x() - 4));
+                }
+            } else if (id == 13) {
+                textRect.setLeft(textRect.left() + 16);
+            } else if (id == 1) {
+                const ZRMarketTag *tag = size_t(r) < d->marketTags.size() ? d->marketTags[size_t(r)] : nullptr;
+                if (tag)
+                    textRect.setLeft(textRect.left() + tag->sizeHint().width() + 2);
+                if (d->currentTab == kPositionsTab && row.quoteDelayed)
+                    textRect.setRight(d->delayBadgeRect(r).left() - 4 - 1);
+            }
+            const int trend = rowTrend(row, id);
+            painter.setPen(id == 0 ? linkColour : trend >= 0 ? trendColour(trend) : textColour);
+            const bool number = id == 1 || (column.rightAligned && !(orders && (id == 16 || id == 17)));
+            painter.setFont(number ? numberFont : textFont);
+            const QFontMetrics &metrics = number ? numberMetrics : textMetrics;
+            const Qt::Alignment align = (column.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            painter.drawText(textRect, align,
+                             metrics.elidedText(orDash(rowCell(row, id)), Qt::ElideRight, std::max(0, textRect.width())));
+        });
+
+        if (d->selectedRow == r) {
+            painter.setPen(zrColorOf(QStringLiteral("ct-gradient-trends-orange30")));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(background.adjusted(0, 0, -1, -1));
+        }
+    }
+
+    if (frozenCount > 0 && d->scrolledAmount() > 0) {
+        painter.setClipRect(kPanelInset, d->tableTop, contentWidth, height() - d->tableTop);
+        painter.setPen(lineColour);
+        const int x = frozenWidth + 15;
+        painter.drawLine(x, d->tableTop, x, d->tableTop + kRowHeight + kRowHeight * int(d->rows.size()));
+    }
+}
+
+void ZRPositionPanelView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void ZRPositionPanelView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (d->currentTab != kPositionsTab && d->currentTab != kOrdersTab)
+        return;
+    const int r = d->rowAt(event->pos(), kPanelInset);
+    if (r < 0)
+        return;
+    d->selectedRow = r;
+    update();
+    const Row &row = d->rows[r];
+    const auto item = [](unsigned textId, const char *key, bool enabled) {
+        ZRMenuPopup::Item entry;
+        entry.text = IZRLang::tr(textId);
+        entry.data = QVariant(QString::fromLatin1(key));
+        entry.enabled = enabled;
+        return entry;
+    };
+    QList<ZRMenuPopup::Item> items;
+    if (d->currentTab == kPositionsTab)
+        items = {item(30137, "trade", true), item(60542, "increase", true), item(60543, "close", true)};
+    else
+        items = {item(60432, "modify", row.canModify), item(60089, "cancel", row.canCancel),
+                 item(60423, "detail", row.hasDetail)};
+    if (d->rowMenu)
+        d->rowMenu->close();
+    auto *menu = new ZRMenuPopup(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("zrPositionRowActions"));
+    menu->setPopupStyle(ZRMenuPopup::ZRMenuPopupStyle::functionCaliber());
+    d->rowMenu = menu;
+    const int tab = d->currentTab;
+    const quint64 revision = d->rowsRevision;
+    connect(
+        menu, &ZRMenuPopup::itemChosen, this,
+        [this, tab, r, revision](const QVariant &value) { dispatchRowAction(tab, r, revision, value); },
+        Qt::QueuedConnection);
+    menu->popupAt(event->globalPos(), items);
+    event->accept();
+}
+
+void ZRPositionPanelView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        retranslate();
+        update();
+    }
+}
