@@ -40,11 +40,15 @@ using View = ZRPositionPanelView;
 
 [[maybe_unused]] ::testing::Environment *const kPanelViewTexts =
     ::testing::AddGlobalTestEnvironment(new zrtest::NumberedTextsEnvironment(
-        {60130u, 60128u, 60470u, 60414u, 60415u, 60077u, 60413u, 30003u, 60145u, 60491u, 60400u, 80072u, 60401u,
+        {60130u, 60128u, 60470u, 60414u, 60415u, 30003u, 60145u, 60491u, 60400u, 80072u, 60401u,
          60492u, 60067u, 60068u, 60404u, 60405u, 60070u, 60402u, 60421u, 60416u, 60170u, 60419u, 60418u, 60079u,
          60082u, 60083u, 60149u, 60524u, 60023u, 30073u, 30072u, 30074u, 60550u, 60089u, 60432u, 30137u, 60542u,
          60543u, 60423u, 60480u, 60429u, 60490u, 60408u, 60194u, 60195u, 60483u, 60417u, 60601u, 60196u},
-        {{60192u, QStringLiteral("Orders(%1)")}, {60407u, QStringLiteral("Value(USD)")}}));
+        {{60192u, QStringLiteral("Orders(%1)")},
+         {60407u, QStringLiteral("Value(USD)")},
+         // Short, so the action and code columns keep their design widths 44 and 192.
+         {60077u, QStringLiteral("A")},
+         {60413u, QStringLiteral("C")}}));
 
 QString numbered(unsigned id)
 {
@@ -150,7 +154,9 @@ TEST(PositionPanelView, ColumnSetsAndWidths)
     // The header's own minimum wins over a narrower design.
     for (int i = 0; i < 15; ++i) {
         const ZRPositionPanelColumn &column = zr_position_panel::kPositionColumns[size_t(i)];
-        const QString title = numbered(column.columnId == 5 ? 80072u : unsigned(column.titleId));
+        const QString title = i == 0 ? QStringLiteral("A")
+                              : i == 1 ? QStringLiteral("C")
+                                       : numbered(column.columnId == 5 ? 80072u : unsigned(column.titleId));
         EXPECT_EQ(view.columnWidth(i), std::max(column.designWidth, headerMinimum(title, i))) << i;
     }
     EXPECT_EQ(View::designColumnWidth(0), 44);
