@@ -9,14 +9,14 @@
 
 namespace {
 
-struct DemoSecurity
+struct PositionDemoSecurity
 {
     ZRMarketTag::Market market;
     const char *code;
     const char *name;
 };
 
-constexpr std::array<DemoSecurity, 12> kDemoSecurities{{
+constexpr std::array<PositionDemoSecurity, 12> kPositionDemoSecurities{{
     {ZRMarketTag::kHK, "00700", "Tencent Holdings"},
     {ZRMarketTag::kHK, "09988", "Alibaba Group Holding Limited - SW"},
     {ZRMarketTag::kHK, "03690", "Meituan - W"},
@@ -32,7 +32,7 @@ constexpr std::array<DemoSecurity, 12> kDemoSecurities{{
 }};
 
 // Scaled integers to text: never through a double.
-QString scaledText(qint64 value, int decimals, bool sign = false)
+QString positionDemoScaled(qint64 value, int decimals, bool sign = false)
 {
     qint64 scale = 1;
     for (int i = 0; i < decimals; ++i)
@@ -46,7 +46,7 @@ QString scaledText(qint64 value, int decimals, bool sign = false)
     return sign && value > 0 ? QLatin1Char('+') + text : text;
 }
 
-uint8_t trendOf(qint64 value)
+uint8_t positionDemoTrend(qint64 value)
 {
     return value > 0 ? kZRTrendUp : value < 0 ? kZRTrendDown : kZRTrendFlat;
 }
@@ -61,14 +61,14 @@ QList<ZRPositionPanelView::Row> positionRows(int count)
     QList<ZRPositionPanelView::Row> rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const DemoSecurity &security = kDemoSecurities[size_t(i) % kDemoSecurities.size()];
+        const PositionDemoSecurity &security = kPositionDemoSecurities[size_t(i) % kPositionDemoSecurities.size()];
         ZRPositionPanelView::Row row;
         row.cell0 = IZRLang::tr(30137);
         row.market = security.market;
         row.cell1 = QString::fromLatin1(security.code);
         row.cell2 = QString::fromLatin1(security.name);
-        if (i >= int(kDemoSecurities.size()))
-            row.cell2 += QStringLiteral(" %1").arg(i / int(kDemoSecurities.size()) + 1);
+        if (i >= int(kPositionDemoSecurities.size()))
+            row.cell2 += QStringLiteral(" %1").arg(i / int(kPositionDemoSecurities.size()) + 1);
         const qint64 quantity = 100 * (1 + random.bounded(50));
         const qint64 price = 1000 + random.bounded(400000);      // 3 decimals
         const qint64 cost = price + random.bounded(-80000, 80000); // 3 decimals
@@ -76,23 +76,23 @@ QList<ZRPositionPanelView::Row> positionRows(int count)
         const qint64 positionPl = (price - cost) * quantity / 10;  // 2 decimals
         row.cell3 = QString::number(quantity);
         row.cell4 = QString::number(quantity - 100 * random.bounded(2));
-        row.cell5 = scaledText(cost, 3);
-        row.cell6 = scaledText(price, 3);
-        row.cell7 = scaledText(positionPl, 2, true);
-        row.cell8 = scaledText(todayPl, 2, true);
-        row.cell9 = scaledText(positionPl, 2, true);
-        row.cell22 = scaledText(cost > 0 ? (price - cost) * 10000 / cost : 0, 2, true) + QLatin1Char('%');
-        row.cell20 = scaledText(price * quantity / 10, 2);
-        row.cell21 = scaledText(random.bounded(1, 2500), 2) + QLatin1Char('%');
-        row.cell10 = scaledText(cost * quantity / 10, 2);
+        row.cell5 = positionDemoScaled(cost, 3);
+        row.cell6 = positionDemoScaled(price, 3);
+        row.cell7 = positionDemoScaled(positionPl, 2, true);
+        row.cell8 = positionDemoScaled(todayPl, 2, true);
+        row.cell9 = positionDemoScaled(positionPl, 2, true);
+        row.cell22 = positionDemoScaled(cost > 0 ? (price - cost) * 10000 / cost : 0, 2, true) + QLatin1Char('%');
+        row.cell20 = positionDemoScaled(price * quantity / 10, 2);
+        row.cell21 = positionDemoScaled(random.bounded(1, 2500), 2) + QLatin1Char('%');
+        row.cell10 = positionDemoScaled(cost * quantity / 10, 2);
         // Some cells stay empty: they paint "--".
-        row.cell11 = i % 7 == 3 ? QString() : scaledText(random.bounded(-90000, 90000), 2, true);
+        row.cell11 = i % 7 == 3 ? QString() : positionDemoScaled(random.bounded(-90000, 90000), 2, true);
         row.cell12 = security.market == ZRMarketTag::kUS ? QStringLiteral("USD")
                      : security.market == ZRMarketTag::kHK ? QStringLiteral("HKD")
                                                            : QStringLiteral("CNY");
-        row.trend8 = trendOf(todayPl);
-        row.trend9 = trendOf(positionPl);
-        row.trend22 = trendOf(price - cost);
+        row.trend8 = positionDemoTrend(todayPl);
+        row.trend9 = positionDemoTrend(positionPl);
+        row.trend22 = positionDemoTrend(price - cost);
         if (i % 5 == 1)
             row.tagText = QStringLiteral("Margin");
         if (i % 6 == 2)
@@ -121,7 +121,7 @@ QList<ZRPositionPanelView::Row> orderRows(int count)
     QRandomGenerator random(71);
     QList<ZRPositionPanelView::Row> rows;
     for (int i = 0; i < count; ++i) {
-        const DemoSecurity &security = kDemoSecurities[size_t(i * 5) % kDemoSecurities.size()];
+        const PositionDemoSecurity &security = kPositionDemoSecurities[size_t(i * 5) % kPositionDemoSecurities.size()];
         const DemoStatus &status = kStatuses[size_t(i) % kStatuses.size()];
         ZRPositionPanelView::Row row;
         row.market = security.market;
@@ -136,7 +136,7 @@ QList<ZRPositionPanelView::Row> orderRows(int count)
         const qint64 filled = i % 4 == 1 ? quantity : i % 4 == 0 ? quantity / 2 : 0;
         row.cell15 = QStringLiteral("%1/%2").arg(filled).arg(quantity);
         row.cell3 = QString::number(quantity);
-        row.cell4 = i % 9 == 4 ? QString() : scaledText(1000 + random.bounded(400000), 3);
+        row.cell4 = i % 9 == 4 ? QString() : positionDemoScaled(1000 + random.bounded(400000), 3);
         row.cell16 = QStringLiteral("2026-12-17 %1:%2:%3")
                          .arg(9 + i / 4, 2, 10, QLatin1Char('0'))
                          .arg(i * 7 % 60, 2, 10, QLatin1Char('0'))

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kDemoHoldings = 200;
-constexpr int kDemoOrders = 30;
+constexpr int kPositionDemoHoldings = 200;
+constexpr int kPositionDemoOrders = 30;
 
 } // namespace
 
@@ -40,7 +40,7 @@ ZRPositionPanelDemoWindow::ZRPositionPanelDemoWindow(QWidget *parent)
 
     m_view->setSummary(zr_position_demo::summary());
     m_view->setSummaryCurrency(QStringLiteral("HKD"));
-    m_view->setOrderCount(kDemoOrders);
+    m_view->setOrderCount(kPositionDemoOrders);
     showRows(1);
 
     const auto logRow = [this](const char *name) {
@@ -80,8 +80,8 @@ void ZRPositionPanelDemoWindow::showRows(int tabId)
 {
     m_view->setCurrentTabId(tabId);
     m_view->setLoadState(ZRPositionPanelView::kReady);
-    m_view->setRows(tabId == 2 ? zr_position_demo::orderRows(kDemoOrders)
-                               : zr_position_demo::positionRows(kDemoHoldings));
+    m_view->setRows(tabId == 2 ? zr_position_demo::orderRows(kPositionDemoOrders)
+                               : zr_position_demo::positionRows(kPositionDemoHoldings));
 }
 
 void ZRPositionPanelDemoWindow::showWithoutRows(int loadState)

@@ -19,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -139,26 +140,61 @@ int rowTagsWidth(const QFontMetricsF &chipMetrics, const ZRPositionPanelView::Ro
     return first + second + (first > 0 && second > 0 ? 2 : 0);
 }
 
+// One control slot per row (a slot may be empty), with the controls of rows
+// that left the sight kept hidden for the rows that come into it.
 template <typename T>
-void deleteSlot(std::vector<T *> &slots, size_t index)
+class RowControlSlots
 {
-    delete slots[index];
-    slots[index] = nullptr;
-}
+public:
+    RowControlSlots() = default;
+    RowControlSlots(const RowControlSlots &) = delete;
+    RowControlSlots &operator=(const RowControlSlots &) = delete;
+    // The widgets are the view's children and go with it.
+    ~RowControlSlots() = default;
 
-template <typename T>
-void resizeSlots(std::vector<T *> &slots, size_t count)
-{
-    for (size_t i = count; i < slots.size(); ++i)
-        delete slots[i];
-    slots.resize(count, nullptr);
-}
+    size_t size() const { return m_slots.size(); }
+    T *operator[](size_t index) const { return m_slots[index]; }
 
-template <typename T>
-void clearSlots(std::vector<T *> &slots)
-{
-    resizeSlots(slots, 0);
-}
+    void resize(size_t count)
+    {
+        for (size_t i = count; i < m_slots.size(); ++i)
+            release(i);
+        m_slots.resize(count, nullptr);
+    }
+
+    void release(size_t index)
+    {
+        T *widget = m_slots[index];
+        if (!widget)
+            return;
+        m_slots[index] = nullptr;
+        widget->hide();
+        if (m_spares.size() < kSpareLimit)
+            m_spares.push_back(widget);
+        else
+            delete widget;
+    }
+
+    // The row's control: its own, a spare, or a new one from make.
+    template <typename Make>
+    T *ensure(size_t index, Make &&make)
+    {
+        if (!m_slots[index]) {
+            if (m_spares.empty()) {
+                m_slots[index] = make();
+            } else {
+                m_slots[index] = m_spares.back();
+                m_spares.pop_back();
+            }
+        }
+        return m_slots[index];
+    }
+
+private:
+    static constexpr size_t kSpareLimit = 64;
+    std::vector<T *> m_slots;
+    std::vector<T *> m_spares;
+};
 
 ZRSvgWidget *makeRowIcon(QWidget *parent, const QString &objectName, const QString &svg, const QString &tip)
 {
@@ -173,7 +209,7 @@ ZRSvgWidget *makeRowIcon(QWidget *parent, const QString &objectName, const QStri
     return icon;
 }
 
-bool iconHit(const std::vector<ZRSvgWidget *> &icons, int row, const QPoint &pos)
+bool iconHit(const RowControlSlots<ZRSvgWidget> &icons, int row, const QPoint &pos)
 {
     if (row < 0 || size_t(row) >= icons.size())
         return false;
@@ -230,12 +266,12 @@ struct ZRPositionPanelView::Private
     int resizeStartWidth = 0;
     bool swallowRelease = false;
 
-    std::vector<ZRMarketTag *> marketTags;
-    std::vector<ZRStockStatusBadge *> delayBadges;
-    std::vector<ZRSvgWidget *> statusIcons;
-    std::vector<ZRSvgWidget *> detailIcons;
-    std::vector<ZRSvgWidget *> cancelIcons;
-    std::vector<ZRSvgWidget *> modifyIcons;
+    RowControlSlots<ZRMarketTag> marketTags;
+    RowControlSlots<ZRStockStatusBadge> delayBadges;
+    RowControlSlots<ZRSvgWidget> statusIcons;
+    RowControlSlots<ZRSvgWidget> detailIcons;
+    RowControlSlots<ZRSvgWidget> cancelIcons;
+    RowControlSlots<ZRSvgWidget> modifyIcons;
     QPointer<ZRSvgWidget> hoveredIcon;
     QPointer<ZRFunctionTooltip> actionTooltip;
     QPointer<ZRMenuPopup> rowMenu;
@@ -431,16 +467,6 @@ struct ZRPositionPanelView::Private
         const int codeWidth = ceilAdvance(QFontMetricsF(zrNumberFont(12, 400)), rows[row].cell1);
         return {c.x() + tagWidth + std::min(codeWidth, room) + 12, c.y() + 10, 12, 12};
     }
-
-    void clearRowControls()
-    {
-        clearSlots(marketTags);
-        clearSlots(delayBadges);
-        clearSlots(statusIcons);
-        clearSlots(detailIcons);
-        clearSlots(cancelIcons);
-        clearSlots(modifyIcons);
-    }
 };
 
 ZRPositionPanelView::ZRPositionPanelView(QWidget *parent)
@@ -499,6 +525,15 @@ ZRPositionPanelView::ZRPositionPanelView(QWidget *parent)
 ZRPositionPanelView::~ZRPositionPanelView()
 {
     IZRMessageDispatch::unBind(this);
+    // The children outlive the private record: nothing they signal while
+    // going may reach it.
+    for (QObject *source : {static_cast<QObject *>(d->topBar), static_cast<QObject *>(d->internalBar),
+                            static_cast<QObject *>(d->history), static_cast<QObject *>(d->cashFlow)})
+        disconnect(source, nullptr, this, nullptr);
+    if (d->externalBar)
+        disconnect(d->externalBar, nullptr, this, nullptr);
+    if (d->rowMenu)
+        disconnect(d->rowMenu, nullptr, this, nullptr);
 }
 
 void ZRPositionPanelView::setTabs(const QList<Tab> &tabs)
@@ -828,8 +863,8 @@ int ZRPositionPanelView::fitColumnWidth(int index) const
     const QFontMetricsF metrics(numberFont ? zrNumberFont(12, 400) : positionTextFont(12, 400));
     const QFontMetricsF chipMetrics(positionTextFont(9, 400));
     int tagWidth = 0;
-    for (const ZRMarketTag *tag : d->marketTags)
-        if (tag)
+    for (size_t i = 0; i < d->marketTags.size(); ++i)
+        if (const ZRMarketTag *tag = d->marketTags[i])
             tagWidth = std::max(tagWidth, tag->sizeHint().width() + 2);
     int widest = 0;
     for (const Row &row : d->rows) {
@@ -939,11 +974,16 @@ void ZRPositionPanelView::updateEmptyState()
         empty->setText(IZRLang::tr(60429));
         break;
     }
+    if (empty->layout())
+        empty->layout()->activate();
     const QSize hint = empty->sizeHint();
     int dy = (height() - d->tableTop - kRowHeight - hint.height()) / 2;
     if (dy < 1)
         dy = 0;
-    empty->setGeometry((width() - hint.width()) / 2, d->tableTop + kRowHeight + dy, hint.width(), hint.height());
+    // As wide as the table at least: its parts centre themselves, and a
+    // caption changed while hidden is not cut to the old one's width.
+    const int w = std::max(hint.width(), d->contentWidth());
+    empty->setGeometry((width() - w) / 2, d->tableTop + kRowHeight + dy, w, hint.height());
     empty->show();
     empty->raise();
 }
@@ -958,67 +998,63 @@ void ZRPositionPanelView::syncHostedWidgets()
         d->cashFlow->raise();
 }
 
-// Tabs 1 and 2 keep the controls of every row (created once, only placed
-// afterwards); the cash-flow tab, which paints no rows of its own, keeps
-// those of the visible rows.
+// Only the rows in sight (one above, three below as margin) carry their
+// controls, on every tab: a thousand orders would otherwise mean thousands
+// of child widgets to build, move and hide.
 void ZRPositionPanelView::syncVisibleRowControls()
 {
     const int count = int(d->rows.size());
-    int first = 0;
-    int end = count;
-    if (d->currentTab == kCashFlowTab) {
-        const QRect region = visibleRegion().boundingRect();
-        const int top = (region.top() - d->tableTop - kRowHeight) / kRowHeight;
-        first = top < 1 ? 0 : std::min(count, std::max(0, top - 1));
-        end = std::min(count, std::max(first, (region.bottom() - d->tableTop - kRowHeight) / kRowHeight + 3));
-    }
+    const QRect region = visibleRegion().boundingRect();
+    const int top = (region.top() - d->tableTop - kRowHeight) / kRowHeight;
+    const int first = top < 1 ? 0 : std::min(count, std::max(0, top - 1));
+    const int end = std::min(count, std::max(first, (region.bottom() - d->tableTop - kRowHeight) / kRowHeight + 3));
     if (first == d->visibleFirst && end == d->visibleEnd)
         return;
     d->visibleFirst = first;
     d->visibleEnd = end;
 
     const size_t rows = size_t(count);
-    resizeSlots(d->marketTags, rows);
-    resizeSlots(d->delayBadges, rows);
-    resizeSlots(d->statusIcons, rows);
-    resizeSlots(d->detailIcons, rows);
-    resizeSlots(d->cancelIcons, rows);
-    resizeSlots(d->modifyIcons, rows);
+    d->marketTags.resize(rows);
+    d->delayBadges.resize(rows);
+    d->statusIcons.resize(rows);
+    d->detailIcons.resize(rows);
+    d->cancelIcons.resize(rows);
+    d->modifyIcons.resize(rows);
     for (int r = 0; r < count; ++r) {
         const size_t s = size_t(r);
         if (r >= first && r < end)
             continue;
-        deleteSlot(d->marketTags, s);
-        deleteSlot(d->delayBadges, s);
-        deleteSlot(d->statusIcons, s);
-        deleteSlot(d->detailIcons, s);
-        deleteSlot(d->cancelIcons, s);
-        deleteSlot(d->modifyIcons, s);
+        d->marketTags.release(s);
+        d->delayBadges.release(s);
+        d->statusIcons.release(s);
+        d->detailIcons.release(s);
+        d->cancelIcons.release(s);
+        d->modifyIcons.release(s);
     }
     for (int r = first; r < end; ++r) {
         const size_t s = size_t(r);
         const Row &row = d->rows[r];
         if (d->currentTab == kPositionsTab && row.quoteDelayed) {
-            if (!d->delayBadges[s]) {
+            d->delayBadges.ensure(s, [this] {
                 auto *badge = new ZRStockStatusBadge(this);
                 badge->setObjectName(QStringLiteral("zrPositionDelayBadge"));
                 badge->setAttribute(Qt::WA_TransparentForMouseEvents);
                 badge->setStatus(ZRStockStatusBadge::kDelay);
-                d->delayBadges[s] = badge;
-            }
+                return badge;
+            });
         } else {
-            deleteSlot(d->delayBadges, s);
+            d->delayBadges.release(s);
         }
         if (d->currentTab == kOrdersTab && d->ordersWealth) {
-            deleteSlot(d->marketTags, s);
+            d->marketTags.release(s);
         } else {
-            if (!d->marketTags[s]) {
-                auto *tag = new ZRMarketTag(this);
-                tag->setObjectName(QStringLiteral("zrPositionMarketTag"));
-                tag->setAttribute(Qt::WA_TransparentForMouseEvents);
-                d->marketTags[s] = tag;
-            }
-            d->marketTags[s]->setMarket(ZRMarketTag::Market(row.market));
+            ZRMarketTag *tag = d->marketTags.ensure(s, [this] {
+                auto *made = new ZRMarketTag(this);
+                made->setObjectName(QStringLiteral("zrPositionMarketTag"));
+                made->setAttribute(Qt::WA_TransparentForMouseEvents);
+                return made;
+            });
+            tag->setMarket(ZRMarketTag::Market(row.market));
         }
     }
     placeRowBadges();
@@ -1054,42 +1090,39 @@ void ZRPositionPanelView::placeRowBadges()
 void ZRPositionPanelView::syncRowIcons()
 {
     const size_t count = size_t(d->rows.size());
-    resizeSlots(d->statusIcons, count);
-    resizeSlots(d->detailIcons, count);
-    resizeSlots(d->cancelIcons, count);
-    resizeSlots(d->modifyIcons, count);
+    d->statusIcons.resize(count);
+    d->detailIcons.resize(count);
+    d->cancelIcons.resize(count);
+    d->modifyIcons.resize(count);
     const bool orders = d->currentTab == kOrdersTab;
     for (int r = std::max(0, d->visibleFirst); r < d->visibleEnd; ++r) {
         const size_t s = size_t(r);
         const Row &row = d->rows[r];
-        if (!d->statusIcons[s]) {
-            auto *status = makeRowIcon(this, QString(), row.statusIcon, QString());
-            status->setIconBackdropColorToken(QStringLiteral("ct-icon-anti"));
-            d->statusIcons[s] = status;
-        }
-        d->statusIcons[s]->setSvgName(row.statusIcon);
-        d->statusIcons[s]->setIconColorToken(row.statusIconToken.isEmpty() ? QStringLiteral("ct-icon-h3")
-                                                                            : row.statusIconToken);
-        if (!d->detailIcons[s]) {
-            auto *detail = makeRowIcon(this, QStringLiteral("zrPositionOrderDetail"), kDetailIconName,
-                                       IZRLang::tr(60550));
-            detail->setIconBackdropColorToken(QStringLiteral("ct-block-prominent"));
-            d->detailIcons[s] = detail;
-        }
-        if (orders && row.canCancel) {
-            if (!d->cancelIcons[s])
-                d->cancelIcons[s] =
-                    makeRowIcon(this, QStringLiteral("zrPositionOrderCancel"), kCancelIconName, IZRLang::tr(60089));
-        } else {
-            deleteSlot(d->cancelIcons, s);
-        }
-        if (orders && row.canModify) {
-            if (!d->modifyIcons[s])
-                d->modifyIcons[s] =
-                    makeRowIcon(this, QStringLiteral("zrPositionOrderModify"), kModifyIconName, IZRLang::tr(60432));
-        } else {
-            deleteSlot(d->modifyIcons, s);
-        }
+        ZRSvgWidget *status = d->statusIcons.ensure(s, [this] {
+            ZRSvgWidget *made = makeRowIcon(this, QString(), QString(), QString());
+            made->setIconBackdropColorToken(QStringLiteral("ct-icon-anti"));
+            return made;
+        });
+        status->setSvgName(row.statusIcon);
+        status->setIconColorToken(row.statusIconToken.isEmpty() ? QStringLiteral("ct-icon-h3") : row.statusIconToken);
+        d->detailIcons.ensure(s, [this] {
+            ZRSvgWidget *made =
+                makeRowIcon(this, QStringLiteral("zrPositionOrderDetail"), kDetailIconName, IZRLang::tr(60550));
+            made->setIconBackdropColorToken(QStringLiteral("ct-block-prominent"));
+            return made;
+        });
+        if (orders && row.canCancel)
+            d->cancelIcons.ensure(s, [this] {
+                return makeRowIcon(this, QStringLiteral("zrPositionOrderCancel"), kCancelIconName, IZRLang::tr(60089));
+            });
+        else
+            d->cancelIcons.release(s);
+        if (orders && row.canModify)
+            d->modifyIcons.ensure(s, [this] {
+                return makeRowIcon(this, QStringLiteral("zrPositionOrderModify"), kModifyIconName, IZRLang::tr(60432));
+            });
+        else
+            d->modifyIcons.release(s);
     }
 }
 
@@ -1228,6 +1261,14 @@ bool ZRPositionPanelView::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Move:
+        // A scroll area scrolls the view by moving it: the rows in sight
+        // get their controls before they are painted.
+        forgetHoveredIcon();
+        syncVisibleRowControls();
+        break;
+    case QEvent::Show:
+        syncVisibleRowControls();
+        break;
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
     case QEvent::Wheel:
@@ -1540,7 +1581,7 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
                                                           : QStringLiteral("ct-tab-blue")));
                         painter.drawRoundedRect(chipRect, 2, 2);
                         painter.setPen(zrColorOf(t == 0 ? QStringLiteral("ct-text-h2")
-                                                        : QStringLiteral("ct-text-link")));
+                                                        : QStringLiteral("ct-text-anti")));
                         painter.drawText(chipRect.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignVCenter, chip);
                         x += w + 2;
                     }
