@@ -181,10 +181,9 @@ void BM_PositionPanelSideways(benchmark::State &state)
             [&] { panelBenchStep(v.table->horizontalScrollBar(), kPanelBenchSideStep, v.table->viewport()); });
 }
 
-void BM_PositionPanelRows(benchmark::State &state)
+// setRows and the first paint against the model filled, set and painted.
+void panelBenchSetRows(benchmark::State &state, PanelBenchViews &v, const QList<PanelRow> &rows)
 {
-    PanelBenchViews v;
-    const QList<PanelRow> rows = panelBenchHoldings();
     zrbench::PairedRun pair(state, 1);
     for (auto _ : state) {
         std::unique_ptr<QStandardItemModel> model;
@@ -207,30 +206,17 @@ void BM_PositionPanelRows(benchmark::State &state)
     }
 }
 
+void BM_PositionPanelRows(benchmark::State &state)
+{
+    PanelBenchViews v;
+    panelBenchSetRows(state, v, panelBenchHoldings());
+}
+
 void BM_PositionPanelOrders999(benchmark::State &state)
 {
     PanelBenchViews v;
     v.view->setCurrentTabId(2);
-    const QList<PanelRow> rows = panelBenchOrders();
-    zrbench::PairedRun pair(state, 1);
-    for (auto _ : state) {
-        std::unique_ptr<QStandardItemModel> model;
-        pair.run(
-            [&] {
-                v.view->setRows(rows);
-                QCoreApplication::sendPostedEvents();
-                v.area->viewport()->repaint();
-            },
-            [&] {
-                model = panelBenchModel(rows);
-                v.table->setModel(model.get());
-                v.table->viewport()->repaint();
-            });
-        state.PauseTiming();
-        v.table->setModel(v.model.get());
-        model.reset();
-        state.ResumeTiming();
-    }
+    panelBenchSetRows(state, v, panelBenchOrders());
     state.counters["child_widgets"] = double(v.view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size());
 }
 

@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -35,23 +34,23 @@ using namespace zr_position_panel;
 namespace {
 
 constexpr int kPanelInset = 16;
-constexpr int kRowHeight = 32;
-constexpr int kSummaryHeight = 40;
-constexpr int kMinColumnWidth = 32;
-constexpr int kFreezeRoom = 240;
-constexpr int kIconSize = 16;
-constexpr int kIconStep = 20;
-constexpr int kEmptyRowsCounted = 8;
-constexpr int kWealthLayoutKey = 100;
-constexpr int kPositionsTab = 1;
-constexpr int kOrdersTab = 2;
-constexpr int kHistoryTab = 3;
-constexpr int kCashFlowTab = 4;
+constexpr int kPanelRowHeight = 32;
+constexpr int kPanelSummaryHeight = 40;
+constexpr int kPanelMinColumnWidth = 32;
+constexpr int kPanelFreezeRoom = 240;
+constexpr int kPanelIconSize = 16;
+constexpr int kPanelIconStep = 20;
+constexpr int kPanelEmptyRowsCounted = 8;
+constexpr int kPanelWealthLayoutKey = 100;
+constexpr int kPanelPositionsTab = 1;
+constexpr int kPanelOrdersTab = 2;
+constexpr int kPanelHistoryTab = 3;
+constexpr int kPanelCashFlowTab = 4;
 
-const QString kEmptyCell = QStringLiteral("--");
-const QString kDetailIconName = QStringLiteral("icon_position_order_detail_16.svg");
-const QString kCancelIconName = QStringLiteral("icon_position_order_cancel_16.svg");
-const QString kModifyIconName = QStringLiteral("icon_position_order_edit_16.svg");
+const QString kPanelEmptyCell = QStringLiteral("--");
+const QString kPanelDetailIcon = QStringLiteral("icon_position_order_detail_16.svg");
+const QString kPanelCancelIcon = QStringLiteral("icon_position_order_cancel_16.svg");
+const QString kPanelModifyIcon = QStringLiteral("icon_position_order_edit_16.svg");
 
 // Every text of the view: "Microsoft YaHei" at a pixel size and weight.
 QFont positionTextFont(int pixelSize, int weight)
@@ -64,22 +63,22 @@ QFont positionTextFont(int pixelSize, int weight)
 }
 
 // The wider of the ink and the advance, rounded up.
-int measuredTextWidth(const QFontMetricsF &metrics, const QString &text)
+int panelMeasuredWidth(const QFontMetricsF &metrics, const QString &text)
 {
     return int(std::ceil(std::max(metrics.boundingRect(text).right(), metrics.horizontalAdvance(text))));
 }
 
-int ceilAdvance(const QFontMetricsF &metrics, const QString &text)
+int panelCeilAdvance(const QFontMetricsF &metrics, const QString &text)
 {
     return int(std::ceil(metrics.horizontalAdvance(text)));
 }
 
-const QString &orDash(const QString &text)
+const QString &panelOrDash(const QString &text)
 {
-    return text.isEmpty() ? kEmptyCell : text;
+    return text.isEmpty() ? kPanelEmptyCell : text;
 }
 
-const QString &rowCell(const ZRPositionPanelView::Row &row, int id)
+const QString &panelRowCell(const ZRPositionPanelView::Row &row, int id)
 {
     static const QString none;
     switch (id) {
@@ -109,7 +108,7 @@ const QString &rowCell(const ZRPositionPanelView::Row &row, int id)
 }
 
 // -1 for a column painted in the plain text colour.
-int rowTrend(const ZRPositionPanelView::Row &row, int id)
+int panelRowTrend(const ZRPositionPanelView::Row &row, int id)
 {
     switch (id) {
     case 7:
@@ -123,20 +122,20 @@ int rowTrend(const ZRPositionPanelView::Row &row, int id)
     }
 }
 
-QColor trendColour(int trend)
+QColor panelTrendColour(int trend)
 {
     return ZRTrendColor::colorOf(EnZRTrend(trend));
 }
 
-int tagChipWidth(const QFontMetricsF &chipMetrics, const QString &text)
+int panelChipWidth(const QFontMetricsF &chipMetrics, const QString &text)
 {
-    return text.isEmpty() ? 0 : ceilAdvance(chipMetrics, text) + 4;
+    return text.isEmpty() ? 0 : panelCeilAdvance(chipMetrics, text) + 4;
 }
 
-int rowTagsWidth(const QFontMetricsF &chipMetrics, const ZRPositionPanelView::Row &row)
+int panelRowChipsWidth(const QFontMetricsF &chipMetrics, const ZRPositionPanelView::Row &row)
 {
-    const int first = tagChipWidth(chipMetrics, row.tagText);
-    const int second = tagChipWidth(chipMetrics, row.accentTagText);
+    const int first = panelChipWidth(chipMetrics, row.tagText);
+    const int second = panelChipWidth(chipMetrics, row.accentTagText);
     return first + second + (first > 0 && second > 0 ? 2 : 0);
 }
 
@@ -196,12 +195,12 @@ private:
     std::vector<T *> m_spares;
 };
 
-ZRSvgWidget *makeRowIcon(QWidget *parent, const QString &objectName, const QString &svg, const QString &tip)
+ZRSvgWidget *makePanelRowIcon(QWidget *parent, const QString &objectName, const QString &svg, const QString &tip)
 {
     auto *icon = new ZRSvgWidget(parent);
     icon->setObjectName(objectName);
-    icon->setIconSize(kIconSize);
-    icon->setFixedSize(kIconSize, kIconSize);
+    icon->setIconSize(kPanelIconSize);
+    icon->setFixedSize(kPanelIconSize, kPanelIconSize);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     icon->setSvgName(svg);
     icon->setIconColorToken(QStringLiteral("ct-icon-h1"));
@@ -209,7 +208,7 @@ ZRSvgWidget *makeRowIcon(QWidget *parent, const QString &objectName, const QStri
     return icon;
 }
 
-bool iconHit(const RowControlSlots<ZRSvgWidget> &icons, int row, const QPoint &pos)
+bool panelIconHit(const RowControlSlots<ZRSvgWidget> &icons, int row, const QPoint &pos)
 {
     if (row < 0 || size_t(row) >= icons.size())
         return false;
@@ -236,7 +235,7 @@ struct ZRPositionPanelView::Private
 
     LoadState loadState = kReady;
     QList<Tab> tabs;
-    int currentTab = kPositionsTab;
+    int currentTab = kPanelPositionsTab;
     QList<Row> rows;
     quint64 rowsRevision = 0;
     int visibleFirst = -1;
@@ -278,9 +277,9 @@ struct ZRPositionPanelView::Private
 
     Columns columns() const
     {
-        if (currentTab == kOrdersTab)
+        if (currentTab == kPanelOrdersTab)
             return ordersWealth ? Columns(kWealthOrderColumns) : Columns(kOrderColumns);
-        if (currentTab == kHistoryTab || currentTab == kCashFlowTab)
+        if (currentTab == kPanelHistoryTab || currentTab == kPanelCashFlowTab)
             return {};
         return dilutedCost ? Columns(kPositionDilutedColumns) : Columns(kPositionColumns);
     }
@@ -290,9 +289,9 @@ struct ZRPositionPanelView::Private
     ChipOptions chipOptions(int tabId) const
     {
         switch (tabId) {
-        case kPositionsTab: return kMarketChipOptions;
-        case kOrdersTab: return ordersWealth ? ChipOptions(kCurrencyChipOptions) : ChipOptions(kMarketChipOptions);
-        case kHistoryTab: return historyWealth ? ChipOptions(kCurrencyChipOptions) : ChipOptions(kMarketChipOptions);
+        case kPanelPositionsTab: return kMarketChipOptions;
+        case kPanelOrdersTab: return ordersWealth ? ChipOptions(kCurrencyChipOptions) : ChipOptions(kMarketChipOptions);
+        case kPanelHistoryTab: return historyWealth ? ChipOptions(kCurrencyChipOptions) : ChipOptions(kMarketChipOptions);
         default: return {};
         }
     }
@@ -305,14 +304,14 @@ struct ZRPositionPanelView::Private
         return -1;
     }
 
-    int layoutKey() const { return currentTab == kOrdersTab && ordersWealth ? kWealthLayoutKey : currentTab; }
+    int layoutKey() const { return currentTab == kPanelOrdersTab && ordersWealth ? kPanelWealthLayoutKey : currentTab; }
 
     QString headerTitle(int index) const
     {
         const ZRPositionPanelColumn &column = columns()[size_t(index)];
-        if (currentTab == kOrdersTab && column.columnId == 13 && !statusHeaderText.isEmpty())
+        if (currentTab == kPanelOrdersTab && column.columnId == 13 && !statusHeaderText.isEmpty())
             return QStringLiteral("%1(%2)").arg(IZRLang::tr(60416), statusHeaderText);
-        if (currentTab == kPositionsTab && column.columnId == 5)
+        if (currentTab == kPanelPositionsTab && column.columnId == 5)
             return IZRLang::tr(dilutedCost ? 60421 : 80072);
         return IZRLang::tr(unsigned(column.titleId));
     }
@@ -327,13 +326,13 @@ struct ZRPositionPanelView::Private
 
     int frozenColumnCount() const
     {
-        if (currentTab != kPositionsTab)
+        if (currentTab != kPanelPositionsTab)
             return 0;
         const int n = std::min(2, int(widths.size()));
         int sum = 0;
         for (int i = 0; i < n; ++i)
             sum += widths[size_t(i)];
-        return contentWidth() - sum < kFreezeRoom ? 0 : n;
+        return contentWidth() - sum < kPanelFreezeRoom ? 0 : n;
     }
 
     int frozenColumnsWidth() const
@@ -356,7 +355,7 @@ struct ZRPositionPanelView::Private
     int offsetRange() const
     {
         const int columnsRange = maxHorizontalOffset(contentWidth());
-        if (currentTab == kHistoryTab || currentTab == kCashFlowTab)
+        if (currentTab == kPanelHistoryTab || currentTab == kPanelCashFlowTab)
             return columnsRange;
         return std::max({columnsRange, topBarOverflow, summaryOverflow});
     }
@@ -373,7 +372,7 @@ struct ZRPositionPanelView::Private
 
     QRect cell(int row, int index) const
     {
-        return {columnX(index), tableTop + kRowHeight + kRowHeight * row, widths[size_t(index)], kRowHeight};
+        return {columnX(index), tableTop + kPanelRowHeight + kPanelRowHeight * row, widths[size_t(index)], kPanelRowHeight};
     }
 
     // The last column with the id, -1 for none.
@@ -388,15 +387,15 @@ struct ZRPositionPanelView::Private
 
     int rowAt(const QPoint &pos, int band) const
     {
-        if (pos.y() < tableTop + kRowHeight || pos.x() < band || pos.x() >= q->width() - band)
+        if (pos.y() < tableTop + kPanelRowHeight || pos.x() < band || pos.x() >= q->width() - band)
             return -1;
-        const int r = (pos.y() - tableTop - kRowHeight) / kRowHeight;
+        const int r = (pos.y() - tableTop - kPanelRowHeight) / kPanelRowHeight;
         return r < rows.size() ? r : -1;
     }
 
     int resizeHandleAt(const QPoint &pos) const
     {
-        if (pos.y() < tableTop || pos.y() >= tableTop + kRowHeight || pos.x() < kPanelInset
+        if (pos.y() < tableTop || pos.y() >= tableTop + kPanelRowHeight || pos.x() < kPanelInset
             || pos.x() > q->width() - kPanelInset)
             return -1;
         const int frozen = frozenColumnCount();
@@ -413,7 +412,7 @@ struct ZRPositionPanelView::Private
 
     bool onActionLink(int row, const QPoint &pos) const
     {
-        if (currentTab != kPositionsTab || row < 0)
+        if (currentTab != kPanelPositionsTab || row < 0)
             return false;
         const Columns set = columns();
         for (int i = 0; i < int(set.size()); ++i)
@@ -424,7 +423,7 @@ struct ZRPositionPanelView::Private
 
     bool onModifyCell(int row, const QPoint &pos) const
     {
-        return currentTab == kOrdersTab && !ordersWealth && row >= 0 && kModifyColumnIndex < columnCount()
+        return currentTab == kPanelOrdersTab && !ordersWealth && row >= 0 && kModifyColumnIndex < columnCount()
                && cell(row, kModifyColumnIndex).contains(pos);
     }
 
@@ -442,7 +441,7 @@ struct ZRPositionPanelView::Private
 
     QString summaryValue(int index) const
     {
-        return orDash(index == 0 ? summary.text1 : index == 1 ? summary.text2 : summary.text3);
+        return panelOrDash(index == 0 ? summary.text1 : index == 1 ? summary.text2 : summary.text3);
     }
 
     int summaryRequiredWidth() const
@@ -451,7 +450,7 @@ struct ZRPositionPanelView::Private
         const QFontMetricsF values(zrNumberFont(12, 600));
         int width = 64;
         for (int i = 0; i < 3; ++i)
-            width += measuredTextWidth(labels, summaryLabel(i)) + measuredTextWidth(values, summaryValue(i)) + 10;
+            width += panelMeasuredWidth(labels, summaryLabel(i)) + panelMeasuredWidth(values, summaryValue(i)) + 10;
         return width;
     }
 
@@ -464,7 +463,7 @@ struct ZRPositionPanelView::Private
         const ZRMarketTag *tag = size_t(row) < marketTags.size() ? marketTags[size_t(row)] : nullptr;
         const int tagWidth = tag ? tag->sizeHint().width() + 2 : 0;
         const int room = std::max(0, c.right() - c.x() - tagWidth - 31);
-        const int codeWidth = ceilAdvance(QFontMetricsF(zrNumberFont(12, 400)), rows[row].cell1);
+        const int codeWidth = panelCeilAdvance(QFontMetricsF(zrNumberFont(12, 400)), rows[row].cell1);
         return {c.x() + tagWidth + std::min(codeWidth, room) + 12, c.y() + 10, 12, 12};
     }
 };
@@ -480,8 +479,8 @@ ZRPositionPanelView::ZRPositionPanelView(QWidget *parent)
     d->topBar = new ZRTableTopBar(this);
     d->topBar->setTabsBackgroundToken(QStringLiteral("ct-block-prominent"));
     d->topBar->setDatePopupPlacement(Qt::AlignLeft, 6);
-    d->topBar->setControlMaxWidth(kOrdersTab, ZRTableTopBar::StatusFilter, 152);
-    d->topBar->setControlMaxWidth(kHistoryTab, ZRTableTopBar::StatusFilter, 152);
+    d->topBar->setControlMaxWidth(kPanelOrdersTab, ZRTableTopBar::StatusFilter, 152);
+    d->topBar->setControlMaxWidth(kPanelHistoryTab, ZRTableTopBar::StatusFilter, 152);
     d->internalBar = new ZRScrollBar(Qt::Horizontal, this);
     d->internalBar->setObjectName(QStringLiteral("zrPositionHorizontalScroll"));
     d->internalBar->setAutoHide(false);
@@ -540,8 +539,8 @@ void ZRPositionPanelView::setTabs(const QList<Tab> &tabs)
 {
     d->tabs = tabs;
     if (d->tabs.isEmpty())
-        d->tabs = {{QString(), kPositionsTab}, {QString(), kOrdersTab}, {QString(), kHistoryTab},
-                   {QString(), kCashFlowTab}};
+        d->tabs = {{QString(), kPanelPositionsTab}, {QString(), kPanelOrdersTab}, {QString(), kPanelHistoryTab},
+                   {QString(), kPanelCashFlowTab}};
     retranslate();
 }
 
@@ -614,9 +613,9 @@ void ZRPositionPanelView::setOrderCount(int count)
     d->orderCount = std::max(0, count);
     const QString title = IZRLang::tr(60192).replace(QStringLiteral("%1"), QString::number(d->orderCount));
     for (Tab &tab : d->tabs)
-        if (tab.id == kOrdersTab)
+        if (tab.id == kPanelOrdersTab)
             tab.title = title;
-    d->topBar->setTabText(kOrdersTab, title);
+    d->topBar->setTabText(kPanelOrdersTab, title);
     relayout();
 }
 
@@ -766,7 +765,7 @@ int ZRPositionPanelView::columnWidth(int index) const
 
 int ZRPositionPanelView::requiredWidth() const
 {
-    if (d->currentTab == kHistoryTab || d->currentTab == kCashFlowTab)
+    if (d->currentTab == kPanelHistoryTab || d->currentTab == kPanelCashFlowTab)
         return width();
     int sum = 2 * kPanelInset;
     for (int w : d->widths)
@@ -805,7 +804,7 @@ QRect ZRPositionPanelView::headerRect(int column) const
 {
     if (column < 0 || column >= d->columnCount())
         return {};
-    return {d->columnX(column), d->tableTop, d->widths[size_t(column)], kRowHeight};
+    return {d->columnX(column), d->tableTop, d->widths[size_t(column)], kPanelRowHeight};
 }
 
 int ZRPositionPanelView::designColumnWidth(int index)
@@ -815,8 +814,8 @@ int ZRPositionPanelView::designColumnWidth(int index)
 
 QSize ZRPositionPanelView::sizeHint() const
 {
-    const int rows = d->rows.isEmpty() ? kEmptyRowsCounted : int(d->rows.size());
-    return {designPanelWidth(), d->tableTop + kRowHeight + kRowHeight * rows + d->internalBarHeight()};
+    const int rows = d->rows.isEmpty() ? kPanelEmptyRowsCounted : int(d->rows.size());
+    return {designPanelWidth(), d->tableTop + kPanelRowHeight + kPanelRowHeight * rows + d->internalBarHeight()};
 }
 
 QSize ZRPositionPanelView::minimumSizeHint() const
@@ -835,7 +834,7 @@ void ZRPositionPanelView::rebuildColumnWidths()
         if (user != d->userColumnWidths.end()) {
             const auto stored = user->second.find(set[size_t(i)].columnId);
             if (stored != user->second.end())
-                width = std::max({stored->second, kMinColumnWidth, minimum});
+                width = std::max({stored->second, kPanelMinColumnWidth, minimum});
         }
         d->widths[size_t(i)] = width;
     }
@@ -845,7 +844,7 @@ void ZRPositionPanelView::applyUserColumnWidth(int index, int width)
 {
     if (index < 0 || index >= d->columnCount())
         return;
-    const int stored = std::max({width, kMinColumnWidth, d->headerMinimumWidth(index)});
+    const int stored = std::max({width, kPanelMinColumnWidth, d->headerMinimumWidth(index)});
     d->userColumnWidths[d->layoutKey()][d->columns()[size_t(index)].columnId] = stored;
     rebuildColumnWidths();
     relayout();
@@ -855,11 +854,11 @@ void ZRPositionPanelView::applyUserColumnWidth(int index, int width)
 int ZRPositionPanelView::fitColumnWidth(int index) const
 {
     const ZRPositionPanelColumn &column = d->columns()[size_t(index)];
-    if (d->currentTab == kOrdersTab && column.columnId == 0)
+    if (d->currentTab == kPanelOrdersTab && column.columnId == 0)
         return column.designWidth;
     const bool numberFont = column.columnId == 1
                             || (column.rightAligned
-                                && !(d->currentTab == kOrdersTab && (column.columnId == 16 || column.columnId == 17)));
+                                && !(d->currentTab == kPanelOrdersTab && (column.columnId == 16 || column.columnId == 17)));
     const QFontMetricsF metrics(numberFont ? zrNumberFont(12, 400) : positionTextFont(12, 400));
     const QFontMetricsF chipMetrics(positionTextFont(9, 400));
     int tagWidth = 0;
@@ -868,39 +867,39 @@ int ZRPositionPanelView::fitColumnWidth(int index) const
             tagWidth = std::max(tagWidth, tag->sizeHint().width() + 2);
     int widest = 0;
     for (const Row &row : d->rows) {
-        int w = ceilAdvance(metrics, orDash(rowCell(row, column.columnId)));
-        if (column.columnId == 13 && d->currentTab == kOrdersTab)
+        int w = panelCeilAdvance(metrics, panelOrDash(panelRowCell(row, column.columnId)));
+        if (column.columnId == 13 && d->currentTab == kPanelOrdersTab)
             w += 16;
         if (column.columnId == 1) {
             w += tagWidth;
-            if (d->currentTab == kPositionsTab && row.quoteDelayed)
+            if (d->currentTab == kPanelPositionsTab && row.quoteDelayed)
                 w += 16;
         }
         if (column.columnId == 2) {
-            const int tags = rowTagsWidth(chipMetrics, row);
+            const int tags = panelRowChipsWidth(chipMetrics, row);
             if (tags > 0)
                 w += tags + 4;
         }
         widest = std::max(widest, w);
     }
-    return std::max({kMinColumnWidth, d->headerMinimumWidth(index), widest + (index == 0 ? 9 : 17)});
+    return std::max({kPanelMinColumnWidth, d->headerMinimumWidth(index), widest + (index == 0 ? 9 : 17)});
 }
 
 void ZRPositionPanelView::layoutControls()
 {
     d->topBarOverflow = std::max(0, d->topBar->requiredWidth() - width());
     int source = d->horizontalOffset;
-    if (d->currentTab == kHistoryTab)
+    if (d->currentTab == kPanelHistoryTab)
         source = d->history->horizontalOffset();
-    else if (d->currentTab == kCashFlowTab)
+    else if (d->currentTab == kPanelCashFlowTab)
         source = d->cashFlow->horizontalOffset();
     const int shift = std::min(d->topBarOverflow, std::max(0, source));
     const int barHeight = d->topBar->barHeight();
     d->topBar->setGeometry(-shift, 0, width() + d->topBarOverflow, barHeight);
-    if (d->currentTab == kPositionsTab) {
+    if (d->currentTab == kPanelPositionsTab) {
         d->summaryOverflow = std::max(0, d->summaryRequiredWidth() - d->contentWidth());
         d->summaryTop = barHeight;
-        d->tableTop = barHeight + kSummaryHeight;
+        d->tableTop = barHeight + kPanelSummaryHeight;
     } else {
         d->summaryOverflow = 0;
         d->summaryTop = d->tableTop = barHeight;
@@ -915,9 +914,9 @@ void ZRPositionPanelView::relayout()
     const QRect hosted(0, std::max(0, d->tableTop), width(), std::max(0, height() - d->tableTop));
     d->history->setGeometry(hosted);
     d->cashFlow->setGeometry(hosted);
-    if (d->currentTab == kHistoryTab)
+    if (d->currentTab == kPanelHistoryTab)
         d->history->setMinimumContentWidth(d->topBar->requiredWidth());
-    else if (d->currentTab == kCashFlowTab)
+    else if (d->currentTab == kPanelCashFlowTab)
         d->cashFlow->setMinimumContentWidth(d->topBar->requiredWidth());
 
     const int page = std::max(0, d->contentWidth() - d->frozenColumnsWidth());
@@ -955,14 +954,14 @@ void ZRPositionPanelView::relayout()
 void ZRPositionPanelView::updateEmptyState()
 {
     ZREmptyState *empty = d->emptyState;
-    const bool painted = d->currentTab == kPositionsTab || d->currentTab == kOrdersTab;
+    const bool painted = d->currentTab == kPanelPositionsTab || d->currentTab == kPanelOrdersTab;
     if (!painted || !d->rows.isEmpty()) {
         empty->hide();
         return;
     }
     switch (d->loadState) {
     case kReady:
-        empty->setKind(d->currentTab == kPositionsTab ? FEmptyStateKind::NoPosition : FEmptyStateKind::NoOrder);
+        empty->setKind(d->currentTab == kPanelPositionsTab ? FEmptyStateKind::NoPosition : FEmptyStateKind::NoOrder);
         empty->setText(QString());
         break;
     case kLoading:
@@ -977,24 +976,24 @@ void ZRPositionPanelView::updateEmptyState()
     if (empty->layout())
         empty->layout()->activate();
     const QSize hint = empty->sizeHint();
-    int dy = (height() - d->tableTop - kRowHeight - hint.height()) / 2;
+    int dy = (height() - d->tableTop - kPanelRowHeight - hint.height()) / 2;
     if (dy < 1)
         dy = 0;
     // As wide as the table at least: its parts centre themselves, and a
     // caption changed while hidden is not cut to the old one's width.
     const int w = std::max(hint.width(), d->contentWidth());
-    empty->setGeometry((width() - w) / 2, d->tableTop + kRowHeight + dy, w, hint.height());
+    empty->setGeometry((width() - w) / 2, d->tableTop + kPanelRowHeight + dy, w, hint.height());
     empty->show();
     empty->raise();
 }
 
 void ZRPositionPanelView::syncHostedWidgets()
 {
-    d->history->setVisible(d->currentTab == kHistoryTab);
-    d->cashFlow->setVisible(d->currentTab == kCashFlowTab);
-    if (d->currentTab == kHistoryTab)
+    d->history->setVisible(d->currentTab == kPanelHistoryTab);
+    d->cashFlow->setVisible(d->currentTab == kPanelCashFlowTab);
+    if (d->currentTab == kPanelHistoryTab)
         d->history->raise();
-    else if (d->currentTab == kCashFlowTab)
+    else if (d->currentTab == kPanelCashFlowTab)
         d->cashFlow->raise();
 }
 
@@ -1005,9 +1004,9 @@ void ZRPositionPanelView::syncVisibleRowControls()
 {
     const int count = int(d->rows.size());
     const QRect region = visibleRegion().boundingRect();
-    const int top = (region.top() - d->tableTop - kRowHeight) / kRowHeight;
+    const int top = (region.top() - d->tableTop - kPanelRowHeight) / kPanelRowHeight;
     const int first = top < 1 ? 0 : std::min(count, std::max(0, top - 1));
-    const int end = std::min(count, std::max(first, (region.bottom() - d->tableTop - kRowHeight) / kRowHeight + 3));
+    const int end = std::min(count, std::max(first, (region.bottom() - d->tableTop - kPanelRowHeight) / kPanelRowHeight + 3));
     if (first == d->visibleFirst && end == d->visibleEnd)
         return;
     d->visibleFirst = first;
@@ -1034,7 +1033,7 @@ void ZRPositionPanelView::syncVisibleRowControls()
     for (int r = first; r < end; ++r) {
         const size_t s = size_t(r);
         const Row &row = d->rows[r];
-        if (d->currentTab == kPositionsTab && row.quoteDelayed) {
+        if (d->currentTab == kPanelPositionsTab && row.quoteDelayed) {
             d->delayBadges.ensure(s, [this] {
                 auto *badge = new ZRStockStatusBadge(this);
                 badge->setObjectName(QStringLiteral("zrPositionDelayBadge"));
@@ -1045,7 +1044,7 @@ void ZRPositionPanelView::syncVisibleRowControls()
         } else {
             d->delayBadges.release(s);
         }
-        if (d->currentTab == kOrdersTab && d->ordersWealth) {
+        if (d->currentTab == kPanelOrdersTab && d->ordersWealth) {
             d->marketTags.release(s);
         } else {
             ZRMarketTag *tag = d->marketTags.ensure(s, [this] {
@@ -1094,12 +1093,12 @@ void ZRPositionPanelView::syncRowIcons()
     d->detailIcons.resize(count);
     d->cancelIcons.resize(count);
     d->modifyIcons.resize(count);
-    const bool orders = d->currentTab == kOrdersTab;
+    const bool orders = d->currentTab == kPanelOrdersTab;
     for (int r = std::max(0, d->visibleFirst); r < d->visibleEnd; ++r) {
         const size_t s = size_t(r);
         const Row &row = d->rows[r];
         ZRSvgWidget *status = d->statusIcons.ensure(s, [this] {
-            ZRSvgWidget *made = makeRowIcon(this, QString(), QString(), QString());
+            ZRSvgWidget *made = makePanelRowIcon(this, QString(), QString(), QString());
             made->setIconBackdropColorToken(QStringLiteral("ct-icon-anti"));
             return made;
         });
@@ -1107,19 +1106,19 @@ void ZRPositionPanelView::syncRowIcons()
         status->setIconColorToken(row.statusIconToken.isEmpty() ? QStringLiteral("ct-icon-h3") : row.statusIconToken);
         d->detailIcons.ensure(s, [this] {
             ZRSvgWidget *made =
-                makeRowIcon(this, QStringLiteral("zrPositionOrderDetail"), kDetailIconName, IZRLang::tr(60550));
+                makePanelRowIcon(this, QStringLiteral("zrPositionOrderDetail"), kPanelDetailIcon, IZRLang::tr(60550));
             made->setIconBackdropColorToken(QStringLiteral("ct-block-prominent"));
             return made;
         });
         if (orders && row.canCancel)
             d->cancelIcons.ensure(s, [this] {
-                return makeRowIcon(this, QStringLiteral("zrPositionOrderCancel"), kCancelIconName, IZRLang::tr(60089));
+                return makePanelRowIcon(this, QStringLiteral("zrPositionOrderCancel"), kPanelCancelIcon, IZRLang::tr(60089));
             });
         else
             d->cancelIcons.release(s);
         if (orders && row.canModify)
             d->modifyIcons.ensure(s, [this] {
-                return makeRowIcon(this, QStringLiteral("zrPositionOrderModify"), kModifyIconName, IZRLang::tr(60432));
+                return makePanelRowIcon(this, QStringLiteral("zrPositionOrderModify"), kPanelModifyIcon, IZRLang::tr(60432));
             });
         else
             d->modifyIcons.release(s);
@@ -1129,9 +1128,9 @@ void ZRPositionPanelView::syncRowIcons()
 void ZRPositionPanelView::layoutRowIcons()
 {
     const int statusColumn = d->columnIndexOf(13);
-    const int actionColumn = d->currentTab == kOrdersTab ? d->columnIndexOf(0) : -1;
+    const int actionColumn = d->currentTab == kPanelOrdersTab ? d->columnIndexOf(0) : -1;
     const int right = width() - kPanelInset;
-    const auto fits = [right](int x) { return x >= kPanelInset && x + kIconSize <= right; };
+    const auto fits = [right](int x) { return x >= kPanelInset && x + kPanelIconSize <= right; };
     for (int r = std::max(0, d->visibleFirst); r < d->visibleEnd && size_t(r) < d->statusIcons.size(); ++r) {
         const size_t s = size_t(r);
         const Row &row = d->rows[r];
@@ -1159,7 +1158,7 @@ void ZRPositionPanelView::layoutRowIcons()
         const auto place = [&](ZRSvgWidget *icon) {
             icon->move(x, c.y() + 8);
             icon->setVisible(fits(x));
-            x += kIconStep;
+            x += kPanelIconStep;
         };
         if (detail) {
             if (row.hasDetail)
@@ -1186,12 +1185,12 @@ void ZRPositionPanelView::retranslate()
 {
     for (Tab &tab : d->tabs) {
         switch (tab.id) {
-        case kPositionsTab: tab.title = IZRLang::tr(60130); break;
-        case kOrdersTab:
+        case kPanelPositionsTab: tab.title = IZRLang::tr(60130); break;
+        case kPanelOrdersTab:
             tab.title = IZRLang::tr(60192).replace(QStringLiteral("%1"), QString::number(d->orderCount));
             break;
-        case kHistoryTab: tab.title = IZRLang::tr(60128); break;
-        case kCashFlowTab: tab.title = IZRLang::tr(60470); break;
+        case kPanelHistoryTab: tab.title = IZRLang::tr(60128); break;
+        case kPanelCashFlowTab: tab.title = IZRLang::tr(60470); break;
         default: break;
         }
     }
@@ -1201,19 +1200,19 @@ void ZRPositionPanelView::retranslate()
         ZRTableTopBar::TabDef def;
         def.id = tab.id;
         def.text = tab.title;
-        const bool standard = tab.id >= kOrdersTab && tab.id <= kCashFlowTab;
+        const bool standard = tab.id >= kPanelOrdersTab && tab.id <= kPanelCashFlowTab;
         def.controls = ZRTableTopBar::standardControls(
             standard ? ZRTableTopBar::StandardTab(tab.id) : ZRTableTopBar::PositionsTab);
-        if (tab.id == kPositionsTab)
+        if (tab.id == kPanelPositionsTab)
             def.controls.removeAll(ZRTableTopBar::CurrencyFilter);
-        if (tab.id >= kPositionsTab && tab.id <= kHistoryTab) {
+        if (tab.id >= kPanelPositionsTab && tab.id <= kPanelHistoryTab) {
             def.controls.removeAll(ZRTableTopBar::MarketFilter);
             def.controls.prepend(ZRTableTopBar::MarketTabs);
             for (const ZRPositionPanelChipOption &option : d->chipOptions(tab.id))
                 def.marketTabs.append(option.titleId ? IZRLang::tr(unsigned(option.titleId))
                                                      : QString::fromLatin1(option.key));
         }
-        def.controlsBelowTabs = tab.id >= kPositionsTab && tab.id <= kCashFlowTab;
+        def.controlsBelowTabs = tab.id >= kPanelPositionsTab && tab.id <= kPanelCashFlowTab;
         defs.append(def);
     }
     d->topBar->setTabs(defs);
@@ -1222,7 +1221,7 @@ void ZRPositionPanelView::retranslate()
             d->topBar->setCurrentMarketTab(def.id,
                                            Private::chipIndex(d->chipOptions(def.id), d->chipValues.value(def.id)));
 
-    const bool cashFlow = d->currentTab == kCashFlowTab;
+    const bool cashFlow = d->currentTab == kPanelCashFlowTab;
     if (d->defaultText[ZRTableTopBar::TypeFilter])
         d->topBar->setControlText(ZRTableTopBar::TypeFilter, IZRLang::tr(cashFlow ? 60490 : 60408));
     if (d->defaultText[ZRTableTopBar::MarketFilter])
@@ -1275,7 +1274,7 @@ bool ZRPositionPanelView::event(QEvent *event)
         forgetHoveredIcon();
         break;
     case QEvent::ToolTip:
-        if (d->currentTab == kOrdersTab) {
+        if (d->currentTab == kPanelOrdersTab) {
             const auto *help = static_cast<QHelpEvent *>(event);
             ZRSvgWidget *icon = d->hoveredIcon;
             if (icon && icon->isVisible() && icon->geometry().contains(help->pos())) {
@@ -1327,17 +1326,17 @@ void ZRPositionPanelView::mouseReleaseEvent(QMouseEvent *event)
         return;
     d->selectedRow = r;
     update();
-    if (d->currentTab == kOrdersTab) {
-        if (iconHit(d->cancelIcons, r, pos)) {
+    if (d->currentTab == kPanelOrdersTab) {
+        if (panelIconHit(d->cancelIcons, r, pos)) {
             Q_EMIT actionClicked(r);
             return;
         }
-        if (iconHit(d->modifyIcons, r, pos)) {
+        if (panelIconHit(d->modifyIcons, r, pos)) {
             Q_EMIT modifyClicked(r);
             return;
         }
     }
-    if (iconHit(d->detailIcons, r, pos))
+    if (panelIconHit(d->detailIcons, r, pos))
         Q_EMIT detailClicked(r);
     else if (d->onActionLink(r, pos))
         Q_EMIT actionClicked(r);
@@ -1371,10 +1370,10 @@ void ZRPositionPanelView::mouseMoveEvent(QMouseEvent *event)
     }
     const int h = d->rowAt(pos, 8);
     const int r = d->rowAt(pos, kPanelInset);
-    const bool orders = d->currentTab == kOrdersTab;
-    const bool overDetail = iconHit(d->detailIcons, r, pos);
-    const bool overCancel = orders && iconHit(d->cancelIcons, r, pos);
-    const bool overModify = orders && iconHit(d->modifyIcons, r, pos);
+    const bool orders = d->currentTab == kPanelOrdersTab;
+    const bool overDetail = panelIconHit(d->detailIcons, r, pos);
+    const bool overCancel = orders && panelIconHit(d->cancelIcons, r, pos);
+    const bool overModify = orders && panelIconHit(d->modifyIcons, r, pos);
     const bool overLink = !overCancel && d->onActionLink(r, pos);
     const bool overModifyCell = r >= 0 && d->rows[r].canModify && d->onModifyCell(r, pos);
 
@@ -1407,7 +1406,7 @@ void ZRPositionPanelView::mouseMoveEvent(QMouseEvent *event)
 
     if (h != d->hoverRow) {
         const auto band = [this](int row) {
-            return QRect(8, d->tableTop + kRowHeight + kRowHeight * row, width() - 16, kRowHeight);
+            return QRect(8, d->tableTop + kPanelRowHeight + kPanelRowHeight * row, width() - 16, kPanelRowHeight);
         };
         if (d->hoverRow >= 0)
             update(band(d->hoverRow));
@@ -1461,7 +1460,7 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
     const int frozenCount = d->frozenColumnCount();
     const Columns set = d->columns();
 
-    if (d->currentTab == kPositionsTab) {
+    if (d->currentTab == kPanelPositionsTab) {
         // The summary strip scrolls with the table as far as it overflows.
         painter.save();
         painter.setClipRect(kPanelInset, d->summaryTop, contentWidth, d->tableTop - d->summaryTop,
@@ -1474,17 +1473,17 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
         for (int i = 0; i < 3; ++i) {
             const QString label = d->summaryLabel(i);
             const QString value = d->summaryValue(i);
-            const int labelWidth = measuredTextWidth(labelMetrics, label);
-            const int valueWidth = measuredTextWidth(valueMetrics, value);
+            const int labelWidth = panelMeasuredWidth(labelMetrics, label);
+            const int valueWidth = panelMeasuredWidth(valueMetrics, value);
             painter.setFont(labelFont);
             painter.setPen(zrColorOf(QStringLiteral("ct-text-h2")));
-            painter.drawText(QRect(x, d->summaryTop, labelWidth + 1, kSummaryHeight),
+            painter.drawText(QRect(x, d->summaryTop, labelWidth + 1, kPanelSummaryHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, label);
             painter.setFont(valueFont);
             painter.setPen(i == 0   ? zrColorOf(QStringLiteral("ct-text-h1"))
-                           : i == 1 ? trendColour(d->summary.trend2)
-                                    : trendColour(d->summary.trend3));
-            painter.drawText(QRect(x + labelWidth + 9, d->summaryTop, valueWidth + 1, kSummaryHeight),
+                           : i == 1 ? panelTrendColour(d->summary.trend2)
+                                    : panelTrendColour(d->summary.trend3));
+            painter.drawText(QRect(x + labelWidth + 9, d->summaryTop, valueWidth + 1, kPanelSummaryHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, value);
             x += labelWidth + valueWidth + 42;
         }
@@ -1519,16 +1518,16 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
     const QFontMetrics headerMetrics(headerFont);
     painter.setFont(headerFont);
     painter.setPen(zrColorOf(QStringLiteral("ct-text-h2")));
-    clipped(d->tableTop, kRowHeight, [&](int i) {
-        const QRect c(d->columnX(i), d->tableTop, d->widths[size_t(i)], kRowHeight);
+    clipped(d->tableTop, kPanelRowHeight, [&](int i) {
+        const QRect c(d->columnX(i), d->tableTop, d->widths[size_t(i)], kPanelRowHeight);
         const QRect textRect = i > 0 ? c.adjusted(8, 0, -8, 0) : c;
         const Qt::Alignment align = (set[size_t(i)].rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         painter.drawText(textRect, align, headerMetrics.elidedText(d->headerTitle(i), Qt::ElideRight, textRect.width()));
     });
 
     const QRect bounds = event->region().boundingRect();
-    const int first = std::max(0, (bounds.top() - d->tableTop - kRowHeight) / kRowHeight);
-    const int end = std::min(int(d->rows.size()), (bounds.bottom() - d->tableTop - kRowHeight) / kRowHeight + 1);
+    const int first = std::max(0, (bounds.top() - d->tableTop - kPanelRowHeight) / kPanelRowHeight);
+    const int end = std::min(int(d->rows.size()), (bounds.bottom() - d->tableTop - kPanelRowHeight) / kPanelRowHeight + 1);
 
     const QFont textFont = positionTextFont(12, 400);
     const QFont numberFont = zrNumberFont(12, 400);
@@ -1539,12 +1538,12 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
     const QFontMetricsF chipMetrics(chipFont);
     const QColor textColour = zrColorOf(QStringLiteral("ct-text-h1"));
     const QColor linkColour = zrColorOf(QStringLiteral("ct-text-link"));
-    const bool orders = d->currentTab == kOrdersTab;
+    const bool orders = d->currentTab == kPanelOrdersTab;
 
     for (int r = first; r < end; ++r) {
         const Row &row = d->rows[r];
-        const int y = d->tableTop + kRowHeight + kRowHeight * r;
-        const QRect rowRect(kPanelInset, y, width() - 2 * kPanelInset, kRowHeight);
+        const int y = d->tableTop + kPanelRowHeight + kPanelRowHeight * r;
+        const QRect rowRect(kPanelInset, y, width() - 2 * kPanelInset, kPanelRowHeight);
         const QRect background = rowRect.adjusted(-8, 0, 8, 0);
         if (d->selectedRow == r)
             painter.fillRect(background, zrColorOf(QStringLiteral("ct-special-list-trade-bg-orange2")));
@@ -1553,7 +1552,7 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
         painter.setPen(lineColour);
         painter.drawLine(rowRect.left(), rowRect.bottom(), rowRect.right(), rowRect.bottom());
 
-        clipped(y, kRowHeight, [&](int i) {
+        clipped(y, kPanelRowHeight, [&](int i) {
             const ZRPositionPanelColumn &column = set[size_t(i)];
             const int id = column.columnId;
             if (orders && id == 0)
@@ -1561,10 +1560,10 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
             const QRect c = d->cell(r, i);
             QRect textRect = c.adjusted(i == 0 ? 0 : 8, 0, -8, 0);
             if (id == 2) {
-                const int tagsWidth = rowTagsWidth(chipMetrics, row);
+                const int tagsWidth = panelRowChipsWidth(chipMetrics, row);
                 if (tagsWidth > 0) {
                     int x = c.x()
-                            + std::min(std::max(0, c.width() - (tagsWidth + 4)), ceilAdvance(textMetricsF, row.cell2))
+                            + std::min(std::max(0, c.width() - (tagsWidth + 4)), panelCeilAdvance(textMetricsF, row.cell2))
                             + 4;
                     const int firstChipX = x;
                     painter.save();
@@ -1574,7 +1573,7 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
                         const QString &chip = t == 0 ? row.tagText : row.accentTagText;
                         if (chip.isEmpty())
                             continue;
-                        const int w = tagChipWidth(chipMetrics, chip);
+                        const int w = panelChipWidth(chipMetrics, chip);
                         const QRect chipRect(x, c.y() + (c.height() - 14) / 2, w, 14);
                         painter.setPen(Qt::NoPen);
                         painter.setBrush(zrColorOf(t == 0 ? QStringLiteral("ct-block-selected")
@@ -1594,17 +1593,17 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
                 const ZRMarketTag *tag = size_t(r) < d->marketTags.size() ? d->marketTags[size_t(r)] : nullptr;
                 if (tag)
                     textRect.setLeft(textRect.left() + tag->sizeHint().width() + 2);
-                if (d->currentTab == kPositionsTab && row.quoteDelayed)
+                if (d->currentTab == kPanelPositionsTab && row.quoteDelayed)
                     textRect.setRight(d->delayBadgeRect(r).left() - 4 - 1);
             }
-            const int trend = rowTrend(row, id);
-            painter.setPen(id == 0 ? linkColour : trend >= 0 ? trendColour(trend) : textColour);
+            const int trend = panelRowTrend(row, id);
+            painter.setPen(id == 0 ? linkColour : trend >= 0 ? panelTrendColour(trend) : textColour);
             const bool number = id == 1 || (column.rightAligned && !(orders && (id == 16 || id == 17)));
             painter.setFont(number ? numberFont : textFont);
             const QFontMetrics &metrics = number ? numberMetrics : textMetrics;
             const Qt::Alignment align = (column.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
             painter.drawText(textRect, align,
-                             metrics.elidedText(orDash(rowCell(row, id)), Qt::ElideRight, std::max(0, textRect.width())));
+                             metrics.elidedText(panelOrDash(panelRowCell(row, id)), Qt::ElideRight, std::max(0, textRect.width())));
         });
 
         if (d->selectedRow == r) {
@@ -1618,7 +1617,7 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
         painter.setClipRect(kPanelInset, d->tableTop, contentWidth, height() - d->tableTop);
         painter.setPen(lineColour);
         const int x = frozenWidth + 15;
-        painter.drawLine(x, d->tableTop, x, d->tableTop + kRowHeight + kRowHeight * int(d->rows.size()));
+        painter.drawLine(x, d->tableTop, x, d->tableTop + kPanelRowHeight + kPanelRowHeight * int(d->rows.size()));
     }
 }
 
@@ -1630,7 +1629,7 @@ void ZRPositionPanelView::resizeEvent(QResizeEvent *event)
 
 void ZRPositionPanelView::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (d->currentTab != kPositionsTab && d->currentTab != kOrdersTab)
+    if (d->currentTab != kPanelPositionsTab && d->currentTab != kPanelOrdersTab)
         return;
     const int r = d->rowAt(event->pos(), kPanelInset);
     if (r < 0)
@@ -1646,7 +1645,7 @@ void ZRPositionPanelView::contextMenuEvent(QContextMenuEvent *event)
         return entry;
     };
     QList<ZRMenuPopup::Item> items;
-    if (d->currentTab == kPositionsTab)
+    if (d->currentTab == kPanelPositionsTab)
         items = {item(30137, "trade", true), item(60542, "increase", true), item(60543, "close", true)};
     else
         items = {item(60432, "modify", row.canModify), item(60089, "cancel", row.canCancel),

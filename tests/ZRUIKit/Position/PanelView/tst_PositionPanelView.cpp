@@ -12,11 +12,14 @@
 #include "ZRUIKit/Position/ZRPositionFilterTrigger.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 #include "ZRUIKit/Position/ZRPositionSearchBox.h"
+#include "ZRUIKit/Quote/ZROverlayScrollArea.h"
+#include "ZRUIKit/Support/ZRFixedTokenColours.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,17 +41,34 @@ namespace {
 
 using View = ZRPositionPanelView;
 
-[[maybe_unused]] ::testing::Environment *const kPanelViewTexts =
-    ::testing::AddGlobalTestEnvironment(new zrtest::NumberedTextsEnvironment(
-        {60130u, 60128u, 60470u, 60414u, 60415u, 30003u, 60145u, 60491u, 60400u, 80072u, 60401u,
-         60492u, 60067u, 60068u, 60404u, 60405u, 60070u, 60402u, 60421u, 60416u, 60170u, 60419u, 60418u, 60079u,
-         60082u, 60083u, 60149u, 60524u, 60023u, 30073u, 30072u, 30074u, 60550u, 60089u, 60432u, 30137u, 60542u,
-         60543u, 60423u, 60480u, 60429u, 60490u, 60408u, 60194u, 60195u, 60483u, 60417u, 60601u, 60196u},
-        {{60192u, QStringLiteral("Orders(%1)")},
-         {60407u, QStringLiteral("Value(USD)")},
-         // Short, so the action and code columns keep their design widths 44 and 192.
-         {60077u, QStringLiteral("A")},
-         {60413u, QStringLiteral("C")}}));
+// Numbered texts, a few fixed ones, and every colour token its fixed colour.
+class PanelViewEnvironment : public zrtest::NumberedTextsEnvironment
+{
+public:
+    PanelViewEnvironment()
+        : zrtest::NumberedTextsEnvironment(
+              {60130u, 60128u, 60470u, 60414u, 60415u, 30003u, 60145u, 60491u, 60400u, 80072u, 60401u, 60492u,
+               60067u, 60068u, 60404u, 60405u, 60070u, 60402u, 60421u, 60416u, 60170u, 60419u, 60418u, 60079u,
+               60082u, 60083u, 60149u, 60524u, 60023u, 30073u, 30072u, 30074u, 60550u, 60089u, 60432u, 30137u,
+               60542u, 60543u, 60423u, 60480u, 60429u, 60490u, 60408u, 60194u, 60195u, 60483u, 60417u, 60601u,
+               60196u},
+              {{60192u, QStringLiteral("Orders(%1)")},
+               {60407u, QStringLiteral("Value(USD)")},
+               // Short, so the action and code columns keep their design widths 44 and 192.
+               {60077u, QStringLiteral("A")},
+               {60413u, QStringLiteral("C")}})
+    {
+    }
+
+    void SetUp() override
+    {
+        zrtest::NumberedTextsEnvironment::SetUp();
+        ASSERT_TRUE(zrtest::useFixedTokenColours());
+    }
+};
+
+[[maybe_unused]] ::testing::Environment *const kPanelViewEnvironment =
+    ::testing::AddGlobalTestEnvironment(new PanelViewEnvironment);
 
 QString numbered(unsigned id)
 {
@@ -445,6 +465,14 @@ TEST(PositionPanelView, RowMenuItemsAndLateChoices)
     view.setRows({orderRow(true, true, true)});
     if (held)
         Q_EMIT held->itemChosen(QStringLiteral("cancel"));
+    // The rows shrink under an open menu of a row that is gone now.
+    view.setRows({orderRow(true, true, true), orderRow(true, true, true), orderRow(true, true, true)});
+    menu = openMenu(f.inCell(2, 4));
+    ASSERT_NE(menu, nullptr);
+    held = menu;
+    view.setRows({orderRow(true, true, true)});
+    if (held)
+        Q_EMIT held->itemChosen(QStringLiteral("cancel"));
     menu = openMenu(f.inCell(0, 4));
     ASSERT_NE(menu, nullptr);
     view.setCurrentTabId(1);
@@ -511,4 +539,101 @@ TEST(PositionPanelView, HostileTextsPaintWithoutTrouble)
     view.setCurrentTabId(2);
     view.render(&image);
     SUCCEED();
+}
+
+TEST(PositionPanelView, SelectionHoverAndFrozenDividerPaint)
+{
+    Fixture f(1);
+    View &view = f.view;
+    view.setRows(rows(3, positionRow(QStringLiteral("AAPL"))));
+    const auto pixel = [&view](const QPoint &at) {
+        QImage image(view.size(), QImage::Format_ARGB32);
+        view.render(&image);
+        return QColor(image.pixel(at));
+    };
+    const int y1 = view.cellRect(1, 0).center().y();
+    const QPoint band(10, y1); // in the row's background, left of its cells
+    EXPECT_EQ(pixel(band), zrtest::fixedTokenColour(QStringLiteral("ct-block-prominent")));
+    QTest::mouseMove(&view, QPoint(400, y1));
+    EXPECT_EQ(pixel(band), zrtest::fixedTokenColour(QStringLiteral("ct-block-hover")));
+    click(&view, QPoint(400, y1));
+    EXPECT_EQ(pixel(band), zrtest::fixedTokenColour(QStringLiteral("ct-special-list-trade-bg-orange2")));
+    EXPECT_EQ(pixel(QPoint(8, y1)), zrtest::fixedTokenColour(QStringLiteral("ct-gradient-trends-orange30")));
+
+    // The frozen part's edge shows once the rest is scrolled under it.
+    const QPoint divider(16 + view.columnWidth(0) + view.columnWidth(1) - 1, view.cellRect(0, 0).y() + 4);
+    const QColor line = zrtest::fixedTokenColour(QStringLiteral("ct-line-list"));
+    EXPECT_NE(pixel(divider), line);
+    view.setHorizontalOffset(60);
+    EXPECT_EQ(pixel(divider), line);
+}
+
+TEST(PositionPanelView, RowControlsFollowTheRowsInSight)
+{
+    ZROverlayScrollArea area;
+    auto *view = new View;
+    area.setWidget(view);
+    area.resize(View::designPanelWidth(), 672);
+    area.show();
+    View::Row row = positionRow(QStringLiteral("AAPL"));
+    row.quoteDelayed = true;
+    view->setRows(rows(200, row));
+    const auto tagRows = [view] {
+        QList<int> placed;
+        for (const QWidget *tag : view->findChildren<QWidget *>(QStringLiteral("zrPositionMarketTag")))
+            if (tag->isVisibleTo(view))
+                placed.append((tag->y() - 9 - view->cellRect(0, 0).y()) / 32);
+        std::sort(placed.begin(), placed.end());
+        return placed;
+    };
+    QList<int> before = tagRows();
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(before.first(), 0);
+    EXPECT_LT(before.size(), 30);
+
+    area.verticalScrollBar()->setValue(32 * 100);
+    QCoreApplication::processEvents();
+    const QList<int> after = tagRows();
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_GE(after.first(), 90);
+    EXPECT_LE(after.last(), 125);
+    // The delay badge stands 4 px after the code text of a row in sight.
+    const int r = after.first() + 2;
+    const QRect code = view->cellRect(r, 1);
+    QWidget *tag = nullptr;
+    for (QWidget *candidate : view->findChildren<QWidget *>(QStringLiteral("zrPositionMarketTag")))
+        if (candidate->isVisibleTo(view) && candidate->y() == code.y() + 9)
+            tag = candidate;
+    ASSERT_NE(tag, nullptr);
+    const int codeWidth = int(std::ceil(QFontMetricsF(zrNumberFont(12, 400)).horizontalAdvance(row.cell1)));
+    const QRect expected(code.x() + tag->sizeHint().width() + 2 + codeWidth + 12, code.y() + 10, 12, 12);
+    bool found = false;
+    for (const QWidget *badge : view->findChildren<QWidget *>(QStringLiteral("zrPositionDelayBadge")))
+        found = found || (badge->isVisibleTo(view) && badge->geometry() == expected);
+    EXPECT_TRUE(found);
+}
+
+TEST(PositionPanelView, TabSwitchesByTheCardAndByTheUser)
+{
+    Fixture f(1);
+    View &view = f.view;
+    view.setRows(rows(3, positionRow(QStringLiteral("AAPL"))));
+    QSignalSpy changed(&view, &View::currentTabChanged);
+    view.setHorizontalOffset(50);
+    click(&view, f.inCell(1, 3));
+
+    view.setCurrentTabId(9); // no such tab
+    EXPECT_EQ(view.currentTabId(), 1);
+    view.setCurrentTabId(1); // the current one: the selection stays
+    view.setCurrentTabId(2); // the card's switch: silent, offset kept
+    EXPECT_EQ(view.currentTabId(), 2);
+    EXPECT_EQ(view.topBar()->currentTabId(), 2);
+    EXPECT_EQ(changed.count(), 0);
+
+    view.setHorizontalOffset(30);
+    Q_EMIT view.topBar()->currentTabChanged(1); // the user's pick: reported, back to the left edge
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(view.horizontalOffset(), 0);
+    EXPECT_EQ(view.currentTabId(), 1);
 }
