@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Keystone/KeystoneGlobal.h"
+
+#include "ZRUIKit/Position/ZRPositionPanelView.h"
+
+// Generated rows for the position panel demo: holdings over HK, US, SH and
+// SZ with long names, both tag chips, a delayed quote and empty cells;
+// today's orders with every combination of the detail, cancel and modify
+// icons and the status icons; a summary. The same seed gives the same rows.
+namespace zr_position_demo {
+
+KEYSTONE_EXPORT QList<ZRPositionPanelView::Row> positionRows(int count);
+KEYSTONE_EXPORT QList<ZRPositionPanelView::Row> orderRows(int count);
+KEYSTONE_EXPORT ZRPositionPanelSummary summary();
+
+} // namespace zr_position_demo

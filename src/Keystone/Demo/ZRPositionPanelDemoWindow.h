@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Keystone/KeystoneGlobal.h"
+
+#include <QWidget>
+
+class QLabel;
+class ZROverlayScrollArea;
+class ZRPositionPanelView;
+class ZRScrollBar;
+
+// The position panel view as its card will hold it: in an overlay scroll
+// area with the card's own horizontal bar under it, fed by generated rows
+// (200 holdings, 30 of today's orders, a summary). Keys L, F and E show the
+// loading, failed and empty states, R the rows again; a status line logs
+// the view's signals.
+class KEYSTONE_EXPORT ZRPositionPanelDemoWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ZRPositionPanelDemoWindow(QWidget *parent = nullptr);
+    ~ZRPositionPanelDemoWindow() override;
+
+    ZRPositionPanelView *view() const { return m_view; }
+    QString lastSignal() const;
+
+    // The tab's generated rows, in the ready state.
+    void showRows(int tabId);
+    // The current tab without rows, in that state.
+    void showWithoutRows(int loadState);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void log(const QString &text);
+
+    ZROverlayScrollArea *m_area = nullptr;
+    ZRPositionPanelView *m_view = nullptr;
+    ZRScrollBar *m_bar = nullptr;
+    QLabel *m_status = nullptr;
+};
