@@ -214,7 +214,7 @@ void ZRTestBrokerage::addDemoUser(qint64 uin)
     generateOrders(uin, 3000, today.addDays(-1), 9007199254740000LL, quint32(uin));
     // Twelve more years of orders before those, and wealth orders of every type and status.
     {
-        const Account &a = *defaultAccount(uin);
+        const Account a = *defaultAccount(uin); // a copy: the optional is a temporary
         std::vector<Stored> &list = m_orders[uin];
         const QList<QJsonObject> older = ZRTestOrderHistory::securitiesOrders(
             quint32(uin), list.back().date.addDays(-1), 6400, 9007199250000000LL,
