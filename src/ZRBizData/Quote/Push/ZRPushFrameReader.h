@@ -17,6 +17,7 @@
 #include "ZRBizData/Quote/Push/ZRPushTopicStats.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QJsonObject>
 #include <QMutex>
@@ -24,9 +25,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 
+class ZRMessageBody;
 class ZRPushFrameSink;
 class ZRQuoteCache;
 class ZRQuotePushDataCache;
@@ -39,8 +42,10 @@ public:
     // None of the three is owned; all must outlive the reader's last frame.
     ZRPushFrameReader(ZRQuoteCache *cache, ZRQuotePushDataCache *store, ZRPushFrameSink *sink);
 
-    // `connection` is handed back with a subscription reply.
-    void process(const QString &text, quint64 generation, quint64 connection = 0);
+    // `frame` holds the frame's UTF-8 text in exdata (ZRPushFrameQueue::bodyOf)
+    // and is re-posted as is for a data frame; `connection` is handed back
+    // with a subscription reply.
+    void process(std::shared_ptr<ZRMessageBody> frame, quint64 generation, quint64 connection = 0);
 
     quint64 generation() const { return m_generation.load(); }
     // Makes every frame queued so far stale, waiting for a frame being read;
@@ -60,7 +65,7 @@ private:
     using Items = QList<ZRPushEnvelope::Item>;
 
     bool isCurrent(quint64 generation) const { return m_generation.load() == generation; }
-    void read(const QString &text, quint64 generation, quint64 connection);
+    void read(std::shared_ptr<ZRMessageBody> frame, quint64 generation, quint64 connection);
     void countDelay(const QString &topic, qint64 sendTimeUs);
     void readSubReply(const QString &topic, const QJsonObject &frame, quint64 generation, quint64 connection);
     void dispatchTopic(const QString &topic, const Items &items, const QJsonObject &frame, quint64 generation);
