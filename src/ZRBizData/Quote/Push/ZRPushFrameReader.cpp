@@ -239,13 +239,18 @@ void ZRPushFrameReader::dispatchTopic(const QString &topic, const Items &items, 
     }
 }
 
-template <typename Store>
+template <typename Store, typename StoreFast>
 void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTopic, const Items &items,
-                                    quint64 generation, Store &&store)
+                                    quint64 generation, Store &&store, StoreFast &&storeFast)
 {
     QStringList changed;
     for (const ZRPushEnvelope::Item &item : items) {
         const QString &code = item.code;
+        if (const std::optional<bool> stored = storeFast(item)) {
+            if (*stored)
+                changed.append(code);
+            continue;
+        }
         const std::optional<QJsonObject> inner = innerObject(item);
         if (!inner) {
             ZRLOG_WARN(Quote, "[Worker] item without a JSON object skipped topic={} code={}", topic, code);
@@ -258,10 +263,24 @@ void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTo
         m_sink->pushChanged(eventTopic, changed, generation);
 }
 
+template <typename Store>
+void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTopic, const Items &items,
+                                    quint64 generation, Store &&store)
+{
+    forEachItem(topic, eventTopic, items, generation, std::forward<Store>(store),
+                [](const ZRPushEnvelope::Item &) { return std::optional<bool>(); });
+}
+
 void ZRPushFrameReader::handleQuotePush(const QString &topic, const Items &items, quint64 generation)
 {
-    forEachItem(topic, QStringLiteral("qt"), items, generation, [this](const QString &code, const QJsonObject &o) {
-        return m_cache->putPushQuote(code, o);
+    forEachItem(
+        topic, QStringLiteral("qt"), items, generation,
+        [this](const QString &code, const QJsonObject &o) { return m_cache->putPushQuote(code, o); },
+        [this](const ZRPushEnvelope::Item &item) -> std::optional<bool> {
+        // Most quote records are flat: merged from their bytes.
+        if (!m_record.read(item.msg))
+            return std::nullopt;
+        return m_cache->putPushQuote(item.code, m_record.members());
     });
 }
 

@@ -14,6 +14,7 @@
 // is never followed by a write of an older frame.
 #include "ZRBizData/Quote/Cache/ZRSharedMutex.h"
 #include "ZRBizData/Quote/Push/ZRPushEnvelope.h"
+#include "ZRBizData/Quote/Push/ZRPushRecord.h"
 #include "ZRBizData/Quote/Push/ZRPushTopicStats.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
 
@@ -70,7 +71,12 @@ private:
     void readSubReply(const QString &topic, const QJsonObject &frame, quint64 generation, quint64 connection);
     void dispatchTopic(const QString &topic, const Items &items, const QJsonObject &frame, quint64 generation);
     // Runs `store` on every item whose "msg" holds a JSON object and reports
-    // the codes for which it returned true.
+    // the codes for which it returned true. `storeFast` is asked first and
+    // stores what it can read without a document (an answer) or leaves it
+    // (no answer).
+    template <typename Store, typename StoreFast>
+    void forEachItem(const QString &topic, const QString &eventTopic, const Items &items, quint64 generation,
+                     Store &&store, StoreFast &&storeFast);
     template <typename Store>
     void forEachItem(const QString &topic, const QString &eventTopic, const Items &items, quint64 generation,
                      Store &&store);
@@ -92,6 +98,7 @@ private:
     std::atomic<quint64> m_generation{1};
     ZRSharedMutex m_gate; // shared per frame, exclusive to advance; a waiting advance goes first
     std::function<void()> m_beforeWrite;
+    ZRPushRecord m_record; // the worker's, reused for every quote record
     mutable QMutex m_statsMutex;
     QHash<QString, ZRPushTopicStats> m_stats;
 };
