@@ -6,6 +6,7 @@
 #include "ZRBizData/Quote/Push/ZRAccountPushReader.h"
 #include "ZRBizData/Quote/Push/ZRPushEnvelope.h"
 #include "ZRBizData/Quote/Push/ZRPushFrameSink.h"
+#include "ZRBizData/Quote/Push/ZRPushRecord.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 
@@ -273,14 +274,15 @@ void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTo
 
 void ZRPushFrameReader::handleQuotePush(const QString &topic, const Items &items, quint64 generation)
 {
+    ZRPushRecord record; // on the stack: frames may be read on more than one thread
     forEachItem(
         topic, QStringLiteral("qt"), items, generation,
         [this](const QString &code, const QJsonObject &o) { return m_cache->putPushQuote(code, o); },
-        [this](const ZRPushEnvelope::Item &item) -> std::optional<bool> {
+        [this, &record](const ZRPushEnvelope::Item &item) -> std::optional<bool> {
         // Most quote records are flat: merged from their bytes.
-        if (!m_record.read(item.msg))
+        if (!record.read(item.msg))
             return std::nullopt;
-        return m_cache->putPushQuote(item.code, m_record.members());
+        return m_cache->putPushQuote(item.code, record.members());
     });
 }
 

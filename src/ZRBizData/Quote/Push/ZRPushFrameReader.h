@@ -14,7 +14,6 @@
 // is never followed by a write of an older frame.
 #include "ZRBizData/Quote/Cache/ZRSharedMutex.h"
 #include "ZRBizData/Quote/Push/ZRPushEnvelope.h"
-#include "ZRBizData/Quote/Push/ZRPushRecord.h"
 #include "ZRBizData/Quote/Push/ZRPushTopicStats.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
 
@@ -98,7 +97,6 @@ private:
     std::atomic<quint64> m_generation{1};
     ZRSharedMutex m_gate; // shared per frame, exclusive to advance; a waiting advance goes first
     std::function<void()> m_beforeWrite;
-    ZRPushRecord m_record; // the worker's, reused for every quote record
     mutable QMutex m_statsMutex;
     QHash<QString, ZRPushTopicStats> m_stats;
 };
