@@ -274,7 +274,7 @@ void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTo
 
 void ZRPushFrameReader::handleQuotePush(const QString &topic, const Items &items, quint64 generation)
 {
-    ZRPushRecord record; // on the stack: frames may be read on more than one thread
+    ZRPushRecord record; // per frame: the reader keeps no state of a frame between calls
     forEachItem(
         topic, QStringLiteral("qt"), items, generation,
         [this](const QString &code, const QJsonObject &o) { return m_cache->putPushQuote(code, o); },

@@ -17,7 +17,6 @@
 #include "ZRBizData/Quote/Push/ZRPushTopicStats.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
 
-#include <QByteArrayView>
 #include <QHash>
 #include <QJsonObject>
 #include <QMutex>
