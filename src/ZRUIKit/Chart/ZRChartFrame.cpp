@@ -10,6 +10,7 @@
 #include "ZRUIKit/Chart/ZRChartDataController.h"
 #include "ZRUIKit/Chart/ZRChartKLineLayer.h"
 #include "ZRUIKit/Chart/ZRChartSettings.h"
+#include "ZRUIKit/Chart/ZRChartSplitterSizes.h"
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
 #include "ZRUIKit/Chart/ZRChartUIController.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
@@ -34,9 +35,6 @@ namespace {
 constexpr int kFrameStripHeight = 24;
 constexpr int kFirstSubMinHeight = 80;
 constexpr int kExtraSubMinHeight = 40;
-// Below this splitter height only stretch factors are set.
-constexpr int kSplitterSizedFrom = 150;
-constexpr int kMinSubUnit = 16;
 // The first resize taller than this sizes the panes; a splitter this high latches them.
 constexpr int kInitialLayoutFrom = 120;
 constexpr int kInitialLayoutLatch = 200;
@@ -44,6 +42,9 @@ constexpr int kInitialLayoutLatch = 200;
 constexpr double kOlderRequestMargin = 100.0;
 constexpr char kPendingDaysProperty[] = "zrPendingTimeShareDays";
 constexpr char kVolumeHiddenProperty[] = "zrTimeShareVolHidden";
+
+constexpr int kSplitterSizedFrom = 150;
+constexpr int kMinSubUnit = 16;
 
 QList<int> indicatorInts(const QList<EnZRIndicatorType> &types)
 {
@@ -271,29 +272,15 @@ void ZRChartFrame::relayoutSplitter()
     const bool showSub = m_timeShareMode ? timeShareVolumeShown() : !m_subIndicators.isEmpty();
     m_splitter->setStretchFactor(m_splitter->indexOf(m_mainView), 4);
     m_splitter->setStretchFactor(m_splitter->indexOf(m_subView), showSub ? 1 : 0);
-    int shown = 0;
+    QList<bool> extraVisible;
     for (const ExtraSubPane &pane : std::as_const(m_extraSubPanes)) {
-        const bool visible = !pane.view->isHidden();
-        m_splitter->setStretchFactor(m_splitter->indexOf(pane.view), visible ? 1 : 0);
-        shown += visible ? 1 : 0;
+        extraVisible.append(!pane.view->isHidden());
+        m_splitter->setStretchFactor(m_splitter->indexOf(pane.view), extraVisible.constLast() ? 1 : 0);
     }
     m_splitter->setStretchFactor(m_splitter->indexOf(m_timeAxisView), 0);
-    if (m_splitter->height() < kSplitterSizedFrom)
-        return;
-    const int h = std::max(m_splitter->height() - kFrameStripHeight, 40);
-    QList<int> sizes;
-    if (showSub) {
-        const int unit = std::max(h / (shown + 5), kMinSubUnit);
-        sizes << 4 * unit << unit;
-        for (const ExtraSubPane &pane : std::as_const(m_extraSubPanes))
-            sizes << (pane.view->isHidden() ? 0 : unit);
-    } else {
-        sizes << h << 0;
-        for (qsizetype i = 0; i < m_extraSubPanes.size(); ++i)
-            sizes << 0;
-    }
-    sizes << kFrameStripHeight;
-    m_splitter->setSizes(sizes);
+    const QList<int> sizes = zrChartSplitterSizes(m_splitter->height(), showSub, extraVisible);
+    if (!sizes.isEmpty())
+        m_splitter->setSizes(sizes);
 }
 
 void ZRChartFrame::resizeEvent(QResizeEvent *event)
@@ -875,4 +862,25 @@ void ZRChartFrame::notifyIndicatorParamChanged(EnZRIndicatorType type)
         if (layer->indicatorType() == type)
             layer->onIndicatorParamChanged();
     }
+}
+
+QList<int> zrChartSplitterSizes(int splitterHeight, bool showSub, const QList<bool> &extraVisible)
+{
+    if (splitterHeight < kSplitterSizedFrom)
+        return {};
+    const int h = std::max(splitterHeight - kFrameStripHeight, 40);
+    QList<int> sizes;
+    if (showSub) {
+        const int shown = int(std::count(extraVisible.begin(), extraVisible.end(), true));
+        const int unit = std::max(h / (shown + 5), kMinSubUnit);
+        sizes << 4 * unit << unit;
+        for (const bool visible : extraVisible)
+            sizes << (visible ? unit : 0);
+    } else {
+        sizes << h << 0;
+        for (qsizetype i = 0; i < extraVisible.size(); ++i)
+            sizes << 0;
+    }
+    sizes << kFrameStripHeight;
+    return sizes;
 }

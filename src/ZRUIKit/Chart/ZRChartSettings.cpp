@@ -2,15 +2,13 @@
 
 #include "ZRBizData/Order/CZRTradeCapability.h"
 #include "ZRBizData/Quote/Indicator/ZRIndicatorCalculator.h"
-#include "ZRBizData/Quote/Indicator/ZRIndicatorEMA.h"
-#include "ZRBizData/Quote/Indicator/ZRIndicatorMA.h"
-#include "ZRBizData/Quote/Indicator/ZRIndicatorRSI.h"
-#include "ZRBizData/Quote/Indicator/ZRIndicatorVOL.h"
 #include "ZRBizData/Quote/Kline/ZRKlineTypeNames.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
 #include "ZRCore/Config/IZRConfig.h"
 
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,21 +66,30 @@ ZRAdjustType adjustOf(const QJsonValue &value)
     return ZRAdjustType::None;
 }
 
-// The four kinds whose cached period list must never be empty.
-bool periodListEmpty(const ZRIndicatorParam &param)
+// The period list key of the four kinds whose cached list must never be
+// empty; null for the others.
+const char *periodListKey(EnZRIndicatorType type)
 {
-    switch (param.type()) {
+    switch (type) {
     case EnZRIndicatorType::MA:
-        return static_cast<const ZRIndicatorMA &>(param).periods.isEmpty();
     case EnZRIndicatorType::EMA:
-        return static_cast<const ZRIndicatorEMA &>(param).periods.isEmpty();
     case EnZRIndicatorType::RSI:
-        return static_cast<const ZRIndicatorRSI &>(param).periods.isEmpty();
+        return "periods";
     case EnZRIndicatorType::VOL:
-        return static_cast<const ZRIndicatorVOL &>(param).maPeriods.isEmpty();
+        return "maPeriods";
     default:
-        return false;
+        return nullptr;
     }
+}
+
+// A stored list that holds no usable period: the defaults stand in and are written back.
+bool storedListUnusable(const QJsonObject &stored, const char *key)
+{
+    const QJsonValue list = stored.value(QLatin1StringView(key));
+    if (list.isUndefined())
+        return false;
+    const QJsonArray array = list.toArray();
+    return std::none_of(array.begin(), array.end(), [](const QJsonValue &v) { return v.toInt(0) > 0; });
 }
 
 } // namespace
@@ -198,9 +205,11 @@ std::unique_ptr<ZRIndicatorParam> zrReadIndicatorParam(const QJsonObject &root, 
     if (!param)
         return param;
     const QJsonValue stored = root.value(kParamsKey).toObject().value(zrIndicatorKey(type));
-    if (stored.isObject())
-        param->fromJson(stored.toObject());
-    if (periodListEmpty(*param)) {
+    if (!stored.isObject())
+        return param;
+    param->fromJson(stored.toObject());
+    const char *key = periodListKey(type);
+    if (key && storedListUnusable(stored.toObject(), key)) {
         param = ZRIndicatorCalculator::defaultParam(type);
         if (replaced)
             *replaced = true;

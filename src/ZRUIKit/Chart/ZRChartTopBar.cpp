@@ -232,10 +232,16 @@ void ZRChartTopBar::setDataRow(const ZRChartDataRow &row)
     update(0, kDataRowTop, width(), kDataRowHeight);
 }
 
+void ZRChartTopBar::ensureLayout()
+{
+    // A hidden bar gets its resize event only when shown: its width is checked too.
+    if (m_layoutDirty || width() != m_layoutWidth)
+        relayout();
+}
+
 const QList<ZRTopBarHit> &ZRChartTopBar::hits()
 {
-    if (m_layoutDirty)
-        relayout();
+    ensureLayout();
     return m_hits;
 }
 
@@ -339,6 +345,7 @@ QString ZRChartTopBar::sectionIconName() const
 void ZRChartTopBar::relayout()
 {
     m_layoutDirty = false;
+    m_layoutWidth = width();
     m_hits.clear();
     const double w = width();
     const QFontMetricsF fm(font());
@@ -433,8 +440,7 @@ int ZRChartTopBar::fittingDataRowEntries() const
 
 void ZRChartTopBar::paintEvent(QPaintEvent *)
 {
-    if (m_layoutDirty)
-        relayout();
+    ensureLayout();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(font());

@@ -88,6 +88,7 @@ protected:
 
 private:
     void relayout();
+    void ensureLayout();
     void markDirty();
     void recolourIcons();
     void updateSectionIcon();
@@ -113,6 +114,7 @@ private:
     QList<ZRTopBarHit> m_hits;
     int m_hoverIndex = -1;
     bool m_layoutDirty = true;
+    int m_layoutWidth = -1;
     ZRSvgWidget *m_indicatorsIcon;
     ZRSvgWidget *m_adjustArrow;
     ZRSvgWidget *m_settingsIcon;
