@@ -45,18 +45,15 @@ inline QJsonObject chartOnDisk()
 }
 
 // The settings root is read once per process: a case that reads a file of its
-// own runs alone in its process (ctest runs each case so); later ones skip.
+// own must be the first of its process (ctest runs each case alone); in a
+// longer run the others skip.
 class SettingsProcessTest : public ::testing::Test
 {
 protected:
-    // True when this case may read its own file.
     static bool claimProcess()
     {
-        static bool claimed = false;
-        if (claimed)
-            return false;
-        claimed = true;
-        return true;
+        const ::testing::UnitTest *unit = ::testing::UnitTest::GetInstance();
+        return unit->successful_test_count() + unit->failed_test_count() + unit->skipped_test_count() == 0;
     }
 };
 

@@ -37,6 +37,9 @@ protected:
     {
         setDaily(count, from);
         showFrame(frame, size);
+        // Daily forward-adjusted bars, whatever an earlier case of this process stored.
+        frame.setPeriod(ZRKlineType::Day);
+        frame.setAdjustType(ZRAdjustType::Forward);
         frame.subscribe(kCode);
         ASSERT_EQ(frame.barCount(), count);
     }
