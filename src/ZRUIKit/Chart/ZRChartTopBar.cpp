@@ -5,6 +5,7 @@
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
+#include "ZRUIKit/Chart/ZRChartSettings.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -257,36 +258,9 @@ int ZRChartTopBar::hitAt(const QPointF &pos)
 
 QString ZRChartTopBar::indicatorName(int type) const
 {
-    switch (EnZRIndicatorType(type)) {
-    case EnZRIndicatorType::MA:
-        return QStringLiteral("MA");
-    case EnZRIndicatorType::EMA:
-        return QStringLiteral("EMA");
-    case EnZRIndicatorType::BOLL:
-        return QStringLiteral("BOLL");
-    case EnZRIndicatorType::SAR:
-        return QStringLiteral("SAR");
-    case EnZRIndicatorType::VOL:
+    if (EnZRIndicatorType(type) == EnZRIndicatorType::VOL)
         return m_mode != kKline ? QStringLiteral("VOL") : QStringLiteral("MAVOL");
-    case EnZRIndicatorType::MACD:
-        return QStringLiteral("MACD");
-    case EnZRIndicatorType::KDJ:
-        return QStringLiteral("KDJ");
-    case EnZRIndicatorType::RSI:
-        return QStringLiteral("RSI");
-    case EnZRIndicatorType::WR:
-        return QStringLiteral("WR");
-    case EnZRIndicatorType::DMA:
-        return QStringLiteral("DMA");
-    case EnZRIndicatorType::ARBR:
-        return QStringLiteral("ARBR");
-    case EnZRIndicatorType::EMV:
-        return QStringLiteral("EMV");
-    case EnZRIndicatorType::CR:
-        return QStringLiteral("CR");
-    default:
-        return {};
-    }
+    return zrIndicatorKey(EnZRIndicatorType(type));
 }
 
 bool ZRChartTopBar::isIndicatorOn(int type) const
