@@ -45,16 +45,12 @@ inline QJsonObject chartOnDisk()
 }
 
 // The settings root is read once per process: a case that reads a file of its
-// own must be the first of its process (ctest runs each case alone); in a
-// longer run the others skip.
+// own runs alone in its process (ctest runs each case so); in a longer run it
+// skips.
 class SettingsProcessTest : public ::testing::Test
 {
 protected:
-    static bool claimProcess()
-    {
-        const ::testing::UnitTest *unit = ::testing::UnitTest::GetInstance();
-        return unit->successful_test_count() + unit->failed_test_count() + unit->skipped_test_count() == 0;
-    }
+    static bool claimProcess() { return ::testing::UnitTest::GetInstance()->test_to_run_count() == 1; }
 };
 
 #define ZR_FRAME_SETTINGS_CASE(bytes)                                                                                  \
