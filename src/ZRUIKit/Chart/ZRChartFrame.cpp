@@ -42,7 +42,7 @@ constexpr int kInitialLayoutLatch = 200;
 constexpr double kOlderRequestMargin = 100.0;
 constexpr char kPendingDaysProperty[] = "zrPendingTimeShareDays";
 constexpr char kVolumeHiddenProperty[] = "zrTimeShareVolHidden";
-
+// Below this splitter height only stretch factors are set; a sub pane is at least this high.
 constexpr int kSplitterSizedFrom = 150;
 constexpr int kMinSubUnit = 16;
 
