@@ -4,7 +4,7 @@
 #include "ZRUIKit/Quote/ZRQuoteBriefDataProvider.h"
 #include "ZRUIKit/Quote/ZRTooltipHoverGuard.h"
 
-#include "ZRCore/Log/zr_log.h"
+#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRFunctionTooltip.h"
 #include "ZRStdUI/StdUI/ZRIconButton.h"
