@@ -66,6 +66,15 @@ private:
     std::function<void()> m_save;
 };
 
+ZRDemo::State ticketDemoState(const char *name, std::function<void()> enter, std::function<bool()> reached)
+{
+    ZRDemo::State state;
+    state.name = QLatin1String(name);
+    state.enter = std::move(enter);
+    state.reached = std::move(reached);
+    return state;
+}
+
 } // namespace
 
 ZROrderTicketDemo::ZROrderTicketDemo() = default;
@@ -233,13 +242,7 @@ QImage ZROrderTicketDemo::grabWithPreview() const
 
 QList<ZRDemo::State> ZROrderTicketDemo::states()
 {
-    const auto stateOf = [](const char *name, std::function<void()> enter, std::function<bool()> reached) {
-        State state;
-        state.name = QLatin1String(name);
-        state.enter = std::move(enter);
-        state.reached = std::move(reached);
-        return state;
-    };
+    const auto stateOf = &ticketDemoState;
     QList<State> list;
     list << stateOf("hk00700", [this] {
         if (QWidget *focused = QApplication::focusWidget())
@@ -311,13 +314,7 @@ T *ZROrderTicketDemo::shownPopup(const QString &name) const
 
 void ZROrderTicketDemo::addSubmitStates(QList<State> &list)
 {
-    const auto stateOf = [](const char *name, std::function<void()> enter, std::function<bool()> reached) {
-        State state;
-        state.name = QLatin1String(name);
-        state.enter = std::move(enter);
-        state.reached = std::move(reached);
-        return state;
-    };
+    const auto stateOf = &ticketDemoState;
     // Locked, a submit asks for the trading password; confirming an empty one says so.
     list << stateOf("unlock", [this] {
         if (QWidget *popup = m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr)

@@ -325,8 +325,9 @@ bool ZROrderPanelWidget::usOrderRequestMatches() const
 
 void ZROrderPanelWidget::refreshDefaultUSSession(bool force)
 {
-    if (zrCodeMarket(d->code) != QLatin1String("us") || (!force && d->sessionResolved) || isModifyMode()
-        || !d->usContextReady)
+    // A session the user chose is kept.
+    if (zrCodeMarket(d->code) != QLatin1String("us") || (!force && d->sessionResolved) || d->sessionUserChosen
+        || isModifyMode() || !d->usContextReady)
         return;
     int status = d->usSessionStatus;
     if (const IZRQuoteDataService *quotes = IZRQuoteDataService::instance()) {
@@ -343,7 +344,7 @@ void ZROrderPanelWidget::refreshDefaultUSSession(bool force)
 void ZROrderPanelWidget::presetUSSessionFromCache(IZRQuoteDataService &service, const QString &code,
                                                   ZRTradeSession status)
 {
-    if (d->sessionResolved || isModifyMode() || d->usContextReady)
+    if (d->sessionResolved || d->sessionUserChosen || isModifyMode() || d->usContextReady)
         return;
     const std::optional<ZRQuoteTick> quote = service.getQuote(code);
     if (!quote)

@@ -1,9 +1,11 @@
 // A refused trade login: any error code (the first eight bytes) and tips
-// (the rest). A text is always chosen (the tips when there are any), the
-// known codes map to their own texts only, and the unlock popup lays the
-// text out: it grows by the error line and keeps its confirm button inside.
+// (the rest). The text is the tips when there are any, else the code's text
+// or the generic one; only the known codes have a text of their own; the
+// unlock popup lays the text out: it grows by the error line and keeps its
+// confirm button inside.
 #include "ZRFuzzSupport.h"
 
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRUIKit/Order/ZRTradeUnlock.h"
 #include "ZRUIKit/Order/ZRUnlockTradePopup.h"
 #include "ZRUIKit/Order/ZRUnlockTradeView.h"
@@ -33,10 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string tips(reinterpret_cast<const char *>(data + 8), size - 8);
 
     const QString text = zrUnlockErrorText(code, tips);
-    ZR_FUZZ_CHECK(!text.isEmpty() || !tips.empty());
-    if (!tips.empty())
-        ZR_FUZZ_CHECK(text == QString::fromStdString(tips));
     const int id = zrUnlockErrorTextId(code);
+    ZR_FUZZ_CHECK(text == (tips.empty() ? IZRLang::tr(id != 0 ? id : 60160) : QString::fromStdString(tips)));
     static constexpr int64_t kKnown[] = {110011, 110012, 110013, 110031, 201018, 201020, 220001};
     ZR_FUZZ_CHECK((id != 0) == (std::find(std::begin(kKnown), std::end(kKnown), code) != std::end(kKnown)));
 

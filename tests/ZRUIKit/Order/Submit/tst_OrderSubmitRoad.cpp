@@ -7,6 +7,7 @@
 #include "PluginCenter/IZRPluginInterfaceFactory.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "common/ZRTestLogCapture.h"
+#include "ZRUIKit/Order/CZROrderActionButton.h"
 #include "ZRWebView/IZRWebViewModule.h"
 
 namespace zrtest {
@@ -452,6 +453,7 @@ TEST_F(OrderSubmitRoad, ModifyMode)
     EXPECT_EQ(view()->priceText(), QStringLiteral("12.5"));
     EXPECT_EQ(view()->quantityText(), QStringLiteral("10"));
     EXPECT_TRUE(panel->isModifyMode());
+    EXPECT_EQ(view()->findChild<CZROrderActionButton *>()->text(), IZRLang::tr(60259));
 
     // Cancelling the modify question twice aborts once.
     type(QStringLiteral("12.500"), QStringLiteral("200"));
@@ -471,6 +473,7 @@ TEST_F(OrderSubmitRoad, ModifyMode)
     ASSERT_EQ(orders.callsOf(QStringLiteral("modify")).size(), 1);
     EXPECT_EQ(orders.callsOf(QStringLiteral("modify")).first().order.orderId, "7001");
     EXPECT_FALSE(panel->isModifyMode());
+    EXPECT_EQ(view()->findChild<CZROrderActionButton *>()->text(), IZRLang::tr(60094));
     ASSERT_TRUE(resultPopup());
     EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60260));
 
