@@ -6,6 +6,7 @@
 #include "ZRCore/Component/IZRComponentModule.h"
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
 #include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/Prefs/ZRTradePreferences.h"
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
 #include "ZRStdUI/StdUI/CZRQuestionButton.h"
@@ -224,10 +225,14 @@ ZROrderPreviewView *ZROrderTicketDemo::shownPreview() const
 
 QImage ZROrderTicketDemo::grabWithPreview() const
 {
+    return grabWithPopup(m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr);
+}
+
+QImage ZROrderTicketDemo::grabWithPopup(QWidget *popup) const
+{
     if (!m_window)
         return {};
     const QRect frame(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
-    QWidget *popup = m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup"));
     const QRect area = popup && popup->isVisible() ? QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()) : QRect();
     const QRect whole = frame.united(area);
     QImage image(whole.size() * m_window->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
@@ -320,8 +325,11 @@ void ZROrderTicketDemo::addSubmitStates(QList<State> &list)
         if (QWidget *popup = m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr)
             popup->close();
         ZRTradePreferences::setOrderConfirmEnabled(true);
-        if (ZRSessionManager::instance().isTradeSessionAvailable())
+        if (ZRSessionManager::instance().isTradeSessionAvailable()) {
             ZRSessionManager::instance().clearTradeSession();
+            // The ticket hears of the lock now, not on the message's later turn.
+            IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, std::make_shared<ZRMessageBody>());
+        }
         if (ZROrderPanelView *view = form())
             Q_EMIT view->submitClicked();
     }, [this] {
@@ -346,6 +354,8 @@ void ZROrderTicketDemo::addSubmitStates(QList<State> &list)
         return shownPopup<ZROrderConfirmPopup>() != nullptr;
     });
     list.last().timeoutMs = 30000;
+    // The confirmation is wider than the ticket: the picture takes in both.
+    list.last().capture = [this] { return grabWithPopup(shownPopup<ZROrderConfirmPopup>()); };
     list << stateOf("result", [this] {
         if (ZROrderConfirmPopup *popup = shownPopup<ZROrderConfirmPopup>())
             Q_EMIT popup->view()->confirmed();

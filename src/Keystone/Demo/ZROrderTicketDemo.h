@@ -45,6 +45,8 @@ private:
     ZROrderPreviewView *shownPreview() const;
     // The window and the preview popup beside it in one picture.
     QImage grabWithPreview() const;
+    // The window and a popup (over or beside it) in one picture.
+    QImage grabWithPopup(QWidget *popup) const;
     void saveForm() const;
     // The shown popup of the class (and name, when given) on the demo's window.
     template<typename T>

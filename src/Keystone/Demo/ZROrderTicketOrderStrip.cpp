@@ -6,12 +6,14 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 #include "ZRUIKit/Order/ZROrderActionConfirm.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 #include "ZRUIKit/Order/ZRTradeUnlock.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,6 +33,7 @@ ZROrderTicketOrderStrip::ZROrderTicketOrderStrip(ZROrderPanelWidget *panel, QWid
     m_rows->setContentsMargins(16, 8, 16, 8);
     m_rows->setSpacing(4);
     IZRMessageDispatch::bind(kZRMsg_OrderUpdate, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { reload(); }, this);
+    IZRMessageDispatch::bind(kZRMsg_ThemeChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { update(); }, this);
     IZRMessageDispatch::bind(kZRMsg_TradeSessionChanged,
                              [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { reload(); }, this);
     reload();
@@ -113,4 +116,9 @@ void ZROrderTicketOrderStrip::cancelOrder(const ZROrder &order)
     };
     if (zrEnsureTradeUnlocked(this, ask))
         ask();
+}
+
+void ZROrderTicketOrderStrip::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), zrColorOf(QStringLiteral("ct-block-page")));
 }

@@ -25,6 +25,9 @@ public:
     void modifyOrder(const ZROrder &order);
     void cancelOrder(const ZROrder &order);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void showOrders(const std::vector<ZROrder> &orders);
 
