@@ -2,7 +2,6 @@
 // unlock, the consent to warnings and the write with its outcome.
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 
-#include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZROrderQuantity.h"
@@ -138,11 +137,8 @@ void ZROrderPanelWidget::submitTradeUnlock(bool resume)
     popup->setErrorText(QString());
     popup->setSubmitting(true);
     applyActionArea();
-    QByteArray utf8 = typed.toUtf8();
-    const ZRSecureBytes password = zrSecureBytes(std::string_view(utf8.constData(), size_t(utf8.size())));
-    zrCleanse(utf8.data(), size_t(utf8.size()));
     QPointer<ZROrderPanelWidget> self(this);
-    trade->tradeLogin(password, [self, popup, resume](bool ok, const std::string &message) {
+    trade->tradeLogin(zrTradePasswordBytes(typed), [self, popup, resume](bool ok, const std::string &message) {
         if (!self)
             return;
         ZROrderPanelState &d = *self->d;

@@ -53,10 +53,7 @@ void submitUnlockWithResult(const ZRUnlockRequest &request)
     *request.submitting = true;
     request.popup->setSubmitting(true);
     request.popup->setErrorText(QString());
-    QByteArray utf8 = typed.toUtf8();
-    ZRSecureBytes password = zrSecureBytes(std::string_view(utf8.constData(), size_t(utf8.size())));
-    zrCleanse(utf8.data(), size_t(utf8.size()));
-    service->tradeLogin(password, [request, service](bool ok, const std::string &) {
+    service->tradeLogin(zrTradePasswordBytes(typed), [request, service](bool ok, const std::string &) {
         *request.submitting = false;
         if (!request.source || !request.popup || !request.popup->isVisible() || *request.settled
             || CZRUserFeedback::sessionGeneration() != request.generation
@@ -75,7 +72,6 @@ void submitUnlockWithResult(const ZRUnlockRequest &request)
         request.popup->setSubmitting(false);
         request.popup->setErrorText(zrUnlockErrorText(int64_t(service->lastErrorCode()), service->lastErrorTips()));
     });
-    // The secure buffer wipes itself on the way out.
 }
 
 bool runTradeUnlock(QWidget *source, const ZRUnlockResult &result)
@@ -142,6 +138,14 @@ void zrEnsureTradeUnlockedWithResult(QWidget *source, std::function<void(bool)> 
     auto holder = std::make_shared<std::function<void(bool)>>(std::move(result));
     if (runTradeUnlock(source, holder))
         reportUnlock(holder, true);
+}
+
+ZRSecureBytes zrTradePasswordBytes(const QString &typed)
+{
+    QByteArray utf8 = typed.toUtf8();
+    ZRSecureBytes bytes = zrSecureBytes(std::string_view(utf8.constData(), size_t(utf8.size())));
+    zrCleanse(utf8.data(), size_t(utf8.size()));
+    return bytes;
 }
 
 int zrUnlockErrorTextId(int64_t code)

@@ -2,6 +2,8 @@
 
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include "ZRBaseBiz/Auth/ZRSecureBytes.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +22,10 @@ ZRUIKIT_EXPORT bool zrEnsureTradeUnlocked(QWidget *source, std::function<void()>
 // false at once when it cannot start, else true after an unlock or false when
 // the popup closes without one (also on logout or the source's end).
 ZRUIKIT_EXPORT void zrEnsureTradeUnlockedWithResult(QWidget *source, std::function<void(bool)> result);
+
+// The typed trading password as UTF-8 in a buffer that wipes itself when
+// released; the conversion's own copy is wiped at once.
+ZRUIKIT_EXPORT ZRSecureBytes zrTradePasswordBytes(const QString &typed);
 
 // The text of a refused trade login: the server's tips when there are any,
 // else the text of a known error code, else the generic unlock failure.
