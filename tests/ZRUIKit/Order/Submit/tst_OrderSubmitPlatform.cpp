@@ -105,3 +105,55 @@ TEST_F(OrderSubmitPlatform, UnlockThenOneOrderForADoubleClick)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderSubmitPlatform, WrittenOrderIsListedModifiedAndCancelled)
+{
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    ZRTradePreferences::setModifyConfirmEnabled(false);
+    ZRTradePreferences::setCancelConfirmEnabled(false);
+    ASSERT_TRUE(unlock().first);
+    panel->start();
+    panel->followCode(QStringLiteral("hk00700"));
+    auto *view = panel->findChild<ZROrderPanelView *>();
+    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+    Q_EMIT view->submitClicked();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 40000));
+    ASSERT_EQ(callCount(kCreate), 1);
+    resultPopup()->close();
+
+    // Listed among the open orders.
+    std::optional<ZROrder> listed;
+    service->fetchOpenOrders(
+        [&](bool ok, const ZRListBase<ZROrder> &page) {
+            for (const ZROrder &o : page.list)
+                if (ok && !listed && o.stockCode == "00700")
+                    listed = o;
+            if (!listed)
+                listed = ZROrder();
+        },
+        false, 0, {}, 0, 0, 20, "desc");
+    ASSERT_TRUE(waitFor([&] { return listed.has_value(); }, 30000));
+    ASSERT_FALSE(listed->orderId.empty());
+
+    // Modified from the ticket: one "OrderModify" with the new quantity.
+    panel->beginModify(*listed);
+    ASSERT_TRUE(waitFor([&] { return resultPopup() == nullptr; }));
+    view->setQuantityText(QStringLiteral("200"));
+    Q_EMIT view->quantityEdited();
+    Q_EMIT view->submitClicked();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 40000));
+    EXPECT_EQ(callCount(kModify), 1);
+    EXPECT_EQ(lastParams(gateway, kModify).value("quantity").toString(), QStringLiteral("200"));
+    EXPECT_FALSE(panel->isModifyMode());
+
+    // Cancelled through the order service: one "OrderCancel".
+    std::optional<ZROrderSubmitResult> cancelled;
+    orders->cancel(*listed, [&](const ZROrderSubmitResult &r) { cancelled = r; });
+    ASSERT_TRUE(waitFor([&] { return cancelled.has_value(); }, 40000));
+    EXPECT_EQ(cancelled->status, EnZROrderSubmitStatus::Submitted);
+    EXPECT_EQ(callCount(kCancel), 1);
+}
+
+} // namespace
