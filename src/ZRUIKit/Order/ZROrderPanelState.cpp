@@ -112,6 +112,13 @@ QString ZROrderPanelState::followPriceText() const
     return QString::fromStdString(aligned);
 }
 
+void ZROrderPanelState::acceptBidAsk(const ZRBidAskInfo &info)
+{
+    bidAsk = info;
+    hasBidAsk = true;
+    bidAskFailed = false;
+}
+
 bool ZROrderPanelState::isSubmitBusy() const
 {
     return submitting || hkRemindersActive || usPending || (confirmPopup && !restartOnConfirm) || modifyConfirmPopup

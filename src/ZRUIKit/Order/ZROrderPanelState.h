@@ -158,6 +158,8 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // Price and quantity back to be seeded by the next quote; the session
     // no longer chosen.
     void resetOrderInputs();
+    // Keeps the buying power of a live funds reply (no longer failed).
+    void acceptBidAsk(const ZRBidAskInfo &info);
 
     // The latest price of the session the security trades in; empty without a quote.
     QString latestSessionPrice() const;

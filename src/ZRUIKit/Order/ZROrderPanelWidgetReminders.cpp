@@ -92,9 +92,7 @@ void ZROrderPanelWidget::startHkReminders()
             self->showFundsFetchError();
             return;
         }
-        d.bidAsk = info;
-        d.hasBidAsk = true;
-        d.bidAskFailed = false;
+        d.acceptBidAsk(info);
         self->applyFundsRows();
         d.hkFundsContext = CZROrderSubmitReminders::fundsContext(d.hkRequest, info, d.hkFundsContext);
         IZRTradeOrderService *orders = IZRTradeOrderService::instance();
@@ -272,9 +270,7 @@ void ZROrderPanelWidget::fetchUSOrderWarnings()
             self->showFundsFetchError();
             return;
         }
-        d.bidAsk = info;
-        d.hasBidAsk = true;
-        d.bidAskFailed = false;
+        d.acceptBidAsk(info);
         self->applyFundsRows();
         d.usFundsContext = CZROrderSubmitReminders::fundsContext(d.usRequest, info, d.usFundsContext);
         ZROrderCheckReport report = orders->validate(d.usRequest, d.usMarketContext, d.usFundsContext);
