@@ -2,7 +2,9 @@
 // 127.0.0.1 and prints one line with the chosen ports, then serves until killed:
 //   {"http":<port>,"ws":<port>}
 // The HTTP port serves the user centre ("/uc/v1/...") with the standard test
-// users and the demo account demo@velmora.test / velmora-demo, whose profile
+// users, the demo account demo@velmora.test / velmora-demo (its US
+// agreements unsigned with --us-agreements-unsigned) and busy@velmora.test /
+// velmora-busy trading on its margin account, whose profile
 // ("UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify") has accounts,
 // market permissions and a client setting, with its message-centre counters
 // ("/mc/v1/UnReadSummary") and the device report ("DeviceReport"), and the trade gateway ("/trade/...")
@@ -41,6 +43,7 @@
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
+#include "platform/UserCentre/ZRTestOrderDemoUsers.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
@@ -98,6 +101,10 @@ int main(int argc, char **argv)
         QStringLiteral("Adds a group of N generated codes to the demo watch list (default 0)."), QStringLiteral("n"),
         QStringLiteral("0"));
     parser.addOption(watchListRowsOption);
+    const QCommandLineOption usAgreementsUnsigned(
+        QStringLiteral("us-agreements-unsigned"),
+        QStringLiteral("Leave the demo user's US agreements unsigned (the order ticket offers them)."));
+    parser.addOption(usAgreementsUnsigned);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -107,6 +114,9 @@ int main(int argc, char **argv)
     }
     userCentre.addStandardUsers();
     userCentre.addDemoUser();
+    zrAddBusyDemoUser(userCentre);
+    if (parser.isSet(usAgreementsUnsigned))
+        zrLeaveUsAgreementsUnsigned(userCentre, kZRDemoUin);
 
     ZRTestSecurityDirectory securities;
     if (parser.isSet(stockDb) && !securities.writeReferenceDatabase(parser.value(stockDb))) {
@@ -122,7 +132,10 @@ int main(int argc, char **argv)
     }
     userCentre.attach(http);
     ZRTestTradeGateway trade(userCentre);
-    trade.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(100009999); });
+    trade.withBrokerage([](ZRTestBrokerage &b) {
+        b.addDemoUser(kZRDemoUin);
+        b.addDemoUser(kZRTestBusyUin);
+    });
     trade.attach(http);
     securities.attach(http);
     // The program's markets trade through the day: minute bars grow each session minute.
