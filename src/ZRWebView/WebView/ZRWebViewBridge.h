@@ -83,11 +83,10 @@ public:
     static QString jsonValueText(const QJsonValue &value);
 
     // A body as a log may show it: a JSON object as the compact JSON of its
-    // masked copy (maskForLog), anything else "<non-json len=N>".
+    // masked copy, anything else "<non-json len=N>". In the copy, texts under
+    // a key holding "session" (any case) keep only their last four characters
+    // behind "****" ("***" when 8 or shorter); texts under "id", "jsonrpc",
+    // "method" and "message" stay; other texts, those in arrays included,
+    // become "***(len=N)". Numbers, bools and null stay.
     static QString maskBodyForLog(const QString &body);
-    // Texts under a key holding "session" (any case) keep only their last
-    // four characters behind "****" ("***" when 8 or shorter); texts under
-    // "id", "jsonrpc", "method" and "message" stay; other texts become
-    // "***(len=N)". Numbers, bools and null stay.
-    static QJsonValue maskForLog(const QJsonValue &value);
 };

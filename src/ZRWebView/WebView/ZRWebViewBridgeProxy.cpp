@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -90,11 +91,96 @@ QString maskedLogText(const QString &key, const QString &text)
     return QStringLiteral("***(len=%1)").arg(text.size());
 }
 
-QJsonValue maskedLogValue(const QString &key, const QJsonValue &value)
+// A JSON string literal as the compact writer spells it (UTF-8, control characters escaped).
+void appendLogString(QByteArray &out, const QString &text)
 {
-    if (value.isString())
-        return maskedLogText(key, value.toString());
-    return ZRWebViewBridge::maskForLog(value);
+    static constexpr char kHex[] = "0123456789abcdef";
+    const QByteArray utf8 = text.toUtf8();
+    out += '"';
+    for (const char c : utf8) {
+        const uchar u = uchar(c);
+        if (u >= 0x20 && c != '"' && c != '\\') {
+            out += c;
+            continue;
+        }
+        out += '\\';
+        switch (c) {
+        case '"':
+        case '\\':
+            out += c;
+            break;
+        case '\b':
+            out += 'b';
+            break;
+        case '\f':
+            out += 'f';
+            break;
+        case '\n':
+            out += 'n';
+            break;
+        case '\r':
+            out += 'r';
+            break;
+        case '\t':
+            out += 't';
+            break;
+        default:
+            out += "u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+            break;
+        }
+    }
+    out += '"';
+}
+
+// Writes the masked copy of a value straight as compact JSON (keys in order),
+// without building the copy: the log pays for one parse only.
+void appendMaskedValue(QByteArray &out, const QString &key, const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        appendLogString(out, maskedLogText(key, value.toString()));
+        break;
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        out += '{';
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it != object.constBegin())
+                out += ',';
+            appendLogString(out, it.key());
+            out += ':';
+            appendMaskedValue(out, it.key(), it.value());
+        }
+        out += '}';
+        break;
+    }
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        out += '[';
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            appendMaskedValue(out, QString(), array.at(i));
+        }
+        out += ']';
+        break;
+    }
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        const qint64 integer = value.toInteger();
+        out += double(integer) == number ? QByteArray::number(integer)
+                                         : QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+        break;
+    }
+    case QJsonValue::Bool:
+        out += value.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        out += "null";
+        break;
+    }
 }
 
 } // namespace
@@ -123,29 +209,15 @@ QString ZRWebViewBridge::jsonValueText(const QJsonValue &value)
     return {};
 }
 
-QJsonValue ZRWebViewBridge::maskForLog(const QJsonValue &value)
-{
-    if (value.isObject()) {
-        QJsonObject masked = value.toObject();
-        for (auto it = masked.begin(); it != masked.end(); ++it)
-            it.value() = maskedLogValue(it.key(), it.value());
-        return masked;
-    }
-    if (value.isArray()) {
-        QJsonArray masked;
-        for (const QJsonValue &item : value.toArray())
-            masked.append(maskedLogValue(QString(), item));
-        return masked;
-    }
-    return value;
-}
-
 QString ZRWebViewBridge::maskBodyForLog(const QString &body)
 {
     const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
     if (!document.isObject())
         return QStringLiteral("<non-json len=%1>").arg(body.size());
-    return QString::fromUtf8(proxyCompactJson(maskForLog(document.object()).toObject()));
+    QByteArray masked;
+    masked.reserve(body.size());
+    appendMaskedValue(masked, QString(), document.object());
+    return QString::fromUtf8(masked);
 }
 
 QList<QUrl> ZRWebViewBridge::platformOrigins()
