@@ -84,51 +84,74 @@ bool isKeptLogKey(const QString &key)
 
 QString maskedLogText(const QString &key, const QString &text)
 {
-    if (key.contains(QLatin1String("session"), Qt::CaseInsensitive))
-        return text.size() > 8 ? QStringLiteral("****") + text.right(4) : QStringLiteral("***");
+    if (key.contains(QLatin1String("session"), Qt::CaseInsensitive)) {
+        if (text.size() <= 8)
+            return QStringLiteral("***");
+        // Half a character pair is no character: the tail then shows one less.
+        QString tail = text.right(4);
+        if (tail.front().isLowSurrogate())
+            tail.remove(0, 1);
+        return QStringLiteral("****") + tail;
+    }
     if (isKeptLogKey(key))
         return text;
     return QStringLiteral("***(len=%1)").arg(text.size());
 }
 
-// A JSON string literal as the compact writer spells it (UTF-8, control characters escaped).
+// A JSON string literal as the compact writer spells it: UTF-8, control
+// characters and unpaired surrogates escaped.
 void appendLogString(QByteArray &out, const QString &text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
+    const auto escape = [&out](char16_t u) {
+        out += "\\u";
+        out += kHex[(u >> 12) & 0xF];
+        out += kHex[(u >> 8) & 0xF];
+        out += kHex[(u >> 4) & 0xF];
+        out += kHex[u & 0xF];
+    };
     out += '"';
-    for (const char c : utf8) {
-        const uchar u = uchar(c);
-        if (u >= 0x20 && c != '"' && c != '\\') {
-            out += c;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
+            out += char(u);
             continue;
         }
-        out += '\\';
-        switch (c) {
-        case '"':
-        case '\\':
-            out += c;
-            break;
-        case '\b':
-            out += 'b';
-            break;
-        case '\f':
-            out += 'f';
-            break;
-        case '\n':
-            out += 'n';
-            break;
-        case '\r':
-            out += 'r';
-            break;
-        case '\t':
-            out += 't';
-            break;
+        switch (u) {
+        case u'"':
+            out += "\\\"";
+            continue;
+        case u'\\':
+            out += "\\\\";
+            continue;
+        case u'\b':
+            out += "\\b";
+            continue;
+        case u'\f':
+            out += "\\f";
+            continue;
+        case u'\n':
+            out += "\\n";
+            continue;
+        case u'\r':
+            out += "\\r";
+            continue;
+        case u'\t':
+            out += "\\t";
+            continue;
         default:
-            out += "u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
             break;
+        }
+        if (u < 0x20) {
+            escape(u);
+        } else if (QChar::isHighSurrogate(u) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            out += QStringView(text).mid(i, 2).toUtf8();
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            escape(u);
+        } else {
+            out += QStringView(text).mid(i, 1).toUtf8();
         }
     }
     out += '"';

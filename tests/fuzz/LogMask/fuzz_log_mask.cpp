@@ -1,6 +1,7 @@
 // Bodies in the proxy's log lines: any text masks without failing; a JSON
 // object keeps its shape and shows of a text under a key holding "session"
-// at most its last four characters behind "****" (only when longer than 8),
+// at most its last four characters behind "****" (only when longer than 8;
+// the half of a split character pair left out),
 // and of any other text its length, unless its key is one the log keeps.
 #include "ZRFuzzSupport.h"
 
@@ -17,9 +18,12 @@ void checkMaskedValue(const QString &key, const QJsonValue &original, const QJso
 void checkMaskedText(const QString &key, const QString &original, const QString &masked)
 {
     if (key.contains(QLatin1String("session"), Qt::CaseInsensitive)) {
-        if (original.size() > 8)
-            ZR_FUZZ_CHECK(masked == QStringLiteral("****") + original.right(4));
-        else
+        if (original.size() > 8) {
+            QString tail = original.right(4);
+            if (tail.front().isLowSurrogate())
+                tail.remove(0, 1);
+            ZR_FUZZ_CHECK(masked == QStringLiteral("****") + tail);
+        } else
             ZR_FUZZ_CHECK(masked == QStringLiteral("***"));
         return;
     }
