@@ -5,12 +5,12 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRQuote/IZRStockWatchList.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
 #include "ZRWebView/WebView/ZRWebViewHostAppearance.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "ZRWebView/WebView/ZRWebViewShim.h"
 #include "ZRWebView/WebView/ZRWebViewWidgetImpl.h"
-#include "ZRQuote/IZRStockWatchList.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -72,6 +72,13 @@ void answerUserInfo(const ZRUserInfoSnapshot &snapshot, QJsonObject detail)
     ZRWebViewBridge::respondSuccess(snapshot.callback, detail);
 }
 
+// An event the page described; nothing without a name.
+void recordPageEvent(const QJsonObject &params)
+{
+    if (const std::optional<ZRH5TrackEvent> event = ZRH5TrackEvent::fromParams(params))
+        ZRTracker::trackWithName(event->name, event->properties);
+}
+
 void respondNotLoggedIn(const ZRBridgeCallbackPtr &callback)
 {
     ZRWebViewBridge::respondError(callback, 1001, QStringLiteral("用户没有登录"));
@@ -337,8 +344,7 @@ bool ZRWebViewHandler::handleRefreshMsgStatus(const QJsonObject &params, const Z
 bool ZRWebViewHandler::handleAdjustTrack(const QJsonObject &params, const ZRBridgeCallbackPtr &callback)
 {
     ZRLOG_INFO(Web, "[h5-call] handleAdjustTrack event={} params={}", "command_adjust_track", paramsLogText(params));
-    if (const std::optional<ZRH5TrackEvent> event = ZRH5TrackEvent::fromParams(params))
-        ZRTracker::trackWithName(event->name, event->properties);
+    recordPageEvent(params);
     ZRWebViewBridge::respondSuccess(callback, {});
     return true;
 }
@@ -346,8 +352,7 @@ bool ZRWebViewHandler::handleAdjustTrack(const QJsonObject &params, const ZRBrid
 bool ZRWebViewHandler::handleEventTrack(const QJsonObject &params, const ZRBridgeCallbackPtr &callback)
 {
     ZRLOG_INFO(Web, "[h5-call] handleEventTrack event={} params={}", "command_event_track", paramsLogText(params));
-    if (const std::optional<ZRH5TrackEvent> event = ZRH5TrackEvent::fromParams(params))
-        ZRTracker::trackWithName(event->name, event->properties);
+    recordPageEvent(params);
     ZRWebViewBridge::respondSuccess(callback, {});
     return true;
 }

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -59,7 +60,13 @@ bool ZRWebViewHandler::pickAndUploadImageOrPdf(const QJsonObject &params, const 
     ZRWebViewWidgetImpl *widget = owner();
     QWidget *parent = widget && widget->hostWidget() ? widget->hostWidget()->window() : nullptr;
     const QString filter = QString::fromUtf8(imagesOnly ? kZRImageFilter : kZRImageOrPdfFilter);
-    const QString path = m_fileDialog(parent, QStringLiteral("选择文件"), QString(), filter, false).value(0);
+    // The dialog runs its own event loop: the page may be closed meanwhile,
+    // so the dialog runs from a copy and nothing of the page is used after it.
+    const QPointer<ZRWebViewHandler> self(this);
+    const FileDialog dialog = m_fileDialog;
+    const QString path = dialog(parent, QStringLiteral("选择文件"), QString(), filter, false).value(0);
+    if (!self)
+        return true;
     if (path.isEmpty()) {
         ZRWebViewBridge::respondError(callback, 1003, QStringLiteral("用户取消"));
         return true;

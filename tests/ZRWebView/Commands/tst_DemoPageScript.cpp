@@ -88,8 +88,9 @@ TEST_F(ZRWebCommandsTest, DemoPageCallsEveryCommandAndTheProxyThroughTheBridge)
         // Every reply is the compact envelope.
         EXPECT_EQ(QString::fromUtf8(QJsonDocument(envelope).toJson(QJsonDocument::Compact)), reply);
         EXPECT_EQ(envelope.value("code").toInt(-99), 0) << reply.toStdString();
-        if (!expected[i].second.isEmpty())
+        if (!expected[i].second.isEmpty()) {
             EXPECT_EQ(reply, expected[i].second);
+        }
     }
     // The pick came back whole with its storage address; the proxy reached the echo.
     const QJsonObject upload = QJsonDocument::fromJson(replies.at(9).toObject().value("reply").toString().toUtf8())

@@ -246,6 +246,22 @@ TEST_F(ZRWebCommandsTest, UploadAnswersOnlyAStorageAddressOrId)
     EXPECT_TRUE(log().contains("[h5-upload] upload response missing ossId/ossUrl"));
 }
 
+TEST_F(ZRWebCommandsTest, UploadOfAPageClosedDuringTheDialogSendsNothing)
+{
+    QTemporaryDir dir;
+    const QString picked = uploadFile(dir, "a.png", 0, "png-bytes");
+    page->setFileDialog([&](QWidget *, const QString &, const QString &, const QString &, bool) {
+        delete view;
+        view = nullptr;
+        return QStringList{picked};
+    });
+    auto reply = std::make_shared<std::optional<QByteArray>>();
+    send(page, "get_image_from_camera_or_album", {}, reply);
+    quietFor(200);
+    EXPECT_FALSE(reply->has_value());
+    EXPECT_TRUE(uploads().records().isEmpty());
+}
+
 TEST_F(ZRWebCommandsTest, TrackCommandsAlwaysAnswerSuccess)
 {
     for (const char *key : {"command_adjust_track", "command_event_track"}) {
