@@ -22,7 +22,8 @@
 // session and pushed quotes move the newest bar.
 // The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
 // The object storage serves the users' avatars ("/oss/v1/Download/?ossid=") and
-// the analytics collector takes event uploads ("/sa").
+// what pages upload ("/oss/v1/Upload/<category>"), and the analytics collector
+// takes event uploads ("/sa").
 // The WebSocket port carries the quote push service: it answers subscriptions
 // and pushes quotes, books, ticks, statuses and account events every 500 ms
 // (--push-interval-ms). --us-status sets the US market status that quotes and
@@ -30,15 +31,19 @@
 // With --lang-packs it also serves the language packs ("/service-i18n.trade/i18n/v1/...").
 // The H5 pages ("/h5/...") are the platform's pages for the client's web view:
 // "/h5/bridge/" calls the client's JavaScript bridge and lists its replies,
-// "/faq/" shows help articles, "/captcha/" the captcha and "/h5/account/"
-// whether the page's cookies name a live session.
+// "/faq/" shows help articles, "/captcha/" the captcha, "/h5/account/"
+// whether the page's cookies name a live session and "/h5/demo/" every bridge
+// command with its reply; "/h5api/echo" answers the client's H5 HTTP proxy.
 #include "platform/Analytics/ZRTestAnalyticsCollector.h"
+#include "platform/H5/ZRTestH5DemoPage.h"
+#include "platform/H5/ZRTestH5Echo.h"
 #include "platform/H5/ZRTestH5Pages.h"
 #include "platform/Lang/ZRTestLangService.h"
 #include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Market/ZRTestWatchLists.h"
 #include "platform/ObjectStorage/ZRTestObjectStorage.h"
+#include "platform/ObjectStorage/ZRTestObjectUpload.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
@@ -162,6 +167,8 @@ int main(int argc, char **argv)
     upgrade.addDemoOffer();
     ZRTestObjectStorage objects;
     objects.attach(http);
+    ZRTestObjectUpload uploads(objects);
+    uploads.attach(http);
     ZRTestAnalyticsCollector collector(http);
     ZRTestPushServer push(ws);
     push.setClock(clock);
@@ -189,6 +196,8 @@ int main(int argc, char **argv)
     }
     langService.attach(http);
     ZRTestH5Pages h5Pages(http, [&userCentre](const QByteArray &session) { return userCentre.sessionUin(session); });
+    ZRTestH5DemoPage::attach(http);
+    ZRTestH5Echo::attach(http);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();
