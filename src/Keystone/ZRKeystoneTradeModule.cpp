@@ -2,7 +2,7 @@
 
 #include "PluginCenter/CZRPluginCenter.h"
 #include "PluginCenter/TplZRPluginInterfaceFactory.h"
-#include "ZRBizData/Trade/Service/IZRTradeDataService.h"
+#include "ZRUIKit/Order/ZRTradeUnlock.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 
 #include <QWidget>
@@ -22,11 +22,8 @@ void ZRKeystoneTradeModule::tradeLogin(QWidget *host, Completion done)
 {
     if (!done)
         return;
-    const IZRTradeDataService *trade = IZRTradeDataService::instance();
-    const bool unlocked = trade && trade->isTradeSessionAvailable();
-    // The unlock dialog of the order ticket takes the trading password; until
-    // it can be shown over any window, a locked account answers false.
-    ZRLOG_INFO(Core, "[host] trade login for a page: window={} unlocked={}", host ? host->objectName() : QString(),
-               unlocked);
-    done(unlocked);
+    ZRLOG_INFO(Core, "[host] trade login for a page: window={}", host ? host->objectName() : QString());
+    // The order ticket's unlock: answers at once when unlocked or when it cannot
+    // start, else after the trading-password popup over the page's window closes.
+    zrEnsureTradeUnlockedWithResult(host, std::move(done));
 }
