@@ -127,7 +127,7 @@ int ZRKeystoneHost::run()
         ZRMainWindow window;
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
         // The quote page ("行情", the second rail entry) shows the quote plug-in's watch list.
-        new ZRKeystoneQuotePage(window.pages(), 1);
+        new ZRKeystoneQuotePage(window.pages(), ZRMainWindow::kQuotePageIndex);
         window.show();
         // Modules refresh what may have gone stale while the user was elsewhere.
         ZRAppForegroundNotifier foreground;

@@ -48,13 +48,6 @@ ZRSvgWidget *fillBriefIconButton(QPushButton *button, QHBoxLayout *layout, int i
 
 } // namespace
 
-template <typename T>
-T *ZRQuoteBriefWidget::own(T *object)
-{
-    m_owned.emplace_back(object);
-    return object;
-}
-
 ZRQuoteBriefWidget::ZRQuoteBriefWidget(ZRQuoteBriefWatchListDelegate *delegate, QWidget *parent)
     : QWidget(parent)
 {
