@@ -129,6 +129,8 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     QPointer<QObject> searchPopupWatched;
     QPointer<QWidget> previewPopup;
     QPointer<ZROrderPreviewView> previewView;
+    // The preview view as a plain object, for the event filter (see searchPopupWatched).
+    QPointer<QObject> previewViewWatched;
     QPointer<QWidget> rebateInfoPopup;
     QPointer<ZRUnlockTradePopup> unlockPopup;
     QPointer<ZROrderConfirmPopup> confirmPopup;

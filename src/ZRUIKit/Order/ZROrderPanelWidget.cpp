@@ -552,7 +552,7 @@ bool ZROrderPanelWidget::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, [this] { finishCodeSearch(); });
         return QWidget::eventFilter(watched, event);
     }
-    if (d->previewView && watched == d->previewView) {
+    if (d->previewViewWatched && watched == d->previewViewWatched.data()) {
         if (type == QEvent::Show)
             QTimer::singleShot(0, this, [this] { refreshPreview(true); });
         else if (type == QEvent::Hide)
