@@ -147,6 +147,10 @@ ZRQuoteTickWidget::~ZRQuoteTickWidget()
     m_tickProvider = nullptr;
     m_rowPools = {};
     m_columns = {};
+    // The stats table's adapter and renderers read m_tableRows: the table goes
+    // while the rows are alive, not among the children ~QWidget hides and deletes.
+    delete m_statsTable;
+    m_statsTable = nullptr;
 }
 
 void ZRQuoteTickWidget::build()
