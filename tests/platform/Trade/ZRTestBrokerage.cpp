@@ -586,9 +586,12 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId)
     const qint64 quantity = s->json.value("quantity").toVariant().toString().toLongLong(&whole);
     if (!whole || quantity <= 0)
         return false;
-    const QString price = isMarketOrderType(s->json.value("orderType").toInt())
-                              ? quotePrice(s->json.value("marketCode").toString(), s->json.value("stockCode").toString())
-                              : fillPriceText(fillThousandths(s->json.value("price").toString()).value_or(0));
+    const std::optional<qint64> limit = fillThousandths(s->json.value("price").toString());
+    const bool atQuote = isMarketOrderType(s->json.value("orderType").toInt());
+    if (!atQuote && (!limit || *limit <= 0))
+        return false;
+    const QString price = atQuote ? quotePrice(s->json.value("marketCode").toString(), s->json.value("stockCode").toString())
+                                  : fillPriceText(*limit);
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs());
     portfolio(uin).applyFill(s->json, quantity, price, at);
     const Market *m = marketOf(QString::fromLatin1(s->market));

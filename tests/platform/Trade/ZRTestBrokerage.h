@@ -93,7 +93,8 @@ public:
     bool isMarketable(qint64 uin, const QByteArray &orderId) const;
     // Fills an open order of whole units at once, at its limit (market orders
     // at the quote): cash and holding move, a cash-flow row is booked and the
-    // order reads filled. False when it is not open or its quantity is not whole.
+    // order reads filled. False when it is not open, its quantity is not whole
+    // or a limit order has no usable price.
     bool fillOrder(qint64 uin, const QByteArray &orderId);
 
     // The user's account side (cash, holdings, cash flow, wealth orders).
