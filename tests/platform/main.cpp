@@ -10,7 +10,8 @@
 // ("/mc/v1/UnReadSummary") and the device report ("DeviceReport"), and the trade gateway ("/trade/...")
 // with a brokerage of accounts and orders for the demo account. Order writes
 // need the trade login ("/uc/v1/TradeLogin", trading password 246810); each
-// order they change is also pushed on the "trade" topic.
+// order they change is also pushed on the "trade" topic. An order that meets the
+// generated quote fills after --fill-delay-ms (3 s; negative: orders stay open).
 // The market API serves the security directory ("/info/v1/all_stock_code") and
 // the security search ("/search/v4/stock") of a generated directory;
 // --stock-db writes the matching reference database for the client's "data" folder.
@@ -110,6 +111,11 @@ int main(int argc, char **argv)
         QStringLiteral("us-agreements-unsigned"),
         QStringLiteral("Leave the demo user's US agreements unsigned (the order ticket offers them)."));
     parser.addOption(usAgreementsUnsigned);
+    const QCommandLineOption fillDelay(
+        QStringLiteral("fill-delay-ms"),
+        QStringLiteral("Fills a new or modified order that meets the quote after N ms (default 3000; negative: never)."),
+        QStringLiteral("n"), QStringLiteral("3000"));
+    parser.addOption(fillDelay);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -147,6 +153,8 @@ int main(int argc, char **argv)
     const ZRTestMarketClock clock = ZRTestMarketClock::realTime();
     ZRTestMarketService market;
     market.data().setClock(clock);
+    trade.withBrokerage([&clock](ZRTestBrokerage &b) { b.setQuoteClock(clock); });
+    trade.setFillDelay(qBound(-1, parser.value(fillDelay).toInt(), 600000));
     // Ticks by session, thousands a code, for people paging through them.
     market.data().setTickCount(0);
     market.setOlderTickPageDelay(800);
