@@ -186,6 +186,8 @@ void ZRQuoteTickWidget::build()
     for (QWidget *&column : m_columns)
         column = new QWidget(m_columnsWidget);
     m_scrollArea->setWidget(m_columnsWidget);
+    // setWidget turns filling on with the application's palette; the rows sit on the panel's surface.
+    m_columnsWidget->setAutoFillBackground(false);
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScrolled(); });
 
     m_messageLabel = tickPanelLabel(m_tickArea);
