@@ -93,11 +93,7 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
     // A security asked for elsewhere (a page, a list's double click) opens on the quote page.
     IZRMessageDispatch::bind(
         kZRMsg_OpenStockDetail,
-        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
-            m_nav->setCurrentIndex(kQuotePageIndex);
-            raise();
-            activateWindow();
-        },
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_nav->setCurrentIndex(kQuotePageIndex); },
         this);
     // The profile is read afresh on each message, so a late message of an
     // ended login finds no profile and changes nothing.
