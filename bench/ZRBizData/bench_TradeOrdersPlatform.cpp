@@ -3,28 +3,18 @@
 // gateway for every page by 999 and reads them. Anchor, in the same
 // iteration: the same eleven page requests sent through ZRNetwork::request
 // with the same hooks, each reply parsed by QJsonDocument and nothing else.
-#include "ZRBaseBiz/Auth/ZRSessionManager.h"
-#include "ZRBaseBiz/Config/ZRServerConfig.h"
-#include "ZRBaseBiz/Login/ZRLoginManager.h"
 #include "ZRBizData/Trade/Service/ZRTradeDataService.h"
 #include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
-#include "ZRCore/Config/IZRConfig.h"
-#include "ZRCore/Database/ZRDatabase.h"
-#include "ZRCore/Identity/ZRClientIdentity.h"
-#include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Network/ZRNetwork.h"
-#include "ZRCore/Utils/ZRPaths.h"
-#include "platform/Trade/ZRTestTradeGateway.h"
-#include "platform/UserCentre/ZRTestUserCentre.h"
-#include "platform/ZRTestHttpServer.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "ZRBenchPlatformSession.h"
 
 #include <memory>
 
@@ -33,55 +23,20 @@ namespace {
 constexpr qint64 kUin = 100000001; // alice of the platform's standard users
 constexpr int kOrders = 10000;
 
-// A private data home, the core services, the platform and a logged-in alice.
+// The platform session with alice's account and orders, alice logged in.
 class LoggedInClient
 {
 public:
     LoggedInClient()
-        : gateway(centre)
     {
-        qputenv("ZR_DATA_HOME", home.path().toUtf8());
-        IZRConfig::init("");
-        ZRClientIdentity::instance().initFromBuild();
-        IZRMessageDispatch::init();
-        ZRNetwork::init();
-        ZRDatabase::init();
-        ZRDatabase::open(ZRPaths::dataHome(std::string()) + "/zr_data.db");
-        ZRSessionManager::instance().init();
-        centre.addStandardUsers();
-        if (!centre.isValid() || !server.listen())
-            return;
-        centre.attach(server);
-        gateway.attach(server);
-        gateway.withBrokerage([](ZRTestBrokerage &b) {
+        platform.gateway.withBrokerage([](ZRTestBrokerage &b) {
             b.addAccount(kUin, {kUin * 10 + 1, kUin * 10 + 2, "S-alice-01", 1, 1});
             b.generateOrders(kUin, kOrders, QDate(2024, 6, 28), 9007199254740000LL, 11);
         });
-        const std::string base = server.url("").toStdString();
-        ZRServerConfig::instance().setCustomBaseUrls(base, base, "ws://127.0.0.1:1", base, base);
-        QEventLoop loop;
-        ZRLoginManager::instance().doLogin(
-            "alice@example.com", "Alice#Pass-2024",
-            [&](const ZRLoginResponse &r) {
-                loggedIn = r.result == Success;
-                loop.quit();
-            },
-            {});
-        loop.exec();
-    }
-    ~LoggedInClient()
-    {
-        ZRLoginManager::instance().doLogoutLocal({});
-        ZRNetwork::unInit();
-        ZRDatabase::unInit();
-        IZRMessageDispatch::unInit();
-        IZRConfig::unInit();
+        loggedIn = platform.login("alice@example.com", "Alice#Pass-2024");
     }
 
-    QTemporaryDir home;
-    ZRTestUserCentre centre;
-    ZRTestTradeGateway gateway;
-    ZRTestHttpServer server;
+    zrbench::PlatformSession platform;
     bool loggedIn = false;
 };
 

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <benchmark/benchmark.h>
+
 #ifdef ZR_BENCH_HAS_QTCHARTS
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -320,5 +322,62 @@ inline void renderStack(zrcharttest::ZRChartLayerStack &stack)
     settleStack();
     stack.renderAll();
 }
+
+// The anchor side of a stack benchmark: Qt Charts drawing the same panes, or
+// the bare QPainter floor. It draws into its own copy of the images and reads
+// the caller's bars as they are at each call.
+class StackAnchor
+{
+public:
+    // False, with the benchmark skipped, when Qt Charts is asked of a build without it.
+    bool init(benchmark::State &state, bool qtCharts, const QList<ZRQuoteBar> &bars, const StackSeries &series,
+              const std::vector<QImage> &images)
+    {
+        m_bars = &bars;
+        m_series = &series;
+        m_images = images;
+#ifdef ZR_BENCH_HAS_QTCHARTS
+        if (qtCharts)
+            m_charts = std::make_unique<QtChartsStack>(bars, series);
+#else
+        if (qtCharts) {
+            state.SkipWithError("built without Qt Charts");
+            return false;
+        }
+#endif
+        return true;
+    }
+    // The view moved to the window.
+    void step(const StackWindow &w)
+    {
+#ifdef ZR_BENCH_HAS_QTCHARTS
+        if (m_charts) {
+            m_charts->step(w, m_images);
+            return;
+        }
+#endif
+        StackFloor::paint(m_images, *m_bars, *m_series, w);
+    }
+    // The newest bar changed to `newest`; the window stays.
+    void update(const ZRQuoteBar &newest, const StackWindow &w)
+    {
+#ifdef ZR_BENCH_HAS_QTCHARTS
+        if (m_charts) {
+            m_charts->update(newest, int(m_bars->size()) - 1, m_images);
+            return;
+        }
+#endif
+        Q_UNUSED(newest);
+        StackFloor::paint(m_images, *m_bars, *m_series, w);
+    }
+
+private:
+    const QList<ZRQuoteBar> *m_bars = nullptr;
+    const StackSeries *m_series = nullptr;
+    std::vector<QImage> m_images;
+#ifdef ZR_BENCH_HAS_QTCHARTS
+    std::unique_ptr<QtChartsStack> m_charts;
+#endif
+};
 
 } // namespace zrchartbench

@@ -144,18 +144,11 @@ void runFrameSteps(benchmark::State &state, Step step)
     windows[1] = subject.window();
     step(subject.frame.mainView(), 1);
     const zrchartbench::StackSeries series = subject.series(bars);
-    std::vector<QImage> anchorImages = subject.images;
     std::unique_ptr<zrcharttest::ZRChartLayerStack> stack =
         anchor == kFrameAnchorStack ? handBuiltStackLike(subject, bars) : nullptr;
-#ifdef ZR_BENCH_HAS_QTCHARTS
-    std::unique_ptr<zrchartbench::QtChartsStack> charts =
-        anchor == kFrameAnchorQtCharts ? std::make_unique<zrchartbench::QtChartsStack>(bars, series) : nullptr;
-#else
-    if (anchor == kFrameAnchorQtCharts) {
-        state.SkipWithError("built without Qt Charts");
+    zrchartbench::StackAnchor drawing;
+    if (!drawing.init(state, anchor == kFrameAnchorQtCharts, bars, series, subject.images))
         return;
-    }
-#endif
     zrbench::PairedRun pair(state, 1);
     int turn = 0;
     for (auto _ : state) {
@@ -171,14 +164,7 @@ void runFrameSteps(benchmark::State &state, Step step)
                     zrchartbench::renderStack(*stack);
                     return;
                 }
-                const zrchartbench::StackWindow &w = windows[1 - which];
-#ifdef ZR_BENCH_HAS_QTCHARTS
-                if (charts) {
-                    charts->step(w, anchorImages);
-                    return;
-                }
-#endif
-                zrchartbench::StackFloor::paint(anchorImages, bars, series, w);
+                drawing.step(windows[1 - which]);
             });
     }
 }

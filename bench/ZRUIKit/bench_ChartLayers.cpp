@@ -32,16 +32,9 @@ void runStackSteps(benchmark::State &state, Step step)
     windows[1] = zrchartbench::stackWindowOf(*stack);
     step(*stack, 1);
     const zrchartbench::StackSeries series = zrchartbench::stackSeriesOf(*stack, bars);
-    std::vector<QImage> anchorImages = stack->images;
-    const int anchor = int(state.range(0));
-#ifdef ZR_BENCH_HAS_QTCHARTS
-    std::unique_ptr<zrchartbench::QtChartsStack> charts = anchor == 0 ? std::make_unique<zrchartbench::QtChartsStack>(bars, series) : nullptr;
-#else
-    if (anchor == 0) {
-        state.SkipWithError("built without Qt Charts");
+    zrchartbench::StackAnchor anchor;
+    if (!anchor.init(state, state.range(0) == 0, bars, series, stack->images))
         return;
-    }
-#endif
     zrbench::PairedRun pair(state, 1);
     int turn = 0;
     for (auto _ : state) {
@@ -51,16 +44,7 @@ void runStackSteps(benchmark::State &state, Step step)
                 step(*stack, which);
                 zrchartbench::renderStack(*stack);
             },
-            [&] {
-                const zrchartbench::StackWindow &w = windows[1 - which];
-#ifdef ZR_BENCH_HAS_QTCHARTS
-                if (charts) {
-                    charts->step(w, anchorImages);
-                    return;
-                }
-#endif
-                zrchartbench::StackFloor::paint(anchorImages, bars, series, w);
-            });
+            [&] { anchor.step(windows[1 - which]); });
     }
 }
 
@@ -87,18 +71,10 @@ void BM_ChartLayersNewestBarUpdate(benchmark::State &state)
     zrchartbench::renderStack(*stack);
     const zrchartbench::StackSeries series = zrchartbench::stackSeriesOf(*stack, bars);
     const zrchartbench::StackWindow window = zrchartbench::stackWindowOf(*stack);
-    std::vector<QImage> anchorImages = stack->images;
-    const int anchor = int(state.range(0));
-#ifdef ZR_BENCH_HAS_QTCHARTS
-    std::unique_ptr<zrchartbench::QtChartsStack> charts = anchor == 0 ? std::make_unique<zrchartbench::QtChartsStack>(bars, series) : nullptr;
-    if (charts)
-        charts->step(window, anchorImages);
-#else
-    if (anchor == 0) {
-        state.SkipWithError("built without Qt Charts");
+    zrchartbench::StackAnchor anchor;
+    if (!anchor.init(state, state.range(0) == 0, bars, series, stack->images))
         return;
-    }
-#endif
+    anchor.step(window);
     zrbench::PairedRun pair(state, 1);
     int turn = 0;
     const double base = bars.last().close;
@@ -112,15 +88,9 @@ void BM_ChartLayersNewestBarUpdate(benchmark::State &state)
                 zrchartbench::renderStack(*stack);
             },
             [&] {
-#ifdef ZR_BENCH_HAS_QTCHARTS
-                if (charts) {
-                    ZRQuoteBar newest = bars.last();
-                    newest.close = close;
-                    charts->update(newest, zrchartbench::kStackBars - 1, anchorImages);
-                    return;
-                }
-#endif
-                zrchartbench::StackFloor::paint(anchorImages, bars, series, window);
+                ZRQuoteBar newest = bars.last();
+                newest.close = close;
+                anchor.update(newest, window);
             });
     }
 }

@@ -12,10 +12,7 @@
 // BM_UnlockPopupClickToPaint: a locked ticket's unlock click to the unlock
 // popup's first paint. Anchor: a bare QDialog with a password QLineEdit
 // shown to its first paint. Goal <= 2.
-#include "ZRBaseBiz/Auth/ZRSessionManager.h"
-#include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
-#include "ZRBaseBiz/Login/ZRLoginManager.h"
 #include "ZRBizData/Order/ZROrderFundsContext.h"
 #include "ZRBizData/Order/ZROrderMarketContext.h"
 #include "ZRBizData/Order/ZROrderRequest.h"
@@ -23,12 +20,6 @@
 #include "ZRBizData/Trade/Service/ZRTradeDataService.h"
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
 #include "ZRBizData/User/ZRUserManager.h"
-#include "ZRCore/Config/IZRConfig.h"
-#include "ZRCore/Database/ZRDatabase.h"
-#include "ZRCore/Identity/ZRClientIdentity.h"
-#include "ZRCore/Message/IZRMessageDispatch.h"
-#include "ZRCore/Network/ZRNetwork.h"
-#include "ZRCore/Utils/ZRPaths.h"
 #include "ZRStdUI/Prefs/ZRTradePreferences.h"
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
@@ -37,9 +28,6 @@
 #include "ZRUIKit/Order/ZRUnlockTradeView.h"
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
 #include "platform/Market/ZRTestMarketService.h"
-#include "platform/Trade/ZRTestTradeGateway.h"
-#include "platform/UserCentre/ZRTestUserCentre.h"
-#include "platform/ZRTestHttpServer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -47,12 +35,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
 #include "ZRBenchPair.h"
+#include "ZRBenchPlatformSession.h"
 
 #include <functional>
 #include <memory>
@@ -62,18 +50,7 @@ namespace {
 constexpr qint64 kSubmitDemoUin = 100009999; // demo@velmora.test
 constexpr char kSubmitTradePassword[] = "246810";
 
-// Runs the event loop until the condition holds; false after 20 s.
-bool spinUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 20000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using zrbench::spinUntil;
 
 // Counts the paints a widget gets.
 class SubmitPaintCounter : public QObject
@@ -90,37 +67,18 @@ protected:
     }
 };
 
-// A private data home, the core services, the platform with its market and
-// trade gateway, and the demo user logged in with its profile.
+// The platform session with its market, the demo user logged in with its
+// profile, and the real trade data, quote and order services.
 class SubmitPlatformClient
 {
 public:
     SubmitPlatformClient()
-        : gateway(centre)
     {
-        qputenv("ZR_DATA_HOME", home.path().toUtf8());
-        IZRConfig::init("");
-        ZRClientIdentity::instance().initFromBuild();
-        IZRMessageDispatch::init();
-        ZRNetwork::init();
-        ZRDatabase::init();
-        ZRDatabase::open(ZRPaths::dataHome(std::string()) + "/zr_data.db");
-        ZRSessionManager::instance().init();
         IZRLang::init(QCoreApplication::applicationDirPath().toStdString() + "/../bin/Languages");
-        centre.addStandardUsers();
-        centre.addDemoUser();
-        if (!centre.isValid() || !server.listen())
-            return;
-        centre.attach(server);
-        gateway.attach(server);
-        market.attach(server);
-        gateway.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(kSubmitDemoUin); });
-        const std::string base = server.url("").toStdString();
-        ZRServerConfig::instance().setCustomBaseUrls(base, base, "ws://127.0.0.1:1", base, base);
-        std::optional<bool> login;
-        ZRLoginManager::instance().doLogin("demo@velmora.test", "velmora-demo",
-                                           [&](const ZRLoginResponse &r) { login = r.result == Success; }, {});
-        if (!spinUntil([&] { return login.has_value(); }) || !*login)
+        platform.centre.addDemoUser();
+        market.attach(platform.server);
+        platform.gateway.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(kSubmitDemoUin); });
+        if (!platform.login("demo@velmora.test", "velmora-demo"))
             return;
         std::optional<bool> profile;
         ZRUserManager::instance().refreshUserDetail([&](bool ok, const std::string &) { profile = ok; });
@@ -139,12 +97,7 @@ public:
         quotes.reset();
         trade.reset();
         ZRUserManager::instance().reset();
-        ZRLoginManager::instance().doLogoutLocal({});
         IZRLang::unInit();
-        ZRNetwork::unInit();
-        ZRDatabase::unInit();
-        IZRMessageDispatch::unInit();
-        IZRConfig::unInit();
     }
     bool unlock()
     {
@@ -153,11 +106,8 @@ public:
         return spinUntil([&] { return ok.has_value(); }) && *ok;
     }
 
-    QTemporaryDir home;
-    ZRTestUserCentre centre;
-    ZRTestTradeGateway gateway;
+    zrbench::PlatformSession platform;
     ZRTestMarketService market;
-    ZRTestHttpServer server;
     ZRFakeUserDataService user;
     std::unique_ptr<ZRTradeDataService> trade;
     std::unique_ptr<ZRQuoteDataService> quotes;
