@@ -125,8 +125,9 @@ void ZRWebViewHandler::registerBuiltinHandlers()
         {"command_remove_favstock", &ZRWebViewHandler::handleRemoveFavstock},
         {"command_edit_favgroup", &ZRWebViewHandler::handleEditFavgroup},
     };
-    for (const auto &[key, member] : kTable) {
-        const QString action = QString::fromLatin1(key);
+    for (const auto &entry : kTable) {
+        const QString action = QString::fromLatin1(entry.first);
+        const auto member = entry.second;
         if (member) {
             addBuiltinHandler(action, [this, member](const QJsonObject &params, const ZRBridgeCallbackPtr &callback) {
                 return (this->*member)(params, callback);
