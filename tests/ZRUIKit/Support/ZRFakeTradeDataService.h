@@ -39,6 +39,14 @@ public:
     void setAccountOrdersAllAnswer(const ZRAccountOrderResult &result) { m_accountOrdersAll = result; }
     void setAccountOrderDetailAnswer(const ZRAccountOrder &result) { m_accountOrderDetail = result; }
     void setFillPreviewAnswer(const ZROrderFillPreview &preview) { m_fillPreview = preview; }
+    void setHoldingsAnswer(const ZRListBase<ZRHoldPosition> &page) { m_holdings = page; }
+    void setAssetsDetailAnswer(const ZRAssetsDetail &detail) { m_assetsDetail = detail; }
+    // Open orders and wealth orders answer by the page's start (and phase).
+    void setOpenOrdersAnswer(const ZRListBase<ZROrder> &page, int start = 0) { m_openOrders.insert(start, page); }
+    void setAccountOrdersAnswer(const ZRAccountOrderResult &result, bool within24Hours, int start = 0)
+    {
+        m_accountOrders.insert(qMakePair(within24Hours, start), result);
+    }
 
     const QList<ZRFakeCall> &calls() const { return m_calls; }
     QList<ZRFakeCall> callsOf(const QString &op) const;
@@ -126,6 +134,10 @@ private:
     ZRAccountOrderResult m_accountOrdersAll;
     ZRAccountOrder m_accountOrderDetail;
     ZROrderFillPreview m_fillPreview;
+    ZRListBase<ZRHoldPosition> m_holdings;
+    ZRAssetsDetail m_assetsDetail;
+    QHash<int, ZRListBase<ZROrder>> m_openOrders;
+    QHash<QPair<bool, int>, ZRAccountOrderResult> m_accountOrders;
     QList<ZRFakeCall> m_calls;
     ZRFakeRequests m_requests;
 };

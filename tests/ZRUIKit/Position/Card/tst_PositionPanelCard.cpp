@@ -7,7 +7,12 @@
 #include "ZRUIKit/Account/ZRCurrencyAmountLookup.h"
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 #include "ZRUIKit/Position/ZRPositionPanelRows.h"
+#include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "ZRUIKit/Support/ZRFixedTokenColours.h"
+#include "common/ZRTestWait.h"
+
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
 
 #include <gtest/gtest.h>
 
@@ -236,4 +241,156 @@ TEST(PositionPanelCard, NoTradeServiceFailsTheReload)
     EXPECT_EQ(card.view()->rowCount(), 0);
     card.setDisplayCurrency(QStringLiteral(" usd "));
     EXPECT_EQ(card.view()->summaryCurrency(), QStringLiteral("USD"));
+}
+
+namespace {
+
+ZRListBase<ZROrder> cardOrderPage(int size, int total, int start = 0)
+{
+    ZRListBase<ZROrder> page;
+    page.start = start;
+    page.total = total;
+    for (int i = 0; i < size; ++i) {
+        ZROrder order;
+        order.orderId = std::to_string(start + i + 1);
+        order.marketCode = "HK";
+        order.stockCode = "00700";
+        page.list.push_back(order);
+    }
+    return page;
+}
+
+ZRListBase<ZRHoldPosition> cardHoldingPage(int size)
+{
+    ZRListBase<ZRHoldPosition> page;
+    for (int i = 0; i < size; ++i)
+        page.list.push_back(cardHolding("HK", std::to_string(i), "100"));
+    page.total = size;
+    return page;
+}
+
+std::shared_ptr<ZRMessageBody> cardBody(std::optional<uint64_t> p1, std::optional<uint64_t> p2 = std::nullopt)
+{
+    auto body = std::make_shared<ZRMessageBody>();
+    if (p1)
+        body->set_p1(*p1);
+    if (p2)
+        body->set_p2(*p2);
+    return body;
+}
+
+QList<int> cardStarts(const ZRFakeTradeDataService &fake, const QString &op)
+{
+    QList<int> starts;
+    for (const ZRFakeCall &call : fake.callsOf(op))
+        starts.append(call.params.value(QStringLiteral("start")).toInt());
+    return starts;
+}
+
+} // namespace
+
+TEST(PositionPanelCardLoading, OrderPagingOnTab2)
+{
+    const struct
+    {
+        int firstSize;
+        int total;
+        QList<int> starts;
+        int rows;
+    } cases[] = {
+        {999, 999, {0}, 999},        // a whole first page publishes at once
+        {999, 1000, {0, 999}, 1000}, // one more asks from 999
+        {10, 5000, {0}, 10},         // a short page ends the paging
+    };
+    for (const auto &c : cases) {
+        ZRFakeTradeDataService fake;
+        fake.setOpenOrdersAnswer(cardOrderPage(c.firstSize, c.total));
+        fake.setOpenOrdersAnswer(cardOrderPage(1, c.total, 999), 999);
+        ZRPositionPanelCard card;
+        card.view()->setCurrentTabId(2);
+        card.show();
+        card.reload();
+        ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == c.rows; }, 5000)) << c.total;
+        EXPECT_EQ(cardStarts(fake, QStringLiteral("fetchOpenOrders")), c.starts) << c.total;
+        EXPECT_TRUE(fake.callsOf(QStringLiteral("fetchAccountOrders")).isEmpty());
+    }
+}
+
+TEST(PositionPanelCardLoading, StaleRepliesAreDropped)
+{
+    ZRFakeTradeDataService fake;
+    fake.setHoldingsAnswer(cardHoldingPage(3));
+    fake.requests().hold({QStringLiteral("fetchHoldings")});
+    ZRPositionPanelCard card;
+    card.show();
+    card.reload();
+    card.reload();
+    const QList<ZRFakeCall> calls = fake.callsOf(QStringLiteral("fetchHoldings"));
+    ASSERT_EQ(calls.size(), 2);
+    ASSERT_TRUE(fake.requests().release(calls.at(0).requestId));
+    EXPECT_EQ(card.view()->rowCount(), 0); // an older generation
+    ASSERT_TRUE(fake.requests().release(calls.at(1).requestId));
+    EXPECT_EQ(card.view()->rowCount(), 3);
+
+    card.reload();
+    const quint64 hiddenId = fake.callsOf(QStringLiteral("fetchHoldings")).last().requestId;
+    fake.setHoldingsAnswer(cardHoldingPage(5));
+    card.hide();
+    ASSERT_TRUE(fake.requests().release(hiddenId));
+    EXPECT_EQ(card.view()->rowCount(), 3); // a hidden card takes no reply
+}
+
+TEST(PositionPanelCardLoading, OrderUpdatesAreDebounced)
+{
+    ZRFakeTradeDataService fake;
+    fake.setHoldingsAnswer(cardHoldingPage(2));
+    ZRPositionPanelCard card;
+    card.show();
+    const auto holdingsCalls = [&] { return fake.callsOf(QStringLiteral("fetchHoldings")).size(); };
+
+    for (int i = 0; i < 3; ++i) {
+        IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, cardBody(std::nullopt, 2));
+        quietFor(100);
+    }
+    EXPECT_EQ(holdingsCalls(), 0); // 200 ms after the last one, not before
+    ASSERT_TRUE(waitUntil([&] { return holdingsCalls() == 1; }, 5000));
+    quietFor(300);
+    EXPECT_EQ(holdingsCalls(), 1);
+
+    // A tracking change on tab 1 and any update to a hidden card do nothing.
+    IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, cardBody(std::nullopt, 1));
+    card.hide();
+    IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, cardBody(std::nullopt, 2));
+    quietFor(300);
+    EXPECT_EQ(holdingsCalls(), 1);
+}
+
+TEST(PositionPanelCardLoading, SessionLossAndPreferenceChanges)
+{
+    ZRFakeTradeDataService fake;
+    fake.setHoldingsAnswer(cardHoldingPage(4));
+    ZRPositionPanelCard card;
+    card.show();
+    card.reload();
+    ASSERT_EQ(card.view()->rowCount(), 4);
+
+    // Preferences other than cost and US valuation leave the rows.
+    for (uint64_t which : {0u, 5u, 6u})
+        IZRMessageDispatch::sendSync(kZRMsg_TradePrefChanged, cardBody(which));
+    EXPECT_EQ(card.view()->rowCount(), 4);
+
+    // A cost change clears a hidden card at once and reloads at the next show.
+    card.hide();
+    const auto before = fake.callsOf(QStringLiteral("fetchHoldings")).size();
+    IZRMessageDispatch::sendSync(kZRMsg_TradePrefChanged, cardBody(1));
+    EXPECT_EQ(card.view()->rowCount(), 0);
+    card.show();
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 4; }, 5000));
+    EXPECT_EQ(fake.callsOf(QStringLiteral("fetchHoldings")).size(), before + 1);
+
+    // A lost trade session clears everything, also while hidden.
+    card.hide();
+    fake.setTradeSessionAvailable(false);
+    IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
+    EXPECT_EQ(card.view()->rowCount(), 0);
 }
