@@ -200,6 +200,11 @@ ZRPositionPanelCard::~ZRPositionPanelCard()
     if (IZRTradeOrderService *service = IZRTradeOrderService::instance())
         service->releaseTracking(this);
     IZRMessageDispatch::unBind(this);
+    // The children outlive the private record by a moment: nothing they emit
+    // while being deleted may reach it.
+    d->view->disconnect(this);
+    d->horizontalBar->disconnect(this);
+    d->reloadTimer->disconnect(this);
 }
 
 ZRPositionPanelView *ZRPositionPanelCard::view() const

@@ -8,6 +8,7 @@
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 #include "ZRUIKit/Position/ZRPositionPanelRows.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
+#include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
 #include "ZRUIKit/Support/ZRFixedTokenColours.h"
 #include "common/ZRTestWait.h"
 
@@ -393,4 +394,26 @@ TEST(PositionPanelCardLoading, SessionLossAndPreferenceChanges)
     fake.setTradeSessionAvailable(false);
     IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
     EXPECT_EQ(card.view()->rowCount(), 0);
+}
+
+TEST(PositionPanelCardLoading, TrackingFollowsSessionWhileVisible)
+{
+    ZRFakeTradeDataService fake;
+    ZRFakeTradeOrderService orders;
+    fake.setTradeSessionAvailable(true);
+    ZRPositionPanelCard card;
+    card.show();
+    EXPECT_TRUE(orders.holdsTracking(&card));
+
+    fake.setTradeSessionAvailable(false);
+    IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
+    EXPECT_FALSE(orders.holdsTracking(&card));
+
+    // Unlocked again while the card stayed visible: the reload takes tracking back.
+    fake.setTradeSessionAvailable(true);
+    IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
+    ASSERT_TRUE(waitUntil([&] { return orders.holdsTracking(&card); }, 5000));
+
+    card.hide();
+    EXPECT_FALSE(orders.holdsTracking(&card));
 }

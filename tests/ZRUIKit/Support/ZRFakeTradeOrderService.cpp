@@ -1,0 +1,12 @@
+#include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
+
+ZRFakeTradeOrderService::ZRFakeTradeOrderService()
+{
+    setInstance(this);
+}
+
+ZRFakeTradeOrderService::~ZRFakeTradeOrderService()
+{
+    if (instance() == this)
+        setInstance(nullptr);
+}
