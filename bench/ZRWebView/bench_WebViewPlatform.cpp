@@ -20,6 +20,15 @@
 // BM_CookieCompletion: injectAuthCookie of the three login cookies until its
 // completion; anchor: the 500 ms cap itself (a single-shot timer). Goal:
 // cost_ratio < 1 (the store answers before the cap).
+//
+// BM_ProxyEchoGets: 200 sequential "http_request_" GETs from a client page to
+// the platform's "/h5api/echo" through the bridge and ZRNetwork; anchor: the
+// same page's own XHR GETs of the same address, 200 in a row. Goal:
+// cost_ratio <= 2 (two bridge crossings more per request).
+//
+// BM_MaskTradeLoginBody: maskBodyForLog of a 64 KiB trade-login body; anchor:
+// QJsonDocument parse and compact serialisation of the same text. Goal:
+// cost_ratio <= 1.5.
 #include "bench_WebViewPlatform.h"
 
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
@@ -32,6 +41,9 @@
 #include "ZRWebView/WebView/ZRWebViewHandler.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "common/ZRTestWait.h"
+#include "ZRCore/Network/ZRNetwork.h"
+#include "ZRWebView/WebView/ZRWebViewBridge.h"
+#include "platform/H5/ZRTestH5Echo.h"
 #include "platform/H5/ZRTestH5Pages.h"
 #include "platform/ZRTestHttpServer.h"
 
@@ -94,6 +106,7 @@ private:
         m_pages = std::make_unique<ZRTestH5Pages>(*m_server, [](const QByteArray &session) {
             return session == kZRBenchSession ? kZRBenchUin : 0;
         });
+        ZRTestH5Echo::attach(*m_server);
         ZRServerConfig::instance().setH5BaseUrlOverride(m_server->url("").toStdString());
         m_ready = kZRBenchSharedContexts && listening && ZRWebViewManager::instance().init();
         // Before the engine's own clean-up, which the application runs after this.
@@ -325,5 +338,95 @@ void BM_CookieCompletion(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CookieCompletion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+constexpr int kZRProxyGets = 200;
+
+void BM_ProxyEchoGets(benchmark::State &state)
+{
+    BenchWebEngine &engine = BenchWebEngine::instance();
+    if (!engine.ready() || !ZRNetwork::init()) {
+        state.SkipWithError("the engine or the platform did not start");
+        return;
+    }
+    ZRWebViewHandler page;
+    bool finished = false;
+    ZRJSHandlerEntry done;
+    done.syncHandler = [&finished](const QJsonObject &) {
+        finished = true;
+        return QJsonObject();
+    };
+    page.addJSHandler(QStringLiteral("bench_done"), done);
+    if (!loadAndWait(page, engine.url("/h5/bridge/"))) {
+        state.SkipWithError("no load");
+        return;
+    }
+    // Each request answers to a callback of its own: the page deletes a callback after its call.
+    runAndWait(page, QStringLiteral(
+        "window.zrProxyBench = function (n) { var i = 0, url = location.origin + '/h5api/echo';"
+        " var params = JSON.stringify({method: 'get', url: url});"
+        " function next() { if (i === n) { JSEventBridge.dispatchEvent('bench_done', '{}', ''); return; }"
+        "  var name = 'zrProxyReply' + (++i); window[name] = next;"
+        "  JSEventBridge.dispatchEvent('http_request_', params, name); }"
+        " next(); };"
+        "window.zrXhrBench = function (n) { var i = 0, url = location.origin + '/h5api/echo';"
+        " function next() { if (i++ === n) { JSEventBridge.dispatchEvent('bench_done', '{}', ''); return; }"
+        "  var xhr = new XMLHttpRequest(); xhr.onloadend = next; xhr.open('GET', url); xhr.send(); }"
+        " next(); }; true"), [] { return true; });
+
+    zrbench::PairedRun pair(state, kZRProxyGets);
+    for (auto _ : state) {
+        pair.run(
+            [&] {
+                finished = false;
+                if (!runAndWait(page, QStringLiteral("zrProxyBench(%1)").arg(kZRProxyGets), [&] { return finished; }))
+                    state.SkipWithError("proxy run did not end");
+            },
+            [&] {
+                finished = false;
+                if (!runAndWait(page, QStringLiteral("zrXhrBench(%1)").arg(kZRProxyGets), [&] { return finished; }))
+                    state.SkipWithError("XHR run did not end");
+            });
+    }
+}
+BENCHMARK(BM_ProxyEchoGets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A trade-login request and its answer as one body of about 64 KiB.
+QString benchTradeLoginBody()
+{
+    QJsonObject params{{QStringLiteral("mode"), 1}, {QStringLiteral("pwd"), QStringLiteral("encrypted-password")}};
+    QJsonArray accounts;
+    while (QJsonDocument(QJsonObject{{QStringLiteral("accounts"), accounts}}).toJson(QJsonDocument::Compact).size()
+           < 64 * 1024) {
+        accounts.append(QJsonObject{{QStringLiteral("id"), accounts.size()},
+                                    {QStringLiteral("session2"), QStringLiteral("unlock-session-%1-abcdef").arg(accounts.size())},
+                                    {QStringLiteral("name"), QStringLiteral("account %1").arg(accounts.size())},
+                                    {QStringLiteral("enabled"), true},
+                                    {QStringLiteral("limit"), 1000.5}});
+    }
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("params"), params},
+                                                       {QStringLiteral("method"), QStringLiteral("TradeLogin")},
+                                                       {QStringLiteral("accounts"), accounts}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+void BM_MaskTradeLoginBody(benchmark::State &state)
+{
+    const QString body = benchTradeLoginBody();
+    constexpr int kBatch = 20;
+    zrbench::PairedRun pair(state, kBatch);
+    for (auto _ : state) {
+        pair.run(
+            [&] {
+                for (int i = 0; i < kBatch; ++i)
+                    benchmark::DoNotOptimize(ZRWebViewBridge::maskBodyForLog(body));
+            },
+            [&] {
+                for (int i = 0; i < kBatch; ++i)
+                    benchmark::DoNotOptimize(
+                        QJsonDocument::fromJson(body.toUtf8()).toJson(QJsonDocument::Compact));
+            });
+    }
+}
+BENCHMARK(BM_MaskTradeLoginBody)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Keystone/ZRAppForegroundNotifier.h"
 #include "Keystone/ZRKeystoneLogin.h"
 #include "Keystone/ZRKeystoneOpenPage.h"
+#include "Keystone/ZRKeystoneTradeModule.h"
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRKeystoneQuoteData.h"
 #include "Keystone/ZRKeystoneQuotePage.h"
@@ -108,6 +109,8 @@ int ZRKeystoneHost::run()
     // The servers are settled before any module can send a request.
     ZRKeystoneLogin::usePlatform(QCoreApplication::arguments());
     loadModules();
+    // Platform pages ask the host for the trade unlock.
+    ZRKeystoneTradeModule::registerWithCenter();
     startTracking();
     ZRImageManager::init(imageOptions());
     // Feedback records carry the generation of the session they belong to; a
@@ -124,7 +127,7 @@ int ZRKeystoneHost::run()
         ZRMainWindow window;
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
         // The quote page ("行情", the second rail entry) shows the quote plug-in's watch list.
-        new ZRKeystoneQuotePage(window.pages(), 1);
+        new ZRKeystoneQuotePage(window.pages(), ZRMainWindow::kQuotePageIndex);
         window.show();
         // Modules refresh what may have gone stale while the user was elsewhere.
         ZRAppForegroundNotifier foreground;
@@ -163,6 +166,7 @@ int ZRKeystoneHost::run()
     } // the window and whatever it hosts go before the modules that made them
 
     ZRImageManager::unInit();
+    ZRKeystoneTradeModule::unregisterFromCenter();
     unloadModules();
     return exitCode;
 }

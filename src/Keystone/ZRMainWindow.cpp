@@ -92,6 +92,11 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
             setWindowTitle(total > 0 ? QStringLiteral("%1 (%2)").arg(kTitle).arg(total) : kTitle);
         },
         this);
+    // A security asked for elsewhere (a page, a list's double click) opens on the quote page.
+    IZRMessageDispatch::bind(
+        kZRMsg_OpenStockDetail,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_nav->setCurrentIndex(kQuotePageIndex); },
+        this);
     // The profile is read afresh on each message, so a late message of an
     // ended login finds no profile and changes nothing.
     for (ZRMsgId id : {kZRMsg_LoginSuccess, kZRMsg_LoginReady, kZRMsg_UserDetailRefreshed})

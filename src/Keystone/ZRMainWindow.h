@@ -27,6 +27,8 @@ class KEYSTONE_EXPORT ZRMainWindow : public QWidget
 public:
     static constexpr int kNavExpandedWidth = 200;
     static constexpr int kNavCompactWidth = 80;
+    // The rail's entries: home, quotes ("行情"), trade ("交易").
+    static constexpr int kQuotePageIndex = 1;
 
     explicit ZRMainWindow(QWidget *parent = nullptr);
     ~ZRMainWindow() override;

@@ -298,12 +298,24 @@ void ZRTestHttpServer::route(const QByteArray &method, const QByteArray &path, H
 {
     std::lock_guard lock(m_mutex);
     for (auto &r : m_routes) {
-        if (r.method == method && r.path == path) {
+        if (!r.prefix && r.method == method && r.path == path) {
             r.handler = std::move(handler);
             return;
         }
     }
-    m_routes.push_back({method, path, std::move(handler)});
+    m_routes.push_back({method, path, std::move(handler), false});
+}
+
+void ZRTestHttpServer::routePrefix(const QByteArray &method, const QByteArray &prefix, Handler handler)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto &r : m_routes) {
+        if (r.prefix && r.method == method && r.path == prefix) {
+            r.handler = std::move(handler);
+            return;
+        }
+    }
+    m_routes.push_back({method, prefix, std::move(handler), true});
 }
 
 void ZRTestHttpServer::enqueue(const ZRTestHttpReply &reply, const QByteArray &path)
@@ -382,7 +394,13 @@ ZRTestHttpReply ZRTestHttpServer::replyFor(const ZRTestHttpRequest &request)
             }
         }
         for (const auto &r : m_routes) {
-            if (r.method == request.method && r.path == request.path) {
+            if (!r.prefix && r.method == request.method && r.path == request.path) {
+                handler = r.handler;
+                break;
+            }
+        }
+        for (const auto &r : m_routes) {
+            if (!handler && r.prefix && r.method == request.method && request.path.startsWith(r.path)) {
                 handler = r.handler;
                 break;
             }

@@ -39,6 +39,9 @@ public:
 
     // Replaces the handler of that method and exact path (query not compared).
     void route(const QByteArray &method, const QByteArray &path, Handler handler);
+    // The handler of every path of that method beginning with the prefix that
+    // no exact route takes.
+    void routePrefix(const QByteArray &method, const QByteArray &prefix, Handler handler);
     // Queues a one-time reply; an empty path matches any request.
     void enqueue(const ZRTestHttpReply &reply, const QByteArray &path = {});
     int queuedCount() const;
@@ -69,6 +72,7 @@ private:
         QByteArray method;
         QByteArray path;
         Handler handler;
+        bool prefix = false;
     };
     struct Queued
     {

@@ -2,13 +2,16 @@
 // 127.0.0.1 and prints one line with the chosen ports, then serves until killed:
 //   {"http":<port>,"ws":<port>}
 // The HTTP port serves the user centre ("/uc/v1/...") with the standard test
-// users and the demo account demo@velmora.test / velmora-demo, whose profile
+// users, the demo account demo@velmora.test / velmora-demo (its US
+// agreements unsigned with --us-agreements-unsigned) and busy@velmora.test /
+// velmora-busy trading on its margin account, whose profile
 // ("UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify") has accounts,
 // market permissions and a client setting, with its message-centre counters
 // ("/mc/v1/UnReadSummary") and the device report ("DeviceReport"), and the trade gateway ("/trade/...")
 // with a brokerage of accounts and orders for the demo account. Order writes
 // need the trade login ("/uc/v1/TradeLogin", trading password 246810); each
-// order they change is also pushed on the "trade" topic.
+// order they change is also pushed on the "trade" topic. An order that meets the
+// generated quote fills after --fill-delay-ms (3 s; negative: orders stay open).
 // The market API serves the security directory ("/info/v1/all_stock_code") and
 // the security search ("/search/v4/stock") of a generated directory;
 // --stock-db writes the matching reference database for the client's "data" folder.
@@ -20,7 +23,8 @@
 // session and pushed quotes move the newest bar.
 // The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
 // The object storage serves the users' avatars ("/oss/v1/Download/?ossid=") and
-// the analytics collector takes event uploads ("/sa").
+// what pages upload ("/oss/v1/Upload/<category>"), and the analytics collector
+// takes event uploads ("/sa").
 // The WebSocket port carries the quote push service: it answers subscriptions
 // and pushes quotes, books, ticks, statuses and account events every 500 ms
 // (--push-interval-ms). --us-status sets the US market status that quotes and
@@ -28,19 +32,24 @@
 // With --lang-packs it also serves the language packs ("/service-i18n.trade/i18n/v1/...").
 // The H5 pages ("/h5/...") are the platform's pages for the client's web view:
 // "/h5/bridge/" calls the client's JavaScript bridge and lists its replies,
-// "/faq/" shows help articles, "/captcha/" the captcha and "/h5/account/"
-// whether the page's cookies name a live session.
+// "/faq/" shows help articles, "/captcha/" the captcha, "/h5/account/"
+// whether the page's cookies name a live session and "/h5/demo/" every bridge
+// command with its reply; "/h5api/echo" answers the client's H5 HTTP proxy.
 #include "platform/Analytics/ZRTestAnalyticsCollector.h"
+#include "platform/H5/ZRTestH5DemoPage.h"
+#include "platform/H5/ZRTestH5Echo.h"
 #include "platform/H5/ZRTestH5Pages.h"
 #include "platform/Lang/ZRTestLangService.h"
 #include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Market/ZRTestWatchLists.h"
 #include "platform/ObjectStorage/ZRTestObjectStorage.h"
+#include "platform/ObjectStorage/ZRTestObjectUpload.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
+#include "platform/UserCentre/ZRTestOrderDemoUsers.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
@@ -98,6 +107,15 @@ int main(int argc, char **argv)
         QStringLiteral("Adds a group of N generated codes to the demo watch list (default 0)."), QStringLiteral("n"),
         QStringLiteral("0"));
     parser.addOption(watchListRowsOption);
+    const QCommandLineOption usAgreementsUnsigned(
+        QStringLiteral("us-agreements-unsigned"),
+        QStringLiteral("Leave the demo user's US agreements unsigned (the order ticket offers them)."));
+    parser.addOption(usAgreementsUnsigned);
+    const QCommandLineOption fillDelay(
+        QStringLiteral("fill-delay-ms"),
+        QStringLiteral("Fills a new or modified order that meets the quote after N ms (default 3000; negative: never)."),
+        QStringLiteral("n"), QStringLiteral("3000"));
+    parser.addOption(fillDelay);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -107,6 +125,9 @@ int main(int argc, char **argv)
     }
     userCentre.addStandardUsers();
     userCentre.addDemoUser();
+    zrAddBusyDemoUser(userCentre);
+    if (parser.isSet(usAgreementsUnsigned))
+        zrLeaveUsAgreementsUnsigned(userCentre, kZRDemoUin);
 
     ZRTestSecurityDirectory securities;
     if (parser.isSet(stockDb) && !securities.writeReferenceDatabase(parser.value(stockDb))) {
@@ -122,13 +143,18 @@ int main(int argc, char **argv)
     }
     userCentre.attach(http);
     ZRTestTradeGateway trade(userCentre);
-    trade.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(100009999); });
+    trade.withBrokerage([](ZRTestBrokerage &b) {
+        b.addDemoUser(kZRDemoUin);
+        b.addDemoUser(kZRTestBusyUin);
+    });
     trade.attach(http);
     securities.attach(http);
     // The program's markets trade through the day: minute bars grow each session minute.
     const ZRTestMarketClock clock = ZRTestMarketClock::realTime();
     ZRTestMarketService market;
     market.data().setClock(clock);
+    trade.withBrokerage([&clock](ZRTestBrokerage &b) { b.setQuoteClock(clock); });
+    trade.setFillDelay(qBound(-1, parser.value(fillDelay).toInt(), 600000));
     // Ticks by session, thousands a code, for people paging through them.
     market.data().setTickCount(0);
     market.setOlderTickPageDelay(800);
@@ -149,6 +175,8 @@ int main(int argc, char **argv)
     upgrade.addDemoOffer();
     ZRTestObjectStorage objects;
     objects.attach(http);
+    ZRTestObjectUpload uploads(objects);
+    uploads.attach(http);
     ZRTestAnalyticsCollector collector(http);
     ZRTestPushServer push(ws);
     push.setClock(clock);
@@ -176,6 +204,8 @@ int main(int argc, char **argv)
     }
     langService.attach(http);
     ZRTestH5Pages h5Pages(http, [&userCentre](const QByteArray &session) { return userCentre.sessionUin(session); });
+    ZRTestH5DemoPage::attach(http);
+    ZRTestH5Echo::attach(http);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);
     return app.exec();

@@ -7,17 +7,14 @@
 class ZRTabWidget;
 
 // "--demo=chart": a tab per security ("--demo-codes=hk00700,usAAPL,sh600000"
-// by default) with a main chart pane of its daily candles, kept current from
-// the quote service, plus a generated series of "--demo-bars=N" bars when
-// asked. Each tab is the chart's pane stack (overlays, latest price, cross
-// line, three indicator panes, time axis, data row) with "latest", a
-// hollow-candle switch, overlay and pane choosers, a language chooser and a
-// time-share switch. The screenshot walk shows the first tab at the newest
-// bars, zoomed in, zoomed out to 2 px, at the oldest bar, with hollow
-// candles and with the cross line in both languages of the pair English /
-// Chinese; with a quote service also after an older page, with the
-// time-share summary, the time-share chart (a Hong Kong day, a US
-// pre-market, five days) and a second window.
+// by default), each the chart widget following that security, plus a tab with
+// a generated series of "--demo-bars=N" bars when asked. A person picks
+// periods and the price adjustment in the top bar, switches overlays and
+// panes by its chips and reads the newest bar's data row; the settings live
+// in the data home. The screenshot walk shows the first tab as the settings
+// file left it, with four overlays and three panes, zoomed in, in a narrow
+// window that cuts the chips, and with a quote service the first security
+// in 5-minute bars.
 class ZRChartDemo : public ZRDemo
 {
 public:
@@ -26,8 +23,4 @@ public:
 
 private:
     QPointer<ZRTabWidget> m_tabs;
-    // The second window of the "new-window" state; states() is asked for anew on each step.
-    QPointer<QWidget> m_secondWindow;
-    // Screenshot states come back to it; the language states leave it.
-    int m_startLanguage = 0;
 };

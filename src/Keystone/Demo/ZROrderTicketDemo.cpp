@@ -1,8 +1,16 @@
 #include "Keystone/Demo/ZROrderTicketDemo.h"
 
+#include "Keystone/Demo/ZROrderTicketOrderStrip.h"
+
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Component/IZRComponentModule.h"
+#include "ZRBaseBiz/Auth/ZRSessionManager.h"
 #include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRStdUI/Prefs/ZRTradePreferences.h"
+#include "ZRStdUI/StdUI/CZRNotificationPopup.h"
+#include "ZRStdUI/StdUI/CZRQuestionButton.h"
+#include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRStdUI/StdUI/ZRTooltipBubble.h"
@@ -11,9 +19,14 @@
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 #include "ZRUIKit/Order/ZROrderPreviewView.h"
 #include "ZRUIKit/Order/ZROrderSearchResultRow.h"
+#include "ZRUIKit/Order/ZROrderConfirmPopup.h"
+#include "ZRUIKit/Order/ZROrderConfirmView.h"
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
+#include "ZRUIKit/Order/ZRUnlockTradePopup.h"
+#include "ZRUIKit/Order/ZRUnlockTradeView.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -54,6 +67,15 @@ private:
     std::function<void()> m_save;
 };
 
+ZRDemo::State ticketDemoState(const char *name, std::function<void()> enter, std::function<bool()> reached)
+{
+    ZRDemo::State state;
+    state.name = QLatin1String(name);
+    state.enter = std::move(enter);
+    state.reached = std::move(reached);
+    return state;
+}
+
 } // namespace
 
 ZROrderTicketDemo::ZROrderTicketDemo() = default;
@@ -77,6 +99,8 @@ QWidget *ZROrderTicketDemo::createWindow(const QStringList &arguments)
     layout->addWidget(m_card);
     m_panel = new ZROrderPanelWidget(m_card->body());
     m_card->body()->layout()->addWidget(m_panel);
+    m_strip = new ZROrderTicketOrderStrip(m_panel, window);
+    layout->addWidget(m_strip);
 
     if (m_keepsForm) {
         const QByteArray saved = QByteArray::fromStdString(IZRConfig::getString(kTicketDemoGroup, kTicketDemoStateKey, {}));
@@ -91,7 +115,9 @@ QWidget *ZROrderTicketDemo::createWindow(const QStringList &arguments)
     m_panel->start();
     // Room for a US security's session row as well.
     constexpr int kSessionRowRoom = 64;
-    window->resize(QSize(400, 0).expandedTo(m_card->sizeHint()) + QSize(0, kSessionRowRoom));
+    // And for the open-order strip's rows.
+    constexpr int kStripRoom = 140;
+    window->resize(QSize(400, 0).expandedTo(m_card->sizeHint()) + QSize(0, kSessionRowRoom + kStripRoom));
     return window;
 }
 
@@ -199,10 +225,14 @@ ZROrderPreviewView *ZROrderTicketDemo::shownPreview() const
 
 QImage ZROrderTicketDemo::grabWithPreview() const
 {
+    return grabWithPopup(m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr);
+}
+
+QImage ZROrderTicketDemo::grabWithPopup(QWidget *popup) const
+{
     if (!m_window)
         return {};
     const QRect frame(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
-    QWidget *popup = m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup"));
     const QRect area = popup && popup->isVisible() ? QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()) : QRect();
     const QRect whole = frame.united(area);
     QImage image(whole.size() * m_window->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
@@ -217,13 +247,7 @@ QImage ZROrderTicketDemo::grabWithPreview() const
 
 QList<ZRDemo::State> ZROrderTicketDemo::states()
 {
-    const auto stateOf = [](const char *name, std::function<void()> enter, std::function<bool()> reached) {
-        State state;
-        state.name = QLatin1String(name);
-        state.enter = std::move(enter);
-        state.reached = std::move(reached);
-        return state;
-    };
+    const auto stateOf = &ticketDemoState;
     QList<State> list;
     list << stateOf("hk00700", [this] {
         if (QWidget *focused = QApplication::focusWidget())
@@ -266,9 +290,8 @@ QList<ZRDemo::State> ZROrderTicketDemo::states()
     });
     // The popup stands beside the window: the picture takes in both.
     list.last().capture = [this] { return grabWithPreview(); };
+    addSubmitStates(list);
     list << stateOf("search", [this] {
-        if (QWidget *popup = m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr)
-            popup->close();
         typeCode(QStringLiteral("0070"));
     },
                     [this] { return searchShown(QStringLiteral("0070"), {}); });
@@ -280,4 +303,86 @@ QList<ZRDemo::State> ZROrderTicketDemo::states()
             focused->clearFocus();
     }, [this] { return quoteAndFundsShown(QStringLiteral("usAAPL")); });
     return list;
+}
+
+template<typename T>
+T *ZROrderTicketDemo::shownPopup(const QString &name) const
+{
+    if (!m_window)
+        return nullptr;
+    const QList<T *> all = m_window->findChildren<T *>(name);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+void ZROrderTicketDemo::addSubmitStates(QList<State> &list)
+{
+    const auto stateOf = &ticketDemoState;
+    // Locked, a submit asks for the trading password; confirming an empty one says so.
+    list << stateOf("unlock", [this] {
+        if (QWidget *popup = m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr)
+            popup->close();
+        ZRTradePreferences::setOrderConfirmEnabled(true);
+        if (ZRSessionManager::instance().isTradeSessionAvailable()) {
+            ZRSessionManager::instance().clearTradeSession();
+            // The ticket hears of the lock now, not on the message's later turn.
+            IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, std::make_shared<ZRMessageBody>());
+        }
+        if (ZROrderPanelView *view = form())
+            Q_EMIT view->submitClicked();
+    }, [this] {
+        ZRUnlockTradePopup *popup = shownPopup<ZRUnlockTradePopup>();
+        if (!popup)
+            return false;
+        if (popup->view()->errorText().isEmpty())
+            Q_EMIT popup->view()->confirmClicked();
+        return popup->view()->errorText() == IZRLang::tr(60173);
+    });
+    // The password from the environment unlocks; the flow goes on to the confirmation.
+    list << stateOf("confirmation", [this] {
+        if (ZRUnlockTradePopup *popup = shownPopup<ZRUnlockTradePopup>()) {
+            popup->view()->findChild<QLineEdit *>()->setText(qEnvironmentVariable("ZR_TRADE_PASSWORD"));
+            Q_EMIT popup->view()->confirmClicked();
+        }
+    }, [this] {
+        // Warnings the order carries are accepted on the way.
+        for (CZRQuestionPopup *q : m_window->findChildren<CZRQuestionPopup *>())
+            if (q->isVisible() && (q->property("orderWarnings").isValid() || q->property("orderReminder").isValid()))
+                q->confirmButton()->click();
+        return shownPopup<ZROrderConfirmPopup>() != nullptr;
+    });
+    list.last().timeoutMs = 30000;
+    // The confirmation is wider than the ticket: the picture takes in both.
+    list.last().capture = [this] { return grabWithPopup(shownPopup<ZROrderConfirmPopup>()); };
+    list << stateOf("result", [this] {
+        if (ZROrderConfirmPopup *popup = shownPopup<ZROrderConfirmPopup>())
+            Q_EMIT popup->view()->confirmed();
+    }, [this] { return shownPopup<CZRNotificationPopup>(QStringLiteral("zrOrderResultDialog")) != nullptr; });
+    list.last().timeoutMs = 30000;
+    // The newest open order in modify mode: fixed security, "Modify" on the button.
+    list << stateOf("modify", [this] {
+        if (CZRNotificationPopup *popup = shownPopup<CZRNotificationPopup>(QStringLiteral("zrOrderResultDialog")))
+            popup->close();
+        if (m_strip)
+            m_strip->reload();
+    }, [this] {
+        if (!m_strip || m_strip->orders().empty() || !m_panel)
+            return false;
+        if (!m_panel->isModifyMode())
+            m_strip->modifyOrder(m_strip->orders().front());
+        return m_panel->isModifyMode();
+    });
+    // Its cancel question, reached through the unlock gate.
+    list << stateOf("cancel-question", [this] {
+        if (m_strip && !m_strip->orders().empty())
+            m_strip->cancelOrder(m_strip->orders().front());
+    }, [this] { return shownPopup<CZRQuestionPopup>(QStringLiteral("zrOrderCancelConfirmation")) != nullptr; });
+    list << stateOf("modify-ended", [this] {
+        if (CZRQuestionPopup *popup = shownPopup<CZRQuestionPopup>(QStringLiteral("zrOrderCancelConfirmation")))
+            popup->close();
+        if (m_panel)
+            m_panel->endModify();
+    }, [this] { return m_panel && !m_panel->isModifyMode(); });
 }

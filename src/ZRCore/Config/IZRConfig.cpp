@@ -174,7 +174,13 @@ bool IZRConfig::writeJsonFile(const std::string &path, const QJsonObject &object
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    // commit() replaces the target even after a short or failed write (a full
+    // disk, a size limit): check both before it may.
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

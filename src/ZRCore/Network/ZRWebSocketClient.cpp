@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
+#include <QStringMatcher>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
@@ -23,6 +24,13 @@ std::string maskedHeaderValue(const QString &value)
 {
     const std::string utf8 = value.toStdString();
     return value.size() <= 4 ? std::string("********") : zr::maskSecret(utf8);
+}
+
+// Every received frame is searched, so the needle is prepared once.
+bool isHeartbeatFrame(QStringView message)
+{
+    static const QStringMatcher heartbeat(u"\"topic\":\"hb\"");
+    return heartbeat.indexIn(message) >= 0;
 }
 
 QString heartbeatFrame(qint64 value)
@@ -173,7 +181,7 @@ void ZRWebSocketClient::onWsDisconnected()
 
 void ZRWebSocketClient::onWsTextMessageReceived(const QString &message)
 {
-    if (message.contains(QLatin1String("\"topic\":\"hb\""))) {
+    if (isHeartbeatFrame(message)) {
         ZRLOG_INFO(Core, "WS heartbeat ");
         handleHeartbeat(message);
         return;

@@ -41,6 +41,7 @@ public:
     EnZRIndicatorType indicatorType() const { return m_type; }
     // Volume bars and their averages show the turnover instead of the volume.
     void setVolumeAsAmount(bool amount);
+    bool volumeAsAmount() const { return m_volumeAsAmount; }
     // The parameters of the shown indicator changed.
     void onIndicatorParamChanged();
     const ZRIndicatorSeries &series() const { return m_series; }

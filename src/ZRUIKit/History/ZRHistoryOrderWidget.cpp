@@ -193,6 +193,10 @@ ZRHistoryOrderWidget::~ZRHistoryOrderWidget()
     if (s.started)
         if (IZRTradeOrderService *orders = IZRTradeOrderService::instance())
             orders->releaseTracking(this);
+    // The table's adapter and delegates read the segment: the table goes while
+    // the segment is alive, not among the children ~QWidget hides and deletes.
+    delete s.table;
+    s.table = nullptr;
 }
 
 void ZRHistoryOrderWidget::start()

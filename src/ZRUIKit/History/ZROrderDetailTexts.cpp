@@ -30,7 +30,7 @@ constexpr unsigned int kDetailWaivedTag = 60692;
 constexpr int kDetailFeeTextIds[] = {60199, 60214, 60681, 60264, 60201, 60202, 60203, 60204, 60279, 60683, 60684, 60280};
 constexpr int kDetailBtLevyText = 60682;
 
-QString detailText(const std::string &text)
+QString orderDetailText(const std::string &text)
 {
     return QString::fromStdString(text);
 }
@@ -42,7 +42,7 @@ bool detailReadsZero(const std::string &value)
 
 QString detailSlashedDate(const std::string &formatted)
 {
-    QString text = detailText(formatted);
+    QString text = orderDetailText(formatted);
     if (text != kZRMissingValueText)
         text.replace(QLatin1Char('-'), QLatin1Char('/'));
     return text;
@@ -58,22 +58,22 @@ QString zrOrderDetailPriceText(const std::string &price, const ZROrder &order)
     if (order.productType == 15 || order.productType == 16) {
         decimals = 2;
     } else {
-        const QString market = detailText(order.marketCode).left(2).toLower();
+        const QString market = orderDetailText(order.marketCode).left(2).toLower();
         const double value = std::fabs(ZRTradeListSupport::toDouble(price));
         if (market == QLatin1String("us") && value > 0.0 && value < 1.0)
             decimals = 4;
     }
-    return detailText(ZRTradeListSupport::formatNumber(price, false, decimals));
+    return orderDetailText(ZRTradeListSupport::formatNumber(price, false, decimals));
 }
 
 QString zrOrderDetailQuantityText(const std::string &quantity)
 {
-    return detailReadsZero(quantity) ? kZRMissingValueText : detailText(ZRTradeListSupport::formatQuantity(quantity));
+    return detailReadsZero(quantity) ? kZRMissingValueText : orderDetailText(ZRTradeListSupport::formatQuantity(quantity));
 }
 
 QString zrOrderDetailAmountText(const std::string &amount)
 {
-    return detailText(ZRTradeListSupport::formatNumber(amount, false, 2));
+    return orderDetailText(ZRTradeListSupport::formatNumber(amount, false, 2));
 }
 
 QString zrOrderDetailFilledAmountText(const std::string &amount)
@@ -89,14 +89,14 @@ QString zrOrderDetailFilledAmountText(const std::string &amount)
             ++end;
         decimals = int(end - point - 1);
     }
-    return detailText(ZRTradeListSupport::formatNumber(amount, false, decimals));
+    return orderDetailText(ZRTradeListSupport::formatNumber(amount, false, decimals));
 }
 
 QString zrAppendCurrencyUnit(const QString &text, const std::string &currency)
 {
     if (text == kZRMissingValueText || currency.empty())
         return text;
-    return text + QLatin1Char(' ') + detailText(currency);
+    return text + QLatin1Char(' ') + orderDetailText(currency);
 }
 
 QString zrAccountWithTypeText(const QString &account, int type)
@@ -115,11 +115,11 @@ QString zrOrderDetailAccountText(const ZROrder &order)
                                      ? account.subAcctId == order.subAccountId
                                      : order.accountId > 0 && account.acctId == order.accountId;
             if (matches && !account.subAcctId.empty())
-                return zrAccountWithTypeText(detailText(account.subAcctId), account.type);
+                return zrAccountWithTypeText(orderDetailText(account.subAcctId), account.type);
         }
     }
     if (!order.subAccountId.empty())
-        return detailText(order.subAccountId);
+        return orderDetailText(order.subAccountId);
     if (order.accountId > 0)
         return QString::number(order.accountId);
     return kZRMissingValueText;
@@ -139,7 +139,7 @@ QString zrOrderDetailSubmittedText(const ZROrder &order)
 
 QString zrOrderDetailWealthTimeText(const std::string &time)
 {
-    const QDateTime parsed = QDateTime::fromString(detailText(time), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime parsed = QDateTime::fromString(orderDetailText(time), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return parsed.isValid() ? parsed.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : kZRMissingValueText;
 }
 
@@ -147,7 +147,7 @@ bool zrIsUsSessionOrder(const ZROrder &order)
 {
     if (order.productType == 15 || order.productType == 16)
         return false;
-    return detailText(order.marketCode).compare(QLatin1String("us"), Qt::CaseInsensitive) == 0;
+    return orderDetailText(order.marketCode).compare(QLatin1String("us"), Qt::CaseInsensitive) == 0;
 }
 
 bool zrOrderDetailHasExpiry(const ZROrder &order)

@@ -15,7 +15,9 @@
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
+#include "ZRUIKit/Order/ZROrderConfirmPopup.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
+#include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRUIKit/Quote/ZRMarketPrefixText.h"
 
 #include <QTimer>
@@ -108,6 +110,19 @@ QString ZROrderPanelState::followPriceText() const
             return QString::fromStdString(ZRPriceSpread::stepBy(market, quote.spreadCode, price, true, {}));
     }
     return QString::fromStdString(aligned);
+}
+
+void ZROrderPanelState::acceptBidAsk(const ZRBidAskInfo &info)
+{
+    bidAsk = info;
+    hasBidAsk = true;
+    bidAskFailed = false;
+}
+
+bool ZROrderPanelState::isSubmitBusy() const
+{
+    return submitting || hkRemindersActive || usPending || (confirmPopup && !restartOnConfirm) || modifyConfirmPopup
+           || agreementPopup || usWarningsPopup || errorPopup || resultPopup;
 }
 
 bool ZROrderPanelState::applyFollowPrice()

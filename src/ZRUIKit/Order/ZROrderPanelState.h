@@ -3,6 +3,11 @@
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include "ZRBizData/Order/CZROrderPreviewFees.h"
+#include "ZRBizData/Order/CZROrderSubmitReminders.h"
+#include "ZRBizData/Order/ZROrderCheckReport.h"
+#include "ZRBizData/Order/ZROrderFundsContext.h"
+#include "ZRBizData/Order/ZROrderMarketContext.h"
+#include "ZRBizData/Order/ZROrderRequest.h"
 #include "ZRBizData/Quote/Model/ZROrderbook.h"
 #include "ZRBizData/Quote/Model/ZRQuoteLabel.h"
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
@@ -20,10 +25,10 @@
 #include <string>
 
 class QTimer;
-struct ZROrderFundsContext;
-struct ZROrderMarketContext;
-struct ZROrderRequest;
+class CZRQuestionPopup;
+class ZROrderConfirmPopup;
 class ZROrderPanelHeader;
+class ZRUnlockTradePopup;
 class ZROrderPanelView;
 class ZROrderSecuritySearchPopup;
 
@@ -88,6 +93,29 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     bool unlockPending = false;
     bool hkRemindersActive = false;
     bool warningsAcknowledged = false;
+    // The confirmation stays open over a dropped request: confirming it restarts the flow.
+    bool restartOnConfirm = false;
+
+    // The Hong Kong reminder sequence: a snapshot of the request, its live
+    // funds, report and plan; the generation drops every older reply.
+    bool hkFundsPending = false;
+    quint64 hkGeneration = 0;
+    quint64 hkUserId = 0;
+    qint64 hkAccountId = 0;
+    ZROrderRequest hkRequest;
+    ZROrderMarketContext hkMarketContext;
+    ZROrderFundsContext hkFundsContext;
+    CZROrderSubmitReminders::Plan reminderPlan;
+    ZROrderCheckReport hkReport;
+    quint64 reminderIndex = 0;
+
+    // The preparation of every other order, kept for the user, session,
+    // environment and account of usScopeKey (memory only, never logged).
+    quint64 usGeneration = 0;
+    std::string usScopeKey;
+    ZROrderRequest usRequest;
+    ZROrderMarketContext usMarketContext;
+    ZROrderFundsContext usFundsContext;
 
     // Widgets, popups and timers.
     ZROrderPanelView *view = nullptr;
@@ -101,12 +129,17 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     QPointer<QObject> searchPopupWatched;
     QPointer<QWidget> previewPopup;
     QPointer<ZROrderPreviewView> previewView;
+    // The preview view as a plain object, for the event filter (see searchPopupWatched).
+    QPointer<QObject> previewViewWatched;
     QPointer<QWidget> rebateInfoPopup;
-    QPointer<QWidget> unlockPopup;
-    QPointer<QWidget> confirmPopup;
+    QPointer<ZRUnlockTradePopup> unlockPopup;
+    QPointer<ZROrderConfirmPopup> confirmPopup;
     QPointer<QWidget> modifyConfirmPopup;
-    QPointer<QWidget> usWarningsPopup;
-    QPointer<QWidget> hkPopup;
+    QPointer<CZRQuestionPopup> usWarningsPopup;
+    QPointer<CZRQuestionPopup> hkPopup;
+    QPointer<QWidget> agreementPopup;
+    QPointer<QWidget> errorPopup;
+    QPointer<QWidget> resultPopup;
     QPointer<QWidget> dialogHost;
     bool sidePanelManaged = false;
     QString surfaceToken = QStringLiteral("ct-block-prominent");
@@ -127,6 +160,8 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // Price and quantity back to be seeded by the next quote; the session
     // no longer chosen.
     void resetOrderInputs();
+    // Keeps the buying power of a live funds reply (no longer failed).
+    void acceptBidAsk(const ZRBidAskInfo &info);
 
     // The latest price of the session the security trades in; empty without a quote.
     QString latestSessionPrice() const;
@@ -147,6 +182,9 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // of its security and the funds it is checked against. No server call.
     void buildOrderRequest(ZROrderRequest &request, ZROrderMarketContext &market, ZROrderFundsContext &funds) const;
 
+    // Busy: a write, a reminder sequence or preparation in flight, or a
+    // dialog of the submit road open (a confirmation left for a restart aside).
+    bool isSubmitBusy() const;
     bool isOrderTypeEnabled(int type) const;
     void syncSessionRow();
 };

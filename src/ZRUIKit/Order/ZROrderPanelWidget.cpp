@@ -13,6 +13,7 @@
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
+#include "ZRUIKit/Order/ZRUnlockTradePopup.h"
 #include "ZRUIKit/Quote/ZRMarketPrefixText.h"
 
 #include <QEvent>
@@ -167,6 +168,9 @@ void ZROrderPanelWidget::bindMessages()
                              [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
     IZRMessageDispatch::bind(kZRMsg_Logout,
                              [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+                                 if (d->unlockPopup)
+                                     d->unlockPopup->close();
+                                 abortUSOrder(true);
                                  abortHkReminders(true);
                                  invalidatePreview();
                                  if (d->previewPopup)
@@ -548,7 +552,7 @@ bool ZROrderPanelWidget::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, [this] { finishCodeSearch(); });
         return QWidget::eventFilter(watched, event);
     }
-    if (d->previewView && watched == d->previewView) {
+    if (d->previewViewWatched && watched == d->previewViewWatched.data()) {
         if (type == QEvent::Show)
             QTimer::singleShot(0, this, [this] { refreshPreview(true); });
         else if (type == QEvent::Hide)

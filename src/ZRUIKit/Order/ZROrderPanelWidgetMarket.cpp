@@ -351,9 +351,7 @@ void ZROrderPanelWidget::refreshMarket(bool force)
                 return;
             ZROrderPanelState &s = *self->d;
             if (ok) {
-                s.bidAsk = info;
-                s.hasBidAsk = true;
-                s.bidAskFailed = false;
+                s.acceptBidAsk(info);
                 const int quoteLot = s.hasQuote ? s.quote.minTradeUnit : 0;
                 const int lotUsed = quoteLot > 0 ? quoteLot : std::max(info.lotSize, 0);
                 ZRLOG_INFO(Trade,

@@ -99,6 +99,7 @@ void ZROrderPanelWidget::populatePreview(ZROrderPreviewView *view)
     }
     invalidatePreview();
     d->previewView = view;
+    d->previewViewWatched = view;
     view->installEventFilter(this);
     connect(view, &ZROrderPreviewView::retryRequested, this, &ZROrderPanelWidget::retryPreview, Qt::UniqueConnection);
     disconnect(view, &ZROrderPreviewView::feeTagClicked, this, nullptr);

@@ -1,74 +1,425 @@
-// The order ticket's road to a written order: the submit flow and the trade
-// unlock, the Hong Kong reminders and the US preparation, the confirmation
-// and the results.
+// The order ticket's road to a written order: the submit flow, the trade
+// unlock, the consent to warnings and the write with its outcome.
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 
+#include "ZRBaseBiz/Auth/ZRSessionManager.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Order/CZROrderQuantity.h"
+#include "ZRBizData/Order/CZROrderSubmitReminders.h"
+#include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Order/ZROrderPrepareResult.h"
+#include "ZRBizData/Trade/Order/ZROrderReceipt.h"
+#include "ZRBizData/Trade/Service/IZRTradeDataService.h"
+#include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRStdUI/Prefs/ZRTradePreferences.h"
+#include "ZRStdUI/StdUI/CZRQuestionPopup.h"
+#include "ZRUIKit/Order/ZROrderConfirmPopup.h"
+#include "ZRUIKit/Order/ZROrderConfirmView.h"
 #include "ZRUIKit/Order/ZROrderPanelState.h"
+#include "ZRUIKit/Order/ZROrderPanelSupport.h"
+#include "ZRUIKit/Order/ZROrderPanelView.h"
+#include "ZRUIKit/Order/ZROrderSubmitSupport.h"
+#include "ZRUIKit/Order/ZRTradeUnlock.h"
+#include "ZRUIKit/Order/ZRUnlockTradePopup.h"
+#include "ZRUIKit/Quote/ZRMarketPrefixText.h"
 
-void ZROrderPanelWidget::startSubmitFlow() {}
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
 
-void ZROrderPanelWidget::toggleTradeLock() {}
+namespace {
 
-void ZROrderPanelWidget::unlockTrade(bool) {}
+constexpr int kMarginFinancingCheck = 604;
+constexpr int kFinancingReminderTextId = 60227;
 
-void ZROrderPanelWidget::submitTradeUnlock(bool) {}
+} // namespace
 
-void ZROrderPanelWidget::confirmOrderWarnings(const ZROrderCheckReport &, const ZROrderFundsContext &, bool) {}
-
-void ZROrderPanelWidget::continueAfterWarnings(bool) {}
-
-void ZROrderPanelWidget::submitOrder() {}
-
-void ZROrderPanelWidget::submitHkOrder() {}
-
-void ZROrderPanelWidget::dispatchOrderWrite(const ZROrderRequest &, const ZROrderMarketContext &, bool,
-                                            std::function<void(const ZROrderSubmitResult &)>)
+void ZROrderPanelWidget::startSubmitFlow()
 {
+    if (d->isSubmitBusy())
+        return;
+    if (!ensureTradeCapability(true))
+        return;
+    if (!d->tradeUnlocked) {
+        unlockTrade(true);
+        return;
+    }
+    if (d->direction == 0 || d->code.trimmed().isEmpty()) {
+        ZRLOG_INFO(Trade, "[order-panel] submit flow skipped: direction/code not ready");
+        return;
+    }
+    ZROrderRequest request;
+    ZROrderMarketContext market;
+    ZROrderFundsContext funds;
+    d->buildOrderRequest(request, market, funds);
+    const ZROrderCheckResult support = CZRUSOrderRules::instrumentSupport(request, market);
+    if (market.hasQuote && support.level == EnZROrderCheckLevel::Block) {
+        clearResultHint();
+        showOrderError(QString::fromStdString(support.message));
+        revalidate();
+        return;
+    }
+    revalidate();
+    if (d->validationBlocked) {
+        ZRLOG_INFO(Trade, "[order-panel] submit flow stopped: validation blocked");
+        return;
+    }
+    if (CZROrderQuantity::noSellableHoldings(d->direction == 2 && funds.available, funds.maxSell))
+        return;
+    if (IZRTradeOrderService *orders = IZRTradeOrderService::instance()) {
+        const ZROrderCheckReport report = orders->validate(request, market, funds);
+        if (report.blocks()) {
+            handleSubmitResult(zrRejectedOrderResult(report));
+            return;
+        }
+    }
+    if (zrCodeMarket(d->code) == QLatin1String("hk"))
+        startHkReminders();
+    else
+        prepareUSOrder();
 }
 
-void ZROrderPanelWidget::handleSubmitResult(const ZROrderSubmitResult &) {}
-
-void ZROrderPanelWidget::handleSubmitFailure(const ZROrderSubmitResult &, const QString &, bool) {}
-
-void ZROrderPanelWidget::startHkReminders() {}
-
-void ZROrderPanelWidget::advanceHkReminders() {}
-
-void ZROrderPanelWidget::abortHkReminders(bool) {}
-
-bool ZROrderPanelWidget::hkReminderRequestMatches() const
+void ZROrderPanelWidget::toggleTradeLock()
 {
-    return false;
+    if (d->submitting)
+        return;
+    syncTradeSessionState();
+    if (!d->tradeUnlocked) {
+        unlockTrade(false);
+        return;
+    }
+    ZRSessionManager::instance().clearTradeSession();
+    onTradeSessionChanged();
 }
 
-void ZROrderPanelWidget::prepareUSOrder() {}
-
-void ZROrderPanelWidget::fetchUSOrderWarnings() {}
-
-void ZROrderPanelWidget::abortUSOrder(bool) {}
-
-bool ZROrderPanelWidget::usOrderRequestMatches() const
+void ZROrderPanelWidget::unlockTrade(bool resume)
 {
-    return false;
+    if (!ensureTradeCapability(true))
+        return;
+    if (!IZRTradeDataService::instance()) {
+        ZRLOG_WARN(Trade, "[order-panel] unlock skipped: trade data service not ready");
+        return;
+    }
+    if (d->unlockPopup) {
+        d->unlockPopup->raise();
+        d->unlockPopup->activateWindow();
+        return;
+    }
+    if (d->unlockPending)
+        return;
+    QWidget *parent = d->restartOnConfirm && d->confirmPopup ? static_cast<QWidget *>(d->confirmPopup.data()) : window();
+    auto *popup = new ZRUnlockTradePopup(parent);
+    d->unlockPopup = popup;
+    QPointer<ZROrderPanelWidget> self(this);
+    connect(popup, &ZRUnlockTradePopup::submitted, this, [this, resume] { submitTradeUnlock(resume); });
+    connect(popup, &ZRUnlockTradePopup::closed, popup, [self, popup] {
+        if (self && self->d->unlockPopup == popup)
+            self->d->unlockPopup = nullptr;
+        popup->deleteLater();
+    });
+    popup->openFor(parent == window() ? dialogHost() : parent->window());
 }
 
-void ZROrderPanelWidget::refreshDefaultUSSession(bool) {}
+void ZROrderPanelWidget::submitTradeUnlock(bool resume)
+{
+    IZRTradeDataService *trade = IZRTradeDataService::instance();
+    QPointer<ZRUnlockTradePopup> popup = d->unlockPopup;
+    if (!popup || d->unlockPending || !trade)
+        return;
+    const QString typed = popup->password();
+    if (typed.isEmpty()) {
+        popup->setErrorText(IZRLang::tr(60173));
+        return;
+    }
+    clearResultHint();
+    d->unlockPending = true;
+    popup->setErrorText(QString());
+    popup->setSubmitting(true);
+    applyActionArea();
+    QPointer<ZROrderPanelWidget> self(this);
+    trade->tradeLogin(zrTradePasswordBytes(typed), [self, popup, resume](bool ok, const std::string &message) {
+        if (!self)
+            return;
+        ZROrderPanelState &d = *self->d;
+        d.unlockPending = false;
+        const bool current = popup && d.unlockPopup == popup;
+        if (ok) {
+            self->abortUSOrder(true);
+            d.tradeUnlocked = true;
+            if (current)
+                popup->close();
+            self->applyActionArea();
+            self->refreshMarket(true);
+            if (resume && current)
+                self->startSubmitFlow();
+            return;
+        }
+        IZRTradeDataService *service = IZRTradeDataService::instance();
+        d.tradeUnlocked = service && service->isTradeSessionAvailable();
+        if (current) {
+            popup->setSubmitting(false);
+            QString text = QString::fromStdString(message);
+            if (text.isEmpty()) {
+                const int32_t code = service ? service->lastErrorCode() : 0;
+                text = IZRLang::tr(code == 110013 || code == 110031 ? 60247 : 60160);
+            }
+            popup->setErrorText(text);
+        }
+        self->applyActionArea();
+    });
+}
 
-void ZROrderPanelWidget::presetUSSessionFromCache(IZRQuoteDataService &, const QString &, ZRTradeSession) {}
+void ZROrderPanelWidget::confirmOrderWarnings(const ZROrderCheckReport &report, const ZROrderFundsContext &funds,
+                                              bool hk)
+{
+    const ZROrderRequest &request = hk ? d->hkRequest : d->usRequest;
+    const ZROrderCheckReport pending = CZROrderSubmitReminders::pendingWarnings(request, report, funds);
+    if (pending.blocks()) {
+        if (hk)
+            abortHkReminders(true);
+        handleSubmitResult(zrRejectedOrderResult(pending));
+        return;
+    }
+    const bool hasWarning = std::any_of(pending.items.begin(), pending.items.end(), [](const ZROrderCheckResult &r) {
+        return r.level == EnZROrderCheckLevel::Warn;
+    });
+    if (!hasWarning) {
+        continueAfterWarnings(hk);
+        return;
+    }
+    closeConfirmDialog();
+    const std::optional<std::string> financing = CZROrderSubmitReminders::financingKey(request, funds);
+    // Only what the user has not yet accepted: a financing the reminder
+    // already named is not asked again.
+    QStringList lines;
+    for (const ZROrderCheckResult &r : pending.items) {
+        if (r.level != EnZROrderCheckLevel::Warn)
+            continue;
+        if (r.checkCode == kMarginFinancingCheck && financing && !financing->empty() && *financing != "0")
+            lines << IZRLang::tr(kFinancingReminderTextId).arg(QString::fromStdString(*financing));
+        else
+            lines << QString::fromStdString(r.message);
+    }
+    auto *popup = new CZRQuestionPopup(this);
+    popup->setProperty("orderWarnings", 1);
+    popup->setMessage(lines.join(QLatin1Char('\n')));
+    (hk ? d->hkPopup : d->usWarningsPopup) = popup;
+    const quint64 generation = hk ? d->hkGeneration : d->usGeneration;
+    QPointer<ZROrderPanelWidget> self(this);
+    connect(popup, &CZRQuestionPopup::cancelled, this, [this, hk] {
+        if (hk)
+            abortHkReminders(true);
+        else
+            abortUSOrder(true);
+        revalidate();
+    });
+    connect(popup, &CZRQuestionPopup::confirmed, this, [this, self, hk, generation, pending, funds] {
+        const bool stale = hk ? (!d->hkRemindersActive || d->hkGeneration != generation || !hkReminderRequestMatches())
+                              : (d->usGeneration != generation || !usOrderRequestMatches());
+        if (stale)
+            return;
+        (hk ? d->hkPopup : d->usWarningsPopup) = nullptr;
+        CZROrderSubmitReminders::acknowledgeWarnings(hk ? d->hkRequest : d->usRequest, pending, funds);
+        d->warningsAcknowledged = true;
+        QTimer::singleShot(0, this, [self, hk, generation] {
+            if (!self)
+                return;
+            self->d->warningsAcknowledged = false;
+            if ((hk ? self->d->hkGeneration : self->d->usGeneration) == generation)
+                self->continueAfterWarnings(hk);
+        });
+    });
+    ZRLOG_INFO(Trade, "[order-panel] warnings before order details: hk={} count={}", hk, lines.size());
+    popup->openFor(dialogHost());
+}
 
-void ZROrderPanelWidget::openConfirmDialog() {}
+void ZROrderPanelWidget::continueAfterWarnings(bool hk)
+{
+    const bool current = hk ? d->hkRemindersActive && hkReminderRequestMatches() : usOrderRequestMatches();
+    if (!current)
+        return;
+    if (isModifyMode())
+        openModifyConfirm(hk);
+    else if (ZRTradePreferences::orderConfirmEnabled())
+        openConfirmDialog();
+    else
+        submitOrder();
+}
 
-void ZROrderPanelWidget::closeConfirmDialog() {}
+void ZROrderPanelWidget::submitOrder()
+{
+    if (d->hkRemindersActive) {
+        submitHkOrder();
+        return;
+    }
+    if (!ensureTradeCapability(true) || !d->usOrderActive || d->usPending || d->submitting)
+        return;
+    if (!usOrderRequestMatches()) {
+        abortUSOrder(true);
+        return;
+    }
+    IZRTradeOrderService *orders = IZRTradeOrderService::instance();
+    if (!orders)
+        return;
+    orders->setFundsHint(d->usFundsContext);
+    d->submitting = true;
+    revalidate();
+    QPointer<ZROrderPanelWidget> self(this);
+    const quint64 generation = d->usGeneration;
+    dispatchOrderWrite(d->usRequest, d->usMarketContext, false, [self, generation](const ZROrderSubmitResult &result) {
+        if (!self)
+            return;
+        ZROrderPanelState &d = *self->d;
+        d.submitting = false;
+        if (!d.usOrderActive || d.usGeneration != generation) {
+            self->abortUSOrder(true);
+            self->revalidate();
+            return;
+        }
+        if (zrIsFinalWriteOutcome(result.status)) {
+            self->handleSubmitResult(result);
+            return;
+        }
+        if (!self->usOrderRequestMatches()) {
+            self->abortUSOrder(true);
+            self->revalidate();
+            return;
+        }
+        if (result.status == EnZROrderSubmitStatus::Rejected) {
+            self->handleSubmitResult(result);
+            return;
+        }
+        self->closeConfirmDialog();
+        d.usFundsContext = result.funds;
+        self->confirmOrderWarnings(result.report, result.funds, false);
+        self->revalidate();
+    });
+}
 
-void ZROrderPanelWidget::openModifyConfirm(bool) {}
+void ZROrderPanelWidget::submitHkOrder()
+{
+    IZRTradeOrderService *orders = IZRTradeOrderService::instance();
+    if (!orders || d->submitting || !hkReminderRequestMatches()) {
+        abortHkReminders(true);
+        return;
+    }
+    d->submitting = true;
+    orders->setFundsHint(d->hkFundsContext);
+    revalidate();
+    QPointer<ZROrderPanelWidget> self(this);
+    const quint64 generation = d->hkGeneration;
+    ZROrderRequest request = d->hkRequest;
+    request.stillWanted = [self, generation] {
+        return self && self->d->hkRemindersActive && self->d->hkGeneration == generation
+               && self->hkReminderRequestMatches();
+    };
+    dispatchOrderWrite(request, d->hkMarketContext, false, [self, generation](const ZROrderSubmitResult &result) {
+        if (!self)
+            return;
+        ZROrderPanelState &d = *self->d;
+        d.submitting = false;
+        if (d.hkGeneration == generation && d.hkRemindersActive) {
+            if (result.status != EnZROrderSubmitStatus::NeedsConfirm) {
+                self->handleSubmitResult(result);
+                return;
+            }
+            self->closeConfirmDialog();
+            d.hkFundsContext = result.funds;
+            self->confirmOrderWarnings(result.report, result.funds, true);
+        }
+        self->revalidate();
+    });
+}
 
-void ZROrderPanelWidget::showOrderResult(const QString &, bool, bool) {}
+void ZROrderPanelWidget::dispatchOrderWrite(const ZROrderRequest &request, const ZROrderMarketContext &context,
+                                            bool option, std::function<void(const ZROrderSubmitResult &)> done)
+{
+    IZRTradeOrderService *orders = IZRTradeOrderService::instance();
+    if (!orders)
+        return;
+    if (d->modifyOrder)
+        orders->modify(*d->modifyOrder, request, context, option, std::move(done));
+    else
+        orders->submit(request, context, option, std::move(done));
+}
 
-void ZROrderPanelWidget::showOrderError(const QString &) {}
+void ZROrderPanelWidget::handleSubmitResult(const ZROrderSubmitResult &result)
+{
+    d->submitting = false;
+    if (d->confirmPopup)
+        d->confirmPopup->view()->setSubmitting(false);
+    const bool modify = isModifyMode();
+    const bool finalOutcome = zrIsFinalWriteOutcome(result.status);
+    if (result.disclosure != 0 && (!finalOutcome || result.disclosure == int32_t(EnZROrderDisclosure::UsMarket))) {
+        closeConfirmDialog();
+        abortUSOrder(true);
+        abortHkReminders(true);
+        showAgreementDisclosure(EnZROrderDisclosure(result.disclosure));
+        return;
+    }
+    const auto firstBlock = std::find_if(result.report.items.begin(), result.report.items.end(),
+                                         [](const ZROrderCheckResult &r) { return r.level == EnZROrderCheckLevel::Block; });
+    if (firstBlock != result.report.items.end() && (firstBlock->checkCode == 903 || firstBlock->checkCode == 905)) {
+        closeConfirmDialog();
+        abortUSOrder(true);
+        abortHkReminders(true);
+        showOrderError(QString::fromStdString(firstBlock->message));
+        revalidate();
+        return;
+    }
+    QString text = QString::fromStdString(!result.receipt.message.empty() ? result.receipt.message : result.message);
+    const bool written = result.status == EnZROrderSubmitStatus::Submitted;
+    if (text.isEmpty())
+        text = IZRLang::tr(written ? (modify ? 60260 : 60261) : 60249);
+    if (written) {
+        if (modify)
+            endModify();
+        closeConfirmDialog();
+        abortUSOrder(true);
+        abortHkReminders(true);
+        showOrderResult(text, true, modify);
+        refreshMarket(true);
+        revalidate();
+        return;
+    }
+    QPointer<ZROrderPanelWidget> self(this);
+    handleSubmitFailure(result, text, modify);
+    if (self)
+        revalidate();
+}
 
-void ZROrderPanelWidget::showFundsFetchError() {}
-
-void ZROrderPanelWidget::clearResultHint() {}
-
-void ZROrderPanelWidget::showAgreementDisclosure(EnZROrderDisclosure) {}
+void ZROrderPanelWidget::handleSubmitFailure(const ZROrderSubmitResult &result, const QString &text, bool modify)
+{
+    const bool failed = zrIsFinalWriteOutcome(result.status);
+    if (failed && d->confirmPopup
+        && (result.disclosure != 0 || (d->usOrderActive && !usOrderRequestMatches())
+            || (d->hkRemindersActive && !hkReminderRequestMatches()))) {
+        d->restartOnConfirm = true;
+        abortUSOrder(false);
+        abortHkReminders(false);
+    }
+    QPointer<ZROrderPanelWidget> self(this);
+    if (failed)
+        showOrderResult(text, false, modify);
+    else
+        showOrderError(text);
+    if (!self)
+        return;
+    switch (EnZRReceiptAction(result.receipt.action)) {
+    case EnZRReceiptAction::Relogin:
+        d->restartOnConfirm = bool(d->confirmPopup);
+        abortUSOrder(false);
+        abortHkReminders(false);
+        d->tradeUnlocked = false;
+        applyActionArea();
+        break;
+    case EnZRReceiptAction::FixPrice: d->view->focusPriceInput(); break;
+    case EnZRReceiptAction::FixQuantity: d->view->focusQuantityInput(); break;
+    default: break;
+    }
+    if (!d->confirmPopup) {
+        abortUSOrder(true);
+        abortHkReminders(true);
+    }
+}

@@ -1562,8 +1562,11 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
             if (id == 2) {
                 const int tagsWidth = panelRowChipsWidth(chipMetrics, row);
                 if (tagsWidth > 0) {
-                    int x = c.x()
-                            + std::min(std::max(0, c.width() - (tagsWidth + 4)), panelCeilAdvance(textMetricsF, row.cell2))
+                    // Measured from the name's own rectangle (inset 8 px), so the chips
+                    // follow the name instead of covering its last characters.
+                    int x = textRect.x()
+                            + std::min(std::max(0, textRect.width() - (tagsWidth + 4)),
+                                       panelCeilAdvance(textMetricsF, row.cell2))
                             + 4;
                     const int firstChipX = x;
                     painter.save();
@@ -1585,7 +1588,7 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
                         x += w + 2;
                     }
                     painter.restore();
-                    textRect.setWidth(std::max(0, firstChipX - c.x() - 4));
+                    textRect.setWidth(std::max(0, firstChipX - textRect.x() - 4));
                 }
             } else if (id == 13) {
                 textRect.setLeft(textRect.left() + 16);

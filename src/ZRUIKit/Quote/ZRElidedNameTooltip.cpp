@@ -12,6 +12,7 @@
 ZRElidedNameTooltip::ZRElidedNameTooltip(ZRLabel *label, const QString &tooltipObjectName, QObject *parent)
     : QObject(parent)
     , m_label(label)
+    , m_watched(label)
     , m_tooltipObjectName(tooltipObjectName)
 {
     if (!label)
@@ -42,7 +43,7 @@ ZRFunctionTooltip *ZRElidedNameTooltip::tooltip() const
 
 bool ZRElidedNameTooltip::eventFilter(QObject *object, QEvent *event)
 {
-    if (object != m_label.data())
+    if (object != m_watched.data())
         return QObject::eventFilter(object, event);
     switch (event->type()) {
     case QEvent::Enter:

@@ -35,6 +35,9 @@ private:
     void hideTooltip();
 
     QPointer<ZRLabel> m_label;
+    // The same label as a plain object: the event filter compares with it
+    // while the label is being destroyed and is no longer a ZRLabel.
+    QPointer<QObject> m_watched;
     bool m_hovering = false;
     QPointer<ZRFunctionTooltip> m_tooltip;
     QString m_tooltipObjectName;

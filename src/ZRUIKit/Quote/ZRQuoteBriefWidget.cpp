@@ -6,7 +6,7 @@
 #include "ZRUIKit/Quote/ZRQuoteBriefDataProvider.h"
 #include "ZRUIKit/Quote/ZRTooltipHoverGuard.h"
 
-#include "ZRCore/Log/zr_log.h"
+#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRFunctionTooltip.h"
 #include "ZRStdUI/StdUI/ZRIconButton.h"
@@ -49,13 +49,6 @@ ZRSvgWidget *fillBriefIconButton(QPushButton *button, QHBoxLayout *layout, int i
 }
 
 } // namespace
-
-template <typename T>
-T *ZRQuoteBriefWidget::own(T *object)
-{
-    m_owned.emplace_back(object);
-    return object;
-}
 
 ZRQuoteBriefWidget::ZRQuoteBriefWidget(ZRQuoteBriefWatchListDelegate *delegate, QWidget *parent)
     : QWidget(parent)

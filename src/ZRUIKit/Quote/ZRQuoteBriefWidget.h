@@ -76,7 +76,11 @@ protected:
 
 private:
     template <typename T>
-    T *own(T *object);
+    T *own(T *object)
+    {
+        m_owned.emplace_back(object);
+        return object;
+    }
 
     // Construction
     void build();

@@ -147,6 +147,10 @@ ZRQuoteTickWidget::~ZRQuoteTickWidget()
     m_tickProvider = nullptr;
     m_rowPools = {};
     m_columns = {};
+    // The stats table's adapter and renderers read m_tableRows: the table goes
+    // while the rows are alive, not among the children ~QWidget hides and deletes.
+    delete m_statsTable;
+    m_statsTable = nullptr;
 }
 
 void ZRQuoteTickWidget::build()
@@ -182,6 +186,8 @@ void ZRQuoteTickWidget::build()
     for (QWidget *&column : m_columns)
         column = new QWidget(m_columnsWidget);
     m_scrollArea->setWidget(m_columnsWidget);
+    // setWidget turns filling on with the application's palette; the rows sit on the panel's surface.
+    m_columnsWidget->setAutoFillBackground(false);
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScrolled(); });
 
     m_messageLabel = tickPanelLabel(m_tickArea);

@@ -2,16 +2,24 @@
 
 #include "ZRWebView/WebView/ZRBridgeCallback.h"
 #include "ZRWebView/WebView/ZRBridgeRequest.h"
+#include "ZRWebView/WebView/ZRH5ProxyRequest.h"
 #include "ZRWebView/ZRWebViewGlobal.h"
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <string>
+#include <unordered_map>
+
 // The browser side's toolbox of the JavaScript bridge: the reply writers every
 // answer goes through, the request reader, the script that delivers an event
-// to a page, and the origin rule of the dispatch.
+// to a page, the origin rule of the dispatch, and the H5 HTTP proxy that
+// sends a page's API calls with the user's session.
 //
 // Replies travel on the success path as the envelope {"code","data","desc"}
 // (compact JSON, keys in alphabetical order): code 0 and "success" for a
@@ -44,4 +52,41 @@ public:
     // scheme, host (letter case aside) and port (the scheme's default when
     // absent). An origin without a host (opaque, "null") never is.
     static bool isSameOrigin(const QUrl &origin, const QUrl &base);
+
+    // The H5 HTTP proxy.
+    using Headers = std::unordered_map<std::string, std::string>;
+    // The outcome of a proxied request, for the page's host: (ok, HTTP status, error text).
+    using ProxyResult = std::function<void(bool ok, int status, const QString &error)>;
+    // Called when a trade login the page made replaced the client's own trade session.
+    using TradeSessionReplaced = std::function<void()>;
+
+    // Sends a page's request ("method", "url", "queryMap", "headerMap", "body",
+    // "encTag") and answers the callback once with the response: plain
+    // requests raw with the session headers for embedded pages, protected ones
+    // ("user/enc", "trade/enc", "tradeverify/enc") through the request hooks.
+    // Only the platform's own hosts are reached (platformOrigins). Always true.
+    // Main thread; nothing is answered when the engine stops before the response.
+    static bool handleHttpRequest(const QJsonObject &params, const ZRBridgeCallbackPtr &callback, ProxyResult result,
+                                  TradeSessionReplaced tradeSessionReplaced);
+    // The request handleHttpRequest sends; sessionHeaders is asked only for a
+    // plain profile. A refusal (empty, unparsable or foreign address, a header
+    // holding CR, LF or NUL) is set instead of sending.
+    static ZRH5ProxyRequest buildHttpRequest(const QJsonObject &params, const std::function<Headers()> &sessionHeaders,
+                                             const QList<QUrl> &allowedOrigins);
+    // The origins of the current environment's servers: user centre, market
+    // API, trade gateway, object storage and H5 base.
+    static QList<QUrl> platformOrigins();
+
+    // A JSON value as request text: "true"/"false", integral numbers within
+    // 2^53 as digits, other numbers in up to 15 significant digits, arrays and
+    // objects as compact JSON, texts as they are, null and undefined empty.
+    static QString jsonValueText(const QJsonValue &value);
+
+    // A body as a log may show it: a JSON object as the compact JSON of its
+    // masked copy, anything else "<non-json len=N>". In the copy, texts under
+    // a key holding "session" (any case) keep only their last four characters
+    // behind "****" ("***" when 8 or shorter); texts under "id", "jsonrpc",
+    // "method" and "message" stay; other texts, those in arrays included,
+    // become "***(len=N)". Numbers, bools and null stay.
+    static QString maskBodyForLog(const QString &body);
 };

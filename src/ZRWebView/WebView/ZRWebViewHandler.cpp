@@ -1,8 +1,11 @@
 #include "ZRWebView/WebView/ZRWebViewHandler.h"
 
+#include "PluginCenter/CZRPluginCenter.h"
+#include "ZRBaseBiz/Auth/ZRSessionManager.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRQuote/IZRStockWatchList.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
 #include "ZRWebView/WebView/ZRWebViewHostAppearance.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
@@ -39,6 +42,9 @@ QString loggedRequest(const QString &text)
     return text.size() <= kZRLoggedRequestChars ? text : text.left(kZRLoggedRequestChars) + QStringLiteral("...(truncated)");
 }
 
+// Toast of a trade session an H5 trade login replaced.
+constexpr int kTradeSessionReplacedToast = 31125;
+
 QStringList standardFileDialog(QWidget *parent, const QString &title, const QString &startPath, const QString &filter,
                                bool multiple)
 {
@@ -68,6 +74,7 @@ ZRWebViewHandler::ZRWebViewHandler(QObject *parent)
     : QWebEnginePage(ZRWebViewManager::instance().profile(), parent)
     , m_id(nextZRPageId())
     , m_fileDialog(&standardFileDialog)
+    , m_stockWatchList(CZRPluginCenter::createInterface<IZRStockWatchList>())
 {
     if (!ZRWebViewManager::instance().isInitialized())
         ZRLOG_ERROR(Web, "page {} created while the engine is not running", m_id);
@@ -86,6 +93,7 @@ ZRWebViewHandler::ZRWebViewHandler(QObject *parent)
                             exitCode, status == NormalTerminationStatus ? "normal" : "abnormal");
             });
     installPageScripts();
+    registerBuiltinHandlers();
 
     m_hostScheme = ZRWebViewHostAppearance::identityFingerprint(ZRClientIdentity::instance().snapshot());
     applyHostColorScheme();
@@ -253,6 +261,30 @@ void ZRWebViewHandler::dispatch(const QString &action, const QJsonObject &params
 bool ZRWebViewHandler::handleBuiltinAction(const QString &action, const QJsonObject &params,
                                            const ZRBridgeCallbackPtr &callback)
 {
+    if (action.startsWith(QLatin1String(kHttpRequestPrefix))) {
+        // A proxied request's parameters may carry anything of the user's: never logged here.
+        ZRLOG_INFO(Web, "[h5-call] handleBuiltinAction event={}", action);
+        const QPointer<ZRWebViewHandler> self(this);
+        return ZRWebViewBridge::handleHttpRequest(
+            params, callback,
+            [self](bool ok, int status, const QString &error) {
+                if (self)
+                    self->postToMainThread([ok, status, error](ZRWebViewWidgetImpl *owner) {
+                        owner->onBusinessRequestResult(ok, status, error);
+                    });
+            },
+            [self] {
+                if (self)
+                    self->postToMainThread([](ZRWebViewWidgetImpl *owner) {
+                        ZRSessionManager &sessions = ZRSessionManager::instance();
+                        if (!sessions.isTradeSessionAvailable())
+                            return;
+                        sessions.clearTradeSession();
+                        owner->showToast(kTradeSessionReplacedToast, kToastLevel);
+                    });
+            });
+    }
+    ZRLOG_INFO(Web, "[h5-call] handleBuiltinAction event={} params={}", action, paramsLogText(params));
     const auto command = m_builtinHandlers.constFind(action);
     if (command == m_builtinHandlers.cend()) {
         ZRLOG_INFO(Web, "handleBuiltinAction: not a builtin event, fall through to business handler: {}", action);

@@ -15,10 +15,12 @@
 #include <memory>
 #include <vector>
 
+class IZRStockWatchList;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWidget;
 class ZRWebViewWidgetImpl;
+struct ZRStockIdentity;
 
 // One client page in the web engine, and the browser side of its JavaScript
 // bridge. It decides which navigations and new windows happen, reports the
@@ -27,6 +29,12 @@ class ZRWebViewWidgetImpl;
 // and answers the page's bridge queries: a built-in command first, else a
 // handler its host registered, else the unknown-action reply. Queries are
 // answered only for pages of the platform's H5 origin.
+//
+// The built-in commands: login data and user detail, log-out, trade unlock,
+// message-centre refresh; page steering (new page, security detail, title,
+// close, back, close button, navigation bar); the watch list; image and PDF
+// uploads; analytics events; and every "http_request_" action, which the H5
+// HTTP proxy (ZRWebViewBridge::handleHttpRequest) sends.
 //
 // Main thread only. Create it only while the engine runs
 // (ZRWebViewManager::isInitialized); the engine's shut-down deletes a page
@@ -44,6 +52,8 @@ public:
     // The client's link scheme: a navigation to "zorathquill://..." in any
     // frame is cancelled and reported through urlSchemeRequested.
     static constexpr char kLinkPrefix[] = "zorathquill://";
+    // Actions beginning so go to the H5 HTTP proxy.
+    static constexpr char kHttpRequestPrefix[] = "http_request_";
 
     explicit ZRWebViewHandler(QObject *parent = nullptr);
     ~ZRWebViewHandler() override;
@@ -65,16 +75,25 @@ public:
     // that sent it and its answer channel. The answer comes once, now or later.
     void onQuery(const QString &request, const QUrl &origin, const ZRBridgeCallbackPtr &callback);
 
-    // Replaces the open-file dialog (the standard Qt one).
+    // Replaces the open-file dialog (the standard Qt one); the file inputs and
+    // the upload commands use it.
     void setFileDialog(FileDialog dialog);
 
     // The token the page's bridge queries carry.
     QString bridgeToken() const { return m_token; }
 
+    // Images larger than this are refused before they are read: the page gets
+    // the whole file back in one reply.
+    static constexpr qint64 kMaxImageBytes = qint64(64) << 20;
+    static constexpr qint64 kMaxPdfBytes = 10485760;
+
     // The file dialog's name filter for the accepted types of a file input:
     // patterns from the items that begin with "." ("文件 (*.png *.pdf)"),
     // empty (all files) when there are none.
     static QString fileDialogFilter(const QStringList &acceptedTypes);
+    // The parameters as the command log lines show them: compact JSON, cut
+    // after 512 bytes (at a character's start) with "...(truncated)".
+    static QString paramsLogText(const QJsonObject &params);
     // "info", "warn" or "error" for a console message level.
     static const char *consoleLevelWord(JavaScriptConsoleMessageLevel level);
 
@@ -99,6 +118,43 @@ protected:
     void addBuiltinHandler(const QString &action, BuiltinCommand command);
 
 private:
+    // The feedback level of the commands' toasts.
+    static constexpr int kToastLevel = 2;
+
+    void registerBuiltinHandlers();
+
+    // Page and title commands.
+    bool handleGotoPage(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleSetTitle(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleCloseWebview(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleGoBack(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleSetTitleButton(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleSetTitlebarVisible(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleMonitorNetwork(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleMonitorPageStatus(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    // Session and user commands.
+    bool handleUserLogin(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleGetUserInfo(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleUserLogout(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleTradeLogin(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleRefreshMsgStatus(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    // Upload and tracking commands.
+    bool pickAndUploadImageOrPdf(const QJsonObject &params, const ZRBridgeCallbackPtr &callback, bool imagesOnly);
+    bool handleAdjustTrack(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleEventTrack(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    // Watch-list commands.
+    bool handleCheckFavstock(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleAddFavstock(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleRemoveFavstock(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    bool handleEditFavgroup(const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
+    // True when it answered the page (the write must not run); fills identity otherwise.
+    bool precheckFavstock(const QString &stockId, const QString &label, const ZRBridgeCallbackPtr &callback,
+                          ZRStockIdentity &identity);
+    void runFavstockWrite(const QString &label, const QString &stockId, const ZRStockIdentity &identity, bool add,
+                          const ZRBridgeCallbackPtr &callback);
+    bool favstockWrite(const QJsonObject &params, const ZRBridgeCallbackPtr &callback, const QString &label,
+                       bool add);
+
     void installPageScripts();
     void dispatch(const QString &action, const QJsonObject &params, const QUrl &origin,
                   const ZRBridgeCallbackPtr &callback);
@@ -118,6 +174,7 @@ private:
     QHash<QString, BuiltinCommand> m_builtinHandlers;
     std::vector<std::weak_ptr<ZRBridgeCallback>> m_pending;
     FileDialog m_fileDialog;
+    std::shared_ptr<IZRStockWatchList> m_stockWatchList; // none without the quote plug-in
     bool m_canGoBack = false;
     bool m_canGoForward = false;
     QPointer<ZRWebViewWidgetImpl> m_owner;

@@ -2,7 +2,6 @@
 // and without a quote service (the securities' tabs stay empty).
 #include "Keystone/Demo/ZRDemoCatalog.h"
 #include "Keystone/Demo/ZRDemoRunner.h"
-#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRStdUI/StdUI/ZRTabWidget.h"
 
 #include <QDir>
@@ -15,7 +14,6 @@
 TEST(ChartDemo, WalksItsStatesOverAGeneratedSeries)
 {
     QTemporaryDir dir;
-    const EnZRLanguage language = IZRLang::currentLanguage();
     const QStringList arguments{"Velmora", "--demo=chart", "--demo-bars=600", "--demo-codes=hk00700,usAAPL",
                                 "--screenshots=" + dir.path()};
     QString error;
@@ -30,10 +28,10 @@ TEST(ChartDemo, WalksItsStatesOverAGeneratedSeries)
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(finished.at(0).at(0).toInt(), 0) << "every state reached";
     const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(files.size(), 14);
-    for (const char *state : {"newest", "zoomed-in", "zoomed-out", "oldest", "hollow", "cross", "cross-english"}) {
+    EXPECT_EQ(files.size(), 8);
+    for (const char *state : {"settings-as-stored", "overlays-and-panes", "zoomed-in"}) {
         const QImage light(dir.filePath(QStringLiteral("chart-%1-light.png").arg(QLatin1String(state))));
-        EXPECT_EQ(light.size(), tabs->size()) << state;
+        EXPECT_EQ(light.size(), QSize(1180, 860)) << state;
     }
-    EXPECT_EQ(IZRLang::currentLanguage(), language) << "the language states leave the language as they found it";
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("chart-narrow-dark.png"))).size(), QSize(620, 860));
 }

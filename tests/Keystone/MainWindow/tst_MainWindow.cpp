@@ -129,4 +129,19 @@ TEST(MainWindow, FeedbackRecordsOfTheSessionCountAsUnreadUntilOpenedOrLoggedOut)
     IZRMessageDispatch::unInit();
 }
 
+TEST(MainWindow, AnOpenedSecurityShowsTheQuotePage)
+{
+    IZRMessageDispatch::init();
+    {
+        ZRMainWindow window;
+        ASSERT_EQ(window.navList()->currentIndex(), 0);
+        auto body = std::make_shared<ZRMessageBody>();
+        body->set_exdata("hk00700");
+        IZRMessageDispatch::sendSync(kZRMsg_OpenStockDetail, body);
+        EXPECT_EQ(window.navList()->currentIndex(), ZRMainWindow::kQuotePageIndex);
+        EXPECT_EQ(window.pages()->currentIndex(), ZRMainWindow::kQuotePageIndex);
+    }
+    IZRMessageDispatch::unInit();
+}
+
 } // namespace

@@ -89,7 +89,9 @@ TEST_F(OrderPanelChoices, OrderTypeRowsByMarket)
 
 TEST_F(OrderPanelChoices, UsMarketOrderAndTheSession)
 {
-    panel->restoreState(QJsonObject{{"orderStateVersion", 2}, {"code", "usAAPL"}, {"orderType", 3}, {"timeInForce", 4}});
+    // The overnight session as the user chose it: the default session leaves it.
+    panel->restoreState(QJsonObject{{"orderStateVersion", 2}, {"code", "usAAPL"}, {"orderType", 3}, {"timeInForce", 4},
+                                    {"sessionUserChosen", true}});
     startOn("usAAPL", panelQuote("usAAPL", 189990, 3, 1));
     ASSERT_EQ(timeInForce(), 4);
     ZRMenuPopup *menu = openOrderTypeMenu();

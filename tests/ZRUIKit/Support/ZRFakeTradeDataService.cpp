@@ -1,5 +1,8 @@
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 
+#include "ZRBaseBiz/Auth/ZRSecureBytes.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+
 namespace {
 
 QString fakeTradeText(const std::string &text)
@@ -285,4 +288,44 @@ void ZRFakeTradeDataService::fetchAccountOrderDetail(Callback<ZRAccountOrder> ca
                            {{QStringLiteral("orderId"), fakeTradeText(orderId)},
                             {QStringLiteral("orderNumber"), fakeTradeText(orderNumber)}},
                            std::move(callback), [this] { return m_accountOrderDetail; });
+}
+
+void ZRFakeTradeDataService::setTradeLoginAnswer(bool ok, const std::string &message, int32_t errorCode,
+                                                 const std::string &tips)
+{
+    m_loginOk = ok;
+    m_loginMessage = message;
+    m_loginErrorCode = errorCode;
+    m_loginTips = tips;
+}
+
+void ZRFakeTradeDataService::setLastError(int32_t code, const std::string &tips, const std::string &text)
+{
+    m_lastErrorCode = code;
+    m_lastErrorTips = tips;
+    m_lastErrorText = text;
+}
+
+void ZRFakeTradeDataService::tradeLogin(const ZRSecureBytes &password, TradeLoginCallback callback)
+{
+    const bool ok = m_tradePassword.empty() ? m_loginOk : zrSecureText(password) == m_tradePassword;
+    ZRFakeCall call;
+    call.op = QStringLiteral("tradeLogin");
+    call.params = {{QStringLiteral("passwordLength"), int(password.size())}};
+    call.requestId = m_requests.newId();
+    m_calls.append(call);
+    m_requests.submit(call.requestId, call.op, [this, ok, callback = std::move(callback)](bool answered) {
+        const bool success = answered && ok;
+        if (success) {
+            m_sessionAvailable = true;
+            m_lastErrorCode = 0;
+            m_lastErrorTips.clear();
+            IZRMessageDispatch::postAsync(kZRMsg_TradeSessionChanged, std::make_shared<ZRMessageBody>());
+        } else {
+            m_lastErrorCode = m_loginErrorCode;
+            m_lastErrorTips = m_loginTips;
+        }
+        if (callback)
+            callback(success, success ? std::string() : m_loginMessage);
+    });
 }

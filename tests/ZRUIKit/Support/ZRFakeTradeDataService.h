@@ -8,7 +8,9 @@
 // stock code (else the one set without a code), the coupons of the
 // sub-account (else those set without one), the cash flow and its type list,
 // the history orders, an order's detail, the trade start date, the wealth
-// orders and a wealth order's detail, the fill preview. The cash-flow and
+// orders and a wealth order's detail, the fill preview, the trade login (a
+// success opens the trade session and posts message 517 on the next turn; a
+// failure sets the last error code and tips). The cash-flow and
 // history queries record every argument under its interface name (the markets
 // as codes). The
 // other queries answer (false, empty). Main thread only.
@@ -47,6 +49,13 @@ public:
     {
         m_accountOrders.insert(qMakePair(within24Hours, start), result);
     }
+    // The trade login's answer: with a password set, only that password
+    // succeeds and any other fails with the error code and tips; without
+    // one, every password gets `ok`.
+    void setTradeLoginAnswer(bool ok, const std::string &message = {}, int32_t errorCode = 0,
+                             const std::string &tips = {});
+    void setTradePassword(const std::string &password) { m_tradePassword = password; }
+    void setLastError(int32_t code, const std::string &tips, const std::string &text = {});
 
     const QList<ZRFakeCall> &calls() const { return m_calls; }
     QList<ZRFakeCall> callsOf(const QString &op) const;
@@ -56,9 +65,11 @@ public:
     // IZRTradeDataService
     bool isReady() const override { return m_ready; }
     bool isTradeSessionAvailable() const override { return m_ready && m_sessionAvailable; }
-    std::string lastErrorText() const override { return {}; }
-    int32_t lastErrorCode() const override { return 0; }
-    std::string lastErrorTips() const override { return {}; }
+    std::string lastErrorText() const override { return m_lastErrorText; }
+    int32_t lastErrorCode() const override { return m_lastErrorCode; }
+    std::string lastErrorTips() const override { return m_lastErrorTips; }
+    // Recorded as "tradeLogin" with the password's length only.
+    void tradeLogin(const ZRSecureBytes &password, TradeLoginCallback callback) override;
     int32_t lastTipsType() const override { return 0; }
     void clearCache() override {}
     void fetchBidAskInfo(Callback<ZRBidAskInfo> callback, const std::string &stockCode, const std::string &marketCode,
@@ -138,6 +149,14 @@ private:
     ZRAssetsDetail m_assetsDetail;
     QHash<int, ZRListBase<ZROrder>> m_openOrders;
     QHash<QPair<bool, int>, ZRAccountOrderResult> m_accountOrders;
+    bool m_loginOk = true;
+    std::string m_loginMessage;
+    int32_t m_loginErrorCode = 0;
+    std::string m_loginTips;
+    std::string m_tradePassword;
+    int32_t m_lastErrorCode = 0;
+    std::string m_lastErrorTips;
+    std::string m_lastErrorText;
     QList<ZRFakeCall> m_calls;
     ZRFakeRequests m_requests;
 };

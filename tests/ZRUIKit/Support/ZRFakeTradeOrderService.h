@@ -1,46 +1,80 @@
 #pragma once
 
+// An in-process IZRTradeOrderService for widget tests with scripted outcomes.
+// While alive it is the service IZRTradeOrderService::instance() returns.
+// validate answers the report set for it (none: passes) at once; prepare,
+// submit, modify and cancel are recorded with their request and answered
+// through requests() ("prepare", "submit", "modify", "cancel"), at once or
+// when released: prepare with the set preparation (none: clean), the writes
+// with the next scripted result (none left: written). Main thread only.
+#include "ZRUIKit/Support/ZRFakeRequests.h"
+
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 
+#include <QList>
 #include <QSet>
+#include <QString>
 
-// A trade order service that only keeps who holds open-order tracking.
-// Published while alive; every order operation answers nothing and refuses.
 class ZRFakeTradeOrderService final : public IZRTradeOrderService
 {
 public:
+    struct Call
+    {
+        QString op; // "validate", "setFundsHint", "prepare", "submit", "modify", "cancel"
+        ZROrderRequest request;
+        ZROrderFundsContext funds;
+        ZROrder order;
+        bool acceptWarnings = false;
+        quint64 requestId = 0;
+    };
+
     ZRFakeTradeOrderService();
     ~ZRFakeTradeOrderService() override;
     ZRFakeTradeOrderService(const ZRFakeTradeOrderService &) = delete;
     ZRFakeTradeOrderService &operator=(const ZRFakeTradeOrderService &) = delete;
 
-    bool holdsTracking(const void *owner) const { return m_owners.contains(owner); }
+    void setValidateReport(const ZROrderCheckReport &report) { m_validate = report; }
+    void setPrepareResult(const ZROrderPrepareResult &result) { m_prepare = result; }
+    // Queued: each write takes the first.
+    void queueWriteResult(const ZROrderSubmitResult &result) { m_writes.append(result); }
+    static ZROrderSubmitResult written(const std::string &orderId = "1001");
 
-    ZROrderCheckReport validate(const ZROrderRequest &, const ZROrderMarketContext &,
-                                const ZROrderFundsContext &) override
-    {
-        return {};
-    }
-    void setFundsHint(const ZROrderFundsContext &) override {}
-    void prepare(const ZROrderRequest &, const ZROrderMarketContext &, PrepareCallback) override {}
-    void submit(const ZROrderRequest &, const ZROrderMarketContext &, bool, ResultCallback) override {}
-    void modify(const ZROrder &, const ZROrderRequest &, const ZROrderMarketContext &, bool, ResultCallback) override
-    {
-    }
-    void cancel(const ZROrder &, ResultCallback) override {}
-    bool canModifyOrder(const ZROrder &) override { return false; }
-    bool canModifyStatus(const ZROrder &) override { return false; }
-    bool canCancelOrder(const ZROrder &) override { return false; }
+    const QList<Call> &calls() const { return m_calls; }
+    QList<Call> callsOf(const QString &op) const;
+    void clearCalls() { m_calls.clear(); }
+    ZRFakeRequests &requests() { return m_requests; }
+
+    ZROrderCheckReport validate(const ZROrderRequest &request, const ZROrderMarketContext &market,
+                                const ZROrderFundsContext &funds) override;
+    void setFundsHint(const ZROrderFundsContext &funds) override;
+    void prepare(const ZROrderRequest &request, const ZROrderMarketContext &market,
+                 PrepareCallback onPrepared) override;
+    void submit(const ZROrderRequest &request, const ZROrderMarketContext &market, bool acceptWarnings,
+                ResultCallback onResult) override;
+    void modify(const ZROrder &order, const ZROrderRequest &request, const ZROrderMarketContext &market,
+                bool acceptWarnings, ResultCallback onResult) override;
+    void cancel(const ZROrder &order, ResultCallback onResult) override;
+    bool canModifyOrder(const ZROrder &) override { return true; }
+    bool canModifyStatus(const ZROrder &) override { return true; }
+    bool canCancelOrder(const ZROrder &) override { return true; }
     void setOrderChangedCallback(OrderChangedCallback) override {}
+    bool holdsTracking(const void *owner) const { return m_owners.contains(owner); }
     void acquireTracking(void *owner) override { m_owners.insert(owner); }
     void releaseTracking(void *owner) override { m_owners.remove(owner); }
     void releaseAllTracking() override { m_owners.clear(); }
     bool isTracking() override { return !m_owners.isEmpty(); }
     void pollNow() override {}
-    void queryOrderSnapshot(const std::string &, SnapshotCallback) override {}
+    void queryOrderSnapshot(const std::string &, SnapshotCallback callback) override;
     std::string trackedOrderText(const std::string &) override { return {}; }
     void setTrackingIntervalMs(int) override {}
 
 private:
+    void write(Call call, ResultCallback onResult);
+
+    ZROrderCheckReport m_validate;
+    ZROrderPrepareResult m_prepare;
+    QList<ZROrderSubmitResult> m_writes;
+    QList<Call> m_calls;
+    ZRFakeRequests m_requests;
     QSet<const void *> m_owners;
 };

@@ -4,6 +4,7 @@
 
 #include "ZRBizData/Quote/Cache/ZRQuoteCache.h"
 #include "ZRBizData/Quote/Cache/ZRQuotePushDataCache.h"
+#include "ZRBizData/Quote/Push/ZRPushFrameQueue.h"
 #include "ZRBizData/Quote/Push/ZRPushFrameReader.h"
 #include "ZRBizData/Quote/Push/ZRPushFrameSink.h"
 
@@ -46,7 +47,7 @@ void readFrame(const QByteArray &bytes)
     Recorder sink;
     ZRPushFrameReader reader(&cache, &store, &sink);
     const QString text = QString::fromUtf8(bytes);
-    reader.process(text, reader.generation());
+    reader.process(ZRPushFrameQueue::bodyOf(text), reader.generation());
 
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
     const QJsonArray items = doc.object().value(QLatin1StringView("items")).toArray();
@@ -80,7 +81,7 @@ void readFrame(const QByteArray &bytes)
     ZRPushFrameReader stale(&cache, &store, &late);
     const quint64 old = stale.generation();
     stale.advanceGeneration();
-    stale.process(text, old);
+    stale.process(ZRPushFrameQueue::bodyOf(text), old);
     ZR_FUZZ_CHECK(late.changes == 0 && late.posts.isEmpty() && late.replies == 0);
 }
 

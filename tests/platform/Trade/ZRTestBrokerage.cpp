@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestBrokerage.h"
 
+#include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 #include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/UserCentre/ZRTestProfileAccounts.h"
@@ -10,6 +11,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -214,7 +216,7 @@ void ZRTestBrokerage::addDemoUser(qint64 uin)
     generateOrders(uin, 3000, today.addDays(-1), 9007199254740000LL, quint32(uin));
     // Twelve more years of orders before those, and wealth orders of every type and status.
     {
-        const Account &a = *defaultAccount(uin);
+        const Account a = *defaultAccount(uin); // a copy: the optional is a temporary
         std::vector<Stored> &list = m_orders[uin];
         const QList<QJsonObject> older = ZRTestOrderHistory::securitiesOrders(
             quint32(uin), list.back().date.addDays(-1), 6400, 9007199250000000LL,
@@ -513,4 +515,100 @@ QByteArray ZRTestBrokerage::cancelOrder(qint64 uin, const QByteArray &orderId, Q
     }
     errorOut = "order not found";
     return {};
+}
+
+// --- Fills ---
+
+namespace {
+
+// A price text in thousandths (further digits cut off); none when it is not a plain non-negative decimal.
+std::optional<qint64> fillThousandths(const QString &text)
+{
+    const QString whole = text.trimmed().section(QLatin1Char('.'), 0, 0);
+    const QString fraction = QString(text.trimmed().section(QLatin1Char('.'), 1, 1) + QStringLiteral("000")).left(3);
+    bool wholeOk = false, fractionOk = false;
+    const qint64 w = whole.toLongLong(&wholeOk);
+    const qint64 f = fraction.toLongLong(&fractionOk);
+    if (!wholeOk || !fractionOk || w < 0 || f < 0 || w > 1'000'000'000'000LL)
+        return std::nullopt;
+    return w * 1000 + f;
+}
+
+QString fillPriceText(qint64 thousandths)
+{
+    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+}
+
+bool isMarketOrderType(int type)
+{
+    return type == 2 || type == 9;
+}
+
+} // namespace
+
+ZRTestBrokerage::Stored *ZRTestBrokerage::find(qint64 uin, const QByteArray &orderId)
+{
+    const auto it = m_orders.find(uin);
+    if (it == m_orders.end())
+        return nullptr;
+    for (Stored &s : *it)
+        if (s.id == orderId)
+            return &s;
+    return nullptr;
+}
+
+QString ZRTestBrokerage::quotePrice(const QString &marketCode, const QString &stockCode) const
+{
+    const ZRTestPriceWalk walk(marketCode.toLower() + stockCode);
+    return fillPriceText(std::llround(walk.livePrice(m_quoteClock.nowMs()) * 1000));
+}
+
+bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
+{
+    const std::optional<QJsonObject> o = order(uin, orderId);
+    if (!o || !kOpen.contains(o->value("orderStatus").toInt()))
+        return false;
+    if (isMarketOrderType(o->value("orderType").toInt()))
+        return true;
+    const std::optional<qint64> limit = fillThousandths(o->value("price").toString());
+    if (!limit || *limit <= 0)
+        return false;
+    const qint64 last = *fillThousandths(quotePrice(o->value("marketCode").toString(), o->value("stockCode").toString()));
+    return o->value("direction").toInt() == 2 ? *limit <= last : *limit >= last;
+}
+
+bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId)
+{
+    Stored *s = find(uin, orderId);
+    if (!s || !kOpen.contains(s->status))
+        return false;
+    bool whole = false;
+    const qint64 quantity = s->json.value("quantity").toVariant().toString().toLongLong(&whole);
+    if (!whole || quantity <= 0)
+        return false;
+    const std::optional<qint64> limit = fillThousandths(s->json.value("price").toString());
+    const bool atQuote = isMarketOrderType(s->json.value("orderType").toInt());
+    if (!atQuote && (!limit || *limit <= 0))
+        return false;
+    const QString price = atQuote ? quotePrice(s->json.value("marketCode").toString(), s->json.value("stockCode").toString())
+                                  : fillPriceText(*limit);
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs());
+    portfolio(uin).applyFill(s->json, quantity, price, at);
+    const Market *m = marketOf(QString::fromLatin1(s->market));
+    const QString filledAt = QDateTime::fromMSecsSinceEpoch(at.toMSecsSinceEpoch(), QTimeZone(m ? m->zoneId : "UTC"))
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const qint64 amount = *fillThousandths(price) * quantity; // thousandths
+    s->status = 50;
+    s->json.insert("orderStatus", 50);
+    s->json.insert("isOpenOrder", 0);
+    s->json.insert("canCancel", 0);
+    s->json.insert("canModify", 0);
+    s->json.insert("filledQuantity", QString::number(quantity));
+    s->json.insert("averageCost", price);
+    s->json.insert("filledAmount", money((amount + 5) / 10));
+    s->json.insert("transactionList", QJsonArray{QJsonObject{{"currency", s->json.value("currency")},
+                                                             {"filledPrice", price},
+                                                             {"filledQuantity", QString::number(quantity)},
+                                                             {"filledTime", filledAt}}});
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Trade/ZRTestPortfolio.h"
 
 #include <QByteArray>
@@ -81,6 +82,21 @@ public:
     QByteArray modifyOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
     QByteArray cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut);
 
+    // --- Fills ---
+    // The moment whose generated quotes decide and price fills: the market
+    // service's live price of the security then (the fixed present unless set).
+    void setQuoteClock(const ZRTestMarketClock &clock) { m_quoteClock = clock; }
+    // The generated last price of a security, a decimal text in thousandths.
+    QString quotePrice(const QString &marketCode, const QString &stockCode) const;
+    // Whether an open order meets the quote: market orders (types 2 and 9)
+    // always, a limit buy at or above the last price, a limit sell at or below it.
+    bool isMarketable(qint64 uin, const QByteArray &orderId) const;
+    // Fills an open order of whole units at once, at its limit (market orders
+    // at the quote): cash and holding move, a cash-flow row is booked and the
+    // order reads filled. False when it is not open, its quantity is not whole
+    // or a limit order has no usable price.
+    bool fillOrder(qint64 uin, const QByteArray &orderId);
+
     // The user's account side (cash, holdings, cash flow, wealth orders).
     ZRTestPortfolio &portfolio(qint64 uin) { return m_portfolios[uin]; }
 
@@ -96,6 +112,7 @@ private:
         int direction = 0;
     };
     static Stored stored(const QJsonObject &order);
+    Stored *find(qint64 uin, const QByteArray &orderId);
 
     QMap<qint64, QList<Account>> m_accounts;
     QMap<qint64, std::vector<Stored>> m_orders; // newest first
@@ -103,4 +120,5 @@ private:
     QMap<qint64, QJsonObject> m_coupons;
     qint64 m_nextOrderId = 8800000000000000001LL; // above 2^53, as the gateway's ids are
     QMap<qint64, ZRTestPortfolio> m_portfolios;
+    ZRTestMarketClock m_quoteClock;
 };

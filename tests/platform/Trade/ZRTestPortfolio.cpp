@@ -83,6 +83,12 @@ QJsonObject flowType(int id, const char *cn, const char *tc, const QJsonArray &s
 
 const char *const kGroupKeys[][2] = {{"hk", "HK"}, {"us", "US"}, {"sh", "A"}, {"sz", "A"}};
 
+bool isPlainHoldingOf(const QJsonObject &row, const QString &marketCode, const QString &stockCode)
+{
+    return row.value("productType").toInt() == 1 && row.value("stockCode").toString() == stockCode
+           && row.value("marketCode").toString().compare(marketCode, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 void ZRTestPortfolio::setCash(const QString &currency, const QString &amount)
@@ -129,6 +135,43 @@ QJsonObject ZRTestPortfolio::bookFill(const QJsonObject &order, const QString &q
     const QJsonObject movement = ZRTestCashFlowHistory::fillMovement(order, quantity, price, at, m_nextFillFlowId++);
     addCashFlow(movement);
     return movement;
+}
+
+std::optional<QJsonObject> ZRTestPortfolio::holding(const QString &marketCode, const QString &stockCode) const
+{
+    for (const QJsonObject &h : m_holdings)
+        if (isPlainHoldingOf(h, marketCode, stockCode))
+            return h;
+    return std::nullopt;
+}
+
+void ZRTestPortfolio::applyFill(const QJsonObject &order, qint64 quantity, const QString &price,
+                                const QDateTime &at)
+{
+    const QJsonObject movement = bookFill(order, QString::number(quantity), price, at);
+    const QString currency = order.value("currency").toString();
+    m_cash.insert(currency, signedMoney(cents(m_cash.value(currency, QStringLiteral("0"))) + cents(movement.value("amount"))));
+
+    const QString code = order.value("stockCode").toString();
+    const QString market = order.value("marketCode").toString();
+    const qint64 change = order.value("direction").toInt() == 2 ? -quantity : quantity;
+    const auto row = std::find_if(m_holdings.begin(), m_holdings.end(),
+                                  [&](const QJsonObject &h) { return isPlainHoldingOf(h, market, code); });
+    const qint64 held = (row == m_holdings.end() ? 0 : row->value("quantity").toVariant().toLongLong()) + change;
+    const QString value = signedMoney(cents(QJsonValue(price)) * held);
+    if (row == m_holdings.end()) {
+        if (held > 0)
+            addHolding({{"stockCode", code}, {"marketCode", market}, {"currency", currency}, {"productType", 1},
+                        {"quantity", held}, {"quantityAvail", held}, {"cost", price}, {"price", price},
+                        {"marketValue", value}, {"subAccountId", order.value("subAccountId")},
+                        {"buyAble", true}, {"sellAble", true}, {"multiplier", 1}, {"type", 1}});
+    } else if (held <= 0) {
+        m_holdings.erase(row);
+    } else {
+        row->insert("quantity", held);
+        row->insert("quantityAvail", held);
+        row->insert("marketValue", value);
+    }
 }
 
 void ZRTestPortfolio::addWealthOrder(const QJsonObject &order)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QMap>
 
+#include <optional>
+
 // The account side of one user at the local brokerage: cash per currency,
 // holdings (plain and option combinations), cash-flow records and wealth
 // orders, kept as the JSON rows the gateway answers with. Answers the
@@ -36,6 +38,14 @@ public:
     // fillMovement) and returns it.
     QJsonObject bookFill(const QJsonObject &order, const QString &quantity, const QString &price,
                          const QDateTime &at);
+    // Books a fill and moves the money and the security: the order's
+    // currency loses (buy) or gains (sell) quantity times price, the holding
+    // of the security grows or shrinks by whole units (a new row for a first
+    // buy, none left when it reaches zero).
+    void applyFill(const QJsonObject &order, qint64 quantity, const QString &price, const QDateTime &at);
+    QString cash(const QString &currency) const { return m_cash.value(currency); }
+    // The plain (product type 1) holding row of a security, market code compared in any case.
+    std::optional<QJsonObject> holding(const QString &marketCode, const QString &stockCode) const;
     // A wealth order; it must carry "orderId", "orderNumber", "productType",
     // "orderStatus" and "submitTime" ("yyyy-MM-dd HH:mm:ss").
     void addWealthOrder(const QJsonObject &order);

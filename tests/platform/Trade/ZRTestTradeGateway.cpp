@@ -6,6 +6,8 @@
 #include "platform/ZRTestHttpServer.h"
 
 #include <QJsonArray>
+#include <QObject>
+#include <QTimer>
 #include <QJsonDocument>
 
 namespace {
@@ -90,7 +92,45 @@ QJsonObject page(const QList<QJsonObject> &rows, const QJsonObject &params)
 
 ZRTestTradeGateway::ZRTestTradeGateway(ZRTestUserCentre &userCentre)
     : m_userCentre(userCentre)
+    , m_fillContext(std::make_unique<QObject>())
 {
+}
+
+ZRTestTradeGateway::~ZRTestTradeGateway() = default;
+
+void ZRTestTradeGateway::setFillDelay(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_fillDelayMs = ms;
+}
+
+void ZRTestTradeGateway::scheduleFill(qint64 uin, const QByteArray &orderId)
+{
+    if (orderId.isEmpty())
+        return;
+    m_pendingFills.remove(orderId);
+    if (m_fillDelayMs < 0 || !m_brokerage.isMarketable(uin, orderId))
+        return;
+    if (m_fillDelayMs == 0) {
+        if (m_brokerage.fillOrder(uin, orderId))
+            announce(uin, orderId);
+        return;
+    }
+    const quint64 ticket = m_nextFillTicket++;
+    m_pendingFills.insert(orderId, ticket);
+    QTimer::singleShot(m_fillDelayMs, m_fillContext.get(),
+                       [this, uin, orderId, ticket] { fillIfCurrent(uin, orderId, ticket); });
+}
+
+void ZRTestTradeGateway::fillIfCurrent(qint64 uin, const QByteArray &orderId, quint64 ticket)
+{
+    std::lock_guard lock(m_mutex);
+    // A later modify or fill took the order over.
+    if (m_pendingFills.value(orderId) != ticket)
+        return;
+    m_pendingFills.remove(orderId);
+    if (m_brokerage.fillOrder(uin, orderId))
+        announce(uin, orderId);
 }
 
 const QList<QByteArray> &ZRTestTradeGateway::paths()
@@ -324,6 +364,10 @@ QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const
                                                      : m_brokerage.cancelOrder(
                                                            uin, params.value("orderId").toString().toUtf8(), errorOut);
         announce(uin, id);
+        if (path == kOrderCancel)
+            m_pendingFills.remove(id);
+        else
+            scheduleFill(uin, id);
         return id.isEmpty() ? QJsonObject() : QJsonObject{{"orderId", QString::fromLatin1(id)}};
     }
     if (path == kBatchOrderCancel) {
@@ -333,6 +377,7 @@ QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const
             const QByteArray text = id.toString().toUtf8();
             const QByteArray cancelled = m_brokerage.cancelOrder(uin, text, ignored);
             announce(uin, cancelled);
+            m_pendingFills.remove(cancelled);
             (cancelled.isEmpty() ? failed : done).append(id.toString());
         }
         return {{"successList", done}, {"failList", failed}};

@@ -11,9 +11,11 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
+class QObject;
 class ZRTestHttpServer;
 class ZRTestUserCentre;
 
@@ -60,6 +62,7 @@ public:
     };
 
     explicit ZRTestTradeGateway(ZRTestUserCentre &userCentre);
+    ~ZRTestTradeGateway();
 
     void attach(ZRTestHttpServer &server);
 
@@ -73,6 +76,13 @@ public:
     void delayNext(const QByteArray &path, int ms);
     // The next successful answer of that path is changed before it is sealed.
     void tamperNext(const QByteArray &path, std::function<void(QJsonObject &result)> change);
+
+    // A created or modified order that meets the generated quote then
+    // (ZRTestBrokerage::isMarketable) is filled after `ms` on the thread that
+    // made the gateway, unless cancelled or modified off the quote first; 0
+    // fills it at once, a negative value (the default) never. The fill is
+    // announced as any other change.
+    void setFillDelay(int ms);
 
     // Told of every order a write created or changed, as the queries now
     // answer it; called under the gateway's lock (must not call back into it).
@@ -93,6 +103,10 @@ private:
     QJsonObject answer(const QByteArray &path, qint64 uin, const QJsonObject &params, QByteArray &errorOut);
     // Tells the order listener of a changed order (none for an empty id).
     void announce(qint64 uin, const QByteArray &orderId);
+    // After a create or modify: schedules the order's fill when it is
+    // marketable, else drops a fill scheduled before.
+    void scheduleFill(qint64 uin, const QByteArray &orderId);
+    void fillIfCurrent(qint64 uin, const QByteArray &orderId, quint64 ticket);
 
     ZRTestUserCentre &m_userCentre;
     mutable std::mutex m_mutex;
@@ -102,4 +116,8 @@ private:
     QMap<QByteArray, std::deque<std::function<void(QJsonObject &)>>> m_tampers;
     QList<Call> m_calls;
     OrderListener m_orderListener;
+    int m_fillDelayMs = -1;
+    quint64 m_nextFillTicket = 1;
+    QMap<QByteArray, quint64> m_pendingFills; // order id -> the ticket its timer carries
+    std::unique_ptr<QObject> m_fillContext;   // ends pending fill timers with the gateway
 };

@@ -3,6 +3,7 @@
 #include "ZRBizData/Quote/Kline/ZRKlineMerge.h"
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
 #include "ZRBizData/Quote/Model/ZRMergeQuoteFields.h"
+#include "ZRBizData/Quote/Model/ZRQuoteMemberMerge.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 
@@ -79,11 +80,23 @@ struct QuoteStore<ZRBriefQuote>
 // reader holds the held value, else built without the lock on the held
 // snapshot and put in place only if that snapshot is still held.
 //
-// The incoming value comes as its stamp and object; `whole` gives it parsed,
-// which only a first value or a replacement needs.
-template <typename Quote, typename Whole, typename KeepFromHeld>
-Verdict mergeQuote(ZRQuotePushDataCache &store, const QString &code, Stamp incoming, const QJsonObject &raw,
-                   Whole whole, bool replaceWhenEmpty, KeepFromHeld keepFromHeld)
+// The incoming value comes as its stamp and members (an object, or members
+// read without one); `whole` gives it parsed, which only a first value or a
+// replacement needs.
+template <typename Quote>
+void layOver(Quote &next, const QJsonObject &raw)
+{
+    next.mergeIn(raw);
+}
+
+void layOver(ZRQuoteTick &next, ZRJsonMembers raw)
+{
+    zrMergeQuoteMembers(next, raw);
+}
+
+template <typename Quote, typename Raw, typename Whole, typename KeepFromHeld>
+Verdict mergeQuote(ZRQuotePushDataCache &store, const QString &code, Stamp incoming, const Raw &raw, Whole whole,
+                   bool replaceWhenEmpty, KeepFromHeld keepFromHeld)
 {
     using Held = std::shared_ptr<const Quote>;
     Verdict verdict;
@@ -91,12 +104,12 @@ Verdict mergeQuote(ZRQuotePushDataCache &store, const QString &code, Stamp incom
     // or is `held` itself.
     const auto mergeOver = [&](Quote &next, const Quote &held) {
         verdict = Verdict::accept();
-        if (replaceWhenEmpty && raw.isEmpty()) {
+        if (replaceWhenEmpty && raw.size() == 0) {
             next = whole();
             return;
         }
         auto keep = keepFromHeld(held);
-        next.mergeIn(raw);
+        layOver(next, raw);
         next.code = code;
         keep(next);
     };
@@ -204,6 +217,18 @@ bool ZRQuoteCache::putPushQuote(const QString &code, const QJsonObject &pushed)
     const Stamp stamp{zrReadWhole(pushed, "qtDate"), zrReadWhole(pushed, "qtTime")};
     const Verdict v = mergeQuote<ZRQuoteTick>(
         *m_store, code, stamp, pushed, [&] { return ZRQuoteTick::fromJson(code, pushed); }, false, keepNothing);
+    if (v.staleAgainst)
+        noteStaleDrop(code, QStringLiteral("push-qt"), stamp.date, stamp.time, v.staleAgainst->date, v.staleAgainst->time);
+    return v.accepted;
+}
+
+bool ZRQuoteCache::putPushQuote(const QString &code, ZRJsonMembers pushed)
+{
+    const Stamp stamp{zrJsonWhole(zrJsonMemberValue(pushed, QLatin1StringView("qtDate"))),
+                      zrJsonWhole(zrJsonMemberValue(pushed, QLatin1StringView("qtTime")))};
+    const Verdict v = mergeQuote<ZRQuoteTick>(
+        *m_store, code, stamp, pushed, [&] { return ZRQuoteTick::fromJson(code, zrJsonObjectOf(pushed)); }, false,
+        keepNothing);
     if (v.staleAgainst)
         noteStaleDrop(code, QStringLiteral("push-qt"), stamp.date, stamp.time, v.staleAgainst->date, v.staleAgainst->time);
     return v.accepted;

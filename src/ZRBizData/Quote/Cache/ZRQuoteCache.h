@@ -22,6 +22,7 @@
 // quote reads again only the fields its members feed.
 
 #include "ZRBizData/Quote/Cache/ZRQuotePushDataCache.h"
+#include "ZRBizData/Quote/Model/ZRJsonMember.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
 
 #include <QJsonObject>
@@ -43,6 +44,8 @@ public:
     bool putPushQuote(const QString &code, const ZRQuoteTick &quote);
     // The same for a pushed record as it came, parsed only when nothing is held.
     bool putPushQuote(const QString &code, const QJsonObject &pushed);
+    // The same for a pushed record read without a document.
+    bool putPushQuote(const QString &code, ZRJsonMembers pushed);
     // As putPushQuote; a fresh reply with an empty object replaces the held quote.
     void putHttpQuote(const QString &code, const ZRQuoteTick &quote);
     // Brief quotes, merged like full quotes; a pushed one keeps the held name,

@@ -73,7 +73,7 @@ void ZRIndicatorCR::fromJson(const QJsonObject &json)
     readInt(json, "period", period);
     if (period < 2)
         period = kCrDefaultPeriod;
-    QList<int> read = readPeriods(json.value(QStringLiteral("maPeriods")));
+    QList<int> read = readPeriods(json.value(QStringLiteral("maPeriods")), kMaxStoredPeriods);
     if (read.isEmpty()) {
         // Older settings stored at most two single periods.
         for (const char *key : {"maPeriod", "maPeriod2"}) {

@@ -46,6 +46,10 @@ protected:
     // The whole 32-bit number under key, else the field unchanged.
     static void readInt(const QJsonObject &json, const char *key, int &field);
     static void readDouble(const QJsonObject &json, const char *key, double &field);
+    // A stored period list is cut to the parameter editor's eight fields, so a
+    // damaged file cannot make every update compute thousands of lines.
+    static constexpr qsizetype kMaxStoredPeriods = 8;
+
     // The positive whole numbers of an array, in order, duplicates kept, at
     // most maxCount of them (all when negative); anything but an array gives none.
     static QList<int> readPeriods(const QJsonValue &value, qsizetype maxCount = -1);

@@ -60,7 +60,7 @@ QJsonObject ZRIndicatorRSI::toJson() const
 
 void ZRIndicatorRSI::fromJson(const QJsonObject &json)
 {
-    const QList<int> read = readPeriods(json.value(QStringLiteral("periods")));
+    const QList<int> read = readPeriods(json.value(QStringLiteral("periods")), kMaxStoredPeriods);
     if (!read.isEmpty())
         periods = read;
 }

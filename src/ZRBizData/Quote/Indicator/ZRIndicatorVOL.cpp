@@ -23,7 +23,7 @@ QJsonObject ZRIndicatorVOL::toJson() const
 
 void ZRIndicatorVOL::fromJson(const QJsonObject &json)
 {
-    const QList<int> read = readPeriods(json.value(QStringLiteral("maPeriods")));
+    const QList<int> read = readPeriods(json.value(QStringLiteral("maPeriods")), kMaxStoredPeriods);
     if (!read.isEmpty())
         maPeriods = read;
 }

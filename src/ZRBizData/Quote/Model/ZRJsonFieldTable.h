@@ -9,6 +9,7 @@
 // index is an open-addressed hash built once per table; a lookup hashes the
 // name's length and three of its characters and compares one or two keys.
 
+#include <QLatin1StringView>
 #include <QString>
 
 #include <array>
@@ -25,6 +26,7 @@ public:
     {
         m_slots.fill(kEmpty);
         for (std::size_t i = 0; i < N; ++i) {
+            Q_ASSERT(table[i].key.size() <= kMaxKeyLength);
             std::size_t slot = hash(table[i].key);
             while (m_slots[slot] != kEmpty)
                 slot = (slot + 1) & kMask;
@@ -35,7 +37,24 @@ public:
     // The entry of the member name, or null.
     const Entry *find(const QString &key) const
     {
-        const std::u16string_view name(reinterpret_cast<const char16_t *>(key.utf16()), std::size_t(key.size()));
+        return find(std::u16string_view(reinterpret_cast<const char16_t *>(key.utf16()), std::size_t(key.size())));
+    }
+
+    const Entry *find(QLatin1StringView key) const
+    {
+        char16_t name[kMaxKeyLength];
+        if (key.size() > qsizetype(kMaxKeyLength))
+            return nullptr; // longer than any key
+        for (qsizetype i = 0; i < key.size(); ++i)
+            name[i] = char16_t(uchar(key.data()[i]));
+        return find(std::u16string_view(name, std::size_t(key.size())));
+    }
+
+private:
+    static constexpr std::size_t kMaxKeyLength = 64;
+
+    const Entry *find(std::u16string_view name) const
+    {
         for (std::size_t slot = hash(name);; slot = (slot + 1) & kMask) {
             const std::uint16_t at = m_slots[slot];
             if (at == kEmpty)
@@ -45,7 +64,6 @@ public:
         }
     }
 
-private:
     static constexpr std::size_t kSlots = 512; // a power of two, at least 2 N
     static constexpr std::size_t kMask = kSlots - 1;
     static constexpr std::uint16_t kEmpty = 0xFFFF;

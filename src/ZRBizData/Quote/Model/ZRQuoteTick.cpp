@@ -4,6 +4,7 @@
 #include "ZRBizData/Quote/Model/ZRFieldLine.h"
 #include "ZRBizData/Quote/Model/ZRJsonFieldTable.h"
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
+#include "ZRBizData/Quote/Model/ZRQuoteMemberMerge.h"
 
 #include <QStringList>
 
@@ -128,7 +129,8 @@ constexpr QuoteField kQuoteFields[] = {
     {u"week52Low", [](ZRQuoteTick &v, const QJsonValue &x) { v.week52Low = zrJsonWhole(x); }, 0},
 };
 
-const QuoteField *quoteFieldOf(const QString &key)
+template <typename Key>
+const QuoteField *quoteFieldOf(const Key &key)
 {
     static const ZRJsonFieldIndex<QuoteField, std::size(kQuoteFields)> index(kQuoteFields);
     return index.find(key);
@@ -177,32 +179,53 @@ ZRQuoteTick ZRQuoteTick::fromJson(const QString &code, const QJsonObject &o)
     return v;
 }
 
+namespace {
+
+// One member laid over the held object; what else it feeds is returned.
+template <typename Key>
+quint8 layMemberOver(ZRQuoteTick &v, const Key &key, const QJsonValue &value)
+{
+    v.raw.insert(key, value);
+    const QuoteField *field = quoteFieldOf(key);
+    if (!field)
+        return kFeedsExtensions; // not a field of its own: it may be one an extension reads
+    if (field->read)
+        field->read(v, value);
+    return field->feeds;
+}
+
+void readWhatMembersFeed(ZRQuoteTick &v, quint8 feeds)
+{
+    if (feeds & kFeedsPrePostRank)
+        readPrePostRank(v, v.raw);
+    if (feeds & kFeedsExtensions)
+        readExtensions(v, v.raw);
+}
+
+} // namespace
+
 void ZRQuoteTick::mergeIn(const QJsonObject &newer)
 {
     if (raw.isEmpty()) {
         *this = fromJson(code, newer);
         return;
     }
-    ZRQuoteTick &v = *this;
     quint8 feeds = 0;
-    for (auto it = newer.constBegin(); it != newer.constEnd(); ++it) {
-        const QString key = it.key();
-        const QJsonValue value = it.value();
-        v.raw.insert(key, value);
-        const QuoteField *field = quoteFieldOf(key);
-        if (!field) {
-            // Not a field of its own: it may be one an extension reads.
-            feeds |= kFeedsExtensions;
-            continue;
-        }
-        if (field->read)
-            field->read(v, value);
-        feeds |= field->feeds;
+    for (auto it = newer.constBegin(); it != newer.constEnd(); ++it)
+        feeds |= layMemberOver(*this, it.key(), it.value());
+    readWhatMembersFeed(*this, feeds);
+}
+
+void zrMergeQuoteMembers(ZRQuoteTick &quote, ZRJsonMembers newer)
+{
+    if (quote.raw.isEmpty()) {
+        quote = ZRQuoteTick::fromJson(quote.code, zrJsonObjectOf(newer));
+        return;
     }
-    if (feeds & kFeedsPrePostRank)
-        readPrePostRank(v, v.raw);
-    if (feeds & kFeedsExtensions)
-        readExtensions(v, v.raw);
+    quint8 feeds = 0;
+    for (const ZRJsonMember &m : newer)
+        feeds |= layMemberOver(quote, m.key, m.value);
+    readWhatMembersFeed(quote, feeds);
 }
 
 QString ZRQuoteTick::toDisplayString() const

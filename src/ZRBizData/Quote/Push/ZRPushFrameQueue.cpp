@@ -1,24 +1,47 @@
 #include "ZRBizData/Quote/Push/ZRPushFrameQueue.h"
 
 #include <QMutexLocker>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <utility>
 
-ZRPushFrameQueue::ZRPushFrameQueue(qsizetype maxFrames, qsizetype maxChars)
-    : m_maxFrames(maxFrames)
-    , m_maxChars(maxChars)
+namespace {
+
+qsizetype frameBytes(const ZRPushFrameQueue::Frame &frame)
 {
+    return frame.raw ? qsizetype(frame.raw->exdata().size()) : 0;
+}
+
+} // namespace
+
+ZRPushFrameQueue::ZRPushFrameQueue(qsizetype maxFrames, qsizetype maxBytes)
+    : m_maxFrames(maxFrames)
+    , m_maxBytes(maxBytes)
+{
+}
+
+std::shared_ptr<ZRMessageBody> ZRPushFrameQueue::bodyOf(QStringView text)
+{
+    // Encoded on the stack first, so the body's bytes are one allocation of
+    // their exact size.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QVarLengthArray<char, 4096> utf8(encoder.requiredSpace(text.size()));
+    const char *end = encoder.appendToBuffer(utf8.data(), text);
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_exdata(utf8.data(), size_t(end - utf8.data()));
+    return body;
 }
 
 ZRPushFrameQueue::Appended ZRPushFrameQueue::append(Frame frame)
 {
     QMutexLocker locker(&m_mutex);
-    m_chars += frame.text.size();
+    m_bytes += frameBytes(frame);
     m_frames.append(std::move(frame));
     Appended result;
     result.wakeWorker = !m_workerPending;
     m_workerPending = true;
-    result.overBound = overBound(m_frames.size(), m_chars);
+    result.overBound = overBound(m_frames.size(), m_bytes);
     return result;
 }
 
@@ -26,7 +49,7 @@ QList<ZRPushFrameQueue::Frame> ZRPushFrameQueue::takeAll()
 {
     QMutexLocker locker(&m_mutex);
     m_workerPending = false;
-    m_chars = 0;
+    m_bytes = 0;
     return std::exchange(m_frames, {});
 }
 
@@ -34,33 +57,35 @@ void ZRPushFrameQueue::clear()
 {
     QMutexLocker locker(&m_mutex);
     m_frames.clear();
-    m_chars = 0;
+    m_bytes = 0;
 }
 
 QHash<QString, int> ZRPushFrameQueue::shed(const QSet<QString> &reRequestable)
 {
     QMutexLocker locker(&m_mutex);
     QHash<QString, int> dropped;
-    if (!overBound(m_frames.size(), m_chars))
+    if (!overBound(m_frames.size(), m_bytes))
         return dropped;
     qsizetype frames = m_frames.size();
-    qsizetype chars = m_chars;
+    qsizetype bytes = m_bytes;
     QList<bool> drop(m_frames.size(), false);
-    const auto dropOldest = [&](qsizetype frameGoal, qsizetype charGoal, bool reRequestableOnly) {
-        for (qsizetype i = 0; i < m_frames.size() && (frames > frameGoal || chars > charGoal); ++i) {
+    const auto dropOldest = [&](qsizetype frameGoal, qsizetype byteGoal, bool reRequestableOnly) {
+        for (qsizetype i = 0; i < m_frames.size() && (frames > frameGoal || bytes > byteGoal); ++i) {
             if (drop[i])
                 continue;
-            const QStringView topic = topicOf(m_frames.at(i).text);
-            if (reRequestableOnly && !reRequestable.contains(topic.toString()))
+            const Frame &frame = m_frames.at(i);
+            const QString topic =
+                frame.raw ? QString::fromUtf8(topicOf(QByteArrayView(frame.raw->exdata()))) : QString();
+            if (reRequestableOnly && !reRequestable.contains(topic))
                 continue;
             drop[i] = true;
             --frames;
-            chars -= m_frames.at(i).text.size();
-            ++dropped[topic.toString()];
+            bytes -= frameBytes(frame);
+            ++dropped[topic];
         }
     };
-    dropOldest(m_maxFrames * 3 / 4, m_maxChars * 3 / 4, true);
-    dropOldest(m_maxFrames, m_maxChars, false);
+    dropOldest(m_maxFrames * 3 / 4, m_maxBytes * 3 / 4, true);
+    dropOldest(m_maxFrames, m_maxBytes, false);
     QList<Frame> kept;
     kept.reserve(frames);
     for (qsizetype i = 0; i < m_frames.size(); ++i) {
@@ -68,7 +93,7 @@ QHash<QString, int> ZRPushFrameQueue::shed(const QSet<QString> &reRequestable)
             kept.append(std::move(m_frames[i]));
     }
     m_frames = std::move(kept);
-    m_chars = chars;
+    m_bytes = bytes;
     return dropped;
 }
 
@@ -78,18 +103,18 @@ qsizetype ZRPushFrameQueue::size() const
     return m_frames.size();
 }
 
-bool ZRPushFrameQueue::overBound(qsizetype frames, qsizetype chars) const
+bool ZRPushFrameQueue::overBound(qsizetype frames, qsizetype bytes) const
 {
-    return frames > m_maxFrames || chars > m_maxChars;
+    return frames > m_maxFrames || bytes > m_maxBytes;
 }
 
-QStringView ZRPushFrameQueue::topicOf(QStringView text)
+QByteArrayView ZRPushFrameQueue::topicOf(QByteArrayView utf8)
 {
-    static constexpr QStringView key = u"\"topic\":\"";
-    const qsizetype at = text.indexOf(key);
+    static constexpr QByteArrayView key = "\"topic\":\"";
+    const qsizetype at = utf8.indexOf(key);
     if (at < 0)
         return {};
     const qsizetype from = at + key.size();
-    const qsizetype end = text.indexOf(u'"', from);
-    return end < 0 ? QStringView() : text.mid(from, end - from);
+    const qsizetype end = utf8.indexOf('"', from);
+    return end < 0 ? QByteArrayView() : utf8.sliced(from, end - from);
 }

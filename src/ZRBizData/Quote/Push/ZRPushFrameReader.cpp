@@ -6,6 +6,7 @@
 #include "ZRBizData/Quote/Push/ZRAccountPushReader.h"
 #include "ZRBizData/Quote/Push/ZRPushEnvelope.h"
 #include "ZRBizData/Quote/Push/ZRPushFrameSink.h"
+#include "ZRBizData/Quote/Push/ZRPushRecord.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr qint64 kMinDelayMs = -60000;
 constexpr qint64 kMaxDelayMs = 86400000;
-constexpr qsizetype kMaxLoggedChars = 2048;
+constexpr qsizetype kMaxLoggedBytes = 2048;
 
 // The handler a topic's frames go to; the data handlers read "items".
 enum class PushKind {
@@ -97,14 +98,14 @@ ZRPushFrameReader::ZRPushFrameReader(ZRQuoteCache *cache, ZRQuotePushDataCache *
 {
 }
 
-void ZRPushFrameReader::process(const QString &text, quint64 generation, quint64 connection)
+void ZRPushFrameReader::process(std::shared_ptr<ZRMessageBody> frame, quint64 generation, quint64 connection)
 {
     std::shared_lock gate(m_gate);
-    if (!isCurrent(generation))
+    if (!isCurrent(generation) || !frame)
         return;
     if (m_beforeWrite)
         m_beforeWrite();
-    read(text, generation, connection);
+    read(std::move(frame), generation, connection);
 }
 
 quint64 ZRPushFrameReader::advanceGeneration(const std::function<void()> &whileHeld)
@@ -116,16 +117,17 @@ quint64 ZRPushFrameReader::advanceGeneration(const std::function<void()> &whileH
     return next;
 }
 
-void ZRPushFrameReader::read(const QString &text, quint64 generation, quint64 connection)
+void ZRPushFrameReader::read(std::shared_ptr<ZRMessageBody> raw, quint64 generation, quint64 connection)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const std::string &bytes = raw->exdata();
+    const QByteArrayView utf8(bytes);
     // Data frames are read from their envelope; everything else, and any
     // frame the envelope reader leaves alone, from the whole document.
     std::optional<ZRPushEnvelope> envelope = zrReadPushEnvelope(utf8);
     QJsonObject frame;
     if (!envelope || !kindReadsItems(pushKindOf(envelope->topic))) {
         QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(utf8.data(), utf8.size()), &error);
         if (error.error != QJsonParseError::NoError) {
             ZRLOG_ERROR(Quote, "[Worker] JSON parse error: {}", error.errorString());
             return;
@@ -136,7 +138,7 @@ void ZRPushFrameReader::read(const QString &text, quint64 generation, quint64 co
     const QString &topic = envelope->topic;
     if (!topic.isEmpty())
         countDelay(topic, envelope->sendTime);
-    ZRLOG_DEBUG(Quote, "[WS<-] body:{}", text.left(kMaxLoggedChars));
+    ZRLOG_DEBUG(Quote, "[WS<-] body:{}", QString::fromUtf8(utf8.first(std::min(utf8.size(), kMaxLoggedBytes))));
 
     if (topic == QLatin1StringView("err")) {
         const QJsonObject err = frame.value(QLatin1StringView("errMsg")).toObject();
@@ -152,9 +154,9 @@ void ZRPushFrameReader::read(const QString &text, quint64 generation, quint64 co
     dispatchTopic(topic, envelope->items, frame, generation);
     if (!m_sink)
         return;
-    auto raw = std::make_shared<ZRMessageBody>();
-    raw->set_exdata(utf8.constData(), size_t(utf8.size()));
-    m_sink->post({kZRMsg_RawPush, raw}, generation);
+    // The received body itself: the last reference is the receivers', on
+    // the thread that made it.
+    m_sink->post({kZRMsg_RawPush, std::move(raw)}, generation);
 }
 
 bool ZRPushFrameReader::readsItems(const QString &topic)
@@ -238,13 +240,18 @@ void ZRPushFrameReader::dispatchTopic(const QString &topic, const Items &items, 
     }
 }
 
-template <typename Store>
+template <typename Store, typename StoreFast>
 void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTopic, const Items &items,
-                                    quint64 generation, Store &&store)
+                                    quint64 generation, Store &&store, StoreFast &&storeFast)
 {
     QStringList changed;
     for (const ZRPushEnvelope::Item &item : items) {
         const QString &code = item.code;
+        if (const std::optional<bool> stored = storeFast(item)) {
+            if (*stored)
+                changed.append(code);
+            continue;
+        }
         const std::optional<QJsonObject> inner = innerObject(item);
         if (!inner) {
             ZRLOG_WARN(Quote, "[Worker] item without a JSON object skipped topic={} code={}", topic, code);
@@ -257,10 +264,25 @@ void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTo
         m_sink->pushChanged(eventTopic, changed, generation);
 }
 
+template <typename Store>
+void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTopic, const Items &items,
+                                    quint64 generation, Store &&store)
+{
+    forEachItem(topic, eventTopic, items, generation, std::forward<Store>(store),
+                [](const ZRPushEnvelope::Item &) { return std::optional<bool>(); });
+}
+
 void ZRPushFrameReader::handleQuotePush(const QString &topic, const Items &items, quint64 generation)
 {
-    forEachItem(topic, QStringLiteral("qt"), items, generation, [this](const QString &code, const QJsonObject &o) {
-        return m_cache->putPushQuote(code, o);
+    ZRPushRecord record; // per frame: the reader keeps no state of a frame between calls
+    forEachItem(
+        topic, QStringLiteral("qt"), items, generation,
+        [this](const QString &code, const QJsonObject &o) { return m_cache->putPushQuote(code, o); },
+        [this, &record](const ZRPushEnvelope::Item &item) -> std::optional<bool> {
+        // Most quote records are flat: merged from their bytes.
+        if (!record.read(item.msg))
+            return std::nullopt;
+        return m_cache->putPushQuote(item.code, record.members());
     });
 }
 

@@ -24,9 +24,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 
+class ZRMessageBody;
 class ZRPushFrameSink;
 class ZRQuoteCache;
 class ZRQuotePushDataCache;
@@ -39,8 +41,10 @@ public:
     // None of the three is owned; all must outlive the reader's last frame.
     ZRPushFrameReader(ZRQuoteCache *cache, ZRQuotePushDataCache *store, ZRPushFrameSink *sink);
 
-    // `connection` is handed back with a subscription reply.
-    void process(const QString &text, quint64 generation, quint64 connection = 0);
+    // `frame` holds the frame's UTF-8 text in exdata (ZRPushFrameQueue::bodyOf)
+    // and is re-posted as is for a data frame; `connection` is handed back
+    // with a subscription reply.
+    void process(std::shared_ptr<ZRMessageBody> frame, quint64 generation, quint64 connection = 0);
 
     quint64 generation() const { return m_generation.load(); }
     // Makes every frame queued so far stale, waiting for a frame being read;
@@ -60,12 +64,17 @@ private:
     using Items = QList<ZRPushEnvelope::Item>;
 
     bool isCurrent(quint64 generation) const { return m_generation.load() == generation; }
-    void read(const QString &text, quint64 generation, quint64 connection);
+    void read(std::shared_ptr<ZRMessageBody> frame, quint64 generation, quint64 connection);
     void countDelay(const QString &topic, qint64 sendTimeUs);
     void readSubReply(const QString &topic, const QJsonObject &frame, quint64 generation, quint64 connection);
     void dispatchTopic(const QString &topic, const Items &items, const QJsonObject &frame, quint64 generation);
     // Runs `store` on every item whose "msg" holds a JSON object and reports
-    // the codes for which it returned true.
+    // the codes for which it returned true. `storeFast` is asked first and
+    // stores what it can read without a document (an answer) or leaves it
+    // (no answer).
+    template <typename Store, typename StoreFast>
+    void forEachItem(const QString &topic, const QString &eventTopic, const Items &items, quint64 generation,
+                     Store &&store, StoreFast &&storeFast);
     template <typename Store>
     void forEachItem(const QString &topic, const QString &eventTopic, const Items &items, quint64 generation,
                      Store &&store);

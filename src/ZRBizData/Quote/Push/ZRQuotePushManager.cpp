@@ -373,7 +373,8 @@ void ZRQuotePushManager::onWsDisconnected()
 
 void ZRQuotePushManager::onWsMessage(const QString &rawJson)
 {
-    const ZRPushFrameQueue::Appended appended = m_queue->append({rawJson, m_reader->generation(), m_connection});
+    const ZRPushFrameQueue::Appended appended =
+        m_queue->append({ZRPushFrameQueue::bodyOf(rawJson), m_reader->generation(), m_connection});
     if (appended.wakeWorker)
         wakeWorker();
     if (appended.overBound)
@@ -385,8 +386,9 @@ void ZRQuotePushManager::wakeWorker()
     ZRPost::toSingleWorkThread(
         m_workerContext.get(),
         [queue = m_queue, reader = m_reader, outbox = m_outbox] {
-            for (const ZRPushFrameQueue::Frame &frame : queue->takeAll()) {
-                reader->process(frame.text, frame.generation, frame.connection);
+            for (ZRPushFrameQueue::Frame &frame : queue->takeAll()) {
+                // Moved on, so the worker holds no reference once the batch is handed over.
+                reader->process(std::move(frame.raw), frame.generation, frame.connection);
                 outbox->frameRead();
             }
             outbox->flush();

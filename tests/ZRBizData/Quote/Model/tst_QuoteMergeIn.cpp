@@ -7,9 +7,13 @@
 
 #include "ZRBizData/Quote/Model/ZRBriefQuote.h"
 #include "ZRBizData/Quote/Model/ZRMergeQuoteFields.h"
+#include "ZRBizData/Quote/Model/ZRQuoteMemberMerge.h"
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
+#include "ZRBizData/Quote/Push/ZRPushRecord.h"
 
 #include <QJsonArray>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,49 @@ TEST(QuoteMergeIn, EveryMemberOfEveryKindMatchesAWholeRead)
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// The same members read from the record's bytes (no document) merge exactly
+// as the parsed object does; a record the byte reader leaves (a member that is
+// an object, a text beyond ASCII) is the document's.
+TEST(QuoteMergeIn, MembersReadFromTheBytesMergeAsTheObject)
+{
+    const QString code = QStringLiteral("hk00700");
+    int fromBytes = 0;
+    int left = 0;
+    ZRPushRecord record;
+    for (const char *name : {"stock.json", "option.json", "fund.json", "crypto.json", "warrant.json"}) {
+        const QJsonObject fixture = loadFixture(QString::fromLatin1(name));
+        const ZRQuoteTick held = ZRQuoteTick::fromJson(code, fixture);
+        for (const QString &key : keysToTry(fixture)) {
+            for (const QJsonValue &value : replacements(fixture.value(key))) {
+                const QJsonObject pushed{{key, value}, {QStringLiteral("qtTime"), 93000001}};
+                const QByteArray bytes = QJsonDocument(pushed).toJson(QJsonDocument::Compact);
+                if (!record.read(bytes)) {
+                    const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
+                    ASSERT_TRUE(value.isObject() || beyondAscii) << name << " " << bytes.toStdString();
+                    ++left;
+                    continue;
+                }
+                ZRQuoteTick viaObject = held;
+                viaObject.mergeIn(pushed);
+                ZRQuoteTick viaMembers = held;
+                zrMergeQuoteMembers(viaMembers, record.members());
+                ASSERT_TRUE(viaMembers == viaObject) << name << " " << bytes.toStdString();
+                ++fromBytes;
+            }
+        }
+        // A first value (nothing held) is read whole in both ways.
+        const QByteArray whole = QJsonDocument(fixture).toJson(QJsonDocument::Compact);
+        if (record.read(whole)) {
+            ZRQuoteTick viaMembers;
+            viaMembers.code = code;
+            zrMergeQuoteMembers(viaMembers, record.members());
+            ASSERT_TRUE(viaMembers == held) << name;
+        }
+    }
+    EXPECT_GT(fromBytes, 500);
+    EXPECT_GT(left, 0);
 }
 
 TEST(QuoteMergeIn, QuoteWithoutObjectIsReadFromThePushedOneAlone)

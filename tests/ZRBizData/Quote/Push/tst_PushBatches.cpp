@@ -273,7 +273,8 @@ TEST(PushFrameQueue, WakesOncePerTakeAndShedsWhatCanBeAskedForAgain)
 {
     ZRPushFrameQueue queue(10, 1000);
     const auto frame = [](const char *topic, int n) {
-        return ZRPushFrameQueue::Frame{QStringLiteral("{\"topic\":\"%1\",\"n\":%2}").arg(topic).arg(n), 1, 1};
+        return ZRPushFrameQueue::Frame{
+            ZRPushFrameQueue::bodyOf(QStringLiteral("{\"topic\":\"%1\",\"n\":%2}").arg(topic).arg(n)), 1, 1};
     };
     EXPECT_TRUE(queue.append(frame("qt", 0)).wakeWorker);
     EXPECT_FALSE(queue.append(frame("qt", 1)).wakeWorker) << "a task is on its way";
@@ -291,7 +292,7 @@ TEST(PushFrameQueue, WakesOncePerTakeAndShedsWhatCanBeAskedForAgain)
     EXPECT_EQ(dropped, (QHash<QString, int>{{"qt", 4}}));
     QStringList kept;
     for (const ZRPushFrameQueue::Frame &f : queue.takeAll())
-        kept.append(f.text.section(u':', 2).chopped(1));
+        kept.append(QString::fromStdString(f.raw->exdata()).section(u':', 2).chopped(1));
     EXPECT_EQ(kept, (QStringList{"0", "3", "6", "7", "8", "9", "10"}));
 
     // Nothing that can be asked for again: the oldest of any topic go, down to the bound.
@@ -300,6 +301,6 @@ TEST(PushFrameQueue, WakesOncePerTakeAndShedsWhatCanBeAskedForAgain)
     EXPECT_EQ(queue.shed({QStringLiteral("qt")}), (QHash<QString, int>{{"trade", 2}}));
     EXPECT_EQ(queue.size(), 10);
 
-    EXPECT_EQ(ZRPushFrameQueue::topicOf(u"{\"time\":1,\"topic\":\"ob\",\"items\":[]}"), u"ob");
-    EXPECT_TRUE(ZRPushFrameQueue::topicOf(u"{\"items\":[]}").isEmpty());
+    EXPECT_EQ(ZRPushFrameQueue::topicOf("{\"time\":1,\"topic\":\"ob\",\"items\":[]}"), "ob");
+    EXPECT_TRUE(ZRPushFrameQueue::topicOf("{\"items\":[]}").isEmpty());
 }

@@ -1,0 +1,232 @@
+// The chart widget over 10 000 daily bars at 1 280 x 800 with MA, EMA, BOLL,
+// SAR, VOL, MACD and KDJ: a zoom or a drag step is the main pane's signal
+// handled through the frame's wiring (range, candle rebuild, price fit,
+// sub-pane rescale) and every pane rendered synchronously into its image.
+// Anchors in the same run: the hand-built pane stack of the same panes doing
+// the same step (the frame's wiring must cost next to nothing beyond it), Qt
+// Charts with the same window, and the bare QPainter floor. A settings write
+// (one changed flag: the "chart" object rebuilt and the file replaced) runs
+// beside a bare QSaveFile of the same bytes.
+#include "ZRChartStackAnchors.h"
+
+#include "../common/ZRBenchPair.h"
+
+#include "ZRUIKit/Chart/ZRAxis.h"
+#include "ZRUIKit/Chart/ZRChartFrame.h"
+#include "ZRUIKit/Chart/ZRChartSettings.h"
+#include "ZRUIKit/Chart/ZRChartTopBar.h"
+#include "ZRUIKit/Chart/ZRChartUIController.h"
+#include "ZRUIKit/Chart/ZRChartView.h"
+#include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
+#include "ZRUIKit/Chart/ZRSubIndicatorLayer.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The frame reads and writes its settings in a data home of the run.
+void useFrameBenchDataHome()
+{
+    static QTemporaryDir home;
+    static const bool set = [] {
+        qputenv("ZR_DATA_HOME", home.path().toUtf8());
+        return true;
+    }();
+    Q_UNUSED(set);
+}
+
+void renderPaneInto(ZRChartView *view, QImage &image)
+{
+    if (image.size() != view->viewport()->size())
+        image = QImage(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view->viewport()->render(&image);
+}
+
+struct FrameUnderBench
+{
+    explicit FrameUnderBench(const QList<ZRQuoteBar> &bars)
+    {
+        useFrameBenchDataHome();
+        frame.setAttribute(Qt::WA_DontShowOnScreen);
+        frame.resize(zrchartbench::kStackSize);
+        frame.show();
+        QCoreApplication::processEvents();
+        frame.setPeriod(ZRKlineType::Day);
+        frame.setMainIndicators({EnZRIndicatorType::MA, EnZRIndicatorType::EMA, EnZRIndicatorType::BOLL,
+                                 EnZRIndicatorType::SAR});
+        frame.setSubIndicators({EnZRIndicatorType::VOL, EnZRIndicatorType::MACD, EnZRIndicatorType::KDJ});
+        QCoreApplication::processEvents();
+        frame.setKlineBars(bars);
+        const double plotWidth = frame.timeAxis()->rect().width();
+        frame.uiController()->applyRange(frame.timeAxis(), 8, 5000, 5000 + plotWidth / 8);
+        QCoreApplication::processEvents();
+        render();
+    }
+
+    QList<ZRChartView *> panes() const
+    {
+        QList<ZRChartView *> views{frame.mainView()};
+        views.append(frame.subViews());
+        views.append(frame.timeAxisView());
+        return views;
+    }
+
+    void render()
+    {
+        zrchartbench::settleStack();
+        const QList<ZRChartView *> views = panes();
+        images.resize(views.size());
+        for (qsizetype i = 0; i < views.size(); ++i)
+            renderPaneInto(views[i], images[i]);
+    }
+
+    zrchartbench::StackWindow window() const
+    {
+        const ZRAxis *x = frame.timeAxis();
+        zrchartbench::StackWindow w{x->min(), x->max(), x->barWidth(), {}};
+        for (ZRChartView *view : panes().mid(0, 4))
+            w.panes.push_back({view->axes()->y->min(), view->axes()->y->max()});
+        return w;
+    }
+
+    zrchartbench::StackSeries series(const QList<ZRQuoteBar> &bars) const
+    {
+        QList<const ZRIndicatorSeries *> subs;
+        for (const ZRSubIndicatorLayer *layer : frame.subLayers())
+            subs.append(&layer->series());
+        return zrchartbench::seriesOf(frame.mainIndicatorLayer()->series(), subs, bars);
+    }
+
+    ZRChartFrame frame;
+    std::vector<QImage> images;
+};
+
+// The hand-built stack over the frame's pane area, at the frame's window.
+std::unique_ptr<zrcharttest::ZRChartLayerStack> handBuiltStackLike(const FrameUnderBench &subject,
+                                                                   const QList<ZRQuoteBar> &bars)
+{
+    auto stack = std::make_unique<zrcharttest::ZRChartLayerStack>(
+        QSize(zrchartbench::kStackSize.width(), zrchartbench::kStackSize.height() - ZRChartTopBar::kBarHeight),
+        QList<EnZRIndicatorType>{EnZRIndicatorType::VOL, EnZRIndicatorType::MACD, EnZRIndicatorType::KDJ});
+    stack->overlays->setIndicators(
+        {EnZRIndicatorType::MA, EnZRIndicatorType::EMA, EnZRIndicatorType::BOLL, EnZRIndicatorType::SAR});
+    stack->setBars(bars);
+    const ZRAxis *x = subject.frame.timeAxis();
+    stack->main.controller->applyRange(stack->main.x, x->barWidth(), x->min(), x->max());
+    QCoreApplication::processEvents();
+    stack->renderAll();
+    return stack;
+}
+
+enum FrameAnchor : int {
+    kFrameAnchorStack = 0,
+    kFrameAnchorQtCharts = 1,
+    kFrameAnchorFloor = 2,
+};
+
+// The subject alternates between two states; the stack takes the same step,
+// the drawing anchors draw the other state.
+template<typename Step>
+void runFrameSteps(benchmark::State &state, Step step)
+{
+    const QList<ZRQuoteBar> bars = zrcharttest::dailyBars(zrchartbench::kStackBars);
+    FrameUnderBench subject(bars);
+    const int anchor = int(state.range(0));
+    zrchartbench::StackWindow windows[2];
+    windows[0] = subject.window();
+    step(subject.frame.mainView(), 0);
+    windows[1] = subject.window();
+    step(subject.frame.mainView(), 1);
+    const zrchartbench::StackSeries series = subject.series(bars);
+    std::vector<QImage> anchorImages = subject.images;
+    std::unique_ptr<zrcharttest::ZRChartLayerStack> stack =
+        anchor == kFrameAnchorStack ? handBuiltStackLike(subject, bars) : nullptr;
+#ifdef ZR_BENCH_HAS_QTCHARTS
+    std::unique_ptr<zrchartbench::QtChartsStack> charts =
+        anchor == kFrameAnchorQtCharts ? std::make_unique<zrchartbench::QtChartsStack>(bars, series) : nullptr;
+#else
+    if (anchor == kFrameAnchorQtCharts) {
+        state.SkipWithError("built without Qt Charts");
+        return;
+    }
+#endif
+    zrbench::PairedRun pair(state, 1);
+    int turn = 0;
+    for (auto _ : state) {
+        const int which = turn++ % 2;
+        pair.run(
+            [&] {
+                step(subject.frame.mainView(), which);
+                subject.render();
+            },
+            [&] {
+                if (stack) {
+                    step(stack->main.view.get(), which);
+                    zrchartbench::renderStack(*stack);
+                    return;
+                }
+                const zrchartbench::StackWindow &w = windows[1 - which];
+#ifdef ZR_BENCH_HAS_QTCHARTS
+                if (charts) {
+                    charts->step(w, anchorImages);
+                    return;
+                }
+#endif
+                zrchartbench::StackFloor::paint(anchorImages, bars, series, w);
+            });
+    }
+}
+
+void BM_ChartFrameDragStep(benchmark::State &state)
+{
+    runFrameSteps(state, [](ZRChartView *view, int which) {
+        Q_EMIT view->notifyDragChartView(which == 0 ? 40.0 : -40.0);
+    });
+}
+
+void BM_ChartFrameZoomStep(benchmark::State &state)
+{
+    runFrameSteps(state, [](ZRChartView *view, int which) {
+        Q_EMIT view->notifyZoomChartView(which == 0, QPointF(640, 200), 1.12);
+    });
+}
+
+// One changed flag written through the frame, beside the same bytes through a bare QSaveFile.
+void BM_ChartFrameSettingsWrite(benchmark::State &state)
+{
+    useFrameBenchDataHome();
+    ZRChartFrame frame;
+    frame.setMainIndicators({EnZRIndicatorType::MA, EnZRIndicatorType::BOLL});
+    frame.setSubIndicators({EnZRIndicatorType::VOL, EnZRIndicatorType::MACD});
+    frame.setHollowCandle(true);
+    const QByteArray bytes = QJsonDocument(zrChartSettings()).toJson(QJsonDocument::Indented);
+    const QString anchorPath = zrChartConfigDir() + QStringLiteral("/anchor.json");
+    zrbench::PairedRun pair(state, 1);
+    bool hollow = true;
+    for (auto _ : state) {
+        hollow = !hollow;
+        pair.run([&] { frame.setHollowCandle(hollow); },
+                 [&] {
+                     QSaveFile file(anchorPath);
+                     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
+                         file.commit();
+                 });
+    }
+}
+
+} // namespace
+
+// anchor 0: the hand-built stack; 1: Qt Charts (slow: a fixed number of steps); 2: the bare QPainter floor.
+BENCHMARK(BM_ChartFrameDragStep)->ArgNames({"anchor"})->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartFrameDragStep)->ArgNames({"anchor"})->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartFrameDragStep)->ArgNames({"anchor"})->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartFrameZoomStep)->ArgNames({"anchor"})->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartFrameZoomStep)->ArgNames({"anchor"})->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartFrameZoomStep)->ArgNames({"anchor"})->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartFrameSettingsWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);

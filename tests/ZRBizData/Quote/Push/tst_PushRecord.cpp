@@ -1,0 +1,65 @@
+// Pushed records read from their bytes: what the reader takes is exactly the
+// object QJsonDocument reads, and what it cannot take that way it leaves.
+#include "ZRBizData/Quote/Push/ZRPushRecord.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+TEST(PushRecord, TakesFlatRecordsAsTheDocumentAndLeavesTheRest)
+{
+    struct Case
+    {
+        const char *text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {R"({"price":100123,"power":3,"vol":1.5e3,"qtDate":20261217,"qtTime":93000001})", true},
+        {R"( { "a" : -0 , "b" : 0.25, "c":true, "d":false, "e":null } )", true},
+        {R"({"big":123456789012345678901234,"neg":-9223372036854775808,"over":9223372036854775808})", true},
+        {R"({"s":"plain","t":"tab\tquote\"slash\/\\ \u0041"})", true},
+        {R"({})", true},
+        {R"({"nested":{"price":1}})", false},
+        {R"({"list":[1,2]})", false},
+        {R"({"a":1,"a":2})", false},               // repeated name: the document's
+        {R"({"na\u006de":1})", false},             // escaped name
+        {"{\"name\":\"\xe8\x85\xbe\xe8\xae\xaf\"}", false}, // text beyond ASCII
+        {R"({"s":"\u00e9"})", false},
+        {R"({"s":"\ud83d\ude00"})", false},
+        {"{\"s\":\"raw\tcontrol\"}", false},
+        {R"({"a":1e999})", false},                 // out of range: refused by the document too
+        {R"({"a":01})", false},
+        {R"({"a":1,})", false},
+        {R"({"a":1} x)", false},
+        {R"([1])", false},
+        {R"("text")", false},
+        {R"({"a":tru})", false},
+        {"", false},
+    };
+    ZRPushRecord record;
+    for (const Case &c : cases) {
+        const QByteArray bytes(c.text);
+        ASSERT_EQ(record.read(bytes), c.taken) << c.text;
+        if (!c.taken) {
+            EXPECT_TRUE(record.members().empty()) << c.text;
+            continue;
+        }
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << c.text;
+        EXPECT_EQ(zrJsonObjectOf(record.members()), doc.object()) << c.text;
+        for (const ZRJsonMember &m : record.members()) {
+            const QJsonValue expected = doc.object().value(m.key);
+            EXPECT_EQ(m.value, expected) << c.text << " " << m.key.data();
+            EXPECT_EQ(m.value.type(), expected.type()) << c.text;
+            if (m.value.isDouble())
+                EXPECT_EQ(m.value.toInteger(-1), expected.toInteger(-1)) << c.text << " kept whole the same way";
+        }
+    }
+    // More members than a record carries: left to the document.
+    QByteArray many = "{";
+    for (int i = 0; i <= ZRPushRecord::kMaxMembers; ++i)
+        many += (i ? ",\"m" : "\"m") + QByteArray::number(i) + "\":1";
+    many += "}";
+    EXPECT_FALSE(record.read(many));
+}

@@ -1,0 +1,131 @@
+// The local platform's fill path, driven through the client's trade service:
+// an order that meets the generated quote fills and moves the account, one
+// that does not stays open, and a pending fill follows later writes.
+#include "../Support/ZRTradeWriteEnv.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class TradeFills : public ZRTradeWriteEnv
+{
+protected:
+    void SetUp() override
+    {
+        ZRTradeWriteEnv::SetUp();
+        gateway.setOrderListener([this](qint64 uin, const QJsonObject &order) {
+            if (uin == kDemo)
+                pushed.push_back(order);
+        });
+        gateway.withBrokerage([this](ZRTestBrokerage &b) {
+            quote = b.quotePrice("hk", "00700");
+            cashBefore = b.portfolio(kDemo).cash("HKD");
+            if (const auto h = b.portfolio(kDemo).holding("HK", "00700"))
+                heldBefore = h->value("quantity").toInteger();
+        });
+        ASSERT_FALSE(quote.isEmpty());
+        ASSERT_TRUE(unlock().first);
+    }
+    void TearDown() override
+    {
+        gateway.setOrderListener({});
+        gateway.setFillDelay(-1);
+        ZRTradeWriteEnv::TearDown();
+    }
+
+    QString create(const QString &price, const char *quantity = "200")
+    {
+        QJsonObject order = hkOrder(quantity);
+        order.insert("price", price);
+        const auto created = write([&](IZRTradeDataService::WriteCallback cb) { service->orderCreate(order, cb); });
+        EXPECT_TRUE(created.first) << service->lastErrorText();
+        return created.second.value("orderId").toString();
+    }
+    int status(const QString &orderId) { return brokerageOrder(orderId).value_or(QJsonObject()).value("orderStatus").toInt(); }
+    QString cash()
+    {
+        QString out;
+        gateway.withBrokerage([&](ZRTestBrokerage &b) { out = b.portfolio(kDemo).cash("HKD"); });
+        return out;
+    }
+    qint64 held()
+    {
+        qint64 out = 0;
+        gateway.withBrokerage([&](ZRTestBrokerage &b) {
+            if (const auto h = b.portfolio(kDemo).holding("HK", "00700"))
+                out = h->value("quantity").toInteger();
+        });
+        return out;
+    }
+    // Hundredths of a plain decimal text.
+    static qint64 hundredths(const QString &text)
+    {
+        return qint64(std::llround(text.toDouble() * 100));
+    }
+
+    std::vector<QJsonObject> pushed;
+    QString quote;
+    QString cashBefore;
+    qint64 heldBefore = 0;
+};
+
+TEST_F(TradeFills, AMarketableLimitBuyFillsAtOnceAndANonMarketableOneStaysOpen)
+{
+    gateway.setFillDelay(0);
+
+    const QString below = create(QStringLiteral("1.000"));
+    EXPECT_EQ(status(below), 10);
+    EXPECT_EQ(cash(), cashBefore);
+    EXPECT_EQ(held(), heldBefore);
+
+    // A limit at the last price meets it: filled whole at the limit.
+    const QString filled = create(quote);
+    const QJsonObject order = brokerageOrder(filled).value_or(QJsonObject());
+    EXPECT_EQ(order.value("orderStatus").toInt(), 50);
+    EXPECT_EQ(order.value("isOpenOrder").toInt(), 0);
+    EXPECT_EQ(order.value("filledQuantity").toString(), "200");
+    EXPECT_EQ(order.value("averageCost").toString(), quote);
+    EXPECT_EQ(held(), heldBefore + 200);
+    // 200 units at a price in thousandths: 20 hundredths a thousandth.
+    EXPECT_EQ(hundredths(cashBefore) - hundredths(cash()), std::llround(quote.toDouble() * 1000) * 20);
+
+    // The creation and then the fill went out on the "trade" push.
+    ASSERT_GE(pushed.size(), 2u);
+    EXPECT_EQ(pushed[pushed.size() - 2].value("orderStatus").toInt(), 10);
+    EXPECT_EQ(pushed.back().value("orderId").toString(), filled);
+    EXPECT_EQ(pushed.back().value("orderStatus").toInt(), 50);
+
+    // Selling it back at a limit under the quote fills too.
+    QJsonObject sell = hkOrder("200");
+    sell.insert("direction", 2);
+    sell.insert("price", QStringLiteral("1.000"));
+    const auto sold = write([&](IZRTradeDataService::WriteCallback cb) { service->orderCreate(sell, cb); });
+    ASSERT_TRUE(sold.first);
+    EXPECT_EQ(status(sold.second.value("orderId").toString()), 50);
+    EXPECT_EQ(held(), heldBefore);
+}
+
+TEST_F(TradeFills, APendingFillFollowsTheLaterModify)
+{
+    gateway.setFillDelay(30);
+
+    // Marketable when created, modified off the quote before its fill is due.
+    const QString movedAway = create(quote);
+    EXPECT_EQ(status(movedAway), 10);
+    ASSERT_TRUE(write([&](auto cb) {
+                    service->orderModify(QJsonObject{{"orderId", movedAway}, {"price", "1.000"}, {"quantity", "200"}}, cb);
+                }).first);
+    // Non-marketable when created, modified onto the quote.
+    const QString movedOnto = create(QStringLiteral("1.000"));
+    ASSERT_TRUE(write([&](auto cb) {
+                    service->orderModify(QJsonObject{{"orderId", movedOnto}, {"price", quote}, {"quantity", "100"}}, cb);
+                }).first);
+
+    // Fills are due in order: once the later one landed, the earlier was dropped.
+    EXPECT_TRUE(waitFor([&] { return status(movedOnto) == 50; }, 10000));
+    EXPECT_EQ(status(movedAway), 10);
+    EXPECT_EQ(held(), heldBefore + 100);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// The ticket's submit road over the local platform: the demo user, the real
+// quote, trade data and order services, the trade login and the order
+// gateway on real sockets.
+#include "../../../ZRBizData/Trade/Support/ZRTradeWriteEnv.h"
+
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
+#include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
+#include "ZRStdUI/Prefs/ZRTradePreferences.h"
+#include "ZRStdUI/StdUI/CZRNotificationPopup.h"
+#include "ZRUIKit/Order/ZROrderPanelView.h"
+#include "ZRUIKit/Order/ZROrderPanelWidget.h"
+#include "ZRUIKit/Order/ZRUnlockTradePopup.h"
+#include "ZRUIKit/Order/ZRUnlockTradeView.h"
+#include "ZRUIKit/Support/ZRFakeUserDataService.h"
+#include "common/ZRTestLogCapture.h"
+#include "platform/Market/ZRTestMarketService.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+class OrderSubmitPlatform : public ZRTradeWriteEnv
+{
+protected:
+    void SetUp() override
+    {
+        ZRTradeWriteEnv::SetUp();
+        IZRLang::init(std::string(ZR_BIN_DIR) + "/Languages");
+        IZRLang::switchLanguage(kZRLangEn);
+        market.attach(server);
+        quotes = std::make_unique<ZRQuoteDataService>();
+        orders = std::make_unique<ZRTradeOrderService>();
+        user.info() = ZRUserManager::instance().userInfo();
+        host = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(host.get());
+        panel = new ZROrderPanelWidget(host.get());
+        layout->addWidget(panel);
+        host->resize(420, 960);
+        host->show();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        orders.reset();
+        quotes.reset();
+        IZRLang::unInit();
+        ZRTradeWriteEnv::TearDown();
+    }
+    ZRUnlockTradePopup *unlockPopup() const
+    {
+        for (ZRUnlockTradePopup *p : host->findChildren<ZRUnlockTradePopup *>())
+            if (p->isVisible())
+                return p;
+        return nullptr;
+    }
+    CZRNotificationPopup *resultPopup() const
+    {
+        for (CZRNotificationPopup *p : host->findChildren<CZRNotificationPopup *>(QStringLiteral("zrOrderResultDialog")))
+            if (p->isVisible())
+                return p;
+        return nullptr;
+    }
+
+    ZRTestMarketService market;
+    ZRFakeUserDataService user;
+    std::unique_ptr<ZRQuoteDataService> quotes;
+    std::unique_ptr<ZRTradeOrderService> orders;
+    std::unique_ptr<QWidget> host;
+    ZROrderPanelWidget *panel = nullptr;
+};
+
+TEST_F(OrderSubmitPlatform, UnlockThenOneOrderForADoubleClick)
+{
+    ZRTestLogCapture log;
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    panel->start();
+    panel->followCode(QStringLiteral("hk00700"));
+    auto *view = panel->findChild<ZROrderPanelView *>();
+    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+
+    Q_EMIT view->submitClicked();
+    ZRUnlockTradePopup *popup = unlockPopup();
+    ASSERT_TRUE(popup) << "locked: the trading password first";
+    auto *field = popup->view()->findChild<QLineEdit *>();
+    field->setText(QStringLiteral("111111"));
+    Q_EMIT popup->view()->confirmClicked();
+    ASSERT_TRUE(waitFor([&] { return !popup->view()->errorText().isEmpty(); }, 30000));
+    EXPECT_EQ(popup->view()->errorText(), QStringLiteral("wrong trading password")) << "the platform's own text";
+    EXPECT_TRUE(popup->isVisible());
+
+    field->setText(QString::fromLatin1(kTradePassword));
+    Q_EMIT popup->view()->confirmClicked();
+    ASSERT_TRUE(waitFor([&] { return unlockPopup() == nullptr; }, 30000));
+    // The flow resumed by itself; a double click meanwhile starts nothing more.
+    Q_EMIT view->submitClicked();
+    Q_EMIT view->submitClicked();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 40000)) << log.dump();
+    EXPECT_EQ(callCount(kCreate), 1);
+    const std::string session2 = ZRSessionManager::instance().tradeSession().session2;
+    ASSERT_FALSE(session2.empty());
+    EXPECT_FALSE(log.contains(kTradePassword));
+    EXPECT_FALSE(log.contains(session2));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderSubmitPlatform, WrittenOrderIsListedModifiedAndCancelled)
+{
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    ZRTradePreferences::setModifyConfirmEnabled(false);
+    ZRTradePreferences::setCancelConfirmEnabled(false);
+    ASSERT_TRUE(unlock().first);
+    panel->start();
+    panel->followCode(QStringLiteral("hk00700"));
+    auto *view = panel->findChild<ZROrderPanelView *>();
+    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+    Q_EMIT view->submitClicked();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 40000));
+    ASSERT_EQ(callCount(kCreate), 1);
+    resultPopup()->close();
+
+    // Listed among the open orders.
+    std::optional<ZROrder> listed;
+    service->fetchOpenOrders(
+        [&](bool ok, const ZRListBase<ZROrder> &page) {
+            for (const ZROrder &o : page.list)
+                if (ok && !listed && o.stockCode == "00700")
+                    listed = o;
+            if (!listed)
+                listed = ZROrder();
+        },
+        false, 0, {}, 0, 0, 20, "desc");
+    ASSERT_TRUE(waitFor([&] { return listed.has_value(); }, 30000));
+    ASSERT_FALSE(listed->orderId.empty());
+
+    // Modified from the ticket: one "OrderModify" with the new quantity.
+    panel->beginModify(*listed);
+    ASSERT_TRUE(waitFor([&] { return resultPopup() == nullptr; }));
+    view->setQuantityText(QStringLiteral("200"));
+    Q_EMIT view->quantityEdited();
+    Q_EMIT view->submitClicked();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 40000));
+    EXPECT_EQ(callCount(kModify), 1);
+    EXPECT_EQ(lastParams(gateway, kModify).value("quantity").toString(), QStringLiteral("200"));
+    EXPECT_FALSE(panel->isModifyMode());
+
+    // Cancelled through the order service: one "OrderCancel".
+    std::optional<ZROrderSubmitResult> cancelled;
+    orders->cancel(*listed, [&](const ZROrderSubmitResult &r) { cancelled = r; });
+    ASSERT_TRUE(waitFor([&] { return cancelled.has_value(); }, 40000));
+    EXPECT_EQ(cancelled->status, EnZROrderSubmitStatus::Submitted);
+    EXPECT_EQ(callCount(kCancel), 1);
+}
+
+} // namespace

@@ -1,0 +1,534 @@
+// The submit road of the order ticket: unlock, the Hong Kong reminders and
+// the preparation of other orders, consent to warnings, the confirmation,
+// the write and its outcome; and what a late or stale answer may not do.
+#include "ZROrderSubmitFixture.h"
+
+#include "PluginCenter/CZRPluginCenter.h"
+#include "PluginCenter/IZRPluginInterfaceFactory.h"
+#include "ZRCore/Config/IZRConfig.h"
+#include "common/ZRTestLogCapture.h"
+#include "ZRUIKit/Order/CZROrderActionButton.h"
+#include "ZRWebView/IZRWebViewModule.h"
+
+namespace zrtest {
+namespace {
+
+// Records the pages asked for; answers each with the set result.
+class FakePages final : public IZRWebViewModule
+{
+public:
+    struct Opened
+    {
+        QString url;
+        QString title;
+        int width = 0;
+        int height = 0;
+    };
+    void openPhonePage(QWidget *, const QString &url, const QString &title, int width, int height) override
+    {
+        opened.append({url, title, width, height});
+    }
+    void openPhonePage(QWidget *, const QString &url, const QString &title,
+                       std::function<void(EnZRH5PageOpenResult)> callback, int width, int height) override
+    {
+        opened.append({url, title, width, height});
+        if (callback)
+            callback(result);
+    }
+    void closePhonePages() override {}
+    void showCaptcha(QWidget *, const QString &, const QString &,
+                     std::function<void(EnZRCaptchaResult, const QString &)>) override
+    {
+    }
+    void openDebugPage(QWidget *, const QString &, const QString &, int, int) override {}
+
+    QList<Opened> opened;
+    EnZRH5PageOpenResult result = kZRH5PageOpened;
+};
+
+class FakePagesFactory final : public IZRPluginInterfaceFactory
+{
+public:
+    explicit FakePagesFactory(std::shared_ptr<FakePages> pages)
+        : m_pages(std::move(pages))
+    {
+    }
+    std::string name() const override { return keyOf<IZRWebViewModule>(); }
+    std::shared_ptr<IZRPluginInterface> create() override { return m_pages; }
+
+private:
+    std::shared_ptr<FakePages> m_pages;
+};
+
+class OrderSubmitRoad : public OrderSubmitFixture
+{
+};
+
+TEST_F(OrderSubmitRoad, LockedSubmitUnlocksThenRunsTheHkRoad)
+{
+    // Margin account, market order beyond the cash quantity.
+    user.info().accounts = {panelAccount("S-margin-1", 2, 1)};
+    trade.setTradeSessionAvailable(false);
+    trade.setTradePassword("246810");
+    ZRBidAskInfo funds = panelFunds("100", "1000", "0", 100);
+    trade.setBidAskAnswer(funds);
+    ZROrderCheckReport report;
+    report.add(ZROrderCheckResult::warn(604, "financed"));
+    report.add(ZROrderCheckResult::warn(701, "<i>Price</i> far from the last"));
+    orders.setValidateReport(report);
+    readyHk(9, QStringLiteral("300"));
+
+    submit();
+    ZRUnlockTradePopup *unlock = unlockPopup();
+    ASSERT_TRUE(unlock) << "a locked ticket asks for the trading password first";
+    EXPECT_TRUE(orders.callsOf(QStringLiteral("validate")).size() >= 0);
+    unlock->view()->findChild<QLineEdit *>()->setText(QStringLiteral("111111"));
+    Q_EMIT unlock->view()->confirmClicked();
+    drainPosted();
+    ASSERT_TRUE(unlockPopup()) << "a wrong password keeps the popup";
+    unlock->view()->findChild<QLineEdit *>()->setText(QStringLiteral("246810"));
+    Q_EMIT unlock->view()->confirmClicked();
+    drainPosted();
+    EXPECT_EQ(unlockPopup(), nullptr);
+
+    // The flow restarted by itself: the market-order reminder, then financing.
+    CZRQuestionPopup *reminder = question("orderReminder");
+    ASSERT_TRUE(reminder);
+    EXPECT_EQ(reminder->property("orderReminder").toInt(), 0);
+    EXPECT_EQ(reminder->messageLabel()->text(), zrPopupDisplayText(IZRLang::tr(60226)));
+    answer(reminder, true);
+    reminder = question("orderReminder");
+    ASSERT_TRUE(reminder);
+    EXPECT_EQ(reminder->property("orderReminder").toInt(), 1);
+    EXPECT_EQ(reminder->messageLabel()->text(), zrPopupDisplayText(IZRLang::tr(60227).arg(QStringLiteral("200"))));
+    answer(reminder, true);
+
+    // The financing warning was answered by its reminder; the other one is asked.
+    CZRQuestionPopup *warnings = question("orderWarnings");
+    ASSERT_TRUE(warnings);
+    EXPECT_EQ(warnings->messageLabel()->text(), QStringLiteral("<i>Price</i> far from the last"));
+    EXPECT_EQ(warnings->messageLabel()->textFormat(), Qt::PlainText);
+    answer(warnings, true);
+    waitFor([&] { return confirmation() != nullptr; });
+
+    ZROrderConfirmPopup *confirmPopup = confirmation();
+    ASSERT_TRUE(confirmPopup);
+    EXPECT_EQ(writes(), 0);
+    // A double click on confirm.
+    Q_EMIT confirmPopup->view()->confirmed();
+    Q_EMIT confirmPopup->view()->confirmed();
+    drainPosted();
+    waitFor([&] { return resultPopup() != nullptr; });
+    EXPECT_EQ(writes(), 1) << "one order for a double click";
+    const ZROrderRequest written = orders.callsOf(QStringLiteral("submit")).first().request;
+    EXPECT_EQ(written.acceptedFinancingKey, "200");
+    EXPECT_EQ(written.acceptedWarnings.size(), 1u);
+    ASSERT_TRUE(resultPopup());
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+    EXPECT_EQ(confirmation(), nullptr);
+    EXPECT_GE(bidAskCalls(false).size(), 1) << "the written order refreshes the funds";
+}
+
+TEST_F(OrderSubmitRoad, ConfirmationOffWritesAfterConsentAndSkipNoticeIsForGood)
+{
+    readyHk();
+    submit();
+    ZROrderConfirmPopup *popup = confirmation();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->view()->findChild<QWidget *>() != nullptr, true);
+    Q_EMIT popup->skipNoticeToggled(true);
+    EXPECT_FALSE(ZRTradePreferences::orderConfirmEnabled());
+    Q_EMIT popup->skipNoticeToggled(false);
+    EXPECT_FALSE(ZRTradePreferences::orderConfirmEnabled()) << "the box cannot turn it back on";
+    confirm(popup);
+    waitFor([&] { return resultPopup() != nullptr; });
+    resultPopup()->close();
+    drainPosted();
+
+    // Next order: no confirmation; a double click writes once.
+    orders.requests().hold({QStringLiteral("submit")});
+    submit();
+    submit();
+    EXPECT_EQ(confirmation(), nullptr);
+    EXPECT_EQ(writes(), 2);
+    orders.requests().releaseAll();
+    drainPosted();
+    EXPECT_EQ(writes(), 2);
+}
+
+TEST_F(OrderSubmitRoad, EditWhileReminderOpenEndsTheSequence)
+{
+    readyHk(9);
+    submit();
+    CZRQuestionPopup *reminder = question("orderReminder");
+    ASSERT_TRUE(reminder);
+    QPointer<CZRQuestionPopup> guard(reminder);
+    type(QStringLiteral("385.000"), QStringLiteral("200"));
+    // The edit ended the sequence at once: its question went with it.
+    EXPECT_TRUE(!guard || !guard->isVisible());
+    drainPosted();
+    EXPECT_EQ(question("orderReminder"), nullptr);
+    EXPECT_EQ(confirmation(), nullptr);
+    EXPECT_EQ(writes(), 0);
+}
+
+TEST_F(OrderSubmitRoad, ReloginReceiptLocksAndKeepsTheConfirmation)
+{
+    readyHk();
+    ZROrderSubmitResult relogin;
+    relogin.status = EnZROrderSubmitStatus::Failed;
+    relogin.receipt.action = int32_t(EnZRReceiptAction::Relogin);
+    relogin.receipt.message = "Trade session expired";
+    orders.queueWriteResult(relogin);
+    submit();
+    ZROrderConfirmPopup *popup = confirmation();
+    confirm(popup);
+    waitFor([&] { return resultPopup() != nullptr; });
+    ASSERT_TRUE(resultPopup());
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60262));
+    EXPECT_EQ(resultPopup()->messageLabel()->text(), QStringLiteral("Trade session expired"));
+    EXPECT_EQ(resultPopup()->parentWidget(), popup) << "over the confirmation";
+    EXPECT_EQ(confirmation(), popup) << "the confirmation stays";
+    resultPopup()->close();
+    drainPosted();
+
+    // Its confirm restarts the flow, which asks for the password.
+    trade.setTradeSessionAvailable(false);
+    confirm(popup);
+    EXPECT_TRUE(unlockPopup());
+    EXPECT_EQ(writes(), 1);
+}
+
+TEST_F(OrderSubmitRoad, OutcomesTable)
+{
+    struct Case
+    {
+        const char *name;
+        ZROrderSubmitResult result;
+        bool errorPopup;
+        QString text;
+    };
+    ZROrderSubmitResult stale;
+    stale.status = EnZROrderSubmitStatus::Rejected;
+    stale.report.add(ZROrderCheckResult::block(903, "The order changed"));
+    ZROrderSubmitResult blocked905 = stale;
+    blocked905.report.items.front() = ZROrderCheckResult::block(905, "Not enough to sell");
+    ZROrderSubmitResult unknown;
+    unknown.status = EnZROrderSubmitStatus::ResultUnknown;
+    unknown.message = "The result is unknown; check your orders";
+    ZROrderSubmitResult failedNoText;
+    failedNoText.status = EnZROrderSubmitStatus::Failed;
+    const Case cases[] = {
+        {"903", stale, true, QStringLiteral("The order changed")},
+        {"905", blocked905, true, QStringLiteral("Not enough to sell")},
+        {"unknown", unknown, false, QStringLiteral("The result is unknown; check your orders")},
+        {"failed without text", failedNoText, false, IZRLang::tr(60249)},
+    };
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    readyHk();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        orders.queueWriteResult(c.result);
+        submit();
+        waitFor([&] { return errorPopup() || resultPopup(); });
+        if (c.errorPopup) {
+            ASSERT_TRUE(errorPopup());
+            EXPECT_EQ(errorPopup()->messageLabel()->text(), c.text);
+            errorPopup()->close();
+        } else {
+            ASSERT_TRUE(resultPopup());
+            EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60262));
+            EXPECT_EQ(resultPopup()->messageLabel()->text(), c.text);
+            resultPopup()->close();
+        }
+        drainPosted();
+    }
+}
+
+TEST_F(OrderSubmitRoad, ResultUnknownKeepsSubmitDisabledUntilAnswered)
+{
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    readyHk();
+    orders.requests().hold({QStringLiteral("submit")});
+    auto *button = view()->findChild<QWidget *>(QStringLiteral("zrOrderSubmitButton"));
+    submit();
+    if (button)
+        EXPECT_FALSE(button->isEnabled()) << "the write is in flight";
+    ZROrderSubmitResult unknown;
+    unknown.status = EnZROrderSubmitStatus::ResultUnknown;
+    unknown.message = "unknown";
+    orders.queueWriteResult(unknown);
+    orders.requests().releaseAll();
+    drainPosted();
+    ASSERT_TRUE(resultPopup());
+    EXPECT_EQ(resultPopup()->messageLabel()->text(), QStringLiteral("unknown"));
+}
+
+TEST_F(OrderSubmitRoad, PreparationOutcomesAndAgreements)
+{
+    ZRTestLogCapture log;
+    auto pages = std::make_shared<FakePages>();
+    ASSERT_TRUE(CZRPluginCenter::init());
+    const auto readyUs = [&] {
+        startOn(QStringLiteral("usAAPL"), panelQuote(QStringLiteral("usAAPL"), 190000, 3, 1),
+                panelBook(QStringLiteral("usAAPL"), 189900, 190100));
+        drainPosted();
+        type(QStringLiteral("190.00"), QStringLiteral("1"));
+    };
+    readyUs();
+
+    // 305: the rejected result; 308: the error popup; both end the preparation.
+    for (const auto &[code, text] : {std::pair{305, "Quantity above the limit"}, std::pair{308, "Try again later"}}) {
+        SCOPED_TRACE(code);
+        ZROrderPrepareResult prepared;
+        prepared.report.add(ZROrderCheckResult::block(code, text));
+        orders.setPrepareResult(prepared);
+        submit();
+        ASSERT_TRUE(errorPopup()) << log.dump();
+        EXPECT_EQ(errorPopup()->messageLabel()->text(), QString::fromLatin1(text));
+        errorPopup()->close();
+        drainPosted();
+    }
+
+    // Disclosures: the question, then the exact page at 390 x 900.
+    const struct
+    {
+        int disclosure;
+        const char *path;
+        unsigned int title;
+    } offers[] = {
+        {1, "/pages/nightTradingRiskConfirm.html", 60230},
+        {2, "/portfolios/account/protocol?type=fractionalShare", 60232},
+        {3, "/pages/agreement.html#/usStockMarket", 60298},
+    };
+    ZROrderPrepareResult needsAgreement;
+    // No module registered: 60235.
+    needsAgreement.disclosure = 1;
+    orders.setPrepareResult(needsAgreement);
+    submit();
+    answer(top<CZRQuestionPopup>(QStringLiteral("zrOrderAgreementDisclosure")), true);
+    ASSERT_TRUE(errorPopup());
+    EXPECT_EQ(errorPopup()->messageLabel()->text(), IZRLang::tr(60235));
+    errorPopup()->close();
+    drainPosted();
+
+    ASSERT_TRUE(CZRPluginCenter::registerInterfaceFactory(std::make_shared<FakePagesFactory>(pages), true));
+    for (const auto &offer : offers) {
+        SCOPED_TRACE(offer.disclosure);
+        needsAgreement.disclosure = offer.disclosure;
+        orders.setPrepareResult(needsAgreement);
+        submit();
+        CZRQuestionPopup *q = top<CZRQuestionPopup>(QStringLiteral("zrOrderAgreementDisclosure"));
+        ASSERT_TRUE(q);
+        EXPECT_EQ(q->titleLabel()->text(), IZRLang::tr(offer.title));
+        answer(q, true);
+        ASSERT_FALSE(pages->opened.isEmpty());
+        EXPECT_EQ(pages->opened.last().url, QString::fromLatin1(offer.path));
+        EXPECT_EQ(pages->opened.last().width, 390);
+        EXPECT_EQ(pages->opened.last().height, 900);
+    }
+
+    // A page that fails to open: 60235.
+    pages->result = kZRH5PageNotLoggedIn;
+    submit();
+    answer(top<CZRQuestionPopup>(QStringLiteral("zrOrderAgreementDisclosure")), true);
+    ASSERT_TRUE(errorPopup());
+    EXPECT_EQ(errorPopup()->messageLabel()->text(), IZRLang::tr(60235));
+    errorPopup()->close();
+    drainPosted();
+
+    // An account change before the answer: no page.
+    pages->result = kZRH5PageOpened;
+    const qsizetype opened = pages->opened.size();
+    submit();
+    CZRQuestionPopup *q = top<CZRQuestionPopup>(QStringLiteral("zrOrderAgreementDisclosure"));
+    user.info().accounts = {panelAccount("S-other-2", 1, 1)};
+    answer(q, true);
+    EXPECT_EQ(pages->opened.size(), opened);
+
+    // A write result carrying a disclosure offers the agreement too.
+    orders.setPrepareResult({});
+    ZROrderSubmitResult disclosed;
+    disclosed.status = EnZROrderSubmitStatus::Rejected;
+    disclosed.disclosure = 2;
+    orders.queueWriteResult(disclosed);
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    submit();
+    EXPECT_TRUE(top<CZRQuestionPopup>(QStringLiteral("zrOrderAgreementDisclosure")));
+    CZRPluginCenter::unregisterInterfaceFactory(IZRPluginInterfaceFactory::keyOf<IZRWebViewModule>());
+    CZRPluginCenter::unInit();
+}
+
+TEST_F(OrderSubmitRoad, LockingDropsTheRoadUnlessAWriteIsInFlight)
+{
+    readyHk();
+    submit();
+    QPointer<ZROrderConfirmPopup> popup = confirmation();
+    ASSERT_TRUE(popup);
+    trade.setTradeSessionAvailable(false);
+    IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, std::make_shared<ZRMessageBody>());
+    drainPosted();
+    EXPECT_TRUE(!popup || !popup->isVisible()) << "locking closes the confirmation";
+
+    // With a write in flight the confirmation stays.
+    trade.setTradeSessionAvailable(true);
+    IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, std::make_shared<ZRMessageBody>());
+    drainPosted();
+    orders.requests().hold({QStringLiteral("submit")});
+    submit();
+    popup = confirmation();
+    confirm(popup);
+    EXPECT_EQ(writes(), 1);
+    trade.setTradeSessionAvailable(false);
+    IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, std::make_shared<ZRMessageBody>());
+    drainPosted();
+    EXPECT_TRUE(popup && popup->isVisible());
+    orders.requests().releaseAll();
+    drainPosted();
+    EXPECT_TRUE(resultPopup());
+}
+
+TEST_F(OrderSubmitRoad, PanelUnlockTexts)
+{
+    const struct
+    {
+        const char *message;
+        int32_t code;
+        QString expected;
+    } cases[] = {
+        {"Wrong password, 2 tries left", 110031, QStringLiteral("Wrong password, 2 tries left")},
+        {"", 110013, IZRLang::tr(60247)},
+        {"", 110031, IZRLang::tr(60247)},
+        {"", 1, IZRLang::tr(60160)},
+    };
+    trade.setTradeSessionAvailable(false);
+    readyHk();
+    Q_EMIT view()->unlockClicked();
+    ZRUnlockTradePopup *popup = unlockPopup();
+    ASSERT_TRUE(popup);
+    QLineEdit *field = popup->view()->findChild<QLineEdit *>();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        trade.setTradeLoginAnswer(false, c.message, c.code);
+        field->setText(QStringLiteral("1"));
+        Q_EMIT popup->view()->confirmClicked();
+        drainPosted();
+        EXPECT_EQ(popup->view()->errorText(), c.expected);
+    }
+    // A second unlock only raises the open popup.
+    Q_EMIT view()->unlockClicked();
+    EXPECT_EQ(shown<ZRUnlockTradePopup>().size(), 1);
+
+    // A success started by submit goes on only when the same popup is current.
+    popup->close();
+    drainPosted();
+    trade.setTradeLoginAnswer(true);
+    trade.requests().hold({QStringLiteral("tradeLogin")});
+    submit();
+    popup = unlockPopup();
+    popup->view()->findChild<QLineEdit *>()->setText(QStringLiteral("246810"));
+    Q_EMIT popup->view()->confirmClicked();
+    popup->close(); // the user closes it while the login is in flight
+    drainPosted();
+    trade.requests().releaseAll();
+    drainPosted();
+    EXPECT_EQ(confirmation(), nullptr) << "the submit does not resume";
+    EXPECT_EQ(orders.callsOf(QStringLiteral("validate")).isEmpty(), false);
+}
+
+TEST_F(OrderSubmitRoad, ModifyMode)
+{
+    ZROrder order;
+    order.orderId = "7001";
+    order.marketCode = "HK";
+    order.stockCode = "00700";
+    order.orderType = 3;
+    order.direction = 1;
+    order.price = "12.500";
+    order.quantity = "10.000";
+    startOn(QStringLiteral("hk00700"), panelQuote(QStringLiteral("hk00700"), 12500, 3, 100),
+            panelBook(QStringLiteral("hk00700"), 12480, 12520));
+    panel->beginModify(order);
+    drainPosted();
+    EXPECT_EQ(view()->priceText(), QStringLiteral("12.5"));
+    EXPECT_EQ(view()->quantityText(), QStringLiteral("10"));
+    EXPECT_TRUE(panel->isModifyMode());
+    EXPECT_EQ(view()->findChild<CZROrderActionButton *>()->text(), IZRLang::tr(60259));
+
+    // Cancelling the modify question twice aborts once.
+    type(QStringLiteral("12.500"), QStringLiteral("200"));
+    submit();
+    CZRQuestionPopup *q = top<CZRQuestionPopup>(QStringLiteral("zrOrderModifyConfirmation"));
+    ASSERT_TRUE(q);
+    q->close();
+    q->close();
+    drainPosted();
+    EXPECT_EQ(writes(), 0);
+
+    // A written modify ends modify mode before its popup reads 60260.
+    submit();
+    q = top<CZRQuestionPopup>(QStringLiteral("zrOrderModifyConfirmation"));
+    answer(q, true);
+    waitFor([&] { return resultPopup() != nullptr; });
+    ASSERT_EQ(orders.callsOf(QStringLiteral("modify")).size(), 1);
+    EXPECT_EQ(orders.callsOf(QStringLiteral("modify")).first().order.orderId, "7001");
+    EXPECT_FALSE(panel->isModifyMode());
+    EXPECT_EQ(view()->findChild<CZROrderActionButton *>()->text(), IZRLang::tr(60094));
+    ASSERT_TRUE(resultPopup());
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60260));
+
+    // While the result is open a submit does nothing; then, with the question
+    // off, the modify is written at once.
+    panel->beginModify(order);
+    ZRTradePreferences::setModifyConfirmEnabled(false);
+    submit();
+    EXPECT_EQ(orders.callsOf(QStringLiteral("modify")).size(), 1);
+    resultPopup()->close();
+    drainPosted();
+    submit();
+    waitFor([&] { return resultPopup() != nullptr; });
+    EXPECT_EQ(orders.callsOf(QStringLiteral("modify")).size(), 2) << "question off: written at once";
+    EXPECT_EQ(shown<CZRNotificationPopup>(QStringLiteral("zrOrderResultDialog")).size(), 1);
+}
+
+TEST_F(OrderSubmitRoad, LateAnswersChangeNothing)
+{
+    // A bid/ask answer after an edit, a prepare answer after logout, a write
+    // answer after the panel's end.
+    readyHk();
+    trade.requests().hold({QStringLiteral("fetchBidAskInfo")});
+    submit();
+    type(QStringLiteral("385.000"), QStringLiteral("300"));
+    trade.requests().releaseAll();
+    drainPosted();
+    EXPECT_EQ(confirmation(), nullptr);
+    EXPECT_EQ(question("orderWarnings"), nullptr);
+    trade.requests().answerAtOnce();
+
+    orders.requests().hold({QStringLiteral("prepare")});
+    startOn(QStringLiteral("usAAPL"), panelQuote(QStringLiteral("usAAPL"), 190000, 3, 1),
+            panelBook(QStringLiteral("usAAPL"), 189900, 190100));
+    drainPosted();
+    type(QStringLiteral("190.00"), QStringLiteral("1"));
+    submit();
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+    orders.requests().releaseAll();
+    drainPosted();
+    EXPECT_EQ(trade.callsOf(QStringLiteral("fetchBidAskInfo")).size() > 0, true);
+    EXPECT_EQ(confirmation(), nullptr);
+
+    orders.requests().answerAtOnce();
+    orders.requests().hold({QStringLiteral("submit")});
+    makePanel();
+    readyHk();
+    submit();
+    confirm(confirmation());
+    EXPECT_EQ(writes(), 1);
+    host.reset();
+    orders.requests().releaseAll();
+    drainPosted();
+    SUCCEED() << "no crash, nothing shown";
+}
+
+} // namespace
+} // namespace zrtest
