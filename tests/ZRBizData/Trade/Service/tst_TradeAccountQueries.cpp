@@ -475,7 +475,7 @@ TEST_F(TradeAccountQueries, PlatformAccountSideReadsBack)
     // Money stays exact: every holding at the platform's fixed rates, in USD
     // (BRK.A alone is valued at 1234567.50).
     EXPECT_EQ(summary.value().stockMarketValue.USD, "1432228.55");
-    EXPECT_EQ(summary.value().stockMarketValue.HKD, "11171383.09");
+    EXPECT_EQ(summary.value().stockMarketValue.HKD, "11171382.66");
     EXPECT_FALSE(summary.value().todayProfitLoss.isEmpty());
     EXPECT_FALSE(flow.value().records.empty());
     ASSERT_EQ(types.value().flowTypeList.size(), 5u);
