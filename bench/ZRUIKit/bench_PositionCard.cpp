@@ -215,23 +215,24 @@ struct CardBenchSetup
     }
 };
 
-void BM_PositionCardHoldings200(benchmark::State &state)
+// Each run the stored page goes stale and `fetch` loads a new one, which the
+// card takes and paints; the anchor fills, sets and paints its model.
+template<typename Fetch, typename Fill>
+void cardBenchRun(benchmark::State &state, CardBenchSetup &s, Fetch fetch, Fill fill)
 {
-    CardBenchSetup s(1);
     zrbench::PairedRun pair(state, 1);
     for (auto _ : state) {
         std::unique_ptr<QStandardItemModel> model;
-        // A new page: the stored one went stale and the source answers anew.
         s.now += 4000;
         ++s.source->revision;
         pair.run(
             [&] {
-                s.store->fetchHoldings(1, [](bool, const ZRListBase<ZRHoldPosition> &) {}, s.options());
+                fetch();
                 QCoreApplication::sendPostedEvents();
                 s.card->repaint();
             },
             [&] {
-                model = cardBenchHoldingModel(cardBenchHoldings(s.source->revision));
+                model = fill();
                 s.table->setModel(model.get());
                 s.table->viewport()->repaint();
             });
@@ -243,30 +244,22 @@ void BM_PositionCardHoldings200(benchmark::State &state)
     state.counters["rows"] = double(s.card->view()->rowCount());
 }
 
+void BM_PositionCardHoldings200(benchmark::State &state)
+{
+    CardBenchSetup s(1);
+    cardBenchRun(
+        state, s,
+        [&] { s.store->fetchHoldings(1, [](bool, const ZRListBase<ZRHoldPosition> &) {}, s.options()); },
+        [&] { return cardBenchHoldingModel(cardBenchHoldings(s.source->revision)); });
+}
+
 void BM_PositionCardOrders999(benchmark::State &state)
 {
     CardBenchSetup s(2);
-    zrbench::PairedRun pair(state, 1);
-    for (auto _ : state) {
-        std::unique_ptr<QStandardItemModel> model;
-        s.now += 4000;
-        pair.run(
-            [&] {
-                s.store->fetchOrders(false, QDate::currentDate(), [](bool, const ZRListBase<ZROrder> &) {});
-                QCoreApplication::sendPostedEvents();
-                s.card->repaint();
-            },
-            [&] {
-                model = cardBenchOrderModel(cardBenchOrders());
-                s.table->setModel(model.get());
-                s.table->viewport()->repaint();
-            });
-        state.PauseTiming();
-        s.table->setModel(nullptr);
-        model.reset();
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = double(s.card->view()->rowCount());
+    cardBenchRun(
+        state, s,
+        [&] { s.store->fetchOrders(false, QDate::currentDate(), [](bool, const ZRListBase<ZROrder> &) {}); },
+        [&] { return cardBenchOrderModel(cardBenchOrders()); });
 }
 
 } // namespace
