@@ -12,6 +12,8 @@
 #include "ZRStdUI/StdUI/ZRNavList.h"
 #include "ZRStdUI/StdUI/ZRTitleBar.h"
 #include "ZRStdUI/StdUI/ZRWindowBackdrop.h"
+#include "ZRUIKit/Position/ZRPositionPanelCard.h"
+#include "ZRBizData/Trade/Model/ZROrder.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -62,7 +64,7 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
 
     addPage(QStringLiteral("icon_nav_home_20.svg"), QStringLiteral("首页"));
     addPage(QStringLiteral("icon_nav_quote_20.svg"), QStringLiteral("行情"));
-    addPage(QStringLiteral("icon_nav_trade_20.svg"), QStringLiteral("交易"));
+    addPage(QStringLiteral("icon_nav_trade_20.svg"), QStringLiteral("交易"), createTradePage());
     m_nav->setCurrentChangedCallback([this](int index) { m_pages->setCurrentIndex(index); });
 
     m_titleBar->setMaximizeRequestCallback([this](bool maximize) { setMaximized(maximize); });
@@ -119,12 +121,34 @@ ZRMainWindow::~ZRMainWindow()
     IZRMessageDispatch::unBind(this);
 }
 
-void ZRMainWindow::addPage(const QString &icon, const QString &text)
+void ZRMainWindow::addPage(const QString &icon, const QString &text, QWidget *page)
 {
     m_nav->addItem(icon, text);
-    auto *page = new ZRLabel(text, m_pages);
-    page->setAlignment(Qt::AlignCenter);
+    if (!page) {
+        auto *placeholder = new ZRLabel(text, m_pages);
+        placeholder->setAlignment(Qt::AlignCenter);
+        page = placeholder;
+    }
     m_pages->addWidget(page);
+}
+
+QWidget *ZRMainWindow::createTradePage()
+{
+    auto *card = new ZRPositionPanelCard(m_pages);
+    card->setAccountPagePresentation(true);
+    // The host has no order panel yet: the card's requests are logged.
+    connect(card, &ZRPositionPanelCard::tradeRequested, this, [](const QString &code) {
+        ZRLOG_INFO(Core, "[host] trade requested: {}", code.toStdString());
+    });
+    connect(card, &ZRPositionPanelCard::positionTradeRequested, this,
+            [](const QString &code, EnZROrderDirection direction) {
+                ZRLOG_INFO(Core, "[host] position trade requested: {} direction={}", code.toStdString(),
+                           int(direction));
+            });
+    connect(card, &ZRPositionPanelCard::modifyRequested, this, [](const ZROrder &order) {
+        ZRLOG_INFO(Core, "[host] modify requested: order {}", order.orderId);
+    });
+    return card;
 }
 
 QRect ZRMainWindow::availableRect() const

@@ -44,7 +44,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void addPage(const QString &icon, const QString &text);
+    // Without a page: a placeholder naming the page.
+    void addPage(const QString &icon, const QString &text, QWidget *page = nullptr);
+    QWidget *createTradePage();
     void setMaximized(bool maximized);
     void toggleNav();
     QRect availableRect() const;

@@ -1,5 +1,7 @@
 #include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
 
+#include "ZRCore/Log/ZRLogMacros.h"
+
 #include "ZRUIKit/Quote/ZRElidedNameTooltip.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefDataProvider.h"
 #include "ZRUIKit/Quote/ZRTooltipHoverGuard.h"

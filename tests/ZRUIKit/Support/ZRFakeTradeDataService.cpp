@@ -93,9 +93,10 @@ void ZRFakeTradeDataService::fetchNoloadCoupon(Callback<ZRNoloadCoupon> callback
 }
 
 void ZRFakeTradeDataService::fetchOpenOrders(OrderPageCallback callback, bool, int32_t, const Markets &, int32_t,
-                                             int32_t, int32_t, const std::string &)
+                                             int32_t start, int32_t count, const std::string &)
 {
-    submit<ZRListBase<ZROrder>>(__func__, {}, {}, std::move(callback));
+    submit<ZRListBase<ZROrder>>(__func__, {}, {{QStringLiteral("start"), start}, {QStringLiteral("count"), count}},
+                                std::move(callback), [this, start] { return m_openOrders.value(start); });
 }
 
 void ZRFakeTradeDataService::fetchOrders(OrderPageCallback callback, int64_t, int64_t, bool,
@@ -161,7 +162,7 @@ void ZRFakeTradeDataService::fetchTotalAssets(Callback<ZRTotalAssets> callback, 
 void ZRFakeTradeDataService::fetchAssetsDetail(Callback<ZRAssetsDetail> callback, int32_t, const std::string &,
                                                int32_t, bool, const std::string &, int32_t, ZRUSValuationOptions)
 {
-    submit<ZRAssetsDetail>(__func__, {}, {}, std::move(callback));
+    submit<ZRAssetsDetail>(__func__, {}, {}, std::move(callback), [this] { return m_assetsDetail; });
 }
 
 void ZRFakeTradeDataService::fetchAssetsCurrencies(Callback<std::vector<ZRCurrencyItem>> callback, bool)
@@ -189,7 +190,7 @@ void ZRFakeTradeDataService::fetchHoldings(Callback<ZRListBase<ZRHoldPosition>> 
                                            const std::vector<int32_t> &, int32_t, int32_t, int32_t,
                                            ZRUSValuationOptions)
 {
-    submit<ZRListBase<ZRHoldPosition>>(__func__, {}, {}, std::move(callback));
+    submit<ZRListBase<ZRHoldPosition>>(__func__, {}, {}, std::move(callback), [this] { return m_holdings; });
 }
 
 void ZRFakeTradeDataService::fetchHoldingsCombosMode(Callback<ZRListBase<ZRComboHold>> callback, const Markets &,
@@ -240,9 +241,14 @@ void ZRFakeTradeDataService::fetchCashStatistics(Callback<ZRCashStatistics> call
     submit<ZRCashStatistics>(__func__, {}, {}, std::move(callback));
 }
 
-void ZRFakeTradeDataService::fetchAccountOrders(Callback<ZRAccountOrderResult> callback, const ZRAccountOrderQuery &)
+void ZRFakeTradeDataService::fetchAccountOrders(Callback<ZRAccountOrderResult> callback,
+                                                const ZRAccountOrderQuery &query)
 {
-    submit<ZRAccountOrderResult>(__func__, {}, {}, std::move(callback));
+    const auto key = qMakePair(query.within24Hours > 0, int(query.start));
+    submit<ZRAccountOrderResult>(__func__, {},
+                                 {{QStringLiteral("within24Hours"), query.within24Hours},
+                                  {QStringLiteral("start"), query.start}},
+                                 std::move(callback), [this, key] { return m_accountOrders.value(key); });
 }
 
 void ZRFakeTradeDataService::fetchAccountOrders(Callback<ZRAccountOrderResult> callback, int32_t, int32_t, int32_t)

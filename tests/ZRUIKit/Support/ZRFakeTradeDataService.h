@@ -41,6 +41,14 @@ public:
     void setAccountOrdersAllAnswer(const ZRAccountOrderResult &result) { m_accountOrdersAll = result; }
     void setAccountOrderDetailAnswer(const ZRAccountOrder &result) { m_accountOrderDetail = result; }
     void setFillPreviewAnswer(const ZROrderFillPreview &preview) { m_fillPreview = preview; }
+    void setHoldingsAnswer(const ZRListBase<ZRHoldPosition> &page) { m_holdings = page; }
+    void setAssetsDetailAnswer(const ZRAssetsDetail &detail) { m_assetsDetail = detail; }
+    // Open orders and wealth orders answer by the page's start (and phase).
+    void setOpenOrdersAnswer(const ZRListBase<ZROrder> &page, int start = 0) { m_openOrders.insert(start, page); }
+    void setAccountOrdersAnswer(const ZRAccountOrderResult &result, bool within24Hours, int start = 0)
+    {
+        m_accountOrders.insert(qMakePair(within24Hours, start), result);
+    }
     // The trade login's answer: with a password set, only that password
     // succeeds and any other fails with the error code and tips; without
     // one, every password gets `ok`.
@@ -137,6 +145,10 @@ private:
     ZRAccountOrderResult m_accountOrdersAll;
     ZRAccountOrder m_accountOrderDetail;
     ZROrderFillPreview m_fillPreview;
+    ZRListBase<ZRHoldPosition> m_holdings;
+    ZRAssetsDetail m_assetsDetail;
+    QHash<int, ZRListBase<ZROrder>> m_openOrders;
+    QHash<QPair<bool, int>, ZRAccountOrderResult> m_accountOrders;
     bool m_loginOk = true;
     std::string m_loginMessage;
     int32_t m_loginErrorCode = 0;

@@ -12,6 +12,7 @@
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class ZRFakeTradeOrderService final : public IZRTradeOrderService
@@ -57,10 +58,11 @@ public:
     bool canModifyStatus(const ZROrder &) override { return true; }
     bool canCancelOrder(const ZROrder &) override { return true; }
     void setOrderChangedCallback(OrderChangedCallback) override {}
-    void acquireTracking(void *) override {}
-    void releaseTracking(void *) override {}
-    void releaseAllTracking() override {}
-    bool isTracking() override { return false; }
+    bool holdsTracking(const void *owner) const { return m_owners.contains(owner); }
+    void acquireTracking(void *owner) override { m_owners.insert(owner); }
+    void releaseTracking(void *owner) override { m_owners.remove(owner); }
+    void releaseAllTracking() override { m_owners.clear(); }
+    bool isTracking() override { return !m_owners.isEmpty(); }
     void pollNow() override {}
     void queryOrderSnapshot(const std::string &, SnapshotCallback callback) override;
     std::string trackedOrderText(const std::string &) override { return {}; }
@@ -74,4 +76,5 @@ private:
     QList<ZROrderSubmitResult> m_writes;
     QList<Call> m_calls;
     ZRFakeRequests m_requests;
+    QSet<const void *> m_owners;
 };

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "ZRUIKit/ZRUIKitGlobal.h"
+
+#include "ZRBizData/Trade/Panel/EnZRTradePanelDataKind.h"
+#include "ZRUIKit/Order/EnZROrderDirection.h"
+#include "ZRUIKit/Position/ZRPositionPanelView.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+struct ZROrder;
+
+// The trading screen's position panel: holdings with their summary strip,
+// today's securities or wealth orders, history orders and cash flow, in one
+// ZRPositionPanelView under a title bar. The card keeps the data of each tab,
+// shows the shared trade-panel store's snapshots at once and reloads when the
+// account, the trade session, the trade preferences or the store change
+// (debounced, only while shown). Replies of an older reload, of a hidden card
+// or of other valuation settings are dropped. Its signals hand trading to the
+// host. GUI thread only.
+class ZRUIKIT_EXPORT ZRPositionPanelCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kCardWidth = 992;
+    static constexpr int kTitleBarHeight = 36;
+    static constexpr int kMaxTableHeight = 636;
+    static constexpr int kReloadDelayMs = 200;
+    static constexpr int kPageSize = 999;
+
+    explicit ZRPositionPanelCard(QWidget *parent = nullptr);
+    ~ZRPositionPanelCard() override;
+
+    // Reloads the current tab and prefetches the order count.
+    void reload();
+    int requiredWidth() const;
+    QSize sizeHint() const override;
+    // Inside the account page: no title bar, the account page's background.
+    void setAccountPagePresentation(bool on);
+    // Trimmed and upper-cased; recomputes the strip on the positions tab.
+    void setDisplayCurrency(const QString &currency);
+
+    ZRPositionPanelView *view() const;
+
+Q_SIGNALS:
+    void closeRequested();
+    void tradeRequested(const QString &fullCode);
+    void positionTradeRequested(const QString &fullCode, EnZROrderDirection direction);
+    void modifyRequested(const ZROrder &order);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Private;
+    struct TabSnapshot;
+
+    void bindView();
+    void layoutContent();
+    void applyBackground();
+    void retranslate();
+    void reloadCurrentTab();
+    void reloadHistoryWidget();
+    void clearAccountRows();
+    void clearQueryRows();
+    void startReloadTimer();
+    void acquireTracking();
+    void releaseTracking();
+    void onTradePreferenceChanged(uint64_t which);
+    void onSnapshotInvalidated(EnZRTradePanelDataKind kind);
+
+    void syncSharedPanelAccount();
+    bool cacheSharedPositions();
+    bool cacheSharedOrders();
+    bool restoreTabSnapshot(int tab);
+    bool snapshotMatches(int tab) const;
+    void saveTabSnapshot(int tab);
+    void rememberSharedSnapshot(int tab);
+    bool sharedSnapshotMatches(int tab) const;
+    void onSharedSnapshotChanged(EnZRTradePanelDataKind kind);
+
+    void fetchHoldings(uint64_t generation);
+    void fetchPositionSummary(uint64_t generation);
+    void fetchOrderPage(uint64_t generation, int start);
+    void fetchWealthOrderPage(uint64_t generation, int start, bool within24Hours);
+    void publishOrders(uint64_t generation);
+    void fetchHistory(uint64_t generation);
+    void prefetchOrders();
+    bool ordersWealthMode() const;
+
+    void applyPositionSummary();
+    void applyFilters();
+    void updateFilterLabels();
+    void emitPositionTrade(int row, bool close);
+
+    std::unique_ptr<Private> d;
+};
