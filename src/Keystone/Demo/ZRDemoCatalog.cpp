@@ -9,6 +9,7 @@
 #include "Keystone/Demo/ZROrderTicketDemo.h"
 #include "Keystone/Demo/ZRPositionPanelDemo.h"
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
+#include "Keystone/Demo/ZRSparklineDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
 
 namespace {
@@ -35,6 +36,7 @@ constexpr DemoEntry kDemos[] = {
     {"order-ticket", &makeDemo<ZROrderTicketDemo>},
     {"position-panel", &makeDemo<ZRPositionPanelDemo>},
     {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
+    {"sparklines", &makeDemo<ZRSparklineDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
 };
 
