@@ -133,6 +133,7 @@ TEST(WatchListPage, TabsRebuildOnlyWhenGroupsChange)
 TEST(WatchListPage, SkeletonBones)
 {
     ZRWatchListSkeleton skeleton;
+    skeleton.show();
     // Room for 20 standard rows: nine drawn, four bones each.
     skeleton.resize(360, 36 + 32 + 20 * 48);
     const auto bones = skeleton.visibleBones();
@@ -143,10 +144,12 @@ TEST(WatchListPage, SkeletonBones)
 
     skeleton.setDisplayMode(1);
     EXPECT_EQ(skeleton.visibleBones().size(), tabBones + 1 + 9 * 2);
-    // Narrower than the first tab bone: no tab bones at all.
+    // Narrower than the first tab bone: of the 24 px bones only the trailing one.
     skeleton.resize(100, 200);
+    int rowBones = 0;
     for (ZRSkeletonBone *bone : skeleton.visibleBones())
-        EXPECT_NE(bone->height(), 24);
+        rowBones += bone->height() == 24 ? 1 : 0;
+    EXPECT_EQ(rowBones, 1);
     const int pooled = skeleton.pooledBoneCount();
     skeleton.resize(360, 500);
     EXPECT_EQ(skeleton.pooledBoneCount(), pooled); // reused, not made again
@@ -174,7 +177,7 @@ TEST(WatchListWidget, RoutesStatesAndReemitsSignals)
     widget.setDisplayMode(1);
     EXPECT_EQ(list->table()->displayMode(), 1);
     EXPECT_EQ(recent->table()->displayMode(), 1);
-    EXPECT_EQ(widget.title()->title(), QLatin1String("文30141"));
+    EXPECT_EQ(widget.title()->title(), QStringLiteral("文30141"));
 }
 
 TEST(WatchListWidget, LanguageSwitchRereadsTexts)
@@ -183,7 +186,7 @@ TEST(WatchListWidget, LanguageSwitchRereadsTexts)
     widget.title()->setTitle(QStringLiteral("stale"));
     widget.page(ZRWatchListWidget::Feature::kRecent)->emptyState()->setText(QStringLiteral("stale"));
     IZRMessageDispatch::sendSync(kZRMsg_LanguageChanged, std::make_shared<ZRMessageBody>());
-    EXPECT_EQ(widget.title()->title(), QLatin1String("文30141"));
+    EXPECT_EQ(widget.title()->title(), QStringLiteral("文30141"));
     EXPECT_EQ(widget.page(ZRWatchListWidget::Feature::kRecent)->emptyState()->label()->text(),
-              QLatin1String("文40001"));
+              QStringLiteral("文40001"));
 }

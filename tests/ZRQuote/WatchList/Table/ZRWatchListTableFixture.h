@@ -34,6 +34,7 @@ inline ZRWatchListViewModel rows(int count, int pinned = 0)
 class ProbeTable : public ZRWatchListTable
 {
 public:
+    using ZRWatchListTable::dragMoveEvent;
     using ZRWatchListTable::startDrag;
     QStringList hints;
 

@@ -78,7 +78,8 @@ TEST(WatchListTableRows, RefreshPlans)
     EXPECT_EQ(currentRow(table), 0);
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.at(0).at(0).toString(), QLatin1String("hk00000"));
-    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
 
     // The same rows again: nothing to do, nothing repainted.
     PaintCount paints(table.viewport());
@@ -255,7 +256,7 @@ TEST(WatchListTableInteraction, DragRules)
     ASSERT_NE(mime, nullptr);
     const QPoint over = table.visualRect(table.model()->index(2, 0)).center();
     QDragMoveEvent move(over, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(table.viewport(), &move);
+    table.dragMoveEvent(&move);
     EXPECT_FALSE(move.isAccepted());
     EXPECT_FALSE(table.showDropIndicator());
     EXPECT_FALSE(table.adapter()->moveRow(0, 2));
@@ -283,7 +284,7 @@ TEST(WatchListTableInteraction, DragRules)
         table.hints.clear();
         table.startDrag(Qt::MoveAction);
         ASSERT_EQ(table.hints.size(), 1);
-        EXPECT_EQ(table.hints.first(), QLatin1String("sorted by 文30005"));
+        EXPECT_EQ(table.hints.first(), QStringLiteral("sorted by 文30005"));
         ASSERT_NE(table.reorderHint(), nullptr);
         EXPECT_TRUE(table.reorderHint()->isVisible());
         EXPECT_FALSE(table.adapter()->moveRow(1, 0));
@@ -305,6 +306,7 @@ TEST(WatchListTableInteraction, Wheel)
                       QStringLiteral("peTTM"), QStringLiteral("marketCap"), QStringLiteral("amplitude")});
     showTable(table, 400, 300);
     table.setViewModel(rows(60));
+    QApplication::processEvents();
     QScrollBar *vertical = table.verticalScrollBar();
     QScrollBar *horizontal = table.horizontalScrollBar();
     ASSERT_GT(horizontal->maximum(), 0);
@@ -346,14 +348,14 @@ TEST(WatchListTableInteraction, RowMenuItems)
             EXPECT_EQ(items.at(i).data.toString(), c.values.at(i)) << i;
         const ZRMenuPopup::Item &groups = items.at(c.tradable ? 1 : 0);
         EXPECT_EQ(groups.enabled, c.groupsEnabled);
-        EXPECT_EQ(groups.text, QLatin1String("文30138"));
+        EXPECT_EQ(groups.text, QStringLiteral("文30138"));
         if (c.groups) {
             ASSERT_EQ(groups.children.size(), 2);
             EXPECT_TRUE(groups.children.at(0).checked);
             EXPECT_TRUE(groups.children.at(0).checkable);
             EXPECT_EQ(groups.children.at(1).data.toInt(), 23);
         }
-        EXPECT_EQ(items.last().text, QLatin1String(c.pinned ? "文30150" : "文30140"));
+        EXPECT_EQ(items.last().text, c.pinned ? QStringLiteral("文30150") : QStringLiteral("文30140"));
     }
 }
 
@@ -480,8 +482,9 @@ TEST(WatchListTableColumns, DisplayModeAndOutOfRangeRows)
     EXPECT_FALSE(table.rowWidget(0)->rowSeparatorVisible()); // row 0 is selected
     EXPECT_TRUE(table.rowWidget(1)->rowSeparatorVisible());
     const auto *spark = qobject_cast<ZRSparkline *>(table.indexWidget(table.model()->index(0, table.layout().sparkline)));
-    if (spark)
+    if (spark) {
         EXPECT_EQ(spark->size(), ZRSparkline::kGrid);
+    }
 
     IZRTableAdapter *adapter = table.adapter();
     EXPECT_FALSE(adapter->cellValue(-1, 0).isValid());
