@@ -13,6 +13,7 @@
 #include "ZRStdUI/Theme/ZRFontRegistration.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 #include "ZRStdUI/Theme/ZRTrendColor.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,7 +28,7 @@ namespace {
 
 constexpr auto kDemoFeature = ZRWatchListWidget::Feature::kWatchList;
 
-// Generated rows with prices in thousandths, moved by the fake feed.
+// Generated rows with prices in thousandths, moved by the fake feed; group 3 is empty.
 class FakeWatchListFeed : public QObject
 {
 public:
@@ -40,7 +41,8 @@ public:
             line.code = i % 3 == 2 ? QStringLiteral("usDEMO%1").arg(i) : QStringLiteral("hk%1").arg(700 + i, 5, 10, QLatin1Char('0'));
             line.name = i % 3 == 2 ? QStringLiteral("Demo Corp %1").arg(i) : QStringLiteral("演示股份%1").arg(i);
             line.preClose = 20000 + qint64(m_random.bounded(480000));
-            line.price = line.preClose;
+            // Opened somewhere within 5% of the previous close.
+            line.price = line.preClose + line.preClose * (qint64(m_random.bounded(1001)) - 500) / 10000;
             for (int m = 0; m < 120; ++m)
                 line.series.append(double(line.preClose) / 1000 * (1 + 0.02 * std::sin(m / (7.0 + i % 5)) + 0.001 * m_random.generateDouble()));
             m_lines.append(line);
@@ -71,10 +73,12 @@ public:
         publish();
     }
 
-    void publish(int onlyRows = -1)
+    void selectGroup(int id) { m_group = id; }
+
+    void publish()
     {
         ZRWatchListViewModel model;
-        const QList<std::pair<int, QString>> groups{{0, QStringLiteral("全部")}, {1, QStringLiteral("港股")}, {2, QStringLiteral("美股")}};
+        const QList<std::pair<int, QString>> groups{{0, QStringLiteral("全部")}, {1, QStringLiteral("港股")}, {2, QStringLiteral("美股")}, {3, QStringLiteral("观察")}};
         for (const auto &[id, name] : groups) {
             ZRWatchListGroupTab tab;
             tab.id = id;
@@ -86,7 +90,7 @@ public:
         }
         int index = 0;
         for (const Line &line : std::as_const(m_lines)) {
-            if (!inGroup(line, m_group) || (onlyRows >= 0 && index >= onlyRows))
+            if (!inGroup(line, m_group))
                 continue;
             model.rows.append(snapshotOf(line, index++ < 2));
         }
@@ -106,6 +110,8 @@ private:
 
     static bool inGroup(const Line &line, int group)
     {
+        if (group == 3) // an empty user group
+            return false;
         return group == 0 || (group == 1) == line.code.startsWith(QLatin1String("hk"));
     }
 
@@ -189,6 +195,10 @@ int main(int argc, char *argv[])
 
     auto widget = std::make_unique<ZRWatchListWidget>();
     widget->setWindowTitle(QStringLiteral("zr-quote-demo"));
+    // The card colour of the skin behind the widget, as its card frame paints it in the client.
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, zrColorOf(QStringLiteral("ct-block-card")));
+    widget->setPalette(palette);
     widget->setAutoFillBackground(true);
     const QString shown = parser.value(state);
     const bool compact = shown == QLatin1String("compact");
@@ -199,7 +209,9 @@ int main(int argc, char *argv[])
     widget->resize(compact ? 420 : 900, 640);
     FakeWatchListFeed feed(widget.get(), std::max(parser.value(rows).toInt(), 0));
     widget->setLoadState(kDemoFeature, shown == QLatin1String("loading"), shown == QLatin1String("failed"));
-    feed.publish(shown == QLatin1String("empty") ? 0 : -1);
+    if (shown == QLatin1String("empty"))
+        feed.selectGroup(3);
+    feed.publish();
     widget->show();
 
     if (parser.isSet(screenshot)) {

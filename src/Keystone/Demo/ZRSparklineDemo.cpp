@@ -1,7 +1,9 @@
 #include "Keystone/Demo/ZRSparklineDemo.h"
 
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Chart/ZRSparkline.h"
 
 #include <QGridLayout>
@@ -38,7 +40,16 @@ QWidget *ZRSparklineDemo::createWindow(const QStringList &arguments)
         codes = QStringLiteral("hk00700,hk09988,usAAPL,usTSLA,sh600000");
     auto *window = new QWidget;
     window->setWindowTitle(QStringLiteral("Sparklines"));
+    // The card colour of the current skin behind the lines.
+    const auto paintCard = [window] {
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, zrColorOf(QStringLiteral("ct-block-card")));
+        window->setPalette(palette);
+    };
     window->setAutoFillBackground(true);
+    paintCard();
+    IZRMessageDispatch::bind(kZRMsg_ThemeChanged, [paintCard](ZRMsgId, std::shared_ptr<ZRMessageBody>) { paintCard(); },
+                             window);
     auto *grid = new QGridLayout(window);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setHorizontalSpacing(24);
