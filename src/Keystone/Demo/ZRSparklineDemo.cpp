@@ -7,6 +7,7 @@
 #include "ZRUIKit/Chart/ZRSparkline.h"
 
 #include <QGridLayout>
+#include <QPainter>
 #include <QWidget>
 
 #include <cmath>
@@ -31,6 +32,17 @@ void fillSparklines(const ZRHistoryMinData &day, const QList<QPointer<ZRSparklin
     }
 }
 
+// The card colour of the current skin behind the lines.
+class SparklineStrip : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), zrColorOf(QStringLiteral("ct-block-card")));
+    }
+};
+
 } // namespace
 
 QWidget *ZRSparklineDemo::createWindow(const QStringList &arguments)
@@ -38,18 +50,10 @@ QWidget *ZRSparklineDemo::createWindow(const QStringList &arguments)
     QString codes = zrDemoOptionValue(arguments, "--demo-codes=");
     if (codes.isEmpty())
         codes = QStringLiteral("hk00700,hk09988,usAAPL,usTSLA,sh600000");
-    auto *window = new QWidget;
+    auto *window = new SparklineStrip;
     window->setWindowTitle(QStringLiteral("Sparklines"));
-    // The card colour of the current skin behind the lines.
-    const auto paintCard = [window] {
-        QPalette palette = window->palette();
-        palette.setColor(QPalette::Window, zrColorOf(QStringLiteral("ct-block-card")));
-        window->setPalette(palette);
-    };
-    window->setAutoFillBackground(true);
-    paintCard();
-    IZRMessageDispatch::bind(kZRMsg_ThemeChanged, [paintCard](ZRMsgId, std::shared_ptr<ZRMessageBody>) { paintCard(); },
-                             window);
+    IZRMessageDispatch::bind(
+        kZRMsg_ThemeChanged, [window](ZRMsgId, std::shared_ptr<ZRMessageBody>) { window->update(); }, window);
     auto *grid = new QGridLayout(window);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setHorizontalSpacing(24);
