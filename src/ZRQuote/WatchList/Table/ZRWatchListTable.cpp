@@ -30,6 +30,7 @@ using namespace zrwatchlistcolumns;
 namespace {
 
 constexpr int kWatchListWindowRows = 32;
+constexpr int kWatchListSpareCells = 2 * kWatchListWindowRows;
 
 // One timestamp for every table: plans other than resets are logged at most once a second.
 std::atomic<qint64> g_lastPlanLogMs{0};
@@ -149,7 +150,11 @@ void ZRWatchListTable::initializeColumns()
 {
     // The renderers live as long as the table; the view only points at them.
     const auto cellDelegate = [this](ZRWatchListCellDelegate::Kind kind) {
-        return new ZRWatchListCellDelegate(kind, &m_rows, this);
+        auto *delegate = new ZRWatchListCellDelegate(kind, &m_rows, this);
+        // Cells bind whole through setEditorData: those of rows leaving the
+        // window serve the rows entering it, so a scroll makes no widgets.
+        delegate->setSpareWidgetLimit(kWatchListSpareCells);
+        return delegate;
     };
     QList<ZRTableColumn> columns;
     const auto add = [&columns](int index, const QString &title, int width, bool visible, bool sortable,
@@ -347,6 +352,7 @@ void ZRWatchListTable::setDisplayMode(int mode)
     if (mode == m_displayMode)
         return;
     m_displayMode = mode;
+    dropSpareCells(); // sparklines of the old size
     const int height = ZRWatchListRow::heightForMode(mode);
     if (height > 0) {
         verticalHeader()->setDefaultSectionSize(height);
@@ -368,11 +374,22 @@ void ZRWatchListTable::setDisplayMode(int mode)
     rebuildRowWidgets();
 }
 
+void ZRWatchListTable::dropSpareCells()
+{
+    for (const QPointer<ZRDefaultDelegate> &renderer : std::as_const(m_renderers)) {
+        if (auto *cells = qobject_cast<ZRWatchListCellDelegate *>(renderer.data())) {
+            cells->setSpareWidgetLimit(0);
+            cells->setSpareWidgetLimit(kWatchListSpareCells);
+        }
+    }
+}
+
 void ZRWatchListTable::setChangeStyle(int style)
 {
     if (style == m_changeStyle)
         return;
     m_changeStyle = style;
+    dropSpareCells(); // made with the old style
     const auto [lo, hi] = widgetWindow();
     for (int row = lo; lo >= 0 && row <= hi; ++row) {
         if (auto *cell = qobject_cast<ZRWatchListChangeCell *>(indexWidget(model()->index(row, m_layout.change))))

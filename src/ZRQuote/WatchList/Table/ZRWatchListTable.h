@@ -117,6 +117,8 @@ private:
     void applyMetricVisibility();
     void layoutColumnWidths();
     void applyHeaderTexts();
+    // Spare cell widgets carry the settings they were made with.
+    void dropSpareCells();
     // Rows and backgrounds.
     void rebindVisibleCells();
     void rebuildRowWidgets();
