@@ -10,6 +10,7 @@
 #include "Keystone/Demo/ZRPositionCardDemo.h"
 #include "Keystone/Demo/ZRPositionPanelDemo.h"
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
+#include "Keystone/Demo/ZRSparklineDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
 
 namespace {
@@ -37,6 +38,7 @@ constexpr DemoEntry kDemos[] = {
     {"position-card", &makeDemo<ZRPositionCardDemo>},
     {"position-panel", &makeDemo<ZRPositionPanelDemo>},
     {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
+    {"sparklines", &makeDemo<ZRSparklineDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
 };
 

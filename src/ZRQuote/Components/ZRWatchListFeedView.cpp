@@ -1,76 +1,71 @@
 #include "ZRQuote/Components/ZRWatchListFeedView.h"
 
-#include "ZRQuote/WatchList/Cells/ZRWatchListChangeCell.h"
-#include "ZRQuote/WatchList/Cells/ZRWatchListPriceCell.h"
-#include "ZRQuote/WatchList/Cells/ZRWatchListSymbolCell.h"
+#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRQuote/WatchList/Feed/ZRWatchListInterimFeed.h"
-#include "ZRUIKit/Quote/ZROverlayScrollArea.h"
+#include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kZRFeedRowHeight = 48;
+constexpr auto kWatchListFeature = ZRWatchListWidget::Feature::kWatchList;
 
 } // namespace
 
 ZRWatchListFeedView::ZRWatchListFeedView(QWidget *parent)
     : QWidget(parent)
     , m_feed(new ZRWatchListInterimFeed(this))
+    , m_widget(new ZRWatchListWidget(this))
 {
-    auto *scroll = new ZROverlayScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    m_linesLayout = new QVBoxLayout(content);
-    m_linesLayout->setContentsMargins(0, 0, 0, 0);
-    m_linesLayout->setSpacing(0);
-    m_linesLayout->addStretch(1);
-    scroll->setWidget(content);
-    // The card paints the background in either skin (setWidget turned filling on).
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    layout->setSpacing(0);
+    layout->addWidget(m_widget);
     connect(m_feed, &ZRWatchListInterimFeed::rowsChanged, this, &ZRWatchListFeedView::onRowsChanged);
+    connect(m_feed, &ZRWatchListInterimFeed::loadStateChanged, this, &ZRWatchListFeedView::onLoadStateChanged);
+    connect(m_widget, &ZRWatchListWidget::groupSelected, m_feed, &ZRWatchListInterimFeed::selectGroup);
+    connect(m_widget, &ZRWatchListWidget::retryRequested, m_feed, &ZRWatchListInterimFeed::retry);
+    logRequests();
+    onLoadStateChanged();
     onRowsChanged();
 }
 
 ZRWatchListFeedView::~ZRWatchListFeedView() = default;
 
-void ZRWatchListFeedView::setChangeStyle(ZRWatchListChangeStyle style)
-{
-    m_changeStyle = style;
-    for (const Line &line : std::as_const(m_lines))
-        line.change->setChangeStyle(style);
-}
-
 void ZRWatchListFeedView::onRowsChanged()
 {
-    m_rows = m_feed->rows();
-    while (m_lines.size() > m_rows.size())
-        delete m_lines.takeLast().host;
-    QWidget *content = m_linesLayout->parentWidget();
-    while (m_lines.size() < m_rows.size()) {
-        Line line;
-        line.host = new QWidget(content);
-        line.host->setFixedHeight(kZRFeedRowHeight);
-        line.symbol = new ZRWatchListSymbolCell(&m_rows, line.host, 0);
-        line.price = new ZRWatchListPriceCell(&m_rows, line.host);
-        line.change = new ZRWatchListChangeCell(&m_rows, line.host, m_changeStyle);
-        auto *row = new QHBoxLayout(line.host);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        row->addWidget(line.symbol, 2);
-        row->addWidget(line.price, 1);
-        row->addWidget(line.change, 1);
-        m_linesLayout->insertWidget(int(m_lines.size()), line.host);
-        m_lines.append(line);
-    }
-    for (int i = 0; i < m_lines.size(); ++i) {
-        m_lines[i].symbol->setRow(i);
-        m_lines[i].price->setRow(i);
-        m_lines[i].change->setRow(i);
-    }
+    ZRWatchListViewModel model;
+    model.groups = m_feed->groupTabs();
+    model.rows = m_feed->rows();
+    m_widget->setGroupList(kWatchListFeature, model.groups, QList<bool>(model.groups.size(), false));
+    m_widget->setViewModel(kWatchListFeature, model);
+}
+
+void ZRWatchListFeedView::onLoadStateChanged()
+{
+    m_widget->setLoadState(kWatchListFeature, m_feed->isLoading(), m_feed->isFailed());
+}
+
+void ZRWatchListFeedView::logRequests()
+{
+    connect(m_widget, &ZRWatchListWidget::sortRequested, this, [](int metric, bool ascending) {
+        ZRLOG_INFO(Quote, "[watchlist] sort requested metric={} ascending={}", metric, ascending);
+    });
+    connect(m_widget, &ZRWatchListWidget::orderRequested, this, [](const QStringList &symbols) {
+        ZRLOG_INFO(Quote, "[watchlist] order requested count={}", symbols.size());
+    });
+    const auto logSymbol = [this](auto signal, const char *what) {
+        connect(m_widget, signal, this, [what](const QString &symbol) {
+            ZRLOG_INFO(Quote, "[watchlist] {} requested symbol={}", what, symbol);
+        });
+    };
+    logSymbol(&ZRWatchListWidget::removeRequested, "remove");
+    logSymbol(&ZRWatchListWidget::pinRequested, "pin");
+    logSymbol(&ZRWatchListWidget::unpinRequested, "unpin");
+    logSymbol(&ZRWatchListWidget::tradeRequested, "trade");
+    connect(m_widget, &ZRWatchListWidget::groupToggledRequested, this,
+            [](const QString &symbol, int groupId, bool joined) {
+                ZRLOG_INFO(Quote, "[watchlist] group toggle requested symbol={} group={} joined={}", symbol, groupId,
+                           joined);
+            });
 }

@@ -1,19 +1,16 @@
 #pragma once
 
-#include "ZRQuote/WatchList/Cells/ZRWatchListRowSnapshot.h"
 #include "ZRQuote/ZRQuoteGlobal.h"
 
-#include <QList>
 #include <QWidget>
 
-class QVBoxLayout;
-class ZRWatchListChangeCell;
 class ZRWatchListInterimFeed;
-class ZRWatchListPriceCell;
-class ZRWatchListSymbolCell;
+class ZRWatchListWidget;
 
-// The watch-list card's rows until the watch-list table comes: one line of
-// symbol, price and change cells per row of the interim feed, 48 px high.
+// The watch-list card until the presenter comes: a ZRWatchListWidget filled
+// by the interim feed. The visible groups are the tabs and a tab switches the
+// group; loading lasts until the first fetch, a refused one shows the retry
+// view. Sorting, reordering, the row menu and group requests are only logged.
 class ZRQUOTE_EXPORT ZRWatchListFeedView : public QWidget
 {
     Q_OBJECT
@@ -21,25 +18,14 @@ public:
     explicit ZRWatchListFeedView(QWidget *parent = nullptr);
     ~ZRWatchListFeedView() override;
 
-    void setChangeStyle(ZRWatchListChangeStyle style);
+    ZRWatchListWidget *watchList() const { return m_widget; }
     ZRWatchListInterimFeed *feed() const { return m_feed; }
-    int rowCount() const { return int(m_lines.size()); }
-    ZRWatchListPriceCell *priceCell(int row) const { return m_lines.at(row).price; }
 
 private:
-    struct Line
-    {
-        QWidget *host = nullptr;
-        ZRWatchListSymbolCell *symbol = nullptr;
-        ZRWatchListPriceCell *price = nullptr;
-        ZRWatchListChangeCell *change = nullptr;
-    };
-
     void onRowsChanged();
+    void onLoadStateChanged();
+    void logRequests();
 
     ZRWatchListInterimFeed *m_feed;
-    QList<ZRWatchListRowSnapshot> m_rows; // the cells' row list
-    QList<Line> m_lines;
-    QVBoxLayout *m_linesLayout;
-    ZRWatchListChangeStyle m_changeStyle = kZRWatchListChangeChip;
+    ZRWatchListWidget *m_widget;
 };

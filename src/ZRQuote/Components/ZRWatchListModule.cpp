@@ -1,6 +1,9 @@
 #include "ZRQuote/Components/ZRWatchListModule.h"
 
 #include "ZRQuote/Components/ZRWatchListFeedView.h"
+#include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
+
+#include <QJsonArray>
 
 ZRWatchListModule::ZRWatchListModule() = default;
 
@@ -28,6 +31,19 @@ void ZRWatchListModule::applyState()
 {
     if (!m_view)
         return;
-    const bool plain = m_state.value(QStringLiteral("changeStyle")).toString() == QLatin1String("plain");
-    m_view->setChangeStyle(plain ? kZRWatchListChangePlain : kZRWatchListChangeChip);
+    ZRWatchListWidget *widget = m_view->watchList();
+    const auto is = [this](const char *key, const char *value) {
+        return m_state.value(QLatin1String(key)).toString() == QLatin1String(value);
+    };
+    widget->setConfigKey(m_state.value(QStringLiteral("configKey")).toString());
+    widget->setDisplayMode(is("displayMode", "grid") ? 1 : 0);
+    widget->setColumnLayout(is("columnLayout", "split") ? 1 : 0);
+    widget->setChangeStyle(is("changeStyle", "plain") ? 1 : 0);
+    widget->setActivation(is("activation", "open") ? 1 : 0);
+    if (m_state.contains(QStringLiteral("metrics"))) {
+        QStringList metrics;
+        for (const QJsonValue &value : m_state.value(QStringLiteral("metrics")).toArray())
+            metrics.append(value.toString());
+        widget->setMetrics(metrics);
+    }
 }

@@ -8,8 +8,8 @@
 #include <QPointer>
 
 // The "quote.watchlist" card: the user's watch list with live prices. Keeps
-// the state it was restored with ("configKey", "displayMode", "columnLayout",
-// "activation", "changeStyle", "metrics"); the change style applies now.
+// the state it was restored with and applies "configKey", "displayMode",
+// "columnLayout", "activation", "changeStyle" and "metrics" to the widget.
 class ZRQUOTE_EXPORT ZRWatchListModule : public IZRComponentModule
 {
 public:

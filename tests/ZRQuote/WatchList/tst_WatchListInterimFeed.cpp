@@ -1,13 +1,15 @@
 #include "ZRQuote/WatchList/Feed/ZRWatchListInterimFeed.h"
 
 #include "ZRQuote/Components/ZRWatchListFeedView.h"
-#include "ZRQuote/WatchList/Cells/ZRWatchListPriceCell.h"
+#include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
+#include "ZRQuote/WatchList/Table/ZRWatchListTable.h"
+#include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
+#include "ZRStdUI/StdUI/ZRFilterTabs.h"
 #include "ZRQuote/WatchList/Repository/ZRWatchListRepository.h"
 #include "ZRUIKit/Support/ZRFakeQuoteDataService.h"
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
 
 #include "ZRCore/Message/IZRMessageDispatch.h"
-#include "ZRStdUI/StdUI/ZRLabel.h"
 
 #include <QSignalSpy>
 
@@ -106,12 +108,40 @@ TEST(WatchListInterimFeed, MadeWhileLoggedInFetchesAtOnceAndTheViewListsRows)
     fake.setBriefQuote(QStringLiteral("usAAPL"), brief(QStringLiteral("usAAPL"), 189250, -500, -1.15));
     ZRWatchListFeedView view;
     view.resize(400, 300);
-    ASSERT_EQ(view.rowCount(), 3);
-    const QList<ZRLabel *> labels =
-        view.priceCell(1)->findChildren<ZRLabel *>(QString(), Qt::FindDirectChildrenOnly);
-    EXPECT_EQ(labels.at(0)->text(), QLatin1String("189.250"));
+    ZRWatchListPage *page = view.watchList()->page(ZRWatchListWidget::Feature::kWatchList);
+    EXPECT_FALSE(page->isLoading());
+    ASSERT_EQ(page->table()->rows().size(), 3);
+    EXPECT_EQ(page->table()->rows().at(1).priceText, QLatin1String("189.250"));
     // A row without a quote yet shows empty texts.
     EXPECT_TRUE(view.feed()->rows().at(0).priceText.isEmpty());
+    // The visible groups are the tabs, counting their Hong Kong and US codes.
+    ASSERT_EQ(page->tabs()->count(), 2);
+    EXPECT_EQ(page->tabs()->currentId(), 0);
+    const QList<ZRWatchListGroupTab> tabs = view.feed()->groupTabs();
+    EXPECT_EQ(tabs.at(0).count, 3);
+    EXPECT_EQ(tabs.at(1).id, 8);
+    // A tab switches the group.
+    Q_EMIT page->groupSelected(8);
+    ASSERT_EQ(page->table()->rows().size(), 1);
+    EXPECT_EQ(page->table()->rows().at(0).code, QLatin1String("usAAPL"));
     IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
-    EXPECT_EQ(view.rowCount(), 0);
+    EXPECT_TRUE(page->table()->rows().isEmpty());
+    EXPECT_TRUE(page->isLoading());
+}
+
+TEST(WatchListInterimFeed, RefusedFetchShowsTheRetryView)
+{
+    Fake fake;
+    ZRFakeUserDataService user;
+    user.info().uin = 100009999;
+    fake.requests().setFailing(QStringLiteral("requestWatchList"));
+    ZRWatchListFeedView view;
+    ZRWatchListPage *page = view.watchList()->page(ZRWatchListWidget::Feature::kWatchList);
+    EXPECT_TRUE(page->isFailed());
+    fake.requests().setFailing(QStringLiteral("requestWatchList"), false);
+    fake.setWatchList(kGroups, 1);
+    Q_EMIT page->retryRequested();
+    EXPECT_FALSE(page->isFailed());
+    EXPECT_FALSE(page->isLoading());
+    EXPECT_EQ(page->table()->rows().size(), 3);
 }

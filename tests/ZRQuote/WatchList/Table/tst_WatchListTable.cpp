@@ -1,0 +1,498 @@
+#include "ZRQuote/WatchList/Table/ZRWatchListTable.h"
+
+#include "ZRQuote/WatchList/Cells/ZRWatchListPriceCell.h"
+#include "ZRQuote/WatchList/Table/ZRReorderHint.h"
+#include "ZRQuote/WatchList/Table/ZRWatchListColumns.h"
+#include "ZRStdUI/StdUI/IZRTableAdapter.h"
+#include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/StdUI/ZRTableModel.h"
+#include "ZRUIKit/Chart/ZRSparkline.h"
+#include "ZRUIKit/Quote/ZRWatchListRow.h"
+#include "common/ZRTestLogCapture.h"
+#include "ZRWatchListTableFixture.h"
+
+#include "ZRCore/Config/IZRConfig.h"
+
+#include <QHeaderView>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace zrwatchlisttest;
+
+namespace {
+
+// Paint events of a widget.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+QString priceCellText(ZRWatchListTable &table, int row)
+{
+    auto *cell = qobject_cast<ZRWatchListPriceCell *>(
+        table.indexWidget(table.model()->index(row, table.layout().price)));
+    if (!cell)
+        return QStringLiteral("<no cell>");
+    const auto labels = cell->findChildren<ZRLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    return labels.isEmpty() ? QString() : labels.first()->text();
+}
+
+void sendWheel(ZRWatchListTable &table, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF pos(10, 10);
+    QWheelEvent wheel(pos, table.viewport()->mapToGlobal(pos), QPoint(), angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table.viewport(), &wheel);
+}
+
+int currentRow(const ZRWatchListTable &table)
+{
+    return table.selectionModel()->currentIndex().row();
+}
+
+} // namespace
+
+TEST(WatchListTableRows, RefreshPlans)
+{
+    ZRWatchListTable table;
+    showTable(table);
+    QSignalSpy selected(&table, &ZRWatchListTable::symbolSelected);
+
+    // First rows: reset, row 0 selected and announced.
+    ZRWatchListViewModel model = rows(5);
+    table.setViewModel(model);
+    EXPECT_EQ(table.lastPlan(), ZRWatchListTable::kPlanReset);
+    EXPECT_EQ(currentRow(table), 0);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toString(), QLatin1String("hk00000"));
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+
+    // The same rows again: nothing to do, nothing repainted.
+    PaintCount paints(table.viewport());
+    QSignalSpy changed(table.model(), &QAbstractItemModel::dataChanged);
+    table.setViewModel(model);
+    QApplication::processEvents();
+    EXPECT_EQ(table.lastPlan(), ZRWatchListTable::kPlanNone);
+    EXPECT_EQ(paints.paints, 0);
+    EXPECT_EQ(changed.count(), 0);
+
+    // One price moves: only that row's cells, and its price cell shows it.
+    model.rows[2].priceText = QStringLiteral("123.456");
+    table.setViewModel(model);
+    EXPECT_EQ(table.lastPlan(), ZRWatchListTable::kPlanRows);
+    ASSERT_GT(changed.count(), 0);
+    for (const QList<QVariant> &args : changed)
+        EXPECT_EQ(args.at(0).toModelIndex().row(), 2);
+    EXPECT_EQ(priceCellText(table, 2), QLatin1String("123.456"));
+
+    // Two rows swapped: reset, the selection follows its symbol, nothing announced.
+    model.rows.swapItemsAt(0, 1);
+    table.setViewModel(model);
+    EXPECT_EQ(table.lastPlan(), ZRWatchListTable::kPlanReset);
+    EXPECT_EQ(currentRow(table), 1);
+    EXPECT_EQ(selected.count(), 1);
+
+    // The selected symbol vanishes: no current index, no signal.
+    model.rows.removeAt(1);
+    table.setViewModel(model);
+    EXPECT_FALSE(table.selectionModel()->currentIndex().isValid());
+    EXPECT_EQ(selected.count(), 1);
+}
+
+TEST(WatchListTableRows, YieldedTableSelectsNothingByItself)
+{
+    ZRTestLogCapture log;
+    ZRWatchListTable table;
+    showTable(table);
+    table.setViewModel(rows(4));
+    QSignalSpy selected(&table, &ZRWatchListTable::symbolSelected);
+    table.clearSelection();
+    EXPECT_TRUE(table.isYielded());
+    EXPECT_EQ(selected.count(), 0);
+
+    ZRWatchListViewModel swapped = rows(4);
+    swapped.rows.swapItemsAt(2, 3);
+    table.setViewModel(swapped);
+    EXPECT_FALSE(table.selectionModel()->currentIndex().isValid());
+    table.setCurrentIndex(table.model()->index(2, 0));
+    EXPECT_FALSE(table.selectionModel()->hasSelection());
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_TRUE(log.contains("让位态吞掉一次非用户选中 row=2 symbol=hk00003")) << log.dump();
+
+    // A key press ends the yield: a selection is announced again.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(&table, &key);
+    table.setCurrentIndex(table.model()->index(1, 0));
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toString(), QLatin1String("hk00001"));
+}
+
+TEST(WatchListTableRows, FlashOncePerSettingOfTheFlag)
+{
+    ZRWatchListTable table;
+    showTable(table);
+    ZRWatchListViewModel model = rows(3);
+    table.setViewModel(model);
+    ZRWatchListRow *widget = table.rowWidget(1);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(widget->flashing());
+
+    // The flag alone is plan none: copied, no flash.
+    model.rows[1].flashPending = true;
+    table.setViewModel(model);
+    EXPECT_EQ(table.lastPlan(), ZRWatchListTable::kPlanNone);
+    EXPECT_FALSE(widget->flashing());
+    EXPECT_TRUE(table.rows().at(1).flashPending);
+
+    const auto movePrice = [&model](const char *text) { model.rows[1].priceText = QString::fromLatin1(text); };
+    movePrice("1.1");
+    table.setViewModel(model);
+    EXPECT_TRUE(widget->flashing());
+    widget->stopFlash();
+    movePrice("1.2"); // still set: no second flash
+    table.setViewModel(model);
+    EXPECT_FALSE(widget->flashing());
+    model.rows[1].flashPending = false;
+    table.setViewModel(model);
+    model.rows[1].flashPending = true;
+    movePrice("1.3");
+    table.setViewModel(model);
+    EXPECT_TRUE(widget->flashing());
+}
+
+TEST(WatchListTableRows, RowWidgetsStayNearTheVisibleRangeAndAreReused)
+{
+    ZRWatchListTable table;
+    showTable(table);
+    table.setViewModel(rows(400));
+    const auto created = [&table] { return table.viewport()->findChildren<ZRWatchListRow *>().size(); };
+    const qsizetype before = created();
+    ASSERT_GT(before, 0);
+    const auto checkWindow = [&table] {
+        const auto [first, last] = table.visibleRowRange();
+        for (int row = 0; row < 400; ++row) {
+            const bool near = row >= first - 32 && row <= last + 32;
+            EXPECT_EQ(table.rowWidget(row) != nullptr, near) << row;
+        }
+    };
+    checkWindow();
+    table.verticalScrollBar()->setValue(200 * 48);
+    QApplication::processEvents();
+    checkWindow();
+    table.verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    checkWindow();
+    EXPECT_EQ(created(), before);
+}
+
+TEST(WatchListTableRows, SnapshotEquality)
+{
+    const ZRWatchListRowSnapshot a = row(1);
+    ZRWatchListRowSnapshot b = a;
+    b.flashPending = true;
+    EXPECT_TRUE(ZRWatchListTable::sameSnapshot(a, b));
+    b.sparkSeries = {std::nan("")};
+    ZRWatchListRowSnapshot c = a;
+    c.sparkSeries = {std::nan("")};
+    EXPECT_FALSE(ZRWatchListTable::sameSnapshot(b, c)); // a not-a-number point never compares equal
+    c = a;
+    c.metricTrends = QList<std::optional<int>>(18);
+    c.metricTrends[3] = 1;
+    EXPECT_FALSE(ZRWatchListTable::sameSnapshot(a, c));
+}
+
+TEST(WatchListTableInteraction, SortCycle)
+{
+    ZRWatchListTable table;
+    showTable(table);
+    QSignalSpy sorts(&table, &ZRWatchListTable::sortRequested);
+    QHeaderView *header = table.horizontalHeader();
+    const int price = table.layout().price;
+    Q_EMIT header->sectionClicked(price);
+    Q_EMIT header->sectionClicked(price);
+    Q_EMIT header->sectionClicked(price);
+    Q_EMIT header->sectionClicked(price);
+    Q_EMIT header->sectionClicked(table.layout().change);
+    Q_EMIT header->sectionClicked(table.layout().symbol); // ignored
+    const QList<std::pair<int, bool>> expected{{0, false}, {0, true}, {-1, false}, {0, false}, {1, false}};
+    ASSERT_EQ(sorts.count(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(sorts.at(i).at(0).toInt(), expected.at(i).first) << i;
+        EXPECT_EQ(sorts.at(i).at(1).toBool(), expected.at(i).second) << i;
+    }
+
+    table.setColumnLayout(1);
+    EXPECT_EQ(table.sortMetric(), 1); // kept, indicator hidden
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    sorts.clear();
+    Q_EMIT header->sectionClicked(table.layout().firstMetric + 4);
+    ASSERT_EQ(sorts.count(), 1);
+    EXPECT_EQ(sorts.at(0).at(0).toInt(), 6); // amplitude
+}
+
+TEST(WatchListTableInteraction, DragRules)
+{
+    ProbeTable table;
+    showTable(table);
+    table.setViewModel(rows(4, 1));
+    QSignalSpy order(&table, &ZRWatchListTable::orderRequested);
+
+    // Pinned over unpinned: the indicator goes, the move is refused.
+    QMimeData *mime = table.model()->mimeData({table.model()->index(0, 0)});
+    ASSERT_NE(mime, nullptr);
+    const QPoint over = table.visualRect(table.model()->index(2, 0)).center();
+    QDragMoveEvent move(over, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    table.dragMoveEvent(&move);
+    EXPECT_FALSE(move.isAccepted());
+    EXPECT_FALSE(table.showDropIndicator());
+    EXPECT_FALSE(table.adapter()->moveRow(0, 2));
+    delete mime;
+
+    // Third on second (both unpinned): 0, 2, 1, 3 and the new order.
+    EXPECT_TRUE(table.adapter()->moveRow(2, 1));
+    ASSERT_EQ(order.count(), 1);
+    EXPECT_EQ(order.at(0).at(0).toStringList(),
+              QStringList({QStringLiteral("hk00000"), QStringLiteral("hk00002"), QStringLiteral("hk00001"),
+                           QStringLiteral("hk00003")}));
+
+    // Third on first without pinned rows: 3, 1, 2.
+    table.setViewModel(rows(3));
+    EXPECT_TRUE(table.adapter()->moveRow(2, 0));
+    EXPECT_EQ(order.last().at(0).toStringList(),
+              QStringList({QStringLiteral("hk00002"), QStringLiteral("hk00000"), QStringLiteral("hk00001")}));
+    EXPECT_EQ(table.rows().at(0).code, QLatin1String("hk00002"));
+    EXPECT_FALSE(table.adapter()->moveRow(0, 3)); // past the end
+
+    // Under a sort nothing moves and the drag names the sorted column.
+    for (int layout : {0, 1}) {
+        table.setColumnLayout(layout);
+        Q_EMIT table.horizontalHeader()->sectionClicked(table.layout().change);
+        table.hints.clear();
+        table.startDrag(Qt::MoveAction);
+        ASSERT_EQ(table.hints.size(), 1);
+        EXPECT_EQ(table.hints.first(), QStringLiteral("sorted by 文30005"));
+        ASSERT_NE(table.reorderHint(), nullptr);
+        EXPECT_TRUE(table.reorderHint()->isVisible());
+        EXPECT_FALSE(table.adapter()->moveRow(1, 0));
+        // A press hides the hint at once.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::MiddleButton,
+                          Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(table.viewport(), &press);
+        EXPECT_FALSE(table.reorderHint()->isVisible());
+        Q_EMIT table.horizontalHeader()->sectionClicked(table.layout().change);
+        Q_EMIT table.horizontalHeader()->sectionClicked(table.layout().change);
+        ASSERT_EQ(table.sortMetric(), -1);
+    }
+}
+
+TEST(WatchListTableInteraction, Wheel)
+{
+    ZRWatchListTable table;
+    table.setMetrics({QStringLiteral("volume"), QStringLiteral("turnover"), QStringLiteral("pb"),
+                      QStringLiteral("peTTM"), QStringLiteral("marketCap"), QStringLiteral("amplitude")});
+    showTable(table, 400, 300);
+    table.setViewModel(rows(60));
+    QApplication::processEvents();
+    QScrollBar *vertical = table.verticalScrollBar();
+    QScrollBar *horizontal = table.horizontalScrollBar();
+    ASSERT_GT(horizontal->maximum(), 0);
+    vertical->setValue(500);
+
+    sendWheel(table, QPoint(0, -120));
+    EXPECT_EQ(vertical->value(), 560);
+    sendWheel(table, QPoint(0, -120), Qt::ShiftModifier);
+    EXPECT_EQ(vertical->value(), 560);
+    EXPECT_EQ(horizontal->value(), std::min(120, horizontal->maximum()));
+    sendWheel(table, QPoint(0, -15));
+    EXPECT_EQ(vertical->value(), 567);
+    sendWheel(table, QPoint(0, -15));
+    EXPECT_EQ(vertical->value(), 575);
+}
+
+TEST(WatchListTableInteraction, RowMenuItems)
+{
+    struct Case
+    {
+        bool tradable;
+        bool pinned;
+        bool groups;
+        QStringList values; // "" for add to group
+        bool groupsEnabled;
+    };
+    const Case cases[] = {
+        {false, false, false, {QString(), QStringLiteral("remove"), QStringLiteral("pin")}, false},
+        {true, true, true, {QStringLiteral("trade"), QString(), QStringLiteral("remove"), QStringLiteral("unpin")}, true},
+    };
+    for (const Case &c : cases) {
+        ZRWatchListRowSnapshot r = row(1, c.pinned);
+        r.tradable = c.tradable;
+        if (c.groups)
+            r.groupEntries = {{21, QStringLiteral("科技"), true}, {23, QStringLiteral("观察"), false}};
+        const QList<ZRMenuPopup::Item> items = ZRWatchListTable::rowMenuItems(r);
+        ASSERT_EQ(items.size(), c.values.size());
+        for (int i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items.at(i).data.toString(), c.values.at(i)) << i;
+        const ZRMenuPopup::Item &groups = items.at(c.tradable ? 1 : 0);
+        EXPECT_EQ(groups.enabled, c.groupsEnabled);
+        EXPECT_EQ(groups.text, QStringLiteral("文30138"));
+        if (c.groups) {
+            ASSERT_EQ(groups.children.size(), 2);
+            EXPECT_TRUE(groups.children.at(0).checked);
+            EXPECT_TRUE(groups.children.at(0).checkable);
+            EXPECT_EQ(groups.children.at(1).data.toInt(), 23);
+        }
+        EXPECT_EQ(items.last().text, c.pinned ? QStringLiteral("文30150") : QStringLiteral("文30140"));
+    }
+}
+
+TEST(WatchListTableInteraction, RowMenuRequestsAndRevert)
+{
+    ZRWatchListTable table;
+    showTable(table);
+    ZRWatchListViewModel model = rows(3);
+    model.rows[1].tradable = true;
+    model.rows[1].groupEntries = {{21, QStringLiteral("科技"), false}};
+    table.setViewModel(model);
+    QSignalSpy trade(&table, &ZRWatchListTable::tradeRequested);
+    QSignalSpy toggled(&table, &ZRWatchListTable::groupToggledRequested);
+    QSignalSpy removed(&table, &ZRWatchListTable::removeRequested);
+
+    table.openRowMenu(table.visualRect(table.model()->index(1, 0)).center());
+    ZRMenuPopup *menu = table.rowMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(currentRow(table), 1);
+    Q_EMIT menu->itemToggled(21, true);
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_EQ(toggled.at(0).at(0).toString(), QLatin1String("hk00001"));
+    EXPECT_EQ(toggled.at(0).at(1).toInt(), 21);
+    // A revert for another symbol does not reach the open menu; its own does.
+    table.revertGroupToggle(QStringLiteral("hk00002"), 21, true);
+    EXPECT_TRUE(table.rowMenu());
+    table.revertGroupToggle(QStringLiteral("hk00001"), 21, true);
+
+    Q_EMIT menu->itemChosen(QStringLiteral("remove"));
+    EXPECT_EQ(removed.count(), 1);
+    // Trade needs the row listed and tradable when chosen.
+    table.setViewModel(rows(3));
+    Q_EMIT menu->itemChosen(QStringLiteral("trade"));
+    EXPECT_EQ(trade.count(), 0);
+    table.setViewModel(model);
+    Q_EMIT menu->itemChosen(QStringLiteral("trade"));
+    EXPECT_EQ(trade.count(), 1);
+    menu->close();
+    QApplication::processEvents();
+
+    // Outside the rows: no menu.
+    table.openRowMenu(QPoint(5, table.viewport()->height() - 2));
+    EXPECT_EQ(table.rowMenu(), nullptr);
+}
+
+TEST(WatchListTableColumns, VisibleColumnFallbacks)
+{
+    using zrwatchlistcolumns::ListSources;
+    struct Case
+    {
+        const char *name;
+        ListSources sources;
+        QStringList expected;
+    };
+    const QStringList defaults{QStringLiteral("pb")};
+    const Case cases[] = {
+        {"own key wins", {QStringLiteral("volume,,pb"), QStringLiteral("turnover"), true, true, defaults},
+         {QStringLiteral("volume"), QStringLiteral("pb")}},
+        {"config key and default: general never read",
+         {QString(), QStringLiteral("turnover"), true, true, defaults}, defaults},
+        {"no config key: general first", {QString(), QStringLiteral("turnover"), false, true, defaults},
+         {QStringLiteral("turnover")}},
+        {"no config key, general empty: default", {QString(), QString(), false, true, defaults}, defaults},
+        {"config key, no default: general", {QString(), QStringLiteral("volume"), true, false, {}},
+         {QStringLiteral("volume")}},
+        {"nothing anywhere", {QStringLiteral(",,"), QString(), true, false, {}}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(zrwatchlistcolumns::visibleList(c.sources), c.expected) << c.name;
+
+    const QByteArray flags = zrwatchlistcolumns::visibilityOf(
+        {QStringLiteral("volume"), QStringLiteral("PB"), QStringLiteral("nonsense"), QStringLiteral("pb")});
+    EXPECT_EQ(flags.size(), 18);
+    for (int id = 0; id < 18; ++id)
+        EXPECT_EQ(flags.at(id) != 0, id == 3 || id == 12) << id;
+}
+
+TEST(WatchListTableColumns, SettingsReachTheTable)
+{
+    IZRConfig::setString("watchlist", "visible_columns", "volume,pb,bogus");
+    IZRConfig::setString("watchlist", "watchlist-page.visible_columns", "");
+    {
+        ZRWatchListTable table;
+        EXPECT_TRUE(table.isMetricVisible(3));
+        EXPECT_TRUE(table.isMetricVisible(12));
+        EXPECT_FALSE(table.isMetricVisible(2));
+        table.setConfigKey(QStringLiteral("watchlist-page"));
+        table.setMetrics({QStringLiteral("turnover")});
+        EXPECT_TRUE(table.isMetricVisible(4));
+        EXPECT_FALSE(table.isMetricVisible(3));
+        EXPECT_TRUE(table.horizontalHeader()->isSectionHidden(table.layout().firstMetric + 1));
+        EXPECT_FALSE(table.horizontalHeader()->isSectionHidden(table.layout().firstMetric + 2));
+        // The same list again changes nothing.
+        QSignalSpy header(table.model(), &QAbstractItemModel::headerDataChanged);
+        table.setMetrics({QStringLiteral("turnover")});
+        EXPECT_EQ(header.count(), 0);
+    }
+    IZRConfig::setString("watchlist", "visible_columns", "");
+}
+
+TEST(WatchListTableColumns, CompactChangeColumnStretches)
+{
+    ZRWatchListTable table;
+    showTable(table, 500, 300);
+    const int viewport = table.viewport()->width();
+    ASSERT_GT(viewport - 208, 80);
+    EXPECT_EQ(table.horizontalHeader()->sectionSize(table.layout().change), viewport - 208);
+    EXPECT_EQ(table.horizontalHeader()->sectionSize(table.layout().symbol), 128);
+    EXPECT_TRUE(table.horizontalHeader()->isSectionHidden(table.layout().sparkline));
+    table.resize(250, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(table.horizontalHeader()->sectionSize(table.layout().change), 80);
+}
+
+TEST(WatchListTableColumns, DisplayModeAndOutOfRangeRows)
+{
+    ZRWatchListTable table;
+    showTable(table);
+    table.setViewModel(rows(3));
+    table.setDisplayMode(1);
+    EXPECT_EQ(table.rowHeight(0), 32);
+    ASSERT_NE(table.rowWidget(0), nullptr);
+    EXPECT_EQ(table.rowWidget(0)->mode(), 1);
+    EXPECT_FALSE(table.rowWidget(0)->rowSeparatorVisible()); // row 0 is selected
+    EXPECT_TRUE(table.rowWidget(1)->rowSeparatorVisible());
+    const auto *spark = qobject_cast<ZRSparkline *>(table.indexWidget(table.model()->index(0, table.layout().sparkline)));
+    if (spark) {
+        EXPECT_EQ(spark->size(), ZRSparkline::kGrid);
+    }
+
+    IZRTableAdapter *adapter = table.adapter();
+    EXPECT_FALSE(adapter->cellValue(-1, 0).isValid());
+    EXPECT_FALSE(adapter->cellValue(3, 0).isValid());
+    EXPECT_EQ(adapter->cellValue(1, table.layout().price).toString(), QLatin1String("101.000"));
+    EXPECT_FALSE(adapter->cellValue(1, table.layout().sparkline).isValid());
+    EXPECT_EQ(adapter->columnCount(), 20);
+    table.setColumnLayout(1);
+    EXPECT_EQ(adapter->columnCount(), 21);
+    EXPECT_EQ(adapter->cellValue(1, 1).toString(), QLatin1String("Name 1"));
+}
