@@ -69,6 +69,21 @@ ZRWatchListMarket zrWatchListMarketOf(const QString &code)
     return kZRWatchListMarketNone;
 }
 
+QString zrWatchListDisplayCode(const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.size() > 2) {
+        static const QStringList kPrefixes = {QStringLiteral("hk"), QStringLiteral("us"), QStringLiteral("sh"),
+                                              QStringLiteral("sz"), QStringLiteral("bj"), QStringLiteral("cn")};
+        if (kPrefixes.contains(trimmed.left(2).toLower()))
+            return trimmed.mid(2);
+    }
+    if (trimmed.size() > 1 && (trimmed.at(0) == QLatin1Char('a') || trimmed.at(0) == QLatin1Char('A'))
+        && trimmed.at(1).isDigit())
+        return trimmed.mid(1);
+    return trimmed;
+}
+
 QString zrWatchListMarketKey(const QString &code)
 {
     switch (zrWatchListMarketOf(code)) {
