@@ -55,16 +55,20 @@ ZRWatchListMarket zrWatchListMarketOf(const QString &code)
 {
     if (code.size() < 2)
         return kZRWatchListMarketNone;
-    const QString prefix = code.left(2).toLower();
-    if (prefix == QLatin1String("hk"))
+    // Read in place: the watch list's rules ask this for every listed code.
+    const QStringView prefix = QStringView(code).left(2);
+    const auto is = [prefix](QLatin1StringView name) {
+        return prefix.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    if (is(QLatin1StringView("hk")))
         return kZRWatchListMarketHk;
-    if (prefix == QLatin1String("us"))
+    if (is(QLatin1StringView("us")))
         return kZRWatchListMarketUs;
-    if (prefix == QLatin1String("sh"))
+    if (is(QLatin1StringView("sh")))
         return kZRWatchListMarketSh;
-    if (prefix == QLatin1String("sz"))
+    if (is(QLatin1StringView("sz")))
         return kZRWatchListMarketSz;
-    if (prefix == QLatin1String("bj"))
+    if (is(QLatin1StringView("bj")))
         return kZRWatchListMarketBj;
     return kZRWatchListMarketNone;
 }

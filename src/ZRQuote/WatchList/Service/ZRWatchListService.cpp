@@ -88,6 +88,12 @@ QString zrRuleText(const QJsonArray &groups)
     return QString::fromUtf8(QJsonDocument(groups).toJson(QJsonDocument::Compact));
 }
 
+// An option code has blank-separated parts; a plain code has no blank.
+bool zrRuleHasBlank(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
 ZRWatchListMutationResult zrRuleRefuse(const QString &error)
 {
     return {false, false, QString(), error};
@@ -515,15 +521,16 @@ bool ZRWatchListService::propagateStockOrder(QJsonArray &groups, const QStringLi
 
 bool ZRWatchListService::isAdmitted(const QString &symbol, int type3)
 {
-    if (isExpiredOption(symbol, QDate::currentDate()))
+    const ZRWatchListMarket market = zrWatchListMarketOf(symbol);
+    if (market != kZRWatchListMarketHk && market != kZRWatchListMarketUs)
         return false;
     if (type3 > 0) {
         const int cls = securityClass(type3);
         if (cls < 1 || cls > 3)
             return false;
     }
-    const ZRWatchListMarket market = zrWatchListMarketOf(symbol);
-    return market == kZRWatchListMarketHk || market == kZRWatchListMarketUs;
+    // The date is read only for what may be an option: lists hold thousands of plain codes.
+    return !zrRuleHasBlank(symbol) || !isExpiredOption(symbol, QDate::currentDate());
 }
 
 int ZRWatchListService::securityClass(int type3)
@@ -552,6 +559,8 @@ int ZRWatchListService::securityClass(int type3)
 
 ZRWatchListOptionCode ZRWatchListService::parseOptionCode(const QString &text)
 {
+    if (!zrRuleHasBlank(text))
+        return {};
     const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() != 4 || zrWatchListMarketOf(parts.at(0)) == kZRWatchListMarketNone)
         return {};
@@ -631,6 +640,10 @@ void ZRWatchListService::logUnadmittedSecurity(const ZRSecuId &entry, int groupI
 
 int ZRWatchListService::removeUnadmitted(QList<ZRSecuId> &entries, const ZRSecuGroup &group)
 {
+    // Lists are read far more often than they lose an entry: no copy unless one goes.
+    const auto admitted = [](const ZRSecuId &entry) { return isAdmitted(entry.symbol, entry.type3); };
+    if (std::all_of(entries.cbegin(), entries.cend(), admitted))
+        return 0;
     const qsizetype before = entries.size();
     entries.removeIf([&group](const ZRSecuId &entry) {
         if (isAdmitted(entry.symbol, entry.type3))
