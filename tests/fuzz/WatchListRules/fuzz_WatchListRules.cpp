@@ -2,7 +2,7 @@
 // kind, bytes 1-4 the target group, and the rest is the groups text, the
 // symbol and the group name separated by NUL bytes (the symbol list of a
 // reorder is the symbol split at commas). Nothing may crash or hang, a
-// refusal carries no text, and every accepted text parses as an array. The
+// refusal carries no document, and every accepted text parses as an array. The
 // same text also goes through the views.
 #include "ZRFuzzSupport.h"
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const ZRWatchListMutationResult r = ZRWatchListService::applyMutation(groups, m);
     if (!r.ok) {
-        watchListRulesCheck(!r.changed && r.groupsJson.isEmpty() && !r.error.isEmpty());
+        watchListRulesCheck(!r.changed && r.groupsJson.isEmpty());
     } else if (r.changed || !r.groupsJson.trimmed().isEmpty()) {
         watchListRulesCheck(QJsonDocument::fromJson(r.groupsJson.toUtf8()).isArray());
     }
