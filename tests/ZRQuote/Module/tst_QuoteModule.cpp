@@ -98,15 +98,16 @@ TEST_F(QuoteModule, PagesLiveUntilTheirWidgetDiesOrALogout)
     // Login starts the store; logout stops it and the next call builds afresh.
     ZRTestLogCapture log;
     CZRPluginCenter::notifyLogin();
-    EXPECT_TRUE(ZRWatchListStore::instance().isStarted());
+    EXPECT_TRUE(ZRWatchListStore::instance().isSyncStarted());
     EXPECT_TRUE(log.contains("[watchlist-store] waiting for login auth before initial sync"));
-    EXPECT_TRUE(ZRWatchListStore::instance().isWaitingForLogin());
+    EXPECT_FALSE(log.contains("[watchlist-store] auth ready, starting initial sync"));
     IZRMessageDispatch::sendSync(kZRMsg_LoginReady, std::make_shared<ZRMessageBody>());
-    EXPECT_FALSE(ZRWatchListStore::instance().isWaitingForLogin());
+    EXPECT_TRUE(log.contains("[watchlist-store] auth ready, starting initial sync"));
+    const size_t lines = log.records().size();
     CZRPluginCenter::notifyLogin(); // started already: nothing
-    EXPECT_FALSE(ZRWatchListStore::instance().isWaitingForLogin());
+    EXPECT_EQ(log.records().size(), lines);
     CZRPluginCenter::notifyLogout();
-    EXPECT_FALSE(ZRWatchListStore::instance().isStarted());
+    EXPECT_FALSE(ZRWatchListStore::instance().isSyncStarted());
     EXPECT_TRUE(log.contains("[quote] onLogout called"));
     EXPECT_TRUE(log.contains("[quote] onLogout: iface="));
     QWidget *fresh = pages->mainWidget(&other);

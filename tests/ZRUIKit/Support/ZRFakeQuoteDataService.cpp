@@ -274,7 +274,10 @@ void ZRFakeQuoteDataService::postWatchList(const QString &groupsText, int versio
 {
     const QVariantMap params{{QStringLiteral("groups"), groupsText}, {QStringLiteral("version"), version}};
     submit(call(__func__, {}, params), [this, groupsText, version, callback](bool ok) {
-        if (ok && m_watchList && version != m_watchList->version) {
+        const bool forced = ok && m_forcedWatchListConflicts > 0;
+        if (forced)
+            --m_forcedWatchListConflicts;
+        if (forced || (ok && m_watchList && version != m_watchList->version)) {
             m_lastWatchListError = QStringLiteral("code=303002 version conflict");
             ok = false;
         }

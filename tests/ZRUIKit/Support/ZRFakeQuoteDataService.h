@@ -100,6 +100,9 @@ public:
     QString watchListGroups() const;
     int watchListVersion() const;
     void setLastWatchListError(const QString &text) { m_lastWatchListError = text; }
+    // The next `count` uploads fail with 303002 whatever version they name,
+    // as when another device keeps saving first.
+    void conflictNextWatchListSaves(int count) { m_forcedWatchListConflicts = count; }
 
     // Message 256 as the push manager writes it: a compact JSON array of
     // {"codes":[...],"eventSrc":n,"topic":"..."}, codes as given.
@@ -282,4 +285,5 @@ private:
     QHash<QString, std::any> m_answers; // by operation and code
     std::optional<WatchListDoc> m_watchList;
     QString m_lastWatchListError;
+    int m_forcedWatchListConflicts = 0;
 };

@@ -156,6 +156,12 @@ int ZRTestMarketService::watchListVersion() const
     return m_sharedWatchList.version;
 }
 
+QString ZRTestMarketService::watchListGroups() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sharedWatchList.groups;
+}
+
 void ZRTestMarketService::setUserWatchLists(std::function<qint64(const QByteArray &)> sessionUin,
                                             std::function<QString(qint64)> firstList)
 {
@@ -171,8 +177,9 @@ ZRTestMarketService::WatchList &ZRTestMarketService::watchListOf(qint64 uin)
         return m_sharedWatchList;
     auto it = m_userWatchLists.find(uin);
     if (it == m_userWatchLists.end()) {
+        // A user's first list has been saved once: version 1.
         const QString first = m_firstWatchList(uin);
-        it = m_userWatchLists.insert(uin, WatchList{!first.isEmpty(), 0, first});
+        it = m_userWatchLists.insert(uin, WatchList{!first.isEmpty(), first.isEmpty() ? 0 : 1, first});
     }
     return *it;
 }

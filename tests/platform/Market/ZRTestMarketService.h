@@ -61,11 +61,13 @@ public:
     void setWatchList(int version, const QString &groupsText);
     // One watch list per user: a call whose "X-Session" names a user (through
     // sessionUin) reads and saves that user's own list, which starts as
-    // firstList(uin) (an empty text: no list yet). Other calls use the list above.
+    // firstList(uin) at version 1 (an empty text: no list yet). Other calls use
+    // the list above.
     void setUserWatchLists(std::function<qint64(const QByteArray &session)> sessionUin,
                            std::function<QString(qint64 uin)> firstList);
     void clearWatchList();
     int watchListVersion() const;
+    QString watchListGroups() const;
 
     QList<Call> calls() const;
     QList<Call> callsTo(const QByteArray &path) const;

@@ -1,6 +1,7 @@
 #include "ZRQuote/WatchList/Cells/ZRWatchListSymbolCell.h"
 
 #include "ZRQuote/WatchList/Cells/ZRWatchListCellRow.h"
+#include "ZRQuote/WatchList/Format/ZRWatchListFormat.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRMarketTag.h"
 #include "ZRUIKit/Quote/ZRStockStatusBadge.h"
@@ -67,17 +68,7 @@ void ZRWatchListSymbolCell::setRow(int index)
 
 QString ZRWatchListSymbolCell::displaySymbol(const QString &code)
 {
-    const QString trimmed = code.trimmed();
-    if (trimmed.size() > 2) {
-        static const QStringList kPrefixes = {QStringLiteral("hk"), QStringLiteral("us"), QStringLiteral("sh"),
-                                              QStringLiteral("sz"), QStringLiteral("bj"), QStringLiteral("cn")};
-        if (kPrefixes.contains(trimmed.left(2).toLower()))
-            return trimmed.mid(2);
-    }
-    if (trimmed.size() > 1 && (trimmed.at(0) == QLatin1Char('a') || trimmed.at(0) == QLatin1Char('A'))
-        && trimmed.at(1).isDigit())
-        return trimmed.mid(1);
-    return trimmed;
+    return zrWatchListDisplayCode(code);
 }
 
 QSize ZRWatchListSymbolCell::sizeHint() const

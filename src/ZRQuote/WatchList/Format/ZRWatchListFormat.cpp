@@ -55,18 +55,37 @@ ZRWatchListMarket zrWatchListMarketOf(const QString &code)
 {
     if (code.size() < 2)
         return kZRWatchListMarketNone;
-    const QString prefix = code.left(2).toLower();
-    if (prefix == QLatin1String("hk"))
+    // Read in place: the watch list's rules ask this for every listed code.
+    const QStringView prefix = QStringView(code).left(2);
+    const auto is = [prefix](QLatin1StringView name) {
+        return prefix.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    if (is(QLatin1StringView("hk")))
         return kZRWatchListMarketHk;
-    if (prefix == QLatin1String("us"))
+    if (is(QLatin1StringView("us")))
         return kZRWatchListMarketUs;
-    if (prefix == QLatin1String("sh"))
+    if (is(QLatin1StringView("sh")))
         return kZRWatchListMarketSh;
-    if (prefix == QLatin1String("sz"))
+    if (is(QLatin1StringView("sz")))
         return kZRWatchListMarketSz;
-    if (prefix == QLatin1String("bj"))
+    if (is(QLatin1StringView("bj")))
         return kZRWatchListMarketBj;
     return kZRWatchListMarketNone;
+}
+
+QString zrWatchListDisplayCode(const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.size() > 2) {
+        static const QStringList kPrefixes = {QStringLiteral("hk"), QStringLiteral("us"), QStringLiteral("sh"),
+                                              QStringLiteral("sz"), QStringLiteral("bj"), QStringLiteral("cn")};
+        if (kPrefixes.contains(trimmed.left(2).toLower()))
+            return trimmed.mid(2);
+    }
+    if (trimmed.size() > 1 && (trimmed.at(0) == QLatin1Char('a') || trimmed.at(0) == QLatin1Char('A'))
+        && trimmed.at(1).isDigit())
+        return trimmed.mid(1);
+    return trimmed;
 }
 
 QString zrWatchListMarketKey(const QString &code)

@@ -54,6 +54,9 @@ ZRQUOTE_EXPORT ZRWatchListMarket zrWatchListMarketOf(const QString &code);
 ZRQUOTE_EXPORT QString zrWatchListMarketKey(const QString &code);
 // The market tag's kind: 6 HK, 7 US, 1 SH, 2 SZ, 3 BJ, 0 none.
 ZRQUOTE_EXPORT int zrWatchListMarketCode(const QString &code);
+// The code as a row shows it: trimmed, without its market prefix ("hk00700"
+// -> "00700", "A00001" -> "00001").
+ZRQUOTE_EXPORT QString zrWatchListDisplayCode(const QString &code);
 
 // value / 10^power cut toward zero to `decimals` places; a scale of more than
 // nine places, or one that would overflow, writes the value with its own places.
