@@ -28,8 +28,9 @@ ZRQuoteBriefWatchListState ZRQuoteBriefWatchListAdapter::watchListState(const QS
     ZRQuoteBriefWatchListState state;
     state.ready = isStoreReady();
     const int marketGroup = ZRWatchListService::marketGroupOf(code);
-    const QList<ZRSecuGroup> groups =
-        ZRWatchListService::normalizeGroups(ZRWatchListStore::instance().snapshot().parsedGroups);
+    const QList<ZRSecuGroup> &held = ZRWatchListStore::instance().snapshot().parsedGroups;
+    // Normalising adds the system groups; an empty (reset) snapshot lists none.
+    const QList<ZRSecuGroup> groups = held.isEmpty() ? held : ZRWatchListService::normalizeGroups(held);
     for (const ZRSecuGroup &group : groups) {
         if (group.group_id != marketGroup && group.group_id <= 8)
             continue;

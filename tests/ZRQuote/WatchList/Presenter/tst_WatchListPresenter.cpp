@@ -1,0 +1,352 @@
+// The watch-list presenter over the real store, the fake quote service and
+// the real widget: load states, rows, order, intake, requests, life cycle.
+#include "ZRPresenterTestSupport.h"
+
+#include "ZRBizData/Quote/Model/ZRMarketStatus.h"
+#include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
+#include "ZRQuote/WatchList/Presenter/ZRWatchListPresenter.h"
+#include "ZRQuote/WatchList/Presenter/ZRWatchListRowTexts.h"
+#include "ZRQuote/WatchList/Repository/ZRWatchListRepository.h"
+#include "ZRQuote/WatchList/Table/ZRWatchListTable.h"
+#include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace zrwl;
+
+namespace {
+
+QJsonObject typed(const char *symbol, int type3)
+{
+    QJsonObject s = stock(QString::fromUtf8(symbol));
+    s.insert(QStringLiteral("type3"), type3);
+    return s;
+}
+
+QString listDoc()
+{
+    return text({group(0, QStringLiteral("全部"),
+                       stocks({stock(QStringLiteral("usAAPL")), stock(QStringLiteral("hk00700"), true),
+                               typed("hk800000", 60001), stock(QStringLiteral("usLOW")),
+                               stock(QStringLiteral("hk00005")), stock(QStringLiteral("hk09988"))})),
+                 group(1, QStringLiteral("港股"), symbols({"hk00700", "hk00005", "hk09988"})),
+                 group(2, QStringLiteral("美股"), symbols({"usAAPL", "usLOW"})),
+                 group(8, QStringLiteral("持仓"), symbols({"hk00005"})),
+                 group(25, QStringLiteral("科技"), symbols({"usAAPL", "hk00700"}))});
+}
+
+class WatchListPresenterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZRWatchListStore::instance().stopSync();
+        ZRBriefQuote tencent = brief(QStringLiteral("hk00700"), 3205400, 4, 1.234, 100000000, 20261217);
+        tencent.chgVal = 12000;
+        tencent.name = QStringLiteral("腾讯控股");
+        ZRBriefQuote apple = brief(QStringLiteral("usAAPL"), 1893456, 4, -0.5);
+        apple.chgVal = -100;
+        apple.delay = true;
+        ZRBriefQuote low = brief(QStringLiteral("usLOW"), 5678, 4, 2.0);
+        ZRBriefQuote delisted = brief(QStringLiteral("hk00005"), 600000, 4, 1.0);
+        delisted.tradeStatus = 3;
+        ZRBriefQuote index = brief(QStringLiteral("hk800000"), 200000000, 4, 0.1);
+        index.first = 6;
+        for (const ZRBriefQuote &q : {tencent, apple, low, delisted, index})
+            fake.setBriefQuote(q.code, q);
+        widget.resize(900, 600);
+    }
+
+    void TearDown() override { ZRWatchListStore::instance().stopSync(); }
+
+    const QList<ZRWatchListRowSnapshot> &rows() const
+    {
+        return widget.page(ZRWatchListWidget::Feature::kWatchList)->table()->rows();
+    }
+    QStringList order() const
+    {
+        QStringList out;
+        for (const ZRWatchListRowSnapshot &r : rows())
+            out << r.code;
+        return out;
+    }
+    const ZRWatchListRowSnapshot *row(const QString &code) const
+    {
+        for (const ZRWatchListRowSnapshot &r : rows()) {
+            if (r.code == code)
+                return &r;
+        }
+        return nullptr;
+    }
+    ZRWatchListPage *page() const { return widget.page(ZRWatchListWidget::Feature::kWatchList); }
+    int briefRequests(bool force) const
+    {
+        int n = 0;
+        for (const ZRFakeCall &c : fake.callsOf(QStringLiteral("requestBriefQuote")))
+            n += c.param(QStringLiteral("force")).toBool() == force ? 1 : 0;
+        return n;
+    }
+
+    ZRFakeQuoteDataService fake;
+    ZRWatchListWidget widget;
+};
+
+} // namespace
+
+TEST(WatchListRowTexts, TextsAsATable)
+{
+    struct Case
+    {
+        QString got;
+        QString want;
+    };
+    const QString wan = QStringLiteral("文30133");
+    const QString yi = QStringLiteral("文30080");
+    const Case cases[] = {
+        {zrFormatQuotePrice(kZRWatchListMarketHk, 3205678, 4), QStringLiteral("320.567")},
+        {zrFormatQuotePrice(kZRWatchListMarketUs, 5678, 4), QStringLiteral("0.5678")},
+        {zrFormatQuotePrice(kZRWatchListMarketUs, 1893456, 4), QStringLiteral("189.345")},
+        {zrFormatChangePercent(1.234), QStringLiteral("+1.23%")},
+        {zrWatchListBigNumberText(1e4), QStringLiteral("1.00") + wan},
+        {zrWatchListBigNumberText(9999.0), QStringLiteral("9999")},
+        {zrWatchListBigNumberText(1e8), QStringLiteral("1.00") + yi},
+        {zrWatchListBigNumberText(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("--")},
+        {zrWatchListTwoDecimalText(12.345678), QStringLiteral("12.35")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.want);
+
+    ZRBriefQuote q = brief(QStringLiteral("hk00700"), 3205400, 4);
+    q.chgVal = 12000;
+    q.turnover = 123450000; // 12 345 after the power
+    q.vol = std::numeric_limits<qint64>::min();
+    const QStringList texts = zrWatchListMetricTexts(q, kZRWatchListMarketHk);
+    ASSERT_EQ(texts.size(), kZRWatchListMetricCount);
+    EXPECT_EQ(texts[2], QStringLiteral("+1.200"));
+    EXPECT_EQ(texts[4], QStringLiteral("1.23") + wan);
+    EXPECT_FALSE(texts[3].isEmpty());
+    // Powers outside 0 to 18 and extreme prices still give texts.
+    for (int power : {-3, 0, 19, 40}) {
+        q.power = power;
+        q.price = std::numeric_limits<qint64>::min();
+        for (const QString &t : zrWatchListMetricTexts(q, kZRWatchListMarketUs))
+            EXPECT_FALSE(t.isEmpty());
+    }
+}
+
+TEST_F(WatchListPresenterTest, RowsFromTheStoreAndTheQuotes)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+
+    // Pinned first, else the stored order.
+    EXPECT_EQ(order(), QStringList({"hk00700", "usAAPL", "hk800000", "usLOW", "hk00005", "hk09988"}));
+    EXPECT_FALSE(page()->isLoading());
+    EXPECT_FALSE(page()->isFailed());
+
+    const ZRWatchListRowSnapshot *tencent = row(QStringLiteral("hk00700"));
+    ASSERT_TRUE(tencent);
+    EXPECT_EQ(tencent->priceText, QStringLiteral("320.540"));
+    EXPECT_EQ(tencent->changeText, QStringLiteral("+1.23%"));
+    EXPECT_EQ(tencent->name, QStringLiteral("腾讯控股"));
+    EXPECT_EQ(tencent->trend, 1);
+    EXPECT_TRUE(tencent->pinned);
+    EXPECT_TRUE(tencent->tradable);
+    EXPECT_FALSE(tencent->flashPending); // the first price never flashes
+    EXPECT_EQ(tencent->metricTexts.size(), kZRWatchListMetricCount);
+    ASSERT_EQ(tencent->groupEntries.size(), 1);
+    EXPECT_EQ(tencent->groupEntries[0].groupId, 25);
+    EXPECT_TRUE(tencent->groupEntries[0].joined);
+
+    EXPECT_EQ(row(QStringLiteral("usAAPL"))->priceText, QStringLiteral("189.345"));
+    EXPECT_EQ(row(QStringLiteral("usAAPL"))->status, 2); // delayed
+    EXPECT_EQ(row(QStringLiteral("usAAPL"))->trend, 2);
+    EXPECT_EQ(row(QStringLiteral("usLOW"))->priceText, QStringLiteral("0.5678"));
+    EXPECT_FALSE(row(QStringLiteral("hk800000"))->tradable); // HK index
+
+    const ZRWatchListRowSnapshot *delisted = row(QStringLiteral("hk00005"));
+    EXPECT_EQ(delisted->priceText, QStringLiteral("--"));
+    EXPECT_EQ(delisted->changeText, QStringLiteral("文30201"));
+    EXPECT_EQ(delisted->metricTexts, QStringList(kZRWatchListMetricCount, QStringLiteral("--")));
+    EXPECT_EQ(delisted->status, 1); // group 8 beats the delay
+
+    const ZRWatchListRowSnapshot *unquoted = row(QStringLiteral("hk09988"));
+    EXPECT_EQ(unquoted->name, QStringLiteral("09988"));
+    EXPECT_TRUE(unquoted->priceText.isEmpty());
+    EXPECT_TRUE(unquoted->metricTexts.isEmpty());
+
+    // The subscription follows the "all" group.
+    EXPECT_EQ(presenter.repository()->briefCodes().size(), 6);
+}
+
+TEST_F(WatchListPresenterTest, SortPinsAndIgnoredMetrics)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+
+    widget.sortRequested(0, true); // by price, ascending
+    EXPECT_EQ(order(), QStringList({"hk00700", "usLOW", "hk00005", "usAAPL", "hk800000", "hk09988"}));
+    widget.sortRequested(0, false);
+    EXPECT_EQ(order(), QStringList({"hk00700", "hk800000", "usAAPL", "hk00005", "usLOW", "hk09988"}));
+    widget.sortRequested(18, true);
+    widget.sortRequested(-2, true);
+    EXPECT_EQ(presenter.sortMetric(), 0);
+    widget.sortRequested(-1, true);
+    EXPECT_EQ(order(), QStringList({"hk00700", "usAAPL", "hk800000", "usLOW", "hk00005", "hk09988"}));
+}
+
+TEST_F(WatchListPresenterTest, IntakeSkipsOlderQuotesAndFlashesOnChange)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    const QString code = QStringLiteral("hk00700");
+
+    struct Step
+    {
+        qint64 qtDate;
+        qint64 qtTime;
+        qint64 price;
+        QString name;
+        QString wantPrice;
+        bool wantFlash;
+    };
+    const Step steps[] = {
+        {20261217, 99000000, 3300000, {}, QStringLiteral("320.540"), false},   // older: skipped
+        {20261218, 10000000, 3300000, {}, QStringLiteral("330.000"), true},    // later day: taken
+        {0, 0, 3310000, QStringLiteral("腾讯"), QStringLiteral("331.000"), true}, // zero times: taken
+        {20261218, 10000000, 3310000, {}, QStringLiteral("331.000"), false},   // same price: no flash
+    };
+    for (const Step &s : steps) {
+        ZRBriefQuote q = brief(code, s.price, 4, 1.0, s.qtTime, s.qtDate);
+        q.name = s.name;
+        fake.setBriefQuote(code, q);
+        widget.retryRequested(); // a first-screen request again
+        EXPECT_EQ(row(code)->priceText, s.wantPrice) << s.qtTime;
+        EXPECT_EQ(row(code)->flashPending, s.wantFlash) << s.qtTime;
+    }
+    // A quote without a name keeps the held one.
+    EXPECT_EQ(row(code)->name, QStringLiteral("腾讯"));
+}
+
+TEST_F(WatchListPresenterTest, LoadStates)
+{
+    ZRWatchListPresenter presenter(&widget);
+    presenter.activate(); // shown before any snapshot
+    EXPECT_TRUE(page()->isLoading());
+
+    fake.setWatchList(listDoc(), 1);
+    fake.requests().setFailing(QStringLiteral("requestWatchList"));
+    ZRWatchListStore::instance().startSync();
+    loginReady();
+    EXPECT_FALSE(page()->isLoading());
+    EXPECT_TRUE(page()->isFailed());
+
+    fake.requests().setFailing(QStringLiteral("requestWatchList"), false);
+    fake.requests().hold({QStringLiteral("requestWatchList")});
+    widget.retryRequested(); // the store fetches: loading again
+    EXPECT_TRUE(page()->isLoading());
+    EXPECT_FALSE(page()->isFailed());
+    fake.requests().answerAtOnce();
+    fake.requests().releaseAll();
+    EXPECT_FALSE(page()->isLoading());
+    EXPECT_FALSE(page()->isFailed());
+    EXPECT_EQ(rows().size(), 6);
+
+    // Logout: empty tabs and rows, the subscription released, loading again.
+    ZRWatchListStore::instance().stopSync();
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(presenter.repository()->briefCodes().isEmpty());
+    EXPECT_TRUE(page()->isLoading());
+    // A retry the store refuses (sync not started) shows the failure view.
+    widget.retryRequested();
+    EXPECT_TRUE(page()->isFailed());
+
+    // A failed first screen is a failure too.
+    fake.requests().setFailing(QStringLiteral("requestBriefQuote"));
+    startStore(fake, listDoc());
+    EXPECT_TRUE(page()->isFailed());
+}
+
+TEST_F(WatchListPresenterTest, SnapshotBeforeActivateIsIgnoredUntilActivate)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    EXPECT_TRUE(presenter.allCodes().isEmpty());
+    EXPECT_TRUE(rows().isEmpty());
+    presenter.activate();
+    EXPECT_EQ(rows().size(), 6);
+}
+
+TEST_F(WatchListPresenterTest, RequestsBecomeMutationsAndMessages)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+
+    // Remove on "all" leaves every group; on a tab only that group.
+    widget.removeRequested(QStringLiteral("hk09988"));
+    EXPECT_FALSE(fake.watchListGroups().contains(QStringLiteral("hk09988")));
+    widget.groupSelected(25);
+    EXPECT_EQ(presenter.currentGroupId(), 25);
+    EXPECT_EQ(order(), QStringList({"usAAPL", "hk00700"}));
+    widget.removeRequested(QStringLiteral("usAAPL"));
+    EXPECT_EQ(order(), QStringList({"hk00700"}));
+    EXPECT_TRUE(fake.watchListGroups().contains(QStringLiteral("usAAPL")));
+
+    // A refused change shows its reason as a tool tip.
+    widget.renameGroupRequested(1, QStringLiteral("x"));
+    EXPECT_TRUE(fake.watchListGroups().contains(QStringLiteral("港股")));
+
+    int details = 0;
+    int trades = 0;
+    std::string tradeCode;
+    QObject receiver;
+    IZRMessageDispatch::bind(kZRMsg_OpenStockDetail, [&](ZRMsgId, std::shared_ptr<ZRMessageBody>) { ++details; },
+                             &receiver);
+    IZRMessageDispatch::bind(
+        kZRMsg_TradeRequest,
+        [&](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+            ++trades;
+            tradeCode = body->exdata();
+        },
+        &receiver);
+    widget.symbolActivated(QString());
+    widget.symbolActivated(QStringLiteral("hk00700"));
+    widget.tradeRequested(QStringLiteral("hk00700"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(details, 1);
+    EXPECT_EQ(trades, 1);
+    EXPECT_EQ(tradeCode, "hk00700");
+    IZRMessageDispatch::unBind(&receiver);
+}
+
+TEST_F(WatchListPresenterTest, StaleOpenMarketForcesOnePullPerMinute)
+{
+    qint64 clock = 0;
+    ZRWatchListPresenter presenter(&widget);
+    presenter.setClock([&clock] { return clock; });
+    ZRMarketStatus open;
+    open.newSession = 4;
+    fake.setMarketStatus(QStringLiteral("hk"), open);
+    startStore(fake, listDoc());
+    presenter.activate();
+    presenter.onGroupSelected(1);
+    fake.clearCalls();
+
+    presenter.onQuoteTick(); // first sight of every code
+    clock = 60000;
+    presenter.onQuoteTick(); // no new time in an open market for 45 s: one pull
+    EXPECT_EQ(briefRequests(true), 1);
+    clock = 100000;
+    presenter.onQuoteTick(); // within 60 s of that pull
+    EXPECT_EQ(briefRequests(true), 1);
+    clock = 120000;
+    presenter.onQuoteTick();
+    EXPECT_EQ(briefRequests(true), 2);
+}
