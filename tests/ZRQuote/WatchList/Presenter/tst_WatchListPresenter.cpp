@@ -3,6 +3,7 @@
 #include "ZRPresenterTestSupport.h"
 
 #include "ZRBizData/Quote/Model/ZRMarketStatus.h"
+#include "ZRQuote/Components/ZRWatchListModule.h"
 #include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
 #include "ZRQuote/WatchList/Presenter/ZRWatchListPresenter.h"
 #include "ZRQuote/WatchList/Presenter/ZRWatchListRowTexts.h"
@@ -349,4 +350,26 @@ TEST_F(WatchListPresenterTest, StaleOpenMarketForcesOnePullPerMinute)
     clock = 120000;
     presenter.onQuoteTick();
     EXPECT_EQ(briefRequests(true), 2);
+}
+
+TEST(WatchListCardModule, ShownCardFillsRowsFromTheStore)
+{
+    ZRFakeQuoteDataService fake;
+    fake.setBriefQuote(QStringLiteral("hk00700"), brief(QStringLiteral("hk00700"), 3205400, 4, 1.0));
+    ZRWatchListModule module;
+    QWidget host;
+    auto *view = qobject_cast<ZRWatchListWidget *>(module.createView(&host));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(module.presenter());
+    startStore(fake, listDoc());
+    ZRWatchListTable *table = view->page(ZRWatchListWidget::Feature::kWatchList)->table();
+    EXPECT_TRUE(table->rows().isEmpty()); // not shown yet
+    module.onShown();
+    ASSERT_EQ(table->rows().size(), 6);
+    EXPECT_EQ(table->rows().at(0).priceText, QStringLiteral("320.540"));
+    module.onHidden();
+    EXPECT_FALSE(module.presenter()->isActive());
+    module.onDetached();
+    EXPECT_FALSE(module.presenter());
+    ZRWatchListStore::instance().stopSync();
 }
