@@ -12,6 +12,7 @@
 #include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
 
 #include <QCoreApplication>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -372,4 +373,26 @@ TEST(WatchListCardModule, ShownCardFillsRowsFromTheStore)
     module.onDetached();
     EXPECT_FALSE(module.presenter());
     ZRWatchListStore::instance().stopSync();
+}
+
+TEST_F(WatchListPresenterTest, MarketStatusEventPullsSubRowsWhenAnyCodeIsUs)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    presenter.onGroupSelected(1); // Hong Kong codes only
+    fake.clearCalls();
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 1);
+}
+
+TEST_F(WatchListPresenterTest, FailedToggleShowsTheReason)
+{
+    widget.show();
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    fake.conflictNextWatchListSaves(2);
+    widget.groupToggledRequested(QStringLiteral("hk09988"), 25, true);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("code=303002 version conflict"));
 }
