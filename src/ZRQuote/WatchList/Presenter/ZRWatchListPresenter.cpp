@@ -49,6 +49,14 @@ ZRWatchListPresenter::ZRWatchListPresenter(ZRWatchListWidget *widget, QObject *p
     connect(&m_subRowTimer, &QTimer::timeout, this, &ZRWatchListPresenter::refreshSubRows);
     connect(&m_marketTimer, &QTimer::timeout, this, &ZRWatchListPresenter::refreshUsMarketStatus);
     connect(&m_tickTimer, &QTimer::timeout, this, &ZRWatchListPresenter::onQuoteTick);
+    // Cached row texts carry translated units; the next rows are formatted anew.
+    IZRMessageDispatch::bind(
+        kZRMsg_LanguageChanged,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+            m_quoteTexts.clear();
+            refreshSnapshot();
+        },
+        this);
     ZRWatchListStore &store = ZRWatchListStore::instance();
     connect(&store, &ZRWatchListStore::snapshotChanged, this, [this](const ZRWatchListGroups &snapshot) {
         if (m_started)
@@ -151,12 +159,15 @@ void ZRWatchListPresenter::onSnapshotChanged(const ZRWatchListGroups &snapshot)
     const ZRSecuGroup *all = ZRWatchListService::findGroup(m_groups, kZRPresenterAllGroup);
     m_allCodes = all ? ZRWatchListService::groupSymbols(*all) : QStringList();
     m_displayNames = ZRWatchListService::displayNames(m_groups);
+    indexGroups();
     const QSet<QString> listed(m_allCodes.cbegin(), m_allCodes.cend());
     for (auto it = m_quotes.begin(); it != m_quotes.end();) {
-        if (listed.contains(it.key()))
+        if (listed.contains(it.key())) {
             ++it;
-        else
+        } else {
+            m_quoteTexts.remove(it.key());
             it = m_quotes.erase(it);
+        }
     }
     const QList<ZRSecuGroup> visible = ZRWatchListService::visibleGroups(m_groups);
     if (!ZRWatchListService::findGroup(visible, m_currentGroupId))
@@ -178,9 +189,11 @@ void ZRWatchListPresenter::onSnapshotCleared()
 {
     m_repository->clearBriefCodes();
     m_groups.clear();
+    indexGroups();
     m_allCodes.clear();
     m_displayNames.clear();
     m_quotes.clear();
+    m_quoteTexts.clear();
     m_lastQtTime.clear();
     m_lastChangeAt.clear();
     m_currentGroupId = kZRPresenterAllGroup;

@@ -2,6 +2,7 @@
 
 #include "ZRBizData/Quote/Model/ZRBriefQuote.h"
 #include "ZRBizData/WatchList/ZRSecuGroup.h"
+#include "ZRQuote/WatchList/Format/ZRWatchListFormat.h"
 #include "ZRQuote/ZRQuoteGlobal.h"
 
 #include <QElapsedTimer>
@@ -9,11 +10,13 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class ZRWatchListRepository;
 class ZRWatchListWidget;
@@ -75,8 +78,8 @@ private:
 
     // Rows and quote refresh.
     void refreshSnapshot();
-    ZRWatchListRowSnapshot buildRow(const QString &code, const QSet<QString> &indexCodes,
-                                    const QSet<QString> &pinned, const QSet<QString> &held);
+    void indexGroups();
+    ZRWatchListRowSnapshot buildRow(const QString &code, const QSet<QString> &pinned);
     void fetchFirstScreenQuotes();
     void refreshSubRows();
     void refreshUsMarketStatus();
@@ -96,9 +99,28 @@ private:
     QPointer<ZRWatchListWidget> m_widget;
     ZRWatchListRepository *m_repository; // owned, no parent
     QList<ZRSecuGroup> m_groups;
+    // Derived from m_groups once per snapshot, not per quote batch.
+    ZRWatchListMembershipIndex m_memberships;
+    QSet<QString> m_indexCodes;
+    QSet<QString> m_heldCodes;
+    QHash<int, int> m_groupCounts; // group id -> distinct symbols
     QStringList m_allCodes;
     QHash<QString, QString> m_displayNames;
     QHash<QString, ZRBriefQuote> m_quotes;
+    // The formatted texts of m_quotes: a push batch formats only the codes it
+    // changed, not every row of the table.
+    struct QuoteTexts
+    {
+        QString priceText;
+        QString changeText;
+        QStringList metricTexts;
+        QList<std::optional<int>> metricTrends;
+        int trend = 0;
+        bool hongKongIndex = false; // by the quote's own market flag
+    };
+    QHash<QString, QuoteTexts> m_quoteTexts;
+    const QuoteTexts &quoteTextsOf(const QString &code, const ZRBriefQuote &quote);
+    void storeQuote(const QString &code, const ZRBriefQuote &quote);
     QHash<QString, double> m_lastPrices;
     int m_currentGroupId = 0;
     bool m_active = false;

@@ -35,12 +35,12 @@ double zrRowsSortKey(double value)
     return std::isnan(value) ? -HUGE_VAL : value;
 }
 
-ZRWatchListGroupTab zrRowsTab(const ZRSecuGroup &group, bool selected)
+ZRWatchListGroupTab zrRowsTab(const ZRSecuGroup &group, const QHash<int, int> &counts, bool selected)
 {
     ZRWatchListGroupTab tab;
     tab.id = group.group_id;
     tab.name = zrWatchListGroupTitle(group);
-    tab.count = ZRWatchListService::uniqueSymbolCount(group);
+    tab.count = counts.value(group.group_id);
     tab.selected = selected;
     tab.isDefault = group.group_id == 0;
     tab.isSystem = group.group_id <= 8;
@@ -113,7 +113,7 @@ void ZRWatchListPresenter::applyFetchedQuotes(const QList<ZRBriefQuote> &quotes)
         ZRBriefQuote quote = incoming;
         if (quote.name.isEmpty())
             quote.name = hasHeld ? held->name : QString();
-        m_quotes.insert(quote.code, quote);
+        storeQuote(quote.code, quote);
         ++filled;
         if (!first)
             first = std::move(quote);
@@ -137,7 +137,7 @@ void ZRWatchListPresenter::applyCachedQuotes(const QList<QString> &codes, const 
             if (held != m_quotes.cend())
                 quote->name = held->name;
         }
-        m_quotes.insert(code, *quote);
+        storeQuote(code, *quote);
         ++filled;
         if (!first)
             first = std::move(quote);
@@ -184,25 +184,17 @@ void ZRWatchListPresenter::refreshSnapshot()
         return;
     QList<ZRWatchListGroupTab> managed;
     QList<bool> hidden;
-    QSet<QString> indexCodes;
-    QSet<QString> held;
     for (const ZRSecuGroup &group : std::as_const(m_groups)) {
         if (group.group_id < 3 || group.group_id > 8) {
-            managed.append(zrRowsTab(group, false));
+            managed.append(zrRowsTab(group, m_groupCounts, false));
             hidden.append(group.group_hidden);
-        }
-        for (const ZRSecuId &stock : group.stocks) {
-            if (CZRTradeCapability::isHongKongIndex(stock.symbol.toStdString(), stock.type3, 0))
-                indexCodes.insert(stock.symbol);
-            if (group.group_id == 8)
-                held.insert(stock.symbol);
         }
     }
     m_widget->setGroupList(ZRWatchListWidget::Feature::kWatchList, managed, hidden);
 
     ZRWatchListViewModel model;
     for (const ZRSecuGroup &group : ZRWatchListService::visibleGroups(m_groups))
-        model.groups.append(zrRowsTab(group, group.group_id == m_currentGroupId));
+        model.groups.append(zrRowsTab(group, m_groupCounts, group.group_id == m_currentGroupId));
 
     QSet<QString> pinned;
     if (const ZRSecuGroup *current = ZRWatchListService::findGroup(m_groups, m_currentGroupId)) {
@@ -229,7 +221,7 @@ void ZRWatchListPresenter::refreshSnapshot()
 
     model.rows.reserve(order.size());
     for (const QString &code : std::as_const(order))
-        model.rows.append(buildRow(code, indexCodes, pinned, held));
+        model.rows.append(buildRow(code, pinned));
     m_widget->setViewModel(ZRWatchListWidget::Feature::kWatchList, model);
 
     if (m_active && !m_allCodes.isEmpty()) {
@@ -261,14 +253,62 @@ void ZRWatchListPresenter::refreshSnapshot()
     }
 }
 
-ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const QSet<QString> &indexCodes,
-                                                      const QSet<QString> &pinned, const QSet<QString> &held)
+void ZRWatchListPresenter::indexGroups()
+{
+    m_memberships = ZRWatchListMembershipIndex(m_groups);
+    m_indexCodes.clear();
+    m_heldCodes.clear();
+    m_groupCounts.clear();
+    for (const ZRSecuGroup &group : std::as_const(m_groups)) {
+        m_groupCounts.insert(group.group_id, ZRWatchListService::uniqueSymbolCount(group));
+        for (const ZRSecuId &stock : group.stocks) {
+            if (CZRTradeCapability::isHongKongIndex(stock.symbol.toStdString(), stock.type3, 0))
+                m_indexCodes.insert(stock.symbol);
+            if (group.group_id == 8)
+                m_heldCodes.insert(stock.symbol);
+        }
+    }
+}
+
+void ZRWatchListPresenter::storeQuote(const QString &code, const ZRBriefQuote &quote)
+{
+    m_quotes.insert(code, quote);
+    m_quoteTexts.remove(code);
+}
+
+const ZRWatchListPresenter::QuoteTexts &ZRWatchListPresenter::quoteTextsOf(const QString &code,
+                                                                           const ZRBriefQuote &q)
+{
+    auto found = m_quoteTexts.find(code);
+    if (found != m_quoteTexts.end())
+        return *found;
+    QuoteTexts texts;
+    texts.hongKongIndex = CZRTradeCapability::isHongKongIndex(code.toStdString(), 0, q.first);
+    if (q.tradeStatus == kZRRowsTradeStatusDelisted) {
+        texts.priceText = QStringLiteral("--");
+        texts.changeText = IZRLang::tr(kZRRowsDelistedText);
+        for (int i = 0; i < kZRWatchListMetricCount; ++i) {
+            texts.metricTexts.append(QStringLiteral("--"));
+            texts.metricTrends.append(std::nullopt);
+        }
+    } else {
+        const ZRWatchListMarket market = zrWatchListMarketOf(code);
+        texts.priceText = zrFormatQuotePrice(market, q.price, q.power);
+        texts.changeText = zrFormatChangePercent(q.chgPct);
+        texts.metricTexts = zrWatchListMetricTexts(q, market);
+        texts.metricTrends = zrWatchListMetricTrends(q.chgVal, q.chgPctYtd, q.chgPct5d, q.chgPct20d);
+        texts.trend = texts.metricTrends.value(2).value_or(0);
+    }
+    return *m_quoteTexts.insert(code, std::move(texts));
+}
+
+ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const QSet<QString> &pinned)
 {
     ZRWatchListRowSnapshot row;
     row.code = code;
-    row.tradable = !indexCodes.contains(code);
+    row.tradable = !m_indexCodes.contains(code);
     row.pinned = pinned.contains(code);
-    row.groupEntries = zrWatchListGroupsOf(m_groups, code);
+    row.groupEntries = m_memberships.groupsOf(code);
     const ZRWatchListSessionPrice session =
         zrSessionPriceOf(code, m_repository->sessionSlice(code), marketSessionKindOf(code));
     if (session.valid) {
@@ -283,30 +323,20 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
     const auto found = m_quotes.constFind(code);
     if (found != m_quotes.cend()) {
         const ZRBriefQuote &q = *found;
-        const ZRWatchListMarket market = zrWatchListMarketOf(code);
-        if (CZRTradeCapability::isHongKongIndex(code.toStdString(), 0, q.first))
+        const QuoteTexts &texts = quoteTextsOf(code, q);
+        if (texts.hongKongIndex)
             row.tradable = false;
-        if (q.tradeStatus == kZRRowsTradeStatusDelisted) {
-            row.priceText = QStringLiteral("--");
-            row.changeText = IZRLang::tr(kZRRowsDelistedText);
-            for (int i = 0; i < kZRWatchListMetricCount; ++i) {
-                row.metricTexts.append(QStringLiteral("--"));
-                row.metricTrends.append(std::nullopt);
-            }
-            row.trend = 0;
-        } else {
-            row.priceText = zrFormatQuotePrice(market, q.price, q.power);
-            row.changeText = zrFormatChangePercent(q.chgPct);
-            row.metricTexts = zrWatchListMetricTexts(q, market);
-            row.metricTrends = zrWatchListMetricTrends(q.chgVal, q.chgPctYtd, q.chgPct5d, q.chgPct20d);
-            row.trend = row.metricTrends.value(2).value_or(0);
-        }
+        row.priceText = texts.priceText;
+        row.changeText = texts.changeText;
+        row.metricTexts = texts.metricTexts;
+        row.metricTrends = texts.metricTrends;
+        row.trend = texts.trend;
         const double price = q.power > 0 ? double(q.price) / std::pow(10.0, q.power) : double(q.price);
         row.flashPending = zrPriceChanged(m_lastPrices, code, price);
         if (!q.name.isEmpty())
             row.name = q.name;
     }
-    row.status = zrWatchListBadgeKind(held.contains(code), found != m_quotes.cend() && found->delay);
+    row.status = zrWatchListBadgeKind(m_heldCodes.contains(code), found != m_quotes.cend() && found->delay);
     return row;
 }
 
@@ -384,7 +414,7 @@ void ZRWatchListPresenter::onQuoteTick()
             continue;
         auto record = std::find_if(records.begin(), records.end(), [&key](const MarketRecord &r) { return r.key == key; });
         if (record == records.end()) {
-            records.push_back({key});
+            records.push_back(MarketRecord{key, 0, 0, false, {}});
             record = records.end() - 1;
         }
         ++record->count;
