@@ -235,6 +235,42 @@ TEST_F(WatchListPresenterTest, IntakeSkipsOlderQuotesAndFlashesOnChange)
     EXPECT_EQ(row(code)->name, QStringLiteral("腾讯"));
 }
 
+TEST_F(WatchListPresenterTest, PushRefreshesOnlyTheCodesItNames)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    ASSERT_EQ(row(QStringLiteral("hk00700"))->priceText, QStringLiteral("320.540"));
+
+    // Both quotes move in the service's cache; the push names only Tencent
+    // (and a code nobody listed), so Apple keeps its formatted row.
+    fake.setBriefQuote(QStringLiteral("hk00700"), brief(QStringLiteral("hk00700"), 3300000, 4, 2.5));
+    fake.setBriefQuote(QStringLiteral("usAAPL"), brief(QStringLiteral("usAAPL"), 1900000, 4, 0.2));
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_exdata(ZRFakeQuoteDataService::pushJson(
+                         {{QStringLiteral("mqt"), {QStringLiteral("hk00700"), QStringLiteral("hk99999")}}})
+                         .toStdString());
+    IZRMessageDispatch::sendSync(kZRMsg_QuotePush, body);
+
+    const ZRWatchListRowSnapshot *tencent = row(QStringLiteral("hk00700"));
+    ASSERT_NE(tencent, nullptr);
+    EXPECT_EQ(tencent->priceText, QStringLiteral("330.000"));
+    EXPECT_EQ(tencent->changeText, QStringLiteral("+2.50%"));
+    EXPECT_TRUE(tencent->flashPending);
+    const ZRWatchListRowSnapshot *apple = row(QStringLiteral("usAAPL"));
+    ASSERT_NE(apple, nullptr);
+    EXPECT_EQ(apple->priceText, QStringLiteral("189.345"));
+    EXPECT_FALSE(apple->flashPending);
+    EXPECT_EQ(rows().size(), 6);
+    EXPECT_EQ(row(QStringLiteral("hk99999")), nullptr);
+
+    // A later push naming Apple formats its new quote.
+    body->set_exdata(ZRFakeQuoteDataService::pushJson({{QStringLiteral("mqt"), {QStringLiteral("usAAPL")}}}).toStdString());
+    IZRMessageDispatch::sendSync(kZRMsg_QuotePush, body);
+    EXPECT_EQ(row(QStringLiteral("usAAPL"))->priceText, QStringLiteral("190.000"));
+    EXPECT_FALSE(row(QStringLiteral("hk00700"))->flashPending);
+}
+
 TEST_F(WatchListPresenterTest, LoadStates)
 {
     ZRWatchListPresenter presenter(&widget);
