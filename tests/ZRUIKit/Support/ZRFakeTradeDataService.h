@@ -36,6 +36,9 @@ public:
     void setCashFlowAnswer(const ZRCashFlowResult &result) { m_cashFlow = result; }
     void setCashFlowTypeListAnswer(const ZRCashFlowTypeListResult &result) { m_typeList = result; }
     void setOrdersAllAnswer(const ZRListBase<ZROrder> &result) { m_ordersAll = result; }
+    void setOpenOrdersAnswer(const ZRListBase<ZROrder> &result) { m_openOrders = result; }
+    void setDoneOrdersAnswer(const ZRListBase<ZROrder> &result) { m_doneOrders = result; }
+    void setHoldingsAnswer(const ZRListBase<ZRHoldPosition> &result) { m_holdings = result; }
     void setOrderDetailAnswer(const ZROrder &result) { m_orderDetail = result; }
     void setTradeStartDateAnswer(const ZRTradeStartDate &result) { m_tradeStartDate = result; }
     void setAccountOrdersAllAnswer(const ZRAccountOrderResult &result) { m_accountOrdersAll = result; }
@@ -132,6 +135,9 @@ private:
     ZRCashFlowResult m_cashFlow;
     ZRCashFlowTypeListResult m_typeList;
     ZRListBase<ZROrder> m_ordersAll;
+    ZRListBase<ZROrder> m_openOrders;
+    ZRListBase<ZROrder> m_doneOrders;
+    ZRListBase<ZRHoldPosition> m_holdings;
     ZROrder m_orderDetail;
     ZRTradeStartDate m_tradeStartDate;
     ZRAccountOrderResult m_accountOrdersAll;
