@@ -5,8 +5,10 @@
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZRHistoryDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
+#include "Keystone/Demo/ZROrderListDemo.h"
 #include "Keystone/Demo/ZROrderPreviewDemo.h"
 #include "Keystone/Demo/ZROrderTicketDemo.h"
+#include "Keystone/Demo/ZRPositionListDemo.h"
 #include "Keystone/Demo/ZRPositionPanelDemo.h"
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
@@ -31,8 +33,10 @@ constexpr DemoEntry kDemos[] = {
     {"chart", &makeDemo<ZRChartDemo>},
     {"history", &makeDemo<ZRHistoryDemo>},
     {"order-form", &makeDemo<ZROrderFormDemo>},
+    {"order-list", &makeDemo<ZROrderListDemo>},
     {"order-preview", &makeDemo<ZROrderPreviewDemo>},
     {"order-ticket", &makeDemo<ZROrderTicketDemo>},
+    {"position-list", &makeDemo<ZRPositionListDemo>},
     {"position-panel", &makeDemo<ZRPositionPanelDemo>},
     {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
