@@ -442,3 +442,36 @@ TEST_F(OrderList, StateRoundTripAndOddStates)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderList, OddFieldsShowDashesAndSortAsZero)
+{
+    ZROrder odd = listOrder("7", "", "", "abc", 12345);
+    odd.direction = 9;
+    odd.orderAmount = "1e9";
+    odd.quantity = "--";
+    odd.filledQuantity = "";
+    odd.marketCode = "";
+    odd.currency = "";
+    // Duplicate ids: a change replaces the first of them.
+    startWith({odd, listOrder("7", "00700", "Tencent", "300"), listOrder("8", "09988", "Alibaba", "-5")});
+    ASSERT_EQ(open().visibleRows.size(), 3u);
+    const QString dash = QStringLiteral("--");
+    for (const int column : {2, 3, 4, 5, 10, 11})
+        EXPECT_EQ(open().cellValue(0, column).value(QStringLiteral("p")).toString(), dash) << column;
+    EXPECT_EQ(open().cellValue(0, 2).value(QStringLiteral("s")).toString(), dash);
+    EXPECT_TRUE(open().cellValue(0, 12).isEmpty());
+    EXPECT_TRUE(open().cellValue(3, 0).isEmpty());
+
+    Q_EMIT open().table->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(codes(open()), (QStringList{"09988", "", "00700"})) << "-5, unreadable as 0, 300";
+
+    ZROrder changed = listOrder("7", "00700", "Tencent", "310");
+    orders.emitOrderChanged(EnZROrderEvent::StatusChanged, changed);
+    ASSERT_EQ(open().orders.size(), 3u);
+    EXPECT_EQ(open().orders.front().price, "310");
+    EXPECT_EQ(open().orders.at(1).price, "300");
+}
+
+} // namespace
