@@ -623,6 +623,7 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     }
     s->json.insert("filledQuantity", QString::number(filled));
     s->json.insert("averageCost", fillPriceText(amount / filled));
+    s->json.insert("filledPrice", fillPriceText(amount / filled));
     s->json.insert("filledAmount", money((amount + 5) / 10));
     QJsonArray fills = s->json.value("transactionList").toArray();
     fills.append(QJsonObject{{"currency", s->json.value("currency")},

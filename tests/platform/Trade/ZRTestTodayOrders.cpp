@@ -41,6 +41,23 @@ constexpr TodayOrder kTodayOrders[] = {
     {"us", "AAPL", "Apple", 1, 3, "150.00", "10", "4", 60, 5},
 };
 
+// A decimal text in thousandths; 0 for an empty one.
+qint64 todayThousandths(const char *text)
+{
+    const QString t = QString::fromLatin1(text);
+    const QString fraction = QString(t.section(QLatin1Char('.'), 1, 1) + QStringLiteral("000")).left(3);
+    return t.section(QLatin1Char('.'), 0, 0).toLongLong() * 1000 + fraction.toLongLong();
+}
+
+// Price times quantity with two decimals, cut; empty for a market order.
+QString todayAmount(const TodayOrder &t)
+{
+    if (!*t.price)
+        return {};
+    const qint64 cents = todayThousandths(t.price) * todayThousandths(t.quantity) / 10000;
+    return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin)
@@ -63,6 +80,7 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin)
                                             {"price", QString::fromLatin1(t.price)},
                                             {"quantity", QString::fromLatin1(t.quantity)},
                                             {"filledQuantity", QString::fromLatin1(t.filled)},
+                                            {"orderAmount", todayAmount(t)},
                                             {"orderStatus", t.status},
                                             {"isOpenOrder", open ? 1 : 0},
                                             {"canCancel", open ? 1 : 0},
