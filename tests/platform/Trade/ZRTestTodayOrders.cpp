@@ -49,12 +49,12 @@ qint64 todayThousandths(const char *text)
     return t.section(QLatin1Char('.'), 0, 0).toLongLong() * 1000 + fraction.toLongLong();
 }
 
-// Price times quantity with two decimals, cut; empty for a market order.
-QString todayAmount(const TodayOrder &t)
+// Price times a quantity with two decimals, cut; empty for a market order.
+QString todayAmount(const TodayOrder &t, const char *quantity)
 {
     if (!*t.price)
         return {};
-    const qint64 cents = todayThousandths(t.price) * todayThousandths(t.quantity) / 10000;
+    const qint64 cents = todayThousandths(t.price) * todayThousandths(quantity) / 10000;
     return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
@@ -80,7 +80,9 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin)
                                             {"price", QString::fromLatin1(t.price)},
                                             {"quantity", QString::fromLatin1(t.quantity)},
                                             {"filledQuantity", QString::fromLatin1(t.filled)},
-                                            {"orderAmount", todayAmount(t)},
+                                            {"orderAmount", todayAmount(t, t.quantity)},
+                                            {"filledAmount", todayAmount(t, t.filled)},
+                                            {"filledPrice", todayThousandths(t.filled) > 0 ? QString::fromLatin1(t.price) : QString()},
                                             {"orderStatus", t.status},
                                             {"isOpenOrder", open ? 1 : 0},
                                             {"canCancel", open ? 1 : 0},
