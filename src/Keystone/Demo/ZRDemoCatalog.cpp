@@ -5,9 +5,11 @@
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZRHistoryDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
+#include "Keystone/Demo/ZROrderListDemo.h"
 #include "Keystone/Demo/ZROrderPreviewDemo.h"
 #include "Keystone/Demo/ZROrderTicketDemo.h"
 #include "Keystone/Demo/ZRPositionCardDemo.h"
+#include "Keystone/Demo/ZRPositionListDemo.h"
 #include "Keystone/Demo/ZRPositionPanelDemo.h"
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
 #include "Keystone/Demo/ZRSparklineDemo.h"
@@ -33,9 +35,11 @@ constexpr DemoEntry kDemos[] = {
     {"chart", &makeDemo<ZRChartDemo>},
     {"history", &makeDemo<ZRHistoryDemo>},
     {"order-form", &makeDemo<ZROrderFormDemo>},
+    {"order-list", &makeDemo<ZROrderListDemo>},
     {"order-preview", &makeDemo<ZROrderPreviewDemo>},
     {"order-ticket", &makeDemo<ZROrderTicketDemo>},
     {"position-card", &makeDemo<ZRPositionCardDemo>},
+    {"position-list", &makeDemo<ZRPositionListDemo>},
     {"position-panel", &makeDemo<ZRPositionPanelDemo>},
     {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
     {"sparklines", &makeDemo<ZRSparklineDemo>},

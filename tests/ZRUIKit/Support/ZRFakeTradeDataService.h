@@ -36,12 +36,13 @@ public:
     void setCashFlowAnswer(const ZRCashFlowResult &result) { m_cashFlow = result; }
     void setCashFlowTypeListAnswer(const ZRCashFlowTypeListResult &result) { m_typeList = result; }
     void setOrdersAllAnswer(const ZRListBase<ZROrder> &result) { m_ordersAll = result; }
+    void setDoneOrdersAnswer(const ZRListBase<ZROrder> &result) { m_doneOrders = result; }
+    void setHoldingsAnswer(const ZRListBase<ZRHoldPosition> &result) { m_holdings = result; }
     void setOrderDetailAnswer(const ZROrder &result) { m_orderDetail = result; }
     void setTradeStartDateAnswer(const ZRTradeStartDate &result) { m_tradeStartDate = result; }
     void setAccountOrdersAllAnswer(const ZRAccountOrderResult &result) { m_accountOrdersAll = result; }
     void setAccountOrderDetailAnswer(const ZRAccountOrder &result) { m_accountOrderDetail = result; }
     void setFillPreviewAnswer(const ZROrderFillPreview &preview) { m_fillPreview = preview; }
-    void setHoldingsAnswer(const ZRListBase<ZRHoldPosition> &page) { m_holdings = page; }
     void setAssetsDetailAnswer(const ZRAssetsDetail &detail) { m_assetsDetail = detail; }
     // Open orders and wealth orders answer by the page's start (and phase).
     void setOpenOrdersAnswer(const ZRListBase<ZROrder> &page, int start = 0) { m_openOrders.insert(start, page); }
@@ -140,12 +141,13 @@ private:
     ZRCashFlowResult m_cashFlow;
     ZRCashFlowTypeListResult m_typeList;
     ZRListBase<ZROrder> m_ordersAll;
+    ZRListBase<ZROrder> m_doneOrders;
+    ZRListBase<ZRHoldPosition> m_holdings;
     ZROrder m_orderDetail;
     ZRTradeStartDate m_tradeStartDate;
     ZRAccountOrderResult m_accountOrdersAll;
     ZRAccountOrder m_accountOrderDetail;
     ZROrderFillPreview m_fillPreview;
-    ZRListBase<ZRHoldPosition> m_holdings;
     ZRAssetsDetail m_assetsDetail;
     QHash<int, ZRListBase<ZROrder>> m_openOrders;
     QHash<QPair<bool, int>, ZRAccountOrderResult> m_accountOrders;

@@ -4,12 +4,15 @@
 // back the same. The cash-flow list restores such a state (as "view", beside
 // "widths_user_set") into its table: it saves all five columns again, each
 // once, with widths it can lay out, and restoring what it saved changes
-// nothing.
+// nothing. The order and the position list restore a bare list state the
+// same way, with their twelve and ten columns.
 #include "ZRFuzzSupport.h"
 
 #include "ZRUIKit/CashFlow/ZRCashFlowListWidget.h"
 #include "ZRUIKit/History/ZRHistoryOrderWidget.h"
 #include "ZRUIKit/List/ZRTradeListState.h"
+#include "ZRUIKit/OrderList/ZROrderListWidget.h"
+#include "ZRUIKit/Position/ZRPositionListWidget.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,8 +62,42 @@ void checkListWidgetState(List *list, const QJsonObject &object, int columnCount
     }
 }
 
+// A list that saves the bare list state: every column once with a sane
+// width, and what it saves restores to itself.
+template <typename List>
+void checkBareListState(List *list, const QJsonObject &object, int columnCount)
+{
+    list->restoreState(object);
+    const QJsonObject saved = list->saveState();
+    const QJsonArray columns = saved.value(QStringLiteral("columns")).toArray();
+    ZR_FUZZ_CHECK(columns.size() == columnCount);
+    QSet<QString> keys;
+    for (const QJsonValue &column : columns) {
+        keys.insert(column.toObject().value(QStringLiteral("key")).toString());
+        const int width = column.toObject().value(QStringLiteral("width")).toInt(-1);
+        ZR_FUZZ_CHECK(width >= 0 && width <= 100000);
+    }
+    ZR_FUZZ_CHECK(keys.size() == columnCount);
+    list->restoreState(saved);
+    ZR_FUZZ_CHECK(list->saveState() == saved);
+}
+
 void checkListWidgetStates(const QJsonObject &object)
 {
+    static ZROrderListWidget *orders = [] {
+        zrfuzz::ensureApp();
+        auto *widget = new ZROrderListWidget;
+        widget->resize(1280, 800);
+        return widget;
+    }();
+    static ZRPositionListWidget *positions = [] {
+        zrfuzz::ensureApp();
+        auto *widget = new ZRPositionListWidget;
+        widget->resize(1280, 600);
+        return widget;
+    }();
+    checkBareListState(orders, object, 12);
+    checkBareListState(positions, object, 10);
     static ZRCashFlowListWidget *cashFlow = [] {
         zrfuzz::ensureApp();
         auto *widget = new ZRCashFlowListWidget;
