@@ -143,7 +143,6 @@ ZRChartTopBar::ZRChartTopBar(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    m_settingsIcon->hide();
     recolourIcons();
     IZRMessageDispatch::bind(
         kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { markDirty(); }, this);
@@ -330,11 +329,15 @@ void ZRChartTopBar::relayout()
     const double c = fm.horizontalAdvance(IZRLang::tr(kTextIndicators));
     m_hits.append({QRectF(6, 4, c + 30, 28), ZRTopBarHit::kIndicatorsToggle, 0});
     double x = 32 + c + 10;
-    double chipLimit = e;
+    // The indicator panel's entry closes the row on the right.
+    const QRectF settings(e - 24, 4, 24, 28);
+    m_hits.append({settings, ZRTopBarHit::kSettings, 0});
+    placeIcon(m_settingsIcon, settings);
+    double chipLimit = settings.left() - 10;
     m_adjustArrow->setVisible(m_mode == kKline);
     if (m_mode == kKline) {
         const double l = fm.horizontalAdvance(adjustCaption());
-        const QRectF drop(e - l - 20, 4, l + 20, 28);
+        const QRectF drop(settings.left() - 4 - l - 20, 4, l + 20, 28);
         m_hits.append({drop, ZRTopBarHit::kAdjustDropDown, 0});
         m_adjustArrow->move(int(drop.right() - 12), 14);
         chipLimit = drop.left() - 10;
