@@ -27,6 +27,7 @@
 #include "ZRUIKit/Chart/ZRTimeShareLayer.h"
 
 #include <QEvent>
+#include <QJsonObject>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTimer>
@@ -867,7 +868,11 @@ void ZRChartFrame::persistChartSettings() const
     else if (m_timeShareMode)
         state.timeShareDays = m_timeShareDays >= 5 ? 5 : 1;
     state.indicatorExpanded = m_topBar->indicatorsExpanded();
-    zrChartSettings().insert(QStringLiteral("chart"), zrChartViewSettingsJson(state));
+    const QJsonObject chart = zrChartViewSettingsJson(state);
+    // Re-entering the same time-share section or mode stores nothing new.
+    if (zrChartSettings().value(QStringLiteral("chart")).toObject() == chart)
+        return;
+    zrChartSettings().insert(QStringLiteral("chart"), chart);
     zrSaveChartSettings();
 }
 

@@ -339,7 +339,7 @@ void ZRChartIndicatorPopup::refresh()
     if (m_frame->inTimeShareMode()) {
         addSectionTitle(IZRLang::tr(kTextTimeShareTitle));
         addRow(IZRLang::tr(kTextTimeShareNote).arg(IZRLang::tr(kTextVolume)), QStringLiteral("ct-chart-primary"));
-        adjustSize();
+        fitToContent();
         return;
     }
     addSectionTitle(IZRLang::tr(kTextMainTitle));
@@ -357,6 +357,14 @@ void ZRChartIndicatorPopup::refresh()
         if (frame)
             frame->setTradePointVisible(on);
     });
+    fitToContent();
+}
+
+void ZRChartIndicatorPopup::fitToContent()
+{
+    // The new rows' size hints count only once the layout has taken them in.
+    layout()->invalidate();
+    layout()->activate();
     adjustSize();
 }
 
@@ -448,25 +456,31 @@ void ZRChartIndicatorPopup::addParamEditor(EnZRIndicatorType type)
     for (const ParamField &field : editorFields(type, *param)) {
         if (!field.label.isEmpty())
             line->addWidget(popupLabel(field.label, ZRLabel::kCaption1, QStringLiteral("ct-text-h2"), editor));
+        QAbstractSpinBox *box = nullptr;
         if (field.decimal) {
-            auto *box = new QDoubleSpinBox(editor);
-            box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-            box->setFixedSize(58, 20);
-            box->setDecimals(field.decimals);
-            box->setSingleStep(field.step);
-            box->setRange(field.min, field.max);
-            box->setValue(field.value);
-            connect(box, &QDoubleSpinBox::valueChanged, this, [this, type, editor] { applyEditor(type, editor); });
-            line->addWidget(box);
+            auto *decimal = new QDoubleSpinBox(editor);
+            decimal->setFixedSize(58, 20);
+            decimal->setDecimals(field.decimals);
+            decimal->setSingleStep(field.step);
+            decimal->setRange(field.min, field.max);
+            decimal->setValue(field.value);
+            connect(decimal, &QDoubleSpinBox::valueChanged, this, [this, type, editor] { applyEditor(type, editor); });
+            box = decimal;
         } else {
-            auto *box = new QSpinBox(editor);
-            box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-            box->setFixedSize(46, 20);
-            box->setRange(int(field.min), int(field.max));
-            box->setValue(int(field.value));
-            connect(box, &QSpinBox::valueChanged, this, [this, type, editor] { applyEditor(type, editor); });
-            line->addWidget(box);
+            auto *whole = new QSpinBox(editor);
+            whole->setFixedSize(46, 20);
+            whole->setRange(int(field.min), int(field.max));
+            whole->setValue(int(field.value));
+            connect(whole, &QSpinBox::valueChanged, this, [this, type, editor] { applyEditor(type, editor); });
+            box = whole;
         }
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        // The fields take the skin's colours, not the application's light palette.
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, zrColorOf(QStringLiteral("ct-block-primary")));
+        palette.setColor(QPalette::Text, zrColorOf(QStringLiteral("ct-text-h1")));
+        box->setPalette(palette);
+        line->addWidget(box);
     }
     line->addStretch(1);
 }

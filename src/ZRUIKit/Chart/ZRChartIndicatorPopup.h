@@ -50,6 +50,7 @@ private:
     // A row with its title label; the caller adds the buttons to the line.
     QHBoxLayout *addRow(const QString &title, const QString &titleColour);
     void applyEditor(EnZRIndicatorType type, QWidget *editor);
+    void fitToContent();
 
     QPointer<ZRChartFrame> m_frame;
     QVBoxLayout *m_content = nullptr;

@@ -126,6 +126,26 @@ TEST_F(IndicatorPopupTest, OpeningTwiceLeavesOneAndTheFrameClosesIt)
     EXPECT_EQ(second->pos(), frame.topBar()->mapToGlobal(QPoint(6, 36)));
 }
 
+TEST_F(IndicatorPopupTest, TheSettingsIconLeftOfTheAdjustmentOpensThePanel)
+{
+    frame.setPeriod(ZRKlineType::Day);
+    ZRChartTopBar *bar = frame.topBar();
+    QRectF settings;
+    QRectF drop;
+    for (const ZRTopBarHit &hit : bar->hits()) {
+        if (hit.kind == ZRTopBarHit::kSettings)
+            settings = hit.rect;
+        else if (hit.kind == ZRTopBarHit::kAdjustDropDown)
+            drop = hit.rect;
+    }
+    ASSERT_FALSE(settings.isEmpty());
+    ASSERT_FALSE(drop.isEmpty());
+    EXPECT_LE(settings.right(), drop.left());
+    EXPECT_EQ(settings.top(), drop.top());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, settings.center().toPoint());
+    EXPECT_NE(frame.indicatorPopup(), nullptr);
+}
+
 TEST_F(IndicatorPopupTest, RowsShowWhatIsOnAndTheEditorsFoldAndUnfold)
 {
     ZRChartIndicatorPopup *popup = open();
