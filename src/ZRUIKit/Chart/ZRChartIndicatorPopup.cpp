@@ -76,6 +76,7 @@ constexpr uint kTextSarLimit = 30182;
 constexpr uint kTextDmaShort = 30183;
 constexpr uint kTextDmaLong = 30184;
 constexpr uint kTextNowPriceLine = 30117;
+constexpr int kPopupMinWidth = 230;
 // The editor shows at most this many periods of a list.
 constexpr qsizetype kMaxPeriodFields = 8;
 
@@ -317,7 +318,7 @@ ZRChartIndicatorPopup::ZRChartIndicatorPopup(ZRChartFrame *frame, QWidget *paren
     m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(1);
     outer->addLayout(m_content);
-    setMinimumWidth(230);
+    setMinimumWidth(kPopupMinWidth);
     IZRMessageDispatch::bind(
         kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { refresh(); }, this);
 }
@@ -362,9 +363,17 @@ void ZRChartIndicatorPopup::refresh()
 
 void ZRChartIndicatorPopup::fitToContent()
 {
-    // The new rows' size hints count only once the layout has taken them in.
+    // New rows count in the layout only once shown (the layout would show them
+    // on a later pass), and were filled after they went in: cached hints are stale.
+    for (int i = 0; i < m_content->count(); ++i) {
+        QLayoutItem *item = m_content->itemAt(i);
+        if (QWidget *widget = item->widget(); widget && isVisible())
+            widget->show();
+        item->invalidate();
+    }
     layout()->invalidate();
-    layout()->activate();
+    // At least 230 px, and never narrower than the rows and the unfolded editor.
+    setMinimumWidth(std::max(kPopupMinWidth, layout()->totalMinimumSize().width()));
     adjustSize();
 }
 

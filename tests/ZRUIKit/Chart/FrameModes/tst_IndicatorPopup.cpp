@@ -164,6 +164,12 @@ TEST_F(IndicatorPopupTest, RowsShowWhatIsOnAndTheEditorsFoldAndUnfold)
 
     clickRowButton(*popup, QStringLiteral("MA  "), more);
     EXPECT_EQ(intValues(editorFields(*popup)), (QList<int>{5, 10, 20, 30}));
+    // The panel grows to the unfolded editor: nothing is cut.
+    QWidget *editor = popup->findChild<QWidget *>(QStringLiteral("zrParamEditor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GE(popup->width(), popup->sizeHint().width());
+    EXPECT_GE(popup->minimumWidth(), editor->minimumSizeHint().width() + 16);
+    EXPECT_GE(popup->minimumWidth(), 230);
     clickRowButton(*popup, QStringLiteral("BOLL  "), more);
     EXPECT_EQ(popup->expandedType(), EnZRIndicatorType::BOLL);
     const QList<QAbstractSpinBox *> boll = editorFields(*popup);
