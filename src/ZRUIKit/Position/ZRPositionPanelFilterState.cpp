@@ -181,13 +181,14 @@ QList<ZRListSearchCandidate> zrPositionLocalSearchCandidates(const ZRPositionPan
                                                              const ZRPositionRowSet &source, const QString &keyword)
 {
     QList<ZRListSearchCandidate> candidates;
+    QSet<QString> seen;
     for (qsizetype i = 0; i < source.size(); ++i) {
         const ZRPositionPanelView::Row &row = source.rows.at(i);
         const bool securities = i < source.securitiesFlags.size() ? source.securitiesFlags.at(i) : true;
         if (!zrPositionRowPassesFilters(state, tab, row, securities) ||
             !zrSearchCandidateMatches(keyword, row.cell1, row.cell2))
             continue;
-        zrAppendSearchCandidate(candidates, securities ? zrPositionSuggestionMarketKey(row.market) : QString(),
+        zrAppendSearchCandidate(candidates, seen, securities ? zrPositionSuggestionMarketKey(row.market) : QString(),
                                 row.cell1, row.cell2);
     }
     return candidates;
