@@ -392,15 +392,10 @@ void ZRPositionPanelCard::startReloadTimer()
 void ZRPositionPanelCard::bindView()
 {
     ZRPositionPanelView *view = d->view;
-    connect(view, &ZRPositionPanelView::currentTabChanged, this, [this](int tab) {
+    connect(view, &ZRPositionPanelView::currentTabChanged, this, [this] {
         hideSuggestions();
-        updateFilterLabels();
+        updateFilterLabels(); // on tab 4 also its date range and option lists
         reloadCurrentTab();
-        if (tab == 4) {
-            if (ZRCashFlowStore *store = ZRCashFlowStore::instance())
-                store->fetchOptionLists();
-            d->view->setDateRange(d->filters.cashFlowFilters.fromDate, d->filters.cashFlowFilters.toDate);
-        }
     });
     connect(view, &ZRPositionPanelView::actionClicked, this, &ZRPositionPanelCard::onActionClicked);
     connect(view, &ZRPositionPanelView::positionTradeClicked, this, &ZRPositionPanelCard::emitPositionTrade);
@@ -1221,7 +1216,7 @@ void ZRPositionPanelCard::updateFilterLabels()
     }
 }
 
-void ZRPositionPanelCard::applyHistoryFilters(bool)
+void ZRPositionPanelCard::applyHistoryFilters()
 {
     ZRHistoryOrderWidget *history = d->view->historyWidget();
     if (!history)
@@ -1568,21 +1563,21 @@ const ZROrder *ZRPositionPanelCard::shownOrder(int row) const
 
 namespace {
 
-bool isSecuritiesOrder(const ZROrder &order)
+bool positionIsSecuritiesOrder(const ZROrder &order)
 {
     return zrPositionIsSecurities(order.productType, order.marketCode);
 }
 
-bool isCancellable(const ZROrder &order)
+bool positionOrderCancellable(const ZROrder &order)
 {
     IZRTradeOrderService *service = IZRTradeOrderService::instance();
-    return isSecuritiesOrder(order) && zrOrderTradeCapable(order) && service && service->canCancelOrder(order);
+    return positionIsSecuritiesOrder(order) && zrOrderTradeCapable(order) && service && service->canCancelOrder(order);
 }
 
-bool isModifiable(const ZROrder &order)
+bool positionOrderModifiable(const ZROrder &order)
 {
     IZRTradeOrderService *service = IZRTradeOrderService::instance();
-    return isSecuritiesOrder(order) && zrOrderTradeCapable(order) && service && service->canModifyStatus(order);
+    return positionIsSecuritiesOrder(order) && zrOrderTradeCapable(order) && service && service->canModifyStatus(order);
 }
 
 } // namespace
@@ -1611,7 +1606,7 @@ void ZRPositionPanelCard::cancelOrder(int row)
     if (d->cancelInFlight)
         return;
     const ZROrder *shown = shownOrder(row);
-    if (!shown || !isCancellable(*shown))
+    if (!shown || !positionOrderCancellable(*shown))
         return;
     const ZROrder order = *shown;
     const uint64_t account = d->accountGeneration;
@@ -1678,7 +1673,7 @@ void ZRPositionPanelCard::submitCancel(const ZROrder &order)
 void ZRPositionPanelCard::modifyOrder(int row)
 {
     const ZROrder *order = shownOrder(row);
-    if (order && isModifiable(*order))
+    if (order && positionOrderModifiable(*order))
         Q_EMIT modifyRequested(*order);
 }
 
@@ -1690,7 +1685,7 @@ void ZRPositionPanelCard::showOrderDetails(int row)
         return;
     const ZROrder order = *shown;
     QPointer<ZRPositionPanelCard> guard(this);
-    if (isSecuritiesOrder(order)) {
+    if (positionIsSecuritiesOrder(order)) {
         IZRTradeDataService *service = IZRTradeDataService::instance();
         if (!service || order.orderId.empty())
             return;
@@ -1751,7 +1746,7 @@ void ZRPositionPanelCard::openSecurity(int row)
         openable = d->shown.securitiesFlags.at(row);
     } else {
         const ZROrder *order = shownOrder(row);
-        openable = order && isSecuritiesOrder(*order);
+        openable = order && positionIsSecuritiesOrder(*order);
     }
     const int32_t market = d->shown.rows.at(row).market;
     if (openable && (market == 4 || market == 5)) {

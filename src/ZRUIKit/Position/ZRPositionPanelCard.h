@@ -106,7 +106,7 @@ private:
     void applyFilters();
     void updateFilterLabels();
     bool rowPassesFilters(int tab, int row) const;
-    void applyHistoryFilters(bool unused = false);
+    void applyHistoryFilters();
     void applyCashFlowFilters();
     void setPositionMarket(const QSet<QString> &markets, bool persist);
     void showFilterMenu(int kind, const QPoint &at = {});

@@ -11,9 +11,9 @@ bool isPositionMarketKey(const QString &key)
 }
 
 // Holding key → formatted figure, for holdings whose figure is not empty.
-using HoldingFigures = QHash<QString, QString>;
+using PositionHoldingFigures = QHash<QString, QString>;
 
-void collectHoldingFigures(const ZRAssetsDetail &assets, HoldingFigures &ratios, HoldingFigures &profits)
+void collectPositionHoldingFigures(const ZRAssetsDetail &assets, PositionHoldingFigures &ratios, PositionHoldingFigures &profits)
 {
     const ZRAssetsPositions &p = assets.positions;
     for (const ZRAssetsMarketGroup *group : {&p.groupA, &p.groupHK, &p.groupUS, &p.groupUSPro, &p.groupVirtual}) {
@@ -111,10 +111,10 @@ ZRPositionFilteredRows zrPositionFilterRows(const ZRPositionPanelFilterState &st
     const int tab = input.tab;
     const QString keyword = state.searchTexts.value(tab);
 
-    HoldingFigures ratios;
-    HoldingFigures profits;
+    PositionHoldingFigures ratios;
+    PositionHoldingFigures profits;
     if (tab == 1 && input.assets)
-        collectHoldingFigures(*input.assets, ratios, profits);
+        collectPositionHoldingFigures(*input.assets, ratios, profits);
 
     const qsizetype orderCount = input.orders ? input.orders->size() : 0;
     bool keptCategory4 = false;

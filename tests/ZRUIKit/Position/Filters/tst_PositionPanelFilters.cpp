@@ -4,6 +4,8 @@
 #include "common/ZRNumberedTextsEnvironment.h"
 #include "common/ZRTestWait.h"
 
+#include "ZRBizData/Trade/Panel/CZRTradePanelDataStore.h"
+#include "ZRBizData/Trade/Panel/IZRTradePanelDataSource.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -526,6 +528,75 @@ TEST_F(PositionCardActions, AccountChangeDuringCancelKeepsCancelling)
     EXPECT_EQ(orderService.callsOf(QStringLiteral("cancel")).size(), 2);
     orderService.requests().releaseAll();
     orderService.requests().answerAtOnce();
+}
+
+namespace {
+
+// The shared store's source: one account key the test changes, open orders.
+class SwitchingPanelSource : public IZRTradePanelDataSource
+{
+public:
+    std::string *key = nullptr;
+    QList<ZROrder> orders;
+
+    std::string userKey() const override { return *key; }
+    bool isReady() const override { return true; }
+    std::string defaultAccountId() const override { return "sub"; }
+    void fetchHoldings(int32_t, int32_t, int32_t, Callback<ZRListBase<ZRHoldPosition>> callback,
+                       ZRUSValuationOptions) override
+    {
+        callback(true, {});
+    }
+    void fetchSummary(int32_t, Callback<ZRAssetsDetail> callback, ZRUSValuationOptions, const std::string &) override
+    {
+        callback(true, {});
+    }
+    void fetchOrders(bool, const QDate &, int64_t, int32_t, int32_t, Callback<ZRListBase<ZROrder>> callback) override
+    {
+        ZRListBase<ZROrder> page;
+        page.list.assign(orders.cbegin(), orders.cend());
+        page.total = int32_t(orders.size());
+        callback(true, page);
+    }
+    void fetchWealthOrders(bool, const QDate &, int32_t, int32_t, Callback<ZRAccountOrderResult> callback) override
+    {
+        callback(true, {});
+    }
+};
+
+} // namespace
+
+TEST_F(PositionCardActions, SharedAccountChangeDuringCancelKeepsCancelling)
+{
+    // The listed fault: the shared account changing raised the generation
+    // and left the flag set, so every later cancel did nothing.
+    std::string key = "user-1";
+    auto source = std::make_unique<SwitchingPanelSource>();
+    source->key = &key;
+    source->orders = {filterOrder("11", "hk", "00700", 1)};
+    trade.setOpenOrdersAnswer([] {
+        ZRListBase<ZROrder> page;
+        page.list = {filterOrder("11", "hk", "00700", 1)};
+        page.total = 1;
+        return page;
+    }());
+    CZRTradePanelDataStore store(std::move(source));
+    showCard(2);
+    ASSERT_TRUE(waitUntil([&] { return card->view()->rowCount() == 1; }, 5000));
+    orderService.requests().hold();
+    Q_EMIT card->view()->actionClicked(0);
+    ASSERT_EQ(orderService.callsOf(QStringLiteral("cancel")).size(), 1);
+
+    key = "user-2";
+    card->reload();
+    orderService.requests().releaseAll(); // the old account's result: dropped
+    EXPECT_TRUE(popups<CZRNotificationPopup>(QStringLiteral("zrPositionCancelResult")).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return card->view()->rowCount() == 1; }, 5000));
+    Q_EMIT card->view()->actionClicked(0);
+    EXPECT_EQ(orderService.callsOf(QStringLiteral("cancel")).size(), 2);
+    orderService.requests().releaseAll();
+    orderService.requests().answerAtOnce();
+    card.reset();
 }
 
 TEST_F(PositionCardActions, OrderDetails)
