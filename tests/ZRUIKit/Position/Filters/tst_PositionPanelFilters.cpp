@@ -645,6 +645,34 @@ TEST_F(PositionCardActions, OrderDetails)
     trade.requests().answerAtOnce();
 }
 
+TEST_F(PositionCardActions, WealthOrderDetailsUseTheCompactPopup)
+{
+    ZRAccountOrderResult wealth;
+    wealth.list.resize(1);
+    wealth.list[0].orderId = "w1";
+    wealth.list[0].productType = 3;
+    wealth.list[0].currency = "USD";
+    wealth.total = 1;
+    trade.setAccountOrdersAnswer(wealth, false);
+    trade.setAccountOrdersAnswer({}, true);
+    showOrders({});
+    Q_EMIT openMenu(&ZRPositionPanelView::typeFilterClicked)->itemChosen(1);
+    ASSERT_TRUE(waitUntil([&] { return card->view()->rowCount() == 1; }, 5000));
+    Q_EMIT card->view()->rowActivated(0); // wealth rows have no quote
+    Q_EMIT card->view()->detailClicked(0);
+    ZROrderDetailPopup *popup = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<ZROrderDetailPopup *>(w); p && p->isVisible())
+                    popup = p;
+            return popup != nullptr;
+        },
+        5000));
+    EXPECT_EQ(popup->height(), zrOrderDetailPopupHeight(true)); // 406
+    ASSERT_TRUE(waitUntil([&] { return toastKeys() == QList<int>{60540}; }, 5000));
+}
+
 TEST_F(PositionCardActions, DoubleClickAndPositionTrades)
 {
     ZRHoldPosition shortHk = filterHolding("HK", "00700", "Tencent");
