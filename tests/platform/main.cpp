@@ -47,6 +47,7 @@
 #include "platform/ObjectStorage/ZRTestObjectUpload.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
+#include "platform/Trade/ZRTestPositionBook.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
 #include "platform/UserCentre/ZRTestOrderDemoUsers.h"
@@ -146,6 +147,7 @@ int main(int argc, char **argv)
     trade.withBrokerage([](ZRTestBrokerage &b) {
         b.addDemoUser(kZRDemoUin);
         b.addDemoUser(kZRTestBusyUin);
+        zrFillPositionBook(b, kZRTestBusyUin, 200, 1200);
     });
     trade.attach(http);
     securities.attach(http);

@@ -7,6 +7,7 @@
 #include "Keystone/Demo/ZROrderFormDemo.h"
 #include "Keystone/Demo/ZROrderPreviewDemo.h"
 #include "Keystone/Demo/ZROrderTicketDemo.h"
+#include "Keystone/Demo/ZRPositionCardDemo.h"
 #include "Keystone/Demo/ZRPositionPanelDemo.h"
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
@@ -33,6 +34,7 @@ constexpr DemoEntry kDemos[] = {
     {"order-form", &makeDemo<ZROrderFormDemo>},
     {"order-preview", &makeDemo<ZROrderPreviewDemo>},
     {"order-ticket", &makeDemo<ZROrderTicketDemo>},
+    {"position-card", &makeDemo<ZRPositionCardDemo>},
     {"position-panel", &makeDemo<ZRPositionPanelDemo>},
     {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},

@@ -3,6 +3,7 @@
 #include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 #include "platform/Trade/ZRTestOrderHistory.h"
+#include "platform/Trade/ZRTestPositionBook.h"
 #include "platform/UserCentre/ZRTestProfileAccounts.h"
 
 #include <QDateTime>
@@ -227,6 +228,7 @@ void ZRTestBrokerage::addDemoUser(qint64 uin)
                          [](const Stored &x, const Stored &y) { return x.epochMs > y.epochMs; });
         for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount))
             side.addWealthOrder(o);
+        zrAddTodayWealthOrders(side, today, subAccount);
     }
     // Open orders of today, one of every open status in each market.
     qint64 id = 9007199254750000LL;

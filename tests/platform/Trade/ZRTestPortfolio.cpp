@@ -83,9 +83,49 @@ QJsonObject flowType(int id, const char *cn, const char *tc, const QJsonArray &s
 
 const char *const kGroupKeys[][2] = {{"hk", "HK"}, {"us", "US"}, {"sh", "A"}, {"sz", "A"}};
 
+// Fixed rates in ten-thousandths of a HKD: every amount record holds the
+// whole amount in each of the eleven currencies.
+const struct
+{
+    const char *code;
+    qint64 hkdRate;
+} kPortfolioRates[] = {{"HKD", 10000}, {"USD", 78000}, {"CNH", 10800}, {"EUR", 85000}, {"JPY", 520},  {"GBP", 99000},
+                       {"CHF", 88000}, {"AUD", 51000}, {"CAD", 57000}, {"SGD", 58000}, {"AED", 21200}};
+
+qint64 hkdRateOf(const QString &currency)
+{
+    for (const auto &rate : kPortfolioRates)
+        if (currency == QLatin1String(rate.code))
+            return rate.hkdRate;
+    return 0; // a currency without a rate adds nothing
+}
+
+// Sums per currency as one total expressed in every currency.
+QJsonObject inEveryCurrency(const QMap<QString, qint64> &sums)
+{
+    qint64 hkdUnits = 0; // hundredths times ten thousand
+    for (auto it = sums.begin(); it != sums.end(); ++it)
+        hkdUnits += it.value() * hkdRateOf(it.key());
+    QJsonObject out;
+    for (const auto &rate : kPortfolioRates) {
+        const qint64 half = rate.hkdRate / 2;
+        out.insert(QLatin1String(rate.code),
+                   signedMoney((hkdUnits + (hkdUnits < 0 ? -half : half)) / rate.hkdRate));
+    }
+    return out;
+}
+
+// The gateway's product type of a stock holding: 5 HK, 6 US, 7 mainland.
+int stockProductType(const QString &marketCode)
+{
+    const QString market = marketCode.toUpper();
+    return market == QLatin1String("HK") ? 5 : market == QLatin1String("US") ? 6 : 7;
+}
+
 bool isPlainHoldingOf(const QJsonObject &row, const QString &marketCode, const QString &stockCode)
 {
-    return row.value("productType").toInt() == 1 && row.value("stockCode").toString() == stockCode
+    const int type = row.value("productType").toInt();
+    return (type == 1 || type == stockProductType(marketCode)) && row.value("stockCode").toString() == stockCode
            && row.value("marketCode").toString().compare(marketCode, Qt::CaseInsensitive) == 0;
 }
 
@@ -161,7 +201,8 @@ void ZRTestPortfolio::applyFill(const QJsonObject &order, qint64 quantity, const
     const QString value = signedMoney(cents(QJsonValue(price)) * held);
     if (row == m_holdings.end()) {
         if (held > 0)
-            addHolding({{"stockCode", code}, {"marketCode", market}, {"currency", currency}, {"productType", 1},
+            addHolding({{"stockCode", code}, {"marketCode", market}, {"currency", currency},
+                        {"productType", stockProductType(market)},
                         {"quantity", held}, {"quantityAvail", held}, {"cost", price}, {"price", price},
                         {"marketValue", value}, {"subAccountId", order.value("subAccountId")},
                         {"buyAble", true}, {"sellAble", true}, {"multiplier", 1}, {"type", 1}});
@@ -203,6 +244,26 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
         {"US", "BRK.A", "Berkshire Hathaway", "USD", 1, "520000.00", "1234567.50", "1234000.00"},
         {"SH", "600519", "贵州茅台", "CNH", 100, "1650.00", "1712.30", "1700.00"},
         {"SZ", "000858", "五粮液", "CNH", 200, "150.00", "142.80", "144.00"},
+        {"HK", "00005", "汇丰控股", "HKD", 2000, "58.30", "63.15", "62.80"},
+        {"HK", "00941", "中国移动", "HKD", 500, "70.00", "81.25", "80.60"},
+        {"HK", "01299", "友邦保险", "HKD", 1200, "75.40", "58.90", "59.35"},
+        {"HK", "02318", "中国平安", "HKD", 1000, "45.00", "45.00", "45.00"},
+        {"HK", "01810", "小米集团-W", "HKD", 4000, "12.80", "16.42", "16.10"},
+        {"HK", "00388", "香港交易所", "HKD", 200, "310.00", "262.40", "265.00"},
+        {"HK", "02800", "盈富基金", "HKD", 3000, "17.50", "18.32", "18.30"},
+        {"US", "MSFT", "Microsoft", "USD", 30, "280.00", "415.60", "411.20"},
+        {"US", "NVDA", "NVIDIA", "USD", 80, "42.10", "121.44", "118.90"},
+        {"US", "AMZN", "Amazon", "USD", 40, "128.00", "182.30", "183.10"},
+        {"US", "GOOGL", "Alphabet A", "USD", 25, "101.50", "164.20", "162.75"},
+        {"US", "NIO", "NIO Inc.", "USD", -300, "6.10", "4.85", "4.92"},
+        {"US", "QQQ", "Invesco QQQ Trust", "USD", 15, "440.00", "480.12", "477.80"},
+        {"SH", "601318", "中国平安", "CNH", 500, "48.20", "51.66", "51.20"},
+        {"SH", "600036", "招商银行", "CNH", 1000, "32.00", "35.41", "35.10"},
+        {"SH", "601012", "隆基绿能", "CNH", 800, "38.50", "17.92", "18.30"},
+        {"SH", "510300", "沪深300ETF", "CNH", 5000, "3.95", "3.87", "3.86"},
+        {"SZ", "300750", "宁德时代", "CNH", 100, "210.00", "188.60", "190.10"},
+        {"SZ", "002594", "比亚迪", "CNH", 100, "250.00", "268.80", "266.00"},
+        {"SZ", "000333", "美的集团", "CNH", 300, "55.00", "64.37", "64.00"},
     };
     for (const Stock &s : stocks) {
         const qint64 value = cents(QString::fromLatin1(s.price)) * s.quantity;
@@ -213,7 +274,7 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                     {"name", QString::fromUtf8(s.name)},
                     {"marketCode", s.market},
                     {"currency", s.currency},
-                    {"productType", 1},
+                    {"productType", stockProductType(QLatin1String(s.market))},
                     {"quantity", s.quantity},
                     {"quantityAvail", s.quantity},
                     {"quantityOnway", 0},
@@ -232,6 +293,9 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                     {"multiplier", 1},
                     {"type", 1}});
     }
+    // A quote the holder sees delayed, and a row the gateway sends without a symbol.
+    m_holdings[1].insert("delay", true);
+    m_holdings[15].insert("symbol", "");
     // An option holding and a vertical spread of two legs.
     addHolding({{"stockCode", "AAPL250117C200000"}, {"name", "AAPL 250117 200.0C"}, {"marketCode", "US"},
                 {"currency", "USD"}, {"productType", 2}, {"quantity", 2}, {"cost", "5.10"}, {"price", "6.35"},
@@ -320,10 +384,7 @@ QJsonObject ZRTestPortfolio::amountsByCurrency(bool cash, bool holdings) const
     if (holdings)
         for (const QJsonObject &h : m_holdings)
             sums[h.value("currency").toString()] += cents(h.value("marketValue"));
-    QJsonObject out;
-    for (auto it = sums.begin(); it != sums.end(); ++it)
-        out.insert(it.key(), signedMoney(it.value()));
-    return out;
+    return inEveryCurrency(sums);
 }
 
 QJsonObject ZRTestPortfolio::assetsSummary() const
@@ -334,12 +395,7 @@ QJsonObject ZRTestPortfolio::assetsSummary() const
         pl[h.value("currency").toString()] += cents(h.value("holdingProfitLoss"));
         today[h.value("currency").toString()] += cents(h.value("todayProfitLoss"));
     }
-    const auto amounts = [](const QMap<QString, qint64> &m) {
-        QJsonObject o;
-        for (auto it = m.begin(); it != m.end(); ++it)
-            o.insert(it.key(), signedMoney(it.value()));
-        return o;
-    };
+    const auto amounts = inEveryCurrency;
     const QJsonObject total = amountsByCurrency(true, true);
     const QJsonObject cash = amountsByCurrency(true, false);
     return {{"totalAssets", total},

@@ -52,8 +52,11 @@ public:
     // A gateway that answers a query for several product types with the rows
     // of the first type only.
     void setCollapseProductTypes(bool collapse) { m_collapseTypes = collapse; }
-    // Cash in three currencies, holdings in every market, two combinations, a
-    // year of cash flow and wealth orders of three product types.
+    // Cash in three currencies, 28 stock holdings over HK, US, SH and SZ (the
+    // gateway's product types 5, 6 and 7; a short one, a delayed one, one
+    // without symbol, one without profit), an option, two combinations, a
+    // year of cash flow and wealth orders of three product types. Amount
+    // records hold the whole amount in each of eleven currencies at fixed rates.
     void generate(quint32 seed, const QDate &today, const QString &subAccountId);
 
     // The calls answered here.

@@ -270,10 +270,10 @@ TEST_F(TradeAccountQueries, PlainRequestsAreCachedPerParameters)
     service->fetchHoldings(plain.callback(), false, {}, {}, 0, 999, 0, {});
     wait(plain);
     ASSERT_TRUE(plain.ok());
-    ASSERT_EQ(plain.value().list.size(), 9u);
+    ASSERT_EQ(plain.value().list.size(), 29u);
     service->fetchHoldings(cached.callback(), true, {}, {}, 0, 999, 0, {});
     ASSERT_EQ(cached.size(), 1u) << "answered inside the call";
-    EXPECT_EQ(cached.value().list.size(), 9u);
+    EXPECT_EQ(cached.value().list.size(), 29u);
     EXPECT_TRUE(log.contains("[trade] fetchHoldings: cache hit"));
 
     // Count 50 is not the plain request: always sent, never stored.
@@ -284,10 +284,10 @@ TEST_F(TradeAccountQueries, PlainRequestsAreCachedPerParameters)
     service->fetchHoldings(fifty.callback(), true, {}, {}, 0, 50, 0, {});
     ASSERT_EQ(fifty.size(), 0u);
     wait(fifty);
-    EXPECT_EQ(fifty.value().list.size(), 10u);
+    EXPECT_EQ(fifty.value().list.size(), 30u);
     service->fetchHoldings(again.callback(), true, {}, {}, 0, 999, 0, {});
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again.value().list.size(), 9u) << "the count-50 reply did not replace the cached page";
+    EXPECT_EQ(again.value().list.size(), 29u) << "the count-50 reply did not replace the cached page";
     EXPECT_EQ(gateway.calls("/portfolio/v6/Holdings").size(), 2);
 
     // Assets detail: one slot per page type.
@@ -296,7 +296,7 @@ TEST_F(TradeAccountQueries, PlainRequestsAreCachedPerParameters)
     wait(d18);
     service->fetchAssetsDetail(d18again.callback(), 0, "", 18, true, "", 0, {});
     ASSERT_EQ(d18again.size(), 1u);
-    EXPECT_EQ(d18again.value().positions.groupHK.holdings.size(), 4u);
+    EXPECT_EQ(d18again.value().positions.groupHK.holdings.size(), 11u);
     service->fetchAssetsDetail(d19.callback(), 0, "", 19, true, "", 0, {});
     EXPECT_EQ(d19.size(), 0u);
     wait(d19);
@@ -472,8 +472,10 @@ TEST_F(TradeAccountQueries, PlatformAccountSideReadsBack)
         ASSERT_TRUE(waitFor(done, 30000));
         EXPECT_TRUE(ok());
     }
-    // Money stays exact: BRK.A alone is valued at 1234567.50.
-    EXPECT_EQ(summary.value().stockMarketValue.USD, "1250566.50");
+    // Money stays exact: every holding at the platform's fixed rates, in USD
+    // (BRK.A alone is valued at 1234567.50).
+    EXPECT_EQ(summary.value().stockMarketValue.USD, "1432228.55");
+    EXPECT_EQ(summary.value().stockMarketValue.HKD, "11171382.66");
     EXPECT_FALSE(summary.value().todayProfitLoss.isEmpty());
     EXPECT_FALSE(flow.value().records.empty());
     ASSERT_EQ(types.value().flowTypeList.size(), 5u);
