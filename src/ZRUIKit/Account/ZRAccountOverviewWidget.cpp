@@ -107,8 +107,9 @@ ZRAccountOverviewWidget::ZRAccountOverviewWidget(QWidget *parent)
     const char *defaultRows[3] = {"HKD", "USD", "CNH"};
     for (int i = 0; i < 3; ++i) {
         m_flags[i] = makeOverviewIcon(this, circleFlagIcon(QLatin1String(defaultRows[i])), {}, 16);
+        // The anti colour is the one drawn on the reverse block in both skins.
         m_quickIcons[i] = makeOverviewIcon(this, QLatin1String(kOverviewQuickIcons[i]),
-                                           QStringLiteral("ct-icon-reverse"), 16);
+                                           QStringLiteral("ct-icon-anti"), 16);
         m_cardIcons[i] = makeOverviewIcon(this, QLatin1String(kOverviewCardIcons[i]),
                                           QLatin1String(kOverviewCardTokens[i]), 16);
         if (kOverviewCardHintIds[i] != 0) {
