@@ -133,6 +133,11 @@ int ZRAccountOverviewWidget::amountSampleWidth() const
 QRect ZRAccountOverviewWidget::currencyHitRect() const
 {
     recomputeLayout();
+    return currencyHitRectInLayout();
+}
+
+QRect ZRAccountOverviewWidget::currencyHitRectInLayout() const
+{
     const QRect &label = d->summaryLabelRect;
     const int x = label.left() + QFontMetrics(widgetFont(18, 600)).horizontalAdvance(IZRLang::tr(60281)) + 4;
     const int w = QFontMetrics(widgetFont(12, 400)).horizontalAdvance(d->currency) + 8;
@@ -141,7 +146,13 @@ QRect ZRAccountOverviewWidget::currencyHitRect() const
 
 QRect ZRAccountOverviewWidget::eyeHitRect() const
 {
-    const QRect c = currencyHitRect();
+    recomputeLayout();
+    return eyeHitRectInLayout();
+}
+
+QRect ZRAccountOverviewWidget::eyeHitRectInLayout() const
+{
+    const QRect c = currencyHitRectInLayout();
     return QRect(c.left() + c.width() + 4, c.top() + (c.height() - 12) / 2, 12, 12);
 }
 
@@ -169,6 +180,11 @@ QRect ZRAccountOverviewWidget::cardOpenInAppHitRect(int card) const
 QRect ZRAccountOverviewWidget::quickCircleRect(int i) const
 {
     recomputeLayout();
+    return quickCircleRectInLayout(i);
+}
+
+QRect ZRAccountOverviewWidget::quickCircleRectInLayout(int i) const
+{
     const int w = width();
     const int W = layoutContentWidth(w);
     const int gap = w - 32 > 0 ? std::max(40, (w - 272) / 2) : 40;
@@ -215,10 +231,10 @@ void ZRAccountOverviewWidget::relayoutIcons()
     m_allAccountsIcon->setGeometry(row.left(), row.top() + (row.height() - 16) / 2, 16, 16);
     m_allAccountsIcon->setVisible(showIcons);
 
-    const QRect c = currencyHitRect();
+    const QRect c = currencyHitRectInLayout();
     m_currencyArrow->setGeometry(c.left() + c.width() - 6, c.top() + (c.height() - 12) / 2 + 3, 6, 6);
     m_currencyArrow->setVisible(showIcons);
-    m_eye->setGeometry(eyeHitRect());
+    m_eye->setGeometry(eyeHitRectInLayout());
     m_eye->setVisible(showIcons);
 
     for (int card = 0; card < 3; ++card) {
@@ -257,7 +273,7 @@ void ZRAccountOverviewWidget::relayoutIcons()
         flagAt(i)->hide();
 
     for (int i = 0; i < 3; ++i) {
-        const QRect circle = quickCircleRect(i);
+        const QRect circle = quickCircleRectInLayout(i);
         m_quickIcons[i]->setGeometry(circle.left() + 10, circle.top() + 10, 16, 16);
         m_quickIcons[i]->setVisible(showIcons);
     }
@@ -335,7 +351,7 @@ void ZRAccountOverviewWidget::relayoutBones()
     const int lw = std::min(80, layoutContentWidth(width()));
     const int S12 = QFontMetrics(widgetFont(12, 400)).height();
     for (int i = 0; i < 3; ++i) {
-        const QRect circle = quickCircleRect(i);
+        const QRect circle = quickCircleRectInLayout(i);
         if (circle.isValid() && circle.width() > 0)
             acquireBone(circle, circle.width() / 2);
         if (lw > 0)

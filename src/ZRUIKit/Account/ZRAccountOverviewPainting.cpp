@@ -210,7 +210,7 @@ void ZRAccountOverviewWidget::drawSummaryRow(QPainter &painter) const
     const QFont code = widgetFont(12, 400);
     painter.setFont(code);
     painter.setPen(paintTokenColor("ct-text-h2"));
-    painter.drawText(currencyHitRect().left(),
+    painter.drawText(currencyHitRectInLayout().left(),
                      paintCentredBaseline(QFontMetrics(code), label.top(), label.height()), d->currency);
 
     const QFont amount = zrNumberFont(28, 600);
@@ -403,14 +403,14 @@ int ZRAccountOverviewWidget::drawQuickActions(QPainter &painter, int y) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(paintTokenColor("ct-block-reverse"));
     for (int i = 0; i < 3; ++i)
-        painter.drawEllipse(quickCircleRect(i));
+        painter.drawEllipse(quickCircleRectInLayout(i));
     painter.restore();
     const QFont f12 = widgetFont(12, 400);
     const QFontMetrics m12(f12);
     painter.setFont(f12);
     painter.setPen(paintTokenColor("ct-text-h1"));
     for (int i = 0; i < 3; ++i) {
-        const QRect circle = quickCircleRect(i);
+        const QRect circle = quickCircleRectInLayout(i);
         const QString label = IZRLang::tr(kPaintQuickLabelIds[i]);
         const int w = std::min(m12.horizontalAdvance(label), std::max(80, width() - 32));
         const int x = std::clamp(circle.left() + 18 - w / 2, 16, std::max(16, width() - 16 - w));

@@ -140,6 +140,11 @@ private:
     void relayoutFailure();
     ZRSkeletonBone *acquireBone(const QRect &rect, int radius);
     ZRSvgWidget *flagAt(int index);
+    // The same rectangles from the layout of the running pass (paint or
+    // relayout), which has just been computed: no second layout per use.
+    QRect currencyHitRectInLayout() const;
+    QRect eyeHitRectInLayout() const;
+    QRect quickCircleRectInLayout(int i) const;
     int countLabelWidth() const;
     int amountSampleWidth() const;
 
