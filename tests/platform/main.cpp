@@ -52,6 +52,7 @@
 #include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
+#include "platform/UserCentre/ZRTestNewcomerUser.h"
 #include "platform/UserCentre/ZRTestOrderDemoUsers.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
@@ -134,6 +135,7 @@ int main(int argc, char **argv)
     userCentre.addStandardUsers();
     userCentre.addDemoUser();
     zrAddBusyDemoUser(userCentre);
+    zrAddNewcomerDemoUser(userCentre);
     if (parser.isSet(usAgreementsUnsigned))
         zrLeaveUsAgreementsUnsigned(userCentre, kZRDemoUin);
 

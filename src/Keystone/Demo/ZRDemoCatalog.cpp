@@ -1,5 +1,6 @@
 #include "Keystone/Demo/ZRDemoCatalog.h"
 
+#include "Keystone/Demo/ZRAccountDemo.h"
 #include "Keystone/Demo/ZRCashFlowDemo.h"
 #include "Keystone/Demo/ZRChartDemo.h"
 #include "Keystone/Demo/ZRDemo.h"
@@ -31,6 +32,7 @@ std::unique_ptr<ZRDemo> makeDemo()
 
 // One row per demo, each made by its own source in this folder.
 constexpr DemoEntry kDemos[] = {
+    {"account", &makeDemo<ZRAccountDemo>},
     {"cashflow", &makeDemo<ZRCashFlowDemo>},
     {"chart", &makeDemo<ZRChartDemo>},
     {"history", &makeDemo<ZRHistoryDemo>},

@@ -170,7 +170,7 @@ void ZRFakeTradeDataService::fetchOrderFillPreview(const QJsonObject &params, Ca
 
 void ZRFakeTradeDataService::fetchAssetSummary(Callback<ZRAssetSummary> callback, bool, int32_t, ZRUSValuationOptions)
 {
-    submit<ZRAssetSummary>(__func__, {}, {}, std::move(callback));
+    submit<ZRAssetSummary>(__func__, {}, {}, std::move(callback), [this] { return m_assetSummary; });
 }
 
 void ZRFakeTradeDataService::fetchTotalAssets(Callback<ZRTotalAssets> callback, bool)
@@ -186,7 +186,7 @@ void ZRFakeTradeDataService::fetchAssetsDetail(Callback<ZRAssetsDetail> callback
 
 void ZRFakeTradeDataService::fetchAssetsCurrencies(Callback<std::vector<ZRCurrencyItem>> callback, bool)
 {
-    submit<std::vector<ZRCurrencyItem>>(__func__, {}, {}, std::move(callback));
+    submit<std::vector<ZRCurrencyItem>>(__func__, {}, {}, std::move(callback), [this] { return m_assetsCurrencies; });
 }
 
 void ZRFakeTradeDataService::fetchProfitLossTrend(Callback<ZRProfitLossTrend> callback, const std::string &,
