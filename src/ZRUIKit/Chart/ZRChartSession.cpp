@@ -120,11 +120,13 @@ ZRMinutePeriod currentSessionPeriod(const QString &code)
 {
     if (!isUsCode(code))
         return ZRMinutePeriod::Intraday;
-    if (manualSection().chosen)
-        return manualSection().section;
-    const int session = timeShareSessionOfCode(code);
-    ZRMinutePeriod period = timeShareSectionOfSession(session);
-    ZRLOG_INFO(Quote, "[tshare] currentSessionPeriod code={} session={} -> ts={}", code, session, int(period));
+    ZRMinutePeriod period = manualSection().section;
+    if (!manualSection().chosen) {
+        const int session = timeShareSessionOfCode(code);
+        period = timeShareSectionOfSession(session);
+        ZRLOG_INFO(Quote, "[tshare] currentSessionPeriod code={} session={} -> ts={}", code, session, int(period));
+    }
+    // Also a night section picked on another code.
     if (period == ZRMinutePeriod::Night && !nightSessionAvailable(code))
         period = ZRMinutePeriod::Intraday;
     return period;

@@ -349,6 +349,8 @@ void ZRPositionPanelCard::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (CZRTradePanelDataStore *store = CZRTradePanelDataStore::instance())
         store->setSummaryPolling(this, false);
+    // Loads in flight are dropped below: the next show loads again.
+    d->pendingReload = true;
     d->reloadTimer->stop();
     ++d->reloadGeneration;
     ++d->detailGeneration;
@@ -385,8 +387,11 @@ void ZRPositionPanelCard::releaseTracking()
 
 void ZRPositionPanelCard::startReloadTimer()
 {
+    // A hidden card owes the reload to its next show.
     if (isVisible())
         d->reloadTimer->start();
+    else
+        d->pendingReload = true;
 }
 
 void ZRPositionPanelCard::bindView()
@@ -654,6 +659,10 @@ void ZRPositionPanelCard::clearAccountRows()
     d->filters.historyFrom = d->filters.historyTo = QDate();
     if (d->filterMenu)
         d->filterMenu->hide();
+    // Nothing of the old account stays open over the new one.
+    closeActionPopups();
+    hideSuggestions();
+    d->suggestionItems.clear();
     d->view->setDateRange(QDate(), QDate());
     d->view->setDefaultDateRange(QDate(), QDate());
     d->view->setSummary({});
@@ -851,7 +860,11 @@ void ZRPositionPanelCard::onSharedSnapshotChanged(EnZRTradePanelDataKind kind)
     const int tab = d->view->currentTabId();
     if (!isVisible() || (tab != 1 && tab != 2))
         return;
-    syncSharedPanelAccount();
+    if (syncSharedPanelAccount()) {
+        // Pages still coming for the old account must not land under the new one.
+        ++d->reloadGeneration;
+        startReloadTimer();
+    }
     CZRTradePanelDataStore *store = CZRTradePanelDataStore::instance();
     if (tab == 1 && kind == EnZRTradePanelDataKind::Summary) {
         const CardValuation valuation = CardValuation::current();
@@ -880,14 +893,14 @@ void ZRPositionPanelCard::onSharedSnapshotChanged(EnZRTradePanelDataKind kind)
         d->rowsFromSnapshot = true;
 }
 
-void ZRPositionPanelCard::syncSharedPanelAccount()
+bool ZRPositionPanelCard::syncSharedPanelAccount()
 {
     CZRTradePanelDataStore *store = CZRTradePanelDataStore::instance();
     if (!store)
-        return;
+        return false;
     const std::string key = store->accountKey();
     if (key == d->accountKey)
-        return;
+        return false;
     d->accountKey = key;
     ++d->accountGeneration;
     // The result of a cancel sent for the old account is dropped unseen; the
@@ -900,6 +913,7 @@ void ZRPositionPanelCard::syncSharedPanelAccount()
     d->orderCount = 0;
     d->view->setOrderCount(0);
     clearQueryRows();
+    return true;
 }
 
 // Loading --------------------------------------------------------------------

@@ -81,7 +81,7 @@ private:
     void onTradePreferenceChanged(uint64_t which);
     void onSnapshotInvalidated(EnZRTradePanelDataKind kind);
 
-    void syncSharedPanelAccount();
+    bool syncSharedPanelAccount();
     bool cacheSharedPositions();
     bool cacheSharedOrders();
     bool restoreTabSnapshot(int tab);

@@ -267,6 +267,11 @@ TEST_F(TimeShareModeTest, APickInOneFrameAppliesToAnother)
     QTimer *timer = recheckTimer(second);
     zrtest::ticksUntilStopped(timer);
     EXPECT_EQ(second.timeShareSection(), ZRMinutePeriod::Pre);
+
+    // A night pick does not carry over to a code without night trading.
+    Q_EMIT first.topBar()->timeShareSectionRequested(ZRMinutePeriod::Night);
+    fake.setQuote(kUs, quoteOf(kUs, {{"mktStatus", "US_NIGHT"}, {"nightTrading", false}}));
+    EXPECT_EQ(currentSessionPeriod(kUs), ZRMinutePeriod::Intraday);
 }
 
 TEST_F(TimeShareModeTest, SevenStoredDaysOpenFiveDays)

@@ -417,3 +417,30 @@ TEST(PositionPanelCardLoading, TrackingFollowsSessionWhileVisible)
     card.hide();
     EXPECT_FALSE(orders.holdsTracking(&card));
 }
+
+TEST(PositionPanelCardLoading, AHiddenCardLoadsWhatItMissedAtItsNextShow)
+{
+    ZRFakeTradeDataService fake;
+    fake.setHoldingsAnswer(cardHoldingPage(2));
+    fake.setTradeSessionAvailable(true);
+    ZRPositionPanelCard card;
+    const auto holdingsCalls = [&] { return fake.callsOf(QStringLiteral("fetchHoldings")).size(); };
+
+    // Unlocked while another page showed: the first show loads.
+    IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
+    EXPECT_EQ(holdingsCalls(), 0);
+    card.show();
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 2; }, 5000));
+
+    // Hidden while a load was on its way: the dropped reply is fetched again.
+    fake.requests().hold({QStringLiteral("fetchHoldings")});
+    card.reload();
+    const quint64 dropped = fake.callsOf(QStringLiteral("fetchHoldings")).last().requestId;
+    card.hide();
+    fake.setHoldingsAnswer(cardHoldingPage(5));
+    ASSERT_TRUE(fake.requests().release(dropped));
+    EXPECT_EQ(card.view()->rowCount(), 2);
+    fake.requests().answerAtOnce();
+    card.show();
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 5; }, 5000));
+}
