@@ -81,6 +81,8 @@ struct ZROrderListWidget::Private
     int lastOpenCount = -1;
     // The newest load of each table; an older answer is dropped.
     quint64 loadSerial[2] = {0, 0};
+    // Raised by stop(): cancel answers of an earlier run show nothing.
+    quint64 runEpoch = 0;
     // Where the last click in each table was let go, in viewport coordinates.
     QPoint releasePos[2];
 
@@ -156,6 +158,8 @@ ZROrderListWidget::ZROrderListWidget(QWidget *parent)
     IZRMessageDispatch::bind(
         kZRMsg_OrderUpdate, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { d->refreshTimer->start(); }, this);
     IZRMessageDispatch::bind(
+        kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clearAfterLogout(); }, this);
+    IZRMessageDispatch::bind(
         kZRMsg_TrendColorChanged,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
             for (ZROrderSegment &s : d->segments)
@@ -208,6 +212,10 @@ void ZROrderListWidget::stop()
     if (d->resultPopup)
         d->resultPopup->close();
     d->refreshTimer->stop();
+    ++d->loadSerial[0];
+    ++d->loadSerial[1];
+    ++d->runEpoch;
+    d->cancelsInFlight.clear();
     if (!d->started)
         return;
     if (IZRTradeOrderService *service = IZRTradeOrderService::instance()) {
@@ -216,6 +224,18 @@ void ZROrderListWidget::stop()
     }
     d->started = false;
     ZRLOG_INFO(Trade, "[order-list] tracking released (row-level callback cleared)");
+}
+
+void ZROrderListWidget::clearAfterLogout()
+{
+    stop();
+    for (ZROrderSegment &segment : d->segments) {
+        segment.orders.clear();
+        segment.emptyState->setText(IZRLang::tr(kOrderListIdleText));
+        segment.rebuild();
+    }
+    d->openLoaded = d->doneLoaded = false;
+    notifyOpenOrderCount();
 }
 
 void ZROrderListWidget::refresh()
@@ -418,8 +438,8 @@ void ZROrderListWidget::submitCancelOne(const ZROrder &order)
         return;
     }
     d->cancelsInFlight.insert(order.orderId);
-    service->cancel(order, [guard, orderId = order.orderId](const ZROrderSubmitResult &result) {
-        if (!guard)
+    service->cancel(order, [guard, epoch = d->runEpoch, orderId = order.orderId](const ZROrderSubmitResult &result) {
+        if (!guard || epoch != guard->d->runEpoch)
             return;
         guard->d->cancelsInFlight.erase(orderId);
         if (result.status == EnZROrderSubmitStatus::Submitted) {
@@ -482,12 +502,12 @@ void ZROrderListWidget::submitCancelAll(const std::vector<ZROrder> &orders)
     auto tally = std::make_shared<CancelTally>();
     tally->pending = int(orders.size());
     for (const ZROrder &order : orders)
-        service->cancel(order, [guard, tally](const ZROrderSubmitResult &result) {
+        service->cancel(order, [guard, tally, epoch = d->runEpoch](const ZROrderSubmitResult &result) {
             if (result.status == EnZROrderSubmitStatus::Submitted)
                 ++tally->succeeded;
             else
                 ++tally->failed;
-            if (--tally->pending > 0 || !guard)
+            if (--tally->pending > 0 || !guard || epoch != guard->d->runEpoch)
                 return;
             ZRLOG_INFO(Trade, "[order-list] cancel-all finished: success={}, failed={}", tally->succeeded,
                        tally->failed);

@@ -28,7 +28,8 @@ public:
 
     // Loads both tables and joins the open-order tracking.
     void start();
-    // Closes the popups, stops the reload and leaves the tracking.
+    // Closes the popups, stops the reload, drops the answers still on their
+    // way and leaves the tracking.
     void stop();
     void refresh();
     // All open orders, also those the search hides.
@@ -54,6 +55,8 @@ protected:
 private:
     struct Private;
 
+    // Logout: stops and empties both tables, so nothing of the account stays.
+    void clearAfterLogout();
     void requestOpenOrders();
     void requestDoneOrders();
     void cancelOne(int row);

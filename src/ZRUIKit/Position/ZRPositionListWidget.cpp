@@ -149,6 +149,8 @@ ZRPositionListWidget::ZRPositionListWidget(QWidget *parent)
         });
     IZRMessageDispatch::bind(
         kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
+    IZRMessageDispatch::bind(
+        kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clearAfterLogout(); }, this);
     for (ZRMsgId id : {kZRMsg_PositionUpdate, kZRMsg_OrderUpdate})
         IZRMessageDispatch::bind(
             id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { d->debounceTimer->start(); }, this);
@@ -187,11 +189,21 @@ void ZRPositionListWidget::stop()
         if (IZRTradeOrderService *orders = IZRTradeOrderService::instance())
             orders->releaseTracking(this);
     d->started = false;
+    ++d->fetchSerial; // an answer still on its way fills nothing
     d->debounceTimer->stop();
     if (d->pollTimer->isActive()) {
         ZRLOG_INFO(Trade, "[position-list] stop: polling stopped");
         d->pollTimer->stop();
     }
+}
+
+void ZRPositionListWidget::clearAfterLogout()
+{
+    stop();
+    d->holdings.clear();
+    d->loadedOnce = false;
+    setEmptyText(kPositionListIdleText);
+    rebuildRows();
 }
 
 void ZRPositionListWidget::refresh()

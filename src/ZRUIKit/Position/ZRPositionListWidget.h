@@ -53,6 +53,8 @@ protected:
 private:
     struct Private;
 
+    // Logout: stops and empties the table, so nothing of the account stays.
+    void clearAfterLogout();
     void applySearchFilter();
     void rebuildRows();
     bool sortRows(int column, Qt::SortOrder order);

@@ -81,7 +81,7 @@ TEST_F(OverviewFixture, StartLoadsOnceAndShowsLoadingUntilBothParts)
     EXPECT_EQ(callCount("fetchAssetsCurrencies"), 1);
     EXPECT_EQ(callCount("fetchAssetsDetail"), 1);
     EXPECT_EQ(callCount("fetchAssetSummary"), 1);
-    EXPECT_TRUE(orders.holdsTracking(&widget));
+    EXPECT_TRUE(orders.isTrackedBy(&widget));
 
     const QList<quint64> pending = trade.requests().pendingIds();
     ASSERT_EQ(pending.size(), 3);
@@ -92,7 +92,7 @@ TEST_F(OverviewFixture, StartLoadsOnceAndShowsLoadingUntilBothParts)
     EXPECT_EQ(widget.totalAssetsText(), QStringLiteral("1,000.00"));
 
     widget.stop();
-    EXPECT_FALSE(orders.holdsTracking(&widget));
+    EXPECT_FALSE(orders.isTrackedBy(&widget));
     EXPECT_FALSE(widget.isPolling());
 }
 

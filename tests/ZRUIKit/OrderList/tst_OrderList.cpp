@@ -475,3 +475,33 @@ TEST_F(OrderList, OddFieldsShowDashesAndSortAsZero)
 }
 
 } // namespace
+
+TEST_F(OrderList, StopAndLogoutLeaveNothingOfTheRun)
+{
+    startWith({listOrder("1", "00700", "Tencent", "300")});
+    ASSERT_EQ(codes(open()), QStringList{"00700"});
+
+    // A cancel answered after the stop shows nothing.
+    orders.requests().hold({"cancel"});
+    clickLink(open(), 0, 1);
+    Q_EMIT cancelQuestion()->confirmed();
+    ASSERT_EQ(orders.callsOf(QStringLiteral("cancel")).size(), 1);
+    // A load answered after the stop fills nothing.
+    trade.requests().hold({kOpen});
+    widget->refresh();
+    widget->stop();
+    trade.setOpenOrdersAnswer(orderPage({listOrder("2", "09988", "Alibaba", "80")}));
+    orders.queueWriteResult(cancelOutcome(EnZROrderSubmitStatus::Failed, "too late"));
+    orders.requests().releaseAll();
+    trade.requests().releaseAll();
+    EXPECT_EQ(shownResult(QStringLiteral("zrOrderListCancelFailed")), nullptr);
+    EXPECT_EQ(codes(open()), QStringList{"00700"});
+
+    // Logout empties both tables and the count.
+    QSignalSpy count(widget.get(), &ZROrderListWidget::openOrderCountChanged);
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+    EXPECT_TRUE(codes(open()).isEmpty());
+    EXPECT_EQ(widget->openOrderCount(), 0);
+    ASSERT_EQ(count.size(), 1);
+    EXPECT_EQ(count.first().first().toInt(), 0);
+}

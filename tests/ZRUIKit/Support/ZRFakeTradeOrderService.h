@@ -71,7 +71,6 @@ public:
     bool canModifyStatus(const ZROrder &order) override { return !m_notModifiable.contains(order.orderId); }
     bool canCancelOrder(const ZROrder &order) override { return !m_notCancellable.contains(order.orderId); }
     void setOrderChangedCallback(void *owner, OrderChangedCallback callback) override;
-    bool holdsTracking(const void *owner) const { return m_trackers.contains(const_cast<void *>(owner)); }
     void acquireTracking(void *owner) override { m_trackers.insert(owner); }
     void releaseTracking(void *owner) override { m_trackers.remove(owner); }
     void releaseAllTracking() override { m_trackers.clear(); }

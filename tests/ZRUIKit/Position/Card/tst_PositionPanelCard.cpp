@@ -403,19 +403,19 @@ TEST(PositionPanelCardLoading, TrackingFollowsSessionWhileVisible)
     fake.setTradeSessionAvailable(true);
     ZRPositionPanelCard card;
     card.show();
-    EXPECT_TRUE(orders.holdsTracking(&card));
+    EXPECT_TRUE(orders.isTrackedBy(&card));
 
     fake.setTradeSessionAvailable(false);
     IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
-    EXPECT_FALSE(orders.holdsTracking(&card));
+    EXPECT_FALSE(orders.isTrackedBy(&card));
 
     // Unlocked again while the card stayed visible: the reload takes tracking back.
     fake.setTradeSessionAvailable(true);
     IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
-    ASSERT_TRUE(waitUntil([&] { return orders.holdsTracking(&card); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return orders.isTrackedBy(&card); }, 5000));
 
     card.hide();
-    EXPECT_FALSE(orders.holdsTracking(&card));
+    EXPECT_FALSE(orders.isTrackedBy(&card));
 }
 
 TEST(PositionPanelCardLoading, AHiddenCardLoadsWhatItMissedAtItsNextShow)

@@ -269,3 +269,19 @@ TEST_F(PositionList, AWiderViewportSpreadsWidthInProportion)
 }
 
 } // namespace
+
+TEST_F(PositionList, StopDropsTheAnswerOnItsWayAndLogoutEmpties)
+{
+    load({holding("00001", "Old", "1")});
+    ASSERT_EQ(codes(), QStringList{"00001"});
+    widget->start();
+    trade.requests().hold({"fetchHoldings"});
+    trade.setHoldingsAnswer(holdingPage({holding("00002", "New", "2")}));
+    widget->refresh();
+    widget->stop();
+    trade.requests().releaseAll();
+    EXPECT_EQ(codes(), QStringList{"00001"});
+
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+    EXPECT_TRUE(codes().isEmpty());
+}
