@@ -968,7 +968,7 @@ void ZRPositionPanelCard::fetchOrderPage(uint64_t generation, int start)
             d->loadingOrders.append(order);
         d->loadingTotal = page.total;
         const int size = int(page.list.size());
-        if (size >= kPageSize && start + size < page.total) {
+        if (zrPositionHasNextPage(start, size, page.total, kPageSize)) {
             QTimer::singleShot(0, this, [this, generation, next = start + size] { fetchOrderPage(generation, next); });
             return;
         }
@@ -1015,7 +1015,7 @@ void ZRPositionPanelCard::fetchWealthOrderPage(uint64_t generation, int start, b
         if (start == 0)
             d->loadingTotal += result.total;
         const int size = int(result.list.size());
-        if (size >= kPageSize && start + size < result.total) {
+        if (zrPositionHasNextPage(start, size, result.total, kPageSize)) {
             QTimer::singleShot(0, this, [this, generation, within24Hours, next = start + size] {
                 fetchWealthOrderPage(generation, next, within24Hours);
             });

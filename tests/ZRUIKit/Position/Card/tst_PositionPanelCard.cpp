@@ -105,6 +105,26 @@ TEST(PositionPanelRows, HostileTextsGiveDashesAndFlatTrends)
     EXPECT_EQ(set.keys.at(0), QStringLiteral("hk"));
 }
 
+TEST(PositionPanelRows, PagingStopsAtAFullPageShortOfTheTotalAndAtTheBound)
+{
+    const struct
+    {
+        int start;
+        int size;
+        qint64 total;
+        bool more;
+    } cases[] = {
+        {0, 999, 1000, true},
+        {0, 999, 999, false},
+        {0, 10, 5000, false},                // a short page ends it
+        {0, 999, 2147483647, true},          // a huge total pages on ...
+        {98901, 999, 2147483647, false},     // ... up to the bound
+        {2147483000, 999, 2147483647, false} // no overflow past the largest int
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(zrPositionHasNextPage(c.start, c.size, c.total, 999), c.more) << c.start << " " << c.total;
+}
+
 TEST(PositionPanelRows, TrendsAndPrefixes)
 {
     const struct
