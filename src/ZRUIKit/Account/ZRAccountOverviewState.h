@@ -31,6 +31,10 @@ struct ZRAccountOverviewState
     bool detailLoaded = false;
     uint64_t summaryRequestSeq = 0;
     uint64_t appliedSummarySeq = 0;
+    // Detail replies likewise: one older than the last applied (sent before a
+    // cost or valuation change) is dropped.
+    uint64_t detailRequestSeq = 0;
+    uint64_t appliedDetailSeq = 0;
     bool hasData = false;
     QString currency = QStringLiteral("HKD");
     std::vector<ZRCurrencyItem> currencyItems;

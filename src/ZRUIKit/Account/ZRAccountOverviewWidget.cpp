@@ -215,10 +215,12 @@ void ZRAccountOverviewWidget::refresh()
 
     const std::string accountId = defaultAccountId().toStdString();
     const OverviewValuation valuation = OverviewValuation::current();
-    auto onDetail = [self, current](bool ok, const ZRAssetsDetail &detail) {
-        if (!current())
+    const uint64_t detailSeq = ++d->detailRequestSeq;
+    auto onDetail = [self, current, detailSeq](bool ok, const ZRAssetsDetail &detail) {
+        if (!current() || detailSeq < self->d->appliedDetailSeq)
             return;
         if (ok) {
+            self->d->appliedDetailSeq = detailSeq;
             self->applyAssetsDetail(detail);
             return;
         }
@@ -395,6 +397,7 @@ void ZRAccountOverviewWidget::onLogout()
     d->summaryLoaded = false;
     d->detailLoaded = false;
     d->appliedSummarySeq = 0;
+    d->appliedDetailSeq = 0;
     d->hasData = false;
     d->detailFailed = false;
     d->summaryFailed = false;

@@ -478,3 +478,23 @@ TEST_F(OverviewFixture, CardsBeforeTheSummaryAndWithoutUserService)
     EXPECT_EQ(widget.accountTypeCount(), 2);
     EXPECT_EQ(widget.cardRect(ZRAccountOverviewWidget::kUsPro).height(), 76);
 }
+
+TEST_F(OverviewFixture, AnOlderDetailIsDroppedLikeAnOlderSummary)
+{
+    ZRAccountOverviewWidget widget;
+    widget.start();
+    const QStringList first = widget.currencyRows();
+    trade.requests().hold({QStringLiteral("fetchAssetsDetail")});
+    widget.refresh();
+    widget.refresh();
+    const QList<ZRFakeCall> details = trade.callsOf(QStringLiteral("fetchAssetsDetail"));
+    ASSERT_EQ(details.size(), 3);
+    // The newer request (sent after, say, a cost change) answers first.
+    trade.setAssetsDetailAnswer(zrtest::accountDetail("1000.00"));
+    trade.requests().release(details.at(2).requestId);
+    const QStringList newest = widget.currencyRows();
+    ASSERT_NE(newest, first);
+    trade.setAssetsDetailAnswer(zrtest::accountDetail("1000.00", {"usd", "EUR"}));
+    trade.requests().release(details.at(1).requestId);
+    EXPECT_EQ(widget.currencyRows(), newest) << "older answer dropped";
+}
