@@ -82,36 +82,25 @@ void checkBareListState(List *list, const QJsonObject &object, int columnCount)
     ZR_FUZZ_CHECK(list->saveState() == saved);
 }
 
+// One widget of each kind for the whole run, made on first use.
+template <typename List>
+List *fuzzedList(int width, int height)
+{
+    static List *widget = [width, height] {
+        zrfuzz::ensureApp();
+        auto *list = new List;
+        list->resize(width, height);
+        return list;
+    }();
+    return widget;
+}
+
 void checkListWidgetStates(const QJsonObject &object)
 {
-    static ZROrderListWidget *orders = [] {
-        zrfuzz::ensureApp();
-        auto *widget = new ZROrderListWidget;
-        widget->resize(1280, 800);
-        return widget;
-    }();
-    static ZRPositionListWidget *positions = [] {
-        zrfuzz::ensureApp();
-        auto *widget = new ZRPositionListWidget;
-        widget->resize(1280, 600);
-        return widget;
-    }();
-    checkBareListState(orders, object, 12);
-    checkBareListState(positions, object, 10);
-    static ZRCashFlowListWidget *cashFlow = [] {
-        zrfuzz::ensureApp();
-        auto *widget = new ZRCashFlowListWidget;
-        widget->resize(900, 400);
-        return widget;
-    }();
-    static ZRHistoryOrderWidget *history = [] {
-        zrfuzz::ensureApp();
-        auto *widget = new ZRHistoryOrderWidget;
-        widget->resize(900, 400);
-        return widget;
-    }();
-    checkListWidgetState(cashFlow, object, 5);
-    checkListWidgetState(history, object, 9);
+    checkBareListState(fuzzedList<ZROrderListWidget>(1280, 800), object, 12);
+    checkBareListState(fuzzedList<ZRPositionListWidget>(1280, 600), object, 10);
+    checkListWidgetState(fuzzedList<ZRCashFlowListWidget>(900, 400), object, 5);
+    checkListWidgetState(fuzzedList<ZRHistoryOrderWidget>(900, 400), object, 9);
 }
 
 } // namespace
