@@ -6,7 +6,9 @@
 // the same step (the frame's wiring must cost next to nothing beyond it), Qt
 // Charts with the same window, and the bare QPainter floor. A settings write
 // (one changed flag: the "chart" object rebuilt and the file replaced) runs
-// beside a bare QSaveFile of the same bytes.
+// beside a bare QSaveFile of the same bytes. A pointer move over the main
+// pane (snap, every pane's cross call, the data row to the top bar, every pane
+// rendered) runs beside the floor redrawing the same content with two lines.
 #include "ZRChartStackAnchors.h"
 
 #include "../common/ZRBenchPair.h"
@@ -22,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -206,6 +209,38 @@ void BM_ChartFrameSettingsWrite(benchmark::State &state)
     }
 }
 
+// The pointer alternates between two candles; the floor redraws the same
+// window with the cross's two lines on the main pane.
+void BM_ChartFrameCrossMove(benchmark::State &state)
+{
+    const QList<ZRQuoteBar> bars = zrcharttest::dailyBars(zrchartbench::kStackBars);
+    FrameUnderBench subject(bars);
+    ZRChartView *main = subject.frame.mainView();
+    const ZRAxis *x = subject.frame.timeAxis();
+    const double y = main->viewport()->height() * 0.4;
+    const double xs[2] = {x->pixelOf(5040) + 1.5, x->pixelOf(5080) - 1.5};
+    const zrchartbench::StackWindow window = subject.window();
+    const zrchartbench::StackSeries series = subject.series(bars);
+    std::vector<QImage> anchorImages = subject.images;
+    zrbench::PairedRun pair(state, 1);
+    int turn = 0;
+    for (auto _ : state) {
+        const double at = xs[turn++ % 2];
+        pair.run(
+            [&] {
+                Q_EMIT main->mouseMoveSignal(QPointF(at, y));
+                subject.render();
+            },
+            [&] {
+                zrchartbench::StackFloor::paint(anchorImages, bars, series, window);
+                QPainter painter(&anchorImages.front());
+                painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+                painter.drawLine(QPointF(at, 0), QPointF(at, anchorImages.front().height()));
+                painter.drawLine(QPointF(0, y), QPointF(anchorImages.front().width(), y));
+            });
+    }
+}
+
 } // namespace
 
 // anchor 0: the hand-built stack; 1: Qt Charts (slow: a fixed number of steps); 2: the bare QPainter floor.
@@ -216,3 +251,4 @@ BENCHMARK(BM_ChartFrameZoomStep)->ArgNames({"anchor"})->Arg(0)->UseManualTime()-
 BENCHMARK(BM_ChartFrameZoomStep)->ArgNames({"anchor"})->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartFrameZoomStep)->ArgNames({"anchor"})->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartFrameSettingsWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartFrameCrossMove)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "Keystone/ZRMainWindow.h"
 
 #include "Keystone/ZRTitleSearch.h"
+#include "Keystone/ZRTradePage.h"
 #include "ZRBizData/User/IZRUserDataService.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -134,8 +135,8 @@ void ZRMainWindow::addPage(const QString &icon, const QString &text, QWidget *pa
 
 QWidget *ZRMainWindow::createTradePage()
 {
-    auto *card = new ZRPositionPanelCard(m_pages);
-    card->setAccountPagePresentation(true);
+    auto *page = new ZRTradePage(m_pages);
+    ZRPositionPanelCard *card = page->positionCard();
     // The host has no order panel yet: the card's requests are logged.
     connect(card, &ZRPositionPanelCard::tradeRequested, this, [](const QString &code) {
         ZRLOG_INFO(Core, "[host] trade requested: {}", code.toStdString());
@@ -148,7 +149,7 @@ QWidget *ZRMainWindow::createTradePage()
     connect(card, &ZRPositionPanelCard::modifyRequested, this, [](const ZROrder &order) {
         ZRLOG_INFO(Core, "[host] modify requested: order {}", order.orderId);
     });
-    return card;
+    return page;
 }
 
 QRect ZRMainWindow::availableRect() const

@@ -11,7 +11,8 @@
 // with a brokerage of accounts and orders for the demo account. Order writes
 // need the trade login ("/uc/v1/TradeLogin", trading password 246810); each
 // order they change is also pushed on the "trade" topic. An order that meets the
-// generated quote fills after --fill-delay-ms (3 s; negative: orders stay open).
+// generated quote fills after --fill-delay-ms (3 s; negative: orders stay open);
+// --partial-fill-ms fills part of a working order every N ms (off by default).
 // The market API serves the security directory ("/info/v1/all_stock_code") and
 // the security search ("/search/v4/stock") of a generated directory;
 // --stock-db writes the matching reference database for the client's "data" folder.
@@ -48,8 +49,10 @@
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/Trade/ZRTestPositionBook.h"
+#include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
+#include "platform/UserCentre/ZRTestNewcomerUser.h"
 #include "platform/UserCentre/ZRTestOrderDemoUsers.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
@@ -117,6 +120,11 @@ int main(int argc, char **argv)
         QStringLiteral("Fills a new or modified order that meets the quote after N ms (default 3000; negative: never)."),
         QStringLiteral("n"), QStringLiteral("3000"));
     parser.addOption(fillDelay);
+    const QCommandLineOption partialFill(
+        QStringLiteral("partial-fill-ms"),
+        QStringLiteral("Every N ms fills half of what is left of a working order (default 0: never)."),
+        QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOption(partialFill);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -127,6 +135,7 @@ int main(int argc, char **argv)
     userCentre.addStandardUsers();
     userCentre.addDemoUser();
     zrAddBusyDemoUser(userCentre);
+    zrAddNewcomerDemoUser(userCentre);
     if (parser.isSet(usAgreementsUnsigned))
         zrLeaveUsAgreementsUnsigned(userCentre, kZRDemoUin);
 
@@ -148,6 +157,7 @@ int main(int argc, char **argv)
         b.addDemoUser(kZRDemoUin);
         b.addDemoUser(kZRTestBusyUin);
         zrFillPositionBook(b, kZRTestBusyUin, 200, 1200);
+        zrAddTodaysOrders(b, kZRDemoUin);
     });
     trade.attach(http);
     securities.attach(http);
@@ -157,6 +167,7 @@ int main(int argc, char **argv)
     market.data().setClock(clock);
     trade.withBrokerage([&clock](ZRTestBrokerage &b) { b.setQuoteClock(clock); });
     trade.setFillDelay(qBound(-1, parser.value(fillDelay).toInt(), 600000));
+    trade.setPartialFillInterval(qBound(0, parser.value(partialFill).toInt(), 600000));
     // Ticks by session, thousands a code, for people paging through them.
     market.data().setTickCount(0);
     market.setOlderTickPageDelay(800);

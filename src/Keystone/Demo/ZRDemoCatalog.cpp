@@ -1,13 +1,16 @@
 #include "Keystone/Demo/ZRDemoCatalog.h"
 
+#include "Keystone/Demo/ZRAccountDemo.h"
 #include "Keystone/Demo/ZRCashFlowDemo.h"
 #include "Keystone/Demo/ZRChartDemo.h"
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZRHistoryDemo.h"
 #include "Keystone/Demo/ZROrderFormDemo.h"
+#include "Keystone/Demo/ZROrderListDemo.h"
 #include "Keystone/Demo/ZROrderPreviewDemo.h"
 #include "Keystone/Demo/ZROrderTicketDemo.h"
 #include "Keystone/Demo/ZRPositionCardDemo.h"
+#include "Keystone/Demo/ZRPositionListDemo.h"
 #include "Keystone/Demo/ZRPositionPanelDemo.h"
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
 #include "Keystone/Demo/ZRSparklineDemo.h"
@@ -29,13 +32,16 @@ std::unique_ptr<ZRDemo> makeDemo()
 
 // One row per demo, each made by its own source in this folder.
 constexpr DemoEntry kDemos[] = {
+    {"account", &makeDemo<ZRAccountDemo>},
     {"cashflow", &makeDemo<ZRCashFlowDemo>},
     {"chart", &makeDemo<ZRChartDemo>},
     {"history", &makeDemo<ZRHistoryDemo>},
     {"order-form", &makeDemo<ZROrderFormDemo>},
+    {"order-list", &makeDemo<ZROrderListDemo>},
     {"order-preview", &makeDemo<ZROrderPreviewDemo>},
     {"order-ticket", &makeDemo<ZROrderTicketDemo>},
     {"position-card", &makeDemo<ZRPositionCardDemo>},
+    {"position-list", &makeDemo<ZRPositionListDemo>},
     {"position-panel", &makeDemo<ZRPositionPanelDemo>},
     {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
     {"sparklines", &makeDemo<ZRSparklineDemo>},

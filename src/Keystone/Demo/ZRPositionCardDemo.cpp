@@ -6,6 +6,11 @@
 #include "ZRUIKit/History/ZRHistorySegment.h"
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
+#include "ZRUIKit/Position/ZRPositionSearchBox.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -27,6 +32,15 @@ bool positionCardDemoLoaded(const ZRPositionPanelCard *card, int tab)
     }
 }
 
+// Every state starts without an open filter menu and with an empty search box.
+void positionCardDemoReset(ZRPositionPanelCard *card)
+{
+    if (auto *menu = card->findChild<ZRMenuPopup *>(QStringLiteral("zrPositionFilterMenu"), Qt::FindDirectChildrenOnly))
+        menu->close();
+    if (auto *edit = card->view()->findChild<ZRPositionSearchBox *>()->findChild<QLineEdit *>())
+        edit->clear();
+}
+
 } // namespace
 
 QWidget *ZRPositionCardDemo::createWindow(const QStringList &)
@@ -46,6 +60,7 @@ QList<ZRDemo::State> ZRPositionCardDemo::states()
         state.enter = [card, tab] {
             if (!card)
                 return;
+            positionCardDemoReset(card);
             card->view()->setCurrentTabId(tab);
             card->reload();
         };
@@ -60,6 +75,7 @@ QList<ZRDemo::State> ZRPositionCardDemo::states()
         state.enter = [card, tab, load] {
             if (!card)
                 return;
+            positionCardDemoReset(card);
             card->view()->setCurrentTabId(tab);
             card->view()->setRows({});
             card->view()->setLoadState(load);
@@ -76,5 +92,33 @@ QList<ZRDemo::State> ZRPositionCardDemo::states()
     states.append(tabState("cashflow", 4));
     states.append(loadState("loading", 1, ZRPositionPanelView::kLoading));
     states.append(loadState("failed", 2, ZRPositionPanelView::kFailed));
+    // The type menu open under its trigger, and the suggestions of a typed "0".
+    State menu = tabState("filter-menu", 1);
+    const auto enterPositions = menu.enter;
+    menu.enter = [card, enterPositions] {
+        enterPositions();
+        if (card)
+            Q_EMIT card->view()->typeFilterClicked();
+    };
+    menu.reached = [card] {
+        const auto *open = card ? card->findChild<ZRMenuPopup *>(QStringLiteral("zrPositionFilterMenu"),
+                                                                 Qt::FindDirectChildrenOnly)
+                                : nullptr;
+        return open && open->isVisible() && positionCardDemoLoaded(card, 1);
+    };
+    states.append(menu);
+    State suggestions = tabState("suggestions", 1);
+    suggestions.reached = [card] {
+        if (!positionCardDemoLoaded(card, 1))
+            return false;
+        auto *edit = card->view()->findChild<ZRPositionSearchBox *>()->findChild<QLineEdit *>();
+        if (edit->text().isEmpty())
+            edit->setText(QStringLiteral("0"));
+        for (const auto *popup : card->view()->findChildren<ZROrderSecuritySearchPopup *>())
+            if (popup->isVisible())
+                return true;
+        return false;
+    };
+    states.append(suggestions);
     return states;
 }

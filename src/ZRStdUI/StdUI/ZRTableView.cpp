@@ -25,6 +25,19 @@
 
 namespace {
 
+// Cells are recycled in no row order, so as tab stops they would hand the
+// window's activation or a Tab press to some cell, and Qt scrolls the view to
+// the focused cell's row. A click still focuses a cell.
+void dropTabFocus(QWidget *cell)
+{
+    QList<QWidget *> widgets = cell->findChildren<QWidget *>();
+    widgets.prepend(cell);
+    for (QWidget *w : std::as_const(widgets)) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
+    }
+}
+
 // Records may name columns the model does not have (yet); the header's
 // per-section calls must not reach those.
 bool hasSection(const QHeaderView *header, int logicalIndex)
@@ -1073,6 +1086,7 @@ void ZRTableView::openWidgetCellsForRow(int row)
             m_widgetCellWidgets.insert(widget);
             widget->setAttribute(Qt::WA_MouseTracking);
             widget->installEventFilter(this);
+            dropTabFocus(widget);
         }
     }
     m_widgetCellRows.append(QPersistentModelIndex(model()->index(row, 0)));

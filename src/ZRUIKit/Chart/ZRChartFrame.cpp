@@ -8,7 +8,10 @@
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRUIKit/Chart/ZRAxis.h"
 #include "ZRUIKit/Chart/ZRChartDataController.h"
+#include "ZRUIKit/Chart/ZRChartFrameProperties.h"
+#include "ZRUIKit/Chart/ZRChartIndicatorPopup.h"
 #include "ZRUIKit/Chart/ZRChartKLineLayer.h"
+#include "ZRUIKit/Chart/ZRChartSession.h"
 #include "ZRUIKit/Chart/ZRChartSettings.h"
 #include "ZRUIKit/Chart/ZRChartSplitterSizes.h"
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
@@ -17,18 +20,22 @@
 #include "ZRUIKit/Chart/ZRCrossLineLayer.h"
 #include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
 #include "ZRUIKit/Chart/ZRMarketPrefix.h"
+#include "ZRUIKit/Chart/ZRMinuteDataController.h"
 #include "ZRUIKit/Chart/ZRNowPriceLineLayer.h"
 #include "ZRUIKit/Chart/ZRSubIndicatorLayer.h"
 #include "ZRUIKit/Chart/ZRTimeAxisLayer.h"
 #include "ZRUIKit/Chart/ZRTimeShareLayer.h"
 
 #include <QEvent>
+#include <QJsonObject>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+using namespace zrchartframe;
 
 namespace {
 
@@ -40,8 +47,6 @@ constexpr int kInitialLayoutFrom = 120;
 constexpr int kInitialLayoutLatch = 200;
 // Older bars are asked for while the view starts within this many bars of the oldest.
 constexpr double kOlderRequestMargin = 100.0;
-constexpr char kPendingDaysProperty[] = "zrPendingTimeShareDays";
-constexpr char kVolumeHiddenProperty[] = "zrTimeShareVolHidden";
 // Below this splitter height only stretch factors are set; a sub pane is at least this high.
 constexpr int kSplitterSizedFrom = 150;
 constexpr int kMinSubUnit = 16;
@@ -68,6 +73,15 @@ ZRChartFrame::ZRChartFrame(QWidget *parent)
     connect(m_klineController, &ZRChartDataController::initialBars, this, &ZRChartFrame::onInitialBars);
     connect(m_klineController, &ZRChartDataController::updatedBars, this, &ZRChartFrame::onUpdatedBars);
     connect(m_klineController, &ZRChartDataController::barsCleared, this, &ZRChartFrame::onBarsCleared);
+    m_minuteController = new ZRMinuteDataController(this);
+    connect(m_minuteController, &ZRMinuteDataController::timeShareDataChanged, this, &ZRChartFrame::onTimeShareData);
+    m_sectionRecheckTimer = new QTimer(this);
+    m_sectionRecheckTimer->setObjectName(QStringLiteral("zrSectionRecheck"));
+    m_sectionRecheckTimer->setSingleShot(true);
+    connect(m_sectionRecheckTimer, &QTimer::timeout, this, &ZRChartFrame::tickAutoTimeShareSectionRecheck);
+    IZRMessageDispatch::bind(
+        kZRMsg_QuotePush, [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) { onQuotePushForSection(body); },
+        this);
 
     // Captions and trend colours of the data row follow the language and the scheme.
     const auto refreshTexts = [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
@@ -78,7 +92,11 @@ ZRChartFrame::ZRChartFrame(QWidget *parent)
     IZRMessageDispatch::bind(kZRMsg_TrendColorChanged, refreshTexts, this);
 }
 
-ZRChartFrame::~ZRChartFrame() = default;
+ZRChartFrame::~ZRChartFrame()
+{
+    // The panel has no parent: it closes with the frame it edits.
+    delete m_indicatorPopup.data();
+}
 
 QSize ZRChartFrame::sizeHint() const
 {
@@ -132,6 +150,10 @@ void ZRChartFrame::initChartUI()
     wireZoomDragEvents(m_mainView);
     wireZoomDragEvents(m_timeAxisView);
     wireZoomDragEvents(m_subView);
+    for (ZRChartView *view : {m_mainView, m_subView, m_timeAxisView}) {
+        connectCrossEvents(view);
+        connectContextMenuEvents(view);
+    }
     connectLayerResizeEvents();
 }
 
@@ -145,6 +167,12 @@ void ZRChartFrame::createToolbar()
     connect(m_topBar, &ZRChartTopBar::indicatorExpandedChanged, this, &ZRChartFrame::persistChartSettings);
     connect(m_topBar, &ZRChartTopBar::adjustRequested, this, &ZRChartFrame::setAdjustType);
     connect(m_topBar, &ZRChartTopBar::intervalRequested, this, &ZRChartFrame::setPeriod);
+    connect(m_topBar, &ZRChartTopBar::settingsRequested, this, &ZRChartFrame::openIndicatorPopup);
+    connect(m_topBar, &ZRChartTopBar::timeShareRequested, this,
+            [this](ZRChartTopBar::EnMode mode) { onTimeShareModeRequested(int(mode)); });
+    connect(m_topBar, &ZRChartTopBar::timeShareSectionRequested, this, &ZRChartFrame::onTimeShareSectionRequested);
+    connect(m_topBar, &ZRChartTopBar::timeShareSectionMenuOpening, this,
+            [this] { m_topBar->setNightSectionAvailable(nightSessionAvailable(m_code)); });
 }
 
 void ZRChartFrame::createMainChartLayers()
@@ -219,6 +247,8 @@ ZRSubIndicatorLayer *ZRChartFrame::createExtraSubPane(EnZRIndicatorType type)
     m_uiController->addView(view);
     connect(axis, &ZRAxis::rangeChanged, layer, &ZRSubIndicatorLayer::onYRangeChanged);
     wireZoomDragEvents(view);
+    connectCrossEvents(view);
+    connectContextMenuEvents(view);
     connect(view, &ZRChartView::layerRectChanged, layer, [view, layer] { layer->setLayerRect(view->layerRect()); });
     layer->setLayerRect(view->layerRect());
     m_extraSubPanes.append({view, axis, layer});
@@ -370,14 +400,20 @@ void ZRChartFrame::subscribe(const QString &code)
         return;
     ZRLOG_INFO(Quote, "[chart] subscribe code={} w={} h={}", code, width(), height());
     m_code = code;
-    // The session sections come with the time-share chart; until then the day session.
-    m_timeShareSection = ZRMinutePeriod::Intraday;
+    m_timeShareSection = currentSessionPeriod(code);
     ZRLOG_INFO(Quote, "[tshare] subscribe code={} -> ts={}", code, int(m_timeShareSection));
     m_topBar->setUsMarket(code.startsWith(QLatin1String("us")));
     syncTopBar();
     refreshShareCount();
     applyPriceMarket();
     m_klineController->subscribe(code, m_period, m_adjustType);
+    if (m_timeShareMode) {
+        if (m_timeShareDays >= 5)
+            enterTimeShare(5);
+        else
+            enterTimeShareSection(m_timeShareSection);
+    }
+    startAutoTimeShareSectionRecheck();
 }
 
 void ZRChartFrame::unsubscribe()
@@ -385,6 +421,9 @@ void ZRChartFrame::unsubscribe()
     m_code.clear();
     m_topBar->setUsMarket(false);
     m_klineController->unsubscribe();
+    m_minuteController->unsubscribe();
+    m_sectionRecheckTimer->stop();
+    setProperty(kAwaitQuoteProperty, false);
 }
 
 void ZRChartFrame::resetView()
@@ -448,7 +487,16 @@ void ZRChartFrame::onInitialBars(const QList<ZRQuoteBar> &bars, int)
     }
     setKlineBars(bars);
     refreshShareCount();
-    // A pending time-share request stays pending until the time-share chart exists.
+    const int pending = property(kPendingDaysProperty).toInt();
+    if (pending <= 0) {
+        applyAutoTimeShareSection();
+    } else if (pending >= 5) {
+        m_timeShareDays = 5;
+        enterTimeShare(5);
+    } else {
+        m_timeShareDays = 1;
+        enterTimeShareSection(currentSessionPeriod(m_code));
+    }
 }
 
 void ZRChartFrame::onUpdatedBars(const QList<ZRQuoteBar> &bars, int headShift)
@@ -609,6 +657,7 @@ void ZRChartFrame::setPeriod(ZRKlineType period)
 {
     // A period choice always leaves a pending or shown time-share chart.
     setProperty(kPendingDaysProperty, 0);
+    exitTimeShare();
     if (period == m_period) {
         syncTopBar();
         return;
@@ -694,6 +743,15 @@ void ZRChartFrame::toggleIndicator(EnZRIndicatorType type, bool enabled)
 {
     if (type == EnZRIndicatorType::None)
         return;
+    if (m_timeShareMode && type == EnZRIndicatorType::VOL) {
+        // Only the minute-volume pane; the K-line list keeps VOL.
+        setProperty(kVolumeHiddenProperty, !enabled);
+        applyTimeShareLayerVisibility();
+        syncTopBar();
+        if (!m_settingsLoading)
+            persistChartSettings();
+        return;
+    }
     const bool main = int(type) >= int(EnZRIndicatorType::MA) && int(type) <= int(EnZRIndicatorType::SAR);
     QList<EnZRIndicatorType> list = main ? m_mainIndicators : m_subIndicators;
     if (enabled && !list.contains(type))
@@ -739,6 +797,7 @@ void ZRChartFrame::syncTopBar()
         mode = m_timeShareDays < 5 ? ZRChartTopBar::kOneDay : ZRChartTopBar::kFiveDays;
     m_topBar->setMode(mode);
     m_topBar->setSection(int(m_timeShareSection));
+    m_topBar->setNightSectionAvailable(nightSessionAvailable(m_code));
     m_topBar->setTimeShareVolumeShown(timeShareVolumeShown());
     m_topBar->setIndicators(indicatorInts(m_mainIndicators), indicatorInts(m_subIndicators));
 }
@@ -809,7 +868,11 @@ void ZRChartFrame::persistChartSettings() const
     else if (m_timeShareMode)
         state.timeShareDays = m_timeShareDays >= 5 ? 5 : 1;
     state.indicatorExpanded = m_topBar->indicatorsExpanded();
-    zrChartSettings().insert(QStringLiteral("chart"), zrChartViewSettingsJson(state));
+    const QJsonObject chart = zrChartViewSettingsJson(state);
+    // Re-entering the same time-share section or mode stores nothing new.
+    if (zrChartSettings().value(QStringLiteral("chart")).toObject() == chart)
+        return;
+    zrChartSettings().insert(QStringLiteral("chart"), chart);
     zrSaveChartSettings();
 }
 

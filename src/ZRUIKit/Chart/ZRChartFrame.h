@@ -3,11 +3,13 @@
 #include "ZRBizData/Quote/Indicator/EnZRIndicatorType.h"
 #include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
 #include "ZRBizData/Quote/ZRKlineDefines.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRUIKit/Chart/ExtraSubPane.h"
 #include "ZRUIKit/Chart/SavedKlineView.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -15,7 +17,9 @@
 #include <memory>
 
 class QSplitter;
+class QTimer;
 class ZRAxis;
+class ZRChartIndicatorPopup;
 class ZRChartDataController;
 class ZRChartKLineLayer;
 class ZRChartTopBar;
@@ -24,10 +28,13 @@ class ZRChartView;
 class ZRCrossLineLayer;
 class ZRIndicatorParam;
 class ZRMainIndicatorLayer;
+class ZRMessageBody;
+class ZRMinuteDataController;
 class ZRNowPriceLineLayer;
 class ZRSubIndicatorLayer;
 class ZRTimeAxisLayer;
 class ZRTimeShareLayer;
+struct ZRTimeShareData;
 
 // The chart of one security as a page embeds it: the top bar over a splitter
 // of the main pane, one pane per sub indicator and the time-axis strip, all on
@@ -35,8 +42,13 @@ class ZRTimeShareLayer;
 // that arrive before its first layout once it has a plot, keeps the user's
 // place when bars arrive at either end, loads older bars while the view nears
 // the oldest one, and keeps its view settings and indicator parameters in the
-// chart settings file (written only on a real change). The embedding page
-// calls only subscribe and unsubscribe. Main thread only.
+// chart settings file (written only on a real change). It also shows the
+// one- or five-day time-share chart, for US codes one trading section picked
+// from the quote status until the user picks one; the cross line follows the
+// mouse through every pane; a right click offers trading and the price
+// adjustment; the top bar's settings icon opens the indicator panel. The
+// embedding page calls only subscribe and unsubscribe and handles
+// tradeRequested. Main thread only.
 class ZRUIKIT_EXPORT ZRChartFrame : public QWidget
 {
     Q_OBJECT
@@ -67,6 +79,21 @@ public:
     void setTradePointVisible(bool visible);
     bool tradePointVisible() const { return m_tradePointVisible; }
     bool inTimeShareMode() const { return m_timeShareMode; }
+
+    // One day (below 2) to five days (above 5); five days show the day session.
+    void enterTimeShare(int days);
+    // The one-day chart of a section; codes other than US ones show the day session.
+    void enterTimeShareSection(ZRMinutePeriod section);
+    // Back to the K-line view as it was left.
+    void exitTimeShare();
+    int timeShareDays() const { return m_timeShareDays; }
+    ZRMinutePeriod timeShareSection() const { return m_timeShareSection; }
+    ZRMinuteDataController *minuteController() const { return m_minuteController; }
+    ZRTimeShareLayer *timeShareLayer() const { return m_timeShareLayer; }
+    ZRTimeAxisLayer *timeAxisLayer() const { return m_timeAxisLayer; }
+    ZRChartIndicatorPopup *indicatorPopup() const;
+    // The context menu's items for the code and mode now shown; empty: no menu.
+    QList<ZRMenuPopup::Item> contextMenuItems() const;
 
     // MA, EMA, BOLL, SAR only, each once, in order.
     void setMainIndicators(const QList<EnZRIndicatorType> &indicators);
@@ -133,8 +160,27 @@ private:
     void syncSubVolumeCaliber();
     void refreshSubYRange();
 
-    // Indicators and the top bar.
+    // Time share and its sections.
+    void applyTimeShareLayerVisibility();
+    void onTimeShareData(const ZRTimeShareData &data);
+    static QList<qint64> collectTimeShareTs(const ZRTimeShareData &data);
+    void applyAutoTimeShareSection();
+    void startAutoTimeShareSectionRecheck();
+    void tickAutoTimeShareSectionRecheck();
+    void onTimeShareModeRequested(int mode);
+    void onTimeShareSectionRequested(ZRMinutePeriod section);
+    void onQuotePushForSection(const std::shared_ptr<ZRMessageBody> &body);
+
+    // Indicators, context menu, cross line and the top bar.
     void toggleIndicator(EnZRIndicatorType type, bool enabled);
+    void openIndicatorPopup();
+    void showChartContextMenu(const QPoint &globalPos);
+    void chooseContextMenuItem(const QString &code, const QVariant &value);
+    void connectContextMenuEvents(ZRChartView *view);
+    void connectCrossEvents(ZRChartView *view);
+    void moveCrossFrom(ZRChartView *view, const QPointF &scenePos);
+    void clearCrossAllViews();
+    double snapCrossXToBar(double x) const;
     void connectLayerResizeEvents();
     void syncTopBar();
     void refreshTopBarDataRow();
@@ -149,6 +195,11 @@ private:
     QSplitter *m_splitter = nullptr;
     ZRChartTopBar *m_topBar = nullptr;
     ZRChartDataController *m_klineController = nullptr;
+    ZRMinuteDataController *m_minuteController = nullptr;
+    // Single shot: the section re-checks after a subscription.
+    QTimer *m_sectionRecheckTimer = nullptr;
+    int m_sectionRechecksLeft = 0;
+    QPointer<ZRChartIndicatorPopup> m_indicatorPopup;
     ZRChartView *m_mainView = nullptr;
     ZRChartView *m_timeAxisView = nullptr;
     ZRChartView *m_subView = nullptr;

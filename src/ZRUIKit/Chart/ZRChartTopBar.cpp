@@ -143,7 +143,6 @@ ZRChartTopBar::ZRChartTopBar(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    m_settingsIcon->hide();
     recolourIcons();
     IZRMessageDispatch::bind(
         kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { markDirty(); }, this);
@@ -330,15 +329,21 @@ void ZRChartTopBar::relayout()
     const double c = fm.horizontalAdvance(IZRLang::tr(kTextIndicators));
     m_hits.append({QRectF(6, 4, c + 30, 28), ZRTopBarHit::kIndicatorsToggle, 0});
     double x = 32 + c + 10;
-    double chipLimit = e;
+    // The indicator panel's entry: at the row's right end, left of the adjustment drop-down.
+    double entryRight = e;
     m_adjustArrow->setVisible(m_mode == kKline);
     if (m_mode == kKline) {
         const double l = fm.horizontalAdvance(adjustCaption());
         const QRectF drop(e - l - 20, 4, l + 20, 28);
         m_hits.append({drop, ZRTopBarHit::kAdjustDropDown, 0});
         m_adjustArrow->move(int(drop.right() - 12), 14);
-        chipLimit = drop.left() - 10;
+        entryRight = drop.left() - 4;
     }
+    const QRectF settings(entryRight - 24, 4, 24, 28);
+    m_hits.append({settings, ZRTopBarHit::kSettings, 0});
+    placeIcon(m_settingsIcon, settings);
+    const double chipLimit = settings.left() - 10;
+
     if (m_indicatorsExpanded) {
         const QList<int> chips = m_mode != kKline ? QList<int>{int(EnZRIndicatorType::VOL)}
                                                   : QList<int>(std::begin(kTopBarKlineChips), std::end(kTopBarKlineChips));

@@ -51,6 +51,7 @@ public:
     int adjustType() const { return m_adjustType; }
     int interval() const { return m_interval; }
     int mode() const { return m_mode; }
+    int section() const { return m_section; }
     bool indicatorsExpanded() const { return m_indicatorsExpanded; }
     const ZRChartDataRow &dataRow() const { return m_shownRow; }
     // The hit areas of the current layout, laid out anew when needed.

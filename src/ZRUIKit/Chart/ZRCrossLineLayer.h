@@ -37,6 +37,7 @@ public:
     void hideCross();
 
     bool crossVisible() const { return m_crossVisible; }
+    bool horizontalLineVisible() const { return m_crossVisible && m_horizontalLine; }
     QPointF crossPos() const { return m_crossPos; }
     // The row for the current state, built afresh.
     ZRChartDataRow dataRow() const;

@@ -51,6 +51,9 @@ public:
     // The vertical cross line alone.
     void setCrossX(double x);
     void clearCross();
+    bool crossVisible() const { return m_crossVisible; }
+    bool crossHorizontalVisible() const { return m_crossVisible && m_crossHorizontalVisible; }
+    double crossX() const { return m_crossX; }
 
     // The bars (in time-share mode the points) first..last the horizontal axis shows.
     bool visibleIndexRange(int &first, int &last) const;

@@ -25,6 +25,8 @@ public:
     void setHourly(bool hourly);
     void setCrossX(double x);
     void clearCross();
+    bool crossVisible() const { return m_crossVisible; }
+    double crossX() const { return m_crossX; }
 
     // The time the cross tag shows for index k, past the data too; 0 without times.
     qint64 timeAt(int k) const;

@@ -117,3 +117,18 @@ void zrAppendSearchCandidate(QList<ZRListSearchCandidate> &list, const QString &
             return;
     list.append({trimmedMarket.toLower(), trimmedCode, name.trimmed()});
 }
+
+void zrAppendSearchCandidate(QList<ZRListSearchCandidate> &list, QSet<QString> &seen, const QString &market,
+                             const QString &code, const QString &name)
+{
+    const QString trimmedCode = code.trimmed();
+    if (trimmedCode.isEmpty())
+        return;
+    const QString trimmedMarket = market.trimmed();
+    // Case-folded, as the case-insensitive comparison of the plain form.
+    const qsizetype before = seen.size();
+    seen.insert(trimmedMarket.toCaseFolded() + QChar(u'\n') + trimmedCode.toCaseFolded());
+    if (seen.size() == before)
+        return;
+    list.append({trimmedMarket.toLower(), trimmedCode, name.trimmed()});
+}

@@ -79,3 +79,7 @@ ZRUIKIT_EXPORT bool zrSearchCandidateMatches(const QString &keyword, const QStri
 // already (same market and code, any case).
 ZRUIKIT_EXPORT void zrAppendSearchCandidate(QList<ZRListSearchCandidate> &list, const QString &market,
                                             const QString &code, const QString &name);
+// The same for long lists: `seen` holds the keys of what the list holds (it
+// starts empty with an empty list), so each append costs one lookup.
+ZRUIKIT_EXPORT void zrAppendSearchCandidate(QList<ZRListSearchCandidate> &list, QSet<QString> &seen,
+                                            const QString &market, const QString &code, const QString &name);

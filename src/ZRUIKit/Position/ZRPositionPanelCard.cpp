@@ -1,6 +1,25 @@
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Order/CZRTradeCapability.h"
+#include "ZRBizData/Trade/Order/ZROrderSubmitResult.h"
+#include "ZRBizData/User/IZRUserDataService.h"
+#include "ZRBizData/User/ZRUserAccount.h"
+#include "ZRCore/Config/IZRConfig.h"
+#include "ZRStdUI/StdUI/CZRNotificationPopup.h"
+#include "ZRStdUI/StdUI/CZRQuestionPopup.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRUIKit/CashFlow/ZRCashFlowFilterMenus.h"
+#include "ZRUIKit/History/ZROrderDetailPopup.h"
+#include "ZRUIKit/History/ZROrderDetailTexts.h"
+#include "ZRUIKit/List/ZRDetailPopupSupport.h"
+#include "ZRUIKit/List/ZRFilterMenuSupport.h"
+#include "ZRUIKit/List/ZRListFilterMenus.h"
+#include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRTableTopBar.h"
+#include "ZRUIKit/Order/ZROrderActionConfirm.h"
+#include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
+#include "ZRUIKit/Order/ZRTradeUnlock.h"
 #include "ZRBizData/Trade/Panel/CZRTradePanelDataStore.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
@@ -19,6 +38,7 @@
 #include "ZRUIKit/CashFlow/ZRCashFlowStore.h"
 #include "ZRUIKit/History/ZRHistoryOrderWidget.h"
 #include "ZRUIKit/List/ZRListFilters.h"
+#include "ZRUIKit/Position/ZRPositionPanelFilterState.h"
 #include "ZRUIKit/Position/ZRPositionPanelRows.h"
 
 #include <QEvent>
@@ -45,6 +65,44 @@ struct CardValuation
     }
     bool operator==(const CardValuation &) const = default;
 };
+
+const char *const kPositionPanelGroup = "trade.position_panel";
+const char *const kPositionMarketKey = "market";
+
+// The card's single-select menus: a new one replaces the open one; a choice
+// reaches onChosen and closes the menu. The menu is the card's child, so the
+// handler never outlives the card.
+void openCardFilterMenu(QWidget *card, QPointer<ZRMenuPopup> &slot, QWidget *anchor, const QString &objectName,
+                        const QList<ZRMenuPopup::Item> &items, const QPoint &at,
+                        std::function<void(const QVariant &)> onChosen)
+{
+    delete slot.data();
+    auto *menu = new ZRMenuPopup(card);
+    menu->setObjectName(objectName);
+    menu->setPopupStyle(ZRMenuPopup::ZRMenuPopupStyle::selectCaliber());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    slot = menu;
+    QObject::connect(menu, &ZRMenuPopup::itemChosen, card, std::move(onChosen));
+    if (at.isNull())
+        menu->popupUnder(anchor, items, ZRMenuPopup::kLeft, kZRFilterMenuGap);
+    else
+        menu->popupAt(at, items);
+}
+
+constexpr int kSuggestionWidth = 260;
+
+// Why wealth orders cannot be shown on the positions tab: the account has no
+// fund trading, or the wealth positions are elsewhere.
+unsigned int wealthUnavailableTextId()
+{
+    const IZRUserDataService *users = IZRUserDataService::instance();
+    if (users && users->hasUserInfo()) {
+        const ZRUserAccount *account = users->currentAccount();
+        if (!account || account->openFundTrade != 1)
+            return 60546;
+    }
+    return 60545;
+}
 
 const QList<int> kWealthPhaseOneStatuses = {0, 1, 3, 5};
 const QList<int> kWealthPhaseTwoStatuses = {2, 6, 7, 9, 10};
@@ -83,13 +141,14 @@ struct ZRPositionPanelCard::Private
     bool pendingReload = false;
     bool rowsFromSnapshot = false;
     QList<int> shownOrderIndices;
-    // Filter state; the filter menus change it (pass-through until then).
-    QSet<int> productTypes{0};
-    QSet<QString> positionMarkets;
-    ZRListFilters historyFilters;
-    ZRCashFlowFilters cashFlowFilters;
-    QDate historyFrom;
-    QDate historyTo;
+    ZRPositionPanelFilterState filters;
+    QPointer<ZRMenuPopup> filterMenu;
+    QList<ZROrderSecuritySearchPopup::Item> suggestionItems;
+    QPointer<ZROrderSecuritySearchPopup> suggestionPopup;
+    ZROrderDetailPopup *detailPopup = nullptr;
+    QPointer<CZRQuestionPopup> cancelConfirmPopup;
+    QPointer<CZRNotificationPopup> cancelResultPopup;
+    QPointer<CZRQuestionPopup> messagePopup;
     QDate publishedHistoryFrom;
     QDate publishedHistoryTo;
     uint64_t detailGeneration = 0;
@@ -113,6 +172,8 @@ ZRPositionPanelCard::ZRPositionPanelCard(QWidget *parent)
     , d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("zrPositionPanelCard"));
+    d->filters.positionMarkets = zrParsePositionMarketSetting(
+        QString::fromStdString(IZRConfig::getString(kPositionPanelGroup, kPositionMarketKey, std::string())));
 
     d->titleBar = new ZRPopupTitleBar(this);
     d->titleBar->setObjectName(QStringLiteral("zrPositionPanelTitleBar"));
@@ -205,6 +266,12 @@ ZRPositionPanelCard::~ZRPositionPanelCard()
     d->view->disconnect(this);
     d->horizontalBar->disconnect(this);
     d->reloadTimer->disconnect(this);
+    if (d->suggestionPopup)
+        d->suggestionPopup->disconnect(this);
+    if (d->detailPopup) {
+        d->detailPopup->disconnect(this);
+        delete d->detailPopup; // a top-level window of its own
+    }
 }
 
 ZRPositionPanelView *ZRPositionPanelCard::view() const
@@ -282,9 +349,12 @@ void ZRPositionPanelCard::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (CZRTradePanelDataStore *store = CZRTradePanelDataStore::instance())
         store->setSummaryPolling(this, false);
+    // Loads in flight are dropped below: the next show loads again.
+    d->pendingReload = true;
     d->reloadTimer->stop();
     ++d->reloadGeneration;
     ++d->detailGeneration;
+    closeActionPopups();
     if (ZRHistoryOrderWidget *history = d->view->historyWidget())
         history->stop();
     if (ZRCashFlowListWidget *cashFlow = d->view->cashFlowWidget())
@@ -317,57 +387,58 @@ void ZRPositionPanelCard::releaseTracking()
 
 void ZRPositionPanelCard::startReloadTimer()
 {
+    // A hidden card owes the reload to its next show.
     if (isVisible())
         d->reloadTimer->start();
+    else
+        d->pendingReload = true;
 }
 
 void ZRPositionPanelCard::bindView()
 {
     ZRPositionPanelView *view = d->view;
-    connect(view, &ZRPositionPanelView::currentTabChanged, this, [this](int tab) {
-        updateFilterLabels();
+    connect(view, &ZRPositionPanelView::currentTabChanged, this, [this] {
+        hideSuggestions();
+        updateFilterLabels(); // on tab 4 also its date range and option lists
         reloadCurrentTab();
-        if (tab == 4) {
-            if (ZRCashFlowStore *store = ZRCashFlowStore::instance())
-                store->fetchOptionLists();
-            d->view->setDateRange(d->cashFlowFilters.fromDate, d->cashFlowFilters.toDate);
-        }
     });
-    connect(view, &ZRPositionPanelView::actionClicked, this, [this](int row) {
-        if (d->view->currentTabId() == 2 || row < 0 || row >= d->shown.size())
-            return; // cancelling an order comes with the order actions
-        if (d->shown.rows.at(row).tradable)
-            Q_EMIT tradeRequested(d->shown.keys.at(row));
-    });
+    connect(view, &ZRPositionPanelView::actionClicked, this, &ZRPositionPanelCard::onActionClicked);
     connect(view, &ZRPositionPanelView::positionTradeClicked, this, &ZRPositionPanelCard::emitPositionTrade);
-    connect(view, &ZRPositionPanelView::modifyClicked, this, [this](int row) {
-        if (d->view->currentTabId() != 2 || row < 0 || row >= d->shownOrderIndices.size())
-            return;
-        const int index = d->shownOrderIndices.at(row);
-        if (index >= 0 && index < d->orders.size() && d->shown.rows.at(row).canModify)
-            Q_EMIT modifyRequested(d->orders.at(index));
+    connect(view, &ZRPositionPanelView::detailClicked, this, &ZRPositionPanelCard::showOrderDetails);
+    connect(view, &ZRPositionPanelView::modifyClicked, this, &ZRPositionPanelCard::modifyOrder);
+    connect(view, &ZRPositionPanelView::rowActivated, this, &ZRPositionPanelCard::openSecurity);
+    connect(view, &ZRPositionPanelView::typeFilterClicked, this, [this] { showFilterMenu(0); });
+    connect(view, &ZRPositionPanelView::marketFilterClicked, this, [this] { showFilterMenu(1); });
+    connect(view, &ZRPositionPanelView::currencyFilterClicked, this, [this] {
+        if (d->view->currentTabId() == 4)
+            showCashFlowFilterMenu(int(ZRCashFlowFilterKind::kCurrency));
+        else
+            showFilterMenu(2);
     });
-    connect(view, &ZRPositionPanelView::dateRangeChanged, this, [this](const QDate &from, const QDate &to) {
-        if (d->view->currentTabId() == 3) {
-            d->historyFrom = from;
-            d->historyTo = to;
-            reloadCurrentTab();
-        } else if (d->view->currentTabId() == 4) {
-            d->cashFlowFilters.fromDate = from;
-            d->cashFlowFilters.toDate = to;
-            if (ZRCashFlowStore *store = ZRCashFlowStore::instance())
-                store->setFilters(d->cashFlowFilters);
-        }
+    connect(view, &ZRPositionPanelView::statusFilterClicked, this, [this] {
+        if (d->view->currentTabId() == 4)
+            showCashFlowFilterMenu(int(ZRCashFlowFilterKind::kFlowType));
+        else
+            showOrderFilterMenu(false);
     });
-}
-
-void ZRPositionPanelCard::emitPositionTrade(int row, bool close)
-{
-    if (row < 0 || row >= d->shown.size() || !d->shown.rows.at(row).tradable)
-        return;
-    const int side = d->shown.rows.at(row).side;
-    const bool buy = (close && side == 2) || (!close && side == 1);
-    Q_EMIT positionTradeRequested(d->shown.keys.at(row), buy ? EnZROrderDirection(1) : EnZROrderDirection(2));
+    connect(view, &ZRPositionPanelView::directionFilterClicked, this, [this] {
+        const int tab = d->view->currentTabId();
+        if (tab == 3)
+            showHistoryFilterMenu(kZRListFilterDirection);
+        else if (tab == 4)
+            showCashFlowFilterMenu(int(ZRCashFlowFilterKind::kDirection));
+        else
+            showOrderFilterMenu(true);
+    });
+    connect(view, &ZRPositionPanelView::filterChipClicked, this, &ZRPositionPanelCard::onFilterChipClicked);
+    connect(view, &ZRPositionPanelView::dateRangeChanged, this, &ZRPositionPanelCard::onDateRangeChanged);
+    connect(view, &ZRPositionPanelView::searchTextChanged, this, [this](const QString &text) {
+        runSearchSuggest(text);
+        if (text.trimmed().isEmpty())
+            applySearchText(QString());
+    });
+    if (ZRCashFlowStore *store = ZRCashFlowStore::instance())
+        connect(store, &ZRCashFlowStore::optionsChanged, this, &ZRPositionPanelCard::updateFilterLabels);
 }
 
 void ZRPositionPanelCard::layoutContent()
@@ -467,8 +538,8 @@ void ZRPositionPanelCard::reloadCurrentTab()
     if (shared) {
         d->rowsFromSnapshot = restoreTabSnapshot(tab);
     } else if (tab == 3) {
-        d->rowsFromSnapshot = d->publishedTab == 3 && d->historyFrom == d->publishedHistoryFrom &&
-                              d->historyTo == d->publishedHistoryTo;
+        d->rowsFromSnapshot = d->publishedTab == 3 && d->filters.historyFrom == d->publishedHistoryFrom &&
+                              d->filters.historyTo == d->publishedHistoryTo;
     } else {
         bool kept = d->publishedTab == tab;
         if (kept && (tab == 2 || tab == 4))
@@ -495,9 +566,9 @@ void ZRPositionPanelCard::reloadCurrentTab()
         fetchHoldings(generation);
         break;
     case 2:
-        if (d->productTypes.contains(0))
+        if (d->filters.productTypes.contains(0))
             fetchOrderPage(generation, 0);
-        else if (d->productTypes.contains(1))
+        else if (d->filters.productTypes.contains(1))
             fetchWealthOrderPage(generation, 0, false);
         else
             publishOrders(generation);
@@ -550,10 +621,10 @@ void ZRPositionPanelCard::reloadHistoryWidget()
     ZRHistoryOrderWidget *history = d->view->historyWidget();
     if (!history)
         return;
-    history->setListFilters(d->historyFilters);
+    history->setListFilters(d->filters.historyFilters);
     updateFilterLabels();
-    if (d->historyFrom.isValid() && d->historyTo.isValid())
-        history->setDateRange(d->historyFrom, d->historyTo);
+    if (d->filters.historyFrom.isValid() && d->filters.historyTo.isValid())
+        history->setDateRange(d->filters.historyFrom, d->filters.historyTo);
     if (d->view->currentTabId() == 3 && isVisible())
         history->start();
     else
@@ -563,7 +634,7 @@ void ZRPositionPanelCard::reloadHistoryWidget()
 void ZRPositionPanelCard::clearAccountRows()
 {
     ++d->reloadGeneration;
-    d->cashFlowFilters = ZRCashFlowFilters{};
+    d->filters.cashFlowFilters = ZRCashFlowFilters{};
     ++d->detailGeneration;
     ++d->accountGeneration;
     if (IZRTradeOrderService *service = IZRTradeOrderService::instance())
@@ -585,7 +656,13 @@ void ZRPositionPanelCard::clearAccountRows()
     d->summary.reset();
     ++d->prefetchGeneration;
 
-    d->historyFrom = d->historyTo = QDate();
+    d->filters.historyFrom = d->filters.historyTo = QDate();
+    if (d->filterMenu)
+        d->filterMenu->hide();
+    // Nothing of the old account stays open over the new one.
+    closeActionPopups();
+    hideSuggestions();
+    d->suggestionItems.clear();
     d->view->setDateRange(QDate(), QDate());
     d->view->setDefaultDateRange(QDate(), QDate());
     d->view->setSummary({});
@@ -619,7 +696,7 @@ void ZRPositionPanelCard::saveTabSnapshot(int tab)
     snapshot.wealthOrders = d->wealthOrders;
     snapshot.panelSummary = d->panelSummary;
     snapshot.valuation = d->publishedValuation;
-    snapshot.productTypes = d->productTypes;
+    snapshot.productTypes = d->filters.productTypes;
     d->tabSnapshots.insert(tab, std::move(snapshot));
 }
 
@@ -631,7 +708,7 @@ bool ZRPositionPanelCard::snapshotMatches(int tab) const
     if (tab == 1)
         return it->valuation == CardValuation::current();
     if (tab == 2)
-        return it->productTypes == d->productTypes;
+        return it->productTypes == d->filters.productTypes;
     return true;
 }
 
@@ -668,9 +745,9 @@ void ZRPositionPanelCard::rememberSharedSnapshot(int tab)
         const CardValuation valuation = CardValuation::current();
         snapshot.sharedHoldings = store->holdings(valuation.costType, valuation.options);
     } else if (tab == 2) {
-        if (d->productTypes.contains(0))
+        if (d->filters.productTypes.contains(0))
             snapshot.sharedRecentOrders = store->orders(false, today);
-        if (d->productTypes.contains(1)) {
+        if (d->filters.productTypes.contains(1)) {
             snapshot.sharedRecentWealthOrders = store->wealthOrders(false, today);
             snapshot.sharedTodayWealthOrders = store->wealthOrders(true, today);
         }
@@ -691,10 +768,10 @@ bool ZRPositionPanelCard::sharedSnapshotMatches(int tab) const
     }
     if (tab != 2)
         return false;
-    if (d->productTypes.contains(0) &&
+    if (d->filters.productTypes.contains(0) &&
         (!snapshot.sharedRecentOrders || snapshot.sharedRecentOrders != store->orders(false, today)))
         return false;
-    if (d->productTypes.contains(1) &&
+    if (d->filters.productTypes.contains(1) &&
         (!snapshot.sharedRecentWealthOrders || snapshot.sharedRecentWealthOrders != store->wealthOrders(false, today) ||
          !snapshot.sharedTodayWealthOrders || snapshot.sharedTodayWealthOrders != store->wealthOrders(true, today)))
         return false;
@@ -733,8 +810,8 @@ bool ZRPositionPanelCard::cacheSharedOrders()
     if (!store)
         return false;
     const QDate today = QDate::currentDate();
-    const bool securities = d->productTypes.contains(0);
-    const bool wealth = d->productTypes.contains(1);
+    const bool securities = d->filters.productTypes.contains(0);
+    const bool wealth = d->filters.productTypes.contains(1);
     const auto recent = securities ? store->orders(false, today) : nullptr;
     const auto recentWealth = wealth ? store->wealthOrders(false, today) : nullptr;
     const auto todayWealth = wealth ? store->wealthOrders(true, today) : nullptr;
@@ -744,7 +821,7 @@ bool ZRPositionPanelCard::cacheSharedOrders()
         return true;
 
     TabSnapshot snapshot;
-    snapshot.productTypes = d->productTypes;
+    snapshot.productTypes = d->filters.productTypes;
     int count = 0;
     if (recent) {
         count = recent->total;
@@ -783,7 +860,11 @@ void ZRPositionPanelCard::onSharedSnapshotChanged(EnZRTradePanelDataKind kind)
     const int tab = d->view->currentTabId();
     if (!isVisible() || (tab != 1 && tab != 2))
         return;
-    syncSharedPanelAccount();
+    if (syncSharedPanelAccount()) {
+        // Pages still coming for the old account must not land under the new one.
+        ++d->reloadGeneration;
+        startReloadTimer();
+    }
     CZRTradePanelDataStore *store = CZRTradePanelDataStore::instance();
     if (tab == 1 && kind == EnZRTradePanelDataKind::Summary) {
         const CardValuation valuation = CardValuation::current();
@@ -794,7 +875,7 @@ void ZRPositionPanelCard::onSharedSnapshotChanged(EnZRTradePanelDataKind kind)
         return;
     }
     if (tab == 1 && kind == EnZRTradePanelDataKind::Orders) {
-        if (d->productTypes.contains(0)) {
+        if (d->filters.productTypes.contains(0)) {
             if (const auto page = store->orders(false, QDate::currentDate())) {
                 d->orderCount = page->total;
                 d->view->setOrderCount(page->total);
@@ -812,16 +893,19 @@ void ZRPositionPanelCard::onSharedSnapshotChanged(EnZRTradePanelDataKind kind)
         d->rowsFromSnapshot = true;
 }
 
-void ZRPositionPanelCard::syncSharedPanelAccount()
+bool ZRPositionPanelCard::syncSharedPanelAccount()
 {
     CZRTradePanelDataStore *store = CZRTradePanelDataStore::instance();
     if (!store)
-        return;
+        return false;
     const std::string key = store->accountKey();
     if (key == d->accountKey)
-        return;
+        return false;
     d->accountKey = key;
     ++d->accountGeneration;
+    // The result of a cancel sent for the old account is dropped unseen; the
+    // flag it would have cleared must not block every later cancel.
+    d->cancelInFlight = false;
     ++d->prefetchGeneration;
     d->tabSnapshots.remove(1);
     d->tabSnapshots.remove(2);
@@ -829,13 +913,14 @@ void ZRPositionPanelCard::syncSharedPanelAccount()
     d->orderCount = 0;
     d->view->setOrderCount(0);
     clearQueryRows();
+    return true;
 }
 
 // Loading --------------------------------------------------------------------
 
 bool ZRPositionPanelCard::ordersWealthMode() const
 {
-    return d->view->currentTabId() == 2 && d->productTypes.contains(1) && !d->productTypes.contains(0);
+    return d->view->currentTabId() == 2 && d->filters.productTypes.contains(1) && !d->filters.productTypes.contains(0);
 }
 
 void ZRPositionPanelCard::fetchPositionSummary(uint64_t generation)
@@ -883,11 +968,11 @@ void ZRPositionPanelCard::fetchOrderPage(uint64_t generation, int start)
             d->loadingOrders.append(order);
         d->loadingTotal = page.total;
         const int size = int(page.list.size());
-        if (size >= kPageSize && start + size < page.total) {
+        if (zrPositionHasNextPage(start, size, page.total, kPageSize)) {
             QTimer::singleShot(0, this, [this, generation, next = start + size] { fetchOrderPage(generation, next); });
             return;
         }
-        if (d->productTypes.contains(1))
+        if (d->filters.productTypes.contains(1))
             fetchWealthOrderPage(generation, 0, false);
         else
             publishOrders(generation);
@@ -930,7 +1015,7 @@ void ZRPositionPanelCard::fetchWealthOrderPage(uint64_t generation, int start, b
         if (start == 0)
             d->loadingTotal += result.total;
         const int size = int(result.list.size());
-        if (size >= kPageSize && start + size < result.total) {
+        if (zrPositionHasNextPage(start, size, result.total, kPageSize)) {
             QTimer::singleShot(0, this, [this, generation, within24Hours, next = start + size] {
                 fetchWealthOrderPage(generation, next, within24Hours);
             });
@@ -967,8 +1052,8 @@ void ZRPositionPanelCard::publishOrders(uint64_t generation)
     }
     if (history) {
         d->publishedTab = 3;
-        d->publishedHistoryFrom = d->historyFrom;
-        d->publishedHistoryTo = d->historyTo;
+        d->publishedHistoryFrom = d->filters.historyFrom;
+        d->publishedHistoryTo = d->filters.historyTo;
         applyFilters();
         d->view->setLoadState(ZRPositionPanelView::kReady);
         return;
@@ -984,11 +1069,11 @@ void ZRPositionPanelCard::publishOrders(uint64_t generation)
 void ZRPositionPanelCard::fetchHistory(uint64_t)
 {
     const QDate today = QDate::currentDate();
-    if (!d->historyFrom.isValid() || !d->historyTo.isValid()) {
-        d->historyFrom = today.addYears(-5);
-        d->historyTo = today;
+    if (!d->filters.historyFrom.isValid() || !d->filters.historyTo.isValid()) {
+        d->filters.historyFrom = today.addYears(-5);
+        d->filters.historyTo = today;
     }
-    d->view->setDateRange(d->historyFrom, d->historyTo);
+    d->view->setDateRange(d->filters.historyFrom, d->filters.historyTo);
     d->view->setDefaultDateRange(today.addYears(-5), today);
     reloadHistoryWidget();
 }
@@ -996,15 +1081,15 @@ void ZRPositionPanelCard::fetchHistory(uint64_t)
 void ZRPositionPanelCard::prefetchOrders()
 {
     IZRTradeDataService *service = IZRTradeDataService::instance();
-    if (!service || d->view->currentTabId() == 2 || !d->productTypes.contains(0))
+    if (!service || d->view->currentTabId() == 2 || !d->filters.productTypes.contains(0))
         return;
     const uint64_t generation = ++d->prefetchGeneration;
     const uint64_t account = d->accountGeneration;
-    const QSet<int> productTypes = d->productTypes;
+    const QSet<int> productTypes = d->filters.productTypes;
     auto reply = [this, guard = QPointer<ZRPositionPanelCard>(this), generation, account,
                   productTypes](bool ok, const ZRListBase<ZROrder> &page) {
         if (!ok || !guard || generation != d->prefetchGeneration || account != d->accountGeneration ||
-            productTypes != d->productTypes)
+            productTypes != d->filters.productTypes)
             return;
         d->orderCount = page.total;
         d->view->setOrderCount(page.total);
@@ -1030,7 +1115,7 @@ void ZRPositionPanelCard::prefetchOrders()
 
 void ZRPositionPanelCard::applyPositionSummary()
 {
-    const ZRPositionSummaryResult result = zrPositionSummaryOf(d->summary, d->positionMarkets, d->displayCurrency);
+    const ZRPositionSummaryResult result = zrPositionSummaryOf(d->summary, d->filters.positionMarkets, d->displayCurrency);
     d->panelSummary = result.summary;
     d->view->setSummaryCurrency(result.currency);
     d->view->setSummary(result.summary);
@@ -1041,22 +1126,687 @@ void ZRPositionPanelCard::applyPositionSummary()
 
 void ZRPositionPanelCard::applyFilters()
 {
-    // Filtering and search come with the filter menus; until then every source
-    // row is shown as it is.
-    d->shown = d->source;
-    d->shownOrderIndices.clear();
     const int tab = d->view->currentTabId();
-    if (tab == 2 || tab == 3) {
-        for (int i = 0; i < int(d->orders.size()) && i < int(d->shown.size()); ++i)
-            d->shownOrderIndices.append(i);
-    }
+    ZRPositionFilterInput input;
+    input.tab = tab;
+    input.source = &d->source;
+    input.orders = &d->orders;
+    input.wealthOrders = &d->wealthOrders;
+    input.assets = d->summary ? &*d->summary : nullptr;
+    ZRPositionFilteredRows filtered = zrPositionFilterRows(d->filters, input);
+    d->shown = std::move(filtered.shown);
+    d->shownOrderIndices = std::move(filtered.orderIndices);
+    d->filters.wealthCategory4AllKind3 = filtered.wealthCategory4AllKind3;
     d->view->setOrdersWealthMode(ordersWealthMode());
-    d->view->setOrderCount(d->orderCount);
     d->view->setRows(d->shown.rows);
+    d->view->setOrderCount(d->orderCount);
+    d->view->resize(d->scrollArea->viewport()->width(), d->view->sizeHint().height());
+}
+
+bool ZRPositionPanelCard::rowPassesFilters(int tab, int row) const
+{
+    if (row < 0 || row >= d->source.size())
+        return false;
+    return zrPositionRowPassesFilters(d->filters, tab, d->source.rows.at(row), d->source.securitiesFlags.at(row));
 }
 
 void ZRPositionPanelCard::updateFilterLabels()
 {
-    if (d->view->currentTabId() == 1)
+    ZRPositionPanelFilterState &f = d->filters;
+    const int tab = d->view->currentTabId();
+    if (ZRTableTopBar *bar = d->view->topBar()) {
+        const QString text = tab == 3 ? f.historyFilters.keyword
+                             : tab == 4 ? f.cashFlowFilters.keyword
+                                        : f.searchTexts.value(tab);
+        const bool blocked = bar->blockSignals(true);
+        bar->setSearchText(text);
+        bar->blockSignals(blocked);
+    }
+    if (tab == 3) {
+        const bool wealth = zrListFiltersWealthOnly(f.historyFilters);
+        d->view->setHistoryWealthMode(wealth);
+        const QSet<QString> &chip = wealth ? f.historyFilters.currencies : f.historyFilters.markets;
+        d->view->setFilterChipValue(3, chip.isEmpty() ? QString() : *chip.begin());
+        d->view->setTypeFilterText(zrListFilterButtonText(kZRListFilterProductType, f.historyFilters));
+        if (wealth)
+            d->view->setCurrencyFilterText(zrListFilterButtonText(kZRListFilterCurrency, f.historyFilters));
+        else
+            d->view->setMarketFilterText(zrListFilterButtonText(kZRListFilterMarket, f.historyFilters));
+        d->view->setStatusFilterText(zrListFilterButtonText(kZRListFilterStatus, f.historyFilters));
+        d->view->setDirectionFilterText(zrListFilterButtonText(kZRListFilterDirection, f.historyFilters));
+        return;
+    }
+    ZRCashFlowStore *cashFlowStore = ZRCashFlowStore::instance();
+    static const std::vector<ZRCashFlowTypeItem> noFlowTypes;
+    const std::vector<ZRCashFlowTypeItem> &flowTypes = cashFlowStore ? cashFlowStore->flowTypes() : noFlowTypes;
+    if (tab == 4) {
+        d->view->setDateRange(f.cashFlowFilters.fromDate, f.cashFlowFilters.toDate);
+        d->view->setDefaultDateRange(zrCashFlowFirstDay(), QDate::currentDate());
+        if (cashFlowStore)
+            cashFlowStore->fetchOptionLists();
+    }
+    const bool wealthMode = ordersWealthMode();
+    d->view->setTypeFilterText(IZRLang::tr(tab == 4 ? 60490 : wealthMode ? 60409 : 60408));
+
+    const QSet<QString> &markets = tab == 2 ? f.orderMarkets : f.positionMarkets;
+    QStringList marketTexts;
+    for (const auto &[key, textId] : {std::pair{"hk", 30072}, std::pair{"us", 30073}, std::pair{"a", 30074}}) {
+        if (markets.contains(QLatin1String(key)))
+            marketTexts.append(IZRLang::tr(textId));
+    }
+    d->view->setMarketFilterText(marketTexts.isEmpty() ? IZRLang::tr(60194) : marketTexts.join(QStringLiteral(", ")));
+    d->view->setFilterChipValue(1, f.positionMarkets.isEmpty() ? QString() : *f.positionMarkets.begin());
+    d->view->setOrdersWealthMode(wealthMode);
+    const QSet<QString> &chip2 = wealthMode ? f.orderCurrencies : f.orderMarkets;
+    d->view->setFilterChipValue(2, chip2.isEmpty() ? QString() : *chip2.begin());
+
+    if (tab == 2)
+        d->view->setStatusFilterText(wealthMode
+                                         ? zrWealthStatusFilterText(f.wealthStatusCategories, f.wealthCategory4AllKind3)
+                                         : zrSecurityStatusFilterText(f.securityStatusCategories));
+    else if (tab == 4)
+        d->view->setStatusFilterText(
+            zrCashFlowFilterButtonText(ZRCashFlowFilterKind::kFlowType, f.cashFlowFilters, flowTypes));
+    else
+        d->view->setStatusFilterText(IZRLang::tr(60417));
+
+    if (tab == 4)
+        d->view->setDirectionFilterText(
+            zrCashFlowFilterButtonText(ZRCashFlowFilterKind::kDirection, f.cashFlowFilters, flowTypes));
+    else
+        d->view->setDirectionFilterText(f.orderDirection != 0 ? zrOrderDirectionText(f.orderDirection)
+                                                               : IZRLang::tr(60170));
+    if (tab == 1)
         applyPositionSummary();
+
+    if (tab == 4) {
+        d->view->setCurrencyFilterText(
+            zrCashFlowFilterButtonText(ZRCashFlowFilterKind::kCurrency, f.cashFlowFilters, flowTypes));
+    } else {
+        QStringList currencies = (tab == 2 ? f.orderCurrencies : f.positionCurrencies).values();
+        currencies.sort(Qt::CaseSensitive);
+        d->view->setCurrencyFilterText(currencies.isEmpty() ? IZRLang::tr(60195)
+                                                            : currencies.join(QStringLiteral(", ")));
+    }
+}
+
+void ZRPositionPanelCard::applyHistoryFilters()
+{
+    ZRHistoryOrderWidget *history = d->view->historyWidget();
+    if (!history)
+        return;
+    history->setListFilters(d->filters.historyFilters);
+    updateFilterLabels();
+}
+
+void ZRPositionPanelCard::applyCashFlowFilters()
+{
+    if (ZRCashFlowStore *store = ZRCashFlowStore::instance())
+        store->setFilters(d->filters.cashFlowFilters);
+    updateFilterLabels();
+}
+
+void ZRPositionPanelCard::setPositionMarket(const QSet<QString> &markets, bool persist)
+{
+    if (markets == d->filters.positionMarkets)
+        return;
+    d->filters.positionMarkets = markets;
+    updateFilterLabels();
+    applyFilters();
+    if (persist) {
+        IZRConfig::setString(kPositionPanelGroup, kPositionMarketKey,
+                             zrPositionMarketSettingText(markets).toStdString());
+        IZRConfig::sync();
+    }
+}
+
+QWidget *ZRPositionPanelCard::filterAnchor(const char *objectName) const
+{
+    return d->view->findChild<QWidget *>(QLatin1String(objectName));
+}
+
+void ZRPositionPanelCard::showFilterMenu(int kind, const QPoint &at)
+{
+    const int tab = d->view->currentTabId();
+    if (tab == 4)
+        return;
+    if (tab == 3 && kind != 1) {
+        showHistoryFilterMenu(kind == 0 ? kZRListFilterProductType : kZRListFilterCurrency);
+        return;
+    }
+    QWidget *anchor = filterAnchor(kind == 0 ? "zrPositionTypeFilter"
+                                   : kind == 1 ? "zrPositionMarketFilter"
+                                               : "zrPositionCurrencyFilter");
+    if (!anchor)
+        return;
+    ZRPositionPanelFilterState &f = d->filters;
+    QList<ZRMenuPopup::Item> items;
+    if (kind == 0) {
+        for (const auto &[value, textId] : {std::pair{0, 60408}, std::pair{1, 60409}}) {
+            const bool checked = tab == 2 ? f.productTypes.contains(value) : value == 0;
+            items.append(zrFilterMenuRow(IZRLang::tr(textId), value, checked, false));
+        }
+        openCardFilterMenu(this, d->filterMenu, anchor, QStringLiteral("zrPositionFilterMenu"), items, at,
+                           [this](const QVariant &value) {
+                               const int type = value.toInt();
+                               if (d->view->currentTabId() == 1) {
+                                   if (type == 1)
+                                       zrShowFeedbackToast(this, wealthUnavailableTextId(),
+                                                           QStringLiteral("position-wealth-unavailable"));
+                                   return;
+                               }
+                               d->filters.productTypes = {type};
+                               d->filters.securityStatusCategories.clear();
+                               d->filters.wealthStatusCategories.clear();
+                               d->publishedTab = -1;
+                               updateFilterLabels();
+                               applyFilters();
+                               if (d->view->currentTabId() == 2)
+                                   reloadCurrentTab();
+                               else
+                                   prefetchOrders();
+                           });
+        return;
+    }
+    QSet<QString> *target = nullptr;
+    if (kind == 1)
+        target = tab == 3 ? &f.historyFilters.markets : tab == 2 ? &f.orderMarkets : &f.positionMarkets;
+    else
+        target = tab == 2 ? &f.orderCurrencies : &f.positionCurrencies;
+    QList<std::pair<QString, QString>> choices; // value, text
+    if (kind == 1) {
+        choices = {{QString(), IZRLang::tr(60023)},
+                   {QStringLiteral("hk"), IZRLang::tr(30072)},
+                   {QStringLiteral("us"), IZRLang::tr(30073)},
+                   {QStringLiteral("a"), IZRLang::tr(30074)}};
+    } else {
+        choices = {{QString(), IZRLang::tr(60195)}};
+        for (const char *code : {"HKD", "USD", "CNH", "EUR", "GBP"})
+            choices.append({QLatin1String(code), QLatin1String(code)});
+    }
+    for (const auto &[value, text] : std::as_const(choices)) {
+        const bool checked = value.isEmpty() ? target->isEmpty() : target->contains(value);
+        items.append(zrFilterMenuRow(text, value, checked, false));
+    }
+    openCardFilterMenu(this, d->filterMenu, anchor, QStringLiteral("zrPositionFilterMenu"), items, at,
+                       [this, kind](const QVariant &value) {
+                           const QString chosen = value.toString();
+                           const QSet<QString> markets = chosen.isEmpty() ? QSet<QString>{} : QSet<QString>{chosen};
+                           ZRPositionPanelFilterState &state = d->filters;
+                           const int current = d->view->currentTabId();
+                           if (kind == 1 && current != 2 && current != 3) {
+                               setPositionMarket(markets, true);
+                               return;
+                           }
+                           QSet<QString> &set = kind == 1 ? (current == 3   ? state.historyFilters.markets
+                                                             : current == 2 ? state.orderMarkets
+                                                                            : state.positionMarkets)
+                                                          : (current == 2 ? state.orderCurrencies
+                                                                          : state.positionCurrencies);
+                           set = markets;
+                           updateFilterLabels();
+                           if (current == 3)
+                               applyHistoryFilters();
+                           else
+                               applyFilters();
+                       });
+}
+
+void ZRPositionPanelCard::showOrderFilterMenu(bool direction, const QPoint &at)
+{
+    const int tab = d->view->currentTabId();
+    if (tab == 4)
+        return;
+    if (!direction && tab == 3) {
+        showHistoryFilterMenu(kZRListFilterStatus);
+        return;
+    }
+    if (!direction && ordersWealthMode()) {
+        showWealthStatusMenu(at);
+        return;
+    }
+    QWidget *anchor = filterAnchor(direction ? "zrPositionDirectionFilter" : "zrPositionStatusFilter");
+    if (!anchor)
+        return;
+    if (!direction) {
+        QPointer<ZRPositionPanelCard> guard(this);
+        zrShowSecurityStatusMenu(anchor, d->filters.securityStatusCategories, [this, guard](const QSet<int> &chosen) {
+            if (!guard)
+                return;
+            d->filters.securityStatusCategories = chosen;
+            updateFilterLabels();
+            applyFilters();
+        });
+        return;
+    }
+    QList<ZRMenuPopup::Item> items;
+    items.append(zrFilterMenuRow(IZRLang::tr(60023), 0, d->filters.orderDirection == 0, false));
+    for (int side : {1, 2})
+        items.append(zrFilterMenuRow(zrOrderDirectionText(side), side, d->filters.orderDirection == side, false));
+    openCardFilterMenu(this, d->filterMenu, anchor, QStringLiteral("zrPositionOrderFilterMenu"), items, at,
+                       [this](const QVariant &value) {
+                           d->filters.orderDirection = value.toInt();
+                           updateFilterLabels();
+                           applyFilters();
+                       });
+}
+
+void ZRPositionPanelCard::showWealthStatusMenu(const QPoint &)
+{
+    QWidget *anchor = filterAnchor("zrPositionStatusFilter");
+    if (!anchor)
+        return;
+    QPointer<ZRPositionPanelCard> guard(this);
+    zrShowWealthStatusMenu(anchor, d->filters.wealthStatusCategories, d->filters.wealthCategory4AllKind3,
+                           [this, guard](const QSet<int> &chosen) {
+                               if (!guard)
+                                   return;
+                               d->filters.wealthStatusCategories = chosen;
+                               updateFilterLabels();
+                               applyFilters();
+                           });
+}
+
+void ZRPositionPanelCard::showHistoryFilterMenu(int kind)
+{
+    const char *name = kind == kZRListFilterProductType ? "zrPositionTypeFilter"
+                       : kind == kZRListFilterMarket    ? "zrPositionMarketFilter"
+                       : kind == kZRListFilterCurrency  ? "zrPositionCurrencyFilter"
+                       : kind == kZRListFilterDirection ? "zrPositionDirectionFilter"
+                                                        : "zrPositionStatusFilter";
+    QWidget *anchor = filterAnchor(name);
+    if (!anchor)
+        return;
+    QPointer<ZRPositionPanelCard> guard(this);
+    zrShowListFilterMenu(anchor, ZRListFilterKind(kind), d->filters.historyFilters,
+                         [this, guard](const ZRListFilters &chosen) {
+                             if (!guard)
+                                 return;
+                             d->filters.historyFilters = chosen;
+                             applyHistoryFilters();
+                         });
+}
+
+void ZRPositionPanelCard::showCashFlowFilterMenu(int kind)
+{
+    const char *name = kind == int(ZRCashFlowFilterKind::kCurrency)    ? "zrPositionCurrencyFilter"
+                       : kind == int(ZRCashFlowFilterKind::kDirection) ? "zrPositionDirectionFilter"
+                                                                       : "zrPositionStatusFilter";
+    QWidget *anchor = filterAnchor(name);
+    ZRCashFlowStore *store = ZRCashFlowStore::instance();
+    if (!anchor || !store)
+        return;
+    QPointer<ZRPositionPanelCard> guard(this);
+    zrShowCashFlowFilterMenu(anchor, ZRCashFlowFilterKind(kind), d->filters.cashFlowFilters, store->flowTypes(),
+                             store->currencies(), [this, guard](const ZRCashFlowFilters &chosen) {
+                                 if (!guard)
+                                     return;
+                                 d->filters.cashFlowFilters = chosen;
+                                 applyCashFlowFilters();
+                             });
+}
+
+void ZRPositionPanelCard::onFilterChipClicked(int chip, const QString &value)
+{
+    ZRPositionPanelFilterState &f = d->filters;
+    const bool historyWealth = zrListFiltersWealthOnly(f.historyFilters);
+    QSet<QString> *target = chip == 1   ? &f.positionMarkets
+                            : chip == 2 ? (ordersWealthMode() ? &f.orderCurrencies : &f.orderMarkets)
+                            : chip == 3 ? (historyWealth ? &f.historyFilters.currencies : &f.historyFilters.markets)
+                                        : nullptr;
+    if (!target)
+        return;
+    const QSet<QString> chosen = value.isEmpty() ? QSet<QString>{} : QSet<QString>{value};
+    if (chosen == *target)
+        return;
+    if (chip == 1) {
+        setPositionMarket(chosen, true);
+    } else if (chip == 3) {
+        *target = chosen;
+        applyHistoryFilters();
+    } else {
+        *target = chosen;
+        updateFilterLabels();
+        applyFilters();
+    }
+}
+
+void ZRPositionPanelCard::onDateRangeChanged(const QDate &from, const QDate &to)
+{
+    if (d->view->currentTabId() == 4) {
+        d->filters.cashFlowFilters.fromDate = from;
+        d->filters.cashFlowFilters.toDate = to;
+        applyCashFlowFilters();
+        return;
+    }
+    d->filters.historyFrom = from;
+    d->filters.historyTo = to;
+    ZRHistoryOrderWidget *history = d->view->historyWidget();
+    if (history && d->view->currentTabId() == 3) {
+        history->setDateRange(from, to);
+        history->setListFilters(d->filters.historyFilters);
+        updateFilterLabels();
+    } else {
+        reloadCurrentTab();
+    }
+}
+
+// Search ---------------------------------------------------------------------
+
+void ZRPositionPanelCard::applySearchText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const int tab = d->view->currentTabId();
+    if (tab == 4) {
+        d->filters.cashFlowFilters.keyword = trimmed;
+        applyCashFlowFilters();
+    } else if (tab == 3) {
+        d->filters.historyFilters.keyword = trimmed;
+        applyHistoryFilters();
+    } else {
+        d->filters.searchTexts.insert(tab, trimmed);
+        applyFilters();
+    }
+}
+
+QList<ZRListSearchCandidate> ZRPositionPanelCard::localSearchCandidates(const QString &keyword) const
+{
+    const int tab = d->view->currentTabId();
+    if (tab == 3) {
+        const ZRHistoryOrderWidget *history = d->view->historyWidget();
+        return history ? history->searchCandidates(keyword) : QList<ZRListSearchCandidate>{};
+    }
+    if (tab == 4) {
+        const ZRCashFlowStore *store = ZRCashFlowStore::instance();
+        return store ? store->searchCandidates(keyword) : QList<ZRListSearchCandidate>{};
+    }
+    return zrPositionLocalSearchCandidates(d->filters, tab, d->source, keyword);
+}
+
+void ZRPositionPanelCard::runSearchSuggest(const QString &text)
+{
+    const QString keyword = text.trimmed();
+    QWidget *box = d->view->findChild<QWidget *>(QStringLiteral("zrPositionSearchBox"));
+    if (keyword.isEmpty() || !box || !box->isVisible()) {
+        hideSuggestions();
+        return;
+    }
+    d->suggestionItems.clear();
+    const QList<ZRListSearchCandidate> candidates = localSearchCandidates(keyword);
+    d->suggestionItems.reserve(candidates.size());
+    for (const ZRListSearchCandidate &candidate : candidates)
+        d->suggestionItems.append({candidate.market, candidate.code, candidate.name, candidate.market + candidate.code});
+    if (!d->suggestionPopup || !d->suggestionPopup->isVisible()) {
+        auto *popup = new ZROrderSecuritySearchPopup(d->view);
+        popup->setPanelWidth(kSuggestionWidth);
+        connect(popup, &ZROrderSecuritySearchPopup::itemChosen, this, &ZRPositionPanelCard::chooseSuggestion);
+        d->suggestionPopup = popup;
+    }
+    // Also on a reused popup, so a keyword that stops matching shows the empty state.
+    d->suggestionPopup->setShowsEmptyState(d->suggestionItems.isEmpty());
+    d->suggestionPopup->popupUnder(box, d->suggestionItems, keyword);
+}
+
+void ZRPositionPanelCard::hideSuggestions()
+{
+    if (d->suggestionPopup)
+        d->suggestionPopup->hide();
+}
+
+void ZRPositionPanelCard::chooseSuggestion(const QString &key)
+{
+    const auto item = std::find_if(d->suggestionItems.cbegin(), d->suggestionItems.cend(),
+                                   [&key](const ZROrderSecuritySearchPopup::Item &i) { return i.fullCode == key; });
+    if (item == d->suggestionItems.cend())
+        return;
+    const QString code = item->symbol;
+    if (ZRTableTopBar *bar = d->view->findChild<ZRTableTopBar *>())
+        bar->setSearchText(code);
+    applySearchText(code);
+}
+
+// Order actions --------------------------------------------------------------
+
+const ZROrder *ZRPositionPanelCard::shownOrder(int row) const
+{
+    if (row < 0 || row >= d->shownOrderIndices.size())
+        return nullptr;
+    const int index = d->shownOrderIndices.at(row);
+    return index >= 0 && index < d->orders.size() ? &d->orders.at(index) : nullptr;
+}
+
+namespace {
+
+bool positionIsSecuritiesOrder(const ZROrder &order)
+{
+    return zrPositionIsSecurities(order.productType, order.marketCode);
+}
+
+bool positionOrderCancellable(const ZROrder &order)
+{
+    IZRTradeOrderService *service = IZRTradeOrderService::instance();
+    return positionIsSecuritiesOrder(order) && zrOrderTradeCapable(order) && service && service->canCancelOrder(order);
+}
+
+bool positionOrderModifiable(const ZROrder &order)
+{
+    IZRTradeOrderService *service = IZRTradeOrderService::instance();
+    return positionIsSecuritiesOrder(order) && zrOrderTradeCapable(order) && service && service->canModifyStatus(order);
+}
+
+} // namespace
+
+void ZRPositionPanelCard::onActionClicked(int row)
+{
+    if (d->view->currentTabId() == 2) {
+        cancelOrder(row);
+        return;
+    }
+    if (ensurePositionTradeAvailable(row))
+        Q_EMIT tradeRequested(d->shown.keys.at(row));
+}
+
+void ZRPositionPanelCard::emitPositionTrade(int row, bool close)
+{
+    if (!ensurePositionTradeAvailable(row))
+        return;
+    const int side = d->shown.rows.at(row).side;
+    const bool buy = close ? side == 2 : side == 1;
+    Q_EMIT positionTradeRequested(d->shown.keys.at(row), buy ? EnZROrderDirection(1) : EnZROrderDirection(2));
+}
+
+void ZRPositionPanelCard::cancelOrder(int row)
+{
+    if (d->cancelInFlight)
+        return;
+    const ZROrder *shown = shownOrder(row);
+    if (!shown || !positionOrderCancellable(*shown))
+        return;
+    const ZROrder order = *shown;
+    const uint64_t account = d->accountGeneration;
+    QPointer<ZRPositionPanelCard> guard(this);
+    // After an unlock the rows may have been re-sorted: find the order again by id.
+    const bool unlocked = zrEnsureTradeUnlocked(this, [this, guard, account, id = order.orderId] {
+        if (!guard || !isVisible() || account != d->accountGeneration)
+            return;
+        for (int i = 0; i < d->shownOrderIndices.size(); ++i) {
+            const ZROrder *candidate = shownOrder(i);
+            if (candidate && candidate->orderId == id) {
+                cancelOrder(i);
+                return;
+            }
+        }
+    });
+    if (!unlocked)
+        return;
+    if (d->cancelConfirmPopup)
+        d->cancelConfirmPopup->close();
+    d->cancelConfirmPopup = ZROrderActionConfirm::confirmCancel(this, window(), order, [this, guard, account, order] {
+        if (guard && account == d->accountGeneration)
+            submitCancel(order);
+    });
+}
+
+void ZRPositionPanelCard::submitCancel(const ZROrder &order)
+{
+    IZRTradeOrderService *service = IZRTradeOrderService::instance();
+    if (!service || d->cancelInFlight)
+        return;
+    const uint64_t account = d->accountGeneration;
+    QPointer<ZRPositionPanelCard> guard(this);
+    // The session may have expired while the question was open.
+    const bool unlocked = zrEnsureTradeUnlocked(this, [this, guard, account, order] {
+        if (guard && isVisible() && account == d->accountGeneration)
+            submitCancel(order);
+    });
+    if (!unlocked)
+        return;
+    d->cancelInFlight = true;
+    service->cancel(order, [this, guard, account](const ZROrderSubmitResult &result) {
+        if (!guard || account != d->accountGeneration)
+            return;
+        d->cancelInFlight = false;
+        if (!isVisible())
+            return;
+        const bool success = result.status == EnZROrderSubmitStatus::Submitted;
+        QString message = IZRLang::tr(success ? 60446 : 60447);
+        if (!success && !result.message.empty())
+            message += QLatin1Char('\n') + QString::fromStdString(result.message);
+        auto *popup = new CZRNotificationPopup(this);
+        popup->setObjectName(QStringLiteral("zrPositionCancelResult"));
+        popup->setHeading(IZRLang::tr(60089));
+        popup->setMessage(message);
+        popup->setStatus(success ? CZRNotificationPopup::kNotificationSuccess : CZRNotificationPopup::kNotificationWarn);
+        d->cancelResultPopup = popup;
+        popup->openFor(window());
+        if (success)
+            reloadCurrentTab();
+    });
+}
+
+void ZRPositionPanelCard::modifyOrder(int row)
+{
+    const ZROrder *order = shownOrder(row);
+    if (order && positionOrderModifiable(*order))
+        Q_EMIT modifyRequested(*order);
+}
+
+void ZRPositionPanelCard::showOrderDetails(int row)
+{
+    const uint64_t generation = ++d->detailGeneration;
+    const ZROrder *shown = shownOrder(row);
+    if (!shown)
+        return;
+    const ZROrder order = *shown;
+    QPointer<ZRPositionPanelCard> guard(this);
+    if (positionIsSecuritiesOrder(order)) {
+        IZRTradeDataService *service = IZRTradeDataService::instance();
+        if (!service || order.orderId.empty())
+            return;
+        service->fetchOrderDetail(
+            [this, guard, generation, id = order.orderId](bool ok, const ZROrder &detail) {
+                if (!guard || generation != d->detailGeneration)
+                    return;
+                if (!ok || detail.orderId != id) {
+                    showMessage(IZRLang::tr(60429));
+                    return;
+                }
+                ensureOrderDetails(false)->showOrder(detail);
+                presentOrderDetails(generation);
+            },
+            order.orderId, false);
+        return;
+    }
+    const auto wealth = d->wealthOrders.constFind(QString::fromStdString(order.orderId));
+    if (wealth == d->wealthOrders.constEnd())
+        return;
+    QTimer::singleShot(0, this, [this, guard, generation, snapshot = *wealth] {
+        if (!guard || generation != d->detailGeneration)
+            return;
+        ensureOrderDetails(true)->showWealthOrder(snapshot);
+        presentOrderDetails(generation);
+    });
+}
+
+void ZRPositionPanelCard::presentOrderDetails(uint64_t generation)
+{
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == d->detailGeneration && d->detailPopup)
+            d->detailPopup->present();
+    });
+}
+
+ZROrderDetailPopup *ZRPositionPanelCard::ensureOrderDetails(bool compact)
+{
+    if (!d->detailPopup) {
+        d->detailPopup = new ZROrderDetailPopup;
+        d->detailPopup->setObjectName(QStringLiteral("zrPositionOrderDetails"));
+        d->detailPopup->setWindowModality(Qt::NonModal);
+        // Closing drops a reply or a present still on its way.
+        connect(d->detailPopup, &CZRIndependentPopup::closed, this, [this] { ++d->detailGeneration; });
+    }
+    zrSetTransientParent(d->detailPopup, this);
+    d->detailPopup->applyPopupLayout(this, zrDetailPopupWidth(), zrOrderDetailPopupHeight(compact),
+                                     ZRPopup::kCenterOnAnchor);
+    return d->detailPopup;
+}
+
+void ZRPositionPanelCard::openSecurity(int row)
+{
+    if (row < 0 || row >= d->shown.size())
+        return;
+    bool openable = false;
+    if (d->view->currentTabId() == 1) {
+        openable = d->shown.securitiesFlags.at(row);
+    } else {
+        const ZROrder *order = shownOrder(row);
+        openable = order && positionIsSecuritiesOrder(*order);
+    }
+    const int32_t market = d->shown.rows.at(row).market;
+    if (openable && (market == 4 || market == 5)) {
+        const QString key = d->shown.keys.at(row);
+        if (key.isEmpty())
+            return;
+        auto body = std::make_shared<ZRMessageBody>();
+        body->set_exdata(key.toStdString());
+        IZRMessageDispatch::postAsync(kZRMsg_OpenStockDetail, body);
+        return;
+    }
+    zrShowFeedbackToast(this, 60540, QStringLiteral("security-quote-in-app"));
+}
+
+bool ZRPositionPanelCard::ensurePositionTradeAvailable(int row)
+{
+    if (d->view->currentTabId() != 1 || row < 0 || row >= d->shown.size() || row >= d->shown.keys.size())
+        return false;
+    if (d->shown.rows.at(row).tradable &&
+        CZRTradeCapability::forCode(d->shown.keys.at(row).toStdString()) == EnZRTradeCapabilityReason::Tradable)
+        return true;
+    zrShowFeedbackToast(this, 60544, QStringLiteral("position-trade-unavailable"));
+    return false;
+}
+
+void ZRPositionPanelCard::showMessage(const QString &text)
+{
+    if (d->messagePopup)
+        d->messagePopup->close();
+    auto *popup = new CZRQuestionPopup(this);
+    popup->setObjectName(QStringLiteral("zrPositionMessage"));
+    popup->setWarningIcon(true);
+    popup->setMessage(text);
+    popup->setCancelVisible(false);
+    d->messagePopup = popup;
+    popup->openFor(window());
+}
+
+void ZRPositionPanelCard::closeActionPopups()
+{
+    for (QWidget *popup : {static_cast<QWidget *>(d->messagePopup.data()),
+                           static_cast<QWidget *>(d->cancelConfirmPopup.data()),
+                           static_cast<QWidget *>(d->cancelResultPopup.data())}) {
+        if (popup)
+            popup->close();
+    }
+    if (d->detailPopup)
+        d->detailPopup->hide();
 }

@@ -6,11 +6,16 @@
 #include "ZRUIKit/Order/EnZROrderDirection.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 
+#include <QDate>
+#include <QSet>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
 
+class QPoint;
+class ZROrderDetailPopup;
+struct ZRListSearchCandidate;
 struct ZROrder;
 
 // The trading screen's position panel: holdings with their summary strip,
@@ -76,7 +81,7 @@ private:
     void onTradePreferenceChanged(uint64_t which);
     void onSnapshotInvalidated(EnZRTradePanelDataKind kind);
 
-    void syncSharedPanelAccount();
+    bool syncSharedPanelAccount();
     bool cacheSharedPositions();
     bool cacheSharedOrders();
     bool restoreTabSnapshot(int tab);
@@ -96,9 +101,44 @@ private:
     bool ordersWealthMode() const;
 
     void applyPositionSummary();
+
+    // Filters
     void applyFilters();
     void updateFilterLabels();
+    bool rowPassesFilters(int tab, int row) const;
+    void applyHistoryFilters();
+    void applyCashFlowFilters();
+    void setPositionMarket(const QSet<QString> &markets, bool persist);
+    void showFilterMenu(int kind, const QPoint &at = {});
+    void showOrderFilterMenu(bool direction, const QPoint &at = {});
+    void showHistoryFilterMenu(int kind);
+    void showCashFlowFilterMenu(int kind);
+    void showWealthStatusMenu(const QPoint &at = {});
+    void onFilterChipClicked(int chip, const QString &value);
+    void onDateRangeChanged(const QDate &from, const QDate &to);
+    QWidget *filterAnchor(const char *objectName) const;
+
+    // Search
+    void applySearchText(const QString &text);
+    void runSearchSuggest(const QString &text);
+    QList<ZRListSearchCandidate> localSearchCandidates(const QString &keyword) const;
+    void chooseSuggestion(const QString &key);
+    void hideSuggestions();
+
+    // Order actions
+    void onActionClicked(int row);
     void emitPositionTrade(int row, bool close);
+    void cancelOrder(int row);
+    void submitCancel(const ZROrder &order);
+    void modifyOrder(int row);
+    void showOrderDetails(int row);
+    void presentOrderDetails(uint64_t generation);
+    ZROrderDetailPopup *ensureOrderDetails(bool compact);
+    void openSecurity(int row);
+    bool ensurePositionTradeAvailable(int row);
+    void showMessage(const QString &text);
+    const ZROrder *shownOrder(int row) const;
+    void closeActionPopups();
 
     std::unique_ptr<Private> d;
 };

@@ -315,3 +315,9 @@ ZRPositionSummaryResult zrPositionSummaryOf(const std::optional<ZRAssetsDetail> 
     result.currency = QString::fromStdString(currency);
     return result;
 }
+
+bool zrPositionHasNextPage(int start, int size, qint64 total, int pageSize)
+{
+    const qint64 next = qint64(start) + size;
+    return pageSize > 0 && size >= pageSize && next < total && next < kZRPositionMaxOrderRows;
+}

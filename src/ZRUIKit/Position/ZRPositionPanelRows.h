@@ -67,3 +67,10 @@ struct ZRPositionSummaryResult
 ZRUIKIT_EXPORT ZRPositionSummaryResult zrPositionSummaryOf(const std::optional<ZRAssetsDetail> &detail,
                                                            const QSet<QString> &markets,
                                                            const QString &displayCurrency);
+
+// Whether the card asks for the page after one of `size` rows read from
+// `start`: a full page (`pageSize`) short of `total`, and at most
+// kZRPositionMaxOrderRows rows in all, so a server that ignores `start` or
+// names a huge total cannot make the card ask without end.
+inline constexpr qint64 kZRPositionMaxOrderRows = 99900;
+ZRUIKIT_EXPORT bool zrPositionHasNextPage(int start, int size, qint64 total, int pageSize);

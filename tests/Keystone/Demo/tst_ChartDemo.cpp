@@ -5,6 +5,7 @@
 #include "ZRStdUI/StdUI/ZRTabWidget.h"
 
 #include <QDir>
+#include <QWidget>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,16 +23,19 @@ TEST(ChartDemo, WalksItsStatesOverAGeneratedSeries)
     runner->setSkinSwitch([](bool) {});
     QSignalSpy finished(runner.get(), &ZRDemoRunner::finished);
     runner->start();
-    auto *tabs = qobject_cast<ZRTabWidget *>(runner->window());
+    ASSERT_NE(runner->window(), nullptr);
+    auto *tabs = runner->window()->findChild<ZRTabWidget *>();
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->count(), 3) << "the generated series first, then a tab per code";
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(finished.at(0).at(0).toInt(), 0) << "every state reached";
     const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(files.size(), 8);
-    for (const char *state : {"settings-as-stored", "overlays-and-panes", "zoomed-in"}) {
+    // Without a quote service the time-share states and the context menu are left out.
+    EXPECT_EQ(files.size(), 12);
+    for (const char *state : {"settings-as-stored", "overlays-and-panes", "zoomed-in", "cross-line"}) {
         const QImage light(dir.filePath(QStringLiteral("chart-%1-light.png").arg(QLatin1String(state))));
-        EXPECT_EQ(light.size(), QSize(1180, 860)) << state;
+        EXPECT_EQ(light.size(), QSize(1180, 884)) << state;
     }
-    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("chart-narrow-dark.png"))).size(), QSize(620, 860));
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("chart-narrow-dark.png"))).size(), QSize(620, 884));
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("chart-panel-ma-editor-dark.png"))).isNull());
 }

@@ -9,6 +9,7 @@
 #include "ZRStdUI/StdUI/ZRTableViewHorizontalHeader.h"
 
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 
 namespace {
@@ -168,6 +169,32 @@ TEST_F(TableGeometry, WidgetCellsKeepSparesForReuse)
     renderer->setSpareWidgetLimit(0);
     view.verticalScrollBar()->setValue(10);
     EXPECT_GT(built, opened) << "without spares each opened cell builds its widget";
+}
+
+// Cell widgets are recycled in no row order: the window's activation must not
+// focus one of them and pull the view to its row; a clicked cell that scrolls
+// out leaves the keyboard with the view.
+TEST_F(TableGeometry, FocusedWidgetCellsNeverScrollTheView)
+{
+    ZRTableView view;
+    plainLayout(view, 20, QSize(300, 390));
+    view.setColumns({plainColumn(0, 80), switchColumn(view, 1, 80)});
+    view.setWidgetCellMarginRows(2);
+    auto *adapter = new RowCountAdapter;
+    view.setAdapter(std::unique_ptr<IZRTableAdapter>(adapter));
+    adapter->insert(0, 1000);
+    view.show();
+    view.verticalScrollBar()->setValue(100);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_EQ(view.verticalScrollBar()->value(), 100) << "activation focuses no cell";
+
+    QWidget *clicked = view.indexWidget(view.model()->index(105, 1));
+    ASSERT_TRUE(clicked);
+    clicked->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(clicked->hasFocus());
+    view.verticalScrollBar()->setValue(200);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 200);
+    EXPECT_TRUE(view.hasFocus()) << "the view keeps the keyboard when its cell closes";
 }
 
 // Qt moves the open editors and the hover with their rows; the window of

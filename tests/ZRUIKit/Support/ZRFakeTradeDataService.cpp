@@ -92,11 +92,20 @@ void ZRFakeTradeDataService::fetchNoloadCoupon(Callback<ZRNoloadCoupon> callback
                            [this, account] { return m_coupons.value(account, m_coupons.value(QString())); });
 }
 
-void ZRFakeTradeDataService::fetchOpenOrders(OrderPageCallback callback, bool, int32_t, const Markets &, int32_t,
-                                             int32_t start, int32_t count, const std::string &)
+void ZRFakeTradeDataService::fetchOpenOrders(OrderPageCallback callback, bool useCache, int32_t listType,
+                                             const Markets &markets, int32_t direction, int32_t start, int32_t count,
+                                             const std::string &sort)
 {
-    submit<ZRListBase<ZROrder>>(__func__, {}, {{QStringLiteral("start"), start}, {QStringLiteral("count"), count}},
+    submit<ZRListBase<ZROrder>>(__func__, {},
+                                {{QStringLiteral("useCache"), useCache},
+                                 {QStringLiteral("listType"), listType},
+                                 {QStringLiteral("direction"), direction},
+                                 {QStringLiteral("start"), start},
+                                 {QStringLiteral("count"), count},
+                                 {QStringLiteral("sort"), fakeTradeText(sort)}},
                                 std::move(callback), [this, start] { return m_openOrders.value(start); });
+    for (const std::string &market : markets)
+        m_calls.last().codes.append(fakeTradeText(market));
 }
 
 void ZRFakeTradeDataService::fetchOrders(OrderPageCallback callback, int64_t, int64_t, bool,
@@ -117,10 +126,20 @@ void ZRFakeTradeDataService::fetchOrdersAll(OrderPageCallback callback, int64_t 
         m_calls.last().codes.append(fakeTradeText(market));
 }
 
-void ZRFakeTradeDataService::fetchDoneOrders(OrderPageCallback callback, int64_t, int64_t, bool, const Markets &,
-                                             int32_t, int32_t, int32_t)
+void ZRFakeTradeDataService::fetchDoneOrders(OrderPageCallback callback, int64_t fromDate, int64_t toDate,
+                                             bool useCache, const Markets &markets, int32_t direction, int32_t start,
+                                             int32_t count)
 {
-    submit<ZRListBase<ZROrder>>(__func__, {}, {}, std::move(callback));
+    submit<ZRListBase<ZROrder>>(__func__, {},
+                                {{QStringLiteral("fromDate"), qint64(fromDate)},
+                                 {QStringLiteral("toDate"), qint64(toDate)},
+                                 {QStringLiteral("useCache"), useCache},
+                                 {QStringLiteral("direction"), direction},
+                                 {QStringLiteral("start"), start},
+                                 {QStringLiteral("count"), count}},
+                                std::move(callback), [this] { return m_doneOrders; });
+    for (const std::string &market : markets)
+        m_calls.last().codes.append(fakeTradeText(market));
 }
 
 void ZRFakeTradeDataService::fetchOrderDetail(Callback<ZROrder> callback, const std::string &orderId, bool useCache)
@@ -151,7 +170,7 @@ void ZRFakeTradeDataService::fetchOrderFillPreview(const QJsonObject &params, Ca
 
 void ZRFakeTradeDataService::fetchAssetSummary(Callback<ZRAssetSummary> callback, bool, int32_t, ZRUSValuationOptions)
 {
-    submit<ZRAssetSummary>(__func__, {}, {}, std::move(callback));
+    submit<ZRAssetSummary>(__func__, {}, {}, std::move(callback), [this] { return m_assetSummary; });
 }
 
 void ZRFakeTradeDataService::fetchTotalAssets(Callback<ZRTotalAssets> callback, bool)
@@ -167,7 +186,7 @@ void ZRFakeTradeDataService::fetchAssetsDetail(Callback<ZRAssetsDetail> callback
 
 void ZRFakeTradeDataService::fetchAssetsCurrencies(Callback<std::vector<ZRCurrencyItem>> callback, bool)
 {
-    submit<std::vector<ZRCurrencyItem>>(__func__, {}, {}, std::move(callback));
+    submit<std::vector<ZRCurrencyItem>>(__func__, {}, {}, std::move(callback), [this] { return m_assetsCurrencies; });
 }
 
 void ZRFakeTradeDataService::fetchProfitLossTrend(Callback<ZRProfitLossTrend> callback, const std::string &,
@@ -186,11 +205,23 @@ void ZRFakeTradeDataService::fetchWithdrawalBalance(Callback<ZRWithdrawalBalance
     submit<ZRWithdrawalBalance>(__func__, {}, {}, std::move(callback));
 }
 
-void ZRFakeTradeDataService::fetchHoldings(Callback<ZRListBase<ZRHoldPosition>> callback, bool, const Markets &,
-                                           const std::vector<int32_t> &, int32_t, int32_t, int32_t,
-                                           ZRUSValuationOptions)
+void ZRFakeTradeDataService::fetchHoldings(Callback<ZRListBase<ZRHoldPosition>> callback, bool useCache,
+                                           const Markets &markets, const std::vector<int32_t> &productTypes,
+                                           int32_t start, int32_t count, int32_t costType,
+                                           ZRUSValuationOptions options)
 {
-    submit<ZRListBase<ZRHoldPosition>>(__func__, {}, {}, std::move(callback), [this] { return m_holdings; });
+    submit<ZRListBase<ZRHoldPosition>>(__func__, {},
+                                       {{QStringLiteral("useCache"), useCache},
+                                        {QStringLiteral("productTypes"), int(productTypes.size())},
+                                        {QStringLiteral("start"), start},
+                                        {QStringLiteral("count"), count},
+                                        {QStringLiteral("costType"), costType},
+                                        {QStringLiteral("usPre"), options.useUSPre},
+                                        {QStringLiteral("usPost"), options.useUSPost},
+                                        {QStringLiteral("usNight"), options.useUSNight}},
+                                       std::move(callback), [this] { return m_holdings; });
+    for (const std::string &market : markets)
+        m_calls.last().codes.append(fakeTradeText(market));
 }
 
 void ZRFakeTradeDataService::fetchHoldingsCombosMode(Callback<ZRListBase<ZRComboHold>> callback, const Markets &,

@@ -8,7 +8,8 @@
 // stock code (else the one set without a code), the coupons of the
 // sub-account (else those set without one), the cash flow and its type list,
 // the history orders, an order's detail, the trade start date, the wealth
-// orders and a wealth order's detail, the fill preview, the trade login (a
+// orders and a wealth order's detail, the fill preview, the asset summary and
+// the currency names, the trade login (a
 // success opens the trade session and posts message 517 on the next turn; a
 // failure sets the last error code and tips). The cash-flow and
 // history queries record every argument under its interface name (the markets
@@ -36,13 +37,16 @@ public:
     void setCashFlowAnswer(const ZRCashFlowResult &result) { m_cashFlow = result; }
     void setCashFlowTypeListAnswer(const ZRCashFlowTypeListResult &result) { m_typeList = result; }
     void setOrdersAllAnswer(const ZRListBase<ZROrder> &result) { m_ordersAll = result; }
+    void setDoneOrdersAnswer(const ZRListBase<ZROrder> &result) { m_doneOrders = result; }
+    void setHoldingsAnswer(const ZRListBase<ZRHoldPosition> &result) { m_holdings = result; }
     void setOrderDetailAnswer(const ZROrder &result) { m_orderDetail = result; }
     void setTradeStartDateAnswer(const ZRTradeStartDate &result) { m_tradeStartDate = result; }
     void setAccountOrdersAllAnswer(const ZRAccountOrderResult &result) { m_accountOrdersAll = result; }
     void setAccountOrderDetailAnswer(const ZRAccountOrder &result) { m_accountOrderDetail = result; }
     void setFillPreviewAnswer(const ZROrderFillPreview &preview) { m_fillPreview = preview; }
-    void setHoldingsAnswer(const ZRListBase<ZRHoldPosition> &page) { m_holdings = page; }
     void setAssetsDetailAnswer(const ZRAssetsDetail &detail) { m_assetsDetail = detail; }
+    void setAssetSummaryAnswer(const ZRAssetSummary &summary) { m_assetSummary = summary; }
+    void setAssetsCurrenciesAnswer(const std::vector<ZRCurrencyItem> &items) { m_assetsCurrencies = items; }
     // Open orders and wealth orders answer by the page's start (and phase).
     void setOpenOrdersAnswer(const ZRListBase<ZROrder> &page, int start = 0) { m_openOrders.insert(start, page); }
     void setAccountOrdersAnswer(const ZRAccountOrderResult &result, bool within24Hours, int start = 0)
@@ -140,13 +144,16 @@ private:
     ZRCashFlowResult m_cashFlow;
     ZRCashFlowTypeListResult m_typeList;
     ZRListBase<ZROrder> m_ordersAll;
+    ZRListBase<ZROrder> m_doneOrders;
+    ZRListBase<ZRHoldPosition> m_holdings;
     ZROrder m_orderDetail;
     ZRTradeStartDate m_tradeStartDate;
     ZRAccountOrderResult m_accountOrdersAll;
     ZRAccountOrder m_accountOrderDetail;
     ZROrderFillPreview m_fillPreview;
-    ZRListBase<ZRHoldPosition> m_holdings;
     ZRAssetsDetail m_assetsDetail;
+    ZRAssetSummary m_assetSummary;
+    std::vector<ZRCurrencyItem> m_assetsCurrencies;
     QHash<int, ZRListBase<ZROrder>> m_openOrders;
     QHash<QPair<bool, int>, ZRAccountOrderResult> m_accountOrders;
     bool m_loginOk = true;

@@ -84,6 +84,22 @@ void ZRFakeTradeOrderService::cancel(const ZROrder &order, ResultCallback onResu
     write({QStringLiteral("cancel"), {}, {}, order, false, 0}, std::move(onResult));
 }
 
+void ZRFakeTradeOrderService::setOrderChangedCallback(void *owner, OrderChangedCallback callback)
+{
+    if (callback)
+        m_orderChanged[owner] = std::move(callback);
+    else
+        m_orderChanged.erase(owner);
+}
+
+void ZRFakeTradeOrderService::emitOrderChanged(EnZROrderEvent event, const ZROrder &order, EnZROrderStatus previous)
+{
+    const auto callbacks = m_orderChanged;
+    for (const auto &entry : callbacks)
+        if (m_orderChanged.count(entry.first))
+            entry.second(event, order, previous);
+}
+
 void ZRFakeTradeOrderService::queryOrderSnapshot(const std::string &, SnapshotCallback callback)
 {
     if (callback)

@@ -15,6 +15,10 @@
 #include <QSet>
 #include <QString>
 
+#include <map>
+#include <set>
+#include <string>
+
 class ZRFakeTradeOrderService final : public IZRTradeOrderService
 {
 public:
@@ -44,6 +48,15 @@ public:
     void clearCalls() { m_calls.clear(); }
     ZRFakeRequests &requests() { return m_requests; }
 
+    // Every order may be modified and cancelled unless its id is listed here.
+    void setNotModifiable(const std::set<std::string> &ids) { m_notModifiable = ids; }
+    void setNotCancellable(const std::set<std::string> &ids) { m_notCancellable = ids; }
+    bool isTrackedBy(void *owner) const { return m_trackers.contains(owner); }
+    bool hasOrderChangedCallback(void *owner) const { return m_orderChanged.count(owner) > 0; }
+    // Tells every registered owner, as the open-order tracking would.
+    void emitOrderChanged(EnZROrderEvent event, const ZROrder &order,
+                          EnZROrderStatus previous = EnZROrderStatus(0));
+
     ZROrderCheckReport validate(const ZROrderRequest &request, const ZROrderMarketContext &market,
                                 const ZROrderFundsContext &funds) override;
     void setFundsHint(const ZROrderFundsContext &funds) override;
@@ -55,14 +68,13 @@ public:
                 bool acceptWarnings, ResultCallback onResult) override;
     void cancel(const ZROrder &order, ResultCallback onResult) override;
     bool canModifyOrder(const ZROrder &) override { return true; }
-    bool canModifyStatus(const ZROrder &) override { return true; }
-    bool canCancelOrder(const ZROrder &) override { return true; }
-    void setOrderChangedCallback(OrderChangedCallback) override {}
-    bool holdsTracking(const void *owner) const { return m_owners.contains(owner); }
-    void acquireTracking(void *owner) override { m_owners.insert(owner); }
-    void releaseTracking(void *owner) override { m_owners.remove(owner); }
-    void releaseAllTracking() override { m_owners.clear(); }
-    bool isTracking() override { return !m_owners.isEmpty(); }
+    bool canModifyStatus(const ZROrder &order) override { return !m_notModifiable.contains(order.orderId); }
+    bool canCancelOrder(const ZROrder &order) override { return !m_notCancellable.contains(order.orderId); }
+    void setOrderChangedCallback(void *owner, OrderChangedCallback callback) override;
+    void acquireTracking(void *owner) override { m_trackers.insert(owner); }
+    void releaseTracking(void *owner) override { m_trackers.remove(owner); }
+    void releaseAllTracking() override { m_trackers.clear(); }
+    bool isTracking() override { return !m_trackers.isEmpty(); }
     void pollNow() override {}
     void queryOrderSnapshot(const std::string &, SnapshotCallback callback) override;
     std::string trackedOrderText(const std::string &) override { return {}; }
@@ -76,5 +88,8 @@ private:
     QList<ZROrderSubmitResult> m_writes;
     QList<Call> m_calls;
     ZRFakeRequests m_requests;
-    QSet<const void *> m_owners;
+    std::set<std::string> m_notModifiable;
+    std::set<std::string> m_notCancellable;
+    QSet<void *> m_trackers;
+    std::map<void *, OrderChangedCallback> m_orderChanged;
 };

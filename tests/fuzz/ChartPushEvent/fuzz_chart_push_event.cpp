@@ -1,7 +1,8 @@
 // Message-256 payloads of any bytes through the chart's push matching and
 // both data controllers' handlers (no quote service: a match reads nothing):
 // nothing crashes or hangs, an empty code never matches, and the bytes and the
-// message body give the same answer.
+// message body give the same answer. The quote-status check of the time-share
+// section (pushEventMatches) answers alike for the code in any letter case.
 //
 // Input: one byte choosing the code and K-line type, one byte choosing the
 // time-share section and day count, then the payload.
@@ -13,6 +14,7 @@
 #include "ZRUIKit/Chart/ZRChartDataController.h"
 #include "ZRUIKit/Chart/ZRChartPushMatch.h"
 #include "ZRUIKit/Chart/ZRMinuteDataController.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefHelpers.h"
 
 #include <memory>
 
@@ -43,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ZR_FUZZ_CHECK(!zrPushNamesSeries(exdata, topics, QString()));
     }
     ZR_FUZZ_CHECK(!zrPushNamesSeries(std::shared_ptr<ZRMessageBody>(), klineTopics, code));
+
+    const QStringList quoteTopics = quoteTopicsForCode(code);
+    const bool quoteMatched = pushEventMatches(exdata, code, quoteTopics);
+    ZR_FUZZ_CHECK(!quoteMatched || !code.isEmpty());
+    ZR_FUZZ_CHECK(quoteMatched == pushEventMatches(exdata, code.toUpper(), quoteTopics));
+    ZR_FUZZ_CHECK(!pushEventMatches(exdata, code, {}));
 
     ZRChartDataController kline;
     kline.subscribe(code, type, ZRAdjustType::Forward);

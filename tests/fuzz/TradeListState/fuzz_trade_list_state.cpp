@@ -4,12 +4,15 @@
 // back the same. The cash-flow list restores such a state (as "view", beside
 // "widths_user_set") into its table: it saves all five columns again, each
 // once, with widths it can lay out, and restoring what it saved changes
-// nothing.
+// nothing. The order and the position list restore a bare list state the
+// same way, with their twelve and ten columns.
 #include "ZRFuzzSupport.h"
 
 #include "ZRUIKit/CashFlow/ZRCashFlowListWidget.h"
 #include "ZRUIKit/History/ZRHistoryOrderWidget.h"
 #include "ZRUIKit/List/ZRTradeListState.h"
+#include "ZRUIKit/OrderList/ZROrderListWidget.h"
+#include "ZRUIKit/Position/ZRPositionListWidget.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,22 +62,45 @@ void checkListWidgetState(List *list, const QJsonObject &object, int columnCount
     }
 }
 
+// A list that saves the bare list state: every column once with a sane
+// width, and what it saves restores to itself.
+template <typename List>
+void checkBareListState(List *list, const QJsonObject &object, int columnCount)
+{
+    list->restoreState(object);
+    const QJsonObject saved = list->saveState();
+    const QJsonArray columns = saved.value(QStringLiteral("columns")).toArray();
+    ZR_FUZZ_CHECK(columns.size() == columnCount);
+    QSet<QString> keys;
+    for (const QJsonValue &column : columns) {
+        keys.insert(column.toObject().value(QStringLiteral("key")).toString());
+        const int width = column.toObject().value(QStringLiteral("width")).toInt(-1);
+        ZR_FUZZ_CHECK(width >= 0 && width <= 100000);
+    }
+    ZR_FUZZ_CHECK(keys.size() == columnCount);
+    list->restoreState(saved);
+    ZR_FUZZ_CHECK(list->saveState() == saved);
+}
+
+// One widget of each kind for the whole run, made on first use.
+template <typename List>
+List *fuzzedList(int width, int height)
+{
+    static List *widget = [width, height] {
+        zrfuzz::ensureApp();
+        auto *list = new List;
+        list->resize(width, height);
+        return list;
+    }();
+    return widget;
+}
+
 void checkListWidgetStates(const QJsonObject &object)
 {
-    static ZRCashFlowListWidget *cashFlow = [] {
-        zrfuzz::ensureApp();
-        auto *widget = new ZRCashFlowListWidget;
-        widget->resize(900, 400);
-        return widget;
-    }();
-    static ZRHistoryOrderWidget *history = [] {
-        zrfuzz::ensureApp();
-        auto *widget = new ZRHistoryOrderWidget;
-        widget->resize(900, 400);
-        return widget;
-    }();
-    checkListWidgetState(cashFlow, object, 5);
-    checkListWidgetState(history, object, 9);
+    checkBareListState(fuzzedList<ZROrderListWidget>(1280, 800), object, 12);
+    checkBareListState(fuzzedList<ZRPositionListWidget>(1280, 600), object, 10);
+    checkListWidgetState(fuzzedList<ZRCashFlowListWidget>(900, 400), object, 5);
+    checkListWidgetState(fuzzedList<ZRHistoryOrderWidget>(900, 400), object, 9);
 }
 
 } // namespace

@@ -581,12 +581,24 @@ bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
 
 bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId)
 {
-    Stored *s = find(uin, orderId);
-    if (!s || !kOpen.contains(s->status))
+    const Stored *s = find(uin, orderId);
+    if (!s)
         return false;
     bool whole = false;
     const qint64 quantity = s->json.value("quantity").toVariant().toString().toLongLong(&whole);
-    if (!whole || quantity <= 0)
+    const qint64 filled = s->json.value("filledQuantity").toVariant().toString().toLongLong();
+    return whole && fillOrder(uin, orderId, quantity - filled);
+}
+
+bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 part)
+{
+    Stored *s = find(uin, orderId);
+    if (!s || !kOpen.contains(s->status) || part <= 0)
+        return false;
+    bool whole = false;
+    const qint64 quantity = s->json.value("quantity").toVariant().toString().toLongLong(&whole);
+    const qint64 filledBefore = s->json.value("filledQuantity").toVariant().toString().toLongLong();
+    if (!whole || quantity <= 0 || part > quantity - filledBefore)
         return false;
     const std::optional<qint64> limit = fillThousandths(s->json.value("price").toString());
     const bool atQuote = isMarketOrderType(s->json.value("orderType").toInt());
@@ -595,22 +607,31 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId)
     const QString price = atQuote ? quotePrice(s->json.value("marketCode").toString(), s->json.value("stockCode").toString())
                                   : fillPriceText(*limit);
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs());
-    portfolio(uin).applyFill(s->json, quantity, price, at);
+    portfolio(uin).applyFill(s->json, part, price, at);
     const Market *m = marketOf(QString::fromLatin1(s->market));
     const QString filledAt = QDateTime::fromMSecsSinceEpoch(at.toMSecsSinceEpoch(), QTimeZone(m ? m->zoneId : "UTC"))
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const qint64 amount = *fillThousandths(price) * quantity; // thousandths
-    s->status = 50;
-    s->json.insert("orderStatus", 50);
-    s->json.insert("isOpenOrder", 0);
-    s->json.insert("canCancel", 0);
-    s->json.insert("canModify", 0);
-    s->json.insert("filledQuantity", QString::number(quantity));
-    s->json.insert("averageCost", price);
+    // Amounts in thousandths of the currency, summed over the fills.
+    const qint64 amountBefore = fillThousandths(s->json.value("filledAmount").toString()).value_or(0);
+    const qint64 amount = amountBefore + *fillThousandths(price) * part;
+    const qint64 filled = filledBefore + part;
+    const bool complete = filled == quantity;
+    s->status = complete ? 50 : 60;
+    s->json.insert("orderStatus", s->status);
+    if (complete) {
+        s->json.insert("isOpenOrder", 0);
+        s->json.insert("canCancel", 0);
+        s->json.insert("canModify", 0);
+    }
+    s->json.insert("filledQuantity", QString::number(filled));
+    s->json.insert("averageCost", fillPriceText(amount / filled));
+    s->json.insert("filledPrice", fillPriceText(amount / filled));
     s->json.insert("filledAmount", money((amount + 5) / 10));
-    s->json.insert("transactionList", QJsonArray{QJsonObject{{"currency", s->json.value("currency")},
-                                                             {"filledPrice", price},
-                                                             {"filledQuantity", QString::number(quantity)},
-                                                             {"filledTime", filledAt}}});
+    QJsonArray fills = s->json.value("transactionList").toArray();
+    fills.append(QJsonObject{{"currency", s->json.value("currency")},
+                             {"filledPrice", price},
+                             {"filledQuantity", QString::number(part)},
+                             {"filledTime", filledAt}});
+    s->json.insert("transactionList", fills);
     return true;
 }

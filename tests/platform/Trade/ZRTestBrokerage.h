@@ -96,6 +96,14 @@ public:
     // order reads filled. False when it is not open, its quantity is not whole
     // or a limit order has no usable price.
     bool fillOrder(qint64 uin, const QByteArray &orderId);
+    // Fills `quantity` more of an open order of whole units, at the same price
+    // as fillOrder: one more fill row, the filled quantity and amount grow, and
+    // the order reads part-filled (60) until nothing is left, then filled (50).
+    // False when it is not open, the quantity is not whole or above what is
+    // left, or a limit order has no usable price.
+    bool fillOrder(qint64 uin, const QByteArray &orderId, qint64 quantity);
+    // The users that have orders.
+    QList<qint64> users() const { return m_orders.keys(); }
 
     // The user's account side (cash, holdings, cash flow, wealth orders).
     ZRTestPortfolio &portfolio(qint64 uin) { return m_portfolios[uin]; }

@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestPortfolio.h"
 
+#include "platform/Trade/ZRTestAccountOverviewData.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 
 #include <QJsonArray>
@@ -229,6 +230,9 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
     setCash("HKD", "250000.00");
     setCash("USD", "31250.75");
     setCash("CNH", "88000.00");
+    // Cash in more currencies, one sent in lower case as gateways do.
+    setCash("EUR", "12500.00");
+    setCash("usd", "420.00");
     struct Stock
     {
         const char *market, *code, *name, *currency;
@@ -423,6 +427,7 @@ QJsonObject ZRTestPortfolio::assetsDetail(const QString &subAccountId) const
                                     {"availableWithdraw", it.value()},
                                     {"cashPurchasingPower", it.value()}});
     summary.insert("cashCurrencyList", cashList);
+    zrTestAddBuyingPowerFigures(summary);
     summary.insert("hasCompleteRecord", true);
     QJsonObject positions;
     for (const auto &[market, group] : kGroupKeys) {
@@ -444,7 +449,7 @@ QJsonObject ZRTestPortfolio::assetsDetail(const QString &subAccountId) const
         g.insert("totalAssets", QJsonObject{{g.value("currency").toString(), signedMoney(value)}});
         positions.insert(QLatin1String(group), g);
     }
-    return {{"accountType", 1},
+    return {{"accountType", zrTestAccountTypeOf(subAccountId)},
             {"subAccountId", subAccountId},
             {"assetsView", QJsonObject{{"totalAssets", amountsByCurrency(true, true)}}},
             {"assetsSummary", summary},
@@ -586,7 +591,7 @@ QJsonObject ZRTestPortfolio::answer(const QByteArray &path, const QJsonObject &p
     if (path == kAssetsSummary)
         return {{"accountType", 1},
                 {"assetsSummary", assetsSummary()},
-                {"assetsBreakdown", QJsonObject{{"universal", assetsSummary()}}}};
+                {"assetsBreakdown", zrTestAssetsBreakdown(assetsSummary())}};
     if (path == kTotalAssets)
         return {{"totalAssets", amountsByCurrency(true, true)}};
     if (path == kAssetsDetail)
@@ -596,6 +601,7 @@ QJsonObject ZRTestPortfolio::answer(const QByteArray &path, const QJsonObject &p
         list.append(QJsonObject{{"currency", "HKD"}, {"desc", localized("Hong Kong Dollar", "港币", "港幣")}});
         list.append(QJsonObject{{"currency", "USD"}, {"desc", localized("US Dollar", "美元", "美元")}});
         list.append(QJsonObject{{"currency", "CNH"}, {"desc", localized("Offshore Yuan", "离岸人民币", "離岸人民幣")}});
+        zrTestAppendCurrencyNames(list);
         return {{"list", list}};
     }
     if (path == kProfitLossTrend)

@@ -104,6 +104,50 @@ void ZRTestTradeGateway::setFillDelay(int ms)
     m_fillDelayMs = ms;
 }
 
+bool ZRTestTradeGateway::fillOrder(qint64 uin, const QByteArray &orderId, qint64 quantity)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_brokerage.fillOrder(uin, orderId, quantity))
+        return false;
+    announce(uin, orderId);
+    return true;
+}
+
+void ZRTestTradeGateway::setPartialFillInterval(int ms)
+{
+    if (!m_partialFillTimer) {
+        m_partialFillTimer = new QTimer(m_fillContext.get());
+        QObject::connect(m_partialFillTimer, &QTimer::timeout, m_fillContext.get(),
+                         [this] { fillPartOfWorkingOrders(); });
+    }
+    if (ms <= 0) {
+        m_partialFillTimer->stop();
+        return;
+    }
+    m_partialFillTimer->start(ms);
+}
+
+void ZRTestTradeGateway::fillPartOfWorkingOrders()
+{
+    std::lock_guard lock(m_mutex);
+    ZRTestBrokerage::OrderFilter open;
+    open.openOnly = true;
+    for (const qint64 uin : m_brokerage.users()) {
+        // The newest working order that can take a fill.
+        for (const QJsonObject &order : m_brokerage.orders(uin, open)) {
+            bool whole = false;
+            const qint64 quantity = order.value("quantity").toVariant().toString().toLongLong(&whole);
+            const qint64 left = quantity - order.value("filledQuantity").toVariant().toString().toLongLong();
+            const QByteArray id = order.value("orderId").toVariant().toString().toLatin1();
+            if (whole && left > 0 && m_brokerage.fillOrder(uin, id, std::max<qint64>(1, (left + 1) / 2))) {
+                m_pendingFills.remove(id);
+                announce(uin, id);
+                break;
+            }
+        }
+    }
+}
+
 void ZRTestTradeGateway::scheduleFill(qint64 uin, const QByteArray &orderId)
 {
     if (orderId.isEmpty())

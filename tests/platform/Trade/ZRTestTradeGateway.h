@@ -34,6 +34,8 @@ class ZRTestUserCentre;
 // ("session2" in "X-Session", else "x-retcode" 100030); their bodies and
 // replies are sealed under its trade key, and they change the brokerage. Answers from an in-memory brokerage, with scripted
 // failures, delays and changes, and records every call.
+class QTimer;
+
 class ZRTestTradeGateway
 {
 public:
@@ -83,6 +85,13 @@ public:
     // fills it at once, a negative value (the default) never. The fill is
     // announced as any other change.
     void setFillDelay(int ms);
+    // Fills part of an open order now (ZRTestBrokerage::fillOrder) and
+    // announces it; false when the brokerage refused.
+    bool fillOrder(qint64 uin, const QByteArray &orderId, qint64 quantity);
+    // Every `ms` a working order of whole units of each user gets half of
+    // what is left of it filled (at least 1), so a list sees it part-filled
+    // and then filled; 0 or less (the default) stops it.
+    void setPartialFillInterval(int ms);
 
     // Told of every order a write created or changed, as the queries now
     // answer it; called under the gateway's lock (must not call back into it).
@@ -107,6 +116,7 @@ private:
     // marketable, else drops a fill scheduled before.
     void scheduleFill(qint64 uin, const QByteArray &orderId);
     void fillIfCurrent(qint64 uin, const QByteArray &orderId, quint64 ticket);
+    void fillPartOfWorkingOrders();
 
     ZRTestUserCentre &m_userCentre;
     mutable std::mutex m_mutex;
@@ -120,4 +130,5 @@ private:
     quint64 m_nextFillTicket = 1;
     QMap<QByteArray, quint64> m_pendingFills; // order id -> the ticket its timer carries
     std::unique_ptr<QObject> m_fillContext;   // ends pending fill timers with the gateway
+    QTimer *m_partialFillTimer = nullptr;     // owned by m_fillContext
 };

@@ -38,11 +38,13 @@ public:
                         ResultCallback onResult) = 0;
     virtual void modify(const ZROrder &order, const ZROrderRequest &request, const ZROrderMarketContext &market,
                         bool acceptWarnings, ResultCallback onResult) = 0;
+    // Answers once; without an order submitter at once with Failed.
     virtual void cancel(const ZROrder &order, ResultCallback onResult) = 0;
     virtual bool canModifyOrder(const ZROrder &order) = 0;
     virtual bool canModifyStatus(const ZROrder &order) = 0;
     virtual bool canCancelOrder(const ZROrder &order) = 0;
-    virtual void setOrderChangedCallback(OrderChangedCallback callback) = 0;
+    // One callback per owner; an empty one removes the owner's only.
+    virtual void setOrderChangedCallback(void *owner, OrderChangedCallback callback) = 0;
     virtual void acquireTracking(void *owner) = 0;
     virtual void releaseTracking(void *owner) = 0;
     virtual void releaseAllTracking() = 0;

@@ -4,8 +4,11 @@
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 constexpr char kGroup[] = "trade";
@@ -83,8 +86,18 @@ void ZRTradeOrderService::modify(const ZROrder &order, const ZROrderRequest &req
 
 void ZRTradeOrderService::cancel(const ZROrder &order, ResultCallback callback)
 {
-    if (m_submitter)
+    if (m_submitter) {
         m_submitter->cancel(order, std::move(callback));
+        return;
+    }
+    // Callers keep the order marked as being cancelled until they hear back.
+    if (callback) {
+        ZROrderSubmitResult result;
+        result.status = EnZROrderSubmitStatus::Failed;
+        result.orderId = order.orderId;
+        result.message = "no order submitter";
+        callback(result);
+    }
 }
 
 bool ZRTradeOrderService::canModifyOrder(const ZROrder &order)
@@ -102,10 +115,43 @@ bool ZRTradeOrderService::canCancelOrder(const ZROrder &order)
     return m_submitter && ZROrderSubmitter::canCancelOrder(order);
 }
 
-void ZRTradeOrderService::setOrderChangedCallback(OrderChangedCallback callback)
+void ZRTradeOrderService::setOrderChangedCallback(void *owner, OrderChangedCallback callback)
 {
-    if (m_submitter)
-        m_submitter->setOrderChangedCallback(std::move(callback));
+    if (!m_submitter || !owner)
+        return;
+    if (callback)
+        m_orderChanged[owner] = std::move(callback);
+    else
+        m_orderChanged.erase(owner);
+    if (m_orderChanged.empty()) {
+        m_submitter->setOrderChangedCallback({});
+        return;
+    }
+    m_submitter->setOrderChangedCallback(
+        [this](EnZROrderEvent event, const ZROrder &order, EnZROrderStatus previous) {
+            dispatchOrderChanged(event, order, previous);
+        });
+}
+
+void ZRTradeOrderService::dispatchOrderChanged(EnZROrderEvent event, const ZROrder &order,
+                                               EnZROrderStatus previous)
+{
+    // A callback may remove itself or another owner: walk a copy of the
+    // owners and skip the ones gone meanwhile.
+    std::vector<void *> owners;
+    owners.reserve(m_orderChanged.size());
+    for (const auto &entry : m_orderChanged)
+        owners.push_back(entry.first);
+    QPointer<ZRTradeOrderService> self(this);
+    for (void *owner : owners) {
+        const auto it = m_orderChanged.find(owner);
+        if (it == m_orderChanged.end())
+            continue;
+        const OrderChangedCallback callback = it->second;
+        callback(event, order, previous);
+        if (!self)
+            return;
+    }
 }
 
 void ZRTradeOrderService::acquireTracking(void *owner)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <map>
 #include <memory>
 
 class ZROrderSubmitter;
@@ -41,7 +42,7 @@ public:
     bool canModifyOrder(const ZROrder &order) override;
     bool canModifyStatus(const ZROrder &order) override;
     bool canCancelOrder(const ZROrder &order) override;
-    void setOrderChangedCallback(OrderChangedCallback callback) override;
+    void setOrderChangedCallback(void *owner, OrderChangedCallback callback) override;
     void acquireTracking(void *owner) override;
     void releaseTracking(void *owner) override;
     void releaseAllTracking() override;
@@ -52,5 +53,9 @@ public:
     void setTrackingIntervalMs(int intervalMs) override;
 
 private:
+    void dispatchOrderChanged(EnZROrderEvent event, const ZROrder &order, EnZROrderStatus previous);
+
     std::unique_ptr<ZROrderSubmitter> m_submitter;
+    // By owner; the submitter's one callback fans out to these.
+    std::map<void *, OrderChangedCallback> m_orderChanged;
 };

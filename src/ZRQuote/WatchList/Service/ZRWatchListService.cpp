@@ -124,15 +124,18 @@ ZRWatchListMutationResult ZRWatchListService::applyMutation(const QString &group
         return zrRuleRefuse(kInvalid);
     QJsonArray groups = doc.array();
     const QString symbol = m.secu.symbol.trimmed();
+    // The symbol as stored: blanks around it would make a second entry.
+    ZRSecuId input = m.secu;
+    input.symbol = symbol;
 
     switch (m.kind) {
     case kZRWatchListAddToGroup:
     case kZRWatchListAddToDefaultGroups: {
         if (symbol.isEmpty())
             return zrRuleRefuse(kEmptySymbol);
-        if (!isAdmitted(m.secu.symbol, m.secu.type3))
+        if (!isAdmitted(input.symbol, input.type3))
             return zrRuleRefuse(IZRLang::tr(kZRWatchListNotAdmittedText));
-        const ZRSecuId secu = completeFromExisting(groups, m.secu);
+        const ZRSecuId secu = completeFromExisting(groups, input);
         const qsizetype groupCount = groups.size();
         bool added = false;
         if (m.kind == kZRWatchListAddToDefaultGroups) {
@@ -154,8 +157,8 @@ ZRWatchListMutationResult ZRWatchListService::applyMutation(const QString &group
         const QString name = m.groupName.trimmed();
         if (name.isEmpty())
             return zrRuleRefuse(kEmptyName);
-        const ZRSecuId secu = completeFromExisting(groups, m.secu);
-        if (!m.secu.symbol.isEmpty() && !isAdmitted(secu.symbol, secu.type3))
+        const ZRSecuId secu = completeFromExisting(groups, input);
+        if (!input.symbol.isEmpty() && !isAdmitted(secu.symbol, secu.type3))
             return zrRuleRefuse(IZRLang::tr(kZRWatchListNotAdmittedText));
         qint64 newId = kZRWatchListFirstUserId;
         for (const QJsonValue &group : std::as_const(groups)) {
@@ -261,6 +264,8 @@ ZRWatchListMutationResult ZRWatchListService::applyMutation(const QString &group
     case kZRWatchListReorderStocks:
     case kZRWatchListPinStock: {
         const bool pin = m.kind == kZRWatchListPinStock;
+        if (pin && symbol.isEmpty())
+            return zrRuleRefuse(kEmptySymbol);
         bool changed = false;
         if (m.groupId == 0) {
             int all = indexOfGroup(groups, 0);
@@ -276,7 +281,7 @@ ZRWatchListMutationResult ZRWatchListService::applyMutation(const QString &group
         const int index = indexOfGroup(groups, m.groupId);
         if (index < 0)
             return zrRuleRefuse(kGroupGone);
-        const QStringList wanted = pin ? QStringList{m.secu.symbol} : m.symbols;
+        const QStringList wanted = pin ? QStringList{symbol} : m.symbols;
         const QJsonArray stocks = zrRuleStocksOf(groups.at(index));
         QHash<QString, qsizetype> firstAt;
         for (qsizetype i = stocks.size() - 1; i >= 0; --i)
@@ -303,7 +308,7 @@ ZRWatchListMutationResult ZRWatchListService::applyMutation(const QString &group
             zrRuleSetStocks(groups, index, reordered);
             changed = true;
         }
-        const bool spread = pin ? setFixedTop(groups, m.secu.symbol, true)
+        const bool spread = pin ? setFixedTop(groups, symbol, true)
                                 : propagateStockOrder(groups, wanted, m.groupId);
         return zrRuleAnswer(changed || spread, zrRuleText(groups));
     }

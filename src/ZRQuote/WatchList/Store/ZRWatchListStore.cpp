@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString kZRStoreSessionEnded = QStringLiteral("watch list session ended");
@@ -78,8 +80,11 @@ void ZRWatchListStore::stopSync()
     IZRMessageDispatch::unBind(kZRMsg_LoginReady, this);
     ++m_generation;
     m_fetchInFlight = false;
-    m_saveInFlight = false;
+    const bool wasSaving = std::exchange(m_saveInFlight, false);
     resetSession();
+    // The dropped save's reply never comes to end the saving state.
+    if (wasSaving)
+        Q_EMIT saveStateChanged(false);
 }
 
 void ZRWatchListStore::refreshNow()

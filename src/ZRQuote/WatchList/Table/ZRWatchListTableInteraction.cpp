@@ -6,6 +6,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRQuote/WatchList/Table/ZRReorderHint.h"
+#include "ZRQuote/WatchList/Table/ZRWatchListAdapter.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRStdUI/StdUI/ZRTableModel.h"
 #include "ZRUIKit/Quote/ZRWatchListRow.h"

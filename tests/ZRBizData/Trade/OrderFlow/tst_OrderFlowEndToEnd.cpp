@@ -54,7 +54,7 @@ public:
     bool canModifyOrder(const ZROrder &o) override { return ZROrderSubmitter::canModifyOrder(o); }
     bool canModifyStatus(const ZROrder &o) override { return ZROrderSubmitter::canModifyStatus(o); }
     bool canCancelOrder(const ZROrder &o) override { return ZROrderSubmitter::canCancelOrder(o); }
-    void setOrderChangedCallback(OrderChangedCallback cb) override { m_submitter.setOrderChangedCallback(std::move(cb)); }
+    void setOrderChangedCallback(void *, OrderChangedCallback cb) override { m_submitter.setOrderChangedCallback(std::move(cb)); }
     void acquireTracking(void *owner) override { m_submitter.acquireTracking(owner); }
     void releaseTracking(void *owner) override { m_submitter.releaseTracking(owner); }
     void releaseAllTracking() override { m_submitter.releaseAllTracking(); }

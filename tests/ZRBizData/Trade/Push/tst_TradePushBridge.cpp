@@ -40,7 +40,7 @@ public:
     bool canModifyOrder(const ZROrder &) override { return false; }
     bool canModifyStatus(const ZROrder &) override { return false; }
     bool canCancelOrder(const ZROrder &) override { return false; }
-    void setOrderChangedCallback(OrderChangedCallback) override {}
+    void setOrderChangedCallback(void *, OrderChangedCallback) override {}
     void acquireTracking(void *) override {}
     void releaseTracking(void *) override {}
     void releaseAllTracking() override {}

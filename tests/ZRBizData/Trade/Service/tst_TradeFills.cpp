@@ -129,3 +129,44 @@ TEST_F(TradeFills, APendingFillFollowsTheLaterModify)
 }
 
 } // namespace
+
+TEST_F(TradeFills, PartFillsRaiseTheFilledQuantityThenFinishTheOrder)
+{
+    const QString id = create(QStringLiteral("1.000"));
+    ASSERT_FALSE(id.isEmpty());
+    pushed.clear();
+    struct Step
+    {
+        qint64 quantity;
+        bool accepted;
+        int status;
+        const char *filled;
+        int fills;
+    };
+    const Step steps[] = {
+        {0, false, 0, "0", 0},     // nothing to fill (status as created)
+        {250, false, 0, "0", 0},   // more than the order
+        {50, true, 60, "50", 1},   // part-filled
+        {100, true, 60, "150", 2},
+        {60, false, 60, "150", 2}, // more than is left
+        {50, true, 50, "200", 3},  // the rest: filled, no longer open
+        {1, false, 50, "200", 3},
+    };
+    for (const Step &step : steps) {
+        EXPECT_EQ(gateway.fillOrder(kDemo, id.toUtf8(), step.quantity), step.accepted) << step.quantity;
+        const QJsonObject order = brokerageOrder(id).value_or(QJsonObject());
+        if (step.status != 0)
+            EXPECT_EQ(order.value("orderStatus").toInt(), step.status) << step.quantity;
+        EXPECT_EQ(order.value("filledQuantity").toVariant().toString(), QString::fromLatin1(step.filled))
+            << step.quantity;
+        EXPECT_EQ(order.value("transactionList").toArray().size(), step.fills) << step.quantity;
+    }
+    const QJsonObject done = brokerageOrder(id).value_or(QJsonObject());
+    EXPECT_EQ(done.value("isOpenOrder").toInt(), 0);
+    EXPECT_EQ(done.value("filledAmount").toString(), QStringLiteral("200.00"));
+    EXPECT_EQ(held(), heldBefore + 200);
+    // Each accepted fill is announced once, as the program pushes it.
+    ASSERT_EQ(pushed.size(), 3u);
+    EXPECT_EQ(pushed.front().value("orderStatus").toInt(), 60);
+    EXPECT_EQ(pushed.back().value("orderStatus").toInt(), 50);
+}

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -171,6 +172,46 @@ TEST_F(TradeOrderService, OperationsReachTheSubmitter)
     EXPECT_FALSE(snapshot.has_value());
 }
 
+TEST_F(TradeOrderService, OrderChangedCallbacksArePerOwner)
+{
+    create();
+    int first = 0;
+    int second = 0;
+    std::vector<std::string> heard;
+    const auto listen = [&heard](const char *who) {
+        return [&heard, who](EnZROrderEvent, const ZROrder &order, EnZROrderStatus) {
+            heard.push_back(std::string(who) + ":" + order.orderId);
+        };
+    };
+    service->setOrderChangedCallback(&first, listen("first"));
+    service->setOrderChangedCallback(&second, listen("second"));
+    service->acquireTracking(&first);
+    service->pollNow();
+    ZROrder order;
+    order.orderId = "7";
+    order.orderStatus = 20;
+    gateway.answerPoll(true, {});
+    service->pollNow();
+    gateway.answerPoll(true, {order});
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"first:7", "second:7"})) << "a second list replaces nobody";
+
+    // Clearing one owner's callback leaves the other's.
+    heard.clear();
+    service->setOrderChangedCallback(&first, {});
+    order.orderStatus = 60;
+    service->pollNow();
+    gateway.answerPoll(true, {order});
+    EXPECT_EQ(heard, (std::vector<std::string>{"second:7"}));
+
+    heard.clear();
+    service->setOrderChangedCallback(&second, {});
+    service->pollNow();
+    gateway.answerPoll(true, {});
+    EXPECT_TRUE(heard.empty());
+    service->releaseTracking(&first);
+}
+
 TEST_F(TradeOrderService, WithoutASubmitterEveryOperationDegrades)
 {
     service = std::make_unique<ZRTradeOrderService>(nullptr, nullptr);
@@ -197,16 +238,22 @@ TEST_F(TradeOrderService, WithoutASubmitterEveryOperationDegrades)
     released("submit");
     service->modify(order, request, {}, true, [token, &calls](const ZROrderSubmitResult &) { ++calls; });
     released("modify");
-    service->cancel(order, [token, &calls](const ZROrderSubmitResult &) { ++calls; });
-    released("cancel");
-    service->setOrderChangedCallback([token, &calls](EnZROrderEvent, const ZROrder &, EnZROrderStatus) { ++calls; });
+    int owner = 0;
+    service->setOrderChangedCallback(&owner,
+                                     [token, &calls](EnZROrderEvent, const ZROrder &, EnZROrderStatus) { ++calls; });
     released("order-changed callback");
+
+    // A cancel answers once, failed, so a caller waiting on it is released.
+    std::vector<ZROrderSubmitResult> cancels;
+    service->cancel(order, [&cancels](const ZROrderSubmitResult &result) { cancels.push_back(result); });
+    ASSERT_EQ(cancels.size(), 1u);
+    EXPECT_EQ(cancels.front().status, EnZROrderSubmitStatus::Failed);
+    EXPECT_EQ(cancels.front().orderId, "1");
 
     EXPECT_TRUE(service->validate(request, {}, {}).items.empty());
     EXPECT_FALSE(service->canModifyOrder(order));
     EXPECT_FALSE(service->canModifyStatus(order));
     EXPECT_FALSE(service->canCancelOrder(order));
-    int owner = 0;
     service->acquireTracking(&owner);
     EXPECT_FALSE(service->isTracking());
     service->pollNow();

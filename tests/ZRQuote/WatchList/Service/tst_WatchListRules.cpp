@@ -72,6 +72,8 @@ TEST(WatchListRules, EveryKind)
     const std::vector<RuleCase> cases = {
         {"0 add: already in the target, 0 and the market group", heldText,
          mutation(kZRWatchListAddToGroup, 25, QStringLiteral("hk00700")), true, false, heldText},
+        {"0 add with blanks around a held symbol", heldText,
+         mutation(kZRWatchListAddToGroup, 25, QStringLiteral(" hk00700 ")), true, false, heldText},
         {"1 add to the default groups: already there", heldText,
          mutation(kZRWatchListAddToDefaultGroups, 0, QStringLiteral("usAAPL")), true, false, heldText},
         {"0 add to user group 25 creates 0 first and 1 before the user groups", text(noAllNoHk),
@@ -139,6 +141,8 @@ TEST(WatchListRules, EveryKind)
          text({group(0, kAll, stocks({stock("hk00700"), QJsonObject{{"isFixedTop", false}, {"symbol", "hk09988"}}})),
                group(1, kHk, stocks({stock("hk00700"), QJsonObject{{"isFixedTop", false}, {"symbol", "hk09988"}}})),
                group(8, QString(), stocks({stock("hk09988", true)}))})},
+        {"10 pin without a symbol", text(toPin), mutation(kZRWatchListPinStock, 1, QStringLiteral(" ")), false,
+         false, QStringLiteral("stock symbol is empty")},
         {"11 unpin what the group lacks", text(pinned), mutation(kZRWatchListUnpinStock, 1, QStringLiteral("hk00005")),
          false, false, QStringLiteral("标的不在当前分组")},
         {"11 unpin in a missing group", text(pinned), mutation(kZRWatchListUnpinStock, 2, QStringLiteral("hk00700")),

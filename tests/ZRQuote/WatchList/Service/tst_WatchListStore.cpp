@@ -219,9 +219,10 @@ TEST_F(WatchListStoreTest, StopFailsTheActiveAndQueuedMutationsInOrderThenClears
     EXPECT_EQ(watchListCalls(), (QStringList{"save 1"}));
     events.clear();
 
+    // The save in flight is dropped: its saving state ends with the session.
     store().stopSync();
     EXPECT_EQ(events, (QStringList{"a:fail:" + kSessionEnded, "b:fail:" + kSessionEnded, "c:fail:" + kSessionEnded,
-                                   "cleared"}));
+                                   "cleared", "saving:0"}));
     EXPECT_FALSE(store().isReady());
     EXPECT_TRUE(store().snapshot().groupsRaw.isEmpty());
 

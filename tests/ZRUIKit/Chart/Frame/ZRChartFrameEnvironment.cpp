@@ -1,40 +1,8 @@
-// The whole program's environment: the top bar's and the data row's text ids
-// read "文<id>", every colour token reads the fixed colour of its name, images
-// come from the shipped skins, and the data home is a folder of this process,
-// so the chart settings file starts absent.
-#include "common/ZRNumberedTextsEnvironment.h"
-
-#include "../../Support/ZRFixedTokenColours.h"
-
-#include "ZRStdUI/Theme/ZRUiResUrlTranslator.h"
+#include "ZRChartFrameEnvironment.h"
 
 namespace {
 
-class ZRChartFrameEnvironment : public zrtest::NumberedTextsEnvironment
-{
-public:
-    ZRChartFrameEnvironment()
-        : NumberedTextsEnvironment({30005u, 30006u, 30007u, 30008u, 30009u, 30010u, 30011u, 30012u, 30013u, 30014u,
-                                    30015u, 30016u, 30017u, 30019u, 30020u, 30021u, 30022u, 30087u, 30097u, 30134u,
-                                    30135u, 30153u, 30154u, 30155u, 30156u, 30157u, 30158u, 30159u, 30160u, 30162u,
-                                    30163u, 30198u, 30199u, 30200u, 60126u, 60180u})
-    {
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_home.isValid());
-        qputenv("ZR_DATA_HOME", m_home.path().toUtf8());
-        NumberedTextsEnvironment::SetUp();
-        ASSERT_TRUE(zrtest::useFixedTokenColours());
-        ZRUiResUrlTranslator::instance().setImageTemplate(QStringLiteral(ZR_BIN_DIR "/skins/common/image/%1"));
-    }
-
-private:
-    QTemporaryDir m_home;
-};
-
 [[maybe_unused]] ::testing::Environment *const kChartFrameEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ZRChartFrameEnvironment);
+    ::testing::AddGlobalTestEnvironment(new zrframetest::ChartFrameEnvironment);
 
 } // namespace

@@ -105,6 +105,26 @@ TEST(PositionPanelRows, HostileTextsGiveDashesAndFlatTrends)
     EXPECT_EQ(set.keys.at(0), QStringLiteral("hk"));
 }
 
+TEST(PositionPanelRows, PagingStopsAtAFullPageShortOfTheTotalAndAtTheBound)
+{
+    const struct
+    {
+        int start;
+        int size;
+        qint64 total;
+        bool more;
+    } cases[] = {
+        {0, 999, 1000, true},
+        {0, 999, 999, false},
+        {0, 10, 5000, false},                // a short page ends it
+        {0, 999, 2147483647, true},          // a huge total pages on ...
+        {98901, 999, 2147483647, false},     // ... up to the bound
+        {2147483000, 999, 2147483647, false} // no overflow past the largest int
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(zrPositionHasNextPage(c.start, c.size, c.total, 999), c.more) << c.start << " " << c.total;
+}
+
 TEST(PositionPanelRows, TrendsAndPrefixes)
 {
     const struct
@@ -403,17 +423,44 @@ TEST(PositionPanelCardLoading, TrackingFollowsSessionWhileVisible)
     fake.setTradeSessionAvailable(true);
     ZRPositionPanelCard card;
     card.show();
-    EXPECT_TRUE(orders.holdsTracking(&card));
+    EXPECT_TRUE(orders.isTrackedBy(&card));
 
     fake.setTradeSessionAvailable(false);
     IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
-    EXPECT_FALSE(orders.holdsTracking(&card));
+    EXPECT_FALSE(orders.isTrackedBy(&card));
 
     // Unlocked again while the card stayed visible: the reload takes tracking back.
     fake.setTradeSessionAvailable(true);
     IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
-    ASSERT_TRUE(waitUntil([&] { return orders.holdsTracking(&card); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return orders.isTrackedBy(&card); }, 5000));
 
     card.hide();
-    EXPECT_FALSE(orders.holdsTracking(&card));
+    EXPECT_FALSE(orders.isTrackedBy(&card));
+}
+
+TEST(PositionPanelCardLoading, AHiddenCardLoadsWhatItMissedAtItsNextShow)
+{
+    ZRFakeTradeDataService fake;
+    fake.setHoldingsAnswer(cardHoldingPage(2));
+    fake.setTradeSessionAvailable(true);
+    ZRPositionPanelCard card;
+    const auto holdingsCalls = [&] { return fake.callsOf(QStringLiteral("fetchHoldings")).size(); };
+
+    // Unlocked while another page showed: the first show loads.
+    IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
+    EXPECT_EQ(holdingsCalls(), 0);
+    card.show();
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 2; }, 5000));
+
+    // Hidden while a load was on its way: the dropped reply is fetched again.
+    fake.requests().hold({QStringLiteral("fetchHoldings")});
+    card.reload();
+    const quint64 dropped = fake.callsOf(QStringLiteral("fetchHoldings")).last().requestId;
+    card.hide();
+    fake.setHoldingsAnswer(cardHoldingPage(5));
+    ASSERT_TRUE(fake.requests().release(dropped));
+    EXPECT_EQ(card.view()->rowCount(), 2);
+    fake.requests().answerAtOnce();
+    card.show();
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 5; }, 5000));
 }

@@ -1,0 +1,507 @@
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRStdUI/Prefs/ZRTradePreferences.h"
+#include "ZRStdUI/StdUI/CZRNotificationPopup.h"
+#include "ZRStdUI/StdUI/CZRQuestionPopup.h"
+#include "ZRStdUI/StdUI/ZREmptyState.h"
+#include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/StdUI/ZRSearchEdit.h"
+#include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRUIKit/List/ZRTradeListLayout.h"
+#include "ZRUIKit/Order/ZRUnlockTradePopup.h"
+#include "ZRUIKit/Order/ZRUnlockTradeView.h"
+#include "ZRUIKit/OrderList/ZROrderListWidget.h"
+#include "ZRUIKit/OrderList/ZROrderSegment.h"
+#include "ZRUIKit/Support/ZRFakeTradeDataService.h"
+#include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
+#include "common/ZRTestWait.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kOpen = QStringLiteral("fetchOpenOrders");
+const QString kDone = QStringLiteral("fetchDoneOrders");
+
+ZROrder listOrder(const char *id, const char *code, const char *name, const char *price, int status = 20)
+{
+    ZROrder order;
+    order.orderId = id;
+    order.stockCode = code;
+    order.name = name;
+    order.marketCode = "hk";
+    order.currency = "HKD";
+    order.price = price;
+    order.quantity = "100";
+    order.filledQuantity = "0";
+    order.orderStatus = status;
+    order.orderType = 3;
+    order.direction = 1;
+    return order;
+}
+
+ZRListBase<ZROrder> orderPage(std::vector<ZROrder> rows)
+{
+    ZRListBase<ZROrder> page;
+    page.total = int32_t(rows.size());
+    page.list = std::move(rows);
+    return page;
+}
+
+ZROrderSubmitResult cancelOutcome(EnZROrderSubmitStatus status, const char *message = "")
+{
+    ZROrderSubmitResult result;
+    result.status = status;
+    result.message = message;
+    return result;
+}
+
+void drainPosted()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+class OrderList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZRTradePreferences::setCancelConfirmEnabled(true);
+        trade.setTradeSessionAvailable(true);
+        widget = std::make_unique<ZROrderListWidget>();
+        widget->resize(1280, 800);
+        widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+    }
+    void TearDown() override
+    {
+        widget.reset();
+        drainPosted();
+    }
+
+    const ZROrderSegment &open() const { return widget->segment(0); }
+    const ZROrderSegment &done() const { return widget->segment(1); }
+    int calls(const QString &op) const { return int(trade.callsOf(op).size()); }
+    void startWith(std::vector<ZROrder> openRows, std::vector<ZROrder> doneRows = {})
+    {
+        trade.setOpenOrdersAnswer(orderPage(std::move(openRows)));
+        trade.setDoneOrdersAnswer(orderPage(std::move(doneRows)));
+        widget->start();
+    }
+    // Codes of the shown rows of a segment, in order.
+    static QStringList codes(const ZROrderSegment &s)
+    {
+        QStringList out;
+        for (int r = 0; r < int(s.visibleRows.size()); ++r)
+            out.append(QString::fromStdString(s.orderAt(r)->stockCode));
+        return out;
+    }
+    // Clicks the action link `link` of a row, or between the links.
+    void clickLink(const ZROrderSegment &s, int row, int link, bool between = false)
+    {
+        const QModelIndex index = s.table->model()->index(row, 0);
+        const QRect cell = s.table->visualRect(index).marginsRemoved(s.table->cellPadding(0));
+        const QStringList links = s.cellValue(row, 0).value(QStringLiteral("a")).toStringList();
+        const QList<ZRTradeListSupport::ActionRect> rects = ZRTradeListSupport::actionRects(s.table->font(), cell, links);
+        ASSERT_GT(rects.size(), link);
+        QPoint at = rects.at(link).rect.center();
+        if (between)
+            at = QPoint(rects.at(link).rect.right() + 9, at.y());
+        QTest::mouseClick(s.table->viewport(), Qt::LeftButton, {}, at);
+    }
+    template<typename T>
+    QList<T *> popups(const QString &name) const
+    {
+        return widget->findChildren<T *>(name);
+    }
+    CZRQuestionPopup *cancelQuestion() const
+    {
+        const auto all = popups<CZRQuestionPopup>(QStringLiteral("zrOrderCancelConfirmation"));
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if ((*it)->isVisible())
+                return *it;
+        return nullptr;
+    }
+    CZRNotificationPopup *shownResult(const QString &name) const
+    {
+        for (CZRNotificationPopup *popup : popups<CZRNotificationPopup>(name))
+            if (popup->isVisible())
+                return popup;
+        return nullptr;
+    }
+
+    ZRFakeTradeDataService trade;
+    ZRFakeTradeOrderService orders;
+    std::unique_ptr<ZROrderListWidget> widget;
+};
+
+TEST_F(OrderList, StartAsksForOpenAndTodaysDoneOrders)
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    startWith({});
+    ASSERT_EQ(calls(kOpen), 1);
+    const ZRFakeCall open = trade.callsOf(kOpen).first();
+    EXPECT_EQ(open.params.value("useCache").toBool(), false);
+    EXPECT_EQ(open.params.value("listType").toInt(), 1);
+    EXPECT_EQ(open.params.value("direction").toInt(), 0);
+    EXPECT_EQ(open.params.value("start").toInt(), 0);
+    EXPECT_EQ(open.params.value("count").toInt(), 999);
+    EXPECT_EQ(open.params.value("sort").toString(), QStringLiteral("desc"));
+    EXPECT_TRUE(open.codes.isEmpty());
+    ASSERT_EQ(calls(kDone), 1);
+    const ZRFakeCall done = trade.callsOf(kDone).first();
+    EXPECT_EQ(done.params.value("fromDate").toLongLong(),
+              QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch());
+    EXPECT_GE(done.params.value("toDate").toLongLong(), before);
+    EXPECT_EQ(done.params.value("count").toInt(), 999);
+    EXPECT_EQ(done.params.value("direction").toInt(), 0);
+    EXPECT_TRUE(orders.isTrackedBy(widget.get()));
+    EXPECT_TRUE(orders.hasOrderChangedCallback(widget.get()));
+    widget->stop();
+    EXPECT_FALSE(orders.isTrackedBy(widget.get()));
+    EXPECT_FALSE(orders.hasOrderChangedCallback(widget.get()));
+}
+
+TEST_F(OrderList, SearchAndHeaderSort)
+{
+    // Service order: a, b, c, d; b and d tie on price; d has no name.
+    startWith({listOrder("1", "00700", "Tencent", "300"), listOrder("2", "09988", "alibaba", "80"),
+               listOrder("3", "03690", "Meituan", "x"), listOrder("4", "00005", "", "80")});
+    QSignalSpy state(widget.get(), &ZROrderListWidget::viewStateChanged);
+    QHeaderView *header = open().table->horizontalHeader();
+    const auto section = [](const char *key) {
+        return ZRTradeListSupport::columnOfKey(ZROrderListColumns::table(), QLatin1String(key));
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList shown;
+        int states;
+    };
+    auto *search = widget->findChild<ZRSearchEdit *>();
+    const Step steps[] = {
+        {"name part, any case, trimmed", [&] { search->setText(QStringLiteral("  ALI ")); }, {"09988"}, 1},
+        {"code part", [&] { search->setText(QStringLiteral("0070")); }, {"00700"}, 1},
+        {"empty shows all", [&] { search->setText(QString()); }, {"00700", "09988", "03690", "00005"}, 1},
+        {"price asc: x as 0, ties keep service order",
+         [&] { header->sectionClicked(section("price")); }, {"03690", "09988", "00005", "00700"}, 1},
+        {"price desc", [&] { header->sectionClicked(section("price")); }, {"00700", "09988", "00005", "03690"}, 1},
+        {"price asc again", [&] { header->sectionClicked(section("price")); }, {"03690", "09988", "00005", "00700"}, 1},
+        {"type does nothing", [&] { header->sectionClicked(section("type")); }, {"03690", "09988", "00005", "00700"}, 0},
+        {"name asc: empty name by its code",
+         [&] { header->sectionClicked(section("name")); }, {"00005", "09988", "03690", "00700"}, 1},
+    };
+    for (const Step &step : steps) {
+        state.clear();
+        step.act();
+        EXPECT_EQ(codes(open()), step.shown) << step.what;
+        EXPECT_EQ(state.count(), step.states) << step.what;
+    }
+    EXPECT_EQ(done().sortColumn, -1) << "each table sorts on its own";
+}
+
+TEST_F(OrderList, LinksModifyAndNothingElse)
+{
+    startWith({listOrder("1", "00700", "Tencent", "300")}, {listOrder("9", "00005", "HSBC", "60", 50)});
+    orders.setNotCancellable({"9"});
+    orders.setNotModifiable({"9"});
+    QSignalSpy modify(widget.get(), &ZROrderListWidget::modifyRequested);
+    clickLink(open(), 0, 0, true);
+    EXPECT_EQ(modify.count(), 0) << "between the links";
+    clickLink(open(), 0, 0);
+    ASSERT_EQ(modify.count(), 1);
+    EXPECT_EQ(modify.first().first().value<ZROrder>().orderId, "1");
+
+    // The done table has no links even where its cells would.
+    orders.setNotCancellable({});
+    orders.setNotModifiable({});
+    clickLink(done(), 0, 0);
+    clickLink(done(), 0, 1);
+    EXPECT_EQ(modify.count(), 1);
+    EXPECT_EQ(cancelQuestion(), nullptr);
+}
+
+TEST_F(OrderList, LockedCancelUnlocksThenAsks)
+{
+    trade.setTradeSessionAvailable(false);
+    trade.setTradePassword("246810");
+    startWith({listOrder("1", "00700", "Tencent", "300")});
+    clickLink(open(), 0, 1);
+    const auto unlock = widget->window()->findChildren<ZRUnlockTradePopup *>(
+        QStringLiteral("zrOrderActionUnlockPopup"));
+    ASSERT_FALSE(unlock.isEmpty());
+    EXPECT_EQ(cancelQuestion(), nullptr) << "nothing asked while locked";
+    unlock.last()->findChild<QLineEdit *>(QStringLiteral("zrUnlockTradePassword"))->setText(QStringLiteral("246810"));
+    Q_EMIT unlock.last()->view()->confirmClicked();
+    ASSERT_TRUE(waitUntil([&] { return cancelQuestion() != nullptr; }));
+    Q_EMIT cancelQuestion()->confirmed();
+    ASSERT_EQ(orders.callsOf(QStringLiteral("cancel")).size(), 1);
+    EXPECT_EQ(orders.callsOf(QStringLiteral("cancel")).first().order.orderId, "1");
+}
+
+TEST_F(OrderList, TwoConfirmedCancelsOfOneOrderSendOne)
+{
+    startWith({listOrder("1", "00700", "Tencent", "300")});
+    orders.requests().hold({"cancel"});
+    clickLink(open(), 0, 1);
+    CZRQuestionPopup *first = cancelQuestion();
+    ASSERT_NE(first, nullptr);
+    Q_EMIT first->confirmed();
+    clickLink(open(), 0, 1);
+    CZRQuestionPopup *second = cancelQuestion();
+    ASSERT_NE(second, nullptr);
+    Q_EMIT second->confirmed();
+    EXPECT_EQ(orders.callsOf(QStringLiteral("cancel")).size(), 1);
+
+    // The answer frees the order for a later cancel; a failure says why.
+    orders.queueWriteResult(cancelOutcome(EnZROrderSubmitStatus::Failed, "too late"));
+    orders.requests().releaseAll();
+    CZRNotificationPopup *failed = shownResult(QStringLiteral("zrOrderListCancelFailed"));
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->messageLabel()->text(), QStringLiteral("too late"));
+    clickLink(open(), 0, 1);
+    Q_EMIT cancelQuestion()->confirmed();
+    EXPECT_EQ(orders.callsOf(QStringLiteral("cancel")).size(), 2);
+}
+
+TEST_F(OrderList, CancelAll)
+{
+    startWith({listOrder("1", "00700", "Tencent", "300"), listOrder("2", "09988", "Alibaba", "80"),
+               listOrder("3", "03690", "Meituan", "90"), listOrder("4", "00005", "HSBC", "60")});
+    // Hidden by the search still counts; order 4 cannot be cancelled.
+    widget->findChild<ZRSearchEdit *>()->setText(QStringLiteral("00700"));
+    orders.setNotCancellable({"4"});
+    widget->findChild<QPushButton *>(QStringLiteral("zrOrderCancelAllButton"))->click();
+    auto questions = popups<CZRQuestionPopup>(QStringLiteral("zrOrderListCancelAllConfirmation"));
+    ASSERT_EQ(questions.size(), 1);
+    // A second press closes the first question: confirming both cannot cancel twice.
+    widget->findChild<QPushButton *>(QStringLiteral("zrOrderCancelAllButton"))->click();
+    drainPosted();
+    questions = popups<CZRQuestionPopup>(QStringLiteral("zrOrderListCancelAllConfirmation"));
+    int shown = 0;
+    CZRQuestionPopup *question = nullptr;
+    for (CZRQuestionPopup *q : questions)
+        if (q->isVisible()) {
+            ++shown;
+            question = q;
+        }
+    ASSERT_EQ(shown, 1);
+
+    orders.queueWriteResult(cancelOutcome(EnZROrderSubmitStatus::Submitted));
+    orders.queueWriteResult(cancelOutcome(EnZROrderSubmitStatus::Failed, "no"));
+    orders.queueWriteResult(cancelOutcome(EnZROrderSubmitStatus::Submitted));
+    trade.clearCalls();
+    Q_EMIT question->confirmed();
+    const auto cancels = orders.callsOf(QStringLiteral("cancel"));
+    ASSERT_EQ(cancels.size(), 3);
+    EXPECT_EQ(cancels.at(0).order.orderId, "1");
+    EXPECT_EQ(cancels.at(2).order.orderId, "3");
+    CZRNotificationPopup *tally = shownResult(QStringLiteral("zrOrderListCancelAllResult"));
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->messageLabel()->text(), QStringLiteral("ok 2 failed 1"));
+    EXPECT_EQ(calls(kOpen), 1) << "reloaded";
+
+    // Nothing cancellable: the notice, and nothing sent.
+    orders.clearCalls();
+    orders.setNotCancellable({"1", "2", "3", "4"});
+    widget->findChild<QPushButton *>(QStringLiteral("zrOrderCancelAllButton"))->click();
+    CZRNotificationPopup *none = shownResult(QStringLiteral("zrOrderListNoCancelable"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->messageLabel()->text(), QStringLiteral("文60099"));
+    EXPECT_TRUE(orders.callsOf(QStringLiteral("cancel")).isEmpty());
+}
+
+TEST_F(OrderList, OrderUpdatesReloadOnceAfterTheBurst)
+{
+    auto *timer = widget->findChild<QTimer *>(QStringLiteral("zrOrderListRefreshTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 800);
+    timer->setInterval(30);
+    startWith({});
+    trade.clearCalls();
+    for (int i = 0; i < 3; ++i)
+        IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, std::make_shared<ZRMessageBody>());
+    ASSERT_TRUE(waitUntil([&] { return calls(kOpen) > 0; }));
+    quietFor(90);
+    EXPECT_EQ(calls(kOpen), 1);
+    EXPECT_EQ(calls(kDone), 1);
+
+    widget->stop();
+    trade.clearCalls();
+    for (int i = 0; i < 3; ++i)
+        IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, std::make_shared<ZRMessageBody>());
+    quietFor(90);
+    EXPECT_EQ(calls(kOpen), 0) << "none while stopped";
+}
+
+TEST_F(OrderList, RowEventsAndTheCount)
+{
+    QSignalSpy count(widget.get(), &ZROrderListWidget::openOrderCountChanged);
+    startWith({});
+    ASSERT_EQ(count.count(), 1) << "the first load announces 0";
+    EXPECT_EQ(count.first().first().toInt(), 0);
+
+    ZROrder order = listOrder("1", "00700", "Tencent", "300");
+    orders.emitOrderChanged(EnZROrderEvent::Added, order);
+    order.filledQuantity = "40";
+    order.orderStatus = 60;
+    orders.emitOrderChanged(EnZROrderEvent::StatusChanged, order);
+    ASSERT_EQ(open().orders.size(), 1u);
+    EXPECT_EQ(open().cellValue(0, 5).value(QStringLiteral("p")).toString(), QStringLiteral("40"));
+    EXPECT_EQ(count.count(), 2) << "1, announced once";
+    EXPECT_EQ(widget->openOrderCount(), 1);
+
+    trade.clearCalls();
+    orders.emitOrderChanged(EnZROrderEvent::Removed, order);
+    EXPECT_TRUE(open().orders.empty());
+    EXPECT_EQ(count.count(), 3);
+    EXPECT_EQ(count.last().first().toInt(), 0);
+    EXPECT_EQ(calls(kOpen), 1) << "a removal reloads both";
+    EXPECT_EQ(calls(kDone), 1);
+
+    // A second list keeps its own callback; stopping one leaves the other's.
+    ZROrderListWidget other;
+    other.start();
+    widget->stop();
+    EXPECT_TRUE(orders.hasOrderChangedCallback(&other));
+    EXPECT_FALSE(orders.hasOrderChangedCallback(widget.get()));
+}
+
+TEST_F(OrderList, LoadStates)
+{
+    const auto emptyText = [](const ZROrderSegment &s) { return s.emptyState->label()->text(); };
+    trade.setReady(false);
+    widget->start();
+    EXPECT_EQ(emptyText(open()), QStringLiteral("文60076"));
+    EXPECT_EQ(emptyText(done()), QStringLiteral("文60076"));
+
+    trade.setReady(true);
+    trade.requests().setFailing("fetchOpenOrders");
+    trade.requests().setFailing("fetchDoneOrders");
+    widget->refresh();
+    EXPECT_EQ(emptyText(open()), QStringLiteral("文60075"));
+    EXPECT_EQ(emptyText(done()), QStringLiteral("文60075"));
+
+    trade.requests().setFailing("fetchOpenOrders", false);
+    trade.requests().setFailing("fetchDoneOrders", false);
+    trade.setOpenOrdersAnswer(orderPage({listOrder("1", "00700", "Tencent", "300")}));
+    widget->refresh();
+    ASSERT_EQ(open().orders.size(), 1u);
+    trade.requests().setFailing("fetchOpenOrders");
+    widget->refresh();
+    EXPECT_EQ(open().orders.size(), 1u) << "rows kept";
+    EXPECT_EQ(emptyText(open()), QStringLiteral("文60482"));
+}
+
+TEST_F(OrderList, StateRoundTripAndOddStates)
+{
+    startWith({listOrder("1", "00700", "Tencent", "300")});
+    QHeaderView *header = open().table->horizontalHeader();
+    const int price = ZRTradeListSupport::columnOfKey(ZROrderListColumns::table(), QStringLiteral("price"));
+    const int market = ZRTradeListSupport::columnOfKey(ZROrderListColumns::table(), QStringLiteral("market"));
+    header->sectionClicked(price);
+    header->sectionClicked(price);
+    header->setSectionHidden(market, true);
+    widget->findChild<ZRSearchEdit *>()->setText(QStringLiteral(" ten "));
+    const QJsonObject saved = widget->saveState();
+
+    ZROrderListWidget restored;
+    restored.restoreState(saved);
+    EXPECT_EQ(restored.saveState(), saved);
+    EXPECT_EQ(restored.segment(0).sortColumn, price);
+    EXPECT_EQ(restored.segment(0).sortOrder, int(Qt::DescendingOrder));
+    EXPECT_TRUE(restored.segment(1).table->horizontalHeader()->isSectionHidden(market)) << "both tables";
+    EXPECT_EQ(restored.segment(1).sortColumn, -1) << "the done table is not sorted";
+
+    // Unknown keys are skipped, a width of 0 keeps the width, no sort key: none.
+    ZROrderListWidget odd;
+    QHeaderView *oddHeader = odd.segment(0).table->horizontalHeader();
+    const int before = oddHeader->sectionSize(price);
+    odd.restoreState(QJsonObject{
+        {QStringLiteral("sortKey"), QStringLiteral("type")},
+        {QStringLiteral("columns"),
+         QJsonArray{QJsonObject{{QStringLiteral("key"), QStringLiteral("bogus")}, {QStringLiteral("width"), 99}},
+                    QJsonObject{{QStringLiteral("key"), QStringLiteral("price")},
+                                {QStringLiteral("visible"), true},
+                                {QStringLiteral("width"), 0}}}}});
+    EXPECT_EQ(oddHeader->sectionSize(price), before);
+    EXPECT_EQ(odd.segment(0).sortColumn, -1);
+    EXPECT_FALSE(odd.saveState().contains(QStringLiteral("sortKey")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderList, OddFieldsShowDashesAndSortAsZero)
+{
+    ZROrder odd = listOrder("7", "", "", "abc", 12345);
+    odd.direction = 9;
+    odd.orderAmount = "1e9";
+    odd.quantity = "--";
+    odd.filledQuantity = "";
+    odd.marketCode = "";
+    odd.currency = "";
+    // Duplicate ids: a change replaces the first of them.
+    startWith({odd, listOrder("7", "00700", "Tencent", "300"), listOrder("8", "09988", "Alibaba", "-5")});
+    ASSERT_EQ(open().visibleRows.size(), 3u);
+    const QString dash = QStringLiteral("--");
+    for (const int column : {2, 3, 4, 5, 10, 11})
+        EXPECT_EQ(open().cellValue(0, column).value(QStringLiteral("p")).toString(), dash) << column;
+    EXPECT_EQ(open().cellValue(0, 2).value(QStringLiteral("s")).toString(), dash);
+    EXPECT_TRUE(open().cellValue(0, 12).isEmpty());
+    EXPECT_TRUE(open().cellValue(3, 0).isEmpty());
+
+    Q_EMIT open().table->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(codes(open()), (QStringList{"09988", "", "00700"})) << "-5, unreadable as 0, 300";
+
+    ZROrder changed = listOrder("7", "00700", "Tencent", "310");
+    orders.emitOrderChanged(EnZROrderEvent::StatusChanged, changed);
+    ASSERT_EQ(open().orders.size(), 3u);
+    EXPECT_EQ(open().orders.front().price, "310");
+    EXPECT_EQ(open().orders.at(1).price, "300");
+}
+
+} // namespace
+
+TEST_F(OrderList, StopAndLogoutLeaveNothingOfTheRun)
+{
+    startWith({listOrder("1", "00700", "Tencent", "300")});
+    ASSERT_EQ(codes(open()), QStringList{"00700"});
+
+    // A cancel answered after the stop shows nothing.
+    orders.requests().hold({"cancel"});
+    clickLink(open(), 0, 1);
+    Q_EMIT cancelQuestion()->confirmed();
+    ASSERT_EQ(orders.callsOf(QStringLiteral("cancel")).size(), 1);
+    // A load answered after the stop fills nothing.
+    trade.requests().hold({kOpen});
+    widget->refresh();
+    widget->stop();
+    trade.setOpenOrdersAnswer(orderPage({listOrder("2", "09988", "Alibaba", "80")}));
+    orders.queueWriteResult(cancelOutcome(EnZROrderSubmitStatus::Failed, "too late"));
+    orders.requests().releaseAll();
+    trade.requests().releaseAll();
+    EXPECT_EQ(shownResult(QStringLiteral("zrOrderListCancelFailed")), nullptr);
+    EXPECT_EQ(codes(open()), QStringList{"00700"});
+
+    // Logout empties both tables and the count.
+    QSignalSpy count(widget.get(), &ZROrderListWidget::openOrderCountChanged);
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+    EXPECT_TRUE(codes(open()).isEmpty());
+    EXPECT_EQ(widget->openOrderCount(), 0);
+    ASSERT_EQ(count.size(), 1);
+    EXPECT_EQ(count.first().first().toInt(), 0);
+}
