@@ -48,8 +48,9 @@ TEST(WatchListPlatformRows, StockQuotesCarryTheFieldOfEveryMetric)
     for (const QString &code : codes) {
         const QJsonObject quote = data.briefQuote(code);
         for (const char *key : keys) {
-            if (quote.value(QLatin1String("third")).toInt() / 10000 == 1)
+            if (quote.value(QLatin1String("third")).toInt() / 10000 == 1) {
                 EXPECT_TRUE(quote.contains(QLatin1String(key))) << code.toStdString() << " " << key;
+            }
         }
         for (const char *key : {"first", "third", "qtDate", "qtTime", "power"})
             EXPECT_TRUE(quote.contains(QLatin1String(key))) << code.toStdString() << " " << key;

@@ -12,9 +12,21 @@
 #include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+// Opens the menu's rows as a click does and reads their items.
+struct ZRMenuPopupPeer
+{
+    static void activate(ZRMenuPopup &p, int row) { p.activateRow(row); }
+    static ZRMenuPopup *sub(const ZRMenuPopup &p) { return p.m_sub; }
+    static const QList<ZRMenuPopup::Item> &items(const ZRMenuPopup &p) { return p.m_items; }
+};
 
 using namespace zrwl;
 
@@ -431,4 +443,57 @@ TEST_F(WatchListPresenterTest, FailedToggleShowsTheReason)
     fake.conflictNextWatchListSaves(2);
     widget.groupToggledRequested(QStringLiteral("hk09988"), 25, true);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("code=303002 version conflict"));
+}
+
+TEST_F(WatchListPresenterTest, RefusedToggleRestoresTheRowMenusCheckMark)
+{
+    widget.show();
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    ZRWatchListTable *table = page()->table();
+    const auto found = std::find_if(rows().cbegin(), rows().cend(),
+                                    [](const ZRWatchListRowSnapshot &r) { return r.code == QLatin1String("hk09988"); });
+    ASSERT_NE(found, rows().cend());
+    const QModelIndex index = table->model()->index(int(found - rows().cbegin()), 0);
+    table->openRowMenu(table->visualRect(index).center());
+    ZRMenuPopup *menu = table->rowMenu();
+    ASSERT_TRUE(menu);
+
+    // The user ticks 科技 in the group sub-menu; the server refuses both tries.
+    const QList<ZRMenuPopup::Item> &items = ZRMenuPopupPeer::items(*menu);
+    const auto groups = std::find_if(items.cbegin(), items.cend(),
+                                     [](const ZRMenuPopup::Item &item) { return !item.children.isEmpty(); });
+    ASSERT_NE(groups, items.cend());
+    ZRMenuPopupPeer::activate(*menu, int(groups - items.cbegin()));
+    ZRMenuPopup *sub = ZRMenuPopupPeer::sub(*menu);
+    ASSERT_TRUE(sub);
+    const auto tech = [sub] {
+        const QList<ZRMenuPopup::Item> &entries = ZRMenuPopupPeer::items(*sub);
+        return std::find_if(entries.cbegin(), entries.cend(),
+                            [](const ZRMenuPopup::Item &item) { return item.data.toInt() == 25; });
+    };
+    ASSERT_NE(tech(), ZRMenuPopupPeer::items(*sub).cend());
+    ASSERT_FALSE(tech()->checked);
+    QSignalSpy toggled(table, &ZRWatchListTable::groupToggledRequested);
+    fake.conflictNextWatchListSaves(2);
+    ZRMenuPopupPeer::activate(*sub, int(tech() - ZRMenuPopupPeer::items(*sub).cbegin()));
+
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_TRUE(toggled.at(0).at(2).toBool()); // the menu had ticked it
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("code=303002 version conflict"));
+    EXPECT_FALSE(tech()->checked);
+    // The parent's copy too, which the next opening of the sub-menu shows.
+    const ZRMenuPopup::Item &parentEntry = ZRMenuPopupPeer::items(*menu).at(int(groups - items.cbegin()));
+    for (const ZRMenuPopup::Item &child : parentEntry.children) {
+        if (child.data.toInt() == 25) {
+            EXPECT_FALSE(child.checked);
+        }
+    }
+    for (const ZRWatchListRowGroup &entry : row(QStringLiteral("hk09988"))->groupEntries) {
+        if (entry.groupId == 25) {
+            EXPECT_FALSE(entry.joined);
+        }
+    }
+    menu->closeAll();
 }
