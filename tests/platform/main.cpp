@@ -111,6 +111,11 @@ int main(int argc, char **argv)
         QStringLiteral("Adds a group of N generated codes to the demo watch list (default 0)."), QStringLiteral("n"),
         QStringLiteral("0"));
     parser.addOption(watchListRowsOption);
+    const QCommandLineOption watchListFailures(
+        QStringLiteral("watch-list-failures"),
+        QStringLiteral("The first N watch-list fetches answer a server error (default 0)."), QStringLiteral("n"),
+        QStringLiteral("0"));
+    parser.addOption(watchListFailures);
     const QCommandLineOption usAgreementsUnsigned(
         QStringLiteral("us-agreements-unsigned"),
         QStringLiteral("Leave the demo user's US agreements unsigned (the order ticket offers them)."));
@@ -182,6 +187,10 @@ int main(int argc, char **argv)
                                                           : ZRTestWatchLists::otherUserGroups();
                              });
     market.setWatchList(1, ZRTestWatchLists::demoGroups(watchListRows));
+    // The client shows its retry view after a failed first load.
+    if (const int failures = qBound(0, parser.value(watchListFailures).toInt(), 100); failures > 0)
+        market.failNext("/mystock/v1/watchlist", ZRTestMarketService::Failure::RpcError, 500,
+                        QStringLiteral("service busy"), failures);
     market.attach(http);
     // "/cms/v1/AppUpgrade" offers a demo package, hosted under "/pkg/".
     ZRTestUpgradeService upgrade(http);

@@ -1,6 +1,6 @@
 #include "ZRQuote/Components/ZRWatchListModule.h"
 
-#include "ZRQuote/Components/ZRWatchListFeedView.h"
+#include "ZRQuote/WatchList/Presenter/ZRWatchListPresenter.h"
 #include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
 
 #include <QJsonArray>
@@ -11,14 +11,31 @@ ZRWatchListModule::~ZRWatchListModule() = default;
 
 QWidget *ZRWatchListModule::createView(QWidget *parent)
 {
-    m_view = new ZRWatchListFeedView(parent);
+    m_presenter.reset();
+    m_view = new ZRWatchListWidget(parent);
+    m_presenter = std::make_unique<ZRWatchListPresenter>(m_view);
     applyState();
     return m_view;
 }
 
 void ZRWatchListModule::onDetached()
 {
+    if (m_presenter)
+        m_presenter->deactivate();
+    m_presenter.reset();
     m_view.clear();
+}
+
+void ZRWatchListModule::onShown()
+{
+    if (m_presenter)
+        m_presenter->activate();
+}
+
+void ZRWatchListModule::onHidden()
+{
+    if (m_presenter)
+        m_presenter->deactivate();
 }
 
 void ZRWatchListModule::restoreState(const QJsonObject &state)
@@ -31,7 +48,7 @@ void ZRWatchListModule::applyState()
 {
     if (!m_view)
         return;
-    ZRWatchListWidget *widget = m_view->watchList();
+    ZRWatchListWidget *widget = m_view;
     const auto is = [this](const char *key, const char *value) {
         return m_state.value(QLatin1String(key)).toString() == QLatin1String(value);
     };

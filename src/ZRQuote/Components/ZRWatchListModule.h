@@ -1,15 +1,21 @@
 #pragma once
 
 #include "ZRCore/Component/IZRComponentModule.h"
-#include "ZRQuote/Components/ZRWatchListFeedView.h"
 #include "ZRQuote/ZRQuoteGlobal.h"
 
 #include <QJsonObject>
 #include <QPointer>
 
-// The "quote.watchlist" card: the user's watch list with live prices. Keeps
-// the state it was restored with and applies "configKey", "displayMode",
-// "columnLayout", "activation", "changeStyle" and "metrics" to the widget.
+#include <memory>
+
+class ZRWatchListPresenter;
+class ZRWatchListWidget;
+
+// The "quote.watchlist" card: the user's watch list with live prices, kept by
+// a presenter that lives with the view and runs while the card is shown.
+// Keeps the state it was restored with and applies "configKey",
+// "displayMode", "columnLayout", "activation", "changeStyle" and "metrics"
+// to the widget.
 class ZRQUOTE_EXPORT ZRWatchListModule : public IZRComponentModule
 {
 public:
@@ -19,8 +25,8 @@ public:
     QWidget *createView(QWidget *parent) override;
     void onAttached() override {}
     void onDetached() override;
-    void onShown() override {}
-    void onHidden() override {}
+    void onShown() override;
+    void onHidden() override;
     QJsonObject saveState() override { return m_state; }
     void restoreState(const QJsonObject &state) override;
     void followCode(const QString &) override {}
@@ -29,9 +35,12 @@ public:
     bool wantsCodeEditor() const override { return false; }
     bool wantsStretch() override { return true; }
 
+    ZRWatchListPresenter *presenter() const { return m_presenter.get(); }
+
 private:
     void applyState();
 
-    QPointer<ZRWatchListFeedView> m_view;
+    QPointer<ZRWatchListWidget> m_view;
+    std::unique_ptr<ZRWatchListPresenter> m_presenter;
     QJsonObject m_state;
 };

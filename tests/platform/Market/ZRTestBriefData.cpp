@@ -1,5 +1,7 @@
 #include "platform/Market/ZRTestBriefData.h"
 
+#include "platform/Market/ZRTestWatchLists.h"
+
 namespace {
 
 constexpr int kBriefPower = 3;
@@ -74,6 +76,16 @@ void addIndexMetrics(QJsonObject &q)
 }
 
 // The US session the status text names: 1 pre-market, 2 after-hours, else 0.
+// Period changes in hundredths of a percent, fixed per code so sorting by them
+// gives a stable, mixed order (some up, some down).
+double briefPeriodChange(const QString &code, int period)
+{
+    int sum = 0;
+    for (const QChar c : code)
+        sum += c.unicode();
+    return double((sum * 37 + period * 911) % 6001 - 2500);
+}
+
 int briefUsExtendedSession(const QString &status)
 {
     const QString upper = status.toUpper();
@@ -103,6 +115,9 @@ void ZRTestBriefData::addQuoteFields(QJsonObject &q, const QString &code, const 
     q.insert(QStringLiteral("tor"), 35);
     q.insert(QStringLiteral("volRatio"), 87);
     q.insert(QStringLiteral("bidAskRatio"), -1250);
+    q.insert(QStringLiteral("chgPctYtd"), briefPeriodChange(code, 250));
+    q.insert(QStringLiteral("chgPct5d"), briefPeriodChange(code, 5));
+    q.insert(QStringLiteral("chgPct20d"), briefPeriodChange(code, 20));
     switch (q.value(QLatin1String("third")).toInt() / 10000) {
     case 1:
         addStockMetrics(q, price);
@@ -138,6 +153,9 @@ void ZRTestBriefData::addQuoteFields(QJsonObject &q, const QString &code, const 
         q.insert(QStringLiteral("dualCounterQuote"), counter);
     } else if (code == QLatin1String("hk00005")) {
         q.insert(QStringLiteral("tradeStatus"), kSuspendedStatus);
+    } else if (code == ZRTestWatchLists::suspendedCode()) {
+        // The watch list shows this one's row as "--" throughout.
+        q.insert(QStringLiteral("tradeStatus"), kDelistedStatus);
     }
 }
 

@@ -25,4 +25,5 @@ public:
     // The security's own trading-status text; empty to use the market's.
     static QString securityStatusText(const QString &code);
     static constexpr int kSuspendedStatus = 2;
+    static constexpr int kDelistedStatus = 3;
 };

@@ -238,14 +238,28 @@ bool zrNeedsSessionRefresh(const QString &code, const ZRQuoteSessionSlice &slice
 
 QList<ZRWatchListRowGroup> zrWatchListGroupsOf(const QList<ZRSecuGroup> &groups, const QString &code)
 {
-    QList<ZRWatchListRowGroup> entries;
+    return ZRWatchListMembershipIndex(groups).groupsOf(code);
+}
+
+ZRWatchListMembershipIndex::ZRWatchListMembershipIndex(const QList<ZRSecuGroup> &groups)
+{
     for (const ZRSecuGroup &group : groups) {
         if (group.group_id <= 8 || group.group_hidden)
             continue;
-        const bool joined = std::any_of(group.stocks.cbegin(), group.stocks.cend(),
-                                        [&code](const ZRSecuId &stock) { return stock.symbol == code; });
-        entries.append({group.group_id, group.group_name, joined});
+        Entry entry{group.group_id, group.group_name, {}};
+        entry.symbols.reserve(group.stocks.size());
+        for (const ZRSecuId &stock : group.stocks)
+            entry.symbols.insert(stock.symbol);
+        m_entries.append(std::move(entry));
     }
+}
+
+QList<ZRWatchListRowGroup> ZRWatchListMembershipIndex::groupsOf(const QString &code) const
+{
+    QList<ZRWatchListRowGroup> entries;
+    entries.reserve(m_entries.size());
+    for (const Entry &entry : m_entries)
+        entries.append({entry.groupId, entry.name, entry.symbols.contains(code)});
     return entries;
 }
 

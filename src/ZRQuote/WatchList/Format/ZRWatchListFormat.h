@@ -3,6 +3,7 @@
 #include "ZRQuote/ZRQuoteGlobal.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,25 @@ ZRQUOTE_EXPORT bool zrNeedsSessionRefresh(const QString &code, const ZRQuoteSess
 
 // The visible user groups (ids above 8) and whether code is in each.
 ZRQUOTE_EXPORT QList<ZRWatchListRowGroup> zrWatchListGroupsOf(const QList<ZRSecuGroup> &groups, const QString &code);
+
+// The same answer for many codes: each visible user group's symbols are
+// gathered once, so a table of rows costs one set look-up per group and row.
+class ZRQUOTE_EXPORT ZRWatchListMembershipIndex
+{
+public:
+    ZRWatchListMembershipIndex() = default;
+    explicit ZRWatchListMembershipIndex(const QList<ZRSecuGroup> &groups);
+    QList<ZRWatchListRowGroup> groupsOf(const QString &code) const;
+
+private:
+    struct Entry
+    {
+        int groupId = 0;
+        QString name;
+        QSet<QString> symbols;
+    };
+    QList<Entry> m_entries;
+};
 // Eighteen entries; change value (2), year-to-date (5), 5-day (14) and 20-day
 // (15) are set: 1 up, 2 down, 0 flat.
 ZRQUOTE_EXPORT QList<std::optional<int>> zrWatchListMetricTrends(qint64 changeValue, double changeYtd,

@@ -36,7 +36,8 @@ Layout layoutFor(int columnLayout)
     split.change = 4;
     split.firstMetric = 5;
     split.frozen = 2;
-    split.symbolWidth = 96;
+    // Room for the market badge and a six-digit index code such as 800000.
+    split.symbolWidth = 112;
     split.nameWidth = 168;
     split.sparklineWidth = 100;
     split.priceWidth = 100;

@@ -1,0 +1,133 @@
+// The card as the client runs it: the presenter over the real store and quote
+// service against the platform's market API, its log lines captured.
+#include "../../../ZRCore/Network/HttpTestFixture.h"
+#include "common/ZRTestLogCapture.h"
+#include "platform/Market/ZRTestMarketService.h"
+#include "platform/Market/ZRTestWatchLists.h"
+
+#include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageBody.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRCore/Post/ZRPost.h"
+#include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
+#include "ZRQuote/WatchList/Presenter/ZRWatchListPresenter.h"
+#include "ZRQuote/WatchList/Store/ZRWatchListStore.h"
+#include "ZRQuote/WatchList/Table/ZRWatchListTable.h"
+#include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kPresenterHttpWaitMs = 30000;
+
+class WatchListPresenterHttpTest : public HttpTest
+{
+protected:
+    void SetUp() override
+    {
+        HttpTest::SetUp();
+        ZRPost::postInit();
+        ZRWatchListStore::instance().stopSync();
+        market.setWatchList(1, ZRTestWatchLists::demoGroups());
+        market.attach(server);
+        const std::string base = server.url("").toStdString();
+        ASSERT_TRUE(ZRServerConfig::instance().setCustomBaseUrls(base, base, base, base, base));
+        service = std::make_unique<ZRQuoteDataService>();
+        widget.resize(1000, 700);
+        widget.show();
+    }
+
+    void TearDown() override
+    {
+        presenter.reset();
+        ZRWatchListStore::instance().stopSync();
+        service.reset();
+        HttpTest::TearDown();
+    }
+
+    ZRWatchListPage *page() const { return widget.page(ZRWatchListWidget::Feature::kWatchList); }
+    const QList<ZRWatchListRowSnapshot> &rows() const { return page()->table()->rows(); }
+    const ZRWatchListRowSnapshot *row(const QString &code) const
+    {
+        const auto found = std::find_if(rows().cbegin(), rows().cend(),
+                                        [&code](const ZRWatchListRowSnapshot &r) { return r.code == code; });
+        return found == rows().cend() ? nullptr : &*found;
+    }
+    // The Hong Kong and US codes of the list: the card admits no A-shares.
+    static int admittedCount()
+    {
+        const QJsonArray groups = QJsonDocument::fromJson(ZRTestWatchLists::demoGroups().toUtf8()).array();
+        for (const QJsonValue &group : groups) {
+            if (group.toObject().value(QLatin1String("group_id")).toInt() != 0)
+                continue;
+            const QJsonArray stocks = group.toObject().value(QLatin1String("stocks")).toArray();
+            return int(std::count_if(stocks.begin(), stocks.end(), [](const QJsonValue &stock) {
+                const QString symbol = stock.toObject().value(QLatin1String("symbol")).toString();
+                return symbol.startsWith(QLatin1String("hk")) || symbol.startsWith(QLatin1String("us"));
+            }));
+        }
+        return 0;
+    }
+
+    ZRTestMarketService market;
+    std::unique_ptr<ZRQuoteDataService> service;
+    ZRWatchListWidget widget;
+    std::unique_ptr<ZRWatchListPresenter> presenter;
+};
+
+} // namespace
+
+TEST_F(WatchListPresenterHttpTest, AFailedFirstLoadRetriesIntoThePlatformsRows)
+{
+    ZRTestLogCapture log;
+    market.failNext("/mystock/v1/watchlist", ZRTestMarketService::Failure::RpcError, 500,
+                    QStringLiteral("service busy"));
+    presenter = std::make_unique<ZRWatchListPresenter>(&widget);
+    ZRWatchListStore::instance().startSync();
+    presenter->activate();
+    IZRMessageDispatch::sendSync(kZRMsg_LoginReady, std::make_shared<ZRMessageBody>());
+
+    ASSERT_TRUE(waitFor([&] { return page()->isFailed(); }, kPresenterHttpWaitMs)) << log.dump();
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(log.contains("[watchlist-load] group sync failed")) << log.dump();
+
+    Q_EMIT widget.retryRequested();
+    EXPECT_TRUE(log.contains("[watchlist-load] retry requested (groupsReady=false)")) << log.dump();
+    EXPECT_FALSE(page()->isFailed());
+    const int listed = admittedCount();
+    ASSERT_GE(listed, 30);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return rows().size() == listed && std::all_of(rows().cbegin(), rows().cend(), [](const ZRWatchListRowSnapshot &r) {
+                       return !r.priceText.isEmpty();
+                   });
+        },
+        kPresenterHttpWaitMs))
+        << log.dump();
+    EXPECT_FALSE(page()->isFailed());
+    EXPECT_FALSE(page()->isLoading());
+    EXPECT_TRUE(log.contains("[watchlist-row] http fill received=")) << log.dump();
+
+    // The rows a trader meets in the platform's list.
+    const ZRWatchListRowSnapshot *suspended = row(ZRTestWatchLists::suspendedCode());
+    ASSERT_TRUE(suspended);
+    EXPECT_EQ(suspended->priceText, QStringLiteral("--"));
+    const ZRWatchListRowSnapshot *index = row(QStringLiteral("hk800000"));
+    ASSERT_TRUE(index);
+    EXPECT_FALSE(index->tradable);
+    const ZRWatchListRowSnapshot *delayed = row(QStringLiteral("hk02800"));
+    ASSERT_TRUE(delayed);
+    EXPECT_EQ(delayed->status, 2);
+    EXPECT_EQ(rows().first().code, QStringLiteral("hk00700")); // pinned
+    EXPECT_TRUE(row(QStringLiteral("hk00700"))->tradable);
+}
