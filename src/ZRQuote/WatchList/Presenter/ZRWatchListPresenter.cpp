@@ -187,6 +187,7 @@ void ZRWatchListPresenter::onSnapshotChanged(const ZRWatchListGroups &snapshot)
 
 void ZRWatchListPresenter::onSnapshotCleared()
 {
+    ++m_quoteGeneration;
     m_repository->clearBriefCodes();
     m_groups.clear();
     indexGroups();

@@ -138,6 +138,10 @@ private:
     bool m_syncFailed = false;
     bool m_firstScreenFailed = false;
     bool m_firstScreenDone = false;
+    // Quote replies of an earlier user, or a first screen a newer one
+    // replaced, must not refill rows or decide the load state.
+    quint64 m_quoteGeneration = 0;
+    quint64 m_firstScreenRequest = 0;
     bool m_loadingShown = false;
     bool m_failureShown = false;
 };

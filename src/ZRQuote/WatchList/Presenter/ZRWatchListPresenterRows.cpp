@@ -345,10 +345,12 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
 void ZRWatchListPresenter::fetchFirstScreenQuotes()
 {
     QPointer<ZRWatchListPresenter> self(this);
+    const quint64 generation = m_quoteGeneration;
+    const quint64 request = ++m_firstScreenRequest;
     m_repository->requestBriefQuotes(
         m_allCodes,
-        [self](bool ok, QList<ZRBriefQuote> quotes) {
-            if (!self)
+        [self, generation, request](bool ok, QList<ZRBriefQuote> quotes) {
+            if (!self || self->m_quoteGeneration != generation || self->m_firstScreenRequest != request)
                 return;
             self->m_firstScreenDone = true;
             self->m_firstScreenFailed = !ok;
@@ -365,10 +367,11 @@ void ZRWatchListPresenter::refreshSubRows()
         return;
     m_lastSubRowRefreshAt = now();
     QPointer<ZRWatchListPresenter> self(this);
+    const quint64 generation = m_quoteGeneration;
     m_repository->requestBriefQuotes(
         m_allCodes,
-        [self](bool ok, QList<ZRBriefQuote> quotes) {
-            if (self && ok)
+        [self, generation](bool ok, QList<ZRBriefQuote> quotes) {
+            if (self && ok && self->m_quoteGeneration == generation)
                 self->applyFetchedQuotes(quotes);
         },
         true);

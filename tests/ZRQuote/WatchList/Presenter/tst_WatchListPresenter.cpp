@@ -322,6 +322,37 @@ TEST_F(WatchListPresenterTest, LoadStates)
     EXPECT_TRUE(page()->isFailed());
 }
 
+// Quote replies still on their way when a newer first screen replaces them,
+// or when the user logs out, must neither decide the load state nor refill.
+TEST_F(WatchListPresenterTest, LateQuoteRepliesChangeNothing)
+{
+    ZRWatchListPresenter presenter(&widget);
+    presenter.activate();
+    fake.requests().hold({QStringLiteral("requestBriefQuote")});
+    startStore(fake, listDoc());
+    presenter.deactivate();
+    presenter.activate(); // a second first screen
+    QList<quint64> held = fake.requests().pendingIds();
+    ASSERT_GE(held.size(), 2);
+    ASSERT_TRUE(fake.requests().release(held.last(), true));
+    EXPECT_EQ(rows().size(), 6);
+    ASSERT_TRUE(fake.requests().release(held.first(), false));
+    EXPECT_FALSE(page()->isFailed()) << "the replaced request's failure arrives late";
+    EXPECT_EQ(rows().size(), 6);
+
+    presenter.deactivate();
+    presenter.activate();
+    held = fake.requests().pendingIds();
+    ASSERT_FALSE(held.isEmpty());
+    ZRWatchListStore::instance().stopSync(); // logout
+    ASSERT_TRUE(fake.requests().release(held.first(), true));
+    EXPECT_TRUE(page()->isLoading()) << "the last user's quotes do not end the loading view";
+    for (quint64 id : fake.requests().pendingIds())
+        fake.requests().release(id, false);
+    EXPECT_FALSE(page()->isFailed());
+    EXPECT_TRUE(rows().isEmpty());
+}
+
 TEST_F(WatchListPresenterTest, SnapshotBeforeActivateIsIgnoredUntilActivate)
 {
     ZRWatchListPresenter presenter(&widget);
