@@ -108,6 +108,11 @@ void ZRQuoteBulletinBar::setLinkTextId(int linkTextId)
     retranslate();
 }
 
+QSize ZRQuoteBulletinBar::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), kHeight};
+}
+
 QString ZRQuoteBulletinBar::styleName(int kind)
 {
     switch (kind) {
@@ -127,6 +132,11 @@ void ZRQuoteBulletinBar::applyStyle()
     setProperty("zrSemantic", styleName(m_kind));
     style()->unpolish(this);
     style()->polish(this);
+    // The text rules select on the bar's property, so its children re-read them.
+    for (QWidget *child : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_link)}) {
+        child->style()->unpolish(child);
+        child->style()->polish(child);
+    }
     update();
 }
 

@@ -38,6 +38,9 @@ public:
     QPushButton *linkButton() const { return m_link; }
     QToolButton *closeButton() const { return m_close; }
 
+    // Always kHeight tall, whatever the text's metrics.
+    QSize sizeHint() const override;
+
 Q_SIGNALS:
     void linkClicked();
     void closed();
