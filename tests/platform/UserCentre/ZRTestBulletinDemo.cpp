@@ -2,6 +2,7 @@
 
 #include "platform/UserCentre/ZRTestUserCentre.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
@@ -19,12 +20,20 @@ void zrBulletinDemoSetPermission(QJsonObject &profile, const char *market, int t
 
 bool zrApplyBulletinDemo(ZRTestUserCentre &centre, qint64 uin, const QString &bulletin)
 {
-    if (bulletin == QLatin1String("w8")) {
-        centre.setNeedW8Sign(uin, true);
-        return true;
-    }
     QJsonObject profile = centre.profileOf(uin);
-    if (bulletin == QLatin1String("hk")) {
+    if (bulletin == QLatin1String("w8")) {
+        // The client reads the first account's flag, and asks W8SignInfo only without one.
+        QJsonObject clientInfo = profile.value("clientInfo").toObject();
+        QJsonArray accounts = clientInfo.value("accts").toArray();
+        if (!accounts.isEmpty()) {
+            QJsonObject first = accounts.at(0).toObject();
+            first.insert("noNeedW8Sign", false);
+            accounts.replace(0, first);
+            clientInfo.insert("accts", accounts);
+            profile.insert("clientInfo", clientInfo);
+        }
+        centre.setNeedW8Sign(uin, true);
+    } else if (bulletin == QLatin1String("hk")) {
         zrBulletinDemoSetPermission(profile, "hk", 1);
     } else if (bulletin == QLatin1String("us")) {
         zrBulletinDemoSetPermission(profile, "us", 5);
