@@ -3,6 +3,7 @@
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRQuote/Components/TplZRCodeFollowModuleImpl.h"
 #include "ZRQuote/WatchList/Presenter/ZRQuoteBriefWatchListAdapter.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
 #include "ZRWebView/IZRWebViewModule.h"
@@ -34,6 +35,8 @@ bool zrBriefOpensExpanded(const QString &code)
 }
 
 } // namespace
+
+template class ZRQUOTE_EXPORT TplZRCodeFollowModule<ZRQuoteBriefWidget>;
 
 ZRBriefModule::ZRBriefModule(const QString &code)
     : TplZRCodeFollowModule(code)

@@ -6,6 +6,8 @@
 
 class ZRQuoteBriefWidget;
 
+extern template class ZRQUOTE_EXPORT TplZRCodeFollowModule<ZRQuoteBriefWidget>;
+
 // The "quote.brief" card: the quote brief of the followed security with its
 // watch-list control. US codes open expanded and others collapsed until the
 // user toggles the card; from then on the user's choice holds and is saved.

@@ -4,6 +4,8 @@
 
 class ZRBrokerQueueWidget;
 
+extern template class ZRQUOTE_EXPORT TplZRCodeFollowModule<ZRBrokerQueueWidget>;
+
 // The "quote.broker_queue" card: the Hong Kong broker queue of the followed security.
 class ZRQUOTE_EXPORT ZRBrokerQueueModule : public TplZRCodeFollowModule<ZRBrokerQueueWidget>
 {

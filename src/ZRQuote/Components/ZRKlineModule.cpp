@@ -1,7 +1,10 @@
 #include "ZRQuote/Components/ZRKlineModule.h"
 
+#include "ZRQuote/Components/TplZRCodeFollowModuleImpl.h"
 #include "ZRQuote/ZRQuoteTradeRequest.h"
 #include "ZRUIKit/Chart/ZRChartFrame.h"
+
+template class ZRQUOTE_EXPORT TplZRCodeFollowModule<ZRChartFrame>;
 
 ZRKlineModule::ZRKlineModule(const QString &code)
     : TplZRCodeFollowModule(code, "kline-module")

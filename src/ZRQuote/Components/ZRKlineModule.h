@@ -4,6 +4,8 @@
 
 class ZRChartFrame;
 
+extern template class ZRQUOTE_EXPORT TplZRCodeFollowModule<ZRChartFrame>;
+
 // The "quote.chart" card: the K-line and time-share chart of the followed security,
 // filling the card. Its trade requests go to the host as message 518 with the
 // chart's feedback context. Hidden, it unsubscribes like the other cards, so

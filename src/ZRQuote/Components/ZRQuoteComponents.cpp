@@ -5,11 +5,11 @@
 #include "ZRCore/Component/ZRComponentRegistry.h"
 #include "ZRQuote/Components/ZRBriefModule.h"
 #include "ZRQuote/Components/ZRBrokerQueueModule.h"
+#include "ZRQuote/Components/ZRDetailModule.h"
 #include "ZRQuote/Components/ZRKlineModule.h"
 #include "ZRQuote/Components/ZROrderbookModule.h"
 #include "ZRQuote/Components/ZRTickModule.h"
 #include "ZRQuote/Components/ZRWatchListModule.h"
-#include "ZRStdUI/Card/ZRPlaceholderComponentModule.h"
 
 namespace {
 
@@ -38,11 +38,7 @@ const ZRQuoteCardRow kZRQuoteCardRows[] = {
     {"quote.watchlist", 60035,
      [] { return std::unique_ptr<IZRComponentModuleFactory>(new TplZRComponentModuleFactory<ZRWatchListModule>); }},
     {"quote.broker_queue", 60036, &zrCodeCardFactory<ZRBrokerQueueModule>},
-    {"quote.detail", 60178,
-     [] {
-         return std::unique_ptr<IZRComponentModuleFactory>(
-             new ZRPlaceholderComponentModuleFactory(QStringLiteral("quote.detail"), true));
-     }},
+    {"quote.detail", 60178, &zrCodeCardFactory<ZRDetailModule>},
 };
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "ZRQuote/Components/ZRTickModule.h"
 
+#include "ZRQuote/Components/TplZRCodeFollowModuleImpl.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
+
+template class ZRQUOTE_EXPORT TplZRCodeFollowModule<ZRQuoteTickWidget>;
 
 ZRTickModule::ZRTickModule(const QString &code)
     : TplZRCodeFollowModule(code)

@@ -4,6 +4,8 @@
 
 class ZRQuoteTickWidget;
 
+extern template class ZRQUOTE_EXPORT TplZRCodeFollowModule<ZRQuoteTickWidget>;
+
 // The "quote.tick" card: the ticks and trade statistics of the followed
 // security. A restore follows its code (the current one when it names none)
 // at once.

@@ -6,6 +6,8 @@
 #include "ZRCore/Message/ZRMessageBody.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRQuote/Components/ZRBriefModule.h"
+#include "ZRQuote/Components/ZRDetailModule.h"
+#include "ZRQuote/Detail/ZRQuoteDetailPanelWidget.h"
 #include "ZRQuote/Components/ZRQuoteComponents.h"
 #include "ZRQuote/Components/ZRWatchListModule.h"
 #include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
@@ -41,6 +43,8 @@ QString componentsViewCode(QWidget *view)
         return brief->currentCode();
     if (auto *queue = qobject_cast<ZRBrokerQueueWidget *>(view))
         return queue->currentCode();
+    if (auto *panel = view->findChild<ZRQuoteDetailPanelWidget *>())
+        return panel->currentCode();
     return QStringLiteral("<unknown view>");
 }
 
@@ -146,6 +150,7 @@ TEST_F(QuoteComponents, RegistersSevenTitledCardsAndReplacesThemOnASecondCall)
     EXPECT_EQ(listed(), expected);
     EXPECT_TRUE(dynamic_cast<ZRWatchListModule *>(create("quote.watchlist").get()));
     EXPECT_TRUE(dynamic_cast<ZRBriefModule *>(create("quote.brief").get()));
+    EXPECT_TRUE(dynamic_cast<ZRDetailModule *>(create("quote.detail").get()));
     EXPECT_EQ(unregisterQuoteComponents(), 7);
     EXPECT_EQ(unregisterQuoteComponents(), 0);
 }
@@ -160,7 +165,7 @@ TEST_F(QuoteComponents, EachCodeCardDrivesItsViewsSubscription)
     };
     const Row rows[] = {
         {"quote.chart", false, true},       {"quote.orderbook", false, false}, {"quote.tick", true, false},
-        {"quote.brief", true, true},        {"quote.broker_queue", false, false},
+        {"quote.brief", true, true},        {"quote.broker_queue", false, false}, {"quote.detail", false, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.type);
@@ -173,11 +178,11 @@ TEST_F(QuoteComponents, EachCodeCardDrivesItsViewsSubscription)
         QWidget *view = module->createView(&host);
         ASSERT_TRUE(view);
         EXPECT_EQ(view->parent(), &host);
-        // The tick panel runs its providers only while it shows.
+        // The tick panel runs its providers only while it shows; the detail
+        // panel's own cards subscribe as they show.
+        fake.clearCalls();
         host.resize(390, 600);
         host.show();
-
-        fake.clearCalls();
         module->onShown();
         EXPECT_EQ(componentsViewCode(view), QStringLiteral("hk00700"));
         EXPECT_GT(componentsCallsStarting(fake, "subscribe"), 0);
@@ -186,6 +191,7 @@ TEST_F(QuoteComponents, EachCodeCardDrivesItsViewsSubscription)
         module->onHidden();
         EXPECT_GT(componentsCallsStarting(fake, "unsubscribe"), 0);
 
+        module->onShown();
         fake.clearCalls();
         module->followCode(QString());
         EXPECT_TRUE(fake.calls().isEmpty());
@@ -218,7 +224,8 @@ TEST_F(QuoteComponents, EachCodeCardDrivesItsViewsSubscription)
 
 TEST_F(QuoteComponents, CardsWithoutAViewOnlyKeepTheirCode)
 {
-    for (const char *type : {"quote.chart", "quote.orderbook", "quote.tick", "quote.brief", "quote.broker_queue"}) {
+    for (const char *type :
+         {"quote.chart", "quote.orderbook", "quote.tick", "quote.brief", "quote.broker_queue", "quote.detail"}) {
         SCOPED_TRACE(type);
         std::unique_ptr<IZRComponentModule> module = create(type);
         module->onShown();

@@ -1,4 +1,5 @@
 #include "ZRQuote/Components/ZRQuoteComponents.h"
+#include "ZRQuote/Detail/ZRQuoteDetailPanelWidget.h"
 #include "ZRQuote/Module/ZRQuoteMainWidget.h"
 #include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
@@ -110,5 +111,11 @@ TEST_F(QuotePage, AChosenSecurityMovesChartHeaderAndDetailButNotTheWatchList)
     EXPECT_EQ(page->chartCard()->currentCode(), QStringLiteral("usAAPL"));
     EXPECT_EQ(page->chartCard()->findChild<ZRChartFrame *>()->currentCode(), QStringLiteral("usAAPL"));
     EXPECT_EQ(page->chartHeader()->currentCode(), QStringLiteral("usAAPL"));
+    EXPECT_EQ(page->detailCard()->currentCode(), QStringLiteral("usAAPL"));
+    const auto *panel = page->detailCard()->findChild<ZRQuoteDetailPanelWidget *>();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->cards().size(), 4);
+    for (const ZRCardFrame *card : panel->cards())
+        EXPECT_EQ(card->currentCode(), QStringLiteral("usAAPL")) << card->type().toStdString();
     EXPECT_TRUE(page->watchListCard()->currentCode().isEmpty());
 }
