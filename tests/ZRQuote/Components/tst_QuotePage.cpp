@@ -82,7 +82,6 @@ TEST_F(QuotePage, OnlyTheChartColumnGrowsWithTheWindow)
 TEST_F(QuotePage, CollapseHidesTheDetailColumnAndASecondClickBringsItBack)
 {
     showAt(1600);
-    const QImage open = page->grab().toImage();
     const QString openIcon = collapseIcon();
     Q_EMIT page->chartHeader()->collapseClicked();
     QCoreApplication::sendPostedEvents();
@@ -90,10 +89,12 @@ TEST_F(QuotePage, CollapseHidesTheDetailColumnAndASecondClickBringsItBack)
     EXPECT_NE(collapseIcon(), openIcon);
     EXPECT_EQ(page->chartCard()->width(), 1600 - 3 * 8 - 344);
     // The detail column's place now shows the chart card.
-    const QImage collapsed = page->grab().toImage();
     const QPoint inDetail(1600 - 8 - 195, 450);
     EXPECT_TRUE(page->chartCard()->geometry().contains(inDetail));
-    EXPECT_NE(open.copy(QRect(inDetail, QSize(40, 40))), collapsed.copy(QRect(inDetail, QSize(40, 40))));
+    // Painted by the chart card: the detail panel does not fill its background,
+    // so the two columns' blank areas may look alike.
+    QWidget *under = page->childAt(inDetail);
+    EXPECT_TRUE(under == page->chartCard() || page->chartCard()->isAncestorOf(under));
 
     Q_EMIT page->chartHeader()->collapseClicked();
     QCoreApplication::sendPostedEvents();
