@@ -43,15 +43,25 @@ QPushButton *detailDemoUpgradeLink(const ZRCardFrame *card)
     return link && link->isVisible() ? link : nullptr;
 }
 
-// The window with the popups of its own that are open drawn where they stand.
+// The window with the popups of its own that are open drawn where they
+// stand, on a canvas that takes in a popup wider than the column.
 QImage detailDemoWithPopups(QWidget *window)
 {
-    QImage image = window->grab().toImage();
-    QPainter painter(&image);
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    QRect canvas(origin, window->size());
+    QList<QWidget *> popups;
     for (QWidget *child : window->findChildren<QWidget *>()) {
-        if (child->isWindow() && child->isVisible())
-            painter.drawPixmap(child->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), child->grab());
+        if (child->isWindow() && child->isVisible()) {
+            popups.append(child);
+            canvas |= QRect(child->mapToGlobal(QPoint(0, 0)), child->size());
+        }
     }
+    QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(window->palette().color(QPalette::Window));
+    QPainter painter(&image);
+    painter.drawPixmap(origin - canvas.topLeft(), window->grab());
+    for (QWidget *popup : std::as_const(popups))
+        painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - canvas.topLeft(), popup->grab());
     return image;
 }
 
