@@ -3,7 +3,6 @@
 // QVBoxLayout of the same cards and dividers doing only Qt's layout pass.
 #include "ZRBenchPair.h"
 
-#include "ZRCore/Component/ZRComponentRegistry.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRQuote/Detail/ZRQuoteDetailPanelWidget.h"
 #include "ZRStdUI/Card/ZRCardFactory.h"
@@ -22,35 +21,6 @@ namespace {
 constexpr int kDetailBenchRequests = 100;
 const std::array<const char *, 4> kDetailBenchTypes{"quote.brief", "quote.tick", "quote.orderbook",
                                                     "quote.broker_queue"};
-
-// A card body of a fixed preferred height, as the real views keep theirs.
-class DetailBenchModule : public IZRComponentModule
-{
-public:
-    QWidget *createView(QWidget *parent) override
-    {
-        auto *view = new QWidget(parent);
-        view->setFixedHeight(160);
-        return view;
-    }
-    void onAttached() override {}
-    void onDetached() override {}
-    void onShown() override {}
-    void onHidden() override {}
-    QJsonObject saveState() override { return {}; }
-    void restoreState(const QJsonObject &) override {}
-    void followCode(const QString &) override {}
-    QString currentCode() override { return {}; }
-    void clearSelection() override {}
-    bool wantsCodeEditor() const override { return false; }
-    bool wantsStretch() override { return false; }
-};
-
-class DetailBenchFactory final : public IZRComponentModuleFactory
-{
-public:
-    std::unique_ptr<IZRComponentModule> create() override { return std::make_unique<DetailBenchModule>(); }
-};
 
 // The same cards and dividers in a plain column.
 std::unique_ptr<QWidget> bareDetailColumn()
@@ -83,10 +53,8 @@ void requestDetailRelayouts(const QList<QWidget *> &cards)
 
 void BM_QuoteDetailRelayoutVersusVBoxLayout(benchmark::State &state)
 {
+    // Nothing is registered here: every card is the card factory's stand-in, in both columns.
     IZRMessageDispatch::init();
-    for (const char *type : kDetailBenchTypes)
-        ZRComponentRegistry::instance().registerComponent({QLatin1String(type), QString(), QStringLiteral("bench")},
-                                                          std::make_unique<DetailBenchFactory>());
     {
         ZRQuoteDetailPanelWidget panel;
         panel.resize(390, 900);
@@ -108,7 +76,6 @@ void BM_QuoteDetailRelayoutVersusVBoxLayout(benchmark::State &state)
         for (auto _ : state)
             pair.run([&] { requestDetailRelayouts(panelCards); }, [&] { requestDetailRelayouts(bareFrames); });
     }
-    ZRComponentRegistry::instance().unregisterCategory(QStringLiteral("bench"));
 }
 BENCHMARK(BM_QuoteDetailRelayoutVersusVBoxLayout)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
