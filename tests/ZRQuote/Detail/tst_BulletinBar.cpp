@@ -6,6 +6,7 @@
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -142,6 +143,40 @@ TEST_F(BulletinBarTest, RoundedOnTopAtTheCardsTopEdgeInTheTokenColourOfBothSkins
         image = paintedBar(loose);
         EXPECT_TRUE(closeTo(image.pixel(0, 0), info));
         EXPECT_TRUE(closeTo(image.pixel(200, 20), info));
+    }
+}
+
+// Pixels of the image close to the colour (anti-aliased text included).
+int pixelsNear(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += closeTo(image.pixel(x, y), colour) ? 1 : 0;
+    return n;
+}
+
+TEST_F(BulletinBarTest, TextTakesTheColourOfItsSemanticOnEachChange)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "black" : "white");
+        zrdetailtest::useSkin(dark);
+        const QColor orangeText = zrColorOf(QStringLiteral("ct-bulletin-orange-text"));
+        const QColor mainText = zrColorOf(QStringLiteral("ct-text-h1"));
+        ZRQuoteBulletinBar bar;
+        bar.setTextId(31096);
+        bar.resize(390, 32);
+        bar.show();
+        QApplication::processEvents();
+        // Only the label: the link keeps its own colour.
+        const auto label = [&bar] { return bar.label()->grab().toImage(); };
+        EXPECT_GT(pixelsNear(label(), mainText), 0);
+        EXPECT_EQ(pixelsNear(label(), orangeText), 0);
+        bar.setKind(ZRQuoteBulletinBar::kOrange);
+        EXPECT_GT(pixelsNear(label(), orangeText), 0) << "the label follows the bar's property";
+        EXPECT_EQ(pixelsNear(label(), mainText), 0);
+        bar.setKind(ZRQuoteBulletinBar::kInfo);
+        EXPECT_EQ(pixelsNear(label(), orangeText), 0);
     }
 }
 
