@@ -15,6 +15,8 @@
 // --partial-fill-ms fills part of a working order every N ms (off by default).
 // The market API serves the security directory ("/info/v1/all_stock_code") and
 // the security search ("/search/v4/stock") of a generated directory;
+// --demo-bulletin=w8|hk|us sets the demo account up for one bulletin of the
+// quote detail column (W-8BEN update, HK quote upgrade, US quote notice).
 // --stock-db writes the matching reference database for the client's "data" folder.
 // The quotes API ("/market/...", "/optmarket/...", "/mystock/...") answers from
 // generated data for a few hk, us and cn securities, with a watch list per
@@ -52,6 +54,7 @@
 #include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
+#include "platform/UserCentre/ZRTestBulletinDemo.h"
 #include "platform/UserCentre/ZRTestNewcomerUser.h"
 #include "platform/UserCentre/ZRTestOrderDemoUsers.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
@@ -130,6 +133,11 @@ int main(int argc, char **argv)
         QStringLiteral("Every N ms fills half of what is left of a working order (default 0: never)."),
         QStringLiteral("n"), QStringLiteral("0"));
     parser.addOption(partialFill);
+    const QCommandLineOption demoBulletin(
+        QStringLiteral("demo-bulletin"),
+        QStringLiteral("Sets the demo account up for a quote bulletin: w8, hk or us (default: none)."),
+        QStringLiteral("kind"));
+    parser.addOption(demoBulletin);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -143,6 +151,10 @@ int main(int argc, char **argv)
     zrAddNewcomerDemoUser(userCentre);
     if (parser.isSet(usAgreementsUnsigned))
         zrLeaveUsAgreementsUnsigned(userCentre, kZRDemoUin);
+    if (parser.isSet(demoBulletin) && !zrApplyBulletinDemo(userCentre, kZRDemoUin, parser.value(demoBulletin))) {
+        std::fprintf(stderr, "zr-test-platform: --demo-bulletin takes w8, hk or us\n");
+        return 1;
+    }
 
     ZRTestSecurityDirectory securities;
     if (parser.isSet(stockDb) && !securities.writeReferenceDatabase(parser.value(stockDb))) {

@@ -12,6 +12,7 @@
 #include "Keystone/Demo/ZRPositionCardDemo.h"
 #include "Keystone/Demo/ZRPositionListDemo.h"
 #include "Keystone/Demo/ZRPositionPanelDemo.h"
+#include "Keystone/Demo/ZRQuoteDetailDemo.h"
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
 #include "Keystone/Demo/ZRSparklineDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
@@ -44,6 +45,7 @@ constexpr DemoEntry kDemos[] = {
     {"position-card", &makeDemo<ZRPositionCardDemo>},
     {"position-list", &makeDemo<ZRPositionListDemo>},
     {"position-panel", &makeDemo<ZRPositionPanelDemo>},
+    {"quote-detail", &makeDemo<ZRQuoteDetailDemo>},
     {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
     {"sparklines", &makeDemo<ZRSparklineDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},

@@ -1,12 +1,12 @@
 #include "ZRQuote/Module/CZRQuoteModuleImpl.h"
 #include "ZRQuote/Module/CZRWatchListModuleImpl.h"
 
+#include "ZRQuote/Module/ZRQuoteMainWidget.h"
 #include "ZRQuote/Module/ZRWatchListMainWidget.h"
-#include "ZRStdUI/Card/ZRPlaceholderComponentModule.h"
 
 QWidget *CZRQuoteModuleImpl::buildPage(QWidget *parent)
 {
-    return ZRPlaceholderComponentModule(QStringLiteral("quote.page"), false).createView(parent);
+    return new ZRQuoteMainWidget(parent);
 }
 
 QWidget *CZRWatchListModuleImpl::buildPage(QWidget *parent)

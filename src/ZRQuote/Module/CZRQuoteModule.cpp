@@ -3,39 +3,14 @@
 #include "PluginCenter/CZRPluginCenter.h"
 #include "PluginCenter/TplZRPluginInterfaceFactory.h"
 #include "PluginCenter/TplZRPluginInterfaceFactoryUnique.h"
-#include "ZRBaseBiz/Lang/IZRLang.h"
-#include "ZRCore/Component/TplZRComponentModuleFactory.h"
-#include "ZRCore/Component/ZRComponentRegistry.h"
 #include "ZRCore/Log/ZRLogMacros.h"
-#include "ZRQuote/Components/ZRWatchListModule.h"
+#include "ZRQuote/Components/ZRQuoteComponents.h"
 #include "ZRQuote/Module/CZRQuoteModuleImpl.h"
 #include "ZRQuote/Module/CZRStockWatchListInterface.h"
 #include "ZRQuote/Module/CZRWatchListModuleImpl.h"
 #include "ZRQuote/WatchList/Store/ZRWatchListStore.h"
-#include "ZRStdUI/Card/ZRPlaceholderComponentModule.h"
 
 namespace {
-
-const QString kZRQuoteCategory = QStringLiteral("quote");
-
-struct ZRQuoteComponent
-{
-    const char *type;
-    unsigned nameId;
-};
-
-// Registration order; every card but the watch list is a placeholder until its module comes.
-constexpr ZRQuoteComponent kZRQuoteComponents[] = {
-    {"quote.chart", 60031},     {"quote.orderbook", 60032},    {"quote.tick", 60033},   {"quote.brief", 60034},
-    {"quote.watchlist", 60035}, {"quote.broker_queue", 60036}, {"quote.detail", 60178},
-};
-
-std::unique_ptr<IZRComponentModuleFactory> zrQuoteComponentFactory(const QString &type)
-{
-    if (type == QLatin1String("quote.watchlist"))
-        return std::make_unique<TplZRComponentModuleFactory<ZRWatchListModule>>();
-    return std::make_unique<ZRPlaceholderComponentModuleFactory>(type, true);
-}
 
 // The shared page interface as its implementation, logged for diagnosis.
 template<typename Interface, typename Impl>
@@ -72,17 +47,13 @@ void CZRQuoteModule::onInit()
         std::make_shared<TplZRPluginInterfaceFactoryUnique<CZRWatchListModuleImpl, IZRWatchListModule>>(), false);
     CZRPluginCenter::registerInterfaceFactory(
         std::make_shared<TplZRPluginInterfaceFactory<CZRStockWatchListInterface, IZRStockWatchList>>(), false);
-    for (const ZRQuoteComponent &component : kZRQuoteComponents) {
-        const QString type = QString::fromLatin1(component.type);
-        ZRComponentRegistry::instance().registerComponent({type, IZRLang::tr(component.nameId), kZRQuoteCategory},
-                                                          zrQuoteComponentFactory(type));
-    }
+    registerQuoteComponents();
 }
 
 void CZRQuoteModule::onDestroy()
 {
     ZRWatchListStore::instance().stopSync();
-    const int removed = ZRComponentRegistry::instance().unregisterCategory(kZRQuoteCategory);
+    const int removed = unregisterQuoteComponents();
     ZRLOG_INFO(Quote, "[quote] onDestroy: unregistered {} component(s)", removed);
     CZRPluginCenter::unregisterInterfaceFactory(IZRPluginInterfaceFactory::keyOf<IZRQuoteModule>());
     CZRPluginCenter::unregisterInterfaceFactory(IZRPluginInterfaceFactory::keyOf<IZRWatchListModule>());

@@ -4,7 +4,7 @@
 #include "ZRQuote/Module/TplZRPageInterface.h"
 #include "ZRQuote/ZRQuoteGlobal.h"
 
-// The quote page of IZRQuoteModule; a placeholder page for now.
+// The quote page of IZRQuoteModule: a ZRQuoteMainWidget.
 class ZRQUOTE_EXPORT CZRQuoteModuleImpl : public TplZRPageInterface<IZRQuoteModule>
 {
 protected:

@@ -1,7 +1,6 @@
 #include "ZRQuote/WatchList/Presenter/ZRWatchListPresenter.h"
 
 #include "ZRBizData/WatchList/ZRWatchListGroups.h"
-#include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageBody.h"
@@ -10,7 +9,7 @@
 #include "ZRQuote/WatchList/Service/ZRWatchListService.h"
 #include "ZRQuote/WatchList/Store/ZRWatchListStore.h"
 #include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
-#include "ZRStdUI/Feedback/CZRToastManager.h"
+#include "ZRQuote/ZRQuoteTradeRequest.h"
 
 #include <QCursor>
 #include <QRect>
@@ -311,7 +310,5 @@ void ZRWatchListPresenter::openDetail(const QString &symbol)
 
 void ZRWatchListPresenter::requestTrade(const QString &symbol)
 {
-    auto body = zrPresenterSymbolBody(symbol);
-    body->set_exparam(CZRUserFeedback::encodeContext(CZRToastManager::instance().contextFor(m_widget.data())));
-    IZRMessageDispatch::postAsync(kZRMsg_TradeRequest, body);
+    zrPostTradeRequest(symbol, m_widget.data());
 }
