@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ZRWebView/ZRWebViewGlobal.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class ZRWebViewWidget;
+
+// One platform page placed in a host's widget, following the login: the
+// address loads once the session's cookies are set, again after every
+// login, and a logout empties the view so that nothing of the last user
+// stays. A cookie answer of an earlier load (a logout or newer login came
+// first) is dropped. Main thread only.
+class ZRWEBVIEW_EXPORT ZRWebSessionPageView : public QWidget
+{
+    Q_OBJECT
+public:
+    // The address as the engine loads it (already resolved).
+    ZRWebSessionPageView(const QString &address, QWidget *parent = nullptr);
+    ~ZRWebSessionPageView() override;
+
+    QString address() const { return m_address; }
+    ZRWebViewWidget *webView() const { return m_view; }
+
+    // Sets the cookies, then loads the address.
+    void load();
+    // Drops a load still waiting for its cookies and shows an empty page.
+    void clear();
+
+private:
+    QString m_address;
+    ZRWebViewWidget *m_view = nullptr;
+    uint64_t m_generation = 0;
+};
