@@ -15,6 +15,7 @@
 #include "Keystone/Demo/ZRQuotePanelsDemo.h"
 #include "Keystone/Demo/ZRSparklineDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
+#include "Keystone/Demo/ZRWindowPagesDemo.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ constexpr DemoEntry kDemos[] = {
     {"quote-panels", &makeDemo<ZRQuotePanelsDemo>},
     {"sparklines", &makeDemo<ZRSparklineDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
+    {"window-pages", &makeDemo<ZRWindowPagesDemo>},
 };
 
 } // namespace
