@@ -25,3 +25,8 @@ ZRHomePage::ZRHomePage(QWidget *parent)
 }
 
 ZRHomePage::~ZRHomePage() = default;
+
+bool ZRHomePage::isPageLoaded() const
+{
+    return m_view && m_view->property("loaded").toBool();
+}

@@ -23,6 +23,8 @@ public:
 
     // The module's view, null without one.
     QWidget *pageView() const { return m_view; }
+    // The view's page finished loading.
+    bool isPageLoaded() const;
     ZREmptyState *emptyState() const { return m_empty; }
 
 private:

@@ -16,14 +16,19 @@
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 
 #include <QHBoxLayout>
+#include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr unsigned int kTradePageTicketTitleId = 60003; // "交易"
 constexpr int kTradePageGap = 8;
 // Room for a header and a few rows of each list.
-constexpr int kListMinHeight = 320;
+constexpr int kTradePageListMinHeight = 240;
+// The ticket's header and its first rows.
+constexpr int kTradePageTicketMinHeight = 420;
 
 } // namespace
 
@@ -32,41 +37,58 @@ ZRTradePage::ZRTradePage(QWidget *parent)
 {
     m_entry = new ZROpenAccountEntry(this);
     m_trading = new QWidget(this);
-    // The account's column scrolls as one page: the overview at its own
-    // height, the position card and today's orders at theirs.
-    auto *scroll = new ZRScrollArea(m_trading);
-    scroll->setObjectName(QStringLiteral("zrTradePageAccount"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *column = new QWidget;
-    column->setAttribute(Qt::WA_TranslucentBackground);
-    m_overview = new ZRAccountOverviewWidget(column);
-    m_card = new ZRPositionPanelCard(column);
+    m_card = new ZRPositionPanelCard(m_trading);
     m_card->setAccountPagePresentation(true);
-    m_card->setMinimumHeight(kListMinHeight);
-    m_orders = new ZROrderListWidget(column);
-    m_orders->setMinimumHeight(kListMinHeight);
-    auto *columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, kTradePageGap);
-    columnLayout->setSpacing(kTradePageGap);
-    columnLayout->addWidget(m_overview);
-    columnLayout->addWidget(m_card, 3);
-    columnLayout->addWidget(m_orders, 2);
-    scroll->setWidget(column);
+    m_orders = new ZROrderListWidget(m_trading);
 
+    // The side column: the ticket on top (its form scrolls inside it), the
+    // overview's account cards under it in a scroll area of their own.
     m_ticketCard = new ZRCardFrame(nullptr, QStringLiteral("order"), IZRLang::tr(kTradePageTicketTitleId), 0,
                                    m_trading);
     m_ticketCard->setClosable(false);
     m_ticketCard->setGroupButtonVisible(false);
-    m_ticketCard->setFixedWidth(kTicketWidth);
     m_ticket = new ZROrderPanelWidget(m_ticketCard->body());
     m_ticketCard->body()->layout()->addWidget(m_ticket);
+    m_ticketCard->setMinimumHeight(kTradePageTicketMinHeight);
+    auto *overviewScroll = new ZRScrollArea(m_trading);
+    overviewScroll->setObjectName(QStringLiteral("zrTradePageOverview"));
+    overviewScroll->setFrameShape(QFrame::NoFrame);
+    overviewScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_overview = new ZRAccountOverviewWidget;
+    overviewScroll->setWidget(m_overview);
+    // The page's backdrop shows through, as it does behind the other cards.
+    overviewScroll->viewport()->setAutoFillBackground(false);
+    m_overview->setAutoFillBackground(false);
+    overviewScroll->setMinimumHeight(kTradePageListMinHeight);
+    auto *side = new QSplitter(Qt::Vertical, m_trading);
+    side->setObjectName(QStringLiteral("zrTradePageSide"));
+    side->setChildrenCollapsible(false);
+    side->setHandleWidth(kTradePageGap);
+    side->addWidget(m_ticketCard);
+    side->addWidget(overviewScroll);
+    side->setStretchFactor(0, 3);
+    side->setStretchFactor(1, 2);
+    side->setFixedWidth(std::max({kTicketWidth, m_ticketCard->sizeHint().width(), m_overview->sizeHint().width()}));
     m_guide = new ZRAccountOpeningGuide(this);
+
+    // Holdings (with today's orders, history and cash flow as tabs) above
+    // today's order list; the user moves the line between them.
+    auto *lists = new QSplitter(Qt::Vertical, m_trading);
+    lists->setObjectName(QStringLiteral("zrTradePageLists"));
+    lists->setChildrenCollapsible(false);
+    lists->setHandleWidth(kTradePageGap);
+    lists->addWidget(m_card);
+    lists->addWidget(m_orders);
+    lists->setStretchFactor(0, 3);
+    lists->setStretchFactor(1, 2);
+    m_card->setMinimumHeight(kTradePageListMinHeight);
+    m_orders->setMinimumHeight(kTradePageListMinHeight);
 
     auto *trading = new QHBoxLayout(m_trading);
     trading->setContentsMargins(0, 0, kTradePageGap, kTradePageGap);
     trading->setSpacing(kTradePageGap);
-    trading->addWidget(scroll, 1);
-    trading->addWidget(m_ticketCard);
+    trading->addWidget(lists, 1);
+    trading->addWidget(side);
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(16, 8, 16, 0);

@@ -12,10 +12,10 @@ class ZROrderListWidget;
 class ZROrderPanelWidget;
 class ZRPositionPanelCard;
 
-// The main window's trade page: a header with the open-account entry over
-// the account's column, which scrolls as one page (the asset overview, the
-// position card with holdings, today's orders, history orders and cash flow,
-// and today's order list), and the order ticket beside it at full height. The position card and the order list hand
+// The main window's trade page: a header with the open-account entry; the
+// position card (holdings, today's orders, history orders, cash flow) above
+// today's order list; beside them the order ticket over the asset overview's
+// account cards (which scroll). The position card and the order list hand
 // their trade and modify requests to the ticket. The account-opening guide
 // picks what shows: everything of an opened account, the entry and the
 // not-opened notice without one, nothing before a profile is known. The
@@ -24,8 +24,8 @@ class KEYSTONE_EXPORT ZRTradePage : public QWidget
 {
     Q_OBJECT
 public:
-    // The ticket's column.
-    static constexpr int kTicketWidth = 360;
+    // The side column at least.
+    static constexpr int kTicketWidth = 400;
 
     explicit ZRTradePage(QWidget *parent = nullptr);
     ~ZRTradePage() override;

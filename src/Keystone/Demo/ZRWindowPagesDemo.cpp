@@ -3,11 +3,14 @@
 #include "Keystone/ZRHomePage.h"
 #include "Keystone/ZRKeystoneNotifications.h"
 #include "Keystone/ZRMainWindow.h"
+#include "Keystone/ZRTitleSearch.h"
 #include "Keystone/ZRTradePage.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRStdUI/Notification/CZRNotificationArea.h"
 #include "ZRStdUI/StdUI/ZRNavList.h"
+#include "ZRStdUI/StdUI/ZRSearchEdit.h"
+#include "ZRStdUI/StdUI/ZRTitleBar.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
@@ -74,10 +77,17 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
     };
     QList<State> states;
     states.append(windowPagesState(
-        "home", [window] { if (window) window->navList()->setCurrentIndex(ZRMainWindow::kHomePageIndex); },
+        "home",
+        [window] {
+            if (!window)
+                return;
+            // Each skin's walk starts without the last walk's cards.
+            window->notifications()->area()->clear();
+            window->navList()->setCurrentIndex(ZRMainWindow::kHomePageIndex);
+        },
         [page] {
             const auto *home = qobject_cast<ZRHomePage *>(page(ZRMainWindow::kHomePageIndex));
-            return home && home->isVisible() && home->pageView();
+            return home && home->isVisible() && home->isPageLoaded();
         }));
     states.append(windowPagesState(
         "trade", [window] { if (window) window->navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex); },
@@ -87,8 +97,21 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
             return trade && trade->orderPanel()->isVisible() && trade->positionCard()->view()->rowCount() > 0
                 && (!trade->orderList()->segment(0).orders.empty() || !trade->orderList()->segment(1).orders.empty());
         }));
+    // The title bar's search list: a plain panel where the screen cannot compose.
     states.append(windowPagesState(
-        "notification", [] { windowPagesDemoPostMessages(); },
+        "search",
+        [window] {
+            if (window)
+                window->titleBar()->searchEdit()->setText(QStringLiteral("tengxun"));
+        },
+        [window] { return window && window->titleSearch()->isPopupVisible(); }));
+    states.append(windowPagesState(
+        "notification",
+        [window] {
+            if (window)
+                window->titleBar()->searchEdit()->setText(QString());
+            windowPagesDemoPostMessages();
+        },
         [window] { return window && window->notifications()->area()->isVisible(); }));
     return states;
 }

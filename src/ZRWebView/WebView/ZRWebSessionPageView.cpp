@@ -21,6 +21,10 @@ ZRWebSessionPageView::ZRWebSessionPageView(const QString &address, QWidget *pare
     connect(m_view, &ZRWebViewWidget::urlSchemeRequested, this, [](const QString &url) {
         ZRLOG_INFO(Web, "[webview] page view: link scheme navigation not handled here: {}", url);
     });
+    connect(m_view, &ZRWebViewWidget::loadingStateChanged, this, [this](bool loading, int progress) {
+        // Only the address's load counts, not the empty page of a logout.
+        setLoaded(!loading && progress == 100 && m_addressRequested);
+    });
     IZRMessageDispatch::bind(kZRMsg_LoginReady, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { load(); }, this);
     IZRMessageDispatch::bind(kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clear(); }, this);
     load();
@@ -39,6 +43,8 @@ void ZRWebSessionPageView::load()
         if (!guard || guard->m_generation != generation)
             return;
         ZRLOG_INFO(Web, "[webview] page view loads {}", guard->m_address);
+        guard->m_addressRequested = true;
+        guard->setLoaded(false);
         guard->m_view->loadUrl(guard->m_address);
     });
 }
@@ -46,5 +52,15 @@ void ZRWebSessionPageView::load()
 void ZRWebSessionPageView::clear()
 {
     ++m_generation;
+    m_addressRequested = false;
+    setLoaded(false);
     m_view->loadUrl(QStringLiteral("about:blank"));
+}
+
+void ZRWebSessionPageView::setLoaded(bool loaded)
+{
+    if (m_loaded == loaded)
+        return;
+    m_loaded = loaded;
+    Q_EMIT loadedChanged(loaded);
 }

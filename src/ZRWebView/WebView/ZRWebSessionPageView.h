@@ -16,6 +16,8 @@ class ZRWebViewWidget;
 class ZRWEBVIEW_EXPORT ZRWebSessionPageView : public QWidget
 {
     Q_OBJECT
+    // The address's load ended; false again while a new load runs or after clear.
+    Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
 public:
     // The address as the engine loads it (already resolved).
     ZRWebSessionPageView(const QString &address, QWidget *parent = nullptr);
@@ -28,9 +30,18 @@ public:
     void load();
     // Drops a load still waiting for its cookies and shows an empty page.
     void clear();
+    bool isLoaded() const { return m_loaded; }
+
+Q_SIGNALS:
+    void loadedChanged(bool loaded);
 
 private:
+    void setLoaded(bool loaded);
+
     QString m_address;
     ZRWebViewWidget *m_view = nullptr;
     uint64_t m_generation = 0;
+    bool m_loaded = false;
+    // The address (not the empty page) is what the view was last told to load.
+    bool m_addressRequested = false;
 };

@@ -143,12 +143,15 @@ TEST_F(MainWindowPages, TradePageHoldsTheTradingScreensWithTheTicketBeside)
     const QRect card = rectIn(page->positionCard());
     const QRect orders = rectIn(page->orderList());
     const QRect ticket = rectIn(page->orderPanel());
-    EXPECT_LE(overview.bottom(), card.top()) << "the overview on top of the column";
     EXPECT_LE(card.bottom(), orders.top()) << "holdings above today's orders";
     EXPECT_LT(card.right(), ticket.left()) << "the ticket beside the lists";
-    EXPECT_GE(card.height(), 320);
-    EXPECT_GE(orders.height(), 320);
-    EXPECT_GT(ticket.height(), page->height() / 2) << "the ticket runs down the page";
+    EXPECT_LT(orders.right(), ticket.left());
+    EXPECT_LE(ticket.bottom(), overview.top()) << "the overview under the ticket";
+    EXPECT_GE(card.height(), 240);
+    EXPECT_GE(orders.height(), 240);
+    EXPECT_GE(card.height() + orders.height(), page->height() - 80) << "the lists fill the page's height";
+    // Nothing of the ticket is cut at the page's right edge.
+    EXPECT_LE(ticket.right(), page->width());
 
     // The card's trade requests reach the ticket.
     Q_EMIT page->positionCard()->tradeRequested(QStringLiteral("hk00700"));

@@ -320,11 +320,14 @@ TEST_F(ZRWebViewEngineTest, SessionPageViewShowsTheHomePageAndFollowsTheLogin)
     ASSERT_TRUE(waitUntil([&] {
         return !titles.isEmpty() && titles.last().constFirst().toString() == QStringLiteral("首页");
     })) << log().dump();
+    EXPECT_TRUE(waitUntil([&] { return view.property("loaded").toBool(); }));
 
     IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
     ASSERT_TRUE(waitUntil([&] { return !urls.isEmpty() && urls.last().constFirst().toString() == QStringLiteral("about:blank"); }));
+    EXPECT_FALSE(view.isLoaded());
     IZRMessageDispatch::sendSync(kZRMsg_LoginReady, std::make_shared<ZRMessageBody>());
     ASSERT_TRUE(waitUntil([&] {
         return !urls.isEmpty() && urls.last().constFirst().toString() == h5Url(ZRTestH5HomePage::kPath).toString();
     }));
+    EXPECT_TRUE(waitUntil([&] { return view.isLoaded(); }));
 }
