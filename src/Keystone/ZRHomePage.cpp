@@ -30,3 +30,9 @@ bool ZRHomePage::isPageLoaded() const
 {
     return m_view && m_view->property("loaded").toBool();
 }
+
+void ZRHomePage::reloadPage()
+{
+    if (m_view)
+        QMetaObject::invokeMethod(m_view, "load");
+}

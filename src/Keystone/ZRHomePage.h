@@ -25,6 +25,8 @@ public:
     QWidget *pageView() const { return m_view; }
     // The view's page finished loading.
     bool isPageLoaded() const;
+    // Loads the page again (nothing without a view).
+    void reloadPage();
     ZREmptyState *emptyState() const { return m_empty; }
 
 private:

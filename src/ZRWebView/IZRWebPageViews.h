@@ -21,7 +21,8 @@ public:
     // "a/b", resolved against the H5 base) or an http(s) address. It follows
     // the login: the page loads with the user's cookies now and after every
     // login, and shows nothing of the user after a logout. Its Qt property
-    // "loaded" (bool) tells whether the page's load ended. Null, with a log
-    // line, when the engine is not running.
+    // "loaded" (bool) tells whether the page's load ended; its invokable
+    // "load" loads the page again. Null, with a log line, when the engine is
+    // not running.
     virtual QWidget *createPageView(QWidget *parent, const QString &url) = 0;
 };

@@ -84,6 +84,10 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
             // Each skin's walk starts without the last walk's cards.
             window->notifications()->area()->clear();
             window->navList()->setCurrentIndex(ZRMainWindow::kHomePageIndex);
+            // A skin switch reloads the page by itself, later: wait for a load
+            // that starts now, in the new skin.
+            if (auto *home = qobject_cast<ZRHomePage *>(window->pages()->widget(ZRMainWindow::kHomePageIndex)))
+                home->reloadPage();
         },
         [page] {
             const auto *home = qobject_cast<ZRHomePage *>(page(ZRMainWindow::kHomePageIndex));

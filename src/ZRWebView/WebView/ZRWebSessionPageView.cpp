@@ -38,6 +38,7 @@ ZRWebSessionPageView::~ZRWebSessionPageView()
 void ZRWebSessionPageView::load()
 {
     const uint64_t generation = ++m_generation;
+    setLoaded(false);
     const QPointer<ZRWebSessionPageView> guard(this);
     ZRWebViewManager::instance().injectAuthCookie([guard, generation] {
         if (!guard || guard->m_generation != generation)

@@ -26,8 +26,8 @@ public:
     QString address() const { return m_address; }
     ZRWebViewWidget *webView() const { return m_view; }
 
-    // Sets the cookies, then loads the address.
-    void load();
+    // Sets the cookies, then loads the address; not loaded until it ends.
+    Q_INVOKABLE void load();
     // Drops a load still waiting for its cookies and shows an empty page.
     void clear();
     bool isLoaded() const { return m_loaded; }
