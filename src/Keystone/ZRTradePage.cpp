@@ -30,6 +30,20 @@ constexpr int kTradePageListMinHeight = 240;
 // The ticket's header and its first rows.
 constexpr int kTradePageTicketMinHeight = 420;
 
+// Two widgets one above the other, 3 : 2, the line between them movable.
+QSplitter *tradePageStack(const QString &name, QWidget *top, QWidget *bottom, QWidget *parent)
+{
+    auto *splitter = new QSplitter(Qt::Vertical, parent);
+    splitter->setObjectName(name);
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(kTradePageGap);
+    splitter->addWidget(top);
+    splitter->addWidget(bottom);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    return splitter;
+}
+
 } // namespace
 
 ZRTradePage::ZRTradePage(QWidget *parent)
@@ -60,27 +74,13 @@ ZRTradePage::ZRTradePage(QWidget *parent)
     overviewScroll->viewport()->setAutoFillBackground(false);
     m_overview->setAutoFillBackground(false);
     overviewScroll->setMinimumHeight(kTradePageListMinHeight);
-    auto *side = new QSplitter(Qt::Vertical, m_trading);
-    side->setObjectName(QStringLiteral("zrTradePageSide"));
-    side->setChildrenCollapsible(false);
-    side->setHandleWidth(kTradePageGap);
-    side->addWidget(m_ticketCard);
-    side->addWidget(overviewScroll);
-    side->setStretchFactor(0, 3);
-    side->setStretchFactor(1, 2);
+    QSplitter *side = tradePageStack(QStringLiteral("zrTradePageSide"), m_ticketCard, overviewScroll, m_trading);
     side->setFixedWidth(std::max({kTicketWidth, m_ticketCard->sizeHint().width(), m_overview->sizeHint().width()}));
     m_guide = new ZRAccountOpeningGuide(this);
 
     // Holdings (with today's orders, history and cash flow as tabs) above
     // today's order list; the user moves the line between them.
-    auto *lists = new QSplitter(Qt::Vertical, m_trading);
-    lists->setObjectName(QStringLiteral("zrTradePageLists"));
-    lists->setChildrenCollapsible(false);
-    lists->setHandleWidth(kTradePageGap);
-    lists->addWidget(m_card);
-    lists->addWidget(m_orders);
-    lists->setStretchFactor(0, 3);
-    lists->setStretchFactor(1, 2);
+    QSplitter *lists = tradePageStack(QStringLiteral("zrTradePageLists"), m_card, m_orders, m_trading);
     m_card->setMinimumHeight(kTradePageListMinHeight);
     m_orders->setMinimumHeight(kTradePageListMinHeight);
 

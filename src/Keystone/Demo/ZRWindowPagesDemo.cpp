@@ -30,15 +30,6 @@ constexpr qint64 kWindowPagesDemoMessageId = 990000002;
 constexpr int kWindowPagesDemoFilled = 50;
 constexpr int kWindowPagesDemoVisiblePush = 4;
 
-ZRDemo::State windowPagesState(const char *name, std::function<void()> enter, std::function<bool()> reached)
-{
-    ZRDemo::State state;
-    state.name = QLatin1String(name);
-    state.enter = std::move(enter);
-    state.reached = std::move(reached);
-    return state;
-}
-
 // What the trade push bridge and the push reader post for a fill and a notice.
 void windowPagesDemoPostMessages()
 {
@@ -76,7 +67,7 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
         return window ? window->pages()->widget(index) : nullptr;
     };
     QList<State> states;
-    states.append(windowPagesState(
+    states.append(zrDemoState(
         "home",
         [window] {
             if (!window)
@@ -93,7 +84,7 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
             const auto *home = qobject_cast<ZRHomePage *>(page(ZRMainWindow::kHomePageIndex));
             return home && home->isVisible() && home->isPageLoaded();
         }));
-    states.append(windowPagesState(
+    states.append(zrDemoState(
         "trade", [window] { if (window) window->navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex); },
         [page] {
             const auto *trade = qobject_cast<ZRTradePage *>(page(ZRMainWindow::kTradePageIndex));
@@ -102,14 +93,14 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
                 && (!trade->orderList()->segment(0).orders.empty() || !trade->orderList()->segment(1).orders.empty());
         }));
     // The title bar's search list: a plain panel where the screen cannot compose.
-    states.append(windowPagesState(
+    states.append(zrDemoState(
         "search",
         [window] {
             if (window)
                 window->titleBar()->searchEdit()->setText(QStringLiteral("tengxun"));
         },
         [window] { return window && window->titleSearch()->isPopupVisible(); }));
-    states.append(windowPagesState(
+    states.append(zrDemoState(
         "notification",
         [window] {
             if (window)
