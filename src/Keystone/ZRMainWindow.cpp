@@ -1,5 +1,7 @@
 #include "Keystone/ZRMainWindow.h"
 
+#include "Keystone/ZRHomePage.h"
+#include "Keystone/ZRKeystoneNotifications.h"
 #include "Keystone/ZRTitleSearch.h"
 #include "Keystone/ZRTradePage.h"
 #include "ZRBizData/User/IZRUserDataService.h"
@@ -13,8 +15,6 @@
 #include "ZRStdUI/StdUI/ZRNavList.h"
 #include "ZRStdUI/StdUI/ZRTitleBar.h"
 #include "ZRStdUI/StdUI/ZRWindowBackdrop.h"
-#include "ZRUIKit/Position/ZRPositionPanelCard.h"
-#include "ZRBizData/Trade/Model/ZROrder.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -63,9 +63,9 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
     layout->addLayout(body, 1);
     m_backdrop->lower();
 
-    addPage(QStringLiteral("icon_nav_home_20.svg"), QStringLiteral("首页"));
+    addPage(QStringLiteral("icon_nav_home_20.svg"), QStringLiteral("首页"), new ZRHomePage(m_pages));
     addPage(QStringLiteral("icon_nav_quote_20.svg"), QStringLiteral("行情"));
-    addPage(QStringLiteral("icon_nav_trade_20.svg"), QStringLiteral("交易"), createTradePage());
+    addPage(QStringLiteral("icon_nav_trade_20.svg"), QStringLiteral("交易"), new ZRTradePage(m_pages));
     m_nav->setCurrentChangedCallback([this](int index) { m_pages->setCurrentIndex(index); });
 
     m_titleBar->setMaximizeRequestCallback([this](bool maximize) { setMaximized(maximize); });
@@ -75,6 +75,12 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
         m_titleBar->setMessageBadge(0);
     });
     m_search = new ZRTitleSearch(m_titleBar->searchEdit());
+    // Notifications count on the envelope until the messages are opened.
+    m_notifications = new ZRKeystoneNotifications(this, m_pages);
+    connect(m_notifications, &ZRKeystoneNotifications::notified, this,
+            [this] { m_titleBar->setMessageBadge(++m_unread); });
+    connect(m_notifications, &ZRKeystoneNotifications::tradeRequested, this,
+            [this] { m_nav->setCurrentIndex(kTradePageIndex); });
 
     IZRMessageDispatch::bind(
         kZRMsg_UserFeedback,
@@ -131,25 +137,6 @@ void ZRMainWindow::addPage(const QString &icon, const QString &text, QWidget *pa
         page = placeholder;
     }
     m_pages->addWidget(page);
-}
-
-QWidget *ZRMainWindow::createTradePage()
-{
-    auto *page = new ZRTradePage(m_pages);
-    ZRPositionPanelCard *card = page->positionCard();
-    // The host has no order panel yet: the card's requests are logged.
-    connect(card, &ZRPositionPanelCard::tradeRequested, this, [](const QString &code) {
-        ZRLOG_INFO(Core, "[host] trade requested: {}", code.toStdString());
-    });
-    connect(card, &ZRPositionPanelCard::positionTradeRequested, this,
-            [](const QString &code, EnZROrderDirection direction) {
-                ZRLOG_INFO(Core, "[host] position trade requested: {} direction={}", code.toStdString(),
-                           int(direction));
-            });
-    connect(card, &ZRPositionPanelCard::modifyRequested, this, [](const ZROrder &order) {
-        ZRLOG_INFO(Core, "[host] modify requested: order {}", order.orderId);
-    });
-    return page;
 }
 
 QRect ZRMainWindow::availableRect() const

@@ -6,6 +6,7 @@
 
 struct ZRFeedbackRequest;
 class QStackedWidget;
+class ZRKeystoneNotifications;
 class ZRNavList;
 class ZRTitleBar;
 class ZRTitleSearch;
@@ -16,8 +17,10 @@ class ZRWindowBackdrop;
 // window), the navigation rail on the left and one page per rail entry.
 // First placed at the normal rectangle of its screen (the minimum size is
 // bounded by that screen); a restore that would fill (almost) the whole
-// screen gets that rectangle instead. Feedback records become toasts; the
-// message badge counts those of the running login session until the
+// screen gets that rectangle instead. The pages: home (the platform's home
+// page), quotes, trade. Feedback records become toasts; order notices and
+// message pushes become cards of the notification area; the message badge
+// counts both (feedback of the running login session only) until the
 // messages are opened, and the title shows the message centre's unread total. The avatar shows the
 // logged-in user's picture and follows the profile (the default icon while
 // there is none); the search field searches the securities.
@@ -28,7 +31,9 @@ public:
     static constexpr int kNavExpandedWidth = 200;
     static constexpr int kNavCompactWidth = 80;
     // The rail's entries: home, quotes ("行情"), trade ("交易").
+    static constexpr int kHomePageIndex = 0;
     static constexpr int kQuotePageIndex = 1;
+    static constexpr int kTradePageIndex = 2;
 
     explicit ZRMainWindow(QWidget *parent = nullptr);
     ~ZRMainWindow() override;
@@ -38,6 +43,7 @@ public:
     ZRWindowBackdrop *backdrop() const { return m_backdrop; }
     QStackedWidget *pages() const { return m_pages; }
     ZRTitleSearch *titleSearch() const { return m_search; }
+    ZRKeystoneNotifications *notifications() const { return m_notifications; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -46,7 +52,6 @@ protected:
 private:
     // Without a page: a placeholder naming the page.
     void addPage(const QString &icon, const QString &text, QWidget *page = nullptr);
-    QWidget *createTradePage();
     void setMaximized(bool maximized);
     void toggleNav();
     QRect availableRect() const;
@@ -58,5 +63,6 @@ private:
     ZRNavList *m_nav = nullptr;
     QStackedWidget *m_pages = nullptr;
     ZRTitleSearch *m_search = nullptr;
+    ZRKeystoneNotifications *m_notifications = nullptr;
     int m_unread = 0;
 };

@@ -1,22 +1,94 @@
 #include "Keystone/ZRTradePage.h"
 
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Trade/Model/ZROrder.h"
+#include "ZRCore/Component/IZRComponentModule.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRStdUI/Card/ZRCardFrame.h"
+#include "ZRStdUI/StdUI/ZRScrollArea.h"
 #include "ZRUIKit/Account/ZRAccountOpeningGuide.h"
 #include "ZRUIKit/Account/ZRAccountOverviewWidget.h"
 #include "ZRUIKit/Account/ZROpenAccountEntry.h"
+#include "ZRUIKit/Order/ZROrderPanelWidget.h"
+#include "ZRUIKit/OrderList/ZROrderListWidget.h"
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 
 #include <QHBoxLayout>
+#include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned int kTradePageTicketTitleId = 60003; // "交易"
+constexpr int kTradePageGap = 8;
+// Room for a header and a few rows of each list.
+constexpr int kTradePageListMinHeight = 240;
+// The ticket's header and its first rows.
+constexpr int kTradePageTicketMinHeight = 420;
+
+// Two widgets one above the other, 3 : 2, the line between them movable.
+QSplitter *tradePageStack(const QString &name, QWidget *top, QWidget *bottom, QWidget *parent)
+{
+    auto *splitter = new QSplitter(Qt::Vertical, parent);
+    splitter->setObjectName(name);
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(kTradePageGap);
+    splitter->addWidget(top);
+    splitter->addWidget(bottom);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    return splitter;
+}
+
+} // namespace
 
 ZRTradePage::ZRTradePage(QWidget *parent)
     : QWidget(parent)
 {
     m_entry = new ZROpenAccountEntry(this);
-    m_overview = new ZRAccountOverviewWidget(this);
-    m_card = new ZRPositionPanelCard(this);
+    m_trading = new QWidget(this);
+    m_card = new ZRPositionPanelCard(m_trading);
     m_card->setAccountPagePresentation(true);
+    m_orders = new ZROrderListWidget(m_trading);
+
+    // The side column: the ticket on top (its form scrolls inside it), the
+    // overview's account cards under it in a scroll area of their own.
+    m_ticketCard = new ZRCardFrame(nullptr, QStringLiteral("order"), IZRLang::tr(kTradePageTicketTitleId), 0,
+                                   m_trading);
+    m_ticketCard->setClosable(false);
+    m_ticketCard->setGroupButtonVisible(false);
+    m_ticket = new ZROrderPanelWidget(m_ticketCard->body());
+    m_ticketCard->body()->layout()->addWidget(m_ticket);
+    m_ticketCard->setMinimumHeight(kTradePageTicketMinHeight);
+    auto *overviewScroll = new ZRScrollArea(m_trading);
+    overviewScroll->setObjectName(QStringLiteral("zrTradePageOverview"));
+    overviewScroll->setFrameShape(QFrame::NoFrame);
+    overviewScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_overview = new ZRAccountOverviewWidget;
+    overviewScroll->setWidget(m_overview);
+    // The page's backdrop shows through, as it does behind the other cards.
+    overviewScroll->viewport()->setAutoFillBackground(false);
+    m_overview->setAutoFillBackground(false);
+    overviewScroll->setMinimumHeight(kTradePageListMinHeight);
+    QSplitter *side = tradePageStack(QStringLiteral("zrTradePageSide"), m_ticketCard, overviewScroll, m_trading);
+    side->setFixedWidth(std::max({kTicketWidth, m_ticketCard->sizeHint().width(), m_overview->sizeHint().width()}));
     m_guide = new ZRAccountOpeningGuide(this);
+
+    // Holdings (with today's orders, history and cash flow as tabs) above
+    // today's order list; the user moves the line between them.
+    QSplitter *lists = tradePageStack(QStringLiteral("zrTradePageLists"), m_card, m_orders, m_trading);
+    m_card->setMinimumHeight(kTradePageListMinHeight);
+    m_orders->setMinimumHeight(kTradePageListMinHeight);
+
+    auto *trading = new QHBoxLayout(m_trading);
+    trading->setContentsMargins(0, 0, kTradePageGap, kTradePageGap);
+    trading->setSpacing(kTradePageGap);
+    trading->addWidget(lists, 1);
+    trading->addWidget(side);
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(16, 8, 16, 0);
@@ -26,8 +98,7 @@ ZRTradePage::ZRTradePage(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(header);
-    layout->addWidget(m_overview);
-    layout->addWidget(m_card, 1);
+    layout->addWidget(m_trading, 1);
 
     connect(m_overview, &ZRAccountOverviewWidget::currencyChanged, this, [](const QString &currency) {
         ZRLOG_INFO(Core, "[host] overview currency changed: {}", currency.toStdString());
@@ -41,26 +112,62 @@ ZRTradePage::ZRTradePage(QWidget *parent)
     connect(m_guide, &ZRAccountOpeningGuide::openRequested, this,
             [] { ZRLOG_INFO(Core, "[host] account opening requested"); });
     connect(m_guide, &ZRAccountOpeningGuide::stateChanged, this, [this] { applyGuideState(); });
+    wireTicket();
+    IZRMessageDispatch::bind(
+        kZRMsg_LanguageChanged,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_ticketCard->setTitle(IZRLang::tr(kTradePageTicketTitleId)); },
+        this);
     applyGuideState();
 }
 
-ZRTradePage::~ZRTradePage() = default;
+ZRTradePage::~ZRTradePage()
+{
+    IZRMessageDispatch::unBind(this);
+}
+
+void ZRTradePage::wireTicket()
+{
+    connect(m_card, &ZRPositionPanelCard::tradeRequested, m_ticket, [this](const QString &code) {
+        if (!m_ticket->isModifyMode())
+            m_ticket->followCode(code);
+    });
+    connect(m_card, &ZRPositionPanelCard::positionTradeRequested, m_ticket,
+            [this](const QString &code, EnZROrderDirection direction) {
+                if (!m_ticket->preparePositionTrade(code, direction))
+                    ZRLOG_INFO(Core, "[host] position trade not taken by the ticket: {}", code.toStdString());
+            });
+    connect(m_card, &ZRPositionPanelCard::modifyRequested, m_ticket,
+            [this](const ZROrder &order) { m_ticket->beginModify(order); });
+    connect(m_orders, &ZROrderListWidget::modifyRequested, m_ticket,
+            [this](const ZROrder &order) { m_ticket->beginModify(order); });
+}
 
 void ZRTradePage::applyGuideState()
 {
     const ZRAccountOpeningGuide::EnGuideState state = m_guide->state();
     const bool cards = state == ZRAccountOpeningGuide::kCards;
-    m_overview->setVisible(cards);
-    m_card->setVisible(cards);
+    m_trading->setVisible(cards);
     if (!isVisible())
         return;
-    // The overview fetches only while an opened account is on show.
-    if (cards)
+    // The account's widgets fetch only while an opened account is on show.
+    if (cards && !m_running) {
+        m_running = true;
         m_overview->start();
-    else
-        m_overview->stop();
+        m_orders->start();
+        m_ticket->start();
+    } else if (!cards) {
+        stopAll();
+    }
     if (state == ZRAccountOpeningGuide::kGuide)
         m_guide->showIntroFor(this);
+}
+
+void ZRTradePage::stopAll()
+{
+    m_running = false;
+    m_overview->stop();
+    m_orders->stop();
+    m_ticket->stop();
 }
 
 void ZRTradePage::showEvent(QShowEvent *event)
@@ -72,6 +179,6 @@ void ZRTradePage::showEvent(QShowEvent *event)
 void ZRTradePage::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_overview->stop();
+    stopAll();
     m_guide->closePopups();
 }

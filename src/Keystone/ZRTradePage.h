@@ -4,26 +4,36 @@
 
 #include <QWidget>
 
-class QLabel;
 class ZRAccountOpeningGuide;
 class ZRAccountOverviewWidget;
+class ZRCardFrame;
 class ZROpenAccountEntry;
+class ZROrderListWidget;
+class ZROrderPanelWidget;
 class ZRPositionPanelCard;
 
-// The main window's trade page: a header with the open-account entry, the
-// asset overview above the position card. The account-opening guide picks
-// what shows: the overview and the card for an opened account, the entry and
-// the not-opened notice without one, nothing before a profile is known. The
-// overview runs while the page is shown.
+// The main window's trade page: a header with the open-account entry; the
+// position card (holdings, today's orders, history orders, cash flow) above
+// today's order list; beside them the order ticket over the asset overview's
+// account cards (which scroll). The position card and the order list hand
+// their trade and modify requests to the ticket. The account-opening guide
+// picks what shows: everything of an opened account, the entry and the
+// not-opened notice without one, nothing before a profile is known. The
+// overview, the order list and the ticket run while the page is shown.
 class KEYSTONE_EXPORT ZRTradePage : public QWidget
 {
     Q_OBJECT
 public:
+    // The side column at least.
+    static constexpr int kTicketWidth = 400;
+
     explicit ZRTradePage(QWidget *parent = nullptr);
     ~ZRTradePage() override;
 
     ZRPositionPanelCard *positionCard() const { return m_card; }
     ZRAccountOverviewWidget *overview() const { return m_overview; }
+    ZROrderListWidget *orderList() const { return m_orders; }
+    ZROrderPanelWidget *orderPanel() const { return m_ticket; }
     ZROpenAccountEntry *openAccountEntry() const { return m_entry; }
     ZRAccountOpeningGuide *guide() const { return m_guide; }
 
@@ -32,10 +42,17 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void wireTicket();
     void applyGuideState();
+    void stopAll();
 
     ZROpenAccountEntry *m_entry = nullptr;
     ZRAccountOverviewWidget *m_overview = nullptr;
     ZRPositionPanelCard *m_card = nullptr;
+    ZROrderListWidget *m_orders = nullptr;
+    ZRCardFrame *m_ticketCard = nullptr;
+    ZROrderPanelWidget *m_ticket = nullptr;
+    QWidget *m_trading = nullptr;
     ZRAccountOpeningGuide *m_guide = nullptr;
+    bool m_running = false;
 };

@@ -40,6 +40,7 @@
 // command with its reply; "/h5api/echo" answers the client's H5 HTTP proxy.
 #include "platform/Analytics/ZRTestAnalyticsCollector.h"
 #include "platform/H5/ZRTestH5DemoPage.h"
+#include "platform/H5/ZRTestH5HomePage.h"
 #include "platform/H5/ZRTestH5Echo.h"
 #include "platform/H5/ZRTestH5Pages.h"
 #include "platform/Lang/ZRTestLangService.h"
@@ -239,6 +240,7 @@ int main(int argc, char **argv)
     langService.attach(http);
     ZRTestH5Pages h5Pages(http, [&userCentre](const QByteArray &session) { return userCentre.sessionUin(session); });
     ZRTestH5DemoPage::attach(http);
+    ZRTestH5HomePage::attach(http, [&market](const QString &code) { return market.data().quote(code); });
     ZRTestH5Echo::attach(http);
     std::printf("{\"http\":%u,\"ws\":%u}\n", unsigned(http.port()), unsigned(ws.port()));
     std::fflush(stdout);

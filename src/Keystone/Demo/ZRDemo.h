@@ -40,6 +40,9 @@ public:
     virtual QList<State> states() = 0;
 };
 
+// A state of the given name, entry and predicate, with the default wait.
+KEYSTONE_EXPORT ZRDemo::State zrDemoState(const char *name, std::function<void()> enter, std::function<bool()> reached);
+
 // The value of the first "--option=value" argument, empty without one;
 // `option` includes the "=" ("--demo-bars=").
 KEYSTONE_EXPORT QString zrDemoOptionValue(const QStringList &arguments, const char *option);

@@ -17,6 +17,7 @@
 #include "Keystone/Demo/ZRSparklineDemo.h"
 #include "Keystone/Demo/ZRTradeVocabularyDemo.h"
 #include "Keystone/Demo/ZRWatchListDemo.h"
+#include "Keystone/Demo/ZRWindowPagesDemo.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ constexpr DemoEntry kDemos[] = {
     {"sparklines", &makeDemo<ZRSparklineDemo>},
     {"trade-vocabulary", &makeDemo<ZRTradeVocabularyDemo>},
     {"watchlist", &makeDemo<ZRWatchListDemo>},
+    {"window-pages", &makeDemo<ZRWindowPagesDemo>},
 };
 
 } // namespace

@@ -61,6 +61,15 @@ QImage grabWithPopups(QWidget *window)
 
 } // namespace
 
+ZRDemo::State zrDemoState(const char *name, std::function<void()> enter, std::function<bool()> reached)
+{
+    ZRDemo::State state;
+    state.name = QLatin1String(name);
+    state.enter = std::move(enter);
+    state.reached = std::move(reached);
+    return state;
+}
+
 QString zrDemoOptionValue(const QStringList &arguments, const char *option)
 {
     const QLatin1String prefix(option);

@@ -67,15 +67,6 @@ private:
     std::function<void()> m_save;
 };
 
-ZRDemo::State ticketDemoState(const char *name, std::function<void()> enter, std::function<bool()> reached)
-{
-    ZRDemo::State state;
-    state.name = QLatin1String(name);
-    state.enter = std::move(enter);
-    state.reached = std::move(reached);
-    return state;
-}
-
 } // namespace
 
 ZROrderTicketDemo::ZROrderTicketDemo() = default;
@@ -247,7 +238,7 @@ QImage ZROrderTicketDemo::grabWithPopup(QWidget *popup) const
 
 QList<ZRDemo::State> ZROrderTicketDemo::states()
 {
-    const auto stateOf = &ticketDemoState;
+    const auto stateOf = &zrDemoState;
     QList<State> list;
     list << stateOf("hk00700", [this] {
         if (QWidget *focused = QApplication::focusWidget())
@@ -319,7 +310,7 @@ T *ZROrderTicketDemo::shownPopup(const QString &name) const
 
 void ZROrderTicketDemo::addSubmitStates(QList<State> &list)
 {
-    const auto stateOf = &ticketDemoState;
+    const auto stateOf = &zrDemoState;
     // Locked, a submit asks for the trading password; confirming an empty one says so.
     list << stateOf("unlock", [this] {
         if (QWidget *popup = m_window ? m_window->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup")) : nullptr)

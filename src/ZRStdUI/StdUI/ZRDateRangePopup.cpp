@@ -4,6 +4,7 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRDateRangeCalendarPanel.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
+#include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QGuiApplication>
@@ -56,18 +57,23 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath clearPath;
-        clearPath.addRoundedRect(shape.adjusted(-1, -1, 1, 1), 5, 5);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillPath(clearPath, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // An opaque window (no compositor) has no transparent corners: square.
+        const bool translucent = window()->testAttribute(Qt::WA_TranslucentBackground);
+        const int radius = translucent ? 4 : 0;
+        if (translucent) {
+            QPainterPath clearPath;
+            clearPath.addRoundedRect(shape.adjusted(-1, -1, 1, 1), 5, 5);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillPath(clearPath, Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         const QColor fill = zrColorOf(QStringLiteral("ct-block-prominent"));
         if (!fill.isValid())
             return;
         const QColor line = zrColorOf(QStringLiteral("ct-line-list"));
         painter.setBrush(fill);
         painter.setPen(line.isValid() ? QPen(line, 1) : QPen(Qt::NoPen));
-        painter.drawRoundedRect(shape, 4, 4);
+        painter.drawRoundedRect(shape, radius, radius);
         if (m_popup->rangeMode()) {
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.fillRect(QRect(kCalendarW, kInputRowH, 1, 275), zrColorOf(QStringLiteral("ct-line-separator")));
@@ -219,10 +225,17 @@ private:
 ZRDateRangePopup::ZRDateRangePopup(QWidget *parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
     m_card = new Panel(this, this);
-    zroverlay::attachLightModelShadow(m_card, QStringLiteral("ct-shadow-soft"), 16, 4, QColor());
+    // Without a compositor: an opaque window without the shadow's margin,
+    // which would reach the screen black.
+    if (zrcomposition::canComposeFor(parent)) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        zroverlay::attachLightModelShadow(m_card, QStringLiteral("ct-shadow-soft"), 16, 4, QColor());
+    } else {
+        m_marginH = 0;
+        m_marginTop = 0;
+    }
     m_inputRow = new InputRow(this, m_card);
     connect(this, &ZRDateRangePopup::draftChanged, m_inputRow, [this] { m_inputRow->invalidateLayout(); });
     m_panels[0] = new CalendarPanel(this, 0, m_card);

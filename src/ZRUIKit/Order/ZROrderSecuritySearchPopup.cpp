@@ -5,6 +5,7 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
+#include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/Theme/ZRTokenColor.h"
 #include "ZRUIKit/Order/ZROrderSearchResultRow.h"
 
@@ -17,10 +18,7 @@
 namespace {
 
 // Room around the panel for its shadow.
-constexpr int kSearchShadowLeft = 40;
-constexpr int kSearchShadowTop = 8;
-constexpr int kSearchShadowRight = 40;
-constexpr int kSearchShadowBottom = 40;
+constexpr QMargins kSearchShadowMargins(40, 8, 40, 40);
 constexpr int kSearchDefaultPanelWidth = 250;
 constexpr int kSearchAnchorGap = 6;
 constexpr int kSearchPanelRadius = 4;
@@ -90,12 +88,17 @@ ZROrderSecuritySearchPopup::ZROrderSecuritySearchPopup(QWidget *parent)
     : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositor the window is opaque and has no shadow margin,
+    // which would reach the screen black.
+    if (zrcomposition::canComposeFor(parent)) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        m_shadowMargins = kSearchShadowMargins;
+    }
     setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("zrOrderSecuritySearchPopup"));
 
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(kSearchShadowLeft, kSearchShadowTop, kSearchShadowRight, kSearchShadowBottom);
+    outer->setContentsMargins(m_shadowMargins);
     outer->setSpacing(0);
 
     m_panel = new OrderSearchPanel(this);
@@ -164,6 +167,8 @@ void ZROrderSecuritySearchPopup::setShowsEmptyState(bool shows)
 
 void ZROrderSecuritySearchPopup::applyShadowMetrics()
 {
+    if (m_shadowMargins.isNull())
+        return;
     zroverlay::attachLightModelShadow(m_panel, QStringLiteral("ct-shadow-soft"), 16, kSearchPanelRadius, QColor());
 }
 
@@ -242,7 +247,8 @@ void ZROrderSecuritySearchPopup::popupUnder(const QWidget *anchor, const QList<I
     }
     const int width = panelWidthFor(anchor);
     m_panel->setFixedWidth(width);
-    resize(width + kSearchShadowLeft + kSearchShadowRight, m_panelHeight + kSearchShadowTop + kSearchShadowBottom);
+    resize(width + m_shadowMargins.left() + m_shadowMargins.right(),
+           m_panelHeight + m_shadowMargins.top() + m_shadowMargins.bottom());
     placeUnderAnchor();
     show();
     applyShadowMetrics();
@@ -265,7 +271,7 @@ void ZROrderSecuritySearchPopup::placeUnderAnchor()
     if (!m_anchor)
         return;
     move(m_anchor->mapToGlobal(QPoint(0, m_anchor->height() + kSearchAnchorGap))
-         - QPoint(kSearchShadowLeft, kSearchShadowTop));
+         - QPoint(m_shadowMargins.left(), m_shadowMargins.top()));
 }
 
 bool ZROrderSecuritySearchPopup::eventFilter(QObject *watched, QEvent *event)
@@ -299,7 +305,7 @@ bool ZROrderSecuritySearchPopup::eventFilter(QObject *watched, QEvent *event)
             const int width = panelWidthFor(anchor);
             if (width != m_panel->width()) {
                 m_panel->setFixedWidth(width);
-                resize(width + kSearchShadowLeft + kSearchShadowRight, height());
+                resize(width + m_shadowMargins.left() + m_shadowMargins.right(), height());
             }
             placeUnderAnchor();
             applyShadowMetrics();

@@ -3,6 +3,7 @@
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QFrame>
+#include <QMargins>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -73,6 +74,8 @@ private:
     QList<ZROrderSearchResultRow *> m_rows;
     int m_panelWidth = 0;
     int m_panelHeight = 0;
+    // Null where the screen cannot compose.
+    QMargins m_shadowMargins;
     bool m_showsEmptyState = false;
     QList<Item> m_items;
     QString m_keyword;

@@ -4,6 +4,7 @@
 #include "PluginCenter/TplZRPluginInterfaceFactoryUnique.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRWebView/Module/CZRWebPageDialogsImpl.h"
+#include "ZRWebView/Module/CZRWebPageViewsImpl.h"
 #include "ZRWebView/Module/CZRWebViewModuleImpl.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 
@@ -36,6 +37,8 @@ void CZRWebViewModule::onInit()
         std::make_shared<TplZRPluginInterfaceFactoryUnique<CZRWebViewModuleImpl, IZRWebViewModule>>(), false);
     CZRPluginCenter::registerInterfaceFactory(
         std::make_shared<TplZRPluginInterfaceFactoryUnique<CZRWebPageDialogsImpl, IZRWebPageDialogs>>(), false);
+    CZRPluginCenter::registerInterfaceFactory(
+        std::make_shared<TplZRPluginInterfaceFactoryUnique<CZRWebPageViewsImpl, IZRWebPageViews>>(), false);
 }
 
 void CZRWebViewModule::onDestroy()
@@ -44,6 +47,7 @@ void CZRWebViewModule::onDestroy()
     closeZRPhonePages();
     CZRPluginCenter::unregisterInterfaceFactory(IZRPluginInterfaceFactory::keyOf<IZRWebViewModule>());
     CZRPluginCenter::unregisterInterfaceFactory(IZRPluginInterfaceFactory::keyOf<IZRWebPageDialogs>());
+    CZRPluginCenter::unregisterInterfaceFactory(IZRPluginInterfaceFactory::keyOf<IZRWebPageViews>());
     ZRWebViewManager::instance().shutdown();
 }
 

@@ -7,8 +7,11 @@
 #include "ZRStdUI/StdUI/ZRDateRangeCalendarPanel.h"
 #include "ZRStdUI/StdUI/ZRDateRangeEdit.h"
 #include "ZRStdUI/StdUI/ZRDateRangePopup.h"
+#include "ZRStdUI/StdUI/ZRWindowComposition.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -473,6 +476,48 @@ TEST_F(DateRange, EditOpensClearsAndDisables)
     EXPECT_EQ(edit->to(), edit->from());
     edit->setRange(QDate(2026, 5, 1), QDate(2026, 5, 9));
     EXPECT_EQ(edit->to(), QDate(2026, 5, 1));
+}
+
+} // namespace
+
+namespace {
+
+// Sets the screen's composition for one test and restores the platform's answer.
+class DateRangeComposeOverride
+{
+public:
+    explicit DateRangeComposeOverride(bool value) { zrcomposition::setComposeOverride(value); }
+    ~DateRangeComposeOverride() { zrcomposition::setComposeOverride(std::nullopt); }
+};
+
+// Without a compositor the popup is its card: no shadow margin, which an X
+// server without one shows black, and no black corner of the card.
+TEST_F(DateRange, WithoutCompositorThePopupIsItsCardAndNothingIsBlack)
+{
+    for (const bool composes : {true, false}) {
+        DateRangeComposeOverride compose(composes);
+        QWidget owner;
+        ZRDateRangePopup popup(&owner);
+        popup.openFor(QRect(100, 100, 240, 24), QDate(), QDate(), 0, true, -1);
+        EXPECT_EQ(popup.testAttribute(Qt::WA_TranslucentBackground), composes);
+        if (composes) {
+            EXPECT_GT(popup.width(), popup.card()->width()) << "room for the shadow";
+            popup.hide();
+            continue;
+        }
+        EXPECT_EQ(popup.size(), popup.card()->size());
+        QImage shown(popup.size(), QImage::Format_RGB32);
+        shown.fill(Qt::black);
+        {
+            QPainter painter(&shown);
+            popup.render(&painter);
+        }
+        for (const QPoint corner : {QPoint(0, 0), QPoint(shown.width() - 1, 0), QPoint(0, shown.height() - 1),
+                                    QPoint(shown.width() - 1, shown.height() - 1)})
+            EXPECT_NE(QColor(shown.pixel(corner)), QColor(Qt::black)) << corner.x() << "," << corner.y();
+        EXPECT_EQ(QColor(shown.pixel(2, 2)), QColor(Qt::white)) << "the card's fill up to its corner";
+        popup.hide();
+    }
 }
 
 } // namespace

@@ -8,7 +8,12 @@
 #include "ZRWebView/WebView/ZRWebViewShim.h"
 #include "ZRWebView/ZRWebViewDefine.h"
 #include "common/ZRTestWait.h"
+#include "platform/H5/ZRTestH5HomePage.h"
 #include "platform/H5/ZRTestH5Pages.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRWebView/WebView/ZRWebSessionPageView.h"
+#include "ZRWebView/WebView/ZRWebViewWidget.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -288,4 +293,41 @@ TEST_F(ZRWebViewEngineTest, LoadingStatesHistoryAndConsole)
     ZRWebViewCef::cefGoBack(&page);
     ASSERT_TRUE(waitUntil([&] { return page.url() == h5Url("/t/console"); }));
     ASSERT_TRUE(waitUntil([&] { return navigation.last() == QVariantList({true, true}); }));
+}
+
+// The platform's home page in a host's page view: its market overview from
+// the quotes it is given (decimal texts, signed changes) and its notices;
+// a logout empties the view and the next login loads the page again.
+TEST_F(ZRWebViewEngineTest, SessionPageViewShowsTheHomePageAndFollowsTheLogin)
+{
+    const QByteArray html = ZRTestH5HomePage::page({QJsonObject{{"rawSymbol", "hk00700"}, {"name", "Tencent Holdings"},
+                                                                {"price", 401200}, {"pClose", 398000}},
+                                                    QJsonObject{{"rawSymbol", "usAAPL"}, {"name", "Apple Inc"},
+                                                                {"price", 1000}, {"pClose", 1125}}});
+    EXPECT_TRUE(html.contains("Tencent Holdings")) << html.constData();
+    EXPECT_TRUE(html.contains(">401.20<") && html.contains(">+3.20<") && html.contains(">+0.80%<"));
+    EXPECT_TRUE(html.contains(">1.00<") && html.contains(">-0.13<") && html.contains(">-11.11%<"));
+    EXPECT_TRUE(html.contains("平台公告"));
+
+    ZRTestH5HomePage::attach(server(), [](const QString &code) {
+        return QJsonObject{{"rawSymbol", code}, {"name", code}, {"price", 2000}, {"pClose", 1000}};
+    });
+    ZRWebSessionPageView view(h5Url(ZRTestH5HomePage::kPath).toString());
+    QSignalSpy urls(view.webView(), &ZRWebViewWidget::urlChanged);
+    QSignalSpy titles(view.webView(), &ZRWebViewWidget::titleChanged);
+    view.resize(900, 600);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] {
+        return !titles.isEmpty() && titles.last().constFirst().toString() == QStringLiteral("首页");
+    })) << log().dump();
+    EXPECT_TRUE(waitUntil([&] { return view.property("loaded").toBool(); }));
+
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+    ASSERT_TRUE(waitUntil([&] { return !urls.isEmpty() && urls.last().constFirst().toString() == QStringLiteral("about:blank"); }));
+    EXPECT_FALSE(view.isLoaded());
+    IZRMessageDispatch::sendSync(kZRMsg_LoginReady, std::make_shared<ZRMessageBody>());
+    ASSERT_TRUE(waitUntil([&] {
+        return !urls.isEmpty() && urls.last().constFirst().toString() == h5Url(ZRTestH5HomePage::kPath).toString();
+    }));
+    EXPECT_TRUE(waitUntil([&] { return view.isLoaded(); }));
 }

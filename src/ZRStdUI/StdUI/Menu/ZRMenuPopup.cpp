@@ -2,6 +2,7 @@
 
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
+#include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/Theme/ZRTokenColor.h"
 
 #include <QApplication>
@@ -130,8 +131,12 @@ ZRMenuPopup::ZRMenuPopupStyle ZRMenuPopup::ZRMenuPopupStyle::cardCaliber()
 ZRMenuPopup::ZRMenuPopup(QWidget *parent)
     : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
     , m_panel(new Panel(this))
+    , m_translucent(zrcomposition::canComposeFor(parent))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositor the window is opaque: no shadow margin that
+    // would reach the screen black.
+    if (m_translucent)
+        setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_MouseTracking);
     setMouseTracking(true);
     setPopupStyle(ZRMenuPopupStyle());
@@ -152,7 +157,7 @@ void ZRMenuPopup::setPopupStyle(const ZRMenuPopupStyle &style)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
-    if (m_style.shadowEnabled) {
+    if (hasShadow()) {
         m_sideMargin = positive(m_style.shadowBlur) * 5 / 2;
         m_topMargin = 8;
     } else {
@@ -173,9 +178,14 @@ const ZRMenuPopup::ZRMenuPopupStyle &ZRMenuPopup::popupStyle() const
     return m_style;
 }
 
+bool ZRMenuPopup::hasShadow() const
+{
+    return m_style.shadowEnabled && m_translucent;
+}
+
 void ZRMenuPopup::refreshShadowMetrics()
 {
-    if (!m_style.shadowEnabled) {
+    if (!hasShadow()) {
         zroverlay::detachLightModelShadow(m_panel);
         return;
     }
@@ -371,14 +381,17 @@ void ZRMenuPopup::paintPanel(QPainter &painter, bool hovered) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF rect(0, 0, m_panelSize.width(), m_panelSize.height());
-    QPainterPath outer;
-    outer.addRoundedRect(rect.adjusted(-0.5, -0.5, 0.5, 0.5), m_style.radius + 1, m_style.radius + 1);
+    // An opaque window has no transparent corners: its panel is square.
+    const int radius = m_translucent ? m_style.radius : 0;
     QPainterPath inner;
-    inner.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), m_style.radius, m_style.radius);
-
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillPath(outer, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    inner.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    if (m_translucent) {
+        QPainterPath outer;
+        outer.addRoundedRect(rect.adjusted(-0.5, -0.5, 0.5, 0.5), radius + 1, radius + 1);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillPath(outer, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
 
     ZRTokenColor background(m_style.backgroundKey);
     const QColor fill = background.value();

@@ -80,6 +80,9 @@ public:
     // Applied at once; no comparison with the old style.
     void setPopupStyle(const ZRMenuPopupStyle &style);
     const ZRMenuPopupStyle &popupStyle() const;
+    // False where the screen cannot compose (decided when made): an opaque
+    // window with a square panel and no shadow margin.
+    bool isTranslucent() const { return m_translucent; }
 
     // Lays the rows out for the items without opening (also measures the panel).
     void prepare(const QList<Item> &items);
@@ -140,6 +143,7 @@ private:
     QRect scrollIndicatorTrack() const;
     int scrollIndicatorThumbHeight() const;
     int scrollIndicatorThumbTop() const;
+    bool hasShadow() const;
     void refreshShadowMetrics();
     void paintPanel(QPainter &painter, bool hovered) const;
 
@@ -182,4 +186,5 @@ private:
     bool m_hoverFilterInstalled = false;
     int m_currentRow = -1;
     bool m_keyboardNav = false;
+    bool m_translucent = true;
 };

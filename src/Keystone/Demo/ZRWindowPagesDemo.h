@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Keystone/Demo/ZRDemo.h"
+
+#include <QPointer>
+
+class ZRMainWindow;
+
+// --demo=window-pages: the main window's own pages over the logged-in
+// services: the home page (the platform's H5 home page), the trade page with
+// the account's figures, lists and the ticket, the title bar's search list
+// for "tengxun", and the notification area
+// with an order notice and a platform notice as their messages bring them.
+class ZRWindowPagesDemo : public ZRDemo
+{
+public:
+    QWidget *createWindow(const QStringList &arguments) override;
+    QList<State> states() override;
+
+private:
+    QPointer<ZRMainWindow> m_window;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Keystone/KeystoneGlobal.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ZREmptyState;
+
+// The main window's home page: the platform's home page (an H5 page) in the
+// web-view module's page view, reached through the plug-in center so that
+// the host never links the web engine. Without the module, or with its
+// engine off, an empty state stands in. Made after the modules are loaded.
+class KEYSTONE_EXPORT ZRHomePage : public QWidget
+{
+    Q_OBJECT
+public:
+    // The platform's home page, under the H5 base.
+    static constexpr char kHomePath[] = "/h5/home/";
+
+    explicit ZRHomePage(QWidget *parent = nullptr);
+    ~ZRHomePage() override;
+
+    // The module's view, null without one.
+    QWidget *pageView() const { return m_view; }
+    // The view's page finished loading.
+    bool isPageLoaded() const;
+    // Loads the page again (nothing without a view).
+    void reloadPage();
+    ZREmptyState *emptyState() const { return m_empty; }
+
+private:
+    QPointer<QWidget> m_view;
+    ZREmptyState *m_empty = nullptr;
+};

@@ -1,0 +1,157 @@
+#include "Keystone/ZRKeystoneNotifications.h"
+
+#include "PluginCenter/CZRPluginCenter.h"
+#include "ZRBizData/MessageCentre/ZRMcOpenTarget.h"
+#include "ZRBizData/MessageCentre/ZRMcPushPayload.h"
+#include "ZRBizData/User/IZRUserDataService.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRStdUI/Notification/CZRNotificationArea.h"
+#include "ZRStdUI/Notification/CZRNotificationLedger.h"
+#include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRWebView/IZRWebPageDialogs.h"
+
+#include <QEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+bool zrNotifyUserLoggedIn()
+{
+    const IZRUserDataService *user = IZRUserDataService::instance();
+    return user && user->hasUserInfo();
+}
+
+} // namespace
+
+ZRKeystoneNotifications::ZRKeystoneNotifications(QWidget *window, QWidget *content)
+    : QObject(window)
+    , m_content(content)
+    , m_area(new CZRNotificationArea(window))
+    , m_ledger(std::make_unique<CZRNotificationLedger>())
+{
+    m_content->installEventFilter(this);
+    m_area->setHostContentRect(m_content->geometry());
+    connect(m_area, &CZRNotificationArea::capacityFreed, this, &ZRKeystoneNotifications::drain);
+    connect(m_area, &CZRNotificationArea::activated, this, &ZRKeystoneNotifications::onActivated);
+    IZRMessageDispatch::bind(
+        kZRMsg_OrderStatusNotice,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+            if (body && body->p1() != 0)
+                onOrderStatusNotice(body->p1(), int(int64_t(body->p2())), QString::fromStdString(body->exdata()));
+        },
+        this);
+    IZRMessageDispatch::bind(
+        kZRMsg_McPush,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+            if (body)
+                onMcPush(QByteArray::fromStdString(body->exdata()));
+        },
+        this);
+    IZRMessageDispatch::bind(kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clear(); }, this);
+}
+
+ZRKeystoneNotifications::~ZRKeystoneNotifications()
+{
+    IZRMessageDispatch::unBind(this);
+}
+
+int ZRKeystoneNotifications::pendingCount() const
+{
+    return m_ledger->pendingCount();
+}
+
+bool ZRKeystoneNotifications::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        m_area->setHostContentRect(m_content->geometry());
+    return QObject::eventFilter(watched, event);
+}
+
+bool ZRKeystoneNotifications::notify(const ZRNotificationItem &item)
+{
+    if (!m_ledger->push(item))
+        return false;
+    drain();
+    if (const int dropped = m_ledger->takeOverflowCount())
+        ZRLOG_INFO(Core, "[host] notifications: {} waiting ones dropped for newer ones", dropped);
+    Q_EMIT notified();
+    return true;
+}
+
+void ZRKeystoneNotifications::drain()
+{
+    // A full area still takes a mergeable item that updates a shown card.
+    while (std::optional<ZRNotificationItem> next = m_ledger->take()) {
+        if (!m_area->present(*next)) {
+            m_ledger->requeue(std::move(*next));
+            return;
+        }
+    }
+}
+
+void ZRKeystoneNotifications::onOrderStatusNotice(uint64_t orderId, int status, const QString &subject)
+{
+    if (!zrNotifyUserLoggedIn())
+        return;
+    const ZROrderNotificationText text = zrOrderNotificationText(EnZROrderStatus(status), subject);
+    ZRNotificationItem item;
+    // A later status of the same order replaces its card.
+    item.type = 1;
+    item.mergeKey = "order:" + std::to_string(orderId);
+    item.action = kActionOpenTrade;
+    item.target = std::to_string(orderId);
+    item.title = text.title;
+    item.body = text.message;
+    notify(item);
+}
+
+void ZRKeystoneNotifications::onMcPush(const QByteArray &json)
+{
+    if (!zrNotifyUserLoggedIn())
+        return;
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    if (object.isEmpty())
+        return;
+    const ZRMcPushPayload push = ZRMcPushPayload::fromJson(object);
+    if (!push.isUserVisible() || !zrMcPushHasVisibleText(push))
+        return;
+    ZRNotificationItem item;
+    item.messageId = push.id;
+    item.key = zrMcDedupeKey(push, quint64(IZRUserDataService::instance()->hlId())).toStdString();
+    if (push.openAction() == EnZRMcOpenAction::WebAddress && zrMcOpenTargetAllowed(push.openAction(), push.openTarget)) {
+        item.action = kActionOpenWebAddress;
+        item.target = push.openTarget.trimmed().toStdString();
+    }
+    item.title = push.title;
+    item.body = push.summary;
+    notify(item);
+}
+
+void ZRKeystoneNotifications::onActivated(int action, const QString &target, const QString &title)
+{
+    switch (action) {
+    case kActionOpenTrade:
+        Q_EMIT tradeRequested();
+        break;
+    case kActionOpenWebAddress: {
+        // Checked again: the target came from the server.
+        if (!zrMcOpenTargetAllowed(EnZRMcOpenAction::WebAddress, target))
+            return;
+        const std::shared_ptr<IZRWebPageDialogs> dialogs = CZRPluginCenter::createInterface<IZRWebPageDialogs>();
+        if (!dialogs || !dialogs->openPageDialog(target, title))
+            ZRLOG_INFO(Core, "[host] notification: no web view to open its page");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ZRKeystoneNotifications::clear()
+{
+    m_ledger->clear();
+    m_area->clear();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Keystone/KeystoneGlobal.h"
+
+#include <QObject>
+
+#include <memory>
+
+class CZRNotificationArea;
+class CZRNotificationLedger;
+class QWidget;
+struct ZRNotificationItem;
+
+// The window's in-window notifications: order status notices (message 519)
+// and the message centre's user-visible pushes (message 771, push type 4)
+// become cards in the notification area in the upper right corner of the
+// window's content; what does not fit waits in the ledger and follows when
+// a card goes. Repeated pushes show once. A click on an order card asks for
+// the trade page; on a push card, opens its web address (checked first) in
+// a page dialog. Nothing is taken while no user is logged in, and a logout
+// clears the cards and the queue. Main thread.
+class KEYSTONE_EXPORT ZRKeystoneNotifications : public QObject
+{
+    Q_OBJECT
+public:
+    enum EnAction {
+        kActionNone = 0,
+        kActionOpenTrade = 1,
+        kActionOpenWebAddress = 2,
+    };
+
+    // The area is a child of the window and keeps to the content widget's
+    // rectangle (a child of the window too).
+    ZRKeystoneNotifications(QWidget *window, QWidget *content);
+    ~ZRKeystoneNotifications() override;
+
+    CZRNotificationArea *area() const { return m_area; }
+    int pendingCount() const;
+    // Queues and shows as room allows; false when it is a repeat.
+    bool notify(const ZRNotificationItem &item);
+
+Q_SIGNALS:
+    // A notification was accepted (not a repeat).
+    void notified();
+    void tradeRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onOrderStatusNotice(uint64_t orderId, int status, const QString &subject);
+    void onMcPush(const QByteArray &json);
+    void drain();
+    void onActivated(int action, const QString &target, const QString &title);
+    void clear();
+
+    QWidget *m_content = nullptr;
+    CZRNotificationArea *m_area = nullptr;
+    std::unique_ptr<CZRNotificationLedger> m_ledger;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ZRStdUI/ZRStdUIGlobal.h"
+
+#include <optional>
+
+class QScreen;
+class QWidget;
+
+// Whether a top-level window can show translucent pixels. An X server
+// without a compositing manager has no alpha for windows: a popup's
+// transparent shadow margin would reach the screen black. Popups ask
+// before they reserve a margin for a soft shadow.
+namespace zrcomposition {
+
+// Wayland always composes; X11 composes while a compositing manager owns
+// the screen's _NET_WM_CM_S<n> selection (the xcb plug-in follows it);
+// other platforms (offscreen, minimal) are taken to compose, as their
+// windows are images with alpha. A null screen means the primary one.
+ZRSTDUI_EXPORT bool canCompose(const QScreen *screen);
+// The answer for the widget's screen (the primary one before it has one).
+ZRSTDUI_EXPORT bool canComposeFor(const QWidget *widget);
+// Tests force an answer; nullopt returns to the platform's.
+ZRSTDUI_EXPORT void setComposeOverride(std::optional<bool> value);
+
+} // namespace zrcomposition

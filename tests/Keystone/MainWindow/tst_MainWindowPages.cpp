@@ -1,0 +1,227 @@
+// The main window's pages and notification area, offscreen: no page is a
+// bare caption, the trade page holds the trading screens wired to the
+// ticket, the home page holds the web module's page view, and order notices
+// and message pushes become cards counted on the envelope.
+#include "Keystone/ZRHomePage.h"
+#include "Keystone/ZRKeystoneNotifications.h"
+#include "Keystone/ZRMainWindow.h"
+#include "Keystone/ZRTradePage.h"
+#include "PluginCenter/CZRPluginCenter.h"
+#include "PluginCenter/TplZRPluginInterfaceFactoryUnique.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRStdUI/Notification/CZRNotificationArea.h"
+#include "ZRStdUI/Notification/CZRNotificationCard.h"
+#include "ZRStdUI/StdUI/ZREmptyState.h"
+#include "ZRStdUI/StdUI/ZRNavList.h"
+#include "ZRStdUI/StdUI/ZRTitleBar.h"
+#include "ZRUIKit/Account/ZRAccountOverviewWidget.h"
+#include "ZRUIKit/Order/ZROrderPanelWidget.h"
+#include "ZRUIKit/OrderList/ZROrderListWidget.h"
+#include "ZRUIKit/Position/ZRPositionPanelCard.h"
+#include "ZRUIKit/Support/ZRFakeUserDataService.h"
+#include "ZRWebView/IZRWebPageViews.h"
+#include "common/ZRTestWait.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The web module's page views as the host sees them through the plug-in center.
+class PagesFakeWebViews : public IZRWebPageViews
+{
+public:
+    static inline QString lastUrl;
+    QWidget *createPageView(QWidget *parent, const QString &url) override
+    {
+        lastUrl = url;
+        auto *view = new QWidget(parent);
+        view->setObjectName(QStringLiteral("fakePageView"));
+        return view;
+    }
+};
+
+class MainWindowPages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        IZRMessageDispatch::init();
+        ASSERT_TRUE(CZRPluginCenter::init());
+        // A logged-in user with an opened account.
+        user.info().uin = 1001;
+        user.info().hlId = 1001;
+        user.info().clientStatus = 31;
+    }
+    void TearDown() override
+    {
+        CZRPluginCenter::unregisterInterfaceFactory(IZRPluginInterfaceFactory::keyOf<IZRWebPageViews>());
+        CZRPluginCenter::unInit();
+        IZRMessageDispatch::unInit();
+    }
+
+    static std::shared_ptr<ZRMessageBody> orderNotice(uint64_t orderId, int status, const char *subject)
+    {
+        auto body = std::make_shared<ZRMessageBody>();
+        body->set_p1(orderId);
+        body->set_p2(uint64_t(status));
+        body->set_exdata(subject);
+        return body;
+    }
+    static std::shared_ptr<ZRMessageBody> messagePush(qint64 id, int pushType, const QString &title)
+    {
+        auto body = std::make_shared<ZRMessageBody>();
+        body->set_p1(uint64_t(id));
+        body->set_p2(uint64_t(pushType));
+        const QJsonObject push{{"pushType", pushType}, {"id", QString::number(id)}, {"timestamp", QStringLiteral("1700000000000")},
+                               {"pushTitle", title}, {"pushSummary", QStringLiteral("摘要")},
+                               {"openMethod", 1}, {"openTarget", QStringLiteral("https://example.com/notice")}};
+        body->set_exdata(QJsonDocument(push).toJson(QJsonDocument::Compact).toStdString());
+        return body;
+    }
+    static QList<CZRNotificationCard *> cards(const ZRMainWindow &window)
+    {
+        return window.notifications()->area()->findChildren<CZRNotificationCard *>();
+    }
+
+    ZRFakeUserDataService user;
+};
+
+TEST_F(MainWindowPages, NoPageIsABareCaption)
+{
+    ZRMainWindow window;
+    // The quote page is the quote plug-in's (placed by the host); the others are the window's own.
+    for (int index : {ZRMainWindow::kHomePageIndex, ZRMainWindow::kTradePageIndex}) {
+        QWidget *page = window.pages()->widget(index);
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(qobject_cast<QLabel *>(page)) << "page " << index << " is a caption";
+    }
+    EXPECT_TRUE(qobject_cast<ZRHomePage *>(window.pages()->widget(ZRMainWindow::kHomePageIndex)));
+    EXPECT_TRUE(qobject_cast<ZRTradePage *>(window.pages()->widget(ZRMainWindow::kTradePageIndex)));
+}
+
+TEST_F(MainWindowPages, HomePageHoldsTheWebModulesPageViewElseAnEmptyState)
+{
+    {
+        ZRHomePage page;
+        EXPECT_EQ(page.pageView(), nullptr);
+        ASSERT_TRUE(page.emptyState());
+        EXPECT_EQ(page.emptyState()->parentWidget(), &page);
+    }
+    CZRPluginCenter::registerInterfaceFactory(
+        std::make_shared<TplZRPluginInterfaceFactoryUnique<PagesFakeWebViews, IZRWebPageViews>>(), false);
+    ZRMainWindow window;
+    auto *home = qobject_cast<ZRHomePage *>(window.pages()->widget(ZRMainWindow::kHomePageIndex));
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(home->pageView());
+    EXPECT_EQ(home->pageView()->objectName(), QStringLiteral("fakePageView"));
+    EXPECT_EQ(home->pageView()->parentWidget(), home);
+    EXPECT_EQ(home->emptyState(), nullptr);
+    EXPECT_EQ(PagesFakeWebViews::lastUrl, QStringLiteral("/h5/home/"));
+}
+
+TEST_F(MainWindowPages, TradePageHoldsTheTradingScreensWithTheTicketBeside)
+{
+    ZRMainWindow window;
+    window.resize(1400, 900);
+    window.show();
+    window.navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
+    auto *page = qobject_cast<ZRTradePage *>(window.pages()->currentWidget());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->orderPanel()->isVisible(); }));
+    EXPECT_TRUE(page->overview()->isVisible());
+    EXPECT_TRUE(page->positionCard()->isVisible());
+    EXPECT_TRUE(page->orderList()->isVisible());
+
+    const auto rectIn = [&](QWidget *w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+    const QRect overview = rectIn(page->overview());
+    const QRect card = rectIn(page->positionCard());
+    const QRect orders = rectIn(page->orderList());
+    const QRect ticket = rectIn(page->orderPanel());
+    EXPECT_LE(card.bottom(), orders.top()) << "holdings above today's orders";
+    EXPECT_LT(card.right(), ticket.left()) << "the ticket beside the lists";
+    EXPECT_LT(orders.right(), ticket.left());
+    EXPECT_LE(ticket.bottom(), overview.top()) << "the overview under the ticket";
+    EXPECT_GE(card.height(), 240);
+    EXPECT_GE(orders.height(), 240);
+    EXPECT_GE(card.height() + orders.height(), page->height() - 80) << "the lists fill the page's height";
+    // Nothing of the ticket is cut at the page's right edge.
+    EXPECT_LE(ticket.right(), page->width());
+
+    // The card's trade requests reach the ticket.
+    Q_EMIT page->positionCard()->tradeRequested(QStringLiteral("hk00700"));
+    EXPECT_EQ(page->orderPanel()->currentCode(), QStringLiteral("hk00700"));
+}
+
+TEST_F(MainWindowPages, TradePageShowsNothingOfAnAccountBeforeAProfile)
+{
+    user.info().uin = 0;
+    ZRTradePage page;
+    page.resize(1200, 800);
+    page.show();
+    EXPECT_FALSE(page.positionCard()->isVisibleTo(&page));
+    EXPECT_FALSE(page.orderPanel()->isVisibleTo(&page));
+    EXPECT_FALSE(page.orderList()->isVisibleTo(&page));
+}
+
+TEST_F(MainWindowPages, NoticesAndPushesBecomeCardsCountedOnTheEnvelope)
+{
+    ZRMainWindow window;
+    window.resize(1400, 900);
+    window.show();
+    CZRNotificationArea *area = window.notifications()->area();
+
+    IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(42, 50, "Tencent"));
+    ASSERT_EQ(cards(window).size(), 1);
+    EXPECT_TRUE(area->isVisible());
+    EXPECT_EQ(window.titleBar()->messageBadge(), 1);
+    // The card sits in the upper right corner of the pages.
+    const QRect pages = window.pages()->geometry();
+    EXPECT_EQ(area->geometry().right(), pages.right() - CZRNotificationArea::kMargin);
+    EXPECT_GT(area->geometry().top(), pages.top());
+
+    // A later status of the same order replaces its card.
+    IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(42, 60, "Tencent"));
+    EXPECT_EQ(cards(window).size(), 1);
+    EXPECT_EQ(window.titleBar()->messageBadge(), 2);
+
+    // A user-visible push shows once however often it arrives; other push types show nothing.
+    IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(7, 4, QStringLiteral("平台公告")));
+    IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(7, 4, QStringLiteral("平台公告")));
+    IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(8, 8, QStringLiteral("未读数")));
+    EXPECT_EQ(cards(window).size(), 2);
+    EXPECT_EQ(window.titleBar()->messageBadge(), 3);
+
+    // Past three cards the rest waits and follows when one goes.
+    for (qint64 id : {9, 10, 11})
+        IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(id, 4, QStringLiteral("公告 %1").arg(id)));
+    EXPECT_EQ(cards(window).size(), CZRNotificationArea::kMaxOnScreen);
+    EXPECT_EQ(window.notifications()->pendingCount(), 2);
+    Q_EMIT cards(window).constLast()->dismissed();
+    EXPECT_EQ(window.notifications()->pendingCount(), 1);
+    EXPECT_TRUE(waitUntil([&] { return cards(window).size() == CZRNotificationArea::kMaxOnScreen; }));
+
+    // A click on the order's card (the oldest) opens the trade page.
+    Q_EMIT cards(window).constFirst()->clicked();
+    EXPECT_EQ(window.navList()->currentIndex(), ZRMainWindow::kTradePageIndex);
+
+    // A logout leaves nothing of the user: no card, no queue, no count;
+    // what still arrives without a user shows nothing.
+    user.info().uin = 0;
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+    EXPECT_TRUE(waitUntil([&] { return cards(window).isEmpty(); }));
+    EXPECT_FALSE(area->isVisible());
+    EXPECT_EQ(window.notifications()->pendingCount(), 0);
+    EXPECT_EQ(window.titleBar()->messageBadge(), 0);
+    IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(43, 50, "Tencent"));
+    IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(12, 4, QStringLiteral("迟到的公告")));
+    EXPECT_TRUE(cards(window).isEmpty());
+    EXPECT_EQ(window.titleBar()->messageBadge(), 0);
+}
+
+} // namespace
