@@ -9,6 +9,7 @@ class QStackedWidget;
 class ZRNavList;
 class ZRTitleBar;
 class ZRTitleSearch;
+class ZRTradePage;
 class ZRWindowBackdrop;
 
 // The client's frameless main window: the painted backdrop behind
@@ -29,6 +30,7 @@ public:
     static constexpr int kNavCompactWidth = 80;
     // The rail's entries: home, quotes ("行情"), trade ("交易").
     static constexpr int kQuotePageIndex = 1;
+    static constexpr int kTradePageIndex = 2;
 
     explicit ZRMainWindow(QWidget *parent = nullptr);
     ~ZRMainWindow() override;
@@ -38,6 +40,7 @@ public:
     ZRWindowBackdrop *backdrop() const { return m_backdrop; }
     QStackedWidget *pages() const { return m_pages; }
     ZRTitleSearch *titleSearch() const { return m_search; }
+    ZRTradePage *tradePage() const { return m_tradePage; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -46,7 +49,7 @@ protected:
 private:
     // Without a page: a placeholder naming the page.
     void addPage(const QString &icon, const QString &text, QWidget *page = nullptr);
-    QWidget *createTradePage();
+    ZRTradePage *createTradePage();
     void setMaximized(bool maximized);
     void toggleNav();
     QRect availableRect() const;
@@ -58,5 +61,6 @@ private:
     ZRNavList *m_nav = nullptr;
     QStackedWidget *m_pages = nullptr;
     ZRTitleSearch *m_search = nullptr;
+    ZRTradePage *m_tradePage = nullptr;
     int m_unread = 0;
 };

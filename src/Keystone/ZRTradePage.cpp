@@ -4,6 +4,7 @@
 #include "ZRUIKit/Account/ZRAccountOpeningGuide.h"
 #include "ZRUIKit/Account/ZRAccountOverviewWidget.h"
 #include "ZRUIKit/Account/ZROpenAccountEntry.h"
+#include "ZRUIKit/Order/ZROrderPanelWidget.h"
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 
 #include <QHBoxLayout>
@@ -22,12 +23,16 @@ ZRTradePage::ZRTradePage(QWidget *parent)
     header->setContentsMargins(16, 8, 16, 0);
     header->addStretch(1);
     header->addWidget(m_entry);
-    auto *layout = new QVBoxLayout(this);
+    auto *account = new QVBoxLayout;
+    account->setContentsMargins(0, 0, 0, 0);
+    account->setSpacing(0);
+    account->addLayout(header);
+    account->addWidget(m_overview);
+    account->addWidget(m_card, 1);
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(header);
-    layout->addWidget(m_overview);
-    layout->addWidget(m_card, 1);
+    layout->addLayout(account, 1);
 
     connect(m_overview, &ZRAccountOverviewWidget::currencyChanged, this, [](const QString &currency) {
         ZRLOG_INFO(Core, "[host] overview currency changed: {}", currency.toStdString());
@@ -45,6 +50,20 @@ ZRTradePage::ZRTradePage(QWidget *parent)
 }
 
 ZRTradePage::~ZRTradePage() = default;
+
+void ZRTradePage::showOrderPanel(const QString &code)
+{
+    if (!m_orderPanel) {
+        m_orderPanel = new ZROrderPanelWidget(this);
+        m_orderPanel->setFixedWidth(kOrderPanelWidth);
+        static_cast<QHBoxLayout *>(layout())->addWidget(m_orderPanel, 0);
+        if (isVisible())
+            m_orderPanel->start();
+    }
+    if (!code.isEmpty())
+        m_orderPanel->followCode(code);
+    m_orderPanel->show();
+}
 
 void ZRTradePage::applyGuideState()
 {
@@ -67,6 +86,8 @@ void ZRTradePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     applyGuideState();
+    if (m_orderPanel)
+        m_orderPanel->start();
 }
 
 void ZRTradePage::hideEvent(QHideEvent *event)
@@ -74,4 +95,6 @@ void ZRTradePage::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     m_overview->stop();
     m_guide->closePopups();
+    if (m_orderPanel)
+        m_orderPanel->stop();
 }
