@@ -1,7 +1,7 @@
 // A symbol switch on the quote page at 1600 x 900: from the watch list's
 // symbolSelected through the link group to the chart, its header and the
 // detail column's cards, all answered from cached data, then a synchronous
-// repaint. The anchor calls subscribe on the same six views directly (chart,
+// repaint of those two columns. The anchor calls subscribe on the same six views directly (chart,
 // header, brief, ticks, order book, broker queue, laid out as on the page)
 // and repaints them.
 #include "ZRBenchPair.h"
@@ -168,7 +168,8 @@ void BM_QuotePageSymbolSwitch(benchmark::State &state)
             pair.run(
                 [&] {
                     Q_EMIT list->symbolSelected(code);
-                    page.repaint();
+                    page.chartCard()->repaint();
+                    page.detailCard()->repaint();
                 },
                 [&] {
                     anchor.subscribe(code);

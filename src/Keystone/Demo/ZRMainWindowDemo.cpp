@@ -15,6 +15,9 @@ ZRMainWindowDemo::ZRMainWindowDemo(ZRMainWindow *window)
 
 QWidget *ZRMainWindowDemo::createWindow(const QStringList &)
 {
+    // A common desktop size, whatever the (virtual) screen of the run offers.
+    if (m_window)
+        m_window->resize(kShotSize);
     return m_window;
 }
 

@@ -3,6 +3,7 @@
 #include "Keystone/Demo/ZRDemo.h"
 
 #include <QPointer>
+#include <QSize>
 
 class ZRMainWindow;
 
@@ -12,6 +13,8 @@ class ZRMainWindow;
 class KEYSTONE_EXPORT ZRMainWindowDemo : public ZRDemo
 {
 public:
+    static constexpr QSize kShotSize{1600, 900};
+
     explicit ZRMainWindowDemo(ZRMainWindow *window);
 
     QWidget *createWindow(const QStringList &arguments) override;

@@ -21,8 +21,9 @@ QWidget *ZRDetailModule::createView(QWidget *parent)
     // The card paints the column's background; the scroll area only clips.
     area->viewport()->setAutoFillBackground(false);
     m_panel = new ZRQuoteDetailPanelWidget(area);
-    m_panel->setAutoFillBackground(false);
     area->setWidget(m_panel);
+    // After setWidget, which turns the widget's fill on.
+    m_panel->setAutoFillBackground(false);
     return area;
 }
 

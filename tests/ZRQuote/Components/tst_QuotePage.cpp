@@ -59,6 +59,10 @@ TEST_F(QuotePage, BuildsThreeLinkedCardsWithTheHeaderInTheChartsTitleBar)
     EXPECT_EQ(page->chartHeader()->parentWidget(), page->chartCard()->titleBar());
     EXPECT_EQ(page->chartHeader()->currentCode(), QStringLiteral("hk00700"));
     EXPECT_FALSE(page->chartCard()->titleBar()->testAttribute(Qt::WA_SetCursor));
+    // The card paints the detail column in either skin; the panel fills nothing.
+    const auto *panel = page->detailCard()->findChild<ZRQuoteDetailPanelWidget *>();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->autoFillBackground());
     showAt(1600);
     EXPECT_TRUE(page->chartCard()->titleBar()->isVisible());
     EXPECT_FALSE(page->watchListCard()->titleBar()->isVisible());
@@ -89,11 +93,12 @@ TEST_F(QuotePage, CollapseHidesTheDetailColumnAndASecondClickBringsItBack)
     EXPECT_FALSE(page->detailCard()->isVisible());
     EXPECT_NE(collapseIcon(), openIcon);
     EXPECT_EQ(page->chartCard()->width(), 1600 - 3 * 8 - 344);
-    // The detail column's place now shows the chart card.
+    // The gap before the detail column is now inside the chart card.
     const QImage collapsed = page->grab().toImage();
-    const QPoint inDetail(1600 - 8 - 195, 450);
-    EXPECT_TRUE(page->chartCard()->geometry().contains(inDetail));
-    EXPECT_NE(open.copy(QRect(inDetail, QSize(40, 40))), collapsed.copy(QRect(inDetail, QSize(40, 40))));
+    const QPoint inGap(1600 - 8 - 390 - 4, 450);
+    EXPECT_TRUE(page->chartCard()->geometry().contains(inGap));
+    EXPECT_NE(open.pixel(inGap), collapsed.pixel(inGap));
+    EXPECT_EQ(collapsed.pixel(inGap), collapsed.pixel(inGap - QPoint(200, 0)));
 
     Q_EMIT page->chartHeader()->collapseClicked();
     QCoreApplication::sendPostedEvents();
