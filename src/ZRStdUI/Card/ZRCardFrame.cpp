@@ -63,8 +63,16 @@ protected:
             m_ringEdge = edge.rgba();
             m_ringAccent = accent.rgba();
         }
+        // Everything of the ring lies along the edges: only those strips are blended.
+        const int e = qMin(ZRCardFrame::kCornerRadius + 2, qMin(width(), height()) / 2);
+        const QRect strips[] = {QRect(0, 0, width(), e), QRect(0, height() - e, width(), e),
+                                QRect(0, e, e, height() - 2 * e), QRect(width() - e, e, e, height() - 2 * e)};
         QPainter p(this);
-        p.drawPixmap(0, 0, m_ring);
+        for (const QRect &strip : strips) {
+            if (!strip.isEmpty())
+                p.drawPixmap(QRectF(strip), m_ring,
+                             QRectF(strip.x() * dpr, strip.y() * dpr, strip.width() * dpr, strip.height() * dpr));
+        }
     }
 
 private:
