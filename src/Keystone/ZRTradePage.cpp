@@ -55,7 +55,7 @@ void ZRTradePage::showOrderPanel(const QString &code)
 {
     if (!m_orderPanel) {
         m_orderPanel = new ZROrderPanelWidget(this);
-        m_orderPanel->setFixedWidth(kOrderPanelWidth);
+        m_orderPanel->setFixedWidth(qMax(kOrderPanelWidth, m_orderPanel->sizeHint().width()));
         static_cast<QHBoxLayout *>(layout())->addWidget(m_orderPanel, 0);
         if (isVisible())
             m_orderPanel->start();

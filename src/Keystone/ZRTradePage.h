@@ -21,7 +21,7 @@ class KEYSTONE_EXPORT ZRTradePage : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kOrderPanelWidth = 360;
+    static constexpr int kOrderPanelWidth = 400;
 
     explicit ZRTradePage(QWidget *parent = nullptr);
     ~ZRTradePage() override;
