@@ -126,7 +126,7 @@ int ZRKeystoneHost::run()
         zrcursor::install();
         ZRMainWindow window;
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
-        // The quote page ("行情", the second rail entry) shows the quote plug-in's watch list.
+        // The quote page ("行情", the second rail entry) shows the quote plug-in's page.
         new ZRKeystoneQuotePage(window.pages(), ZRMainWindow::kQuotePageIndex);
         window.show();
         // Modules refresh what may have gone stale while the user was elsewhere.
@@ -141,6 +141,8 @@ int ZRKeystoneHost::run()
             std::fprintf(stderr, "[Keystone] %s\n", demoError.toUtf8().constData());
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
         }
+        if (!demo && demoError.isEmpty())
+            demo = ZRDemoRunner::forMainWindow(QCoreApplication::arguments(), &window);
         if (demo) {
             QObject::connect(demo.get(), &ZRDemoRunner::finished, qApp, [](int status) { QCoreApplication::exit(status); });
             demo->startAtLoginReady();

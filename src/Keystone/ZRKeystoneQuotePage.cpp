@@ -3,7 +3,8 @@
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
-#include "ZRQuote/IZRWatchListModule.h"
+#include "ZRQuote/IZRQuoteModule.h"
+#include "ZRStdUI/Card/ZRCardFrame.h"
 
 #include <QStackedWidget>
 
@@ -14,7 +15,15 @@ ZRKeystoneQuotePage::ZRKeystoneQuotePage(QStackedWidget *pages, int index)
 {
     place();
     // The plug-in forgets its page at logout: the next call builds a new one.
-    IZRMessageDispatch::bind(kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { place(); }, this);
+    for (ZRMsgId id : {kZRMsg_Logout, kZRMsg_LoginSuccess})
+        IZRMessageDispatch::bind(id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { place(); }, this);
+    IZRMessageDispatch::bind(
+        kZRMsg_OpenStockDetail,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+            if (body)
+                applyCode(QString::fromStdString(body->exdata()).trimmed());
+        },
+        this);
 }
 
 ZRKeystoneQuotePage::~ZRKeystoneQuotePage()
@@ -24,7 +33,7 @@ ZRKeystoneQuotePage::~ZRKeystoneQuotePage()
 
 void ZRKeystoneQuotePage::place()
 {
-    const std::shared_ptr<IZRWatchListModule> module = CZRPluginCenter::createInterface<IZRWatchListModule>();
+    const std::shared_ptr<IZRQuoteModule> module = CZRPluginCenter::createInterface<IZRQuoteModule>();
     if (!module)
         return;
     QWidget *page = module->mainWidget(m_pages);
@@ -40,4 +49,15 @@ void ZRKeystoneQuotePage::place()
     if (current)
         m_pages->setCurrentIndex(m_index);
     m_page = page;
+}
+
+void ZRKeystoneQuotePage::applyCode(const QString &code)
+{
+    if (!m_page || code.isEmpty())
+        return;
+    const auto cards = m_page->findChildren<ZRCardFrame *>();
+    for (ZRCardFrame *card : cards) {
+        if (card->groupId() == kLinkGroup)
+            card->applyCode(code);
+    }
 }

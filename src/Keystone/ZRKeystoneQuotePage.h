@@ -8,13 +8,16 @@
 class QStackedWidget;
 class QWidget;
 
-// Fills the window's quote page with the quote plug-in's watch-list page,
-// and with a fresh one after each logout, so the next user never sees the
-// last one's list. Without the plug-in the page keeps its placeholder.
+// Fills the window's quote page with the quote plug-in's quote page, asking
+// again after each logout and login, so the next user never sees the last
+// one's list. A security opened elsewhere (message 11) goes to the page's
+// link group 1. Without the plug-in the page keeps its placeholder.
 class KEYSTONE_EXPORT ZRKeystoneQuotePage : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int kLinkGroup = 1;
+
     ZRKeystoneQuotePage(QStackedWidget *pages, int index);
     ~ZRKeystoneQuotePage() override;
 
@@ -23,6 +26,7 @@ public:
 
 private:
     void place();
+    void applyCode(const QString &code);
 
     QStackedWidget *m_pages;
     int m_index;

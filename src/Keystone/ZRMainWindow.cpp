@@ -65,7 +65,8 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
 
     addPage(QStringLiteral("icon_nav_home_20.svg"), QStringLiteral("首页"), new ZRHomePage(m_pages));
     addPage(QStringLiteral("icon_nav_quote_20.svg"), QStringLiteral("行情"));
-    addPage(QStringLiteral("icon_nav_trade_20.svg"), QStringLiteral("交易"), new ZRTradePage(m_pages));
+    m_tradePage = new ZRTradePage(m_pages);
+    addPage(QStringLiteral("icon_nav_trade_20.svg"), QStringLiteral("交易"), m_tradePage);
     m_nav->setCurrentChangedCallback([this](int index) { m_pages->setCurrentIndex(index); });
 
     m_titleBar->setMaximizeRequestCallback([this](bool maximize) { setMaximized(maximize); });
@@ -104,6 +105,20 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
         kZRMsg_OpenStockDetail,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_nav->setCurrentIndex(kQuotePageIndex); },
         this);
+    // A trade asked for from a chart or a watch-list row: the order panel for the code.
+    IZRMessageDispatch::bind(
+        kZRMsg_TradeRequest,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+            const QString code = body ? QString::fromStdString(body->exdata()) : QString();
+            ZRLOG_INFO(Core, "[host] trade request: {}", code.toStdString());
+            m_tradePage->showOrderPanel(code);
+            m_nav->setCurrentIndex(kTradePageIndex);
+        },
+        this);
+    // The tax-form update has no page in this host yet.
+    IZRMessageDispatch::bind(
+        kZRMsg_OpenW8Update,
+        [](ZRMsgId, std::shared_ptr<ZRMessageBody>) { ZRLOG_INFO(Core, "[host] W-8BEN update requested"); }, this);
     // The profile is read afresh on each message, so a late message of an
     // ended login finds no profile and changes nothing.
     for (ZRMsgId id : {kZRMsg_LoginSuccess, kZRMsg_LoginReady, kZRMsg_UserDetailRefreshed})

@@ -10,6 +10,7 @@ class ZRKeystoneNotifications;
 class ZRNavList;
 class ZRTitleBar;
 class ZRTitleSearch;
+class ZRTradePage;
 class ZRWindowBackdrop;
 
 // The client's frameless main window: the painted backdrop behind
@@ -44,6 +45,7 @@ public:
     QStackedWidget *pages() const { return m_pages; }
     ZRTitleSearch *titleSearch() const { return m_search; }
     ZRKeystoneNotifications *notifications() const { return m_notifications; }
+    ZRTradePage *tradePage() const { return m_tradePage; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -64,5 +66,6 @@ private:
     QStackedWidget *m_pages = nullptr;
     ZRTitleSearch *m_search = nullptr;
     ZRKeystoneNotifications *m_notifications = nullptr;
+    ZRTradePage *m_tradePage = nullptr;
     int m_unread = 0;
 };

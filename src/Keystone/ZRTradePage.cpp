@@ -125,12 +125,15 @@ ZRTradePage::~ZRTradePage()
     IZRMessageDispatch::unBind(this);
 }
 
+void ZRTradePage::showOrderPanel(const QString &code)
+{
+    if (!code.isEmpty() && !m_ticket->isModifyMode())
+        m_ticket->followCode(code);
+}
+
 void ZRTradePage::wireTicket()
 {
-    connect(m_card, &ZRPositionPanelCard::tradeRequested, m_ticket, [this](const QString &code) {
-        if (!m_ticket->isModifyMode())
-            m_ticket->followCode(code);
-    });
+    connect(m_card, &ZRPositionPanelCard::tradeRequested, this, &ZRTradePage::showOrderPanel);
     connect(m_card, &ZRPositionPanelCard::positionTradeRequested, m_ticket,
             [this](const QString &code, EnZROrderDirection direction) {
                 if (!m_ticket->preparePositionTrade(code, direction))

@@ -34,6 +34,10 @@ public:
     ZRAccountOverviewWidget *overview() const { return m_overview; }
     ZROrderListWidget *orderList() const { return m_orders; }
     ZROrderPanelWidget *orderPanel() const { return m_ticket; }
+
+    // The ticket follows the code (an empty code keeps its own); an order
+    // being modified keeps the ticket.
+    void showOrderPanel(const QString &code);
     ZROpenAccountEntry *openAccountEntry() const { return m_entry; }
     ZRAccountOpeningGuide *guide() const { return m_guide; }
 

@@ -38,6 +38,8 @@ public:
     virtual QWidget *createWindow(const QStringList &arguments) = 0;
     // The states the screenshot walk visits, in order, once per skin.
     virtual QList<State> states() = 0;
+    // False: the window is the host's; the runner neither renames nor deletes it.
+    virtual bool ownsWindow() const { return true; }
 };
 
 // A state of the given name, entry and predicate, with the default wait.

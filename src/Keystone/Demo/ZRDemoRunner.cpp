@@ -2,6 +2,7 @@
 
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZRDemoCatalog.h"
+#include "Keystone/Demo/ZRMainWindowDemo.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
@@ -94,6 +95,15 @@ std::unique_ptr<ZRDemoRunner> ZRDemoRunner::fromArguments(const QStringList &arg
                                           zrDemoOptionValue(arguments, kScreenshotsOption));
 }
 
+std::unique_ptr<ZRDemoRunner> ZRDemoRunner::forMainWindow(const QStringList &arguments, ZRMainWindow *window)
+{
+    const QString dir = zrDemoOptionValue(arguments, kScreenshotsOption);
+    if (dir.isEmpty() || !zrDemoOptionValue(arguments, kDemoOption).isEmpty())
+        return nullptr;
+    return std::make_unique<ZRDemoRunner>(QStringLiteral("client"), std::make_unique<ZRMainWindowDemo>(window),
+                                          arguments, dir);
+}
+
 ZRDemoRunner::ZRDemoRunner(QString name, std::unique_ptr<ZRDemo> demo, QStringList arguments, QString screenshotDir,
                            QObject *parent)
     : QObject(parent)
@@ -111,7 +121,8 @@ ZRDemoRunner::ZRDemoRunner(QString name, std::unique_ptr<ZRDemo> demo, QStringLi
 ZRDemoRunner::~ZRDemoRunner()
 {
     IZRMessageDispatch::unBind(this);
-    delete m_window.data();
+    if (m_demo->ownsWindow())
+        delete m_window.data();
 }
 
 void ZRDemoRunner::setSkinSwitch(SkinSwitch skinSwitch)
@@ -141,7 +152,8 @@ void ZRDemoRunner::start()
         finish(1);
         return;
     }
-    m_window->setWindowTitle(QStringLiteral("Velmora demo: %1").arg(m_name));
+    if (m_demo->ownsWindow())
+        m_window->setWindowTitle(QStringLiteral("Velmora demo: %1").arg(m_name));
     m_window->show();
     if (!isScreenshotRun())
         return;

@@ -13,6 +13,7 @@
 class QTimer;
 class QWidget;
 class ZRDemo;
+class ZRMainWindow;
 
 // Opens one developer window ("--demo=NAME") once the login start-up is
 // done and, with "--screenshots=DIR", walks its states in the light skin,
@@ -28,6 +29,9 @@ public:
     // The runner the command line asks for: null without "--demo=", or with
     // an unknown name (then `error` says so).
     static std::unique_ptr<ZRDemoRunner> fromArguments(const QStringList &arguments, QString *error);
+    // The client's own walk over its main window ("client-<state>-<skin>.png"):
+    // null without "--screenshots=" or with "--demo=".
+    static std::unique_ptr<ZRDemoRunner> forMainWindow(const QStringList &arguments, ZRMainWindow *window);
 
     ZRDemoRunner(QString name, std::unique_ptr<ZRDemo> demo, QStringList arguments, QString screenshotDir,
                  QObject *parent = nullptr);

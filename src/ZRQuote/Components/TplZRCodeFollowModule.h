@@ -47,5 +47,7 @@ protected:
     QPointer<View> m_view;
 
 private:
+    void stopView(const char *op);
+
     const char *m_logTag;
 };

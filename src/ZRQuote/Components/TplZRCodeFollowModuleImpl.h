@@ -40,9 +40,7 @@ void TplZRCodeFollowModule<View>::onAttached()
 template<typename View>
 void TplZRCodeFollowModule<View>::onDetached()
 {
-    zrLogCardModuleCall(m_logTag, "onDetached", m_code);
-    if (m_view)
-        m_view->unsubscribe();
+    stopView("onDetached");
 }
 
 template<typename View>
@@ -56,7 +54,13 @@ void TplZRCodeFollowModule<View>::onShown()
 template<typename View>
 void TplZRCodeFollowModule<View>::onHidden()
 {
-    zrLogCardModuleCall(m_logTag, "onHidden", m_code);
+    stopView("onHidden");
+}
+
+template<typename View>
+void TplZRCodeFollowModule<View>::stopView(const char *op)
+{
+    zrLogCardModuleCall(m_logTag, op, m_code);
     if (m_view)
         m_view->unsubscribe();
 }

@@ -22,7 +22,7 @@ QWidget *ZRDetailModule::createView(QWidget *parent)
     area->viewport()->setAutoFillBackground(false);
     m_panel = new ZRQuoteDetailPanelWidget(area);
     area->setWidget(m_panel);
-    // After setWidget, which turns it on.
+    // After setWidget, which turns the widget's fill on.
     m_panel->setAutoFillBackground(false);
     return area;
 }

@@ -26,7 +26,12 @@ void zrTakeNonEmpty(const QJsonObject &state, const QString &key, QString &setti
 
 ZRWatchListModule::ZRWatchListModule() = default;
 
-ZRWatchListModule::~ZRWatchListModule() = default;
+ZRWatchListModule::~ZRWatchListModule()
+{
+    // The view outlives the module inside its card: a late selection must not reach it.
+    if (m_view)
+        QObject::disconnect(m_view, &ZRWatchListWidget::symbolSelected, nullptr, nullptr);
+}
 
 QWidget *ZRWatchListModule::createView(QWidget *parent)
 {

@@ -6,24 +6,17 @@
 
 #include <QHBoxLayout>
 
-namespace {
-
-constexpr int kZRQuotePageLinkGroup = 1;
-constexpr int kZRQuotePageGap = 8;
-
-} // namespace
-
 ZRQuoteMainWidget::ZRQuoteMainWidget(QWidget *parent)
     : QWidget(parent)
-    , m_watchListCard(zrCreateCardFrame(QStringLiteral("quote.watchlist"), kZRQuotePageLinkGroup, this))
-    , m_chartCard(zrCreateCardFrame(QStringLiteral("quote.chart"), kZRQuotePageLinkGroup, this))
-    , m_detailCard(zrCreateCardFrame(QStringLiteral("quote.detail"), kZRQuotePageLinkGroup, this))
+    , m_watchListCard(zrCreateCardFrame(QStringLiteral("quote.watchlist"), kLinkGroup, this))
+    , m_chartCard(zrCreateCardFrame(QStringLiteral("quote.chart"), kLinkGroup, this))
+    , m_detailCard(zrCreateCardFrame(QStringLiteral("quote.detail"), kLinkGroup, this))
     , m_header(new ZRQuoteCardHeader(m_chartCard->titleBar()))
 {
     setObjectName(QStringLiteral("quoteMainWidget"));
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(kZRQuotePageGap, kZRQuotePageGap, kZRQuotePageGap, kZRQuotePageGap);
-    layout->setSpacing(kZRQuotePageGap);
+    layout->setContentsMargins(kGap, kGap, kGap, kGap);
+    layout->setSpacing(kGap);
     for (ZRCardFrame *card : {m_watchListCard, m_chartCard, m_detailCard})
         card->setClosable(false);
 

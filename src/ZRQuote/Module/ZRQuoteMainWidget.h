@@ -17,6 +17,9 @@ class ZRQUOTE_EXPORT ZRQuoteMainWidget : public QWidget
 public:
     static constexpr int kWatchListWidth = 344;
     static constexpr int kDetailWidth = 390;
+    // The margins and the gaps between the columns; the pages' link group.
+    static constexpr int kGap = 8;
+    static constexpr int kLinkGroup = 1;
 
     explicit ZRQuoteMainWidget(QWidget *parent = nullptr);
     ~ZRQuoteMainWidget() override;

@@ -1,31 +1,26 @@
 #include "ZRQuote/Module/ZRWatchListMainWidget.h"
 
+#include "ZRQuote/Module/ZRQuoteMainWidget.h"
 #include "ZRStdUI/Card/ZRCardFactory.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
 
-namespace {
-
-constexpr int kZRWatchListLinkGroup = 1;
-constexpr int kZRDetailCardWidth = 390;
-
-} // namespace
-
 ZRWatchListMainWidget::ZRWatchListMainWidget(QWidget *parent)
     : QWidget(parent)
-    , m_watchListCard(zrCreateCardFrame(QStringLiteral("quote.watchlist"), kZRWatchListLinkGroup, this))
-    , m_detailCard(zrCreateCardFrame(QStringLiteral("quote.detail"), kZRWatchListLinkGroup, this))
+    , m_watchListCard(zrCreateCardFrame(QStringLiteral("quote.watchlist"), ZRQuoteMainWidget::kLinkGroup, this))
+    , m_detailCard(zrCreateCardFrame(QStringLiteral("quote.detail"), ZRQuoteMainWidget::kLinkGroup, this))
 {
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(8);
+    const int gap = ZRQuoteMainWidget::kGap;
+    layout->setContentsMargins(gap, gap, gap, gap);
+    layout->setSpacing(gap);
     for (ZRCardFrame *card : {m_watchListCard, m_detailCard}) {
         card->setClosable(false);
         card->setTitleBarVisible(false);
     }
-    m_detailCard->setFixedWidth(kZRDetailCardWidth);
+    m_detailCard->setFixedWidth(ZRQuoteMainWidget::kDetailWidth);
     layout->addWidget(m_watchListCard, 1);
     layout->addWidget(m_detailCard, 0);
     m_watchListCard->restoreState(QJsonObject{{QStringLiteral("state"), watchListCardState()}});

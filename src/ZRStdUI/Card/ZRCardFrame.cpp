@@ -11,6 +11,7 @@
 #include <QJsonValue>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRadialGradient>
 #include <QStackedWidget>
 
@@ -41,13 +42,45 @@ public:
     }
 
 protected:
+    // The ring's clipped strokes and full-size glows cost milliseconds on a
+    // large card, and every repaint of anything in the card repaints it: it
+    // is drawn once per size, pixel ratio and colours and blitted after.
     void paintEvent(QPaintEvent *) override
     {
+        const QColor edge = zrColorOf(QStringLiteral("ct-line-card-edge"));
+        const QColor accent = zrColorOf(QStringLiteral("ct-line-card-edge-left"));
+        const qreal dpr = devicePixelRatioF();
+        if (m_ring.isNull() || m_ringSize != size() || m_ringDpr != dpr || m_ringEdge != edge.rgba()
+            || m_ringAccent != accent.rgba()) {
+            m_ring = QPixmap(size() * dpr);
+            m_ring.setDevicePixelRatio(dpr);
+            m_ring.fill(Qt::transparent);
+            QPainter ring(&m_ring);
+            ring.setRenderHint(QPainter::Antialiasing);
+            zrPaintEdgeRing(&ring, QRectF(rect()), ZRCardFrame::kCornerRadius, edge, true, 0, QSizeF());
+            m_ringSize = size();
+            m_ringDpr = dpr;
+            m_ringEdge = edge.rgba();
+            m_ringAccent = accent.rgba();
+        }
+        // Everything of the ring lies along the edges: only those strips are blended.
+        const int e = qMin(ZRCardFrame::kCornerRadius + 2, qMin(width(), height()) / 2);
+        const QRect strips[] = {QRect(0, 0, width(), e), QRect(0, height() - e, width(), e),
+                                QRect(0, e, e, height() - 2 * e), QRect(width() - e, e, e, height() - 2 * e)};
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        zrPaintEdgeRing(&p, QRectF(rect()), ZRCardFrame::kCornerRadius,
-                        zrColorOf(QStringLiteral("ct-line-card-edge")), true, 0, QSizeF());
+        for (const QRect &strip : strips) {
+            if (!strip.isEmpty())
+                p.drawPixmap(QRectF(strip), m_ring,
+                             QRectF(strip.x() * dpr, strip.y() * dpr, strip.width() * dpr, strip.height() * dpr));
+        }
     }
+
+private:
+    QPixmap m_ring;
+    QSize m_ringSize;
+    qreal m_ringDpr = 0;
+    QRgb m_ringEdge = 0;
+    QRgb m_ringAccent = 0;
 };
 
 } // namespace

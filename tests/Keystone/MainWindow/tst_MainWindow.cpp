@@ -1,5 +1,6 @@
 // The host's main window, offscreen.
 #include "Keystone/ZRMainWindow.h"
+#include "Keystone/ZRTradePage.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
@@ -7,6 +8,8 @@
 #include "ZRStdUI/StdUI/ZRNavList.h"
 #include "ZRStdUI/StdUI/ZRTitleBar.h"
 #include "ZRStdUI/StdUI/ZRWindowBackdrop.h"
+#include "ZRUIKit/Order/ZROrderPanelWidget.h"
+#include "common/ZRTestLogCapture.h"
 #include "common/ZRTestWait.h"
 
 #include <QApplication>
@@ -140,6 +143,34 @@ TEST(MainWindow, AnOpenedSecurityShowsTheQuotePage)
         IZRMessageDispatch::sendSync(kZRMsg_OpenStockDetail, body);
         EXPECT_EQ(window.navList()->currentIndex(), ZRMainWindow::kQuotePageIndex);
         EXPECT_EQ(window.pages()->currentIndex(), ZRMainWindow::kQuotePageIndex);
+    }
+    IZRMessageDispatch::unInit();
+}
+
+TEST(MainWindow, ATradeRequestShowsTheOrderPanelForTheCodeAndW8IsLogged)
+{
+    IZRMessageDispatch::init();
+    {
+        ZRMainWindow window;
+        const auto request = [](const char *code) {
+            auto body = std::make_shared<ZRMessageBody>();
+            body->set_exdata(code);
+            IZRMessageDispatch::sendSync(kZRMsg_TradeRequest, body);
+        };
+        request("usAAPL");
+        EXPECT_EQ(window.navList()->currentIndex(), ZRMainWindow::kTradePageIndex);
+        ZROrderPanelWidget *panel = window.tradePage()->orderPanel();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->currentCode(), QStringLiteral("usAAPL"));
+        window.navList()->setCurrentIndex(0);
+        request("");
+        EXPECT_EQ(window.tradePage()->orderPanel(), panel);
+        EXPECT_EQ(panel->currentCode(), QStringLiteral("usAAPL"));
+        EXPECT_EQ(window.navList()->currentIndex(), ZRMainWindow::kTradePageIndex);
+
+        ZRTestLogCapture log;
+        IZRMessageDispatch::sendSync(kZRMsg_OpenW8Update, std::make_shared<ZRMessageBody>());
+        EXPECT_TRUE(log.contains("[host] W-8BEN update requested")) << log.dump();
     }
     IZRMessageDispatch::unInit();
 }

@@ -1,13 +1,14 @@
 #include "Keystone/ZRKeystoneQuotePage.h"
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRStdUI/Card/ZRCardFrame.h"
 
 #include <QLabel>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
-TEST(KeystoneQuotePage, ShowsTheWatchListPageAndAFreshOneAfterALogout)
+TEST(KeystoneQuotePage, ShowsTheQuotePageAndAFreshOneAfterALogout)
 {
     IZRMessageDispatch::init();
     ASSERT_TRUE(CZRPluginCenter::init());
@@ -31,9 +32,29 @@ TEST(KeystoneQuotePage, ShowsTheWatchListPageAndAFreshOneAfterALogout)
     QWidget *first = quotePage->page();
     ASSERT_TRUE(first);
     EXPECT_EQ(pages.widget(1), first);
-    EXPECT_STREQ(first->metaObject()->className(), "ZRWatchListMainWidget");
+    EXPECT_STREQ(first->metaObject()->className(), "ZRQuoteMainWidget");
     EXPECT_EQ(pages.count(), 3);
     EXPECT_EQ(pages.currentIndex(), 1);
+
+    // A security opened elsewhere goes to the page's link group 1.
+    const auto sendOpen = [](const char *code) {
+        auto body = std::make_shared<ZRMessageBody>();
+        body->set_exdata(code);
+        IZRMessageDispatch::sendSync(kZRMsg_OpenStockDetail, body);
+    };
+    sendOpen(" usAAPL ");
+    sendOpen("");
+    QStringList codes;
+    for (const ZRCardFrame *card : first->findChildren<ZRCardFrame *>())
+        if (card->groupId() == 1)
+            codes << card->type() + QLatin1Char('=') + card->currentCode();
+    codes.sort();
+    EXPECT_EQ(codes, QStringList({QStringLiteral("quote.chart=usAAPL"), QStringLiteral("quote.detail=usAAPL"),
+                                  QStringLiteral("quote.watchlist=")}));
+
+    // A login asks again: the same page stays.
+    IZRMessageDispatch::sendSync(kZRMsg_LoginSuccess, std::make_shared<ZRMessageBody>());
+    EXPECT_EQ(quotePage->page(), first);
 
     // The modules' logout, then message 2: the next user's page.
     CZRPluginCenter::notifyLogout();

@@ -59,6 +59,10 @@ TEST_F(QuotePage, BuildsThreeLinkedCardsWithTheHeaderInTheChartsTitleBar)
     EXPECT_EQ(page->chartHeader()->parentWidget(), page->chartCard()->titleBar());
     EXPECT_EQ(page->chartHeader()->currentCode(), QStringLiteral("hk00700"));
     EXPECT_FALSE(page->chartCard()->titleBar()->testAttribute(Qt::WA_SetCursor));
+    // The card paints the detail column in either skin; the panel fills nothing.
+    const auto *panel = page->detailCard()->findChild<ZRQuoteDetailPanelWidget *>();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->autoFillBackground());
     showAt(1600);
     EXPECT_TRUE(page->chartCard()->titleBar()->isVisible());
     EXPECT_FALSE(page->watchListCard()->titleBar()->isVisible());

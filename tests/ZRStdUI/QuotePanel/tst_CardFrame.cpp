@@ -354,3 +354,26 @@ TEST_F(QuotePanelFixture, EdgeRingIsBrighterAtTheTopLeftThanAtTheBottomRight)
 }
 
 } // namespace
+
+TEST_F(QuotePanelFixture, CardEdgeRingIsDrawnAfreshForANewSize)
+{
+    // The ring is kept between repaints: a card resized from another size
+    // shows the same pixels as a card made at the new size.
+    const auto makeCard = [] {
+        auto card = std::make_unique<ZRCardFrame>(nullptr, QStringLiteral("ring.card"), QStringLiteral("Ring"), 0);
+        card->setTitleBarVisible(false);
+        return card;
+    };
+    const auto resized = makeCard();
+    resized->resize(300, 200);
+    (void)resized->grab();
+    resized->resize(420, 260);
+    const auto fresh = makeCard();
+    fresh->resize(420, 260);
+    const QImage a = resized->grab().toImage();
+    const QImage b = fresh->grab().toImage();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(a, b);
+    // The ring shows along the edges, not only at the old size's.
+    EXPECT_NE(a.pixel(a.width() - 1, a.height() / 2), a.pixel(a.width() / 2, a.height() / 2));
+}
