@@ -10,6 +10,7 @@
 #include <array>
 
 #include <QDateTime>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -343,12 +344,25 @@ QJsonObject ZRTestMarketData::marketStatus(const QString &market) const
     return m_status.value(market).toObject();
 }
 
+// The text a trader reads for a status, as the servers send it in "desc".
+static QString zrTestMarketStatusDesc(const QString &status)
+{
+    static const QHash<QString, QString> kTexts{
+        {QStringLiteral("TRADING_OPEN"), QStringLiteral("交易中")},
+        {QStringLiteral("US_PRE_OPEN"), QStringLiteral("盘前交易")},
+        {QStringLiteral("US_AFTER_HOURS"), QStringLiteral("盘后交易")},
+        {QStringLiteral("US_NIGHT_TRADING"), QStringLiteral("夜盘交易")},
+        {QStringLiteral("CLOSED"), QStringLiteral("已收盘")},
+    };
+    return kTexts.value(status, status);
+}
+
 void ZRTestMarketData::setMarketStatus(const QString &market, const QString &status, int statusType)
 {
     m_status.insert(market, QJsonObject{{QStringLiteral("status"), status},
                                         {QStringLiteral("statusType"), statusType},
                                         {QStringLiteral("qtTime"), kQtTime},
-                                        {QStringLiteral("desc"), status},
+                                        {QStringLiteral("desc"), zrTestMarketStatusDesc(status)},
                                         {QStringLiteral("delay"), false}});
 }
 
