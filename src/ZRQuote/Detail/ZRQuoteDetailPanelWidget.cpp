@@ -157,6 +157,15 @@ ZRQuoteDetailPanelWidget::ZRQuoteDetailPanelWidget(QWidget *parent)
     for (const ZRMsgId id :
          {kZRMsg_LoginSuccess, kZRMsg_LoginReady, kZRMsg_UserDetailRefreshed, kZRMsg_W8SignStateChanged})
         IZRMessageDispatch::bind(id, onUserChanged, this);
+    // The business-data module forgets every statement watcher at logout, so
+    // the next login must register afresh; the last user's bulletin goes.
+    IZRMessageDispatch::bind(
+        kZRMsg_Logout,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+            m_watchRegistered = false;
+            updateBulletin(QString());
+        },
+        this);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &ZRQuoteDetailPanelWidget::updateStatementWatch);
 }

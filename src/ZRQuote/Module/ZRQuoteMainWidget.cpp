@@ -20,8 +20,11 @@ ZRQuoteMainWidget::ZRQuoteMainWidget(QWidget *parent)
     for (ZRCardFrame *card : {m_watchListCard, m_chartCard, m_detailCard})
         card->setClosable(false);
 
-    m_header->subscribe(m_chartCard->currentCode());
-    connect(m_chartCard, &ZRCardFrame::codeChanged, m_header, &ZRQuoteCardHeader::subscribe);
+    // The header's quote feed runs while the page is shown, as the cards' do.
+    connect(m_chartCard, &ZRCardFrame::codeChanged, m_header, [this](const QString &code) {
+        if (isVisible())
+            m_header->subscribe(code);
+    });
     m_chartCard->setTitleBarContent(m_header, true);
     m_chartCard->setTitleBarSeparatorVisible(false);
     if (QWidget *titleBar = m_chartCard->titleBar())
@@ -38,6 +41,18 @@ ZRQuoteMainWidget::ZRQuoteMainWidget(QWidget *parent)
 }
 
 ZRQuoteMainWidget::~ZRQuoteMainWidget() = default;
+
+void ZRQuoteMainWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_header->subscribe(m_chartCard->currentCode());
+}
+
+void ZRQuoteMainWidget::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_header->unsubscribe();
+}
 
 void ZRQuoteMainWidget::toggleDetail()
 {

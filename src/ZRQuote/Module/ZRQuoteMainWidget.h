@@ -29,6 +29,10 @@ public:
     ZRCardFrame *detailCard() const { return m_detailCard; }
     ZRQuoteCardHeader *chartHeader() const { return m_header; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void toggleDetail();
 

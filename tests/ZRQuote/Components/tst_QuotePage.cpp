@@ -57,7 +57,7 @@ TEST_F(QuotePage, BuildsThreeLinkedCardsWithTheHeaderInTheChartsTitleBar)
     for (ZRCardFrame *card : {page->watchListCard(), page->chartCard(), page->detailCard()})
         EXPECT_EQ(card->groupId(), 1);
     EXPECT_EQ(page->chartHeader()->parentWidget(), page->chartCard()->titleBar());
-    EXPECT_EQ(page->chartHeader()->currentCode(), QStringLiteral("hk00700"));
+    EXPECT_TRUE(page->chartHeader()->currentCode().isEmpty()) << "no quote feed before the page shows";
     EXPECT_FALSE(page->chartCard()->titleBar()->testAttribute(Qt::WA_SetCursor));
     // The card paints the detail column in either skin; the panel fills nothing.
     const auto *panel = page->detailCard()->findChild<ZRQuoteDetailPanelWidget *>();
@@ -68,6 +68,11 @@ TEST_F(QuotePage, BuildsThreeLinkedCardsWithTheHeaderInTheChartsTitleBar)
     EXPECT_FALSE(page->watchListCard()->titleBar()->isVisible());
     EXPECT_FALSE(page->detailCard()->titleBar()->isVisible());
     EXPECT_TRUE(page->chartHeader()->isVisible());
+    EXPECT_EQ(page->chartHeader()->currentCode(), QStringLiteral("hk00700"));
+    page->hide(); // another page of the window: the header's feed stops
+    EXPECT_TRUE(page->chartHeader()->currentCode().isEmpty());
+    page->show();
+    EXPECT_EQ(page->chartHeader()->currentCode(), QStringLiteral("hk00700"));
 }
 
 TEST_F(QuotePage, OnlyTheChartColumnGrowsWithTheWindow)

@@ -344,6 +344,14 @@ TEST_F(DetailPanelTest, StatementWatchWhileVisibleActiveAndOnAUsCode)
     expectPosts({0}, "another market");
     panel->applyCode(QStringLiteral("usAAPL"));
     expectPosts({1}, "back on a US code");
+    // Logout: the module forgot its watchers; the next login registers again.
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+    EXPECT_EQ(panel->bulletinKind(), 0);
+    EXPECT_FALSE(panel->bulletinBar()->isVisible());
+    expectPosts({}, "logged out");
+    IZRMessageDispatch::sendSync(kZRMsg_LoginSuccess, std::make_shared<ZRMessageBody>());
+    EXPECT_EQ(panel->bulletinKind(), 2);
+    expectPosts({1}, "logged in again");
     windows.clear();
     expectPosts({0}, "destroyed");
 
