@@ -197,7 +197,10 @@ TEST_F(ZRWebPagesTest, HostDialogShowsTheAccountPageLoggedIn)
     ASSERT_TRUE(waitForLoaded(dialog->webWidget()));
     EXPECT_TRUE(waitForScript(dialog->webWidget(),
                               QStringLiteral("document.getElementById('state').textContent === '已登录'")));
-    dialog->close();
+    // A logout closes the page that carries the session's cookies.
+    const QPointer<ZRWebViewDialog> guarded(dialog);
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+    ASSERT_TRUE(waitUntil([&] { return guarded.isNull(); }));
     dialogs.reset();
     EXPECT_TRUE(CZRPluginCenter::unregisterModule("zr.webview", false));
     ASSERT_TRUE(ZRWebViewManager::instance().init());
