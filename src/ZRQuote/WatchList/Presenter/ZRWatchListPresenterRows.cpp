@@ -120,6 +120,8 @@ void ZRWatchListPresenter::applyFetchedQuotes(const QList<ZRBriefQuote> &quotes)
     }
     logRowFill("http", int(quotes.size()), filled, first ? &*first : nullptr, skipped);
     refreshSnapshot();
+    // Rows may fill before the first screen answers (a refresh, a push).
+    updateLoadState();
 }
 
 void ZRWatchListPresenter::applyCachedQuotes(const QList<QString> &codes, const char *tag)
@@ -144,6 +146,7 @@ void ZRWatchListPresenter::applyCachedQuotes(const QList<QString> &codes, const 
     }
     logRowFill(tag, int(codes.size()), filled, first ? &*first : nullptr, 0);
     refreshSnapshot();
+    updateLoadState();
 }
 
 void ZRWatchListPresenter::onBriefQuotesUpdated(const QStringList &codes)

@@ -283,6 +283,25 @@ TEST_F(WatchListPresenterTest, PushRefreshesOnlyTheCodesItNames)
     EXPECT_FALSE(row(QStringLiteral("hk00700"))->flashPending);
 }
 
+// A push that fills rows while the first screen is still on its way ends
+// the loading view: a skeleton never covers rows with prices.
+TEST_F(WatchListPresenterTest, RowsFilledBeforeTheFirstScreenEndTheLoadingView)
+{
+    ZRWatchListPresenter presenter(&widget);
+    presenter.activate();
+    fake.requests().hold({QStringLiteral("requestBriefQuote")});
+    startStore(fake, listDoc());
+    ASSERT_TRUE(page()->isLoading());
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_exdata(
+        ZRFakeQuoteDataService::pushJson({{QStringLiteral("mqt"), {QStringLiteral("hk00700")}}}).toStdString());
+    IZRMessageDispatch::sendSync(kZRMsg_QuotePush, body);
+    ASSERT_NE(row(QStringLiteral("hk00700")), nullptr);
+    EXPECT_EQ(row(QStringLiteral("hk00700"))->priceText, QStringLiteral("320.540"));
+    EXPECT_FALSE(page()->isLoading());
+    EXPECT_FALSE(page()->isFailed());
+}
+
 TEST_F(WatchListPresenterTest, LoadStates)
 {
     ZRWatchListPresenter presenter(&widget);

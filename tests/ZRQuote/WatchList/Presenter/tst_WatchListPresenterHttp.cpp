@@ -106,17 +106,19 @@ TEST_F(WatchListPresenterHttpTest, AFailedFirstLoadRetriesIntoThePlatformsRows)
     EXPECT_FALSE(page()->isFailed());
     const int listed = admittedCount();
     ASSERT_GE(listed, 30);
+    // Rows may take prices from the service's cache before the first screen's
+    // own answer is logged; both must come.
     ASSERT_TRUE(waitFor(
         [&] {
-            return rows().size() == listed && std::all_of(rows().cbegin(), rows().cend(), [](const ZRWatchListRowSnapshot &r) {
-                       return !r.priceText.isEmpty();
-                   });
+            return rows().size() == listed
+                   && std::all_of(rows().cbegin(), rows().cend(),
+                                  [](const ZRWatchListRowSnapshot &r) { return !r.priceText.isEmpty(); })
+                   && log.contains("[watchlist-row] http fill received=");
         },
         kPresenterHttpWaitMs))
         << log.dump();
     EXPECT_FALSE(page()->isFailed());
     EXPECT_FALSE(page()->isLoading());
-    EXPECT_TRUE(log.contains("[watchlist-row] http fill received=")) << log.dump();
 
     // The rows a trader meets in the platform's list.
     const ZRWatchListRowSnapshot *suspended = row(ZRTestWatchLists::suspendedCode());
