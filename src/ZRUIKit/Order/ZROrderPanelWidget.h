@@ -56,7 +56,7 @@ public:
     void restoreState(const QJsonObject &json);
     QString currentCode() const;
 
-    // The security, set by the host.
+    // The security, set by the host. A logout ends a modify and clears it.
     void followCode(const QString &code);
     void clearCode();
     // Ready to trade a position: false, changing nothing, while an order is
