@@ -491,6 +491,45 @@ TEST_F(OrderSubmitRoad, ModifyMode)
     EXPECT_EQ(shown<CZRNotificationPopup>(QStringLiteral("zrOrderResultDialog")).size(), 1);
 }
 
+TEST_F(OrderSubmitRoad, NoModifyOrCodeChangeWhileAnOrderIsWritten)
+{
+    // The write's answer reads the mode: a modify begun under it would be
+    // told "modify succeeded" for the new order and then ended.
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    readyHk();
+    orders.requests().hold({QStringLiteral("submit")});
+    submit();
+    ASSERT_EQ(writes(), 1);
+    ZROrder order;
+    order.orderId = "7002";
+    order.marketCode = "HK";
+    order.stockCode = "00005";
+    order.orderType = 3;
+    order.direction = 2;
+    order.price = "60.000";
+    order.quantity = "400.000";
+    ZRTestLogCapture log;
+    panel->beginModify(order);
+    panel->followCode(QStringLiteral("hk00005"));
+    EXPECT_FALSE(panel->isModifyMode());
+    EXPECT_EQ(panel->currentCode(), QStringLiteral("hk00700"));
+    EXPECT_TRUE(log.contains("modify refused while an order is being written")) << log.dump();
+    EXPECT_TRUE(log.contains("code change refused while an order is being written")) << log.dump();
+
+    orders.requests().releaseAll();
+    drainPosted();
+    ASSERT_TRUE(resultPopup());
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+    EXPECT_TRUE(orders.callsOf(QStringLiteral("modify")).isEmpty());
+
+    // Once answered, the ticket takes a modify again.
+    resultPopup()->close();
+    drainPosted();
+    panel->beginModify(order);
+    EXPECT_TRUE(panel->isModifyMode());
+    EXPECT_EQ(panel->currentCode(), QStringLiteral("hk00005"));
+}
+
 TEST_F(OrderSubmitRoad, LateAnswersChangeNothing)
 {
     // A bid/ask answer after an edit, a prepare answer after logout, a write
