@@ -21,6 +21,7 @@
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
 #include "ZRWebView/IZRWebPageViews.h"
+#include "common/ZRTestLogCapture.h"
 #include "common/ZRTestWait.h"
 
 #include <QJsonDocument>
@@ -156,6 +157,39 @@ TEST_F(MainWindowPages, TradePageHoldsTheTradingScreensWithTheTicketBeside)
     // The card's trade requests reach the ticket.
     Q_EMIT page->positionCard()->tradeRequested(QStringLiteral("hk00700"));
     EXPECT_EQ(page->orderPanel()->currentCode(), QStringLiteral("hk00700"));
+}
+
+TEST_F(MainWindowPages, AnOrderBeingModifiedKeepsTheTradePageTicket)
+{
+    ZRTradePage page;
+    page.resize(1400, 900);
+    page.show();
+    ZROrderPanelWidget *ticket = page.orderPanel();
+    ASSERT_TRUE(waitUntil([&] { return ticket->isVisible(); }));
+    ZROrder order;
+    order.orderId = "9100000000000000001";
+    order.marketCode = "HK";
+    order.stockCode = "00700";
+    order.orderType = 3;
+    order.direction = 1;
+    order.price = "385.200";
+    order.quantity = "300.000";
+    Q_EMIT page.orderList()->modifyRequested(order);
+    ASSERT_TRUE(ticket->isModifyMode());
+
+    // A holding's buy or sell, like a row click, leaves the modify as it is.
+    ZRTestLogCapture log;
+    Q_EMIT page.positionCard()->positionTradeRequested(QStringLiteral("hk00005"), kZROrderDirectionSell);
+    Q_EMIT page.positionCard()->tradeRequested(QStringLiteral("hk00005"));
+    EXPECT_TRUE(ticket->isModifyMode());
+    EXPECT_EQ(ticket->currentCode(), QStringLiteral("hk00700"));
+    EXPECT_TRUE(log.contains("position trade refused while an order is modified")) << log.dump();
+
+    // With no modify open the holding's sell takes the ticket.
+    ticket->endModify();
+    Q_EMIT page.positionCard()->positionTradeRequested(QStringLiteral("hk00005"), kZROrderDirectionSell);
+    EXPECT_EQ(ticket->currentCode(), QStringLiteral("hk00005"));
+    EXPECT_EQ(ticket->saveState().value(QStringLiteral("direction")).toInt(), 2);
 }
 
 TEST_F(MainWindowPages, TradePageShowsNothingOfAnAccountBeforeAProfile)
