@@ -219,17 +219,17 @@ TEST_F(MainWindowPages, NoticesAndPushesBecomeCardsCountedOnTheEnvelope)
     EXPECT_EQ(area->geometry().right(), pages.right() - CZRNotificationArea::kMargin);
     EXPECT_GT(area->geometry().top(), pages.top());
 
-    // A later status of the same order replaces its card.
+    // A later status of the same order replaces its card and adds nothing to the count.
     IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(42, 60, "Tencent"));
     EXPECT_EQ(cards(window).size(), 1);
-    EXPECT_EQ(window.titleBar()->messageBadge(), 2);
+    EXPECT_EQ(window.titleBar()->messageBadge(), 1);
 
     // A user-visible push shows once however often it arrives; other push types show nothing.
     IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(7, 4, QStringLiteral("平台公告")));
     IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(7, 4, QStringLiteral("平台公告")));
     IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(8, 8, QStringLiteral("未读数")));
     EXPECT_EQ(cards(window).size(), 2);
-    EXPECT_EQ(window.titleBar()->messageBadge(), 3);
+    EXPECT_EQ(window.titleBar()->messageBadge(), 2);
 
     // Past three cards the rest waits and follows when one goes.
     for (qint64 id : {9, 10, 11})
@@ -239,6 +239,18 @@ TEST_F(MainWindowPages, NoticesAndPushesBecomeCardsCountedOnTheEnvelope)
     Q_EMIT cards(window).constLast()->dismissed();
     EXPECT_EQ(window.notifications()->pendingCount(), 1);
     EXPECT_TRUE(waitUntil([&] { return cards(window).size() == CZRNotificationArea::kMaxOnScreen; }));
+    EXPECT_EQ(window.titleBar()->messageBadge(), 5);
+
+    // Only new cards count: a waiting order's later status merges into it;
+    // a shown order's waits its turn behind the queue, uncounted.
+    IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(44, 50, "HSBC"));
+    EXPECT_EQ(window.notifications()->pendingCount(), 2);
+    EXPECT_EQ(window.titleBar()->messageBadge(), 6);
+    IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(44, 60, "HSBC"));
+    EXPECT_EQ(window.notifications()->pendingCount(), 2);
+    IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(42, 70, "Tencent"));
+    EXPECT_EQ(window.notifications()->pendingCount(), 3);
+    EXPECT_EQ(window.titleBar()->messageBadge(), 6);
 
     // A click on the order's card (the oldest) opens the trade page.
     Q_EMIT cards(window).constFirst()->clicked();
