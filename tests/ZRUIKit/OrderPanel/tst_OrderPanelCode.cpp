@@ -208,15 +208,7 @@ TEST_F(OrderPanelCode, ModifyModeKeepsTheSecurityAndTheSide)
     type("AAP");
     ASSERT_TRUE(popupShown());
     QPointer<ZROrderSecuritySearchPopup> shown = popup();
-    ZROrder order;
-    order.orderId = "8800000000000000001";
-    order.marketCode = "HK";
-    order.stockCode = "00700";
-    order.orderType = 4;
-    order.direction = 1;
-    order.price = "385.200";
-    order.quantity = "300.000";
-    panel->beginModify(order);
+    panel->beginModify(panelOrder("8800000000000000001", "00700", 4, 1, "385.200", "300.000"));
     EXPECT_TRUE(panel->isModifyMode());
     EXPECT_EQ(panel->currentCode(), "hk00700");
     EXPECT_EQ(view()->priceText(), "385.2");
@@ -250,15 +242,7 @@ TEST_F(OrderPanelCode, LogoutEndsTheModifyAndClearsTheCode)
     // The next user must not inherit the order being modified, its security
     // or its locked form.
     startOn("hk00700", panelQuote("hk00700", 385200));
-    ZROrder order;
-    order.orderId = "8800000000000000002";
-    order.marketCode = "HK";
-    order.stockCode = "00700";
-    order.orderType = 4;
-    order.direction = 2;
-    order.price = "385.200";
-    order.quantity = "300.000";
-    panel->beginModify(order);
+    panel->beginModify(panelOrder("8800000000000000002", "00700", 4, 2, "385.200", "300.000"));
     ASSERT_TRUE(panel->isModifyMode());
 
     user.info().uin = 0;

@@ -438,14 +438,7 @@ TEST_F(OrderSubmitRoad, PanelUnlockTexts)
 
 TEST_F(OrderSubmitRoad, ModifyMode)
 {
-    ZROrder order;
-    order.orderId = "7001";
-    order.marketCode = "HK";
-    order.stockCode = "00700";
-    order.orderType = 3;
-    order.direction = 1;
-    order.price = "12.500";
-    order.quantity = "10.000";
+    const ZROrder order = panelOrder("7001", "00700", 3, 1, "12.500", "10.000");
     startOn(QStringLiteral("hk00700"), panelQuote(QStringLiteral("hk00700"), 12500, 3, 100),
             panelBook(QStringLiteral("hk00700"), 12480, 12520));
     panel->beginModify(order);
@@ -500,14 +493,7 @@ TEST_F(OrderSubmitRoad, NoModifyOrCodeChangeWhileAnOrderIsWritten)
     orders.requests().hold({QStringLiteral("submit")});
     submit();
     ASSERT_EQ(writes(), 1);
-    ZROrder order;
-    order.orderId = "7002";
-    order.marketCode = "HK";
-    order.stockCode = "00005";
-    order.orderType = 3;
-    order.direction = 2;
-    order.price = "60.000";
-    order.quantity = "400.000";
+    const ZROrder order = panelOrder("7002", "00005", 3, 2, "60.000", "400.000");
     ZRTestLogCapture log;
     panel->beginModify(order);
     panel->followCode(QStringLiteral("hk00005"));
