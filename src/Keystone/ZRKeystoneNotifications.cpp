@@ -72,12 +72,16 @@ bool ZRKeystoneNotifications::eventFilter(QObject *watched, QEvent *event)
 
 bool ZRKeystoneNotifications::notify(const ZRNotificationItem &item)
 {
+    // A later status of an order already shown or waiting updates its card:
+    // nothing new to count.
+    const bool update = m_area->mergesWithShown(item) || m_ledger->mergesWithPending(item);
     if (!m_ledger->push(item))
         return false;
     drain();
     if (const int dropped = m_ledger->takeOverflowCount())
         ZRLOG_INFO(Core, "[host] notifications: {} waiting ones dropped for newer ones", dropped);
-    Q_EMIT notified();
+    if (!update)
+        Q_EMIT notified();
     return true;
 }
 

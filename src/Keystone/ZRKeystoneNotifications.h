@@ -40,7 +40,8 @@ public:
     bool notify(const ZRNotificationItem &item);
 
 Q_SIGNALS:
-    // A notification was accepted (not a repeat).
+    // A new card was accepted: neither a repeat nor an update merged into a
+    // card shown or waiting.
     void notified();
     void tradeRequested();
 

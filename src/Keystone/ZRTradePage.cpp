@@ -136,6 +136,11 @@ void ZRTradePage::wireTicket()
     connect(m_card, &ZRPositionPanelCard::tradeRequested, this, &ZRTradePage::showOrderPanel);
     connect(m_card, &ZRPositionPanelCard::positionTradeRequested, m_ticket,
             [this](const QString &code, EnZROrderDirection direction) {
+                // As a row click: an order being modified keeps the ticket.
+                if (m_ticket->isModifyMode()) {
+                    ZRLOG_INFO(Core, "[host] position trade refused while an order is modified: {}", code.toStdString());
+                    return;
+                }
                 if (!m_ticket->preparePositionTrade(code, direction))
                     ZRLOG_INFO(Core, "[host] position trade not taken by the ticket: {}", code.toStdString());
             });

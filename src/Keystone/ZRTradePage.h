@@ -36,7 +36,7 @@ public:
     ZROrderPanelWidget *orderPanel() const { return m_ticket; }
 
     // The ticket follows the code (an empty code keeps its own); an order
-    // being modified keeps the ticket.
+    // being modified keeps the ticket, against a holding's buy or sell too.
     void showOrderPanel(const QString &code);
     ZROpenAccountEntry *openAccountEntry() const { return m_entry; }
     ZRAccountOpeningGuide *guide() const { return m_guide; }

@@ -33,6 +33,18 @@ struct CZRNotificationArea::Private
     {
         return std::find_if(entries.begin(), entries.end(), [card](const Entry &e) { return e.card.get() == card; });
     }
+    // Only order cards (type 1) merge.
+    static QString mergeKeyOf(const ZRNotificationItem &item)
+    {
+        return item.type == 1 ? QString::fromStdString(item.mergeKey) : QString();
+    }
+    std::vector<Entry>::iterator findMerge(const ZRNotificationItem &item)
+    {
+        const QString mergeKey = mergeKeyOf(item);
+        if (mergeKey.isEmpty())
+            return entries.end();
+        return std::find_if(entries.begin(), entries.end(), [&](const Entry &e) { return e.mergeKey == mergeKey; });
+    }
 };
 
 CZRNotificationArea::CZRNotificationArea(QWidget *parent)
@@ -50,17 +62,12 @@ CZRNotificationArea::~CZRNotificationArea() = default;
 
 bool CZRNotificationArea::present(const ZRNotificationItem &item)
 {
-    const QString mergeKey = item.type == 1 ? QString::fromStdString(item.mergeKey) : QString();
-    if (!mergeKey.isEmpty()) {
-        auto it = std::find_if(d->entries.begin(), d->entries.end(),
-                               [&](const Private::Entry &e) { return e.mergeKey == mergeKey; });
-        if (it != d->entries.end()) {
-            it->card->setContent(item.title, item.body);
-            it->action = item.action;
-            it->target = QString::fromStdString(item.target);
-            it->card->setActionable(item.action != 0);
-            return true;
-        }
+    if (auto it = d->findMerge(item); it != d->entries.end()) {
+        it->card->setContent(item.title, item.body);
+        it->action = item.action;
+        it->target = QString::fromStdString(item.target);
+        it->card->setActionable(item.action != 0);
+        return true;
     }
     if (d->entries.size() >= size_t(kMaxOnScreen))
         return false;
@@ -72,9 +79,14 @@ bool CZRNotificationArea::present(const ZRNotificationItem &item)
     connect(raw, &CZRNotificationCard::dismissed, this, [this, raw] { removeCard(raw); });
     connect(raw, &CZRNotificationCard::clicked, this, [this, raw] { cardClicked(raw); });
     raw->show();
-    d->entries.push_back({mergeKey, item.action, QString::fromStdString(item.target), std::move(card)});
+    d->entries.push_back({Private::mergeKeyOf(item), item.action, QString::fromStdString(item.target), std::move(card)});
     layoutCards();
     return true;
+}
+
+bool CZRNotificationArea::mergesWithShown(const ZRNotificationItem &item) const
+{
+    return d->findMerge(item) != d->entries.end();
 }
 
 bool CZRNotificationArea::hasCapacity() const

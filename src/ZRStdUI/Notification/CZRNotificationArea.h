@@ -34,6 +34,8 @@ public:
     // Shows or merges a notification; false when three cards are shown and
     // the item merges with none of them.
     bool present(const ZRNotificationItem &item);
+    // Whether present would merge the item into a shown card.
+    bool mergesWithShown(const ZRNotificationItem &item) const;
     bool hasCapacity() const;
     void clear();
     // The host's content area in the parent's coordinates.

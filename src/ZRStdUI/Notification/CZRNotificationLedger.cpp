@@ -13,6 +13,15 @@ struct CZRNotificationLedger::Private
     std::deque<std::string> keyOrder;
     int overflow = 0;
 
+    std::deque<ZRNotificationItem>::iterator findMerge(const ZRNotificationItem &item)
+    {
+        if (item.type != 1 || item.mergeKey.empty())
+            return pending.end();
+        return std::find_if(pending.begin(), pending.end(), [&](const ZRNotificationItem &p) {
+            return p.type == 1 && p.mergeKey == item.mergeKey;
+        });
+    }
+
     void makeRoom()
     {
         if (pending.size() >= size_t(kMaxPending)) {
@@ -48,14 +57,9 @@ bool CZRNotificationLedger::push(ZRNotificationItem item)
                 d->keyOrder.pop_front();
             }
         }
-    } else if (item.type == 1 && !item.mergeKey.empty()) {
-        auto it = std::find_if(d->pending.begin(), d->pending.end(), [&](const ZRNotificationItem &p) {
-            return p.type == 1 && p.mergeKey == item.mergeKey;
-        });
-        if (it != d->pending.end()) {
-            *it = std::move(item);
-            return true;
-        }
+    } else if (auto it = d->findMerge(item); it != d->pending.end()) {
+        *it = std::move(item);
+        return true;
     }
     d->makeRoom();
     d->pending.push_back(std::move(item));
@@ -80,6 +84,11 @@ std::optional<ZRNotificationItem> CZRNotificationLedger::take()
 int CZRNotificationLedger::takeOverflowCount()
 {
     return std::exchange(d->overflow, 0);
+}
+
+bool CZRNotificationLedger::mergesWithPending(const ZRNotificationItem &item) const
+{
+    return d->findMerge(item) != d->pending.end();
 }
 
 int CZRNotificationLedger::pendingCount() const

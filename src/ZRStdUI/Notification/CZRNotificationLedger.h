@@ -22,6 +22,8 @@ public:
 
     // False when the item was dropped as a repeat.
     bool push(ZRNotificationItem item);
+    // Whether push would merge the item into a pending one.
+    bool mergesWithPending(const ZRNotificationItem &item) const;
     // Back to the front, without key or merge checks.
     void requeue(ZRNotificationItem item);
     std::optional<ZRNotificationItem> take();

@@ -175,6 +175,10 @@ void ZROrderPanelWidget::bindMessages()
                                  invalidatePreview();
                                  if (d->previewPopup)
                                      d->previewPopup->close();
+                                 // Nothing of the user who left may reach the next one: an
+                                 // order being modified would be written on their account.
+                                 endModify();
+                                 clearCode();
                                  Q_EMIT previewInvalidated();
                              },
                              this);

@@ -56,7 +56,8 @@ public:
     void restoreState(const QJsonObject &json);
     QString currentCode() const;
 
-    // The security, set by the host.
+    // The security, set by the host; refused (logged) while an order is
+    // written. A logout ends a modify and clears the code.
     void followCode(const QString &code);
     void clearCode();
     // Ready to trade a position: false, changing nothing, while an order is
@@ -65,6 +66,7 @@ public:
     bool preparePositionTrade(const QString &code, EnZROrderDirection direction);
 
     // Modifying an open order: the form shows it and the security is fixed.
+    // Refused (logged) while an order is written: its answer reads the mode.
     void beginModify(const ZROrder &order);
     void endModify();
     bool isModifyMode() const;

@@ -238,6 +238,10 @@ void ZROrderPanelWidget::followCode(const QString &code)
     const QString followed = code.trimmed();
     if (followed.isEmpty() || followed == d->code)
         return;
+    if (d->submitting) {
+        ZRLOG_INFO(Trade, "[order-panel] code change refused while an order is being written: code={}", followed);
+        return;
+    }
     endModify();
     const QString oldMarket = zrCodeMarket(d->code);
     d->code = followed;
@@ -325,6 +329,12 @@ bool ZROrderPanelWidget::isModifyMode() const
 
 void ZROrderPanelWidget::beginModify(const ZROrder &order)
 {
+    // The write's answer reads the mode: a modify begun under it would take
+    // the answer for its own.
+    if (d->submitting) {
+        ZRLOG_INFO(Trade, "[order-panel] modify refused while an order is being written: orderId='{}'", order.orderId);
+        return;
+    }
     d->modifyOrder = order;
     // 12.500 reads 12.5 and 10.000 reads 10.
     const auto plainNumber = [](const std::string &text) {

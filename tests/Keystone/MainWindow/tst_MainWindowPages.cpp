@@ -21,6 +21,7 @@
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
 #include "ZRWebView/IZRWebPageViews.h"
+#include "common/ZRTestLogCapture.h"
 #include "common/ZRTestWait.h"
 
 #include <QJsonDocument>
@@ -158,6 +159,39 @@ TEST_F(MainWindowPages, TradePageHoldsTheTradingScreensWithTheTicketBeside)
     EXPECT_EQ(page->orderPanel()->currentCode(), QStringLiteral("hk00700"));
 }
 
+TEST_F(MainWindowPages, AnOrderBeingModifiedKeepsTheTradePageTicket)
+{
+    ZRTradePage page;
+    page.resize(1400, 900);
+    page.show();
+    ZROrderPanelWidget *ticket = page.orderPanel();
+    ASSERT_TRUE(waitUntil([&] { return ticket->isVisible(); }));
+    ZROrder order;
+    order.orderId = "9100000000000000001";
+    order.marketCode = "HK";
+    order.stockCode = "00700";
+    order.orderType = 3;
+    order.direction = 1;
+    order.price = "385.200";
+    order.quantity = "300.000";
+    Q_EMIT page.orderList()->modifyRequested(order);
+    ASSERT_TRUE(ticket->isModifyMode());
+
+    // A holding's buy or sell, like a row click, leaves the modify as it is.
+    ZRTestLogCapture log;
+    Q_EMIT page.positionCard()->positionTradeRequested(QStringLiteral("hk00005"), kZROrderDirectionSell);
+    Q_EMIT page.positionCard()->tradeRequested(QStringLiteral("hk00005"));
+    EXPECT_TRUE(ticket->isModifyMode());
+    EXPECT_EQ(ticket->currentCode(), QStringLiteral("hk00700"));
+    EXPECT_TRUE(log.contains("position trade refused while an order is modified")) << log.dump();
+
+    // With no modify open the holding's sell takes the ticket.
+    ticket->endModify();
+    Q_EMIT page.positionCard()->positionTradeRequested(QStringLiteral("hk00005"), kZROrderDirectionSell);
+    EXPECT_EQ(ticket->currentCode(), QStringLiteral("hk00005"));
+    EXPECT_EQ(ticket->saveState().value(QStringLiteral("direction")).toInt(), 2);
+}
+
 TEST_F(MainWindowPages, TradePageShowsNothingOfAnAccountBeforeAProfile)
 {
     user.info().uin = 0;
@@ -185,17 +219,17 @@ TEST_F(MainWindowPages, NoticesAndPushesBecomeCardsCountedOnTheEnvelope)
     EXPECT_EQ(area->geometry().right(), pages.right() - CZRNotificationArea::kMargin);
     EXPECT_GT(area->geometry().top(), pages.top());
 
-    // A later status of the same order replaces its card.
+    // A later status of the same order replaces its card and adds nothing to the count.
     IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(42, 60, "Tencent"));
     EXPECT_EQ(cards(window).size(), 1);
-    EXPECT_EQ(window.titleBar()->messageBadge(), 2);
+    EXPECT_EQ(window.titleBar()->messageBadge(), 1);
 
     // A user-visible push shows once however often it arrives; other push types show nothing.
     IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(7, 4, QStringLiteral("平台公告")));
     IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(7, 4, QStringLiteral("平台公告")));
     IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(8, 8, QStringLiteral("未读数")));
     EXPECT_EQ(cards(window).size(), 2);
-    EXPECT_EQ(window.titleBar()->messageBadge(), 3);
+    EXPECT_EQ(window.titleBar()->messageBadge(), 2);
 
     // Past three cards the rest waits and follows when one goes.
     for (qint64 id : {9, 10, 11})
@@ -205,6 +239,18 @@ TEST_F(MainWindowPages, NoticesAndPushesBecomeCardsCountedOnTheEnvelope)
     Q_EMIT cards(window).constLast()->dismissed();
     EXPECT_EQ(window.notifications()->pendingCount(), 1);
     EXPECT_TRUE(waitUntil([&] { return cards(window).size() == CZRNotificationArea::kMaxOnScreen; }));
+    EXPECT_EQ(window.titleBar()->messageBadge(), 5);
+
+    // Only new cards count: a waiting order's later status merges into it;
+    // a shown order's waits its turn behind the queue, uncounted.
+    IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(44, 50, "HSBC"));
+    EXPECT_EQ(window.notifications()->pendingCount(), 2);
+    EXPECT_EQ(window.titleBar()->messageBadge(), 6);
+    IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(44, 60, "HSBC"));
+    EXPECT_EQ(window.notifications()->pendingCount(), 2);
+    IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(42, 70, "Tencent"));
+    EXPECT_EQ(window.notifications()->pendingCount(), 3);
+    EXPECT_EQ(window.titleBar()->messageBadge(), 6);
 
     // A click on the order's card (the oldest) opens the trade page.
     Q_EMIT cards(window).constFirst()->clicked();

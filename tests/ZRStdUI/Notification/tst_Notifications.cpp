@@ -105,6 +105,9 @@ TEST_F(Notifications, AreaStacksMergesAndPlaces)
     EXPECT_FALSE(area.hasCapacity());
     EXPECT_FALSE(area.present(item("d", "D")));
     // A mergeable one with a shown merge key still updates its card.
+    EXPECT_TRUE(area.mergesWithShown(item("e", "B2", 1, "merge")));
+    EXPECT_FALSE(area.mergesWithShown(item("e", "B2", 0, "merge")));
+    EXPECT_FALSE(area.mergesWithShown(item("e", "B2", 1, "other")));
     EXPECT_TRUE(area.present(item("e", "B2", 1, "merge")));
     const auto cards = area.findChildren<CZRNotificationCard *>();
     ASSERT_EQ(cards.size(), 3);
@@ -197,6 +200,9 @@ TEST_F(Notifications, LedgerDropsRepeatsMergesAndBoundsItself)
     ledger.clear();
     ledger.push(item("", "m1", 1, "m"));
     ledger.push(item("", "other"));
+    EXPECT_TRUE(ledger.mergesWithPending(item("", "m2", 1, "m")));
+    EXPECT_FALSE(ledger.mergesWithPending(item("", "t5", 5, "m")));
+    EXPECT_FALSE(ledger.mergesWithPending(item("", "e1", 1, "")));
     ledger.push(item("", "m2", 1, "m"));
     ledger.push(item("", "e1", 1, ""));
     ledger.push(item("", "e2", 1, ""));

@@ -7,6 +7,7 @@
 
 #include "../Order/ZROrderTestSupport.h"
 
+#include "ZRBizData/Trade/Model/ZROrder.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRStdUI/Feedback/CZRToastManager.h"
 #include "ZRUIKit/Order/ZRFeeTagLabel.h"
@@ -75,6 +76,21 @@ inline ZRUserAccount panelAccount(const std::string &subAccount, int type, int s
     a.type = type;
     a.acctStatus = status;
     return a;
+}
+
+// An open Hong Kong order as the order lists hand it to the ticket.
+inline ZROrder panelOrder(const std::string &orderId, const std::string &stockCode, int orderType, int direction,
+                          const std::string &price, const std::string &quantity)
+{
+    ZROrder o;
+    o.orderId = orderId;
+    o.marketCode = "HK";
+    o.stockCode = stockCode;
+    o.orderType = orderType;
+    o.direction = direction;
+    o.price = price;
+    o.quantity = quantity;
+    return o;
 }
 
 inline ZRBidAskInfo panelFunds(const std::string &cashBuy, const std::string &maxBuy, const std::string &maxSell,

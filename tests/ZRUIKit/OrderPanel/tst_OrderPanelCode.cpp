@@ -208,15 +208,7 @@ TEST_F(OrderPanelCode, ModifyModeKeepsTheSecurityAndTheSide)
     type("AAP");
     ASSERT_TRUE(popupShown());
     QPointer<ZROrderSecuritySearchPopup> shown = popup();
-    ZROrder order;
-    order.orderId = "8800000000000000001";
-    order.marketCode = "HK";
-    order.stockCode = "00700";
-    order.orderType = 4;
-    order.direction = 1;
-    order.price = "385.200";
-    order.quantity = "300.000";
-    panel->beginModify(order);
+    panel->beginModify(panelOrder("8800000000000000001", "00700", 4, 1, "385.200", "300.000"));
     EXPECT_TRUE(panel->isModifyMode());
     EXPECT_EQ(panel->currentCode(), "hk00700");
     EXPECT_EQ(view()->priceText(), "385.2");
@@ -242,6 +234,31 @@ TEST_F(OrderPanelCode, ModifyModeKeepsTheSecurityAndTheSide)
     // Following another code ends modify mode.
     panel->followCode("hk00005");
     EXPECT_FALSE(panel->isModifyMode());
+    EXPECT_FALSE(view()->isModifyLocked());
+}
+
+TEST_F(OrderPanelCode, LogoutEndsTheModifyAndClearsTheCode)
+{
+    // The next user must not inherit the order being modified, its security
+    // or its locked form.
+    startOn("hk00700", panelQuote("hk00700", 385200));
+    panel->beginModify(panelOrder("8800000000000000002", "00700", 4, 2, "385.200", "300.000"));
+    ASSERT_TRUE(panel->isModifyMode());
+
+    user.info().uin = 0;
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+    drainPosted();
+    EXPECT_FALSE(panel->isModifyMode());
+    EXPECT_FALSE(view()->isModifyLocked());
+    EXPECT_EQ(panel->currentCode(), "");
+    EXPECT_EQ(view()->codeText(), "");
+    EXPECT_EQ(view()->quantityText(), "");
+    EXPECT_EQ(panel->saveState().value("code").toString(), "");
+
+    // The next user's ticket takes a code as any fresh one does.
+    user.info().uin = 100000002;
+    panel->followCode("hk00005");
+    EXPECT_EQ(panel->currentCode(), "hk00005");
     EXPECT_FALSE(view()->isModifyLocked());
 }
 

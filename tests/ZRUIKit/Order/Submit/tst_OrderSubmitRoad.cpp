@@ -438,14 +438,7 @@ TEST_F(OrderSubmitRoad, PanelUnlockTexts)
 
 TEST_F(OrderSubmitRoad, ModifyMode)
 {
-    ZROrder order;
-    order.orderId = "7001";
-    order.marketCode = "HK";
-    order.stockCode = "00700";
-    order.orderType = 3;
-    order.direction = 1;
-    order.price = "12.500";
-    order.quantity = "10.000";
+    const ZROrder order = panelOrder("7001", "00700", 3, 1, "12.500", "10.000");
     startOn(QStringLiteral("hk00700"), panelQuote(QStringLiteral("hk00700"), 12500, 3, 100),
             panelBook(QStringLiteral("hk00700"), 12480, 12520));
     panel->beginModify(order);
@@ -489,6 +482,38 @@ TEST_F(OrderSubmitRoad, ModifyMode)
     waitFor([&] { return resultPopup() != nullptr; });
     EXPECT_EQ(orders.callsOf(QStringLiteral("modify")).size(), 2) << "question off: written at once";
     EXPECT_EQ(shown<CZRNotificationPopup>(QStringLiteral("zrOrderResultDialog")).size(), 1);
+}
+
+TEST_F(OrderSubmitRoad, NoModifyOrCodeChangeWhileAnOrderIsWritten)
+{
+    // The write's answer reads the mode: a modify begun under it would be
+    // told "modify succeeded" for the new order and then ended.
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    readyHk();
+    orders.requests().hold({QStringLiteral("submit")});
+    submit();
+    ASSERT_EQ(writes(), 1);
+    const ZROrder order = panelOrder("7002", "00005", 3, 2, "60.000", "400.000");
+    ZRTestLogCapture log;
+    panel->beginModify(order);
+    panel->followCode(QStringLiteral("hk00005"));
+    EXPECT_FALSE(panel->isModifyMode());
+    EXPECT_EQ(panel->currentCode(), QStringLiteral("hk00700"));
+    EXPECT_TRUE(log.contains("modify refused while an order is being written")) << log.dump();
+    EXPECT_TRUE(log.contains("code change refused while an order is being written")) << log.dump();
+
+    orders.requests().releaseAll();
+    drainPosted();
+    ASSERT_TRUE(resultPopup());
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+    EXPECT_TRUE(orders.callsOf(QStringLiteral("modify")).isEmpty());
+
+    // Once answered, the ticket takes a modify again.
+    resultPopup()->close();
+    drainPosted();
+    panel->beginModify(order);
+    EXPECT_TRUE(panel->isModifyMode());
+    EXPECT_EQ(panel->currentCode(), QStringLiteral("hk00005"));
 }
 
 TEST_F(OrderSubmitRoad, LateAnswersChangeNothing)
