@@ -45,19 +45,6 @@ void zrMainDemoKey(QWidget *target, int key, const QString &text = QString())
     QApplication::sendEvent(target, &release);
 }
 
-// The newest visible popup of the type (and name) under the window.
-template<typename T>
-T *zrMainDemoShown(QWidget *window, const QString &name = QString())
-{
-    if (!window)
-        return nullptr;
-    const QList<T *> all = window->findChildren<T *>(name);
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if ((*it)->isVisible())
-            return *it;
-    return nullptr;
-}
-
 } // namespace
 
 ZRMainWindowDemo::ZRMainWindowDemo(ZRMainWindow *window)
@@ -198,14 +185,14 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
         if (ZROrderPanelView *form = ticketForm())
             Q_EMIT form->submitClicked();
     };
-    unlock.reached = [this] { return zrMainDemoShown<ZRUnlockTradePopup>(m_window) != nullptr; };
+    unlock.reached = [this] { return zrShownChild<ZRUnlockTradePopup>(m_window) != nullptr; };
 
     // The password typed (ZR_TRADE_PASSWORD): the order's confirmation.
     State confirmation;
     confirmation.name = QStringLiteral("confirmation");
     confirmation.timeoutMs = 30000;
     confirmation.enter = [this] {
-        ZRUnlockTradePopup *popup = zrMainDemoShown<ZRUnlockTradePopup>(m_window);
+        ZRUnlockTradePopup *popup = zrShownChild<ZRUnlockTradePopup>(m_window);
         QLineEdit *field = popup ? popup->view()->findChild<QLineEdit *>() : nullptr;
         if (!field)
             return;
@@ -215,11 +202,13 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
         Q_EMIT popup->view()->confirmClicked();
     };
     confirmation.reached = [this] {
+        if (!m_window)
+            return false;
         // Warnings the order carries are accepted on the way.
         for (CZRQuestionPopup *q : m_window->findChildren<CZRQuestionPopup *>())
             if (q->isVisible() && (q->property("orderWarnings").isValid() || q->property("orderReminder").isValid()))
                 q->confirmButton()->click();
-        return zrMainDemoShown<ZROrderConfirmPopup>(m_window) != nullptr;
+        return zrShownChild<ZROrderConfirmPopup>(m_window) != nullptr;
     };
 
     // Confirmed: the order is among today's open orders.
@@ -228,11 +217,11 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
     order.timeoutMs = 30000;
     order.enter = [this] {
         m_openOrdersBefore = openOrderIds();
-        if (ZROrderConfirmPopup *popup = zrMainDemoShown<ZROrderConfirmPopup>(m_window))
+        if (ZROrderConfirmPopup *popup = zrShownChild<ZROrderConfirmPopup>(m_window))
             Q_EMIT popup->view()->confirmed();
     };
     order.reached = [this] {
-        if (auto *result = zrMainDemoShown<CZRNotificationPopup>(m_window, QStringLiteral("zrOrderResultDialog")))
+        if (auto *result = zrShownChild<CZRNotificationPopup>(m_window, QStringLiteral("zrOrderResultDialog")))
             result->close();
         const QSet<QString> open = openOrderIds();
         return std::any_of(open.begin(), open.end(), [this](const QString &id) { return !m_openOrdersBefore.contains(id); });
