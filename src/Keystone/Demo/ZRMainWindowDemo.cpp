@@ -6,9 +6,15 @@
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRStdUI/Card/ZRCardFrame.h"
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
 #include "ZRStdUI/StdUI/CZRQuestionButton.h"
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
+#include "ZRStdUI/StdUI/ZRLineEdit.h"
+#include "ZRStdUI/StdUI/ZRNavList.h"
+#include "ZRStdUI/StdUI/ZRSearchEdit.h"
+#include "ZRStdUI/StdUI/ZRTitleBar.h"
+#include "ZRUIKit/Chart/ZRChartFrame.h"
 #include "ZRUIKit/Order/ZROrderConfirmPopup.h"
 #include "ZRUIKit/Order/ZROrderConfirmView.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
@@ -17,12 +23,6 @@
 #include "ZRUIKit/Order/ZRUnlockTradeView.h"
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
-#include "ZRStdUI/Card/ZRCardFrame.h"
-#include "ZRStdUI/StdUI/ZRLineEdit.h"
-#include "ZRStdUI/StdUI/ZRSearchEdit.h"
-#include "ZRStdUI/StdUI/ZRTitleBar.h"
-#include "ZRStdUI/StdUI/ZRNavList.h"
-#include "ZRUIKit/Chart/ZRChartFrame.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
 
 #include <QApplication>
@@ -43,6 +43,14 @@ void zrMainDemoKey(QWidget *target, int key, const QString &text = QString())
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &release);
+}
+
+// Text typed character by character into the focused field.
+void zrMainDemoType(QWidget *field, const QString &text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    for (const QChar c : text)
+        zrMainDemoKey(field, 0, QString(c));
 }
 
 } // namespace
@@ -105,11 +113,8 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
     search.enter = [this] {
         if (!m_window)
             return;
-        QWidget *field = m_window->titleBar()->searchEdit()->lineEdit();
-        field->setFocus(Qt::OtherFocusReason);
         m_window->titleBar()->searchEdit()->setText(QString());
-        for (const QChar c : QLatin1String(kSearchText))
-            zrMainDemoKey(field, Qt::Key_A + (c.unicode() - 'a'), QString(c));
+        zrMainDemoType(m_window->titleBar()->searchEdit()->lineEdit(), QLatin1String(kSearchText));
     };
     search.reached = [this] {
         return m_window && m_window->titleSearch()->shownSymbols().mid(0, 3).contains(QLatin1String(kSearchSymbol));
@@ -196,9 +201,7 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
         QLineEdit *field = popup ? popup->view()->findChild<QLineEdit *>() : nullptr;
         if (!field)
             return;
-        field->setFocus(Qt::OtherFocusReason);
-        for (const QChar c : qEnvironmentVariable("ZR_TRADE_PASSWORD"))
-            zrMainDemoKey(field, Qt::Key_0 + (c.unicode() - '0'), QString(c));
+        zrMainDemoType(field, qEnvironmentVariable("ZR_TRADE_PASSWORD"));
         Q_EMIT popup->view()->confirmClicked();
     };
     confirmation.reached = [this] {

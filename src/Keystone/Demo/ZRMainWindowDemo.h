@@ -10,8 +10,10 @@ class ZRMainWindow;
 class ZROrderPanelView;
 
 // The client's own screenshot walk ("--screenshots=DIR" without "--demo="):
-// the main window itself, on its quote page once the watch list, the chart
-// and the detail show quotes. The window stays the host's.
+// a trader's session in the main window itself, driven by its events: the
+// quote page, another watch-list row, the title search for a security and
+// the security opened, then the trade page's ticket on it, the unlock, the
+// confirmation and the new open order. The window stays the host's.
 class KEYSTONE_EXPORT ZRMainWindowDemo : public ZRDemo
 {
 public:
