@@ -76,6 +76,12 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
         m_titleBar->setMessageBadge(0);
     });
     m_search = new ZRTitleSearch(m_titleBar->searchEdit());
+    // A security found in the title bar opens on the quote page, as one asked for elsewhere.
+    connect(m_search, &ZRTitleSearch::securityChosen, this, [](const QString &market, const QString &symbol) {
+        auto body = std::make_shared<ZRMessageBody>();
+        body->set_exdata(QString(market.toLower() + symbol).toStdString());
+        IZRMessageDispatch::postAsync(kZRMsg_OpenStockDetail, body);
+    });
     // Notifications count on the envelope until the messages are opened.
     m_notifications = new ZRKeystoneNotifications(this, m_pages);
     connect(m_notifications, &ZRKeystoneNotifications::notified, this,

@@ -75,6 +75,9 @@ void ZRTitleSearch::showResult(const ZRSecuritySearchResult &result)
         item.data = QStringList{record.market, record.symbol};
         items.append(item);
     }
+    m_shownSymbols.clear();
+    for (const ZRMenuPopup::Item &item : std::as_const(items))
+        m_shownSymbols.append(item.text);
     if (!m_popup) {
         m_popup = new ZRMenuPopup(m_edit);
         // A list under a field being typed in: it must neither grab the
@@ -116,7 +119,6 @@ void ZRTitleSearch::choose(const QVariant &data)
     const QStringList security = data.toStringList();
     if (security.size() != 2)
         return;
-    // No quote page takes a security yet: the choice is recorded.
     ZRLOG_INFO(Core, "[host] title search chose {} {}", security.at(0), security.at(1));
     Q_EMIT securityChosen(security.at(0), security.at(1));
 }
@@ -127,6 +129,11 @@ void ZRTitleSearch::closePopup()
         m_popup->closeAll();
     if (m_edit)
         m_edit->setResultNavigationEnabled(false);
+}
+
+QStringList ZRTitleSearch::shownSymbols() const
+{
+    return isPopupVisible() ? m_shownSymbols : QStringList();
 }
 
 bool ZRTitleSearch::eventFilter(QObject *watched, QEvent *event)

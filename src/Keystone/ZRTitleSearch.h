@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class ZRMenuPopup;
 class ZRSearchEdit;
@@ -28,6 +29,8 @@ public:
     // The drop-down while it exists (it is made on the first answer with rows).
     ZRMenuPopup *popup() const;
     bool isPopupVisible() const;
+    // The symbols of the drop-down's rows, best match first; empty while it is closed.
+    QStringList shownSymbols() const;
 
 Q_SIGNALS:
     // Market as the directory keeps it ("hk", "us"), symbol upper case.
@@ -45,4 +48,5 @@ private:
 
     QPointer<ZRSearchEdit> m_edit;
     QPointer<ZRMenuPopup> m_popup;
+    QStringList m_shownSymbols;
 };

@@ -6,10 +6,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 
-class QWidget;
 
 // A developer window for a screen whose place in the main window comes
 // later. `--demo=NAME` opens it once the login start-up is done, over the
@@ -44,6 +44,20 @@ public:
 
 // A state of the given name, entry and predicate, with the default wait.
 KEYSTONE_EXPORT ZRDemo::State zrDemoState(const char *name, std::function<void()> enter, std::function<bool()> reached);
+
+// The newest visible widget of the type (and object name) under `window`:
+// the popup a state waits for.
+template<typename T>
+T *zrShownChild(QWidget *window, const QString &name = QString())
+{
+    if (!window)
+        return nullptr;
+    const QList<T *> all = window->findChildren<T *>(name);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->isVisible())
+            return *it;
+    return nullptr;
+}
 
 // The value of the first "--option=value" argument, empty without one;
 // `option` includes the "=" ("--demo-bars=").

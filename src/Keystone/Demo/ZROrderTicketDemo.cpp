@@ -299,13 +299,7 @@ QList<ZRDemo::State> ZROrderTicketDemo::states()
 template<typename T>
 T *ZROrderTicketDemo::shownPopup(const QString &name) const
 {
-    if (!m_window)
-        return nullptr;
-    const QList<T *> all = m_window->findChildren<T *>(name);
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if ((*it)->isVisible())
-            return *it;
-    return nullptr;
+    return zrShownChild<T>(m_window, name);
 }
 
 void ZROrderTicketDemo::addSubmitStates(QList<State> &list)

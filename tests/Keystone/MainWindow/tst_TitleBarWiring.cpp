@@ -14,6 +14,7 @@
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRStdUI/StdUI/ZRAvatarButton.h"
 #include "ZRStdUI/StdUI/ZRLineEdit.h"
+#include "ZRStdUI/StdUI/ZRNavList.h"
 #include "ZRStdUI/StdUI/ZRSearchEdit.h"
 #include "ZRStdUI/StdUI/ZRTitleBar.h"
 #include "platform/Image/ZRTestImageServer.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -187,8 +189,15 @@ TEST_F(TitleBarWiring, SearchDropsDownPlatformMatchesAndTheKeyboardChoosesOne)
     ZRSearchEdit *edit = typingInTitleSearch(window);
     ASSERT_TRUE(edit);
     QSignalSpy chosen(window.titleSearch(), &ZRTitleSearch::securityChosen);
+    QObject opened;
+    QStringList openedCodes;
+    IZRMessageDispatch::bind(kZRMsg_OpenStockDetail, [&](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+        openedCodes << QString::fromStdString(body->exdata());
+    }, &opened);
+    window.navList()->setCurrentIndex(ZRMainWindow::kHomePageIndex);
     edit->setText(QStringLiteral("00700"));
     ASSERT_TRUE(waitFor([&] { return window.titleSearch()->isPopupVisible(); }));
+    EXPECT_EQ(window.titleSearch()->shownSymbols().value(0), QStringLiteral("00700"));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &window) << "typing stays in the field";
     EXPECT_EQ(QApplication::focusWidget(), edit->lineEdit());
@@ -201,6 +210,12 @@ TEST_F(TitleBarWiring, SearchDropsDownPlatformMatchesAndTheKeyboardChoosesOne)
     EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("hk"));
     EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("00700"));
     EXPECT_FALSE(window.titleSearch()->isPopupVisible());
+    EXPECT_TRUE(window.titleSearch()->shownSymbols().isEmpty());
+    // The choice opens the security on the quote page, as a code asked for elsewhere.
+    ASSERT_TRUE(waitFor([&] { return !openedCodes.isEmpty(); }));
+    IZRMessageDispatch::unBind(&opened);
+    EXPECT_EQ(openedCodes, QStringList{QStringLiteral("hk00700")});
+    EXPECT_EQ(window.pages()->currentIndex(), ZRMainWindow::kQuotePageIndex);
     EXPECT_EQ(edit->text(), QStringLiteral("00700"));
     EXPECT_FALSE(directory.requests(ZRTestSecurityDirectory::kSearchPath).isEmpty());
 

@@ -56,6 +56,15 @@ QJsonValue priceValue(int i)
     return i % 3 == 0 ? QJsonValue(QByteArray(text).toDouble()) : QJsonValue(QString::fromLatin1(text));
 }
 
+// The name the brokerage knows a security by; empty for one it does not list.
+QString brokerageNameOf(const Market &m, const QString &stock)
+{
+    for (int i = 0; i < 5; ++i)
+        if (stock == QLatin1String(m.stocks[i]))
+            return QString::fromUtf8(m.names[i]);
+    return {};
+}
+
 } // namespace
 
 const QList<int> &ZRTestBrokerage::openStatuses()
@@ -464,6 +473,7 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
                               {"orderType", params.value("orderType").toInt()},
                               {"marketCode", QString::fromLatin1(m->code).toUpper()},
                               {"stockCode", params.value("stockCode").toString()},
+                              {"name", brokerageNameOf(*m, params.value("stockCode").toString())},
                               {"currency", QString::fromLatin1(m->currency)},
                               {"price", params.value("price").toString()},
                               {"quantity", quantity},

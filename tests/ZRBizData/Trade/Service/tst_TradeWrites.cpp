@@ -371,6 +371,8 @@ TEST_F(TradeWrites, CreateModifyCancelChangeTheBrokerage)
                             [&](const ZROrder &o) { return o.orderId == orderId.toStdString(); }));
     ASSERT_FALSE(announced.empty());
     EXPECT_EQ(announced.back().value("orderId").toString(), orderId);
+    // Named as the brokerage names the security, as its other orders are.
+    EXPECT_EQ(announced.back().value("name").toString(), QStringLiteral("腾讯控股"));
 
     // Modify it by id: found in the open orders, no detail request.
     const int details = callCount(kDetail);
