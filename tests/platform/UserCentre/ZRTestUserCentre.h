@@ -138,6 +138,13 @@ public:
     // Ends the user's trade sessions at once.
     void expireTradeSessions(qint64 uin);
 
+    // The live sessions and trade sessions, to outlive a restart of the
+    // program: {"sessions": [{"session", "uin", "key", "kicked"}],
+    // "tradeSessions": [{"session2", "uin", "key", "expiresAtMs"}]} (keys in base64).
+    QJsonObject sessionsState() const;
+    // Adds the sessions of such an object; malformed entries are skipped.
+    void restoreSessions(const QJsonObject &state);
+
     // The next `times` calls of `method` ("UserDetail", "UserFlag",
     // "W8SignInfo", "ClientSettingModify", "TradeLogin") answer with this
     // fault, in order.
