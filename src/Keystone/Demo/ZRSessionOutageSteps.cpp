@@ -73,10 +73,14 @@ QList<ZRDemo::State> zrSessionOutageSteps(ZRMainWindow *window)
         watch->receiver = std::make_unique<QObject>();
         watch->reconnected = false;
         watch->textsAtReconnect.clear();
-        // The channel is up now: its next connection is the one after the outage.
-        IZRMessageDispatch::bind(kZRMsg_PushConnected, [host, watch](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
-            watch->reconnected = true;
-            watch->textsAtReconnect = outageWatchListTexts(host);
+        // The channel is up now: its next connection is the one after the
+        // outage. The binding must not own the watch that owns its receiver.
+        const std::weak_ptr<SessionOutageWatch> weak = watch;
+        IZRMessageDispatch::bind(kZRMsg_PushConnected, [host, weak](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+            if (const std::shared_ptr<SessionOutageWatch> seen = weak.lock()) {
+                seen->reconnected = true;
+                seen->textsAtReconnect = outageWatchListTexts(host);
+            }
         }, watch->receiver.get());
         std::fprintf(stderr, "%s\n", kZRSessionOutageRequest);
         std::fflush(stderr);

@@ -38,7 +38,7 @@ bool ZRTestPlatformState::restore()
     const QJsonObject root = QJsonDocument::fromJson(bytes).object();
     if (root.value("version").toInt() != kPlatformStateVersion)
         return false;
-    m_userCentre.restoreSessions(root.value("userCentre").toObject());
+    m_userCentre.restorePersistentState(root.value("userCentre").toObject());
     m_trade.restoreState(root.value("trade").toObject());
     m_written = bytes;
     return true;
@@ -47,7 +47,7 @@ bool ZRTestPlatformState::restore()
 QJsonObject ZRTestPlatformState::snapshot() const
 {
     return {{"version", kPlatformStateVersion},
-            {"userCentre", m_userCentre.sessionsState()},
+            {"userCentre", m_userCentre.persistentState()},
             {"trade", m_trade.state()}};
 }
 

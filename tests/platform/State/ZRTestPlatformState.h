@@ -11,7 +11,8 @@ class ZRTestUserCentre;
 
 // The platform program's state file ("--state-file"): what a client logged in
 // to the platform needs to find again when the program is killed and started
-// again on the same ports: the user centre's sessions and trade sessions, the
+// again on the same ports: the user centre's users' salts, sessions and trade
+// sessions, the
 // brokerage's changed orders and booked fills, and the trade gateway's order
 // journal. Written whole and atomically (owner-only) after every HTTP reply and
 // every order change that altered it, so a kill at any moment leaves the last

@@ -222,9 +222,12 @@ QByteArray ZRTestUserCentre::sessionKeyOf(const QByteArray &session) const
     return m_sessions.value(session).rndkey;
 }
 
-QJsonObject ZRTestUserCentre::sessionsState() const
+QJsonObject ZRTestUserCentre::persistentState() const
 {
     std::lock_guard lock(m_mutex);
+    QJsonArray users;
+    for (const User &u : m_users)
+        users.append(QJsonObject{{"uin", u.uin}, {"salt", QString::fromLatin1(u.salt)}});
     QJsonArray sessions;
     for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it)
         sessions.append(QJsonObject{{"session", QString::fromLatin1(it.key())},
@@ -237,12 +240,26 @@ QJsonObject ZRTestUserCentre::sessionsState() const
                                  {"uin", it->uin},
                                  {"key", QString::fromLatin1(it->tradeKey.toBase64())},
                                  {"expiresAtMs", it->expiresAtMs}});
-    return {{"sessions", sessions}, {"tradeSessions", trade}};
+    return {{"users", users}, {"sessions", sessions}, {"tradeSessions", trade}};
 }
 
-void ZRTestUserCentre::restoreSessions(const QJsonObject &state)
+void ZRTestUserCentre::restorePersistentState(const QJsonObject &state)
 {
     std::lock_guard lock(m_mutex);
+    for (const QJsonValue &value : state.value("users").toArray()) {
+        const qint64 uin = value["uin"].toInteger();
+        const QByteArray salt = value["salt"].toString().toLatin1();
+        for (User &u : m_users)
+            if (u.uin == uin && uin > 0 && !salt.isEmpty())
+                u.salt = salt;
+        // A profile made during the set-up names the salt it was made with.
+        if (auto profile = m_profiles.find(uin); profile != m_profiles.end() && !salt.isEmpty()) {
+            QJsonObject clientInfo = profile->detail.value("clientInfo").toObject();
+            clientInfo.insert("salt", QString::fromLatin1(salt));
+            profile->detail.insert("clientInfo", clientInfo);
+            profile->detail.insert("salt", QString::fromLatin1(salt));
+        }
+    }
     for (const QJsonValue &value : state.value("sessions").toArray()) {
         const QJsonObject o = value.toObject();
         const QByteArray token = o.value("session").toString().toLatin1();

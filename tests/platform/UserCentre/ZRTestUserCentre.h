@@ -138,12 +138,15 @@ public:
     // Ends the user's trade sessions at once.
     void expireTradeSessions(qint64 uin);
 
-    // The live sessions and trade sessions, to outlive a restart of the
-    // program: {"sessions": [{"session", "uin", "key", "kicked"}],
-    // "tradeSessions": [{"session2", "uin", "key", "expiresAtMs"}]} (keys in base64).
-    QJsonObject sessionsState() const;
-    // Adds the sessions of such an object; malformed entries are skipped.
-    void restoreSessions(const QJsonObject &state);
+    // What must outlive a restart of the program: the users' salts (the
+    // tickets a logged-in client makes derive from them) and the live
+    // sessions and trade sessions: {"users": [{"uin", "salt"}], "sessions":
+    // [{"session", "uin", "key", "kicked"}], "tradeSessions": [{"session2",
+    // "uin", "key", "expiresAtMs"}]} (keys in base64).
+    QJsonObject persistentState() const;
+    // Applies such an object to a centre with the same users; malformed
+    // entries and unknown users are skipped.
+    void restorePersistentState(const QJsonObject &state);
 
     // The next `times` calls of `method` ("UserDetail", "UserFlag",
     // "W8SignInfo", "ClientSettingModify", "TradeLogin") answer with this

@@ -674,6 +674,8 @@ TEST_F(TradeWrites, AStateFileCarriesSessionsOrdersFillsAndTheJournalIntoARestar
         service->orderModify(QJsonObject{{"orderId", orderId}, {"price", "380.0"}, {"quantity", "200"}}, cb);
     });
     EXPECT_TRUE(modified.first) << service->lastErrorText();
+    // The trading password unlocks again: the ticket derives from the salt the client was given.
+    EXPECT_TRUE(unlock().first) << service->lastErrorText();
     const QJsonArray journal = gatewayAgain.journal();
     ASSERT_EQ(journal.size(), 2);
     EXPECT_EQ(journal[0]["path"].toString(), QLatin1String(kCreate));
