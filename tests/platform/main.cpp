@@ -38,6 +38,9 @@
 // "/faq/" shows help articles, "/captcha/" the captcha, "/h5/account/"
 // whether the page's cookies name a live session and "/h5/demo/" every bridge
 // command with its reply; "/h5api/echo" answers the client's H5 HTTP proxy.
+// --state-file keeps the sessions, the changed orders, the fills and the order
+// journal in a file, so that the program killed and started again with the same
+// file and ports (--http-port, --ws-port) serves a running client on.
 #include "platform/Analytics/ZRTestAnalyticsCollector.h"
 #include "platform/H5/ZRTestH5DemoPage.h"
 #include "platform/H5/ZRTestH5HomePage.h"
@@ -51,6 +54,7 @@
 #include "platform/ObjectStorage/ZRTestObjectUpload.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
+#include "platform/State/ZRTestPlatformState.h"
 #include "platform/Trade/ZRTestPositionBook.h"
 #include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
@@ -70,6 +74,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -139,6 +144,12 @@ int main(int argc, char **argv)
         QStringLiteral("Sets the demo account up for a quote bulletin: w8, hk or us (default: none)."),
         QStringLiteral("kind"));
     parser.addOption(demoBulletin);
+    const QCommandLineOption stateFile(
+        QStringLiteral("state-file"),
+        QStringLiteral("Keeps sessions, changed orders, fills and the order journal in this file across a restart "
+                       "(default: memory only)."),
+        QStringLiteral("file"));
+    parser.addOption(stateFile);
     parser.process(app);
 
     ZRTestUserCentre userCentre(parser.value(ucKey));
@@ -218,7 +229,22 @@ int main(int argc, char **argv)
     push.setUsStatus(parser.value(usStatus));
     push.setQuietCodes(ZRTestMarketData::delayedCodes() << ZRTestWatchLists::suspendedCode());
     push.setGenerator(qBound(10, parser.value(pushInterval).toInt(), 60000));
-    trade.setOrderListener([&push](qint64, const QJsonObject &order) {
+    // Killed and started again with the same file, the program still knows the
+    // client's sessions and what its order writes changed.
+    std::unique_ptr<ZRTestPlatformState> state;
+    if (parser.isSet(stateFile)) {
+        state = std::make_unique<ZRTestPlatformState>(parser.value(stateFile), userCentre, trade);
+        if (!state->restore()) {
+            std::fprintf(stderr, "zr-test-platform: %s is not a state file of this program\n",
+                         qPrintable(parser.value(stateFile)));
+            return 1;
+        }
+        state->watch(http);
+        state->save();
+    }
+    trade.setOrderListener([&push, &state](qint64, const QJsonObject &order) {
+        if (state)
+            state->saveSoon();
         const QJsonObject payload = ZRTestTradeGateway::orderPushPayload(order, QDateTime::currentMSecsSinceEpoch());
         for (const auto &[topic, code] : push.subscriptions())
             if (topic == QLatin1String("trade"))

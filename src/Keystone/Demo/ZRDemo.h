@@ -29,6 +29,8 @@ public:
         int timeoutMs = 20000;
         // The picture of the state; null: the window with the popups over it.
         std::function<QImage()> capture;
+        // Visited only when "--walk-steps=" names it (a check of a later run).
+        bool onRequestOnly = false;
     };
 
     virtual ~ZRDemo() = default;
@@ -58,6 +60,10 @@ T *zrShownChild(QWidget *window, const QString &name = QString())
             return *it;
     return nullptr;
 }
+
+// A left-button mouse event at `at` in `target`: a press or a move holds the
+// button, a release lets it go.
+KEYSTONE_EXPORT void zrDemoMouse(QWidget *target, QEvent::Type type, const QPointF &at);
 
 // The value of the first "--option=value" argument, empty without one;
 // `option` includes the "=" ("--demo-bars=").

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr char kDemoOption[] = "--demo=";
 constexpr char kScreenshotsOption[] = "--screenshots=";
+// A comma-separated list of state names: the walk visits only those.
+constexpr char kWalkStepsOption[] = "--walk-steps=";
 constexpr int kPollMs = 50;
 // Lets the last repaints, flashes and animations of a reached state land.
 constexpr int kSettleMs = 300;
@@ -69,6 +72,15 @@ ZRDemo::State zrDemoState(const char *name, std::function<void()> enter, std::fu
     state.enter = std::move(enter);
     state.reached = std::move(reached);
     return state;
+}
+
+void zrDemoMouse(QWidget *target, QEvent::Type type, const QPointF &at)
+{
+    const bool held = type != QEvent::MouseButtonRelease;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
 }
 
 QString zrDemoOptionValue(const QStringList &arguments, const char *option)
@@ -162,13 +174,25 @@ void ZRDemoRunner::start()
         finish(1);
         return;
     }
+    m_states = walkStates();
     m_step = 0;
     enterStep();
 }
 
+QList<ZRDemo::State> ZRDemoRunner::walkStates() const
+{
+    const QString named = zrDemoOptionValue(m_arguments, kWalkStepsOption);
+    const QStringList names = named.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QList<ZRDemo::State> kept;
+    for (const ZRDemo::State &state : m_demo->states())
+        if (names.isEmpty() ? !state.onRequestOnly : names.contains(state.name))
+            kept.append(state);
+    return kept;
+}
+
 void ZRDemoRunner::enterStep()
 {
-    const QList<ZRDemo::State> states = m_demo->states();
+    const QList<ZRDemo::State> &states = m_states;
     if (states.isEmpty() || m_step >= 2 * states.size()) {
         finish(m_allReached && !states.isEmpty() ? 0 : 1);
         return;
@@ -186,7 +210,7 @@ void ZRDemoRunner::enterStep()
 
 void ZRDemoRunner::poll()
 {
-    const QList<ZRDemo::State> states = m_demo->states();
+    const QList<ZRDemo::State> &states = m_states;
     const ZRDemo::State &state = states.at(m_step % states.size());
     const bool reached = !state.reached || state.reached();
     const bool expired = QDateTime::currentMSecsSinceEpoch() >= m_stepDeadline;
@@ -199,7 +223,7 @@ void ZRDemoRunner::poll()
 
 void ZRDemoRunner::capture()
 {
-    const QList<ZRDemo::State> states = m_demo->states();
+    const QList<ZRDemo::State> &states = m_states;
     const ZRDemo::State &state = states.at(m_step % states.size());
     const bool dark = m_step >= states.size();
     const QString file = QDir(m_screenshotDir)

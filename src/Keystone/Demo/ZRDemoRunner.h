@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/KeystoneGlobal.h"
 
 #include <QObject>
@@ -12,13 +13,15 @@
 
 class QTimer;
 class QWidget;
-class ZRDemo;
 class ZRMainWindow;
 
 // Opens one developer window ("--demo=NAME") once the login start-up is
 // done and, with "--screenshots=DIR", walks its states in the light skin,
 // then the dark one, saving "<DIR>/<demo>-<state>-<light|dark>.png" for
-// each, and reports the run's status. Main thread.
+// each, and reports the run's status. The demo's states are taken once, when
+// the walk begins: a state's functions may keep what they share between its
+// entry and its checks. "--walk-steps=a,b" walks only the states so named
+// (also those visited only on request). Main thread.
 class KEYSTONE_EXPORT ZRDemoRunner : public QObject
 {
     Q_OBJECT
@@ -51,6 +54,8 @@ Q_SIGNALS:
     void finished(int status);
 
 private:
+    // The demo's states this run walks, as the arguments choose them.
+    QList<ZRDemo::State> walkStates() const;
     void enterStep();
     void poll();
     void capture();
@@ -61,6 +66,7 @@ private:
     QStringList m_arguments;
     QString m_screenshotDir;
     SkinSwitch m_skinSwitch;
+    QList<ZRDemo::State> m_states;
     QPointer<QWidget> m_window;
     QTimer *m_pollTimer = nullptr;
     int m_step = -1;

@@ -1,5 +1,7 @@
 #include "Keystone/Demo/ZRMainWindowDemo.h"
 
+#include "Keystone/Demo/ZRSessionChartSteps.h"
+#include "Keystone/Demo/ZRSessionOutageSteps.h"
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRTitleSearch.h"
 #include "Keystone/ZRTradePage.h"
@@ -136,7 +138,8 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
         return m_window && m_window->pages()->currentIndex() == ZRMainWindow::kQuotePageIndex
             && quotePageFollows(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex), QLatin1String(kSearchCode));
     };
-    return QList<State>{quote, other, search, security} + tradeStates();
+    return QList<State>{quote, other, search, security} + zrSessionChartSteps(m_window, QLatin1String(kSearchCode))
+        + tradeStates() + zrSessionOutageSteps(m_window);
 }
 
 QSet<QString> ZRMainWindowDemo::openOrderIds() const

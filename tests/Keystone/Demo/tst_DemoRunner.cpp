@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A label that says "ready" a moment after the second state is entered; the
@@ -50,6 +52,58 @@ private:
     QLabel *m_label = nullptr;
     bool m_withUnreachable;
 };
+
+// Two states sharing what the first entered; "check" is walked only on request.
+class OnRequestDemo : public ZRDemo
+{
+public:
+    QWidget *createWindow(const QStringList &) override
+    {
+        m_label = new QLabel(QStringLiteral("start"));
+        m_label->resize(80, 30);
+        return m_label;
+    }
+
+    QList<State> states() override
+    {
+        ++statesCalls;
+        const auto entered = std::make_shared<int>(0);
+        State plain = zrDemoState("plain", [entered] { ++*entered; }, [entered] { return *entered > 0; });
+        State check = zrDemoState("check", nullptr, [] { return true; });
+        check.onRequestOnly = true;
+        return {plain, check};
+    }
+
+    int statesCalls = 0;
+
+private:
+    QLabel *m_label = nullptr;
+};
+
+QStringList walkedFiles(const QStringList &arguments)
+{
+    QTemporaryDir dir;
+    auto demo = std::make_unique<OnRequestDemo>();
+    OnRequestDemo *seen = demo.get();
+    ZRDemoRunner runner(QStringLiteral("req"), std::move(demo), arguments, dir.path());
+    runner.setSkinSwitch([](bool) {});
+    QSignalSpy finished(&runner, &ZRDemoRunner::finished);
+    runner.start();
+    EXPECT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.value(0).value(0).toInt(), 0);
+    // Taken once: a state's entry and its checks share what they captured.
+    EXPECT_EQ(seen->statesCalls, 1);
+    return QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+}
+
+TEST(DemoRunner, StatesOnRequestRunOnlyWhenNamedAndNamedStatesRunAlone)
+{
+    EXPECT_EQ(walkedFiles({}), QStringList({"req-plain-dark.png", "req-plain-light.png"}));
+    EXPECT_EQ(walkedFiles({QStringLiteral("--walk-steps=check")}),
+              QStringList({"req-check-dark.png", "req-check-light.png"}));
+    EXPECT_EQ(walkedFiles({QStringLiteral("--walk-steps=plain,check")}),
+              QStringList({"req-check-dark.png", "req-check-light.png", "req-plain-dark.png", "req-plain-light.png"}));
+}
 
 TEST(DemoRunner, WalksEveryStateInBothSkinsAndSavesEach)
 {

@@ -489,6 +489,7 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
                               {"accountId", params.value("accountId").toInteger()},
                               {"subAccountId", params.value("subAccountId").toString()},
                               {"submittedTimestamp", QDateTime::currentSecsSinceEpoch()}});
+    noteChanged(uin, id);
     return id;
 }
 
@@ -504,6 +505,7 @@ QByteArray ZRTestBrokerage::modifyOrder(qint64 uin, const QJsonObject &params, Q
         }
         s.json.insert("price", params.value("price").toString());
         s.json.insert("quantity", params.value("quantity").toString());
+        noteChanged(uin, id);
         return id;
     }
     errorOut = "order not found";
@@ -523,6 +525,7 @@ QByteArray ZRTestBrokerage::cancelOrder(qint64 uin, const QByteArray &orderId, Q
         s.json.insert("orderStatus", 70);
         s.json.insert("isOpenOrder", 0);
         s.json.insert("canCancel", 0);
+        noteChanged(uin, orderId);
         return orderId;
     }
     errorOut = "order not found";
@@ -618,6 +621,11 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
                                   : fillPriceText(*limit);
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs());
     portfolio(uin).applyFill(s->json, part, price, at);
+    m_fillLog.append(QJsonObject{{"uin", uin},
+                                 {"order", s->json},
+                                 {"quantity", QString::number(part)},
+                                 {"price", price},
+                                 {"atMs", at.toMSecsSinceEpoch()}});
     const Market *m = marketOf(QString::fromLatin1(s->market));
     const QString filledAt = QDateTime::fromMSecsSinceEpoch(at.toMSecsSinceEpoch(), QTimeZone(m ? m->zoneId : "UTC"))
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -643,5 +651,52 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
                              {"filledQuantity", QString::number(part)},
                              {"filledTime", filledAt}});
     s->json.insert("transactionList", fills);
+    noteChanged(uin, orderId);
     return true;
+}
+
+// --- Across a restart ---
+
+void ZRTestBrokerage::noteChanged(qint64 uin, const QByteArray &orderId)
+{
+    QList<QByteArray> &ids = m_changedOrders[uin];
+    if (!ids.contains(orderId))
+        ids.append(orderId);
+}
+
+QJsonObject ZRTestBrokerage::changesState() const
+{
+    QJsonArray orders;
+    for (auto it = m_changedOrders.cbegin(); it != m_changedOrders.cend(); ++it)
+        for (const QByteArray &id : it.value())
+            if (const std::optional<QJsonObject> o = order(it.key(), id))
+                orders.append(QJsonObject{{"uin", it.key()}, {"order", *o}});
+    return {{"nextOrderId", QString::number(m_nextOrderId)}, {"orders", orders}, {"fills", m_fillLog}};
+}
+
+void ZRTestBrokerage::restoreChanges(const QJsonObject &state)
+{
+    bool ok = false;
+    const qint64 next = state.value("nextOrderId").toString().toLongLong(&ok);
+    if (ok && next > m_nextOrderId)
+        m_nextOrderId = next;
+    for (const QJsonValue &value : state.value("orders").toArray()) {
+        const qint64 uin = value["uin"].toInteger();
+        const QJsonObject o = value["order"].toObject();
+        const QByteArray id = o.value("orderId").toString().toLatin1();
+        if (uin <= 0 || id.isEmpty() || !o.value("orderStatus").isDouble())
+            continue;
+        removeOrder(uin, id);
+        addOrder(uin, o);
+        noteChanged(uin, id);
+    }
+    for (const QJsonValue &value : state.value("fills").toArray()) {
+        const qint64 uin = value["uin"].toInteger();
+        const qint64 part = value["quantity"].toString().toLongLong();
+        if (uin <= 0 || part <= 0 || !value["order"].isObject())
+            continue;
+        portfolio(uin).applyFill(value["order"].toObject(), part, value["price"].toString(),
+                                 QDateTime::fromMSecsSinceEpoch(value["atMs"].toInteger()));
+        m_fillLog.append(value);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -108,6 +109,17 @@ public:
     // The user's account side (cash, holdings, cash flow, wealth orders).
     ZRTestPortfolio &portfolio(qint64 uin) { return m_portfolios[uin]; }
 
+    // --- Across a restart ---
+    // What the writes and fills changed since the brokerage was set up:
+    // {"nextOrderId", "orders": [{"uin", "order"}], "fills": [{"uin", "order",
+    // "quantity", "price", "atMs"}]}, the orders as they are now, the fills in
+    // the order they were booked.
+    QJsonObject changesState() const;
+    // Applies such changes to a brokerage set up as the first one was: the
+    // orders replace or join the book, the fills are booked again on the
+    // portfolios. Malformed entries are skipped.
+    void restoreChanges(const QJsonObject &state);
+
 private:
     struct Stored
     {
@@ -129,4 +141,8 @@ private:
     qint64 m_nextOrderId = 8800000000000000001LL; // above 2^53, as the gateway's ids are
     QMap<qint64, ZRTestPortfolio> m_portfolios;
     ZRTestMarketClock m_quoteClock;
+    // The orders a write or fill changed, by user, and the fills in booking order.
+    QMap<qint64, QList<QByteArray>> m_changedOrders;
+    QJsonArray m_fillLog;
+    void noteChanged(qint64 uin, const QByteArray &orderId);
 };

@@ -5,6 +5,7 @@
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QObject>
 #include <QTimer>
@@ -264,6 +265,27 @@ void ZRTestTradeGateway::clearCalls()
     m_calls.clear();
 }
 
+QJsonArray ZRTestTradeGateway::journal() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_journal;
+}
+
+QJsonObject ZRTestTradeGateway::state() const
+{
+    std::lock_guard lock(m_mutex);
+    return {{"brokerage", m_brokerage.changesState()}, {"journal", m_journal}};
+}
+
+void ZRTestTradeGateway::restoreState(const QJsonObject &state)
+{
+    std::lock_guard lock(m_mutex);
+    m_brokerage.restoreChanges(state.value("brokerage").toObject());
+    for (const QJsonValue &entry : state.value("journal").toArray())
+        if (entry.isObject())
+            m_journal.append(entry);
+}
+
 ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestHttpRequest &request)
 {
     std::lock_guard lock(m_mutex);
@@ -274,9 +296,22 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
     call.uin = token.isEmpty() ? 0 : m_userCentre.sessionUin(token);
     const QByteArray signKey = call.uin == 0 ? QByteArray() : m_userCentre.sessionKeyOf(token);
     QByteArray key = signKey;
-    const auto record = [this, &call](const QByteArray &answer) {
+    // The order a write created or named, for the journal.
+    QByteArray writtenOrderId;
+    const auto record = [this, &call, &writtenOrderId](const QByteArray &answer) {
         call.answer = answer;
         m_calls.append(call);
+        if (isWrite(call.path) && call.signValid && call.bodyEncrypted) {
+            const QByteArray orderId =
+                writtenOrderId.isEmpty() ? call.params.value("orderId").toString().toUtf8() : writtenOrderId;
+            m_journal.append(QJsonObject{{"path", QString::fromLatin1(call.path)},
+                                         {"requestId", QString::fromLatin1(call.requestId)},
+                                         {"uin", call.uin},
+                                         {"answer", QString::fromLatin1(answer)},
+                                         {"orderId", QString::fromLatin1(orderId)},
+                                         {"params", call.params},
+                                         {"atMs", QDateTime::currentMSecsSinceEpoch()}});
+        }
     };
     if (call.uin == 0) {
         record("denied");
@@ -362,6 +397,7 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
                 t->front()(result);
                 t->pop_front();
             }
+            writtenOrderId = result.value("orderId").toString().toUtf8();
             record("result");
             reply = sealed(result, "result");
         }

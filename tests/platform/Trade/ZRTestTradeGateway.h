@@ -5,6 +5,7 @@
 #include "platform/ZRTestHttpRequest.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -105,6 +106,17 @@ public:
     QList<Call> calls(const QByteArray &path) const;
     void clearCalls();
 
+    // The order journal: every order write that passed the session checks, in
+    // arrival order, as {"path", "requestId", "uin", "answer", "orderId",
+    // "params", "atMs"}; "orderId" is the order created or named. Kept across
+    // a restart with the state below.
+    QJsonArray journal() const;
+    // What a restart of the program must keep: {"brokerage": the brokerage's
+    // changes, "journal": the journal}.
+    QJsonObject state() const;
+    // Applies such a state to a gateway set up as the first one was.
+    void restoreState(const QJsonObject &state);
+
     static const QList<QByteArray> &paths();
 
 private:
@@ -125,6 +137,7 @@ private:
     QMap<QByteArray, int> m_delays;
     QMap<QByteArray, std::deque<std::function<void(QJsonObject &)>>> m_tampers;
     QList<Call> m_calls;
+    QJsonArray m_journal;
     OrderListener m_orderListener;
     int m_fillDelayMs = -1;
     quint64 m_nextFillTicket = 1;

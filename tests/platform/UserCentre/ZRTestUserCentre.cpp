@@ -222,6 +222,62 @@ QByteArray ZRTestUserCentre::sessionKeyOf(const QByteArray &session) const
     return m_sessions.value(session).rndkey;
 }
 
+QJsonObject ZRTestUserCentre::persistentState() const
+{
+    std::lock_guard lock(m_mutex);
+    QJsonArray users;
+    for (const User &u : m_users)
+        users.append(QJsonObject{{"uin", u.uin}, {"salt", QString::fromLatin1(u.salt)}});
+    QJsonArray sessions;
+    for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it)
+        sessions.append(QJsonObject{{"session", QString::fromLatin1(it.key())},
+                                    {"uin", it->uin},
+                                    {"key", QString::fromLatin1(it->rndkey.toBase64())},
+                                    {"kicked", it->kicked}});
+    QJsonArray trade;
+    for (auto it = m_tradeSessions.cbegin(); it != m_tradeSessions.cend(); ++it)
+        trade.append(QJsonObject{{"session2", QString::fromLatin1(it.key())},
+                                 {"uin", it->uin},
+                                 {"key", QString::fromLatin1(it->tradeKey.toBase64())},
+                                 {"expiresAtMs", it->expiresAtMs}});
+    return {{"users", users}, {"sessions", sessions}, {"tradeSessions", trade}};
+}
+
+void ZRTestUserCentre::restorePersistentState(const QJsonObject &state)
+{
+    std::lock_guard lock(m_mutex);
+    for (const QJsonValue &value : state.value("users").toArray()) {
+        const qint64 uin = value["uin"].toInteger();
+        const QByteArray salt = value["salt"].toString().toLatin1();
+        for (User &u : m_users)
+            if (u.uin == uin && uin > 0 && !salt.isEmpty())
+                u.salt = salt;
+        // A profile made during the set-up names the salt it was made with.
+        if (auto profile = m_profiles.find(uin); profile != m_profiles.end() && !salt.isEmpty()) {
+            QJsonObject clientInfo = profile->detail.value("clientInfo").toObject();
+            clientInfo.insert("salt", QString::fromLatin1(salt));
+            profile->detail.insert("clientInfo", clientInfo);
+            profile->detail.insert("salt", QString::fromLatin1(salt));
+        }
+    }
+    for (const QJsonValue &value : state.value("sessions").toArray()) {
+        const QJsonObject o = value.toObject();
+        const QByteArray token = o.value("session").toString().toLatin1();
+        const qint64 uin = o.value("uin").toInteger();
+        if (!token.isEmpty() && uin > 0)
+            m_sessions.insert(token, Session{uin, QByteArray::fromBase64(o.value("key").toString().toLatin1()),
+                                             o.value("kicked").toBool()});
+    }
+    for (const QJsonValue &value : state.value("tradeSessions").toArray()) {
+        const QJsonObject o = value.toObject();
+        const QByteArray token = o.value("session2").toString().toLatin1();
+        const qint64 uin = o.value("uin").toInteger();
+        if (!token.isEmpty() && uin > 0)
+            m_tradeSessions.insert(token, TradeSession{uin, QByteArray::fromBase64(o.value("key").toString().toLatin1()),
+                                                       o.value("expiresAtMs").toInteger()});
+    }
+}
+
 qint64 ZRTestUserCentre::sessionUin(const QByteArray &session) const
 {
     std::lock_guard lock(m_mutex);

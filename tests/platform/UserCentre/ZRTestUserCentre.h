@@ -138,6 +138,16 @@ public:
     // Ends the user's trade sessions at once.
     void expireTradeSessions(qint64 uin);
 
+    // What must outlive a restart of the program: the users' salts (the
+    // tickets a logged-in client makes derive from them) and the live
+    // sessions and trade sessions: {"users": [{"uin", "salt"}], "sessions":
+    // [{"session", "uin", "key", "kicked"}], "tradeSessions": [{"session2",
+    // "uin", "key", "expiresAtMs"}]} (keys in base64).
+    QJsonObject persistentState() const;
+    // Applies such an object to a centre with the same users; malformed
+    // entries and unknown users are skipped.
+    void restorePersistentState(const QJsonObject &state);
+
     // The next `times` calls of `method` ("UserDetail", "UserFlag",
     // "W8SignInfo", "ClientSettingModify", "TradeLogin") answer with this
     // fault, in order.

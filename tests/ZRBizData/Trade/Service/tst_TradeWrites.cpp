@@ -5,8 +5,11 @@
 #include "ZRBizData/Trade/Order/ZRTradeOrderRepository.h"
 #include "common/ZRTestLogCapture.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
+#include "platform/State/ZRTestPlatformState.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -628,3 +631,66 @@ TEST_F(TradeWrites, ParametersOnlyModifyFetchesAnUnknownOrder)
 }
 
 } // namespace
+
+TEST_F(TradeWrites, AStateFileCarriesSessionsOrdersFillsAndTheJournalIntoARestartedPlatform)
+{
+    ASSERT_TRUE(unlock().first);
+    const auto created = write([&](auto cb) { service->orderCreate(hkOrder(), cb); });
+    ASSERT_TRUE(created.first) << service->lastErrorText();
+    const QString orderId = created.second.value("orderId").toString();
+    ASSERT_TRUE(gateway.fillOrder(kDemo, orderId.toUtf8(), 100));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("state.json"));
+    ZRTestPlatformState first(file, centre, gateway);
+    ASSERT_TRUE(first.save());
+
+    // The program started again: its services set up as at the first start, then the file.
+    ZRTestUserCentre centreAgain;
+    centreAgain.addStandardUsers();
+    centreAgain.addDemoUser();
+    ZRTestTradeGateway gatewayAgain(centreAgain);
+    gatewayAgain.withBrokerage([](ZRTestBrokerage &b) { b.addDemoUser(kDemo); });
+    ZRTestPlatformState again(file, centreAgain, gatewayAgain);
+    ASSERT_TRUE(again.restore());
+    EXPECT_EQ(again.snapshot(), first.snapshot());
+    std::optional<QJsonObject> holdingBefore, holdingAfter;
+    QString cashBefore, cashAfter;
+    gateway.withBrokerage([&](ZRTestBrokerage &b) {
+        holdingBefore = b.portfolio(kDemo).holding(QStringLiteral("HK"), QStringLiteral("00700"));
+        cashBefore = b.portfolio(kDemo).cash(QStringLiteral("HKD"));
+    });
+    gatewayAgain.withBrokerage([&](ZRTestBrokerage &b) {
+        holdingAfter = b.portfolio(kDemo).holding(QStringLiteral("HK"), QStringLiteral("00700"));
+        cashAfter = b.portfolio(kDemo).cash(QStringLiteral("HKD"));
+    });
+    EXPECT_EQ(holdingAfter, holdingBefore);
+    EXPECT_EQ(cashAfter, cashBefore);
+
+    // The client carries on in its sessions: the rest of the restored order is modified.
+    centreAgain.attach(server);
+    gatewayAgain.attach(server);
+    const auto modified = write([&](auto cb) {
+        service->orderModify(QJsonObject{{"orderId", orderId}, {"price", "380.0"}, {"quantity", "200"}}, cb);
+    });
+    EXPECT_TRUE(modified.first) << service->lastErrorText();
+    // The trading password unlocks again: the ticket derives from the salt the client was given.
+    EXPECT_TRUE(unlock().first) << service->lastErrorText();
+    const QJsonArray journal = gatewayAgain.journal();
+    ASSERT_EQ(journal.size(), 2);
+    EXPECT_EQ(journal[0]["path"].toString(), QLatin1String(kCreate));
+    EXPECT_EQ(journal[0]["orderId"].toString(), orderId);
+    EXPECT_EQ(journal[1]["path"].toString(), QLatin1String(kModify));
+    EXPECT_EQ(journal[1]["answer"].toString(), QStringLiteral("result"));
+    EXPECT_NE(journal[1]["requestId"], journal[0]["requestId"]);
+    centre.attach(server);
+    gateway.attach(server);
+
+    // A file that is not a state is refused, none at all is a first start.
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"version\":99}");
+    damaged.close();
+    EXPECT_FALSE(ZRTestPlatformState(file, centreAgain, gatewayAgain).restore());
+    EXPECT_TRUE(ZRTestPlatformState(dir.filePath(QStringLiteral("none.json")), centreAgain, gatewayAgain).restore());
+}

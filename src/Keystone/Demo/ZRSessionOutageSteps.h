@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Keystone/Demo/ZRDemo.h"
+
+class QAbstractItemModel;
+class ZRMainWindow;
+
+// The session walk's last step, "outage": the platform goes away and comes
+// back while the client runs. The walk cannot stop the platform itself: on
+// entering it writes the line kZRSessionOutageRequest to stderr, and whoever
+// started the platform (tst_EndToEnd, tools/velmora) kills it, waits and starts
+// it again on the same ports and state file. Reached when the quote push
+// channel has connected again after the request and the quote page's watch
+// list shows changed figures since then: prices flow without a restart.
+KEYSTONE_EXPORT QList<ZRDemo::State> zrSessionOutageSteps(ZRMainWindow *window);
+
+inline constexpr char kZRSessionOutageRequest[] = "walk: platform outage wanted";
+
+// The display texts of the model's first `rows` rows, row by row: what a
+// change of the watch list's figures is compared on.
+KEYSTONE_EXPORT QStringList zrSessionModelTexts(const QAbstractItemModel *model, int rows);

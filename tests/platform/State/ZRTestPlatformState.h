@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+class ZRTestHttpServer;
+class ZRTestTradeGateway;
+class ZRTestUserCentre;
+
+// The platform program's state file ("--state-file"): what a client logged in
+// to the platform needs to find again when the program is killed and started
+// again on the same ports: the user centre's users' salts, sessions and trade
+// sessions, the
+// brokerage's changed orders and booked fills, and the trade gateway's order
+// journal. Written whole and atomically (owner-only) after every HTTP reply and
+// every order change that altered it, so a kill at any moment leaves the last
+// complete state. Main thread.
+class ZRTestPlatformState : public QObject
+{
+    Q_OBJECT
+public:
+    ZRTestPlatformState(QString path, ZRTestUserCentre &userCentre, ZRTestTradeGateway &trade,
+                        QObject *parent = nullptr);
+
+    // Applies the file to services set up as at the first start; true also
+    // when there is no file yet, false when it is there but not a state.
+    bool restore();
+    // Saves at the next turn of the event loop; calls in between save once.
+    void saveSoon();
+    // Writes the state now unless it equals the last one written.
+    bool save();
+    // Saves after every reply of the server.
+    void watch(ZRTestHttpServer &server);
+
+    // The whole state as the file holds it.
+    QJsonObject snapshot() const;
+
+private:
+    QString m_path;
+    ZRTestUserCentre &m_userCentre;
+    ZRTestTradeGateway &m_trade;
+    QByteArray m_written;
+    bool m_savePending = false;
+};
