@@ -229,8 +229,7 @@ ZRDateRangePopup::ZRDateRangePopup(QWidget *parent)
     m_card = new Panel(this, this);
     // Without a compositor: an opaque window without the shadow's margin,
     // which would reach the screen black.
-    if (zrcomposition::canComposeFor(parent)) {
-        setAttribute(Qt::WA_TranslucentBackground);
+    if (zrcomposition::useTranslucentBackground(this)) {
         zroverlay::attachLightModelShadow(m_card, QStringLiteral("ct-shadow-soft"), 16, 4, QColor());
     } else {
         m_marginH = 0;

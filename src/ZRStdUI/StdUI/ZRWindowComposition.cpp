@@ -39,6 +39,17 @@ bool canComposeFor(const QWidget *widget)
     return canCompose(widget ? widget->screen() : nullptr);
 }
 
+bool useTranslucentBackground(QWidget *widget)
+{
+    if (!widget)
+        return false;
+    const bool translucent = !widget->isWindow()
+        || canComposeFor(widget->parentWidget() ? widget->parentWidget() : widget);
+    if (translucent)
+        widget->setAttribute(Qt::WA_TranslucentBackground);
+    return translucent;
+}
+
 void setComposeOverride(std::optional<bool> value)
 {
     composeOverride() = value;

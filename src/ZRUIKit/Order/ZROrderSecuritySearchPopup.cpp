@@ -90,10 +90,8 @@ ZROrderSecuritySearchPopup::ZROrderSecuritySearchPopup(QWidget *parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Without a compositor the window is opaque and has no shadow margin,
     // which would reach the screen black.
-    if (zrcomposition::canComposeFor(parent)) {
-        setAttribute(Qt::WA_TranslucentBackground);
+    if (zrcomposition::useTranslucentBackground(this))
         m_shadowMargins = kSearchShadowMargins;
-    }
     setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("zrOrderSecuritySearchPopup"));
 

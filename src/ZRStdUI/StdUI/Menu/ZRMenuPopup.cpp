@@ -131,12 +131,10 @@ ZRMenuPopup::ZRMenuPopupStyle ZRMenuPopup::ZRMenuPopupStyle::cardCaliber()
 ZRMenuPopup::ZRMenuPopup(QWidget *parent)
     : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
     , m_panel(new Panel(this))
-    , m_translucent(zrcomposition::canComposeFor(parent))
+    , m_translucent(zrcomposition::useTranslucentBackground(this))
 {
     // Without a compositor the window is opaque: no shadow margin that
     // would reach the screen black.
-    if (m_translucent)
-        setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_MouseTracking);
     setMouseTracking(true);
     setPopupStyle(ZRMenuPopupStyle());
