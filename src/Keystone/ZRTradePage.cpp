@@ -82,7 +82,8 @@ ZRTradePage::ZRTradePage(QWidget *parent)
     // today's order list; the user moves the line between them.
     QSplitter *lists = tradePageStack(QStringLiteral("zrTradePageLists"), m_card, m_orders, m_trading);
     m_card->setMinimumHeight(kTradePageListMinHeight);
-    m_orders->setMinimumHeight(kTradePageListMinHeight);
+    // The order list's own minimum keeps a few open orders in sight.
+    m_orders->setMinimumHeight(std::max(kTradePageListMinHeight, m_orders->minimumSizeHint().height()));
 
     auto *trading = new QHBoxLayout(m_trading);
     trading->setContentsMargins(0, 0, kTradePageGap, kTradePageGap);

@@ -581,6 +581,7 @@ void ZRPositionPanelView::setRows(const QList<Row> &rows)
     d->rows = rows;
     d->hoverRow = d->selectedRow = -1;
     d->visibleFirst = d->visibleEnd = -1;
+    rebuildColumnWidths();
     syncVisibleRowControls();
     updateGeometry();
     relayout();
@@ -831,11 +832,18 @@ void ZRPositionPanelView::rebuildColumnWidths()
     for (int i = 0; i < int(set.size()); ++i) {
         const int minimum = d->headerMinimumWidth(i);
         int width = std::max(set[size_t(i)].designWidth, minimum);
+        bool userSized = false;
         if (user != d->userColumnWidths.end()) {
             const auto stored = user->second.find(set[size_t(i)].columnId);
-            if (stored != user->second.end())
+            if (stored != user->second.end()) {
                 width = std::max({stored->second, kPanelMinColumnWidth, minimum});
+                userSized = true;
+            }
         }
+        // A figure cut short misleads ("1,234,567.…"): a right-aligned column
+        // the user has not sized grows to its widest figure.
+        if (!userSized && set[size_t(i)].rightAligned && !d->rows.isEmpty())
+            width = std::max(width, fitColumnWidth(i));
         d->widths[size_t(i)] = width;
     }
 }
