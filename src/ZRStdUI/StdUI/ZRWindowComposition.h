@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QPainter;
+class QRectF;
 class QScreen;
 class QWidget;
 
@@ -27,6 +29,11 @@ ZRSTDUI_EXPORT bool canComposeFor(const QWidget *widget);
 // A child widget is painted into its window's image, where alpha always
 // works: it is made translucent whatever the screen.
 ZRSTDUI_EXPORT bool useTranslucentBackground(QWidget *widget);
+// Before a panel paints its rounded outline `shape`: on a translucent window
+// clears the outline's surroundings (the pixels the rounded corners leave)
+// and returns radius; on an opaque window, which has no transparent corners,
+// clears nothing and returns 0 (square).
+ZRSTDUI_EXPORT qreal preparePanelCorners(QPainter &painter, const QWidget *panel, const QRectF &shape, qreal radius);
 // Tests force an answer; nullopt returns to the platform's.
 ZRSTDUI_EXPORT void setComposeOverride(std::optional<bool> value);
 

@@ -56,17 +56,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const bool translucent = window()->testAttribute(Qt::WA_TranslucentBackground);
-        const qreal radius = translucent ? 4 : 0;
+        const qreal radius = zrcomposition::preparePanelCorners(painter, this, r, 4);
         QPainterPath card;
         card.addRoundedRect(r, radius, radius);
-        if (translucent) {
-            QPainterPath clear;
-            clear.addRoundedRect(r.adjusted(-1, -1, 1, 1), 5, 5);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillPath(clear, Qt::transparent);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        }
         const QColor fill = zrColorOf(QStringLiteral("ct-block-primary"));
         if (!fill.isValid())
             return;
