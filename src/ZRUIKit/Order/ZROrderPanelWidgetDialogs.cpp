@@ -93,8 +93,9 @@ void ZROrderPanelWidget::openConfirmDialog()
     // directory's name replaces it when the directory knows the code, as the
     // ticket's search list names it.
     if (IZRSecuritySearchService *search = IZRSecuritySearchService::instance()) {
+        const QPointer<ZROrderConfirmPopup> shown(popup);
         search->search(zrStripMarketPrefix(d->code), popup,
-                       [shown = QPointer<ZROrderConfirmPopup>(popup), code = d->code, codeText](ZRSecuritySearchResult result) {
+                       [shown, code = d->code, codeText](ZRSecuritySearchResult result) {
                            const QString name = zrDirectoryNameOf(result.records, code);
                            if (shown && !name.isEmpty())
                                shown->view()->setSecurityText(codeText + QLatin1Char(' ') + name);

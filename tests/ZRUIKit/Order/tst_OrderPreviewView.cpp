@@ -111,7 +111,8 @@ TEST_F(OrderPreviewViewTest, TagFollowsTheAmountAndIsClickableOnlyInContent)
     }();
     // Right before the amount, which ends at the value column's right edge (496).
     const int w = QFontMetrics(figure).horizontalAdvance(QStringLiteral("18.5 HKD"));
-    EXPECT_EQ(areas.first().first.topLeft(), QPoint(496 - w - 4 - zrFeeTagWidth(view->font(), IZRLang::tr(60265)), 330));
+    const int tagWidth = zrFeeTagWidth(view->font(), IZRLang::tr(60265));
+    EXPECT_EQ(areas.first().first.topLeft(), QPoint(496 - w - 4 - tagWidth, 330));
     EXPECT_EQ(areas.first().first.height(), 16);
 
     QSignalSpy clicked(view.get(), &ZROrderPreviewView::feeTagClicked);
