@@ -18,6 +18,7 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLayout>
 #include <QPainter>
@@ -67,6 +68,9 @@ int panelMeasuredWidth(const QFontMetricsF &metrics, const QString &text)
 {
     return int(std::ceil(std::max(metrics.boundingRect(text).right(), metrics.horizontalAdvance(text))));
 }
+
+// Cell texts whose advances the view keeps, per font.
+constexpr qsizetype kPanelAdvanceCacheLimit = 8192;
 
 int panelCeilAdvance(const QFontMetricsF &metrics, const QString &text)
 {
@@ -225,7 +229,23 @@ struct ZRPositionPanelView::Private
     {
     }
 
+    // A cell text's advance in the text (0) or number (1) font, measured
+    // once: fitting the figure columns at every setRows re-reads mostly the
+    // same texts. Dropped when full or when the style changes.
+    int cellAdvance(bool numberFont, const QFontMetricsF &metrics, const QString &text) const
+    {
+        QHash<QString, int> &cache = cellAdvances[numberFont ? 1 : 0];
+        if (const auto it = cache.constFind(text); it != cache.cend())
+            return *it;
+        if (cache.size() >= kPanelAdvanceCacheLimit)
+            cache.clear();
+        const int width = panelCeilAdvance(metrics, text);
+        cache.insert(text, width);
+        return width;
+    }
+
     ZRPositionPanelView *q;
+    mutable QHash<QString, int> cellAdvances[2];
     ZRTableTopBar *topBar = nullptr;
     ZRScrollBar *internalBar = nullptr;
     QPointer<QScrollBar> externalBar;
@@ -875,7 +895,7 @@ int ZRPositionPanelView::fitColumnWidth(int index) const
             tagWidth = std::max(tagWidth, tag->sizeHint().width() + 2);
     int widest = 0;
     for (const Row &row : d->rows) {
-        int w = panelCeilAdvance(metrics, panelOrDash(panelRowCell(row, column.columnId)));
+        int w = d->cellAdvance(numberFont, metrics, panelOrDash(panelRowCell(row, column.columnId)));
         if (column.columnId == 13 && d->currentTab == kPanelOrdersTab)
             w += 16;
         if (column.columnId == 1) {
@@ -1682,6 +1702,8 @@ void ZRPositionPanelView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        for (QHash<QString, int> &cache : d->cellAdvances)
+            cache.clear();
         retranslate();
         update();
     }
