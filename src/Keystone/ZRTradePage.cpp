@@ -30,8 +30,10 @@ constexpr int kTradePageListMinHeight = 240;
 // The ticket's header and its first rows.
 constexpr int kTradePageTicketMinHeight = 420;
 
-// Two widgets one above the other, 3 : 2, the line between them movable.
-QSplitter *tradePageStack(const QString &name, QWidget *top, QWidget *bottom, QWidget *parent)
+// Two widgets one above the other sharing the height top : bottom, the line
+// between them movable.
+QSplitter *tradePageStack(const QString &name, QWidget *top, QWidget *bottom, int topShare, int bottomShare,
+                          QWidget *parent)
 {
     auto *splitter = new QSplitter(Qt::Vertical, parent);
     splitter->setObjectName(name);
@@ -39,8 +41,8 @@ QSplitter *tradePageStack(const QString &name, QWidget *top, QWidget *bottom, QW
     splitter->setHandleWidth(kTradePageGap);
     splitter->addWidget(top);
     splitter->addWidget(bottom);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, topShare);
+    splitter->setStretchFactor(1, bottomShare);
     return splitter;
 }
 
@@ -74,15 +76,17 @@ ZRTradePage::ZRTradePage(QWidget *parent)
     overviewScroll->viewport()->setAutoFillBackground(false);
     m_overview->setAutoFillBackground(false);
     overviewScroll->setMinimumHeight(kTradePageListMinHeight);
-    QSplitter *side = tradePageStack(QStringLiteral("zrTradePageSide"), m_ticketCard, overviewScroll, m_trading);
+    QSplitter *side = tradePageStack(QStringLiteral("zrTradePageSide"), m_ticketCard, overviewScroll, 3, 2, m_trading);
     side->setFixedWidth(std::max({kTicketWidth, m_ticketCard->sizeHint().width(), m_overview->sizeHint().width()}));
     m_guide = new ZRAccountOpeningGuide(this);
 
     // Holdings (with today's orders, history and cash flow as tabs) above
-    // today's order list; the user moves the line between them.
-    QSplitter *lists = tradePageStack(QStringLiteral("zrTradePageLists"), m_card, m_orders, m_trading);
+    // today's order list, half each: the list holds two tables, open and
+    // done orders. The user moves the line between them.
+    QSplitter *lists = tradePageStack(QStringLiteral("zrTradePageLists"), m_card, m_orders, 1, 1, m_trading);
     m_card->setMinimumHeight(kTradePageListMinHeight);
-    m_orders->setMinimumHeight(kTradePageListMinHeight);
+    // The order list's own minimum keeps a few open orders in sight.
+    m_orders->setMinimumHeight(std::max(kTradePageListMinHeight, m_orders->minimumSizeHint().height()));
 
     auto *trading = new QHBoxLayout(m_trading);
     trading->setContentsMargins(0, 0, kTradePageGap, kTradePageGap);

@@ -78,9 +78,11 @@ void ZROrderTicketOrderStrip::showOrders(const std::vector<ZROrder> &orders)
         auto *text = new ZRLabel(row);
         text->setZrStyle(ZRLabel::kCaption1);
         text->setTextColorKey(QStringLiteral("ct-text-h2"));
+        // A market order has no price: "--" rather than a dangling "@".
+        const QString price = order.price.empty() ? QStringLiteral("--") : QString::fromStdString(order.price);
         text->setText(QStringLiteral("%1 %2 %3 @ %4")
                           .arg(zrOrderSideText(order.direction), QString::fromStdString(order.stockCode),
-                               QString::fromStdString(order.quantity), QString::fromStdString(order.price)));
+                               QString::fromStdString(order.quantity), price));
         layout->addWidget(text, 1);
         for (const bool modify : {true, false}) {
             auto *button = new ZRButton(row);

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 
 namespace {
@@ -58,15 +57,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         // An opaque window (no compositor) has no transparent corners: square.
-        const bool translucent = window()->testAttribute(Qt::WA_TranslucentBackground);
-        const int radius = translucent ? 4 : 0;
-        if (translucent) {
-            QPainterPath clearPath;
-            clearPath.addRoundedRect(shape.adjusted(-1, -1, 1, 1), 5, 5);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillPath(clearPath, Qt::transparent);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        }
+        const qreal radius = zrcomposition::preparePanelCorners(painter, this, shape, 4);
         const QColor fill = zrColorOf(QStringLiteral("ct-block-prominent"));
         if (!fill.isValid())
             return;
@@ -229,8 +220,7 @@ ZRDateRangePopup::ZRDateRangePopup(QWidget *parent)
     m_card = new Panel(this, this);
     // Without a compositor: an opaque window without the shadow's margin,
     // which would reach the screen black.
-    if (zrcomposition::canComposeFor(parent)) {
-        setAttribute(Qt::WA_TranslucentBackground);
+    if (zrcomposition::useTranslucentBackground(this)) {
         zroverlay::attachLightModelShadow(m_card, QStringLiteral("ct-shadow-soft"), 16, 4, QColor());
     } else {
         m_marginH = 0;

@@ -10,6 +10,7 @@
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRLineEdit.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
+#include "ZRStdUI/StdUI/ZRWindowComposition.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -24,7 +25,9 @@
 ZRDialog::ZRDialog(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositor the window is opaque: its panel is square and
+    // fills it, with no rounded backdrop that would show black corners.
+    const bool translucent = zrcomposition::useTranslucentBackground(this);
     setFixedWidth(320);
 
     auto *outer = new QVBoxLayout(this);
@@ -33,6 +36,7 @@ ZRDialog::ZRDialog(QWidget *parent)
     auto *container = new QWidget(this);
     container->setObjectName(QStringLiteral("zrDialogContainer"));
     container->setAttribute(Qt::WA_StyledBackground);
+    container->setProperty("zrSquare", !translucent);
     outer->addWidget(container);
 
     auto *layout = new QVBoxLayout(container);
@@ -281,6 +285,8 @@ void ZRDialog::mouseReleaseEvent(QMouseEvent *event)
 
 void ZRDialog::paintEvent(QPaintEvent *)
 {
+    if (!testAttribute(Qt::WA_TranslucentBackground))
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

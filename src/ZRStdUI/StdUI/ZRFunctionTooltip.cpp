@@ -2,6 +2,7 @@
 
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
+#include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/Theme/ZRTokenColor.h"
 
 #include <QEvent>
@@ -12,7 +13,9 @@
 #include <QTimer>
 
 namespace {
+// The body's place inside the shadow margin.
 constexpr int kBodyX = 30;
+constexpr int kBodyY = 30;
 constexpr int kTipBodyHeight = 28;
 constexpr int kTipArrowHeight = 6;
 } // namespace
@@ -21,7 +24,7 @@ ZRFunctionTooltip::ZRFunctionTooltip(QWidget *parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
                           | Qt::NoDropShadowWindowHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    m_translucent = zrcomposition::useTranslucentBackground(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -35,6 +38,8 @@ ZRFunctionTooltip::ZRFunctionTooltip(QWidget *parent)
     m_arrow->setIconSize(15);
     m_arrow->setFixedSize(15, kTipArrowHeight);
     m_arrow->setIconColorToken(QStringLiteral("ct-tooltip-guide-fill"));
+    // Beside the arrow an opaque window would show its own background.
+    m_arrow->setVisible(m_translucent);
 
     m_canvas->installEventFilter(this);
     applyShadow();
@@ -56,7 +61,9 @@ QFont ZRFunctionTooltip::tooltipFont()
 QRect ZRFunctionTooltip::bodyRect() const
 {
     const int width = QFontMetrics(tooltipFont()).horizontalAdvance(m_text) + 24;
-    return QRect(kBodyX, m_below ? 36 : 30, width, kTipBodyHeight);
+    if (!m_translucent)
+        return QRect(0, 0, width, kTipBodyHeight);
+    return QRect(kBodyX, m_below ? kBodyY + kTipArrowHeight : kBodyY, width, kTipBodyHeight);
 }
 
 QString ZRFunctionTooltip::text() const
@@ -72,7 +79,9 @@ bool ZRFunctionTooltip::isBelow() const
 QSize ZRFunctionTooltip::sizeHint() const
 {
     const QRect body = bodyRect();
-    return QSize(body.width() + 60, body.height() + 66);
+    if (!m_translucent)
+        return body.size();
+    return QSize(body.width() + 2 * kBodyX, body.height() + 2 * kBodyY + kTipArrowHeight);
 }
 
 void ZRFunctionTooltip::showAbove(const QRect &controlRect, const QString &text)
@@ -131,7 +140,8 @@ void ZRFunctionTooltip::paintBody()
     const QRect body = bodyRect();
     ZRTokenColor fill(QStringLiteral("ct-special-tooltip-tour"));
     painter.setBrush(fill.value());
-    painter.drawRoundedRect(body, 2, 2);
+    const int radius = m_translucent ? 2 : 0;
+    painter.drawRoundedRect(body, radius, radius);
     ZRTokenColor textColor(QStringLiteral("ct-text-anti"));
     painter.setFont(tooltipFont());
     painter.setPen(textColor.value());
@@ -140,6 +150,8 @@ void ZRFunctionTooltip::paintBody()
 
 void ZRFunctionTooltip::applyShadow()
 {
+    if (!m_translucent)
+        return;
     zroverlay::applyOverlayShadow(m_canvas, QStringLiteral("ct-shadow-soft"), 16, 8, QColor(), 1.0);
 }
 

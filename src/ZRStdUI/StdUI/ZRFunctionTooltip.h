@@ -9,7 +9,8 @@ class ZRSvgWidget;
 // The bubble that names the function of an icon-only control: one line in a
 // rounded body with an arrow pointing at the control, above it or, without
 // room there, below it, kept on the screen. Never takes focus or input; its
-// owner hides it.
+// owner hides it. Without a compositor the window is the body alone: square,
+// no arrow and no shadow margin, which would reach the screen black.
 class ZRSTDUI_EXPORT ZRFunctionTooltip : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
     QRect bodyRect() const;
     QString text() const;
     bool isBelow() const;
+    bool isTranslucent() const { return m_translucent; }
     QSize sizeHint() const override;
 
 protected:
@@ -38,6 +40,7 @@ private:
 
     QString m_text;
     bool m_below = false;
+    bool m_translucent = true;
     QWidget *m_canvas = nullptr;
     ZRSvgWidget *m_arrow = nullptr;
 };

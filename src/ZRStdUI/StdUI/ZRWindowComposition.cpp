@@ -1,6 +1,8 @@
 #include "ZRStdUI/StdUI/ZRWindowComposition.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QWidget>
 #include <qpa/qplatformnativeinterface.h>
@@ -37,6 +39,30 @@ bool canCompose(const QScreen *screen)
 bool canComposeFor(const QWidget *widget)
 {
     return canCompose(widget ? widget->screen() : nullptr);
+}
+
+bool useTranslucentBackground(QWidget *widget)
+{
+    if (!widget)
+        return false;
+    const bool translucent = !widget->isWindow()
+        || canComposeFor(widget->parentWidget() ? widget->parentWidget() : widget);
+    if (translucent)
+        widget->setAttribute(Qt::WA_TranslucentBackground);
+    return translucent;
+}
+
+qreal preparePanelCorners(QPainter &painter, const QWidget *panel, const QRectF &shape, qreal radius)
+{
+    if (!panel->window()->testAttribute(Qt::WA_TranslucentBackground))
+        return 0;
+    QPainterPath surroundings;
+    surroundings.addRoundedRect(shape.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillPath(surroundings, Qt::transparent);
+    painter.setCompositionMode(mode);
+    return radius;
 }
 
 void setComposeOverride(std::optional<bool> value)

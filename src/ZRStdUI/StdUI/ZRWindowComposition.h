@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QPainter;
+class QRectF;
 class QScreen;
 class QWidget;
 
@@ -20,6 +22,18 @@ namespace zrcomposition {
 ZRSTDUI_EXPORT bool canCompose(const QScreen *screen);
 // The answer for the widget's screen (the primary one before it has one).
 ZRSTDUI_EXPORT bool canComposeFor(const QWidget *widget);
+// Gives a window a translucent background (WA_TranslucentBackground) only
+// where its screen composes, asked for its parent's screen when it has a
+// parent; returns whether it did. Without composition the window stays
+// opaque and its owner reserves no shadow margin and paints square corners.
+// A child widget is painted into its window's image, where alpha always
+// works: it is made translucent whatever the screen.
+ZRSTDUI_EXPORT bool useTranslucentBackground(QWidget *widget);
+// Before a panel paints its rounded outline `shape`: on a translucent window
+// clears the outline's surroundings (the pixels the rounded corners leave)
+// and returns radius; on an opaque window, which has no transparent corners,
+// clears nothing and returns 0 (square).
+ZRSTDUI_EXPORT qreal preparePanelCorners(QPainter &painter, const QWidget *panel, const QRectF &shape, qreal radius);
 // Tests force an answer; nullopt returns to the platform's.
 ZRSTDUI_EXPORT void setComposeOverride(std::optional<bool> value);
 

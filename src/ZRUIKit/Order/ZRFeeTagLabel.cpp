@@ -1,5 +1,6 @@
 #include "ZRUIKit/Order/ZRFeeTagLabel.h"
 
+#include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QEvent>
@@ -51,7 +52,9 @@ void zrPaintFeeTag(QPainter *painter, const QRect &rect, const QFont &base, cons
 ZRFeeTagLabel::ZRFeeTagLabel(QWidget *parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Beside the rounded tag its row shows through; shown as a window of its
+    // own it stays opaque where the screen cannot compose.
+    zrcomposition::useTranslucentBackground(this);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 

@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
+#include "ZRStdUI/Theme/ZRFontRegistration.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Order/ZROrderPaintText.h"
 #include "ZRUIKit/Order/ZROrderSideTrend.h"
@@ -20,8 +21,9 @@ constexpr int kConfirmButtonPadding = 24;
 constexpr int kConfirmButtonMinWidth = 64;
 constexpr int kConfirmLabelX = 24;
 constexpr int kConfirmLabelWidth = 200;
+// Values end where the direction box's padding begins: a right-aligned column.
 constexpr int kConfirmValueX = 232;
-constexpr int kConfirmValueWidth = 270;
+constexpr int kConfirmValueWidth = 264;
 constexpr int kConfirmRowHeight = 20;
 
 } // namespace
@@ -304,6 +306,9 @@ void ZROrderConfirmView::paintContent(QPainter &painter)
     const QFont titleFont = zrOrderTextFont(font(), 16, QFont::DemiBold);
     const QFont labelFont = zrOrderTextFont(font(), 14, QFont::Normal);
     const QFont valueFont = zrOrderTextFont(font(), 14, QFont::DemiBold);
+    // Figures in the numeric families: tabular digits line up row under row.
+    QFont figureFont = valueFont;
+    figureFont.setFamilies(zrNumericFontFamilies());
     const QColor labelColor = zrColorOf(QStringLiteral("ct-text-h2"));
     const QColor valueColor = zrColorOf(QStringLiteral("ct-text-h1"));
     const QColor lineColor = zrColorOf(QStringLiteral("ct-line-separator"));
@@ -342,11 +347,11 @@ void ZROrderConfirmView::paintContent(QPainter &painter)
     rows.append({86, 60143, d->type, &valueFont, valueColor});
     if (s > 0)
         rows.append({118, 60142, d->session, &valueFont, valueColor});
-    rows.append({118 + s, 60144, d->price, &valueFont, valueColor});
-    rows.append({150 + s, 60145, d->quantity, &valueFont, valueColor});
+    rows.append({118 + s, 60144, d->price, &figureFont, valueColor});
+    rows.append({150 + s, 60145, d->quantity, &figureFont, valueColor});
     rows.append({192 + s, 60179, d->period, &labelFont, valueColor});
     rows.append({224 + s, 60253, d->account, &labelFont, valueColor});
-    rows.append({276 + s, 60197, d->total, &valueFont, valueColor});
+    rows.append({276 + s, 60197, d->total, &figureFont, valueColor});
     for (const ConfirmRow &row : rows) {
         painter.setFont(labelFont);
         painter.setPen(labelColor);
@@ -354,7 +359,8 @@ void ZROrderConfirmView::paintContent(QPainter &painter)
                         IZRLang::tr(row.label));
         painter.setFont(*row.font);
         painter.setPen(row.color);
-        zrDrawOrderText(painter, QRect(kConfirmValueX, row.y, kConfirmValueWidth, kConfirmRowHeight), row.value);
+        zrDrawOrderText(painter, QRect(kConfirmValueX, row.y, kConfirmValueWidth, kConfirmRowHeight), row.value,
+                        Qt::AlignRight);
     }
     painter.setPen(QPen(lineColor, 1));
     painter.drawLine(QPointF(24, 260 + s + 0.5), QPointF(495, 260 + s + 0.5));
@@ -368,7 +374,7 @@ void ZROrderConfirmView::paintContent(QPainter &painter)
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(cancel).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter.setPen(d->submitting ? disabledText : valueColor);
-    zrDrawOrderText(painter, cancel, IZRLang::tr(60021), true);
+    zrDrawOrderText(painter, cancel, IZRLang::tr(60021), Qt::AlignHCenter);
 
     const QRect confirm = confirmButtonRect();
     painter.setPen(Qt::NoPen);
@@ -377,7 +383,7 @@ void ZROrderConfirmView::paintContent(QPainter &painter)
     // The reverse block takes the reverse text colour; the neutral button's text
     // token matches the block itself in these skins.
     painter.setPen(d->submitting ? disabledText : zrColorOf(QStringLiteral("ct-text-anti")));
-    zrDrawOrderText(painter, confirm, IZRLang::tr(d->submitting ? 60248 : 60156), true);
+    zrDrawOrderText(painter, confirm, IZRLang::tr(d->submitting ? 60248 : 60156), Qt::AlignHCenter);
 }
 
 void ZROrderConfirmView::resizeEvent(QResizeEvent *event)

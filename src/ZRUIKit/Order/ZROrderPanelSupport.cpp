@@ -11,6 +11,7 @@
 #include "ZRBizData/User/ZRUserInfo.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
+#include "ZRUIKit/Quote/ZRMarketPrefixText.h"
 
 #include <algorithm>
 
@@ -56,6 +57,30 @@ QString zrScaledPriceText(qint64 scaled, int power)
     // No sign before a value that prints as zero.
     const bool shownZero = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isDigit() || c == QLatin1Char('0'); });
     return negative && !shownZero ? QLatin1Char('-') + text : text;
+}
+
+EnZRSecurityLanguage zrClientSecurityLanguage()
+{
+    switch (IZRLang::currentLanguage()) {
+    case kZRLangZhTc:
+        return EnZRSecurityLanguage::TraditionalChinese;
+    case kZRLangEn:
+        return EnZRSecurityLanguage::English;
+    default:
+        return EnZRSecurityLanguage::SimplifiedChinese;
+    }
+}
+
+QString zrDirectoryNameOf(const std::vector<ZRSecurityRecord> &records, const QString &code)
+{
+    const QString market = zrCodeMarket(code);
+    const QString symbol = zrStripMarketPrefix(code);
+    for (const ZRSecurityRecord &record : records) {
+        if (record.market.compare(market, Qt::CaseInsensitive) == 0
+            && record.symbol.compare(symbol, Qt::CaseInsensitive) == 0)
+            return zrSecurityDisplayName(record, zrClientSecurityLanguage());
+    }
+    return {};
 }
 
 QString zrMarketCurrency(const QString &market)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZRBizData/Search/ZRSecurityRecord.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QJsonObject>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 struct ZRNoloadCoupon;
 struct ZROrderRequest;
@@ -22,6 +24,13 @@ struct ZRUserAccount;
 // (cut, never rounded). Power 8 on 12345678901 gives "123.45678", power -1 on
 // 123 gives "1230". Empty for a power below -18, which no price has.
 ZRUIKIT_EXPORT QString zrScaledPriceText(qint64 scaled, int power);
+
+// The directory name language of the client's language: traditional,
+// English, else simplified Chinese.
+ZRUIKIT_EXPORT EnZRSecurityLanguage zrClientSecurityLanguage();
+// The directory's name of the ticket's code ("hk00700") in the client's
+// language; empty when no record is that security.
+ZRUIKIT_EXPORT QString zrDirectoryNameOf(const std::vector<ZRSecurityRecord> &records, const QString &code);
 
 // "hk" "HKD", "us" "USD", any other market "CNH".
 ZRUIKIT_EXPORT QString zrMarketCurrency(const QString &market);

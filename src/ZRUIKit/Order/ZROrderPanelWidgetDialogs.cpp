@@ -5,6 +5,7 @@
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/ZROrderPrepareResult.h"
+#include "ZRBizData/Search/IZRSecuritySearchService.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRBizData/User/ZRUserAccount.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -65,7 +66,8 @@ void ZROrderPanelWidget::openConfirmDialog()
         return;
     }
     const PreviewValues values = previewValues();
-    QString security = d->view->codeText().trimmed();
+    const QString codeText = d->view->codeText().trimmed();
+    QString security = codeText;
     if (d->hasQuote && !d->quote.name.isEmpty())
         security += QLatin1Char(' ') + d->quote.name;
     QString account = IZRLang::tr(60059);
@@ -87,6 +89,18 @@ void ZROrderPanelWidget::openConfirmDialog()
                                                                         : QString());
     view->setTotalValue(values.amountText);
     view->setSkipNotice(false);
+    // The quote's name may be in another language than the client's: the
+    // directory's name replaces it when the directory knows the code, as the
+    // ticket's search list names it.
+    if (IZRSecuritySearchService *search = IZRSecuritySearchService::instance()) {
+        const QPointer<ZROrderConfirmPopup> shown(popup);
+        search->search(zrStripMarketPrefix(d->code), popup,
+                       [shown, code = d->code, codeText](ZRSecuritySearchResult result) {
+                           const QString name = zrDirectoryNameOf(result.records, code);
+                           if (shown && !name.isEmpty())
+                               shown->view()->setSecurityText(codeText + QLatin1Char(' ') + name);
+                       });
+    }
 
     QPointer<ZROrderPanelWidget> self(this);
     connect(popup, &ZROrderConfirmPopup::skipNoticeToggled, this, [](bool on) {

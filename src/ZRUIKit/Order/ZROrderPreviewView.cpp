@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/Feedback/CZRLoadingIndicator.h"
+#include "ZRStdUI/Theme/ZRFontRegistration.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Order/ZRFeeTagLabel.h"
 #include "ZRUIKit/Order/ZROrderPaintText.h"
@@ -16,8 +17,9 @@ namespace {
 
 constexpr int kPreviewLabelX = 24;
 constexpr int kPreviewLabelWidth = 200;
+// Values end where the frames' padding begins: a right-aligned column.
 constexpr int kPreviewValueX = 232;
-constexpr int kPreviewValueWidth = 270;
+constexpr int kPreviewValueWidth = 264;
 constexpr int kPreviewTextHeight = 20;
 constexpr int kPreviewBaseHeight = 364;
 constexpr int kPreviewStatusHeight = 42;
@@ -342,6 +344,13 @@ void ZROrderPreviewView::paintEvent(QPaintEvent *)
 
     const QFont normal = zrOrderTextFont(font(), 14, QFont::Normal);
     const QFont bold = zrOrderTextFont(font(), 14, QFont::DemiBold);
+    // Figures in the numeric families: tabular digits line up row under row.
+    const auto figures = [](QFont font) {
+        font.setFamilies(zrNumericFontFamilies());
+        return font;
+    };
+    const QFont figure = figures(normal);
+    const QFont boldFigure = figures(bold);
     const QColor labelColor = zrColorOf(QStringLiteral("ct-text-h2"));
     const QColor valueColor = zrColorOf(QStringLiteral("ct-text-h1"));
     const QPen framePen(zrColorOf(QStringLiteral("ct-line-separator")), 1);
@@ -353,7 +362,8 @@ void ZROrderPreviewView::paintEvent(QPaintEvent *)
         zrDrawOrderText(painter, QRect(kPreviewLabelX, y + 6, kPreviewLabelWidth, kPreviewTextHeight), label);
         painter.setFont(valueFont);
         painter.setPen(valueColor);
-        zrDrawOrderText(painter, QRect(kPreviewValueX, y + 6, kPreviewValueWidth, kPreviewTextHeight), value);
+        zrDrawOrderText(painter, QRect(kPreviewValueX, y + 6, kPreviewValueWidth, kPreviewTextHeight), value,
+                        Qt::AlignRight);
     };
     auto drawFrame = [&](int y, int h) {
         painter.setPen(framePen);
@@ -363,19 +373,20 @@ void ZROrderPreviewView::paintEvent(QPaintEvent *)
 
     drawRow(16, IZRLang::tr(60170), QString(), normal);
     painter.setPen(ZRTrendColor::colorOf(zrOrderSideTrend(d->direction == kSell)));
-    zrDrawOrderText(painter, QRect(kPreviewValueX, 22, kPreviewValueWidth, kPreviewTextHeight), d->side);
+    zrDrawOrderText(painter, QRect(kPreviewValueX, 22, kPreviewValueWidth, kPreviewTextHeight), d->side,
+                    Qt::AlignRight);
     drawRow(48, IZRLang::tr(60253), d->account, normal);
 
     drawFrame(90, 96 + s);
     drawRow(90, IZRLang::tr(60143), d->type, bold);
     if (s > 0)
         drawRow(122, IZRLang::tr(60142), d->session, bold);
-    drawRow(122 + s, IZRLang::tr(60144), d->price, bold);
-    drawRow(154 + s, IZRLang::tr(60145), d->quantity, bold);
+    drawRow(122 + s, IZRLang::tr(60144), d->price, boldFigure);
+    drawRow(154 + s, IZRLang::tr(60145), d->quantity, boldFigure);
     drawRow(196 + s, IZRLang::tr(60179), d->period, normal);
     painter.setPen(framePen);
     painter.drawLine(QPointF(24, 238 + s + 0.5), QPointF(495, 238 + s + 0.5));
-    drawRow(248 + s, IZRLang::tr(60217), d->total, bold);
+    drawRow(248 + s, IZRLang::tr(60217), d->total, boldFigure);
 
     painter.setFont(zrOrderTextFont(font(), 16, QFont::DemiBold));
     painter.setPen(valueColor);
@@ -385,27 +396,29 @@ void ZROrderPreviewView::paintEvent(QPaintEvent *)
     const int rows = int(d->feeRows.size());
     if (rows > 0)
         drawFrame(feeTop, kRowHeight * rows);
-    const QFontMetrics normalMetrics(normal);
+    const QFontMetrics figureMetrics(figure);
     for (int i = 0; i < rows; ++i) {
         const FeeRow &row = d->feeRows.at(i);
-        QFont valueFont = normal;
+        QFont valueFont = figure;
         valueFont.setStrikeOut(row.strikeOut);
         drawRow(feeTop + kRowHeight * i, row.label, row.value, valueFont);
         if (row.tag.isEmpty())
             continue;
-        // The tag sits right after the amount while the value column has room.
-        const int w = qMin(normalMetrics.horizontalAdvance(row.value), kPreviewValueWidth);
+        // The tag sits right before the right-aligned amount while the value
+        // column has room.
+        const int w = qMin(figureMetrics.horizontalAdvance(row.value), kPreviewValueWidth);
         const int room = kPreviewValueWidth - 4 - w;
         if (room <= 6)
             continue;
-        const QRect tag(kPreviewValueX + 4 + w, feeTop + 8 + kRowHeight * i, qMin(room, zrFeeTagWidth(font(), row.tag)),
+        const int tagWidth = qMin(room, zrFeeTagWidth(font(), row.tag));
+        const QRect tag(kPreviewValueX + kPreviewValueWidth - w - 4 - tagWidth, feeTop + 8 + kRowHeight * i, tagWidth,
                         16);
         zrPaintFeeTag(&painter, tag, font(), row.tag);
         d->tagAreas.append({tag, i});
     }
 
     const int e = rows > 0 ? feeTop + 10 + kRowHeight * rows : feeTop;
-    drawRow(e, IZRLang::tr(60218), d->estimated, bold);
+    drawRow(e, IZRLang::tr(60218), d->estimated, boldFigure);
     if (!d->status.isEmpty()) {
         painter.setFont(normal);
         painter.setPen(labelColor);

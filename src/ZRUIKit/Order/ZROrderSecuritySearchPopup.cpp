@@ -1,12 +1,12 @@
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
 
-#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Search/ZRSecurityRecord.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
 #include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/Theme/ZRTokenColor.h"
+#include "ZRUIKit/Order/ZROrderPanelSupport.h"
 #include "ZRUIKit/Order/ZROrderSearchResultRow.h"
 
 #include <QApplication>
@@ -68,18 +68,6 @@ bool isSameOrAncestor(const QObject *object, const QWidget *anchor)
     return false;
 }
 
-EnZRSecurityLanguage searchLanguage()
-{
-    switch (IZRLang::currentLanguage()) {
-    case kZRLangZhTc:
-        return EnZRSecurityLanguage::TraditionalChinese;
-    case kZRLangEn:
-        return EnZRSecurityLanguage::English;
-    default:
-        return EnZRSecurityLanguage::SimplifiedChinese;
-    }
-}
-
 } // namespace
 
 // A list under a field being typed in must never become the active window,
@@ -90,10 +78,8 @@ ZROrderSecuritySearchPopup::ZROrderSecuritySearchPopup(QWidget *parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Without a compositor the window is opaque and has no shadow margin,
     // which would reach the screen black.
-    if (zrcomposition::canComposeFor(parent)) {
-        setAttribute(Qt::WA_TranslucentBackground);
+    if (zrcomposition::useTranslucentBackground(this))
         m_shadowMargins = kSearchShadowMargins;
-    }
     setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("zrOrderSecuritySearchPopup"));
 
@@ -122,7 +108,7 @@ ZROrderSecuritySearchPopup::Item ZROrderSecuritySearchPopup::itemOf(const ZRSecu
     item.market = record.market;
     item.symbol = record.symbol;
     item.fullCode = record.market + record.symbol;
-    item.name = zrSecurityDisplayName(record, searchLanguage());
+    item.name = zrSecurityDisplayName(record, zrClientSecurityLanguage());
     return item;
 }
 

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,6 +49,8 @@ constexpr unsigned int kOrderListCancelAllTally = 60100;
 constexpr unsigned int kOrderListIdleText = 60076;
 constexpr unsigned int kOrderListFailedText = 60075;
 constexpr unsigned int kOrderListNoOrdersText = 60482;
+// Open rows the list shows before it scrolls.
+constexpr int kOrderListOpenRowsShown = 3;
 constexpr int kOrderListRefreshDelayMs = 800;
 constexpr int kOrderListFetchCount = 999;
 constexpr int kOrderListOpenType = 1;
@@ -123,7 +126,14 @@ ZROrderListWidget::ZROrderListWidget(QWidget *parent)
         d->titles[which] = new QLabel(IZRLang::tr(s.titleTextId), this);
         d->titles[which]->setObjectName(QStringLiteral("zrOrderSegmentTitle"));
         layout->addWidget(d->titles[which]);
-        layout->addWidget(s.table, 1);
+        // Open orders are the ones acted on: their table shows a few rows
+        // before it scrolls, and takes the larger share of the height.
+        layout->addWidget(s.table, which == 0 ? 3 : 2);
+        if (which == 0)
+            s.table->setMinimumHeight(s.table->headerHeight()
+                                      + kOrderListOpenRowsShown * s.table->verticalHeader()->defaultSectionSize()
+                                      + s.table->horizontalScrollBar()->sizeHint().height()
+                                      + 2 * s.table->frameWidth());
         std::unique_ptr<ZROrderListAdapter> adapter = makeAdapter(s);
         s.adapter = adapter.get();
         s.table->setAdapter(std::move(adapter));

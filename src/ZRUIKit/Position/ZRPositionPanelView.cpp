@@ -18,6 +18,7 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLayout>
 #include <QPainter>
@@ -67,6 +68,9 @@ int panelMeasuredWidth(const QFontMetricsF &metrics, const QString &text)
 {
     return int(std::ceil(std::max(metrics.boundingRect(text).right(), metrics.horizontalAdvance(text))));
 }
+
+// Cell texts whose advances the view keeps, per font.
+constexpr qsizetype kPanelAdvanceCacheLimit = 8192;
 
 int panelCeilAdvance(const QFontMetricsF &metrics, const QString &text)
 {
@@ -225,7 +229,23 @@ struct ZRPositionPanelView::Private
     {
     }
 
+    // A cell text's advance in the text (0) or number (1) font, measured
+    // once: fitting the figure columns at every setRows re-reads mostly the
+    // same texts. Dropped when full or when the style changes.
+    int cellAdvance(bool numberFont, const QFontMetricsF &metrics, const QString &text) const
+    {
+        QHash<QString, int> &cache = cellAdvances[numberFont ? 1 : 0];
+        if (const auto it = cache.constFind(text); it != cache.cend())
+            return *it;
+        if (cache.size() >= kPanelAdvanceCacheLimit)
+            cache.clear();
+        const int width = panelCeilAdvance(metrics, text);
+        cache.insert(text, width);
+        return width;
+    }
+
     ZRPositionPanelView *q;
+    mutable QHash<QString, int> cellAdvances[2];
     ZRTableTopBar *topBar = nullptr;
     ZRScrollBar *internalBar = nullptr;
     QPointer<QScrollBar> externalBar;
@@ -581,6 +601,7 @@ void ZRPositionPanelView::setRows(const QList<Row> &rows)
     d->rows = rows;
     d->hoverRow = d->selectedRow = -1;
     d->visibleFirst = d->visibleEnd = -1;
+    rebuildColumnWidths();
     syncVisibleRowControls();
     updateGeometry();
     relayout();
@@ -831,11 +852,18 @@ void ZRPositionPanelView::rebuildColumnWidths()
     for (int i = 0; i < int(set.size()); ++i) {
         const int minimum = d->headerMinimumWidth(i);
         int width = std::max(set[size_t(i)].designWidth, minimum);
+        bool userSized = false;
         if (user != d->userColumnWidths.end()) {
             const auto stored = user->second.find(set[size_t(i)].columnId);
-            if (stored != user->second.end())
+            if (stored != user->second.end()) {
                 width = std::max({stored->second, kPanelMinColumnWidth, minimum});
+                userSized = true;
+            }
         }
+        // A figure cut short misleads ("1,234,567.…"): a right-aligned column
+        // the user has not sized grows to its widest figure.
+        if (!userSized && set[size_t(i)].rightAligned && !d->rows.isEmpty())
+            width = std::max(width, fitColumnWidth(i));
         d->widths[size_t(i)] = width;
     }
 }
@@ -867,7 +895,7 @@ int ZRPositionPanelView::fitColumnWidth(int index) const
             tagWidth = std::max(tagWidth, tag->sizeHint().width() + 2);
     int widest = 0;
     for (const Row &row : d->rows) {
-        int w = panelCeilAdvance(metrics, panelOrDash(panelRowCell(row, column.columnId)));
+        int w = d->cellAdvance(numberFont, metrics, panelOrDash(panelRowCell(row, column.columnId)));
         if (column.columnId == 13 && d->currentTab == kPanelOrdersTab)
             w += 16;
         if (column.columnId == 1) {
@@ -1674,6 +1702,8 @@ void ZRPositionPanelView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        for (QHash<QString, int> &cache : d->cellAdvances)
+            cache.clear();
         retranslate();
         update();
     }

@@ -6,6 +6,7 @@
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
 #include "ZRStdUI/StdUI/ZRSeparator.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
+#include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QDateTime>
@@ -42,7 +43,8 @@ const MarketCapCurrency *marketCapCurrencyOf(int currency)
 
 } // namespace
 
-// Paints the rounded card; the popup around it is transparent.
+// Paints the rounded card; the popup around it is transparent. An opaque
+// window (no compositor) has no transparent corners: square.
 class ZRQuoteBriefMarketCapPopup::Panel : public QWidget
 {
 public:
@@ -54,13 +56,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = zrcomposition::preparePanelCorners(painter, this, r, 4);
         QPainterPath card;
-        card.addRoundedRect(r, 4, 4);
-        QPainterPath clear;
-        clear.addRoundedRect(r.adjusted(-1, -1, 1, 1), 5, 5);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillPath(clear, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        card.addRoundedRect(r, radius, radius);
         const QColor fill = zrColorOf(QStringLiteral("ct-block-primary"));
         if (!fill.isValid())
             return;
@@ -84,11 +82,14 @@ T *ZRQuoteBriefMarketCapPopup::own(T *object)
 ZRQuoteBriefMarketCapPopup::ZRQuoteBriefMarketCapPopup(QWidget *parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositor the window is opaque and reserves no margin,
+    // which would reach the screen black.
+    if (zrcomposition::useTranslucentBackground(this))
+        m_shadowMargins = QMargins(kShadowMargin, kTopMargin, kShadowMargin, kShadowMargin);
     setObjectName(QStringLiteral("briefMarketCapFxPopup"));
 
     auto *root = own(new QVBoxLayout(this));
-    root->setContentsMargins(kShadowMargin, kTopMargin, kShadowMargin, kShadowMargin);
+    root->setContentsMargins(m_shadowMargins);
     root->setSpacing(0);
     m_panel = own(new Panel(this));
     m_panel->setObjectName(QStringLiteral("briefMarketCapFxPanel"));
@@ -277,7 +278,7 @@ void ZRQuoteBriefMarketCapPopup::showFor(QWidget *anchor)
     adjustSize();
     const QPoint panelTopLeft = ZRMenuPopup::panelTopLeftFor(anchorRect, QSize(kPanelWidth, m_panelHeight),
                                                              ZRMenuPopup::kRight, 4, available);
-    move(panelTopLeft - QPoint(kShadowMargin, kTopMargin));
+    move(panelTopLeft - QPoint(m_shadowMargins.left(), m_shadowMargins.top()));
     show();
     raise();
     applyShadow();
@@ -305,6 +306,6 @@ void ZRQuoteBriefMarketCapPopup::changeEvent(QEvent *event)
 
 void ZRQuoteBriefMarketCapPopup::applyShadow()
 {
-    if (m_panel)
+    if (m_panel && !m_shadowMargins.isNull())
         zroverlay::attachLightModelShadow(m_panel, QStringLiteral("ct-shadow-soft"), 16, 4, QColor());
 }

@@ -8,6 +8,7 @@
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -22,6 +23,7 @@ class ZRUIKIT_EXPORT ZRQuoteBriefMarketCapPopup : public QWidget
     Q_OBJECT
 public:
     static constexpr int kPanelWidth = 260;
+    // Room for the soft shadow round the panel; none without a compositor.
     static constexpr int kShadowMargin = 40;
     static constexpr int kTopMargin = 8;
     static constexpr int kReopenGuardMs = 200;
@@ -37,6 +39,7 @@ public:
 
     int panelHeight() const { return m_panelHeight; }
     int noteBlockHeight() const { return m_noteBlockHeight; }
+    QWidget *panel() const { return m_panel; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -72,4 +75,5 @@ private:
     QList<RowWidgets> m_rows;
     int m_panelHeight = 0;
     qint64 m_lastHideMs = 0;
+    QMargins m_shadowMargins;
 };

@@ -14,16 +14,19 @@
 #include "ZRStdUI/Notification/CZRNotificationCard.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRStdUI/StdUI/ZRNavList.h"
+#include "ZRStdUI/StdUI/ZRTableView.h"
 #include "ZRStdUI/StdUI/ZRTitleBar.h"
 #include "ZRUIKit/Account/ZRAccountOverviewWidget.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
+#include "ZRUIKit/OrderList/ZROrderSegment.h"
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
 #include "ZRWebView/IZRWebPageViews.h"
 #include "common/ZRTestLogCapture.h"
 #include "common/ZRTestWait.h"
 
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -153,6 +156,9 @@ TEST_F(MainWindowPages, TradePageHoldsTheTradingScreensWithTheTicketBeside)
     EXPECT_GE(card.height() + orders.height(), page->height() - 80) << "the lists fill the page's height";
     // Nothing of the ticket is cut at the page's right edge.
     EXPECT_LE(ticket.right(), page->width());
+    // A few open orders in sight before the list scrolls.
+    const ZRTableView *open = page->orderList()->segment(0).table;
+    EXPECT_GE(open->viewport()->height(), 3 * open->verticalHeader()->defaultSectionSize());
 
     // The card's trade requests reach the ticket.
     Q_EMIT page->positionCard()->tradeRequested(QStringLiteral("hk00700"));

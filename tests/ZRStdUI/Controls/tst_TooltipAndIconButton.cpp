@@ -1,5 +1,6 @@
 #include "ZRControlsFixture.h"
 
+#include "../../common/ZRComposeTestKit.h"
 #include "../../common/ZRTestLogCapture.h"
 
 #include "ZRStdUI/StdUI/ZRBadge.h"
@@ -109,6 +110,40 @@ TEST_F(ControlsFixture, FunctionTooltipPlacement)
 
     tip.showAbove(cases[1].control, QString());
     EXPECT_FALSE(tip.isVisible());
+}
+
+// Without a compositor the bubble is its body alone: no margin and no arrow
+// beside which the screen would show black; square, still over the control.
+TEST_F(ControlsFixture, FunctionTooltipWithoutCompositorIsItsBody)
+{
+    zrtest::ComposeOverride off(false);
+    ZRFunctionTooltip tip;
+    EXPECT_FALSE(tip.isTranslucent());
+    EXPECT_FALSE(tip.testAttribute(Qt::WA_TranslucentBackground));
+    const QWidget *canvas = tip.findChild<QWidget *>(QStringLiteral("zrFunctionTooltipCanvas"));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->graphicsEffect(), nullptr) << "no shadow without a margin for it";
+
+    const QRect area = screenArea();
+    for (const bool below : {false, true}) {
+        SCOPED_TRACE(below ? "below" : "above");
+        const QRect control(area.center().x() - 12, below ? area.top() + 20 : area.center().y(), 24, 24);
+        tip.showAbove(control, QStringLiteral("Close the window"));
+        ASSERT_TRUE(tip.isVisible());
+        EXPECT_EQ(tip.isBelow(), below);
+        EXPECT_EQ(tip.bodyRect(), tip.rect());
+        EXPECT_EQ(tip.size(), tip.sizeHint());
+        EXPECT_FALSE(arrowOf(tip)->isVisible());
+        if (below)
+            EXPECT_EQ(globalBody(tip).top(), control.bottom() + 11);
+        else
+            EXPECT_EQ(globalBody(tip).bottom(), control.top() - 11);
+        EXPECT_LE(std::abs(globalBody(tip).center().x() - control.center().x()), 1);
+
+        const QImage shown = zrtest::onUncomposedScreen(tip);
+        EXPECT_EQ(zrtest::firstBlackEdgePixel(shown), QPoint(-1, -1));
+        EXPECT_TRUE(zrtest::near(shown.pixel(0, 0), zrtest::kTooltipFill)) << "a square corner";
+    }
 }
 
 TEST_F(ControlsFixture, IconButtonIconsAndOpacity)

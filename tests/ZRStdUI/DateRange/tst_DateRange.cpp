@@ -7,7 +7,7 @@
 #include "ZRStdUI/StdUI/ZRDateRangeCalendarPanel.h"
 #include "ZRStdUI/StdUI/ZRDateRangeEdit.h"
 #include "ZRStdUI/StdUI/ZRDateRangePopup.h"
-#include "ZRStdUI/StdUI/ZRWindowComposition.h"
+#include "../../common/ZRComposeTestKit.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -482,20 +482,12 @@ TEST_F(DateRange, EditOpensClearsAndDisables)
 
 namespace {
 
-// Sets the screen's composition for one test and restores the platform's answer.
-class DateRangeComposeOverride
-{
-public:
-    explicit DateRangeComposeOverride(bool value) { zrcomposition::setComposeOverride(value); }
-    ~DateRangeComposeOverride() { zrcomposition::setComposeOverride(std::nullopt); }
-};
-
 // Without a compositor the popup is its card: no shadow margin, which an X
 // server without one shows black, and no black corner of the card.
 TEST_F(DateRange, WithoutCompositorThePopupIsItsCardAndNothingIsBlack)
 {
     for (const bool composes : {true, false}) {
-        DateRangeComposeOverride compose(composes);
+        zrtest::ComposeOverride compose(composes);
         QWidget owner;
         ZRDateRangePopup popup(&owner);
         popup.openFor(QRect(100, 100, 240, 24), QDate(), QDate(), 0, true, -1);
@@ -506,12 +498,7 @@ TEST_F(DateRange, WithoutCompositorThePopupIsItsCardAndNothingIsBlack)
             continue;
         }
         EXPECT_EQ(popup.size(), popup.card()->size());
-        QImage shown(popup.size(), QImage::Format_RGB32);
-        shown.fill(Qt::black);
-        {
-            QPainter painter(&shown);
-            popup.render(&painter);
-        }
+        const QImage shown = zrtest::onUncomposedScreen(popup);
         for (const QPoint corner : {QPoint(0, 0), QPoint(shown.width() - 1, 0), QPoint(0, shown.height() - 1),
                                     QPoint(shown.width() - 1, shown.height() - 1)})
             EXPECT_NE(QColor(shown.pixel(corner)), QColor(Qt::black)) << corner.x() << "," << corner.y();

@@ -1,5 +1,7 @@
 #include "ZRPopupFixture.h"
 
+#include "../../common/ZRComposeTestKit.h"
+
 #include "ZRStdUI/StdUI/Popup/CZRIndependentPopup.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZRDialog.h"
@@ -294,4 +296,31 @@ TEST_F(PopupFixture, IndependentPanelAndPin)
     QSignalSpy back(&popup, &ZRPopup::backRequested);
     action(popup, "popupBack")->click();
     EXPECT_EQ(back.size(), 1);
+}
+
+// Without a compositor the dialog is an opaque window filled by its square
+// panel: no rounded backdrop whose corners an X server shows black. With one
+// the corners stay transparent.
+TEST_F(PopupFixture, DialogWithoutCompositorIsOpaqueAndSquare)
+{
+    for (const bool composes : {true, false}) {
+        SCOPED_TRACE(composes ? "composing" : "no compositor");
+        zrtest::ComposeOverride compose(composes);
+        ZRDialog dialog;
+        dialog.setTitle(QStringLiteral("Title"));
+        dialog.setContentText(QStringLiteral("Text"));
+        dialog.adjustSize();
+        EXPECT_EQ(dialog.testAttribute(Qt::WA_TranslucentBackground), composes);
+        const QWidget *container = dialog.findChild<QWidget *>(QStringLiteral("zrDialogContainer"));
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(container->property("zrSquare").toBool(), !composes) << "the style sheet's square corners";
+        if (composes) {
+            QImage image(dialog.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            dialog.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "outside the rounded corner";
+            continue;
+        }
+        EXPECT_EQ(zrtest::firstBlackEdgePixel(zrtest::onUncomposedScreen(dialog)), QPoint(-1, -1));
+    }
 }

@@ -177,6 +177,44 @@ TEST_F(OrderConfirmTest, LongTitleIsElidedAndEmptyValuesDrawNothing)
             ASSERT_TRUE(zrtest::near(empty.pixel(x, y), zrtest::kSurface)) << x << "," << y;
 }
 
+// The values form a right-aligned column: price, quantity and total end at
+// the same x, inside the direction box's padding, whatever their length.
+TEST_F(OrderConfirmTest, ValuesEndAtTheSameRightEdge)
+{
+    ZROrderConfirmView *v = popup->view();
+    const QImage image = zrtest::grab(*v);
+    // The first and last columns of a row's band in the value column that are not the surface.
+    struct InkSpan
+    {
+        int first;
+        int last;
+    };
+    const auto inkSpan = [&](int top) {
+        int first = -1;
+        int last = -1;
+        for (int x = 232; x < 500; ++x) // short of the direction box's border
+            for (int y = top; y < top + 20; ++y)
+                if (!zrtest::near(image.pixel(x, y), zrtest::kSurface, 60)) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        return InkSpan{first, last};
+    };
+    const auto price = inkSpan(118);    // "423.200"
+    const auto quantity = inkSpan(150); // "100"
+    const auto total = inkSpan(276);    // "42,320.00 HKD"
+    ASSERT_GE(price.first, 0);
+    ASSERT_GE(quantity.first, 0);
+    ASSERT_GE(total.first, 0);
+    EXPECT_GT(price.last, 480) << "at the right, not at the column's left";
+    EXPECT_LE(price.last, 496) << "inside the box's padding";
+    EXPECT_LE(std::abs(quantity.last - price.last), 2);
+    EXPECT_LE(std::abs(total.last - price.last), 2);
+    EXPECT_GT(quantity.first, price.first) << "the shorter figure starts further right";
+}
+
 // The view keeps its painted picture between paints; a scheme switch, a side
 // change or a new submitting state still shows at once.
 TEST_F(OrderConfirmTest, PaintedPictureFollowsSchemeSideAndSubmitting)

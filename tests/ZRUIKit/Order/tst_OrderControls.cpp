@@ -7,6 +7,8 @@
 #include "ZRUIKit/Order/CZRTradePasswordEdit.h"
 #include "ZRUIKit/Order/ZRFeeTagLabel.h"
 
+#include "common/ZRComposeTestKit.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalSpy>
@@ -179,6 +181,30 @@ TEST_F(OrderFixture, FeeTagElidesClipsAndSkipsEqualTexts)
     zrPaintFeeTag(&painter, QRect(0, 0, 6, 16), tag->font(), QStringLiteral("x"));
     painter.end();
     EXPECT_TRUE(zrtest::inkRows(canvas).isEmpty());
+}
+
+// In its row the tag lets the row show beside it whatever the screen: a child
+// is painted into its window's image. As a window of its own it is opaque
+// where the screen cannot compose.
+TEST_F(OrderFixture, FeeTagShowsItsRowBesideItWithoutCompositor)
+{
+    zrtest::ComposeOverride off(false);
+    QWidget row;
+    row.setAutoFillBackground(true);
+    QPalette palette = row.palette();
+    palette.setColor(QPalette::Window, QColor(0x20, 0x60, 0x90));
+    row.setPalette(palette);
+    row.resize(200, 20);
+    auto *tag = new ZRFeeTagLabel(&row);
+    tag->setText(QStringLiteral("Free"));
+    tag->setGeometry(0, 0, 200, 20);
+    EXPECT_TRUE(tag->testAttribute(Qt::WA_TranslucentBackground));
+    const QImage shown = zrtest::onUncomposedScreen(row);
+    EXPECT_EQ(QColor(shown.pixel(2, 10)), QColor(0x20, 0x60, 0x90)) << "left of the tag";
+    EXPECT_EQ(QColor(shown.pixel(199, 0)), QColor(0x20, 0x60, 0x90)) << "above the tag's rounded corner";
+
+    ZRFeeTagLabel loose;
+    EXPECT_FALSE(loose.testAttribute(Qt::WA_TranslucentBackground));
 }
 
 TEST_F(OrderFixture, TradePasswordEditKeepsTheFocusOfWindowActivation)

@@ -3,6 +3,8 @@
 
 #include "ZRStdUI/Feedback/CZRLoadingIndicator.h"
 #include "ZRStdUI/StdUI/Popup/ZRPopupTitleBar.h"
+#include "ZRStdUI/Theme/ZRFontRegistration.h"
+#include "ZRUIKit/Order/ZRFeeTagLabel.h"
 #include "ZRUIKit/Order/ZROrderPreviewCard.h"
 #include "ZRUIKit/Order/ZROrderPreviewFeeRows.h"
 #include "ZRUIKit/Order/ZROrderPreviewView.h"
@@ -101,13 +103,16 @@ TEST_F(OrderPreviewViewTest, TagFollowsTheAmountAndIsClickableOnlyInContent)
     const QList<QPair<QRect, int>> areas = view->tagHitAreas();
     ASSERT_EQ(areas.size(), 1) << "the too-wide amount leaves no room for its tag";
     EXPECT_EQ(areas.first().second, 0);
-    const QFont normal = [&] {
+    const QFont figure = [&] {
         QFont f = view->font();
         f.setPixelSize(14);
+        f.setFamilies(zrNumericFontFamilies());
         return f;
     }();
-    const int w = QFontMetrics(normal).horizontalAdvance(QStringLiteral("18.5 HKD"));
-    EXPECT_EQ(areas.first().first.topLeft(), QPoint(236 + w, 330));
+    // Right before the amount, which ends at the value column's right edge (496).
+    const int w = QFontMetrics(figure).horizontalAdvance(QStringLiteral("18.5 HKD"));
+    const int tagWidth = zrFeeTagWidth(view->font(), IZRLang::tr(60265));
+    EXPECT_EQ(areas.first().first.topLeft(), QPoint(496 - w - 4 - tagWidth, 330));
     EXPECT_EQ(areas.first().first.height(), 16);
 
     QSignalSpy clicked(view.get(), &ZROrderPreviewView::feeTagClicked);

@@ -131,12 +131,10 @@ ZRMenuPopup::ZRMenuPopupStyle ZRMenuPopup::ZRMenuPopupStyle::cardCaliber()
 ZRMenuPopup::ZRMenuPopup(QWidget *parent)
     : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
     , m_panel(new Panel(this))
-    , m_translucent(zrcomposition::canComposeFor(parent))
+    , m_translucent(zrcomposition::useTranslucentBackground(this))
 {
     // Without a compositor the window is opaque: no shadow margin that
     // would reach the screen black.
-    if (m_translucent)
-        setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_MouseTracking);
     setMouseTracking(true);
     setPopupStyle(ZRMenuPopupStyle());
@@ -382,16 +380,10 @@ void ZRMenuPopup::paintPanel(QPainter &painter, bool hovered) const
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF rect(0, 0, m_panelSize.width(), m_panelSize.height());
     // An opaque window has no transparent corners: its panel is square.
-    const int radius = m_translucent ? m_style.radius : 0;
+    const QRectF shape = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = zrcomposition::preparePanelCorners(painter, this, shape, m_style.radius);
     QPainterPath inner;
-    inner.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    if (m_translucent) {
-        QPainterPath outer;
-        outer.addRoundedRect(rect.adjusted(-0.5, -0.5, 0.5, 0.5), radius + 1, radius + 1);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillPath(outer, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
+    inner.addRoundedRect(shape, radius, radius);
 
     ZRTokenColor background(m_style.backgroundKey);
     const QColor fill = background.value();

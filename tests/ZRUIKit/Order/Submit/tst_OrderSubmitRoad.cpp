@@ -8,6 +8,7 @@
 #include "ZRCore/Config/IZRConfig.h"
 #include "common/ZRTestLogCapture.h"
 #include "ZRUIKit/Order/CZROrderActionButton.h"
+#include "ZRUIKit/Order/ZROrderPanelSupport.h"
 #include "ZRWebView/IZRWebViewModule.h"
 
 namespace zrtest {
@@ -127,6 +128,54 @@ TEST_F(OrderSubmitRoad, LockedSubmitUnlocksThenRunsTheHkRoad)
     EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
     EXPECT_EQ(confirmation(), nullptr);
     EXPECT_GE(bidAskCalls(false).size(), 1) << "the written order refreshes the funds";
+}
+
+// The confirmation names the security as the ticket's search list does: the
+// directory's name in the client's language once the directory answers, the
+// quote's name before and for a code the directory does not know; a closed
+// confirmation takes no late answer.
+TEST_F(OrderSubmitRoad, ConfirmationNamesTheSecurityInTheClientsLanguage)
+{
+    ZRSecurityRecord tencent = ZRFakeSecuritySearchService::record(QStringLiteral("hk"), QStringLiteral("00700"),
+                                                                   QStringLiteral("Tencent Holdings"));
+    tencent.names[ZRSecurityRecord::kChineseShortName] = QStringLiteral("腾讯控股");
+    tencent.names[ZRSecurityRecord::kTraditionalShortName] = QStringLiteral("騰訊控股");
+    const ZRSecurityRecord other = ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("00700"),
+                                                                       QStringLiteral("Other"));
+    const QString localName = zrSecurityDisplayName(tencent, zrClientSecurityLanguage());
+    ASSERT_FALSE(localName.isEmpty());
+
+    readyHk();
+    search.requests().hold();
+    search.setResult({other, tencent}, QStringLiteral("00700"));
+    submit();
+    QPointer<ZROrderConfirmPopup> popup = confirmation();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->view()->securityText(), QStringLiteral("00700 hk00700")) << "the quote's name meanwhile";
+    EXPECT_EQ(search.requests().releaseAll(), 1);
+    drainPosted();
+    EXPECT_EQ(popup->view()->securityText(), QStringLiteral("00700 ") + localName);
+    popup->close();
+    drainPosted();
+
+    search.setResult({other}, QStringLiteral("00700"));
+    submit();
+    popup = confirmation();
+    ASSERT_TRUE(popup);
+    search.requests().releaseAll();
+    drainPosted();
+    EXPECT_EQ(popup->view()->securityText(), QStringLiteral("00700 hk00700")) << "not the other market's 00700";
+
+    // A third confirmation closed before the directory answers.
+    popup->close();
+    drainPosted();
+    submit();
+    popup = confirmation();
+    ASSERT_TRUE(popup);
+    popup->close();
+    ASSERT_TRUE(waitDeletedLater(popup));
+    search.requests().releaseAll();
+    drainPosted();
 }
 
 TEST_F(OrderSubmitRoad, ConfirmationOffWritesAfterConsentAndSkipNoticeIsForGood)

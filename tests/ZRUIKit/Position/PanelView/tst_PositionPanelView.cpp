@@ -218,6 +218,41 @@ TEST(PositionPanelView, UserWidthsAreClampedAndKeptPerLayout)
     EXPECT_EQ(view.columnWidth(7), 126);
 }
 
+// A figure wider than its column's design (a price over a million) widens
+// the column instead of showing cut short; text columns keep their width, a
+// width the user set wins, and the column narrows again with the rows.
+TEST(PositionPanelView, FigureColumnsGrowToTheirWidestFigure)
+{
+    Fixture f(1);
+    View &view = f.view;
+    const int designPrice = view.columnWidth(4);
+    const int designName = view.columnWidth(2);
+    View::Row large = positionRow(QStringLiteral("BRK.A"));
+    large.cell2 = QString(60, QLatin1Char('B'));
+    large.cell4 = QStringLiteral("1,234,567,890.000");
+    view.setRows({positionRow(QStringLiteral("AAPL")), large});
+    const int needed =
+        int(std::ceil(QFontMetricsF(zrNumberFont(12, 400)).horizontalAdvance(large.cell4))) + 17;
+    ASSERT_GT(needed, designPrice) << "the figure is wider than the design";
+    EXPECT_EQ(view.columnWidth(4), needed);
+    EXPECT_EQ(view.columnWidth(2), designName) << "a long name is elided, not widened for";
+    EXPECT_EQ(view.headerRect(5).x(), view.headerRect(4).x() + needed);
+
+    view.setRows({positionRow(QStringLiteral("AAPL"))});
+    EXPECT_EQ(view.columnWidth(4), designPrice);
+
+    // Dragged narrower by the user: the user's width holds.
+    view.setRows({large});
+    const QRect header = view.headerRect(4);
+    const QPoint edge(header.right() + 1, header.center().y());
+    QTest::mousePress(&view, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&view, edge - QPoint(40, 0));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, edge - QPoint(40, 0));
+    EXPECT_EQ(view.columnWidth(4), needed - 40);
+    view.setRows({large, large});
+    EXPECT_EQ(view.columnWidth(4), needed - 40);
+}
+
 TEST(PositionPanelView, HeaderEdgeDoubleClickFitsWithoutSelecting)
 {
     Fixture f(1);

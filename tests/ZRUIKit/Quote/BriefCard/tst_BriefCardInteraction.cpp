@@ -9,6 +9,8 @@
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRStdUI/StdUI/ZRFunctionTooltip.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
+#include "ZRUIKit/Support/ZRFixedTokenColours.h"
+#include "common/ZRComposeTestKit.h"
 #include "common/ZRTestWait.h"
 
 #include <QApplication>
@@ -294,6 +296,43 @@ TEST(BriefMarketCapPopup, RowsHeightsToggleAndUnknownCurrency)
     EXPECT_FALSE(popup.isVisible());
     popup.setRows({});
     EXPECT_FALSE(popup.isVisible());
+}
+
+// Without a compositor the popup is its panel: an opaque window with no
+// shadow margin, square, placed where the panel would be; with one the
+// margin is there for the shadow.
+TEST(BriefMarketCapPopup, WithoutCompositorThePopupIsItsSquarePanel)
+{
+    QWidget host;
+    host.setGeometry(100, 100, 300, 200);
+    host.show();
+    QPoint composedPanel;
+    for (const bool composes : {true, false}) {
+        SCOPED_TRACE(composes ? "composing" : "no compositor");
+        zrtest::ComposeOverride compose(composes);
+        ZRQuoteBriefMarketCapPopup popup(&host);
+        popup.setRows({{1, QStringLiteral("3.57T"), QString()}, {2, QStringLiteral("457.70B"), QString()}});
+        popup.showFor(&host);
+        ASSERT_TRUE(popup.isVisible());
+        EXPECT_EQ(popup.testAttribute(Qt::WA_TranslucentBackground), composes);
+        const QPoint panelAt = popup.panel()->mapToGlobal(QPoint(0, 0));
+        if (composes) {
+            EXPECT_EQ(popup.size(), popup.panel()->size()
+                                        + QSize(2 * ZRQuoteBriefMarketCapPopup::kShadowMargin,
+                                                ZRQuoteBriefMarketCapPopup::kTopMargin
+                                                    + ZRQuoteBriefMarketCapPopup::kShadowMargin));
+            composedPanel = panelAt;
+            continue;
+        }
+        EXPECT_EQ(popup.size(), popup.panel()->size());
+        EXPECT_EQ(panelAt, composedPanel) << "the panel in the same place";
+        const QImage shown = zrtest::onUncomposedScreen(popup);
+        EXPECT_EQ(zrtest::firstBlackEdgePixel(shown), QPoint(-1, -1));
+        EXPECT_EQ(QColor(shown.pixel(0, shown.height() / 2)), zrtest::fixedTokenColour(QStringLiteral("ct-line-list")))
+            << "the border on the window's edge";
+        EXPECT_FALSE(zrtest::isNearBlack(shown.pixel(0, 0))) << "a square corner";
+        EXPECT_EQ(QColor(shown.pixel(2, 2)), zrtest::fixedTokenColour(QStringLiteral("ct-block-primary")));
+    }
 }
 
 } // namespace
