@@ -185,16 +185,38 @@ private:
     PlatformPorts m_ports;
 };
 
-QProcessEnvironment clientEnvironment(const QString &home)
+// Both programs draw offscreen, as the end-to-end test runs the client.
+QProcessEnvironment offscreenEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+QProcessEnvironment clientEnvironment(const QString &home)
+{
+    QProcessEnvironment env = offscreenEnvironment();
     env.insert(QStringLiteral("ZR_DATA_HOME"), home);
     env.insert(QStringLiteral("ZR_LOGIN_ACCOUNT"), QStringLiteral("demo@velmora.test"));
     env.insert(QStringLiteral("ZR_LOGIN_PASSWORD"), QStringLiteral("velmora-demo"));
     env.insert(QStringLiteral("ZR_QUOTE_CODES"), QStringLiteral("hk00700,usAAPL,usTSLA"));
     env.insert(QStringLiteral("ZR_LAUNCHER_NO_DIALOG"), QStringLiteral("1"));
     return env;
+}
+
+// Seconds from the program's start to its probe's first-quote line; 0, with
+// the reason and the end of its standard error in `failure`, without one.
+double firstQuoteRun(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                     const QString &errorFile, std::string &failure)
+{
+    ProbedProcess process(errorFile);
+    process.start(program, arguments, environment);
+    process.awaitLine("first-quote", kFirstQuoteMs);
+    const std::optional<double> seconds = process.firstQuoteSeconds();
+    process.stop();
+    if (!seconds)
+        failure = QFileInfo(program).fileName().toStdString() + " painted no first quote: " + process.errorTail();
+    return seconds.value_or(0);
 }
 
 QStringList clientArguments(const PlatformProgram &platform, const QString &probe)
@@ -248,29 +270,14 @@ void BM_StartupToFirstQuotePainted(benchmark::State &state)
         return;
     }
     std::string failure;
-    const auto client = [&]() -> double {
-        ProbedProcess process(home.filePath(QStringLiteral("client-stderr.log")));
-        process.start(QStringLiteral(ZR_BENCH_VELMORA), clientArguments(platform, QStringLiteral("first-quote")),
-                      clientEnvironment(home.path()));
-        process.awaitLine("first-quote", kFirstQuoteMs);
-        const std::optional<double> seconds = process.firstQuoteSeconds();
-        process.stop();
-        if (!seconds)
-            failure = "the client painted no quote: " + process.errorTail();
-        return seconds.value_or(0);
+    const auto client = [&] {
+        return firstQuoteRun(QStringLiteral(ZR_BENCH_VELMORA), clientArguments(platform, QStringLiteral("first-quote")),
+                             clientEnvironment(home.path()), home.filePath(QStringLiteral("client-stderr.log")), failure);
     };
-    const auto anchor = [&]() -> double {
-        ProbedProcess process(home.filePath(QStringLiteral("anchor-stderr.log")));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.start(QStringLiteral(ZR_BENCH_ANCHOR_WINDOW),
-                      {QStringLiteral("--label"), QStringLiteral("--size=") + QLatin1String(kWindowSize)}, env);
-        process.awaitLine("first-quote", kFirstQuoteMs);
-        const std::optional<double> seconds = process.firstQuoteSeconds();
-        process.stop();
-        if (!seconds)
-            failure = "the anchor window painted nothing: " + process.errorTail();
-        return seconds.value_or(0);
+    const auto anchor = [&] {
+        return firstQuoteRun(QStringLiteral(ZR_BENCH_ANCHOR_WINDOW),
+                             {QStringLiteral("--label"), QStringLiteral("--size=") + QLatin1String(kWindowSize)},
+                             offscreenEnvironment(), home.filePath(QStringLiteral("anchor-stderr.log")), failure);
     };
     // A returning trader's start: the first one fills the data home (directory, settings) unmeasured.
     client();
@@ -321,13 +328,11 @@ void BM_SoakMemoryAndRepaint(benchmark::State &state)
         client.start(QStringLiteral(ZR_BENCH_VELMORA),
                      clientArguments(platform, QStringLiteral("repaint:%1:%2").arg(soakMs + kClientRepaintDelayMs).arg(kRepaintForMs)),
                      clientEnvironment(home.path()));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         anchor.start(QStringLiteral(ZR_BENCH_ANCHOR_WINDOW),
                      {QStringLiteral("--size=") + QLatin1String(kWindowSize), QStringLiteral("--push-url=") + platform.pushUrl(),
                       QStringLiteral("--rows=%1").arg(kSoakRows),
                       QStringLiteral("--repaint=%1:%2").arg(soakMs + kAnchorRepaintDelayMs).arg(kRepaintForMs)},
-                     env);
+                     offscreenEnvironment());
 
         QElapsedTimer clock;
         clock.start();

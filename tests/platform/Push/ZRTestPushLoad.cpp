@@ -26,6 +26,8 @@ ZRTestPushLoad::ZRTestPushLoad(ZRTestPushServer &push, const QStringList &codes,
     if (m_codes.isEmpty() || intervalMs <= 0)
         return;
     push.setQuietCodes(push.quietCodes() + codes);
+    // Precise: a coarse timer may drift by its slack on every round.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &ZRTestPushLoad::generate);
     m_timer->start(intervalMs);
 }
