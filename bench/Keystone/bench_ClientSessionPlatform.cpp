@@ -40,6 +40,7 @@ constexpr int kPushIntervalMs = 100;
 constexpr int kRepaintForMs = 5000;
 constexpr int kClientRepaintDelayMs = 2000;
 constexpr int kAnchorRepaintDelayMs = kClientRepaintDelayMs + kRepaintForMs + 3000;
+constexpr int kMinuteMs = 60000;
 
 qint64 steadyNowNs()
 {
@@ -303,6 +304,7 @@ struct SoakSide
     double cpuAtFirstQuote = 0;
     qint64 rssKiB = 0;          // at the soak's end
     qint64 peakRssKiB = 0;
+    qint64 rssAfterMinuteKiB = 0; // the growth from here on is the soak's, not the start's
     double cpuShare = 0;        // CPU seconds a second over the soak
     bool sampled = false;
 };
@@ -352,6 +354,8 @@ void BM_SoakMemoryAndRepaint(benchmark::State &state)
                         continue;
                     const qint64 rss = residentKiB(process.pid());
                     side.peakRssKiB = std::max(side.peakRssKiB, rss);
+                    if (side.rssAfterMinuteKiB == 0 && clock.elapsed() - side.firstQuoteAtMs >= kMinuteMs)
+                        side.rssAfterMinuteKiB = rss;
                     if (clock.elapsed() - side.firstQuoteAtMs >= soakMs) {
                         side.rssKiB = rss;
                         side.cpuShare = (cpuSeconds(process.pid()) - side.cpuAtFirstQuote) * 1000.0 / soakMs;
@@ -384,6 +388,12 @@ void BM_SoakMemoryAndRepaint(benchmark::State &state)
         state.counters["rss_ratio"] = double(sides[0].rssKiB) / double(std::max<qint64>(1, sides[1].rssKiB));
         state.counters["peak_rss_mib"] = double(sides[0].peakRssKiB) / 1024.0;
         state.counters["anchor_peak_rss_mib"] = double(sides[1].peakRssKiB) / 1024.0;
+        if (soakMs > kMinuteMs) {
+            const double minutes = double(soakMs - kMinuteMs) / kMinuteMs;
+            state.counters["rss_growth_mib_per_min"] = double(sides[0].rssKiB - sides[0].rssAfterMinuteKiB) / 1024.0 / minutes;
+            state.counters["anchor_rss_growth_mib_per_min"] =
+                double(sides[1].rssKiB - sides[1].rssAfterMinuteKiB) / 1024.0 / minutes;
+        }
         state.counters["cpu_share"] = sides[0].cpuShare;
         state.counters["anchor_cpu_share"] = sides[1].cpuShare;
         state.counters["fps"] = fps;

@@ -73,13 +73,13 @@ bool ZRBenchProbe::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_quoteSeen || !m_window)
         return false;
-    if (event->type() == QEvent::UpdateRequest && watched == m_window) {
-        m_checkedThisUpdate = false;
-    } else if (event->type() == QEvent::Paint && !m_checkedThisUpdate) {
+    if (event->type() == QEvent::Paint && !m_checkedThisPass) {
         QWidget *page = m_window->pages()->widget(ZRMainWindow::kQuotePageIndex);
         auto *widget = qobject_cast<QWidget *>(watched);
         if (page && widget && (widget == page || page->isAncestorOf(widget))) {
-            m_checkedThisUpdate = true;
+            // One window update paints within one pass of the event loop.
+            m_checkedThisPass = true;
+            QTimer::singleShot(0, this, [this] { m_checkedThisPass = false; });
             if (ZRMainWindowDemo::quotePageShowsQuotes(page)) {
                 m_quoteSeen = true;
                 // Stamped once this update's painting is done.
@@ -134,6 +134,8 @@ int ZRBenchProbe::watchListRows() const
 {
     const QWidget *page = m_window->pages()->widget(ZRMainWindow::kQuotePageIndex);
     int rows = 0;
+    if (!page)
+        return rows;
     for (const QTableView *table : page->findChildren<QTableView *>())
         if (table->isVisible() && table->model())
             rows = std::max(rows, table->model()->rowCount());

@@ -47,8 +47,8 @@ private:
 
     QPointer<ZRMainWindow> m_window;
     bool m_active = false;
-    // The page is checked once per window update; painting changes no data.
-    bool m_checkedThisUpdate = false;
+    // The page is checked once per pass of the event loop; painting changes no data.
+    bool m_checkedThisPass = false;
     bool m_quoteSeen = false;
     int m_repaintAfterMs = -1; // -1: quit at the first quote
     int m_repaintForMs = 0;
