@@ -33,9 +33,9 @@ constexpr int kFirstQuoteMs = 180000;
 constexpr int kExitMs = 30000;
 // The size of the window on both sides: the client's screenshot size.
 constexpr char kWindowSize[] = "1600x900";
-// The soak's load: 1 000 generated watch-list rows, each pushed every 100 ms.
+// The soak's load: 1 000 generated watch-list rows, each pushed ten times a
+// second by the platform (its other codes keep their default pace).
 constexpr int kSoakRows = 1000;
-constexpr int kPushIntervalMs = 100;
 // The whole-window repaints after the soak, one side after the other, each under the load.
 constexpr int kRepaintForMs = 5000;
 constexpr int kClientRepaintDelayMs = 2000;
@@ -316,9 +316,8 @@ struct SoakSide
 void BM_SoakMemoryAndRepaint(benchmark::State &state)
 {
     const int soakMs = soakSeconds() * 1000;
-    PlatformProgram platform({QStringLiteral("--fill-delay-ms=-1"), QStringLiteral("--watch-list-rows"),
-                              QString::number(kSoakRows), QStringLiteral("--push-interval-ms"),
-                              QString::number(kPushIntervalMs)});
+    PlatformProgram platform(
+        {QStringLiteral("--fill-delay-ms=-1"), QStringLiteral("--watch-list-rows"), QString::number(kSoakRows)});
     QTemporaryDir home;
     if (!platform.isListening() || !home.isValid()) {
         state.SkipWithError("the platform program did not start");

@@ -219,7 +219,7 @@ int main(int argc, char **argv)
     push.setUsStatus(parser.value(usStatus));
     push.setQuietCodes(ZRTestMarketData::delayedCodes() << ZRTestWatchLists::suspendedCode());
     push.setGenerator(qBound(10, parser.value(pushInterval).toInt(), 60000));
-    ZRTestPushLoad pushLoad(push, ZRTestWatchLists::generatedCodes(watchListRows), qBound(10, parser.value(pushInterval).toInt(), 60000));
+    ZRTestPushLoad pushLoad(push, ZRTestWatchLists::generatedCodes(watchListRows));
     trade.setOrderListener([&push](qint64, const QJsonObject &order) {
         const QJsonObject payload = ZRTestTradeGateway::orderPushPayload(order, QDateTime::currentMSecsSinceEpoch());
         for (const auto &[topic, code] : push.subscriptions())

@@ -9,16 +9,19 @@ class QTimer;
 class ZRTestPushServer;
 
 // The generated watch-list codes (--watch-list-rows) as a load: their quotes
-// ("qt" and "mqt", the same fields as ZRTestPushServer::quoteAt) pushed every
-// interval by a generator of their own, a walk of whole ticks from each
-// code's quote at its subscription, so that a thousand rows take ten pushes a
-// second each. The server's own generator, which rebuilds the day's price walk
-// for every quote, keeps quiet about them. Without codes it does nothing.
+// ("qt" and "mqt", the same fields as ZRTestPushServer::quoteAt) pushed ten
+// times a second by a generator of their own, a walk of whole ticks from each
+// code's quote at its subscription, whatever the interval of the server's own
+// generator. That one rebuilds the day's price walk for every quote, too slow
+// for a thousand rows, and keeps quiet about them. Without codes it does nothing.
 class ZRTestPushLoad : public QObject
 {
     Q_OBJECT
 public:
-    ZRTestPushLoad(ZRTestPushServer &push, const QStringList &codes, int intervalMs, QObject *parent = nullptr);
+    static constexpr int kIntervalMs = 100;
+
+    ZRTestPushLoad(ZRTestPushServer &push, const QStringList &codes, int intervalMs = kIntervalMs,
+                   QObject *parent = nullptr);
 
 private:
     struct Walk
