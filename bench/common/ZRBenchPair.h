@@ -50,13 +50,21 @@ public:
     template<typename Subject, typename Anchor>
     void run(Subject &&subject, Anchor &&anchor)
     {
+        runTimedBy([&] { return timed(subject); }, [&] { return timed(anchor); });
+    }
+
+    // As run(), for work that times itself (a span another process reports):
+    // each side returns its seconds.
+    template<typename Subject, typename Anchor>
+    void runTimedBy(Subject &&subject, Anchor &&anchor)
+    {
         double subjectSeconds = 0;
         if (m_anchorFirst) {
-            m_anchorSeconds += timed(anchor);
-            subjectSeconds = timed(subject);
+            m_anchorSeconds += anchor();
+            subjectSeconds = subject();
         } else {
-            subjectSeconds = timed(subject);
-            m_anchorSeconds += timed(anchor);
+            subjectSeconds = subject();
+            m_anchorSeconds += anchor();
         }
         m_anchorFirst = !m_anchorFirst;
         m_subjectSeconds += subjectSeconds;

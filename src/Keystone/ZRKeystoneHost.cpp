@@ -2,6 +2,7 @@
 
 #include "Keystone/Demo/ZRDemoRunner.h"
 #include "Keystone/ZRAppForegroundNotifier.h"
+#include "Keystone/ZRBenchProbe.h"
 #include "Keystone/ZRKeystoneLogin.h"
 #include "Keystone/ZRKeystoneOpenPage.h"
 #include "Keystone/ZRKeystoneTradeModule.h"
@@ -128,6 +129,7 @@ int ZRKeystoneHost::run()
         window.setWindowIcon(QIcon(ZRThemeManager::resolveSvgIcon(QStringLiteral("logo_app_24.svg"))));
         // The quote page ("行情", the second rail entry) shows the quote plug-in's page.
         new ZRKeystoneQuotePage(window.pages(), ZRMainWindow::kQuotePageIndex);
+        ZRBenchProbe probe(QCoreApplication::arguments(), &window);
         window.show();
         // Modules refresh what may have gone stale while the user was elsewhere.
         ZRAppForegroundNotifier foreground;

@@ -52,6 +52,7 @@
 #include "platform/Market/ZRTestWatchLists.h"
 #include "platform/ObjectStorage/ZRTestObjectStorage.h"
 #include "platform/ObjectStorage/ZRTestObjectUpload.h"
+#include "platform/Push/ZRTestPushLoad.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/State/ZRTestPlatformState.h"
@@ -229,6 +230,7 @@ int main(int argc, char **argv)
     push.setUsStatus(parser.value(usStatus));
     push.setQuietCodes(ZRTestMarketData::delayedCodes() << ZRTestWatchLists::suspendedCode());
     push.setGenerator(qBound(10, parser.value(pushInterval).toInt(), 60000));
+    ZRTestPushLoad pushLoad(push, ZRTestWatchLists::generatedCodes(watchListRows));
     // Killed and started again with the same file, the program still knows the
     // client's sessions and what its order writes changed.
     std::unique_ptr<ZRTestPlatformState> state;

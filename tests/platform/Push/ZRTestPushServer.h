@@ -55,6 +55,7 @@ public:
     void setClock(const ZRTestMarketClock &clock) { m_clock = clock; }
     // Codes the generator never pushes (delayed quotes).
     void setQuietCodes(const QStringList &codes);
+    QStringList quietCodes() const { return QStringList(m_quiet.cbegin(), m_quiet.cend()); }
     // The US status every "mkt" push for "us" reports instead of the generated
     // one (empty: generated); a night status also brings "deepob_nt" books.
     void setUsStatus(const QString &status) { m_usStatus = status; }
