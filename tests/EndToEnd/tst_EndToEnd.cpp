@@ -35,8 +35,8 @@ std::optional<PlatformPorts> startPlatform(QProcess &platform, const QString &st
     platform.setProcessChannelMode(QProcess::SeparateChannels);
     platform.start(QStringLiteral(ZR_TEST_PLATFORM),
                    {QStringLiteral("--lang-packs"), QStringLiteral(ZR_LANG_PACKS), QStringLiteral("--stock-db"), stockDb,
-                    // The walk finds its order open.
-                    QStringLiteral("--fill-delay-ms=-1")});
+                    // The walk's buy under the bid stays open, its buy over the ask fills.
+                    QStringLiteral("--fill-delay-ms=1000")});
     QByteArray line;
     const bool named = waitUntil([&] {
         if (platform.canReadLine())
@@ -72,6 +72,9 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkins)
     env.insert(QStringLiteral("ZR_LOGIN_ACCOUNT"), QStringLiteral("demo@velmora.test"));
     env.insert(QStringLiteral("ZR_LOGIN_PASSWORD"), QStringLiteral("velmora-demo"));
     env.insert(QStringLiteral("ZR_TRADE_PASSWORD"), QStringLiteral("246810"));
+    env.insert(QStringLiteral("ZR_LOGIN_ACCOUNT2"), QStringLiteral("second@velmora.test"));
+    env.insert(QStringLiteral("ZR_LOGIN_PASSWORD2"), QStringLiteral("velmora-second"));
+    env.insert(QStringLiteral("ZR_TRADE_PASSWORD2"), QStringLiteral("135790"));
     env.insert(QStringLiteral("ZR_QUOTE_CODES"), QStringLiteral("hk00700,usAAPL,usTSLA"));
     env.insert(QStringLiteral("ZR_LAUNCHER_NO_DIALOG"), QStringLiteral("1"));
     QProcess client;
@@ -93,7 +96,7 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkins)
 
     // One picture per step and skin, each reached (the walk says which were not).
     EXPECT_FALSE(errors.contains(QLatin1String("NOT reached"))) << errors.toStdString();
-    for (const char *step : {"quote", "other", "search", "security", "trade", "unlock", "confirmation", "order"}) {
+    for (const char *step : {"quote", "other", "search", "security", "trade", "preview", "unlock", "confirmation", "order", "modifying", "modify", "cancelling", "cancel", "fill", "switch"}) {
         for (const char *skin : {"light", "dark"}) {
             const QString file = QDir(shots.path()).filePath(QStringLiteral("client-%1-%2.png")
                                                                  .arg(QLatin1String(step), QLatin1String(skin)));

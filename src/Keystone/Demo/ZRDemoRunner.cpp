@@ -95,13 +95,15 @@ std::unique_ptr<ZRDemoRunner> ZRDemoRunner::fromArguments(const QStringList &arg
                                           zrDemoOptionValue(arguments, kScreenshotsOption));
 }
 
-std::unique_ptr<ZRDemoRunner> ZRDemoRunner::forMainWindow(const QStringList &arguments, ZRMainWindow *window)
+std::unique_ptr<ZRDemoRunner> ZRDemoRunner::forMainWindow(const QStringList &arguments, ZRMainWindow *window,
+                                                          std::function<bool()> switchUser)
 {
     const QString dir = zrDemoOptionValue(arguments, kScreenshotsOption);
     if (dir.isEmpty() || !zrDemoOptionValue(arguments, kDemoOption).isEmpty())
         return nullptr;
-    return std::make_unique<ZRDemoRunner>(QStringLiteral("client"), std::make_unique<ZRMainWindowDemo>(window),
-                                          arguments, dir);
+    return std::make_unique<ZRDemoRunner>(QStringLiteral("client"),
+                                          std::make_unique<ZRMainWindowDemo>(window, std::move(switchUser)), arguments,
+                                          dir);
 }
 
 ZRDemoRunner::ZRDemoRunner(QString name, std::unique_ptr<ZRDemo> demo, QStringList arguments, QString screenshotDir,

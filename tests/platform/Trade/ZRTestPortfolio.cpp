@@ -210,9 +210,23 @@ void ZRTestPortfolio::applyFill(const QJsonObject &order, qint64 quantity, const
     } else if (held <= 0) {
         m_holdings.erase(row);
     } else {
+        // The row stays one picture: valued at the fill's price, a buy
+        // averaging the cost, the profit following both.
+        const qint64 fillCents = cents(QJsonValue(price));
+        qint64 costCents = cents(row->value("cost"));
+        if (change > 0)
+            costCents = (costCents * (held - change) + fillCents * change) / held;
+        const qint64 profit = (fillCents - costCents) * held;
         row->insert("quantity", held);
         row->insert("quantityAvail", held);
+        row->insert("price", price);
+        row->insert("cost", signedMoney(costCents));
         row->insert("marketValue", value);
+        row->insert("holdingProfitLoss", signedMoney(profit));
+        row->insert("unrealizedProfitLoss", signedMoney(profit));
+        row->insert("holdingPlPercentage",
+                    costCents > 0 ? QString::number(double(fillCents - costCents) * 100 / double(costCents), 'f', 2)
+                                  : QStringLiteral("--"));
     }
 }
 
