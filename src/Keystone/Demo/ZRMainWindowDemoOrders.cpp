@@ -181,6 +181,9 @@ QList<ZRDemo::State> ZRMainWindowDemo::orderStates()
     State modifying;
     modifying.name = QStringLiteral("modifying");
     modifying.enter = [this] {
+        // The fee preview has served its order: closed as a person would.
+        if (QWidget *preview = zrShownChild<QWidget>(m_window, QStringLiteral("zrOrderPreviewPopup")))
+            preview->close();
         if (ZROrderListWidget *list = orderList())
             zrDemoClickOrderLink(list, openOrderRow(m_orderId), 0);
     };
