@@ -138,8 +138,10 @@ void ZRKeystoneLogin::loginFromEnvironment()
 
 void ZRKeystoneLogin::logIn(int account)
 {
-    if (m_accounts[account].empty() || m_passwords[account].empty())
+    if (m_accounts[account].empty() || m_passwords[account].empty()) {
+        m_loginPending = false;
         return;
+    }
     m_current = account;
     m_loginPending = true;
     const QPointer<ZRKeystoneLogin> self(this);

@@ -107,8 +107,8 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
             return false;
         if (m_window->titleSearch()->shownSymbols().mid(0, 3).contains(QLatin1String(kSearchSymbol)))
             return true;
-        // A search that never answers (seen now and then on a loaded
-        // machine) is typed again, as a person would.
+        // A search that found nothing (seen now and then after a login,
+        // while the directory refreshes) is typed again, as a person would.
         if (QDateTime::currentMSecsSinceEpoch() - m_searchTypedAt > kSearchRetypeMs)
             typeSearch();
         return false;

@@ -302,14 +302,14 @@ ZRMainWindowDemo::UserTrace ZRMainWindowDemo::traceUser() const
 bool ZRMainWindowDemo::showsNothingOf(const UserTrace &before) const
 {
     const UserTrace now = traceUser();
-    const auto meets = [](const QSet<QString> &a, const QSet<QString> &b) { return a.intersects(b); };
     // Logged in as the other user, whose own figures have arrived.
-    if (now.uin <= 0 || now.uin == before.uin || now.orderIds.isEmpty() || now.availableCash.isEmpty() || now.availableCash == QLatin1String("--") || now.titleUnread <= 0)
+    if (now.uin <= 0 || now.uin == before.uin || now.orderIds.isEmpty() || now.availableCash.isEmpty()
+        || now.availableCash == QLatin1String("--") || now.titleUnread <= 0)
         return false;
     // The watch list is the other user's when it is shown at all.
     const bool sameWatchList = !now.watchRows.isEmpty() && now.watchRows == before.watchRows;
-    return !meets(now.orderIds, before.orderIds) && !meets(now.holdings, before.holdings) && !sameWatchList
-        && !meets(now.cards, before.cards) && now.availableCash != before.availableCash
+    return !now.orderIds.intersects(before.orderIds) && !now.holdings.intersects(before.holdings) && !sameWatchList
+        && !now.cards.intersects(before.cards) && now.availableCash != before.availableCash
         && now.ticketCash != before.ticketCash && now.titleUnread != before.titleUnread && messageBadge() == 0;
 }
 

@@ -117,17 +117,12 @@ QJsonObject inEveryCurrency(const QMap<QString, qint64> &sums)
 }
 
 // The gateway's product type of a stock holding: 5 HK, 6 US, 7 mainland.
-int stockProductType(const QString &marketCode)
-{
-    const QString market = marketCode.toUpper();
-    return market == QLatin1String("HK") ? 5 : market == QLatin1String("US") ? 6 : 7;
-}
 
 bool isPlainHoldingOf(const QJsonObject &row, const QString &marketCode, const QString &stockCode)
 {
     const int type = row.value("productType").toInt();
-    return (type == 1 || type == stockProductType(marketCode)) && row.value("stockCode").toString() == stockCode
-           && row.value("marketCode").toString().compare(marketCode, Qt::CaseInsensitive) == 0;
+    return (type == 1 || type == ZRTestPortfolio::stockProductType(marketCode))
+           && row.value("stockCode").toString() == stockCode && row.value("marketCode").toString().compare(marketCode, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -184,6 +179,12 @@ std::optional<QJsonObject> ZRTestPortfolio::holding(const QString &marketCode, c
         if (isPlainHoldingOf(h, marketCode, stockCode))
             return h;
     return std::nullopt;
+}
+
+int ZRTestPortfolio::stockProductType(const QString &marketCode)
+{
+    const QString market = marketCode.toUpper();
+    return market == QLatin1String("HK") ? 5 : market == QLatin1String("US") ? 6 : 7;
 }
 
 void ZRTestPortfolio::applyFill(const QJsonObject &order, qint64 quantity, const QString &price,

@@ -27,11 +27,6 @@ constexpr SecondHolding kSecondHoldings[] = {
     {"SH", "600036", "招商银行", "CNH", 2000, "33.80", "35.41", "35.10", "70820.00", "3220.00", "620.00"},
 };
 
-int secondProductType(const QString &market)
-{
-    return market == QLatin1String("HK") ? 5 : market == QLatin1String("US") ? 6 : 7;
-}
-
 } // namespace
 
 void zrAddSecondDemoAccount(ZRTestBrokerage &brokerage, qint64 uin)
@@ -50,7 +45,7 @@ void zrAddSecondDemoAccount(ZRTestBrokerage &brokerage, qint64 uin)
                          {"name", QString::fromUtf8(h.name)},
                          {"marketCode", market},
                          {"currency", h.currency},
-                         {"productType", secondProductType(market)},
+                         {"productType", ZRTestPortfolio::stockProductType(market)},
                          {"quantity", h.quantity},
                          {"quantityAvail", h.quantity},
                          {"quantityOnway", 0},
