@@ -144,7 +144,8 @@ int ZRKeystoneHost::run()
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
         }
         if (!demo && demoError.isEmpty())
-            demo = ZRDemoRunner::forMainWindow(QCoreApplication::arguments(), &window);
+            demo = ZRDemoRunner::forMainWindow(QCoreApplication::arguments(), &window,
+                                               [&login] { return login.switchUser(); });
         if (demo) {
             QObject::connect(demo.get(), &ZRDemoRunner::finished, qApp, [](int status) { QCoreApplication::exit(status); });
             demo->startAtLoginReady();

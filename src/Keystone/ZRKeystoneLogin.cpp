@@ -9,6 +9,7 @@
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRCore/Network/ZRUrlPolicy.h"
 
+#include <QPointer>
 #include <QUrl>
 
 #include <cstdio>
@@ -23,20 +24,20 @@ constexpr char kPushOption[] = "--platform-push-url=";
 constexpr char kPushVariable[] = "ZR_PLATFORM_PUSH_URL";
 // A developer's unattended login against a test platform; the password is
 // read from the environment only, never from the command line.
-constexpr char kAccountVariable[] = "ZR_LOGIN_ACCOUNT";
-constexpr char kPasswordVariable[] = "ZR_LOGIN_PASSWORD";
+constexpr const char *kAccountVariables[] = {"ZR_LOGIN_ACCOUNT", "ZR_LOGIN_ACCOUNT2"};
+constexpr const char *kPasswordVariables[] = {"ZR_LOGIN_PASSWORD", "ZR_LOGIN_PASSWORD2"};
 
 // The password once, then gone from the environment: the text is overwritten
 // in place (so no later reader, child process or core file finds it) and the
 // variable removed.
-std::string takePassword()
+std::string takePassword(const char *variable)
 {
     std::string password;
-    if (char *value = std::getenv(kPasswordVariable)) {
+    if (char *value = std::getenv(variable)) {
         password = value;
         zrCleanse(value, std::strlen(value));
     }
-    ::unsetenv(kPasswordVariable);
+    ::unsetenv(variable);
     return password;
 }
 
@@ -63,6 +64,8 @@ ZRKeystoneLogin::~ZRKeystoneLogin()
 {
     if (m_started)
         IZRMessageDispatch::unBind(this);
+    for (std::string &password : m_passwords)
+        zrCleanse(password);
 }
 
 QString ZRKeystoneLogin::platformUrl(const QStringList &arguments)
@@ -122,22 +125,61 @@ bool ZRKeystoneLogin::start()
 
 void ZRKeystoneLogin::loginFromEnvironment()
 {
-    const std::string account = qEnvironmentVariable(kAccountVariable).toStdString();
-    std::string password = takePassword();
-    if (account.empty() || password.empty())
-        return;
-    m_loginPending = true;
-    m_service->doLogin(account, password, [this](const ZRLoginResponse &response) {
+    for (int i = 0; i < 2; ++i) {
+        m_accounts[i] = qEnvironmentVariable(kAccountVariables[i]).toStdString();
+        m_passwords[i] = takePassword(kPasswordVariables[i]);
+    }
+    if (m_accounts[1].empty() || m_passwords[1].empty()) {
+        zrCleanse(m_passwords[1]);
+        m_accounts[1].clear();
+    }
+    logIn(0);
+}
+
+void ZRKeystoneLogin::logIn(int account)
+{
+    if (m_accounts[account].empty() || m_passwords[account].empty()) {
         m_loginPending = false;
+        return;
+    }
+    m_current = account;
+    m_loginPending = true;
+    const QPointer<ZRKeystoneLogin> self(this);
+    m_service->doLogin(m_accounts[account], m_passwords[account], [self](const ZRLoginResponse &response) {
+        if (!self)
+            return;
+        self->m_loginPending = false;
         if (response.result != Success) {
             ZRLOG_WARN(Core, "[host] login failed: result={}, message={}", int(response.result), response.message);
             std::fprintf(stderr, "[Keystone] login failed (%d): %s\n", int(response.result), response.message.c_str());
             return;
         }
-        m_loggedIn = true;
-        m_onLogin(m_service->currentUin());
+        self->m_loggedIn = true;
+        self->m_onLogin(self->m_service->currentUin());
     }, std::string());
-    zrCleanse(password);
+    // Without a second account the password is needed no more.
+    if (m_accounts[1].empty())
+        zrCleanse(m_passwords[0]);
+}
+
+bool ZRKeystoneLogin::switchUser()
+{
+    if (!m_service || m_loginPending || m_accounts[1].empty())
+        return false;
+    const int next = 1 - m_current;
+    ZRLOG_INFO(Core, "[host] switching to the environment's account {}", next + 1);
+    m_loginPending = true;
+    const QPointer<ZRKeystoneLogin> self(this);
+    m_service->doLogout([self, next](const ZRLoginResponse &) {
+        if (!self)
+            return;
+        if (self->m_loggedIn) {
+            self->m_loggedIn = false;
+            self->m_onLogout();
+        }
+        self->logIn(next);
+    });
+    return true;
 }
 
 void ZRKeystoneLogin::onSessionKicked()

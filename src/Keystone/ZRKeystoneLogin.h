@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class IZRLoginService;
 
@@ -36,6 +37,11 @@ public:
 
     // Call once the modules are started. False when no login service exists.
     bool start();
+    // An unattended run with a second account (ZR_LOGIN_ACCOUNT2 and
+    // ZR_LOGIN_PASSWORD2 beside the first): logs the current user out, the
+    // server told, and the other of the two accounts in. False, changing
+    // nothing, without a second account or while a login is pending.
+    bool switchUser();
     bool isLoggedIn() const { return m_loggedIn; }
     // A login from the environment still waits for its answer.
     bool isLoginPending() const { return m_loginPending; }
@@ -51,6 +57,7 @@ public:
 private:
     void onSessionKicked();
     void loginFromEnvironment();
+    void logIn(int account);
 
     Notify m_onLogin;
     std::function<void()> m_onLogout;
@@ -58,4 +65,9 @@ private:
     bool m_started = false;
     bool m_loggedIn = false;
     bool m_loginPending = false;
+    // The environment's accounts; a password is kept (and wiped at the end)
+    // only while a second account may be switched to.
+    std::string m_accounts[2];
+    std::string m_passwords[2];
+    int m_current = 0;
 };

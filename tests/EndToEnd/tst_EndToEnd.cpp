@@ -37,9 +37,11 @@ constexpr int kOutageMs = 10000;
 // The line the walk writes when it wants the platform gone.
 constexpr char kOutageRequest[] = "walk: platform outage wanted";
 // The walk's steps, each saved in both skins.
-const QStringList kSteps{"quote", "other", "search", "security", "period", "older", "macd", "trade", "unlock", "confirmation", "order", "outage"};
+const QStringList kSteps{"quote",  "other",     "search", "security",   "period", "older",
+                         "macd",   "trade",     "preview", "unlock",    "confirmation", "order",
+                         "modifying", "modify", "cancelling", "cancel", "fill",   "switch", "outage"};
 // Steps that each send one new order.
-const QStringList kOrderSteps{"order"};
+const QStringList kOrderSteps{"order", "fill"};
 
 struct PlatformPorts
 {
@@ -59,8 +61,8 @@ std::optional<PlatformPorts> startPlatform(QProcess &platform, const QString &st
                           QStringLiteral("--state-file"), stateFile,
                           QStringLiteral("--http-port"), QString::number(ports.http),
                           QStringLiteral("--ws-port"), QString::number(ports.ws),
-                          // The walk finds its order open.
-                          QStringLiteral("--fill-delay-ms=-1")};
+                          // The walk's buy under the bid stays open, its buy over the ask fills.
+                          QStringLiteral("--fill-delay-ms=1000")};
     if (!stockDb.isEmpty())
         arguments << QStringLiteral("--stock-db") << stockDb;
     platform.start(QStringLiteral(ZR_TEST_PLATFORM), arguments);
@@ -84,9 +86,14 @@ QProcessEnvironment clientEnvironment(const QString &home)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZR_DATA_HOME"), home);
+    // The web engine's cache holds a lock: a client of its own never waits on another run's.
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), QDir(home).filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("ZR_LOGIN_ACCOUNT"), QStringLiteral("demo@velmora.test"));
     env.insert(QStringLiteral("ZR_LOGIN_PASSWORD"), QStringLiteral("velmora-demo"));
     env.insert(QStringLiteral("ZR_TRADE_PASSWORD"), QStringLiteral("246810"));
+    env.insert(QStringLiteral("ZR_LOGIN_ACCOUNT2"), QStringLiteral("second@velmora.test"));
+    env.insert(QStringLiteral("ZR_LOGIN_PASSWORD2"), QStringLiteral("velmora-second"));
+    env.insert(QStringLiteral("ZR_TRADE_PASSWORD2"), QStringLiteral("135790"));
     env.insert(QStringLiteral("ZR_QUOTE_CODES"), QStringLiteral("hk00700,usAAPL,usTSLA"));
     env.insert(QStringLiteral("ZR_LAUNCHER_NO_DIALOG"), QStringLiteral("1"));
     return env;

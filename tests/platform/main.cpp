@@ -4,7 +4,8 @@
 // The HTTP port serves the user centre ("/uc/v1/...") with the standard test
 // users, the demo account demo@velmora.test / velmora-demo (its US
 // agreements unsigned with --us-agreements-unsigned) and busy@velmora.test /
-// velmora-busy trading on its margin account, whose profile
+// velmora-busy trading on its margin account and the session walk's second
+// trader second@velmora.test / velmora-second (ZRTestSecondDemoUser.h), whose profile
 // ("UserDetail", "UserFlag", "W8SignInfo", "ClientSettingModify") has accounts,
 // market permissions and a client setting, with its message-centre counters
 // ("/mc/v1/UnReadSummary") and the device report ("DeviceReport"), and the trade gateway ("/trade/...")
@@ -57,12 +58,14 @@
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/State/ZRTestPlatformState.h"
 #include "platform/Trade/ZRTestPositionBook.h"
+#include "platform/Trade/ZRTestSecondDemoAccount.h"
 #include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
 #include "platform/UserCentre/ZRTestBulletinDemo.h"
 #include "platform/UserCentre/ZRTestNewcomerUser.h"
 #include "platform/UserCentre/ZRTestOrderDemoUsers.h"
+#include "platform/UserCentre/ZRTestSecondDemoUser.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
@@ -162,6 +165,7 @@ int main(int argc, char **argv)
     userCentre.addDemoUser();
     zrAddBusyDemoUser(userCentre);
     zrAddNewcomerDemoUser(userCentre);
+    zrAddSecondDemoUser(userCentre);
     if (parser.isSet(usAgreementsUnsigned))
         zrLeaveUsAgreementsUnsigned(userCentre, kZRDemoUin);
     if (parser.isSet(demoBulletin) && !zrApplyBulletinDemo(userCentre, kZRDemoUin, parser.value(demoBulletin))) {
@@ -186,6 +190,7 @@ int main(int argc, char **argv)
     trade.withBrokerage([](ZRTestBrokerage &b) {
         b.addDemoUser(kZRDemoUin);
         b.addDemoUser(kZRTestBusyUin);
+        zrAddSecondDemoAccount(b, kZRTestSecondDemoUin);
         zrFillPositionBook(b, kZRTestBusyUin, 200, 1200);
         zrAddTodaysOrders(b, kZRDemoUin);
     });

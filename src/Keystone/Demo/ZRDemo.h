@@ -61,10 +61,6 @@ T *zrShownChild(QWidget *window, const QString &name = QString())
     return nullptr;
 }
 
-// A left-button mouse event at `at` in `target`: a press or a move holds the
-// button, a release lets it go.
-KEYSTONE_EXPORT void zrDemoMouse(QWidget *target, QEvent::Type type, const QPointF &at);
-
 // The value of the first "--option=value" argument, empty without one;
 // `option` includes the "=" ("--demo-bars=").
 KEYSTONE_EXPORT QString zrDemoOptionValue(const QStringList &arguments, const char *option);

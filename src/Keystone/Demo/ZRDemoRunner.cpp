@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -74,15 +73,6 @@ ZRDemo::State zrDemoState(const char *name, std::function<void()> enter, std::fu
     return state;
 }
 
-void zrDemoMouse(QWidget *target, QEvent::Type type, const QPointF &at)
-{
-    const bool held = type != QEvent::MouseButtonRelease;
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, target->mapToGlobal(at), button, held ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 QString zrDemoOptionValue(const QStringList &arguments, const char *option)
 {
     const QLatin1String prefix(option);
@@ -107,13 +97,15 @@ std::unique_ptr<ZRDemoRunner> ZRDemoRunner::fromArguments(const QStringList &arg
                                           zrDemoOptionValue(arguments, kScreenshotsOption));
 }
 
-std::unique_ptr<ZRDemoRunner> ZRDemoRunner::forMainWindow(const QStringList &arguments, ZRMainWindow *window)
+std::unique_ptr<ZRDemoRunner> ZRDemoRunner::forMainWindow(const QStringList &arguments, ZRMainWindow *window,
+                                                          std::function<bool()> switchUser)
 {
     const QString dir = zrDemoOptionValue(arguments, kScreenshotsOption);
     if (dir.isEmpty() || !zrDemoOptionValue(arguments, kDemoOption).isEmpty())
         return nullptr;
-    return std::make_unique<ZRDemoRunner>(QStringLiteral("client"), std::make_unique<ZRMainWindowDemo>(window),
-                                          arguments, dir);
+    return std::make_unique<ZRDemoRunner>(QStringLiteral("client"),
+                                          std::make_unique<ZRMainWindowDemo>(window, std::move(switchUser)), arguments,
+                                          dir);
 }
 
 ZRDemoRunner::ZRDemoRunner(QString name, std::unique_ptr<ZRDemo> demo, QStringList arguments, QString screenshotDir,

@@ -33,8 +33,10 @@ public:
     // an unknown name (then `error` says so).
     static std::unique_ptr<ZRDemoRunner> fromArguments(const QStringList &arguments, QString *error);
     // The client's own walk over its main window ("client-<state>-<skin>.png"):
-    // null without "--screenshots=" or with "--demo=".
-    static std::unique_ptr<ZRDemoRunner> forMainWindow(const QStringList &arguments, ZRMainWindow *window);
+    // null without "--screenshots=" or with "--demo=". `switchUser` logs the
+    // other demo user in (false: there is none).
+    static std::unique_ptr<ZRDemoRunner> forMainWindow(const QStringList &arguments, ZRMainWindow *window,
+                                                       std::function<bool()> switchUser = {});
 
     ZRDemoRunner(QString name, std::unique_ptr<ZRDemo> demo, QStringList arguments, QString screenshotDir,
                  QObject *parent = nullptr);

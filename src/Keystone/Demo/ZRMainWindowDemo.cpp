@@ -2,10 +2,12 @@
 
 #include "Keystone/Demo/ZRSessionChartSteps.h"
 #include "Keystone/Demo/ZRSessionOutageSteps.h"
+#include "Keystone/Demo/ZRDemoInput.h"
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRTitleSearch.h"
 #include "Keystone/ZRTradePage.h"
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
+#include "ZRBizData/MessageCentre/IZRMessageCenterService.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
@@ -17,10 +19,12 @@
 #include "ZRStdUI/StdUI/ZRSearchEdit.h"
 #include "ZRStdUI/StdUI/ZRTitleBar.h"
 #include "ZRUIKit/Chart/ZRChartFrame.h"
+#include "ZRUIKit/Order/ZROrderActionConfirm.h"
 #include "ZRUIKit/Order/ZROrderConfirmPopup.h"
 #include "ZRUIKit/Order/ZROrderConfirmView.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
+#include "ZRUIKit/Order/ZROrderPreviewView.h"
 #include "ZRUIKit/Order/ZRUnlockTradePopup.h"
 #include "ZRUIKit/Order/ZRUnlockTradeView.h"
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
@@ -28,37 +32,17 @@
 #include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QDateTime>
 #include <QLineEdit>
-#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableView>
 
 #include <algorithm>
 
-namespace {
-
-// A key as the keyboard gives it, press and release, to the widget with the focus.
-void zrMainDemoKey(QWidget *target, int key, const QString &text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
-
-// Text typed character by character into the focused field.
-void zrMainDemoType(QWidget *field, const QString &text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    for (const QChar c : text)
-        zrMainDemoKey(field, 0, QString(c));
-}
-
-} // namespace
-
-ZRMainWindowDemo::ZRMainWindowDemo(ZRMainWindow *window)
+ZRMainWindowDemo::ZRMainWindowDemo(ZRMainWindow *window, std::function<bool()> switchUser)
     : m_window(window)
+    , m_switchUser(std::move(switchUser))
 {
 }
 
@@ -78,8 +62,12 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
         if (m_window)
             m_window->navList()->setCurrentIndex(ZRMainWindow::kQuotePageIndex);
     };
+    // The title counts the message centre's unread messages (the platform gives each demo user some).
     quote.reached = [this] {
-        return m_window && quotePageShowsQuotes(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex));
+        const IZRMessageCenterService *messages = IZRMessageCenterService::instance();
+        const int unread = messages ? messages->unreadSummary().totalUnread : 0;
+        return m_window && quotePageShowsQuotes(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex))
+            && unread > 0 && titleUnreadCount(m_window) == unread;
     };
 
     // A click on another row of the watch list: the page follows that security.
@@ -92,12 +80,7 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
                 continue;
             // The list announces a changed selection only: a row not selected yet.
             const int row = table->currentIndex().row() == 1 ? 2 : 1;
-            const QPoint at = table->visualRect(table->model()->index(row, 0)).center();
-            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QMouseEvent click(type, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
-                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-                QApplication::sendEvent(table->viewport(), &click);
-            }
+            zrDemoClick(table->viewport(), table->visualRect(table->model()->index(row, 0)).center());
             return;
         }
     };
@@ -112,14 +95,25 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
     // with the security among its first three rows.
     State search;
     search.name = QStringLiteral("search");
-    search.enter = [this] {
+    search.timeoutMs = 40000;
+    const auto typeSearch = [this] {
         if (!m_window)
             return;
         m_window->titleBar()->searchEdit()->setText(QString());
-        zrMainDemoType(m_window->titleBar()->searchEdit()->lineEdit(), QLatin1String(kSearchText));
+        zrDemoType(m_window->titleBar()->searchEdit()->lineEdit(), QLatin1String(kSearchText));
+        m_searchTypedAt = QDateTime::currentMSecsSinceEpoch();
     };
-    search.reached = [this] {
-        return m_window && m_window->titleSearch()->shownSymbols().mid(0, 3).contains(QLatin1String(kSearchSymbol));
+    search.enter = typeSearch;
+    search.reached = [this, typeSearch] {
+        if (!m_window)
+            return false;
+        if (m_window->titleSearch()->shownSymbols().mid(0, 3).contains(QLatin1String(kSearchSymbol)))
+            return true;
+        // A search that found nothing (seen now and then after a login,
+        // while the directory refreshes) is typed again, as a person would.
+        if (QDateTime::currentMSecsSinceEpoch() - m_searchTypedAt > kSearchRetypeMs)
+            typeSearch();
+        return false;
     };
 
     // Down to the security's row and Return: the quote page follows it.
@@ -131,33 +125,15 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
         QWidget *field = m_window->titleBar()->searchEdit()->lineEdit();
         const qsizetype row = m_window->titleSearch()->shownSymbols().indexOf(QLatin1String(kSearchSymbol));
         for (qsizetype i = 0; i <= row; ++i)
-            zrMainDemoKey(field, Qt::Key_Down);
-        zrMainDemoKey(field, Qt::Key_Return);
+            zrDemoKey(field, Qt::Key_Down);
+        zrDemoKey(field, Qt::Key_Return);
     };
     security.reached = [this] {
         return m_window && m_window->pages()->currentIndex() == ZRMainWindow::kQuotePageIndex
             && quotePageFollows(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex), QLatin1String(kSearchCode));
     };
     return QList<State>{quote, other, search, security} + zrSessionChartSteps(m_window, QLatin1String(kSearchCode))
-        + tradeStates() + zrSessionOutageSteps(m_window);
-}
-
-QSet<QString> ZRMainWindowDemo::openOrderIds() const
-{
-    QSet<QString> ids;
-    if (!m_window)
-        return ids;
-    const QString symbol = QLatin1String(kSearchCode).mid(2);
-    for (const ZROrder &order : m_window->tradePage()->orderList()->segment(0).orders)
-        if (QString::fromStdString(order.stockCode) == symbol)
-            ids.insert(QString::fromStdString(order.orderId));
-    return ids;
-}
-
-ZROrderPanelView *ZRMainWindowDemo::ticketForm() const
-{
-    ZROrderPanelWidget *ticket = m_window ? m_window->tradePage()->orderPanel() : nullptr;
-    return ticket ? ticket->findChild<ZROrderPanelView *>() : nullptr;
+        + tradeStates() + switchStates() + zrSessionOutageSteps(m_window);
 }
 
 QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
@@ -181,6 +157,24 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
             && cash->property("text").toString() != QLatin1String("--");
     };
 
+    // A limit buy well under the bid (the ticket's price follows the best
+    // bid, then steps down): its fee preview beside the ticket.
+    State preview;
+    preview.name = QStringLiteral("preview");
+    preview.enter = [this] {
+        priceTicketClearOfBook(false);
+        if (ZROrderPanelView *form = ticketForm()) {
+            m_ticketPrice = form->priceText();
+            Q_EMIT form->sideEntryFirstClicked();
+        }
+    };
+    preview.reached = [this] {
+        const ZROrderPreviewView *view = zrShownChild<ZROrderPreviewView>(m_window);
+        return view && view->requestState() == ZROrderPreviewView::Content && view->feeRowCount() > 0
+            && zrSameOrderValue(view->priceValue().toStdString(), m_ticketPrice.toStdString())
+            && !view->estimatedValue().isEmpty();
+    };
+
     // Buy at the ticket's price: locked, the trading password is asked for.
     State unlock;
     unlock.name = QStringLiteral("unlock");
@@ -195,7 +189,7 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
     };
     unlock.reached = [this] { return zrShownChild<ZRUnlockTradePopup>(m_window) != nullptr; };
 
-    // The password typed (ZR_TRADE_PASSWORD): the order's confirmation.
+    // The user's trading password typed: the order's confirmation.
     State confirmation;
     confirmation.name = QStringLiteral("confirmation");
     confirmation.timeoutMs = 30000;
@@ -204,16 +198,12 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
         QLineEdit *field = popup ? popup->view()->findChild<QLineEdit *>() : nullptr;
         if (!field)
             return;
-        zrMainDemoType(field, qEnvironmentVariable("ZR_TRADE_PASSWORD"));
+        zrDemoType(field, tradePassword());
         Q_EMIT popup->view()->confirmClicked();
     };
     confirmation.reached = [this] {
-        if (!m_window)
-            return false;
         // Warnings the order carries are accepted on the way.
-        for (CZRQuestionPopup *q : m_window->findChildren<CZRQuestionPopup *>())
-            if (q->isVisible() && (q->property("orderWarnings").isValid() || q->property("orderReminder").isValid()))
-                q->confirmButton()->click();
+        acceptOrderQuestions();
         return zrShownChild<ZROrderConfirmPopup>(m_window) != nullptr;
     };
 
@@ -227,12 +217,14 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
             Q_EMIT popup->view()->confirmed();
     };
     order.reached = [this] {
-        if (auto *result = zrShownChild<CZRNotificationPopup>(m_window, QStringLiteral("zrOrderResultDialog")))
-            result->close();
+        acceptOrderQuestions();
         const QSet<QString> open = openOrderIds();
-        return std::any_of(open.begin(), open.end(), [this](const QString &id) { return !m_openOrdersBefore.contains(id); });
+        const auto added = std::find_if(open.begin(), open.end(),
+                                        [this](const QString &id) { return !m_openOrdersBefore.contains(id); });
+        m_orderId = added == open.end() ? QString() : *added;
+        return !m_orderId.isEmpty();
     };
-    return {trade, unlock, confirmation, order};
+    return QList<State>{trade, preview, unlock, confirmation, order} + orderStates();
 }
 
 bool ZRMainWindowDemo::quotePageFollows(const QWidget *page, const QString &code)
@@ -277,4 +269,11 @@ bool ZRMainWindowDemo::quotePageShowsQuotes(const QWidget *page)
             return false;
     }
     return true;
+}
+
+int ZRMainWindowDemo::titleUnreadCount(const QWidget *window)
+{
+    static const QRegularExpression count(QStringLiteral("\\((\\d+)\\)$"));
+    const QRegularExpressionMatch match = window ? count.match(window->windowTitle()) : QRegularExpressionMatch();
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }

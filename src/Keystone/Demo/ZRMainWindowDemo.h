@@ -6,20 +6,40 @@
 #include <QSet>
 #include <QSize>
 
+#include <functional>
+
 class ZRMainWindow;
+class ZROrderListWidget;
 class ZROrderPanelView;
 
 // The client's own screenshot walk ("--screenshots=DIR" without "--demo="):
 // a trader's session in the main window itself, driven by its events: the
-// quote page, another watch-list row, the title search for a security and
-// the security opened, then the trade page's ticket on it, the unlock, the
-// confirmation and the new open order. The window stays the host's.
+// quote page with the title's unread count, another watch-list row, the
+// title search for a security and the security opened, its chart on
+// 5-minute bars dragged back to an older page with MACD added, then the trade
+// page's ticket on it, the fee preview of a buy well under the bid, the
+// unlock, the confirmation and the new open order; the order modified and
+// cancelled from the order list, a buy over the ask that fills (position,
+// cash, notification and badge move), and the other demo user logged in in
+// place of the first, and last the platform's outage weathered. The window
+// stays the host's. The runner walks the
+// list twice, so the second pass runs as the other user and ends as the first.
 class KEYSTONE_EXPORT ZRMainWindowDemo : public ZRDemo
 {
 public:
     static constexpr QSize kShotSize{1600, 900};
+    // How far from the book the walk prices its buys, as a fraction: far more
+    // than the platform's quotes move in the seconds between the ticket and
+    // the order's arrival, so the first stays open and the second fills.
+    static constexpr char kClearOfBook[] = "0.05";
+    // The modify lowers the open order's price by this many steps.
+    static constexpr int kModifyTicks = 2;
+    // A title search with no drop-down after this long is typed again.
+    static constexpr int kSearchRetypeMs = 8000;
 
-    explicit ZRMainWindowDemo(ZRMainWindow *window);
+    // `switchUser` logs the current user out and the other demo user in;
+    // false when there is no other (then the walk's switch step fails).
+    explicit ZRMainWindowDemo(ZRMainWindow *window, std::function<bool()> switchUser = {});
 
     QWidget *createWindow(const QStringList &arguments) override;
     QList<State> states() override;
@@ -31,6 +51,8 @@ public:
     // The quote page follows `code` ("hk00700"): every card that follows a
     // code follows it, the chart has its bars and the brief card its price.
     static bool quotePageFollows(const QWidget *page, const QString &code);
+    // The unread total of the title: the "(N)" after the window's name; 0 without one.
+    static int titleUnreadCount(const QWidget *window);
 
     // What the session types in the title bar and the security it opens.
     static constexpr char kSearchText[] = "tengxun";
@@ -38,12 +60,62 @@ public:
     static constexpr char kSearchCode[] = "hk00700";
 
 private:
-    // The trade page's steps: ticket, unlock, confirmation, the open order.
-    QList<State> tradeStates();
-    ZROrderPanelView *ticketForm() const;
+    // What the first user's pages showed, so that the next user's pages can
+    // be checked to show none of it.
+    struct UserTrace
+    {
+        qint64 uin = 0;
+        QSet<QString> orderIds;
+        QSet<QString> holdings;    // code, quantity and cost of each row
+        QSet<QString> watchRows;   // the watch list's rows
+        QSet<QString> cards;       // title and body of each notification card
+        QString availableCash;
+        QString ticketCash;
+        int titleUnread = 0;
+    };
 
-    QPointer<ZRMainWindow> m_window;
+    // The trade page's steps: ticket, fee preview, unlock, confirmation, the open order.
+    QList<State> tradeStates();
+    // The open order modified and cancelled from the order list, then a buy that fills.
+    QList<State> orderStates();
+    // The other demo user in place of this one.
+    QList<State> switchStates();
+
+    ZROrderPanelView *ticketForm() const;
+    ZROrderListWidget *orderList() const;
     // Today's open orders of the security, by id, as the order list shows them.
     QSet<QString> openOrderIds() const;
+    // The order list's table row of an open order; -1 when it is not shown.
+    int openOrderRow(const QString &orderId) const;
+    // The price of an open order as the order list holds it; empty when it is not open.
+    QString openOrderPrice(const QString &orderId) const;
+    // The security's quantity in the position card's holdings (0 without a row); -1 while none are shown.
+    qint64 heldQuantity() const;
+    int visibleCardCount() const;
+    int messageBadge() const;
+    // The ticket's price follows the bid (`ask` false) or the ask, then
+    // steps kClearOfBook away from the book: down from the bid, up from the ask.
+    void priceTicketClearOfBook(bool ask);
+    void stepTicketPrice(bool up, int ticks);
+    // Accepts the order warnings and reminders shown; closes the order results.
+    void acceptOrderQuestions();
+    UserTrace traceUser() const;
+    bool showsNothingOf(const UserTrace &before) const;
+    QString tradePassword() const;
+
+    QPointer<ZRMainWindow> m_window;
+    std::function<bool()> m_switchUser;
+    // 0 the first demo user, 1 the second (ZR_TRADE_PASSWORD / ZR_TRADE_PASSWORD2).
+    int m_user = 0;
+    bool m_switching = false;
     QSet<QString> m_openOrdersBefore;
+    qint64 m_searchTypedAt = 0;
+    QString m_orderId;        // the walk's open order
+    QString m_modifiedPrice;
+    QString m_ticketPrice;
+    qint64 m_heldBefore = -1;
+    qint64 m_fillQuantity = 0;
+    QString m_cashBefore;
+    int m_badgeBefore = 0;
+    UserTrace m_previousUser;
 };

@@ -1,8 +1,7 @@
 #include "Keystone/Demo/ZROrderListDemo.h"
 
+#include "Keystone/Demo/ZRDemoInput.h"
 #include "Keystone/Demo/ZRTradeListDemoWindow.h"
-#include "ZRStdUI/StdUI/ZRTableView.h"
-#include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/Order/ZRUnlockTradePopup.h"
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
@@ -10,7 +9,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QPainter>
-#include <QMouseEvent>
 
 namespace {
 
@@ -38,29 +36,6 @@ void resetOrderListDemo(ZROrderListWidget *list)
         popup->close();
     if (ZRUnlockTradePopup *unlock = orderListDemoUnlock(list))
         unlock->close();
-}
-
-// Clicks the cancel link of the first open row, as a person would.
-void orderListDemoClickCancel(ZROrderListWidget *list)
-{
-    const ZROrderSegment &open = list->segment(0);
-    if (open.visibleRows.empty())
-        return;
-    const QModelIndex index = open.table->model()->index(0, ZROrderListColumns::kAction);
-    const QRect cell = open.table->visualRect(index).marginsRemoved(open.table->cellPadding(index.column()));
-    const QStringList links = open.cellValue(0, index.column()).value(QStringLiteral("a")).toStringList();
-    const QList<ZRTradeListSupport::ActionRect> rects =
-        ZRTradeListSupport::actionRects(open.table->font(), cell, links);
-    if (rects.size() < 2)
-        return;
-    QWidget *viewport = open.table->viewport();
-    const QPointF at = rects.at(1).rect.center();
-    const QPointF global = viewport->mapToGlobal(at);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, global, Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-    }
 }
 
 QImage orderListDemoCapture(ZROrderListWidget *list)
@@ -132,7 +107,7 @@ QList<ZRDemo::State> ZROrderListDemo::states()
     unlock.enter = [list] {
         resetOrderListDemo(list);
         if (list)
-            orderListDemoClickCancel(list);
+            zrDemoClickOrderLink(list, 0, 1);
     };
     unlock.reached = [list] { return orderListDemoUnlock(list) != nullptr; };
     unlock.capture = [list] { return orderListDemoCapture(list); };

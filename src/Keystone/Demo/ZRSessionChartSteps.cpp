@@ -1,5 +1,6 @@
 #include "Keystone/Demo/ZRSessionChartSteps.h"
 
+#include "Keystone/Demo/ZRDemoInput.h"
 #include "Keystone/Demo/ZRMainWindowDemo.h"
 #include "Keystone/ZRMainWindow.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"

@@ -19,6 +19,8 @@
 #include "ZRBizData/User/ZRUserManager.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Utils/ZRPaths.h"
+#include "ZRCore/Utils/ZRProgramDir.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -109,7 +111,10 @@ void CZRBizDataModule::onInit()
     create(m_tradeOrderService, "trade order service", nullptr);
     // Publishes no instance; it binds message 515 itself.
     create(m_tradePushBridge, "trade-push bridge", nullptr);
-    create(m_securitySearchService, "security search service", QString(), QString(), true);
+    // The directory lives in the data home with the client's other stores, so
+    // clients of other data homes never import into one file together.
+    create(m_securitySearchService, "security search service",
+           QString::fromStdString(ZRPaths::dataHome(zrProgramDir())), QString(), true);
     create(m_upgradeService, "upgrade service");
     IZRAppUpgrade::setInstance(m_upgradeService.get());
 }

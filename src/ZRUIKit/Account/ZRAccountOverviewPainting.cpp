@@ -147,6 +147,11 @@ QString ZRAccountOverviewWidget::totalAssetsText() const
     return paintMasked(m_amountVisible, displayAmount(d->summary.totalAssets, false));
 }
 
+QString ZRAccountOverviewWidget::availableBalanceText() const
+{
+    return paintMasked(m_amountVisible, displayAmount(d->assets.availableBalance, false));
+}
+
 void ZRAccountOverviewWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

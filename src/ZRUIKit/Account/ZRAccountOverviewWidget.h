@@ -78,6 +78,8 @@ public:
     QRect cardRect(int card) const;
     // The total assets as painted: "***" while masked, "--" without a figure.
     QString totalAssetsText() const;
+    // The available cash as painted, masked and dashed alike.
+    QString availableBalanceText() const;
 
     // The currency menu's label of a code: the name in the current language
     // (31128 for CNY and CNH) with the code in parentheses; the code alone

@@ -182,6 +182,9 @@ void ZROrderPanelWidget::bindMessages()
                                  Q_EMIT previewInvalidated();
                              },
                              this);
+    // The next user's profile names the account the ticket trades on.
+    for (ZRMsgId id : {kZRMsg_LoginReady, kZRMsg_UserDetailRefreshed})
+        IZRMessageDispatch::bind(id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
     IZRMessageDispatch::bind(kZRMsg_ThemeChanged,
                              [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
                                  applyThemeColors();

@@ -25,6 +25,7 @@
 #include "ZRUIKit/Quote/ZRMarketPrefixText.h"
 
 #include <QLayout>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -315,5 +316,13 @@ void ZROrderPanelWidget::positionPreviewPopup()
     if (!popup)
         return;
     const QMargins margins = popup->layout() ? popup->layout()->contentsMargins() : QMargins();
-    popup->move(mapToGlobal(QPoint(width(), 0)) - QPoint(margins.left(), margins.top()));
+    // Beside the panel: on its right, or on its left where only the left has
+    // room on the screen (a ticket at the right edge of a full-screen window).
+    QPoint at = mapToGlobal(QPoint(width(), 0)) - QPoint(margins.left(), margins.top());
+    const QScreen *screen = this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const int leftX = mapToGlobal(QPoint(0, 0)).x() - popup->width() + margins.right();
+    if (room.isValid() && at.x() + popup->width() > room.right() + 1 && leftX >= room.left())
+        at.setX(leftX);
+    popup->move(at);
 }

@@ -774,6 +774,11 @@ int ZRPositionPanelView::rowCount() const
     return int(d->rows.size());
 }
 
+const QList<ZRPositionPanelView::Row> &ZRPositionPanelView::rows() const
+{
+    return d->rows;
+}
+
 int ZRPositionPanelView::columnCount() const
 {
     return d->columnCount();

@@ -102,6 +102,8 @@ public:
     int currentTabId() const;
     int horizontalOffset() const;
     int rowCount() const;
+    // The rows last set, for the host's tests and demos.
+    const QList<Row> &rows() const;
     int columnCount() const;
     // 0 outside the current column set.
     int columnWidth(int index) const;

@@ -140,3 +140,48 @@ TEST_F(KeystoneLogin, RefusedPlatformAddressIsShownBySchemeAndHostOnly)
     for (const char *hidden : {"pw123", "token", "abc", "alice", ":81"})
         EXPECT_EQ(text.find(hidden), std::string::npos) << hidden;
 }
+
+TEST_F(KeystoneLogin, SwitchesBetweenTheEnvironmentsTwoAccountsThroughALogout)
+{
+    centre.addDemoUser();
+    qputenv("ZR_LOGIN_ACCOUNT2", "demo@velmora.test");
+    qputenv("ZR_LOGIN_PASSWORD2", "velmora-demo");
+    std::vector<uint64_t> users;
+    ZRKeystoneLogin login([&](uint64_t id) { users.push_back(id); }, [this] { ++logouts; });
+    ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+    ASSERT_TRUE(login.start());
+    EXPECT_FALSE(qEnvironmentVariableIsSet("ZR_LOGIN_PASSWORD2")); // taken out of the environment too
+    ASSERT_TRUE(waitUntil([&] { return users.size() == 1; }, 20000));
+    EXPECT_EQ(users.back(), 100000001u);
+
+    // The other account, after the first was logged out on the server as well.
+    const qsizetype logoutsBefore = centre.calls().size();
+    ASSERT_TRUE(login.switchUser());
+    EXPECT_FALSE(login.switchUser()) << "one switch at a time";
+    ASSERT_TRUE(waitUntil([&] { return users.size() == 2; }, 20000));
+    EXPECT_EQ(logouts, 1);
+    EXPECT_EQ(users.back(), 100009999u);
+    EXPECT_TRUE(login.isLoggedIn());
+    bool serverToldOfLogout = false;
+    for (const ZRTestUserCentre::Call &call : centre.calls().mid(logoutsBefore))
+        serverToldOfLogout = serverToldOfLogout || call.method == "Logout";
+    EXPECT_TRUE(serverToldOfLogout);
+
+    // And back to the first.
+    ASSERT_TRUE(login.switchUser());
+    ASSERT_TRUE(waitUntil([&] { return users.size() == 3; }, 20000));
+    EXPECT_EQ(users.back(), 100000001u);
+    EXPECT_EQ(logouts, 2);
+    qunsetenv("ZR_LOGIN_ACCOUNT2");
+}
+
+TEST_F(KeystoneLogin, WithoutASecondAccountThereIsNoSwitch)
+{
+    ZRKeystoneLogin login([this](uint64_t) { ++logins; }, [this] { ++logouts; });
+    ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+    ASSERT_TRUE(login.start());
+    ASSERT_TRUE(waitUntil([&] { return logins == 1; }, 20000));
+    EXPECT_FALSE(login.switchUser());
+    EXPECT_EQ(logouts, 0);
+    EXPECT_TRUE(login.isLoggedIn());
+}

@@ -3,12 +3,15 @@
 #include "ZRBizData/MessageCentre/IZRMessageCenterService.h"
 #include "ZRBizData/Order/ZRPriceSpread.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
+#include "ZRBizData/Search/CZRSecuritySearchService.h"
 #include "ZRBizData/Search/IZRSecuritySearchService.h"
 #include "ZRBizData/Trade/Panel/CZRTradePanelDataStore.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRBizData/Upgrade/IZRAppUpgrade.h"
 #include "ZRBizData/User/IZRUserDataService.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -84,6 +87,18 @@ TEST_F(BizDataModule, InitPublishesTheServicesInOrderAndDestroyWithdrawsThemInIt
                    "[bizdata] trade-panel data store destroyed", "[bizdata] trade data service destroyed",
                    "[bizdata] user data service destroyed", "[bizdata] quote data service destroyed",
                    "[bizdata] message centre destroyed"});
+}
+
+TEST_F(BizDataModule, TheSecurityDirectoryLivesInTheDataHome)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("ZR_DATA_HOME", home.path().toUtf8());
+    ASSERT_TRUE(loadModule());
+    qunsetenv("ZR_DATA_HOME");
+    const auto *search = dynamic_cast<CZRSecuritySearchService *>(IZRSecuritySearchService::instance());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(QFileInfo(search->directoryPath()).absolutePath(), QFileInfo(home.path()).absoluteFilePath());
 }
 
 // Destroyed through the library's entry without onDestroy: nothing published

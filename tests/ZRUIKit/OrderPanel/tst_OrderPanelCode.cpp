@@ -7,6 +7,8 @@
 #include "ZRUIKit/Order/ZROrderSearchResultRow.h"
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
 
+#include <QLabel>
+
 namespace zrtest {
 namespace {
 
@@ -255,8 +257,14 @@ TEST_F(OrderPanelCode, LogoutEndsTheModifyAndClearsTheCode)
     EXPECT_EQ(view()->quantityText(), "");
     EXPECT_EQ(panel->saveState().value("code").toString(), "");
 
-    // The next user's ticket takes a code as any fresh one does.
+    // The next user's ticket trades on that user's account, named once the
+    // login's start-up work is done, and takes a code as any fresh one does.
     user.info().uin = 100000002;
+    user.info().accounts = {panelAccount("S-bob-4410", 1, 1)};
+    IZRMessageDispatch::sendSync(kZRMsg_LoginReady, std::make_shared<ZRMessageBody>());
+    const auto *account = view()->findChild<QLabel *>(QStringLiteral("zrOrderPanelAccountText"));
+    ASSERT_NE(account, nullptr);
+    EXPECT_TRUE(account->text().endsWith(QLatin1String("(4410)"))) << account->text().toStdString();
     panel->followCode("hk00005");
     EXPECT_EQ(panel->currentCode(), "hk00005");
     EXPECT_FALSE(view()->isModifyLocked());

@@ -11,6 +11,7 @@
 #include "ZRUIKit/Order/ZROrderPreviewView.h"
 
 #include <QLayout>
+#include <QScreen>
 #include <QSignalSpy>
 
 namespace zrtest {
@@ -236,6 +237,21 @@ TEST_F(OrderPanelPreview, PopupTogglesFollowsTheTicketAndClosesWithIt)
     ASSERT_TRUE(second);
     host->hide();
     EXPECT_TRUE(waitDeletedLater(second)) << "an ancestor hiding closes it";
+}
+
+TEST_F(OrderPanelPreview, PopupOpensOnTheLeftWhereTheScreenEndsRightOfTheTicket)
+{
+    // A ticket at the right edge of a window that fills the screen.
+    const QRect room = host->screen()->availableGeometry();
+    host->move(room.right() + 1 - host->width(), room.top());
+    QTRY_COMPARE(host->geometry().right(), room.right());
+    Q_EMIT view()->sideEntryFirstClicked();
+    ZRPopup *shown = popup();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    const QMargins m = shown->layout()->contentsMargins();
+    EXPECT_EQ(shown->pos().x() + shown->width() - m.right(), panel->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_LE(shown->geometry().right(), room.right());
 }
 
 TEST_F(OrderPanelPreview, ManagedSidePanelOnlyAsksTheHost)

@@ -59,6 +59,13 @@ const char *const kVenues[] = {"NSDQ", "NYSE", "ARCA", "", "BATS", "EDGX", "IEX"
 
 } // namespace
 
+ZRTestDepthData::Touch ZRTestDepthData::touch(const QString &code, qint64 priceThousandths)
+{
+    const qint64 step = priceStep(ZRTestMarketClock::marketOf(code), priceThousandths);
+    const qint64 bid = qMax<qint64>(step, priceThousandths - priceThousandths % step);
+    return {bid, bid + step};
+}
+
 QJsonObject ZRTestDepthData::orderbook(const QString &code, qint64 priceThousandths, qint64 msecsSinceEpoch,
                                        int depth, bool night)
 {
@@ -66,7 +73,7 @@ QJsonObject ZRTestDepthData::orderbook(const QString &code, qint64 priceThousand
     const QString market = ZRTestMarketClock::marketOf(code);
     const bool us = market == QLatin1String("us");
     const qint64 step = priceStep(market, priceThousandths);
-    const qint64 bestBid = qMax<qint64>(step, priceThousandths - priceThousandths % step);
+    const qint64 bestBid = touch(code, priceThousandths).bid;
     const quint32 seed = codeSeed(code);
     const quint32 round = quint32(msecsSinceEpoch / kDepthRoundMs);
     QJsonArray buy;

@@ -16,6 +16,13 @@ namespace ZRTestDepthData {
 // overnight venue's own book ("deepob_nt") comes.
 QJsonObject orderbook(const QString &code, qint64 priceThousandths, qint64 msecsSinceEpoch, int depth,
                       bool night = false);
+// The best bid and ask of the book at that live price, in thousandths.
+struct Touch
+{
+    qint64 bid = 0;
+    qint64 ask = 0;
+};
+Touch touch(const QString &code, qint64 priceThousandths);
 // {"qtDate", "qtTime", "buyBrokers", "sellBrokers"}; empty sides for a code
 // outside Hong Kong.
 QJsonObject brokerQueue(const QString &code, qint64 msecsSinceEpoch);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -211,7 +212,7 @@ void ZRTestBrokerage::generateOrders(qint64 uin, int count, const QDate &newest,
     std::stable_sort(list.begin(), list.end(), [](const Stored &a, const Stored &b) { return a.epochMs > b.epochMs; });
 }
 
-void ZRTestBrokerage::addDemoUser(qint64 uin)
+void ZRTestBrokerage::addDemoUser(qint64 uin, qint64 idOffset)
 {
     for (const ZRTestProfileAccount &a : zrTestProfileAccounts(uin))
         addAccount(uin, Account{a.acctId, a.cltId, a.subAcctId.toUtf8(), a.type, a.acctStatus});
@@ -223,13 +224,13 @@ void ZRTestBrokerage::addDemoUser(qint64 uin)
     // (120 deposits, 130 withdrawals).
     side.setCashFlows(ZRTestCashFlowHistory::generate(quint32(uin), today, subAccount), 4, 5);
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
-    generateOrders(uin, 3000, today.addDays(-1), 9007199254740000LL, quint32(uin));
+    generateOrders(uin, 3000, today.addDays(-1), 9007199254740000LL + idOffset, quint32(uin));
     // Twelve more years of orders before those, and wealth orders of every type and status.
     {
         const Account a = *defaultAccount(uin); // a copy: the optional is a temporary
         std::vector<Stored> &list = m_orders[uin];
         const QList<QJsonObject> older = ZRTestOrderHistory::securitiesOrders(
-            quint32(uin), list.back().date.addDays(-1), 6400, 9007199250000000LL,
+            quint32(uin), list.back().date.addDays(-1), 6400, 9007199250000000LL + idOffset,
             {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)});
         for (const QJsonObject &o : older)
             list.push_back(stored(o));
@@ -240,7 +241,7 @@ void ZRTestBrokerage::addDemoUser(qint64 uin)
         zrAddTodayWealthOrders(side, today, subAccount);
     }
     // Open orders of today, one of every open status in each market.
-    qint64 id = 9007199254750000LL;
+    qint64 id = 9007199254750000LL + idOffset;
     for (int status : kOpen) {
         for (const Market &m : kBrokerageMarkets) {
             QJsonObject o{{"orderId", QString::number(id++)},
@@ -459,6 +460,46 @@ QJsonObject ZRTestBrokerage::tradingPoints(qint64 uin, const QJsonObject &params
     return {{"list", days}};
 }
 
+namespace {
+
+// A price text in thousandths (further digits cut off); none when it is not a plain non-negative decimal.
+std::optional<qint64> fillThousandths(const QString &text)
+{
+    const QString whole = text.trimmed().section(QLatin1Char('.'), 0, 0);
+    const QString fraction = QString(text.trimmed().section(QLatin1Char('.'), 1, 1) + QStringLiteral("000")).left(3);
+    bool wholeOk = false, fractionOk = false;
+    const qint64 w = whole.toLongLong(&wholeOk);
+    const qint64 f = fraction.toLongLong(&fractionOk);
+    if (!wholeOk || !fractionOk || w < 0 || f < 0 || w > 1'000'000'000'000LL)
+        return std::nullopt;
+    return w * 1000 + f;
+}
+
+QString fillPriceText(qint64 thousandths)
+{
+    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+}
+
+bool isMarketOrderType(int type)
+{
+    return type == 2 || type == 9;
+}
+
+// What a limit order is worth, price times quantity, in money text; empty
+// for a market order or a quantity that is not whole.
+QString orderAmountText(const QString &price, const QString &quantity)
+{
+    bool whole = false;
+    const qint64 units = quantity.toLongLong(&whole);
+    const std::optional<qint64> thousandths = fillThousandths(price);
+    if (!whole || units <= 0 || !thousandths || *thousandths <= 0)
+        return {};
+    const __int128 hundredths = (__int128(*thousandths) * units + 5) / 10;
+    return hundredths > std::numeric_limits<qint64>::max() ? QString() : money(qint64(hundredths));
+}
+
+} // namespace
+
 QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut)
 {
     const Market *m = marketOf(params.value("marketCode").toString());
@@ -477,6 +518,7 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
                               {"currency", QString::fromLatin1(m->currency)},
                               {"price", params.value("price").toString()},
                               {"quantity", quantity},
+                              {"orderAmount", orderAmountText(params.value("price").toString(), quantity)},
                               {"filledQuantity", 0},
                               {"orderStatus", 10},
                               {"isOpenOrder", 1},
@@ -506,6 +548,7 @@ QByteArray ZRTestBrokerage::modifyOrder(qint64 uin, const QJsonObject &params, Q
         s.json.insert("price", params.value("price").toString());
         s.json.insert("quantity", params.value("quantity").toString());
         noteChanged(uin, id);
+        s.json.insert("orderAmount", orderAmountText(params.value("price").toString(), params.value("quantity").toString()));
         return id;
     }
     errorOut = "order not found";
@@ -534,33 +577,6 @@ QByteArray ZRTestBrokerage::cancelOrder(qint64 uin, const QByteArray &orderId, Q
 
 // --- Fills ---
 
-namespace {
-
-// A price text in thousandths (further digits cut off); none when it is not a plain non-negative decimal.
-std::optional<qint64> fillThousandths(const QString &text)
-{
-    const QString whole = text.trimmed().section(QLatin1Char('.'), 0, 0);
-    const QString fraction = QString(text.trimmed().section(QLatin1Char('.'), 1, 1) + QStringLiteral("000")).left(3);
-    bool wholeOk = false, fractionOk = false;
-    const qint64 w = whole.toLongLong(&wholeOk);
-    const qint64 f = fraction.toLongLong(&fractionOk);
-    if (!wholeOk || !fractionOk || w < 0 || f < 0 || w > 1'000'000'000'000LL)
-        return std::nullopt;
-    return w * 1000 + f;
-}
-
-QString fillPriceText(qint64 thousandths)
-{
-    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
-}
-
-bool isMarketOrderType(int type)
-{
-    return type == 2 || type == 9;
-}
-
-} // namespace
-
 ZRTestBrokerage::Stored *ZRTestBrokerage::find(qint64 uin, const QByteArray &orderId)
 {
     const auto it = m_orders.find(uin);
@@ -578,6 +594,11 @@ QString ZRTestBrokerage::quotePrice(const QString &marketCode, const QString &st
     return fillPriceText(std::llround(walk.livePrice(m_quoteClock.nowMs()) * 1000));
 }
 
+ZRTestDepthData::Touch ZRTestBrokerage::bookTouch(const QString &marketCode, const QString &stockCode) const
+{
+    return ZRTestDepthData::touch(marketCode.toLower() + stockCode, *fillThousandths(quotePrice(marketCode, stockCode)));
+}
+
 bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
 {
     const std::optional<QJsonObject> o = order(uin, orderId);
@@ -588,8 +609,8 @@ bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
     const std::optional<qint64> limit = fillThousandths(o->value("price").toString());
     if (!limit || *limit <= 0)
         return false;
-    const qint64 last = *fillThousandths(quotePrice(o->value("marketCode").toString(), o->value("stockCode").toString()));
-    return o->value("direction").toInt() == 2 ? *limit <= last : *limit >= last;
+    const ZRTestDepthData::Touch book = bookTouch(o->value("marketCode").toString(), o->value("stockCode").toString());
+    return o->value("direction").toInt() == 2 ? *limit <= book.bid : *limit >= book.ask;
 }
 
 bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId)
@@ -617,8 +638,12 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     const bool atQuote = isMarketOrderType(s->json.value("orderType").toInt());
     if (!atQuote && (!limit || *limit <= 0))
         return false;
-    const QString price = atQuote ? quotePrice(s->json.value("marketCode").toString(), s->json.value("stockCode").toString())
-                                  : fillPriceText(*limit);
+    // A limit that meets the book trades at the book's price: a buy never
+    // pays more than the ask, a sell never gets less than the bid.
+    const bool sell = s->json.value("direction").toInt() == 2;
+    const ZRTestDepthData::Touch book = bookTouch(s->json.value("marketCode").toString(), s->json.value("stockCode").toString());
+    const qint64 market = sell ? book.bid : book.ask;
+    const QString price = fillPriceText(atQuote ? market : sell ? std::max(*limit, market) : std::min(*limit, market));
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs());
     portfolio(uin).applyFill(s->json, part, price, at);
     m_fillLog.append(QJsonObject{{"uin", uin},

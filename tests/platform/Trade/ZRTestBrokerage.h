@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Trade/ZRTestPortfolio.h"
 
@@ -59,8 +60,9 @@ public:
     // orders over the last two years and 6400 in the twelve years before
     // (ZRTestOrderHistory), a dozen open ones and a generated account side
     // with every money movement since 2012 and wealth orders of every type
-    // and status.
-    void addDemoUser(qint64 uin);
+    // and status. `idOffset` moves every generated order id, so that two
+    // users' orders never share one.
+    void addDemoUser(qint64 uin, qint64 idOffset = 0);
 
     QList<QJsonObject> orders(qint64 uin, const OrderFilter &filter) const;
     std::optional<QJsonObject> order(qint64 uin, const QByteArray &orderId) const;
@@ -89,11 +91,15 @@ public:
     void setQuoteClock(const ZRTestMarketClock &clock) { m_quoteClock = clock; }
     // The generated last price of a security, a decimal text in thousandths.
     QString quotePrice(const QString &marketCode, const QString &stockCode) const;
-    // Whether an open order meets the quote: market orders (types 2 and 9)
-    // always, a limit buy at or above the last price, a limit sell at or below it.
+    // The generated book's best bid and ask now, in thousandths.
+    ZRTestDepthData::Touch bookTouch(const QString &marketCode, const QString &stockCode) const;
+    // Whether an open order meets the book: market orders (types 2 and 9)
+    // always, a limit buy at or above the ask, a limit sell at or below the bid.
     bool isMarketable(qint64 uin, const QByteArray &orderId) const;
-    // Fills an open order of whole units at once, at its limit (market orders
-    // at the quote): cash and holding move, a cash-flow row is booked and the
+    // Fills an open order of whole units at once, at its limit or the book
+    // where that is better for the client (market orders at the book): a
+    // buy pays min(limit, ask), a sell gets max(limit, bid); cash and
+    // holding move, a cash-flow row is booked and the
     // order reads filled. False when it is not open, its quantity is not whole
     // or a limit order has no usable price.
     bool fillOrder(qint64 uin, const QByteArray &orderId);

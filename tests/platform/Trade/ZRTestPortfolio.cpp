@@ -117,17 +117,12 @@ QJsonObject inEveryCurrency(const QMap<QString, qint64> &sums)
 }
 
 // The gateway's product type of a stock holding: 5 HK, 6 US, 7 mainland.
-int stockProductType(const QString &marketCode)
-{
-    const QString market = marketCode.toUpper();
-    return market == QLatin1String("HK") ? 5 : market == QLatin1String("US") ? 6 : 7;
-}
 
 bool isPlainHoldingOf(const QJsonObject &row, const QString &marketCode, const QString &stockCode)
 {
     const int type = row.value("productType").toInt();
-    return (type == 1 || type == stockProductType(marketCode)) && row.value("stockCode").toString() == stockCode
-           && row.value("marketCode").toString().compare(marketCode, Qt::CaseInsensitive) == 0;
+    return (type == 1 || type == ZRTestPortfolio::stockProductType(marketCode))
+           && row.value("stockCode").toString() == stockCode && row.value("marketCode").toString().compare(marketCode, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -186,6 +181,12 @@ std::optional<QJsonObject> ZRTestPortfolio::holding(const QString &marketCode, c
     return std::nullopt;
 }
 
+int ZRTestPortfolio::stockProductType(const QString &marketCode)
+{
+    const QString market = marketCode.toUpper();
+    return market == QLatin1String("HK") ? 5 : market == QLatin1String("US") ? 6 : 7;
+}
+
 void ZRTestPortfolio::applyFill(const QJsonObject &order, qint64 quantity, const QString &price,
                                 const QDateTime &at)
 {
@@ -210,9 +211,23 @@ void ZRTestPortfolio::applyFill(const QJsonObject &order, qint64 quantity, const
     } else if (held <= 0) {
         m_holdings.erase(row);
     } else {
+        // The row stays one picture: valued at the fill's price, a buy
+        // averaging the cost, the profit following both.
+        const qint64 fillCents = cents(QJsonValue(price));
+        qint64 costCents = cents(row->value("cost"));
+        if (change > 0)
+            costCents = (costCents * (held - change) + fillCents * change) / held;
+        const qint64 profit = (fillCents - costCents) * held;
         row->insert("quantity", held);
         row->insert("quantityAvail", held);
+        row->insert("price", price);
+        row->insert("cost", signedMoney(costCents));
         row->insert("marketValue", value);
+        row->insert("holdingProfitLoss", signedMoney(profit));
+        row->insert("unrealizedProfitLoss", signedMoney(profit));
+        row->insert("holdingPlPercentage",
+                    costCents > 0 ? QString::number(double(fillCents - costCents) * 100 / double(costCents), 'f', 2)
+                                  : QStringLiteral("--"));
     }
 }
 

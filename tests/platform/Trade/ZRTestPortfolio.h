@@ -22,6 +22,9 @@ public:
     // A holding row; it must carry "marketCode", "currency", "productType",
     // "stockCode", and "marketValue" as a decimal text or number.
     void addHolding(const QJsonObject &holding);
+    void clearHoldings() { m_holdings.clear(); }
+    // The gateway's product type of a market's stocks: 5 HK, 6 US, 7 the mainland.
+    static int stockProductType(const QString &marketCode);
     // A combination row (with "subList"/"positions" as the gateway nests them).
     void addCombo(const QJsonObject &combo);
     // A movement; it must carry "tradeDate" (yyyy-MM-dd), "currency",

@@ -1,6 +1,7 @@
 // The local platform's fill path, driven through the client's trade service:
-// an order that meets the generated quote fills and moves the account, one
-// that does not stays open, and a pending fill follows later writes.
+// an order that meets the generated book (a buy the ask, a sell the bid)
+// fills at the book's price and moves the account, one that does not stays
+// open, and a pending fill follows later writes.
 #include "../Support/ZRTradeWriteEnv.h"
 
 #include <cmath>
@@ -19,12 +20,16 @@ protected:
                 pushed.push_back(order);
         });
         gateway.withBrokerage([this](ZRTestBrokerage &b) {
-            quote = b.quotePrice("hk", "00700");
+            const qint64 askThousandths = b.bookTouch("hk", "00700").ask;
+            ask = QStringLiteral("%1.%2").arg(askThousandths / 1000).arg(askThousandths % 1000, 3, 10, QLatin1Char('0'));
+            // Over the ask: it fills, at the ask.
+            overAsk = QStringLiteral("%1.%2").arg(askThousandths / 1000 + 1).arg(askThousandths % 1000, 3, 10, QLatin1Char('0'));
+            belowAsk = QStringLiteral("%1.%2").arg((askThousandths - 1) / 1000).arg((askThousandths - 1) % 1000, 3, 10, QLatin1Char('0'));
             cashBefore = b.portfolio(kDemo).cash("HKD");
             if (const auto h = b.portfolio(kDemo).holding("HK", "00700"))
                 heldBefore = h->value("quantity").toInteger();
         });
-        ASSERT_FALSE(quote.isEmpty());
+        ASSERT_FALSE(ask.isEmpty());
         ASSERT_TRUE(unlock().first);
     }
     void TearDown() override
@@ -65,7 +70,9 @@ protected:
     }
 
     std::vector<QJsonObject> pushed;
-    QString quote;
+    QString ask;
+    QString overAsk;
+    QString belowAsk;
     QString cashBefore;
     qint64 heldBefore = 0;
 };
@@ -79,16 +86,20 @@ TEST_F(TradeFills, AMarketableLimitBuyFillsAtOnceAndANonMarketableOneStaysOpen)
     EXPECT_EQ(cash(), cashBefore);
     EXPECT_EQ(held(), heldBefore);
 
-    // A limit at the last price meets it: filled whole at the limit.
-    const QString filled = create(quote);
+    // Just under the ask it waits.
+    const QString waiting = create(belowAsk);
+    EXPECT_EQ(status(waiting), 10);
+
+    // A limit over the ask meets it: filled whole at the ask.
+    const QString filled = create(overAsk);
     const QJsonObject order = brokerageOrder(filled).value_or(QJsonObject());
     EXPECT_EQ(order.value("orderStatus").toInt(), 50);
     EXPECT_EQ(order.value("isOpenOrder").toInt(), 0);
     EXPECT_EQ(order.value("filledQuantity").toString(), "200");
-    EXPECT_EQ(order.value("averageCost").toString(), quote);
+    EXPECT_EQ(order.value("averageCost").toString(), ask);
     EXPECT_EQ(held(), heldBefore + 200);
     // 200 units at a price in thousandths: 20 hundredths a thousandth.
-    EXPECT_EQ(hundredths(cashBefore) - hundredths(cash()), std::llround(quote.toDouble() * 1000) * 20);
+    EXPECT_EQ(hundredths(cashBefore) - hundredths(cash()), std::llround(ask.toDouble() * 1000) * 20);
 
     // The creation and then the fill went out on the "trade" push.
     ASSERT_GE(pushed.size(), 2u);
@@ -96,7 +107,7 @@ TEST_F(TradeFills, AMarketableLimitBuyFillsAtOnceAndANonMarketableOneStaysOpen)
     EXPECT_EQ(pushed.back().value("orderId").toString(), filled);
     EXPECT_EQ(pushed.back().value("orderStatus").toInt(), 50);
 
-    // Selling it back at a limit under the quote fills too.
+    // Selling it back at a limit under the bid fills too (at the bid).
     QJsonObject sell = hkOrder("200");
     sell.insert("direction", 2);
     sell.insert("price", QStringLiteral("1.000"));
@@ -110,16 +121,16 @@ TEST_F(TradeFills, APendingFillFollowsTheLaterModify)
 {
     gateway.setFillDelay(30);
 
-    // Marketable when created, modified off the quote before its fill is due.
-    const QString movedAway = create(quote);
+    // Marketable when created, modified off the book before its fill is due.
+    const QString movedAway = create(ask);
     EXPECT_EQ(status(movedAway), 10);
     ASSERT_TRUE(write([&](auto cb) {
                     service->orderModify(QJsonObject{{"orderId", movedAway}, {"price", "1.000"}, {"quantity", "200"}}, cb);
                 }).first);
-    // Non-marketable when created, modified onto the quote.
+    // Non-marketable when created, modified onto the ask.
     const QString movedOnto = create(QStringLiteral("1.000"));
     ASSERT_TRUE(write([&](auto cb) {
-                    service->orderModify(QJsonObject{{"orderId", movedOnto}, {"price", quote}, {"quantity", "100"}}, cb);
+                    service->orderModify(QJsonObject{{"orderId", movedOnto}, {"price", ask}, {"quantity", "100"}}, cb);
                 }).first);
 
     // Fills are due in order: once the later one landed, the earlier was dropped.
