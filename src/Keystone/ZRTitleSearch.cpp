@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kPopupWidth = 260;
 constexpr int kPopupGap = 4;
+// The notes of an answer without matches: none found, or the search failed.
+constexpr unsigned int kNoMatchTextId = 40007;
+constexpr unsigned int kFailedTextId = 40004;
+constexpr qint32 kSearchFailedStatus = 2;
 
 } // namespace
 
@@ -60,12 +64,10 @@ void ZRTitleSearch::search(const QString &text)
 
 void ZRTitleSearch::showResult(const ZRSecuritySearchResult &result)
 {
-    if (result.records.empty()) {
-        closePopup();
-        return;
-    }
     const auto language = EnZRSecurityLanguage(IZRLang::currentLanguage());
     QList<ZRMenuPopup::Item> items;
+    m_shownSymbols.clear();
+    m_shownNote.clear();
     for (const ZRSecurityRecord &record : result.records) {
         if (items.size() == kMaxRows)
             break;
@@ -74,31 +76,43 @@ void ZRTitleSearch::showResult(const ZRSecuritySearchResult &result)
         item.hint = zrSecurityDisplayName(record, language);
         item.data = QStringList{record.market, record.symbol};
         items.append(item);
-    }
-    m_shownSymbols.clear();
-    for (const ZRMenuPopup::Item &item : std::as_const(items))
         m_shownSymbols.append(item.text);
-    if (!m_popup) {
-        m_popup = new ZRMenuPopup(m_edit);
-        // A list under a field being typed in: it must neither grab the
-        // keyboard (as a popup does) nor become the active window (as window
-        // systems may make a shown tool window), so it floats like a tooltip.
-        m_popup->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
-                                | Qt::WindowDoesNotAcceptFocus);
-        m_popup->setAttribute(Qt::WA_ShowWithoutActivating);
-        m_popup->setFocusPolicy(Qt::NoFocus);
-        ZRMenuPopup::ZRMenuPopupStyle style = ZRMenuPopup::ZRMenuPopupStyle::selectCaliber();
-        style.fixedWidth = kPopupWidth;
-        style.maxWidth = kPopupWidth;
-        m_popup->setPopupStyle(style);
-        connect(m_popup, &ZRMenuPopup::itemChosen, this, &ZRTitleSearch::choose);
-        connect(m_popup, &ZRMenuPopup::closed, this, [this] {
-            if (m_edit)
-                m_edit->setResultNavigationEnabled(false);
-        });
     }
+    if (items.isEmpty()) {
+        // A closed list would look like a search still running.
+        m_shownNote = IZRLang::tr(result.status == kSearchFailedStatus ? kFailedTextId : kNoMatchTextId);
+        ZRMenuPopup::Item note;
+        note.text = m_shownNote;
+        note.enabled = false;
+        items.append(note);
+    }
+    ensurePopup();
     m_popup->popupUnder(m_edit, items, ZRMenuPopup::kLeft, kPopupGap);
-    m_edit->setResultNavigationEnabled(true);
+    // A note is not chosen: Return and the arrows stay with the field.
+    m_edit->setResultNavigationEnabled(!m_shownSymbols.isEmpty());
+}
+
+void ZRTitleSearch::ensurePopup()
+{
+    if (m_popup)
+        return;
+    m_popup = new ZRMenuPopup(m_edit);
+    // A list under a field being typed in: it must neither grab the
+    // keyboard (as a popup does) nor become the active window (as window
+    // systems may make a shown tool window), so it floats like a tooltip.
+    m_popup->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
+                            | Qt::WindowDoesNotAcceptFocus);
+    m_popup->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_popup->setFocusPolicy(Qt::NoFocus);
+    ZRMenuPopup::ZRMenuPopupStyle style = ZRMenuPopup::ZRMenuPopupStyle::selectCaliber();
+    style.fixedWidth = kPopupWidth;
+    style.maxWidth = kPopupWidth;
+    m_popup->setPopupStyle(style);
+    connect(m_popup, &ZRMenuPopup::itemChosen, this, &ZRTitleSearch::choose);
+    connect(m_popup, &ZRMenuPopup::closed, this, [this] {
+        if (m_edit)
+            m_edit->setResultNavigationEnabled(false);
+    });
 }
 
 void ZRTitleSearch::onNavigationKey(int key)
@@ -134,6 +148,11 @@ void ZRTitleSearch::closePopup()
 QStringList ZRTitleSearch::shownSymbols() const
 {
     return isPopupVisible() ? m_shownSymbols : QStringList();
+}
+
+QString ZRTitleSearch::shownNote() const
+{
+    return isPopupVisible() ? m_shownNote : QString();
 }
 
 bool ZRTitleSearch::eventFilter(QObject *watched, QEvent *event)

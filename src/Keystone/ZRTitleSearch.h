@@ -15,8 +15,10 @@ struct ZRSecuritySearchResult;
 // (this object owns the search, so a newer text cancels the older one), the
 // best matches drop down under the field, the arrow keys, Return and Escape
 // work the list while it is open, and a chosen security is announced. An
-// answer for a text the field no longer holds is dropped; without a search
-// service the field searches nothing.
+// answer without matches drops down a note instead ("no match", or a failed
+// search), so every search the field starts visibly ends. An answer for a
+// text the field no longer holds is dropped; without a search service the
+// field searches nothing.
 class KEYSTONE_EXPORT ZRTitleSearch : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,9 @@ public:
     bool isPopupVisible() const;
     // The symbols of the drop-down's rows, best match first; empty while it is closed.
     QStringList shownSymbols() const;
+    // The note the drop-down shows in place of matches; empty while it shows
+    // matches or is closed.
+    QString shownNote() const;
 
 Q_SIGNALS:
     // Market as the directory keeps it ("hk", "us"), symbol upper case.
@@ -45,8 +50,10 @@ private:
     void onNavigationKey(int key);
     void choose(const QVariant &data);
     void closePopup();
+    void ensurePopup();
 
     QPointer<ZRSearchEdit> m_edit;
     QPointer<ZRMenuPopup> m_popup;
     QStringList m_shownSymbols;
+    QString m_shownNote;
 };

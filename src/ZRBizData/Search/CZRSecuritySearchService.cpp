@@ -196,10 +196,28 @@ void CZRSecuritySearchService::finishLocal(const SessionPtr &session, bool ok, s
 {
     if (session->cancelled->load())
         return;
-    if (ok && !records.empty())
+    if (ok && !records.empty()) {
         deliverResult(session, ZRSecuritySearchResult{std::move(records), 1});
-    else
+    } else if (!ok && m_refreshing && !session->refreshAwaited) {
+        // Missing or half-made while the import writes it: the server's
+        // search may not know the pinyin or alias that the directory will.
+        session->awaitingRefresh = true;
+    } else {
         searchRemote(session);
+    }
+}
+
+void CZRSecuritySearchService::resumeAfterRefresh()
+{
+    for (const auto &entry : m_sessions) {
+        Session &session = *entry.second;
+        if (!session.awaitingRefresh)
+            continue;
+        session.awaitingRefresh = false;
+        session.refreshAwaited = true;
+        session.localPending = true;
+    }
+    pumpLocal();
 }
 
 void CZRSecuritySearchService::searchRemote(const SessionPtr &session)
@@ -324,4 +342,6 @@ void CZRSecuritySearchService::finishRefresh(const std::vector<ZRSecurityRecord>
         ZRLOG_INFO(BizData, "Official stock directory imported: {} records", records.size());
     else
         ZRLOG_WARN(BizData, "Official stock directory refresh failed: {}", error);
+    // Imported or not, the directory is as good as it gets until the next check.
+    resumeAfterRefresh();
 }

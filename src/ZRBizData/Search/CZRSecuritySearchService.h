@@ -16,7 +16,10 @@ struct ZRHttpResponse;
 
 // Searches the local security directory of the current server environment on
 // a pool thread, one local query at a time for all owners, and asks the
-// market server's search only when the directory gives nothing. Keeps the
+// market server's search only when the directory gives nothing. A directory
+// that cannot be read while a refresh is writing it (the first download, or
+// any import) is asked once more when the refresh ends, before the server
+// is: its pinyin and aliases are what a typed name is meant to find. Keeps the
 // directory current: at start and daily it downloads and imports the
 // official directory when the last import is missing or a day old.
 //
@@ -65,6 +68,10 @@ private:
         std::shared_ptr<std::atomic_bool> cancelled = std::make_shared<std::atomic_bool>(false);
         bool localPending = true;
         bool remoteStarted = false;
+        // The directory was unreadable during a refresh: the local step waits
+        // for the refresh's end, once.
+        bool awaitingRefresh = false;
+        bool refreshAwaited = false;
     };
     struct RefreshJob
     {
@@ -82,6 +89,7 @@ private:
     void dailyCheck();
     void pumpLocal();
     void finishLocal(const SessionPtr &session, bool ok, std::vector<ZRSecurityRecord> records);
+    void resumeAfterRefresh();
     void searchRemote(const SessionPtr &session);
     void deliverResult(const SessionPtr &session, ZRSecuritySearchResult result);
     void processResponse(const RefreshJob &job, const ZRHttpResponse &response);

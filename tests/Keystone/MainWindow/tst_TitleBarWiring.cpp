@@ -5,6 +5,7 @@
 
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRTitleSearch.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Search/CZRSecuritySearchService.h"
 #include "ZRBizData/Search/ZRSecurityDirectory.h"
 #include "ZRBizData/User/ZRUserDataService.h"
@@ -313,6 +314,7 @@ TEST_F(TitleBarWiring, SearchAnswersForAnOlderTextChangeNothing)
     ASSERT_TRUE(search->isPopupVisible());
     EXPECT_FALSE(search->popup()->rowGeometry(0).isNull());
     EXPECT_TRUE(search->popup()->rowGeometry(1).isNull());
+    EXPECT_TRUE(search->shownNote().isEmpty());
     // ... and arriving after it replaces nothing.
     service.answer(0, {"00001", "00002", "00003"});
     EXPECT_TRUE(search->popup()->rowGeometry(1).isNull());
@@ -326,10 +328,22 @@ TEST_F(TitleBarWiring, SearchAnswersForAnOlderTextChangeNothing)
     EXPECT_FALSE(search->popup()->rowGeometry(ZRTitleSearch::kMaxRows - 1).isNull());
     EXPECT_TRUE(search->popup()->rowGeometry(ZRTitleSearch::kMaxRows).isNull());
 
-    // An empty answer closes the list; so does Escape and so does an emptied field.
+    // An answer without matches ends the search visibly: a note says none
+    // was found, or that the search failed; Return and the arrows stay with
+    // the field. Escape and an emptied field close the list.
+    IZRLang::init(std::string(ZR_BIN_DIR) + "/Languages");
     edit->setText(QStringLiteral("zzz"));
     service.answer(3, {});
-    EXPECT_FALSE(search->isPopupVisible());
+    ASSERT_TRUE(search->isPopupVisible());
+    EXPECT_TRUE(search->shownSymbols().isEmpty());
+    EXPECT_FALSE(search->shownNote().isEmpty());
+    EXPECT_EQ(search->shownNote(), IZRLang::tr(40007));
+    service.calls.at(3).callback(ZRSecuritySearchResult{{}, 2});
+    EXPECT_EQ(search->shownNote(), IZRLang::tr(40004));
+    QSignalSpy returned(edit, &ZRSearchEdit::returnPressed);
+    press(edit->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(returned.count(), 1);
+    IZRLang::unInit();
     edit->setText(QStringLiteral("00"));
     service.answer(4, {"00700"});
     ASSERT_TRUE(search->isPopupVisible());

@@ -402,3 +402,60 @@ TEST_F(SecuritySearchService, AMissingFileIsSeededFromTheDataFolder)
     EXPECT_EQ(directoryGets(), before);
     EXPECT_EQ(searchGets(), 0);
 }
+
+// The first start's download is held: two owners search while the directory
+// file is still missing, then the download ends as each case says. Searches
+// met during a refresh wait for it instead of going to the server at once, and
+// every one of them ends with one answer whichever way the refresh ends.
+TEST_F(SecuritySearchService, SearchesDuringTheFirstDownloadWaitForTheDirectory)
+{
+    const struct
+    {
+        const char *name;
+        int status;
+        int searchGets; // the server asked only when the refresh brought no directory
+    } cases[] = {{"imported", 200, 0}, {"download failed", 503, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A server of its own: a released server lets every later held reply go at once.
+        ZRTestHttpServer held;
+        ASSERT_TRUE(held.listen());
+        platform.attach(held);
+        pointAt(held);
+        folder = dir.filePath(QStringLiteral("writable-%1").arg(c.status));
+        ZRTestHttpReply download =
+            ZRTestHttpReply::text(c.status, c.status == 200 ? platform.directoryJson() : "{}", "application/json");
+        download.held = true;
+        held.enqueue(download, ZRTestSecurityDirectory::kDirectoryPath);
+        auto service = makeService();
+        ASSERT_TRUE(waitUntil([&] { return held.requestCount() == 1; }, 30000));
+        ASSERT_TRUE(service->isRefreshing());
+
+        QObject pinyinOwner, codeOwner;
+        Results pinyin, code;
+        service->search("tengxun", &pinyinOwner, pinyin.callback());
+        service->search("00700", &codeOwner, code.callback());
+        // Local queries run one at a time: a third one begins once the first
+        // two answers were handled; it is then dropped.
+        QObject barrier;
+        Results dropped;
+        service->search("00005", &barrier, dropped.callback());
+        ASSERT_TRUE(waitUntil([&] { return service->watch->calls.load() == 3; }, 30000));
+        service->cancelSearch(&barrier);
+        EXPECT_FALSE(QFile::exists(service->directoryPath()));
+        held.releaseHeld();
+
+        ASSERT_TRUE(waitUntil([&] { return !pinyin.got.empty() && !code.got.empty(); }, 60000)) << log.dump();
+        EXPECT_FALSE(service->isRefreshing());
+        for (const Results *r : {&pinyin, &code}) {
+            ASSERT_EQ(r->got.size(), 1u);
+            EXPECT_EQ(r->got[0].status, 1);
+            EXPECT_EQ(ids(r->got[0].records).value(0), "hk/00700");
+        }
+        EXPECT_EQ(searchGets(), c.searchGets);
+        EXPECT_EQ(service->watch->calls.load(), 5); // each owner's directory query ran again after the refresh
+        EXPECT_TRUE(dropped.got.empty());
+        service.reset();
+        pointAt(server);
+    }
+}

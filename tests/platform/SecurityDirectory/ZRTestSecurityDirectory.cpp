@@ -2,6 +2,7 @@
 
 #include "platform/ZRTestHttpServer.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlDatabase>
@@ -18,6 +19,8 @@ struct Part
     const char16_t *simplified;
     const char16_t *traditional;
     const char *english;
+    // Pinyin where the English part is not ("kong gu" for "Holdings").
+    const char *reading = nullptr;
 };
 const Part kHeads[] = {
     {u"华", u"華", "Hua"},   {u"中", u"中", "Zhong"}, {u"金", u"金", "Jin"},   {u"新", u"新", "Xin"},
@@ -31,16 +34,51 @@ const Part kMiddles[] = {
     {u"光", u"光", "guang"}, {u"科", u"科", "ke"},   {u"利", u"利", "li"},   {u"创", u"創", "chuang"},
 };
 const Part kTails[] = {
-    {u"控股", u"控股", "Holdings"}, {u"集团", u"集團", "Group"},     {u"科技", u"科技", "Technology"},
-    {u"地产", u"地產", "Properties"}, {u"能源", u"能源", "Energy"},  {u"医药", u"醫藥", "Pharma"},
-    {u"银行", u"銀行", "Bank"},     {u"汽车", u"汽車", "Motors"},    {u"电力", u"電力", "Power"},
-    {u"基金", u"基金", "Fund"},     {u"指数", u"指數", "Index"},
+    {u"控股", u"控股", "Holdings", "kong gu"},   {u"集团", u"集團", "Group", "ji tuan"},
+    {u"科技", u"科技", "Technology", "ke ji"},   {u"地产", u"地產", "Properties", "di chan"},
+    {u"能源", u"能源", "Energy", "neng yuan"},   {u"医药", u"醫藥", "Pharma", "yi yao"},
+    {u"银行", u"銀行", "Bank", "yin hang"},      {u"汽车", u"汽車", "Motors", "qi che"},
+    {u"电力", u"電力", "Power", "dian li"},      {u"基金", u"基金", "Fund", "ji jin"},
+    {u"指数", u"指數", "Index", "zhi shu"},
 };
 const char *const kMarkets[] = {"hk", "us", "sh", "sz"};
 
 QString fromUtf16(const char16_t *s)
 {
     return QString::fromUtf16(s);
+}
+
+QString readingOf(const Part &part)
+{
+    return part.reading ? QString::fromLatin1(part.reading) : QString::fromLatin1(part.english).toLower();
+}
+
+// The pinyin of the well-known securities' Chinese short names.
+const QHash<QString, QString> &wellKnownReadings()
+{
+    static const QHash<QString, QString> readings = {
+        {"hk/00700", "teng xun kong gu"},  {"hk/00005", "hui feng kong gu"},
+        {"hk/02318", "zhong guo ping an"}, {"hk/09988", "a li ba ba"},
+        {"hk/01398", "gong shang yin hang"}, {"hk/01055", "zhong guo nan fang hang kong"},
+        {"hk/00800", "heng sheng zhi shu"}, {"hk/02800", "ying fu ji jin"},
+        {"us/AAPL", "ping guo"},           {"us/TSLA", "te si la"},
+        {"us/BABA", "a li ba ba"},         {"us/TME", "teng xun yin yue"},
+        {"sh/600519", "gui zhou mao tai"}, {"sz/000001", "ping an yin hang"},
+        {"hk/02999", "xin xing ke chuang"},
+    };
+    return readings;
+}
+
+// The whole spelling and the initials of a reading: what typed pinyin is matched against.
+QStringList spellingsOf(const QString &reading)
+{
+    const QStringList syllables = reading.split(u' ', Qt::SkipEmptyParts);
+    if (syllables.isEmpty())
+        return {};
+    QString initials;
+    for (const QString &syllable : syllables)
+        initials.append(syllable.front());
+    return {syllables.join(QString()), initials};
 }
 
 QList<ZRTestSecurityDirectory::Security> wellKnown()
@@ -52,6 +90,7 @@ QList<ZRTestSecurityDirectory::Security> wellKnown()
         S s;
         s.market = QString::fromLatin1(market);
         s.symbol = QString::fromLatin1(symbol);
+        s.reading = wellKnownReadings().value(s.market + u'/' + s.symbol);
         s.type = QString::fromLatin1(type);
         s.chineseName = fromUtf16(cn);
         s.chineseShortName = fromUtf16(cnShort);
@@ -150,6 +189,7 @@ ZRTestSecurityDirectory::ZRTestSecurityDirectory(int generated)
         const QString shortCn = fromUtf16(h.simplified) + fromUtf16(m.simplified) + fromUtf16(t.simplified);
         const QString shortTc = fromUtf16(h.traditional) + fromUtf16(m.traditional) + fromUtf16(t.traditional);
         s.chineseShortName = shortCn;
+        s.reading = QStringList{readingOf(h), readingOf(m), readingOf(t)}.join(u' ');
         s.chineseName = shortCn + QStringLiteral("有限公司");
         s.traditionalShortName = shortTc;
         s.traditionalName = shortTc + QStringLiteral("有限公司");
@@ -228,6 +268,8 @@ QByteArray ZRTestSecurityDirectory::searchJson(const QString &keyword, int size,
         bool hit = false;
         for (const QString &t : texts + s.aliases)
             hit = hit || t.toCaseFolded().contains(q);
+        for (const QString &spelling : spellingsOf(s.reading))
+            hit = hit || spelling.startsWith(q);
         if (!hit)
             continue;
         QJsonArray keys;

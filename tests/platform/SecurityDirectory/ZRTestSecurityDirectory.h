@@ -16,7 +16,8 @@ class ZRTestHttpServer;
 
 // The security directory and security search of the platform's market API:
 // "GET /info/v1/all_stock_code" (the official directory) and
-// "GET /search/v4/stock?q=&size=" (keyword search), answering from a generated
+// "GET /search/v4/stock?q=&size=" (keyword search by code, name, alias or the
+// start of a pinyin spelling or initials), answering from a generated
 // directory of hk, us, sh and sz securities with Chinese, traditional and
 // English names, aliases and hot degrees. Also writes the reference database
 // ("stock.db": table reference(market, code, aliases_json, hot_degree)) that
@@ -32,6 +33,9 @@ public:
         QString chineseName, chineseShortName, traditionalName, traditionalShortName, englishName,
             englishShortName;
         QStringList aliases;
+        // The Chinese short name's pinyin, syllables apart ("teng xun kong gu"):
+        // the search finds the security by its full spelling or initials.
+        QString reading;
         int hotDegree = 0;
         // Known to the search only: listed after the official directory was made.
         bool searchOnly = false;
