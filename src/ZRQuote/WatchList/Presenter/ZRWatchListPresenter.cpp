@@ -56,6 +56,17 @@ ZRWatchListPresenter::ZRWatchListPresenter(ZRWatchListWidget *widget, QObject *p
             refreshSnapshot();
         },
         this);
+    // A list that failed while the servers were away loads again once the
+    // push channel is back, as a press of its retry button would.
+    IZRMessageDispatch::bind(
+        kZRMsg_PushConnected,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+            if (m_started && m_failureShown) {
+                ZRLOG_INFO(Quote, "[watchlist-load] push channel back: retrying the failed load");
+                onRetryRequested();
+            }
+        },
+        this);
     ZRWatchListStore &store = ZRWatchListStore::instance();
     connect(&store, &ZRWatchListStore::snapshotChanged, this, [this](const ZRWatchListGroups &snapshot) {
         if (m_started)

@@ -101,7 +101,9 @@ TEST_F(WatchListPresenterHttpTest, AFailedFirstLoadRetriesIntoThePlatformsRows)
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(log.contains("[watchlist-load] group sync failed")) << log.dump();
 
-    Q_EMIT widget.retryRequested();
+    // The push channel coming back retries as the button would.
+    IZRMessageDispatch::sendSync(kZRMsg_PushConnected, std::make_shared<ZRMessageBody>());
+    EXPECT_TRUE(log.contains("[watchlist-load] push channel back: retrying the failed load")) << log.dump();
     EXPECT_TRUE(log.contains("[watchlist-load] retry requested (groupsReady=false)")) << log.dump();
     EXPECT_FALSE(page()->isFailed());
     const int listed = admittedCount();
