@@ -231,11 +231,12 @@ TEST_F(SvgIconRenderer, RecolouredImagesAreSharedOnlyForTheSameFileAndColours)
         EXPECT_EQ(ZRSvgIconRendererPeer::image(a, state), ZRSvgIconRendererPeer::image(b, state)) << state;
     }
 
-    ZRSvgIconRenderer red;
-    red.setColorToken(QStringLiteral("ct-red"));
-    red.add(path, FSvgIconSize::Size16);
-    EXPECT_NE(ZRSvgIconRendererPeer::image(red, 0), ZRSvgIconRendererPeer::image(a, 0));
-    EXPECT_TRUE(zrtest::near(draw(red, FWidgetState::Normal).pixel(8, 8), QColor(255, 0, 0)));
+    // An entry without a normal colour and no colour of its own: drawn black.
+    ZRSvgIconRenderer other;
+    other.setColorToken(QStringLiteral("ct-nonormal"));
+    other.add(path, FSvgIconSize::Size16);
+    EXPECT_NE(ZRSvgIconRendererPeer::image(other, 0), ZRSvgIconRendererPeer::image(a, 0));
+    EXPECT_TRUE(zrtest::near(draw(other, FWidgetState::Normal).pixel(8, 8), QColor(0, 0, 0)));
     EXPECT_TRUE(zrtest::near(draw(a, FWidgetState::Normal).pixel(8, 8), kNormal)) << "the shared one keeps its colour";
 
     ZRSvgIconRenderer backdrop;
