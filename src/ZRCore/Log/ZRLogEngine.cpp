@@ -14,10 +14,10 @@
 
 namespace {
 
-// Bytes of one queued record in spdlog's queue (message, time, thread, text
-// buffer with inline room): the configured buffer size divided by this gives
-// the queue length.
-constexpr uint64_t kQueuedRecordBytes = 256;
+// Bytes of one slot of spdlog's queue (message, time, thread, text buffer
+// with inline room): the configured buffer size divided by this gives the
+// queue length, so the queue takes what the configuration allows.
+constexpr uint64_t kQueuedRecordBytes = sizeof(spdlog::details::async_msg);
 constexpr auto kFlushInterval = std::chrono::seconds(1);
 
 uint64_t nextLogId()

@@ -3,7 +3,11 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/Theme/ZRColorLoader.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QCoreApplication>
+#include <QHash>
 #include <QIcon>
 #include <QPaintDevice>
 #include <QPainter>
@@ -11,6 +15,7 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -142,7 +147,89 @@ QRectF fitted(const QRectF &rect, const QSize &natural)
     return out;
 }
 
+// The four recoloured states of one file; a state whose text does not parse stays null.
+struct RecolouredSet
+{
+    std::array<std::shared_ptr<QSvgRenderer>, 4> images;
+};
+
+// Icons are recoloured from the same few files and tokens over and over (every
+// toolbar button, every row's action): each set is parsed once and shared. The
+// bound only guards against a caller that makes up colours without end.
+constexpr qsizetype kRecolouredCacheLimit = 2048;
+using RecolouredImages = QHash<QString, RecolouredSet>;
+
+void releaseRecolouredImages();
+
+RecolouredImages &recolouredImages()
+{
+    static RecolouredImages cache;
+    static const bool releasedWithApp = (qAddPostRoutine(releaseRecolouredImages), true);
+    Q_UNUSED(releasedWithApp);
+    return cache;
+}
+
+// The images are objects of the application: let them go with it, not at exit.
+void releaseRecolouredImages()
+{
+    recolouredImages().clear();
+}
+
+std::optional<RecolouredSet> composeRecoloured(const QString &path, const StateColors &colors,
+                                               const QColor &backdrop)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ZRLOG_WARN(StdUI, "svg cannot be opened: {}", path);
+        return std::nullopt;
+    }
+    const QString source = QString::fromUtf8(file.readAll());
+    file.close();
+
+    QStringList blocks;
+    const QString text = protectBlocks(source, blocks);
+
+    const QString backdropText = backdrop.isValid() ? backdrop.name(QColor::HexRgb) : QStringLiteral("none");
+    QString fillSuffix;
+    QString strokeSuffix;
+    if (backdrop.isValid() && backdrop.alpha() < 255) {
+        const QString opacity = QString::number(backdrop.alphaF(), 'g', 6);
+        fillSuffix = QStringLiteral(" fill-opacity=\"%1\"").arg(opacity);
+        strokeSuffix = QStringLiteral(" stroke-opacity=\"%1\"").arg(opacity);
+    }
+    const bool usesCurrentColor = text.contains(kCurrentColor);
+    if (usesCurrentColor) {
+        QString scratch = text;
+        scratch.remove(currentColorFill());
+        scratch.remove(currentColorStroke());
+        if (scratch.contains(kCurrentColor))
+            ZRLOG_WARN(StdUI, "currentColor outside fill/stroke in {}: alpha is dropped", path);
+    }
+
+    RecolouredSet set;
+    for (int state = 0; state < 4; ++state) {
+        QString composed = text;
+        composed.replace(recolourableFill(), QStringLiteral("fill=\"%1\"").arg(colors.colors[state]));
+        if (composed.contains(recolourableStroke()))
+            composed.replace(recolourableStroke(), QStringLiteral("stroke=\"%1\"").arg(colors.colors[state]));
+        composed = restoreBlocks(composed, blocks);
+        if (usesCurrentColor) {
+            composed.replace(currentColorFill(), QStringLiteral("fill=\"%1\"%2").arg(backdropText, fillSuffix));
+            composed.replace(currentColorStroke(), QStringLiteral("stroke=\"%1\"%2").arg(backdropText, strokeSuffix));
+            composed.replace(kCurrentColor, backdropText);
+        }
+        auto image = std::make_shared<QSvgRenderer>(composed.toUtf8());
+        if (!image->isValid()) {
+            ZRLOG_WARN(StdUI, "composed svg invalid: {} (state {})", path, state);
+            continue;
+        }
+        set.images[size_t(state)] = std::move(image);
+    }
+    return set;
+}
+
 } // namespace
+
 
 ZRSvgIconRenderer::ZRSvgIconRenderer(bool preserveColors)
     : m_preserveColors(preserveColors)
@@ -170,58 +257,35 @@ void ZRSvgIconRenderer::add(const QString &path, FSvgIconSize size)
 void ZRSvgIconRenderer::loadRecoloured(const QString &path)
 {
     const StateColors colors = stateColors(m_colorToken);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ZRLOG_WARN(StdUI, "svg cannot be opened: {}", path);
-        return;
-    }
-    const QString source = QString::fromUtf8(file.readAll());
-    file.close();
-
-    QStringList blocks;
-    const QString text = protectBlocks(source, blocks);
-
     const QColor backdrop = backdropColor();
-    const QString backdropText = backdrop.isValid() ? backdrop.name(QColor::HexRgb) : QStringLiteral("none");
-    QString fillSuffix;
-    QString strokeSuffix;
-    if (backdrop.isValid() && backdrop.alpha() < 255) {
-        const QString opacity = QString::number(backdrop.alphaF(), 'g', 6);
-        fillSuffix = QStringLiteral(" fill-opacity=\"%1\"").arg(opacity);
-        strokeSuffix = QStringLiteral(" stroke-opacity=\"%1\"").arg(opacity);
-    }
-    const bool usesCurrentColor = text.contains(kCurrentColor);
-    if (usesCurrentColor) {
-        QString scratch = text;
-        scratch.remove(currentColorFill());
-        scratch.remove(currentColorStroke());
-        if (scratch.contains(kCurrentColor))
-            ZRLOG_WARN(StdUI, "currentColor outside fill/stroke in {}: alpha is dropped", path);
-    }
+    const QFileInfo info(path);
+    // The file's stamp is part of the key, so a rewritten file is read again.
+    QString key = path + QChar(0) + QString::number(info.lastModified().toMSecsSinceEpoch()) + QChar(0)
+                  + QString::number(info.size()) + QChar(0)
+                  + (backdrop.isValid() ? backdrop.name(QColor::HexArgb) : QStringLiteral("none"));
+    for (const QString &color : colors.colors)
+        key += QChar(0) + color;
 
+    RecolouredImages &cache = recolouredImages();
+    auto cached = cache.find(key);
+    if (cached == cache.end()) {
+        std::optional<RecolouredSet> set = composeRecoloured(path, colors, backdrop);
+        if (!set)
+            return;
+        if (cache.size() >= kRecolouredCacheLimit)
+            cache.clear();
+        cached = cache.insert(key, std::move(*set));
+    }
     for (int state = 0; state < 4; ++state) {
-        QString composed = text;
-        composed.replace(recolourableFill(), QStringLiteral("fill=\"%1\"").arg(colors.colors[state]));
-        if (composed.contains(recolourableStroke()))
-            composed.replace(recolourableStroke(), QStringLiteral("stroke=\"%1\"").arg(colors.colors[state]));
-        composed = restoreBlocks(composed, blocks);
-        if (usesCurrentColor) {
-            composed.replace(currentColorFill(), QStringLiteral("fill=\"%1\"%2").arg(backdropText, fillSuffix));
-            composed.replace(currentColorStroke(), QStringLiteral("stroke=\"%1\"%2").arg(backdropText, strokeSuffix));
-            composed.replace(kCurrentColor, backdropText);
-        }
-        auto image = std::make_unique<QSvgRenderer>(composed.toUtf8());
-        if (!image->isValid()) {
-            ZRLOG_WARN(StdUI, "composed svg invalid: {} (state {})", path, state);
+        if (!cached->images[size_t(state)])
             continue;
-        }
-        installState(state, std::move(image));
+        installState(state, cached->images[size_t(state)]);
         m_stateOpacity[size_t(state)] = colors.opacity[state];
         ++m_validCount;
     }
 }
 
-void ZRSvgIconRenderer::installState(int state, std::unique_ptr<QSvgRenderer> image)
+void ZRSvgIconRenderer::installState(int state, std::shared_ptr<QSvgRenderer> image)
 {
     m_images[size_t(state)] = std::move(image);
 }

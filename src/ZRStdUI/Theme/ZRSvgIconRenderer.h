@@ -96,7 +96,7 @@ private:
     void clearRasterCache();
     void paintTo(QPainter *painter, const QRectF &rect, int state) const;
     void loadRecoloured(const QString &path);
-    void installState(int state, std::unique_ptr<QSvgRenderer> image);
+    void installState(int state, std::shared_ptr<QSvgRenderer> image);
 
     bool m_preserveColors;
     QString m_colorToken;
@@ -105,7 +105,8 @@ private:
     int m_validCount = 0;
     bool m_mirrored = false;
     QStringList m_paths;
-    std::array<std::unique_ptr<QSvgRenderer>, 4> m_images;
+    // Recoloured images are shared by every icon of the same file and colours.
+    std::array<std::shared_ptr<QSvgRenderer>, 4> m_images;
     std::array<double, 4> m_stateOpacity{1.0, 1.0, 1.0, 1.0};
     mutable std::array<RasterEntry, 4> m_raster;
 };

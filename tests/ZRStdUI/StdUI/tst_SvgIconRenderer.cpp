@@ -5,12 +5,14 @@
 
 #include <QIcon>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
 struct ZRSvgIconRendererPeer
 {
     static const QPixmap &raster(const ZRSvgIconRenderer &r, int state) { return r.m_raster[size_t(state)].pixmap; }
+    static const QSvgRenderer *image(const ZRSvgIconRenderer &r, int state) { return r.m_images[size_t(state)].get(); }
 };
 
 namespace {
@@ -212,6 +214,42 @@ TEST_F(SvgIconRenderer, PreservedColoursIgnoreTokens)
     r.refreshRenderer();
     for (int state = 0; state < 4; ++state)
         EXPECT_TRUE(zrtest::near(draw(r, FWidgetState(state)).pixel(8, 8), QColor(0, 255, 0))) << state;
+}
+
+// Icons of one file and colours share their parsed images; a colour, a backdrop
+// or a rewritten file makes images of their own.
+TEST_F(SvgIconRenderer, RecolouredImagesAreSharedOnlyForTheSameFileAndColours)
+{
+    const QByteArray black = "<rect width=\"16\" height=\"16\" fill=\"#000000\"/>";
+    const QString path = svg("shared.svg", black);
+    ZRSvgIconRenderer a;
+    ZRSvgIconRenderer b;
+    a.add(path, FSvgIconSize::Size16);
+    b.add(path, FSvgIconSize::Size16);
+    for (int state = 0; state < 4; ++state) {
+        ASSERT_NE(ZRSvgIconRendererPeer::image(a, state), nullptr);
+        EXPECT_EQ(ZRSvgIconRendererPeer::image(a, state), ZRSvgIconRendererPeer::image(b, state)) << state;
+    }
+
+    // An entry without a normal colour and no colour of its own: drawn black.
+    ZRSvgIconRenderer other;
+    other.setColorToken(QStringLiteral("ct-nonormal"));
+    other.add(path, FSvgIconSize::Size16);
+    EXPECT_NE(ZRSvgIconRendererPeer::image(other, 0), ZRSvgIconRendererPeer::image(a, 0));
+    EXPECT_TRUE(zrtest::near(draw(other, FWidgetState::Normal).pixel(8, 8), QColor(0, 0, 0)));
+    EXPECT_TRUE(zrtest::near(draw(a, FWidgetState::Normal).pixel(8, 8), kNormal)) << "the shared one keeps its colour";
+
+    ZRSvgIconRenderer backdrop;
+    backdrop.setBackdropColorToken(QStringLiteral("ct-plain"));
+    backdrop.add(path, FSvgIconSize::Size16);
+    EXPECT_NE(ZRSvgIconRendererPeer::image(backdrop, 0), ZRSvgIconRendererPeer::image(a, 0));
+
+    // A file rewritten with other content (and size) is read again.
+    svg("shared.svg", "<rect x=\"8\" width=\"8\" height=\"16\" fill=\"#000000\"/>");
+    ZRSvgIconRenderer rewritten;
+    rewritten.add(path, FSvgIconSize::Size16);
+    EXPECT_NE(ZRSvgIconRendererPeer::image(rewritten, 0), ZRSvgIconRendererPeer::image(a, 0));
+    EXPECT_EQ(draw(rewritten, FWidgetState::Normal).pixel(2, 8), QColor(Qt::transparent).rgba());
 }
 
 } // namespace
