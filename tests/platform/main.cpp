@@ -143,6 +143,12 @@ int main(int argc, char **argv)
         QStringLiteral("Every N ms fills half of what is left of a working order (default 0: never)."),
         QStringLiteral("n"), QStringLiteral("0"));
     parser.addOption(partialFill);
+    const QCommandLineOption dropCreateAnswers(
+        QStringLiteral("drop-order-create-answers"),
+        QStringLiteral("The first N order creates that arrive are placed, then their connections closed without an "
+                       "answer (default 0); a network stack's resend of one is such an arrival too."),
+        QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOption(dropCreateAnswers);
     const QCommandLineOption demoBulletin(
         QStringLiteral("demo-bulletin"),
         QStringLiteral("Sets the demo account up for a quote bulletin: w8, hk or us (default: none)."),
@@ -203,6 +209,12 @@ int main(int argc, char **argv)
     trade.withBrokerage([&clock](ZRTestBrokerage &b) { b.setQuoteClock(clock); });
     trade.setFillDelay(qBound(-1, parser.value(fillDelay).toInt(), 600000));
     trade.setPartialFillInterval(qBound(0, parser.value(partialFill).toInt(), 600000));
+    // The client shows an order whose result is unknown.
+    if (const int drops = qBound(0, parser.value(dropCreateAnswers).toInt(), 100); drops > 0) {
+        ZRTestTradeGateway::Failure lost;
+        lost.kind = ZRTestTradeGateway::Failure::DropAfterWrite;
+        trade.failNext("/trade/v4/OrderCreate", lost, drops);
+    }
     // Ticks by session, thousands a code, for people paging through them.
     market.data().setTickCount(0);
     market.setOlderTickPageDelay(800);

@@ -12,6 +12,7 @@
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRCore/Network/ZRNetwork.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <climits>
@@ -84,6 +85,9 @@ bool isSessionUrl(const std::string &url)
 {
     return ZRServerConfig::instance().isSessionUrl(url);
 }
+
+// The retcodes checkSession fails a reply for: the server refused the call.
+constexpr int kVerdictCodes[] = {100008, 100029, 100030, 100031, 100032, 100033, 100034};
 
 void failReply(ZRHttpResponse &response, unsigned textId, const char *fallback)
 {
@@ -271,6 +275,15 @@ void decryptBody(ZRHttpResponse &response)
     response.body = std::move(plain);
 }
 
+bool isSessionVerdict(const ZRHttpResponse &response)
+{
+    const auto it = response.headers.find("x-retcode");
+    int code = 0;
+    if (it == response.headers.end() || !isSessionUrl(response.url) || !parseRetcode(it->second, code))
+        return false;
+    return std::find(std::begin(kVerdictCodes), std::end(kVerdictCodes), code) != std::end(kVerdictCodes);
+}
+
 void checkSession(ZRHttpResponse &response)
 {
     const auto it = response.headers.find("x-retcode");
@@ -281,6 +294,8 @@ void checkSession(ZRHttpResponse &response)
         ZRLOG_WARN(Plugin, "[plugin] checkSession: invalid retcode value: {}", it->second);
         return;
     }
+    if (!isSessionVerdict(response))
+        return;
     ZRSessionManager &sm = ZRSessionManager::instance();
     switch (code) {
     case 100008:

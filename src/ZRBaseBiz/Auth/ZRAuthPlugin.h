@@ -35,6 +35,9 @@ ZRBASEBIZ_EXPORT void encryptBody(ZRHttpRequest &request);
 ZRBASEBIZ_EXPORT void decryptBody(ZRHttpResponse &response);
 // Post-hook "ZRAuthPlugin_session": reacts to the server's "x-retcode" verdict.
 ZRBASEBIZ_EXPORT void checkSession(ZRHttpResponse &response);
+// Whether the reply carries a verdict checkSession fails it for (a refusal:
+// the call was not carried out); other retcodes, "0" among them, are none.
+ZRBASEBIZ_EXPORT bool isSessionVerdict(const ZRHttpResponse &response);
 
 // The key encryptBody uses for this request's tag; empty when none applies.
 ZRBASEBIZ_EXPORT std::string resolveEncryptKey(const ZRHttpRequest &request);

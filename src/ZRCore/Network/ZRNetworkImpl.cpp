@@ -137,6 +137,26 @@ std::string errorForLog(const std::string &error, QNetworkReply *reply)
     return out;
 }
 
+// The request goes out with its method; GET and HEAD never carry a body, the
+// other named methods carry it when one is given, any other name is a GET.
+QNetworkReply *sendWithMethod(QNetworkAccessManager &manager, const QNetworkRequest &networkRequest,
+                              const ZRHttpRequest &request)
+{
+    const std::string &method = request.method;
+    const QByteArray body = QByteArray::fromStdString(request.body);
+    if (method == "POST")
+        return manager.post(networkRequest, body);
+    if (method == "PUT")
+        return manager.put(networkRequest, body);
+    if (method == "HEAD")
+        return manager.head(networkRequest);
+    if (method == "DELETE" && body.isEmpty())
+        return manager.deleteResource(networkRequest);
+    if (method == "DELETE" || method == "PATCH")
+        return manager.sendCustomRequest(networkRequest, QByteArray::fromStdString(method), body);
+    return manager.get(networkRequest);
+}
+
 bool isSuccessStatus(int status)
 {
     return status >= 200 && status <= 299;
@@ -312,10 +332,7 @@ void ZRNetworkImpl::sendNow(std::shared_ptr<Attempt> attempt)
         request.headers.try_emplace(name, value);
 
     const QNetworkRequest networkRequest = buildRequest(request.url, request.headers);
-    QNetworkAccessManager *manager = m_manager.load(std::memory_order_acquire);
-    QNetworkReply *reply = request.method == "POST"
-        ? manager->post(networkRequest, QByteArray::fromStdString(request.body))
-        : manager->get(networkRequest);
+    QNetworkReply *reply = sendWithMethod(*m_manager.load(std::memory_order_acquire), networkRequest, request);
     guardReply(reply, attempt->hooks, request.maxBodyBytes);
     attempt->clock.start();
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, attempt] { completeAttempt(reply, attempt); });

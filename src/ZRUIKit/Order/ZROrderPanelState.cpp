@@ -121,8 +121,8 @@ void ZROrderPanelState::acceptBidAsk(const ZRBidAskInfo &info)
 
 bool ZROrderPanelState::isSubmitBusy() const
 {
-    return submitting || hkRemindersActive || usPending || (confirmPopup && !restartOnConfirm) || modifyConfirmPopup
-           || agreementPopup || usWarningsPopup || errorPopup || resultPopup;
+    return submitting || outcomeUnknown || hkRemindersActive || usPending || (confirmPopup && !restartOnConfirm)
+           || modifyConfirmPopup || agreementPopup || usWarningsPopup || errorPopup || resultPopup;
 }
 
 bool ZROrderPanelState::applyFollowPrice()

@@ -95,6 +95,10 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     bool warningsAcknowledged = false;
     // The confirmation stays open over a dropped request: confirming it restarts the flow.
     bool restartOnConfirm = false;
+    // A write ended without a verdict (it may have been carried out): the
+    // submit waits, with a note, until the open orders were read again and
+    // the trader has closed the outcome.
+    bool outcomeUnknown = false;
 
     // The Hong Kong reminder sequence: a snapshot of the request, its live
     // funds, report and plan; the generation drops every older reply.

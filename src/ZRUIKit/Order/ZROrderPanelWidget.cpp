@@ -2,6 +2,7 @@
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZRUSOrderRules.h"
+#include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRBizData/User/ZRUserAccount.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -263,6 +264,13 @@ void ZROrderPanelWidget::onTradeUpdate(unsigned int id, const ZRMessageBody &bod
     // An order only joining or leaving the tracking changes no funds.
     if (id == kZRMsg_OrderUpdate && body.has_p2() && body.p2() == 1)
         return;
+    // The write in flight got no verdict: its outcome is now checked against
+    // the open orders, and the submit says so while it waits.
+    if (id == kZRMsg_OrderUpdate && d->submitting && body.has_p2()
+        && body.p2() == ZROrderSubmitter::kOrderUpdateResultUnknown) {
+        d->outcomeUnknown = true;
+        revalidate();
+    }
     if (d->active)
         d->fundsRefreshTimer->start();
 }

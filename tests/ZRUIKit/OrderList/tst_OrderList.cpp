@@ -323,6 +323,44 @@ TEST_F(OrderList, CancelAll)
     EXPECT_TRUE(orders.callsOf(QStringLiteral("cancel")).isEmpty());
 }
 
+// A cancellation without a verdict may have cancelled the order: it is told
+// so, never as failed, and the open orders are read again at once.
+TEST_F(OrderList, CancellationsOfUnknownResult)
+{
+    startWith({listOrder("1", "00700", "Tencent", "300"), listOrder("2", "09988", "Alibaba", "80")});
+    orders.queueWriteResult(cancelOutcome(EnZROrderSubmitStatus::ResultUnknown, "撤单结果未知"));
+    trade.clearCalls();
+    clickLink(open(), 0, 1);
+    Q_EMIT cancelQuestion()->confirmed();
+    EXPECT_EQ(shownResult(QStringLiteral("zrOrderListCancelFailed")), nullptr);
+    CZRNotificationPopup *unknown = shownResult(QStringLiteral("zrOrderListCancelUnknown"));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->headingLabel()->text(), QStringLiteral("文60784"));
+    EXPECT_EQ(unknown->messageLabel()->text(), QStringLiteral("文60785"));
+    EXPECT_EQ(calls(kOpen), 1) << "read again at once";
+    unknown->close();
+
+    orders.queueWriteResult(cancelOutcome(EnZROrderSubmitStatus::Submitted));
+    orders.queueWriteResult(cancelOutcome(EnZROrderSubmitStatus::ResultUnknown));
+    widget->findChild<QPushButton *>(QStringLiteral("zrOrderCancelAllButton"))->click();
+    CZRQuestionPopup *question = nullptr;
+    for (CZRQuestionPopup *q : popups<CZRQuestionPopup>(QStringLiteral("zrOrderListCancelAllConfirmation")))
+        if (q->isVisible())
+            question = q;
+    ASSERT_NE(question, nullptr);
+    Q_EMIT question->confirmed();
+    CZRNotificationPopup *tally = shownResult(QStringLiteral("zrOrderListCancelAllResult"));
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->messageLabel()->text(), QStringLiteral("ok 1 failed 0 unknown 1"));
+
+    // The data layer's notice of a write of unknown result: read at once, not after the burst delay.
+    trade.clearCalls();
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_p2(3);
+    IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, body);
+    EXPECT_EQ(calls(kOpen), 1);
+}
+
 TEST_F(OrderList, OrderUpdatesReloadOnceAfterTheBurst)
 {
     auto *timer = widget->findChild<QTimer *>(QStringLiteral("zrOrderListRefreshTimer"));

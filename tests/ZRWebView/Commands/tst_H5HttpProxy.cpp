@@ -106,6 +106,35 @@ TEST_F(ZRWebCommandsTest, ProxyBuildsQueryBodyAndHeadersAsThePageGaveThem)
     EXPECT_EQ(proxyEnvelope(coded).value("data").toObject().value("retcode").toInt(), 100);
 }
 
+// The page's method reaches the platform as the page named it, with the body
+// where the method carries one.
+TEST_F(ZRWebCommandsTest, ProxyPassesEveryMethodWithItsBody)
+{
+    const struct
+    {
+        const char *method;
+        QByteArray sent;
+        QByteArray sentBody;
+    } cases[] = {
+        {"put", "PUT", "{\"k\":1}"},       {"DELETE", "DELETE", "{\"k\":1}"}, {"patch", "PATCH", "{\"k\":1}"},
+        {"head", "HEAD", ""},               {"get", "GET", ""},               {"POST", "POST", "{\"k\":1}"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.method);
+        server().clearRequests();
+        const std::optional<QByteArray> reply = ask(
+            page, "http_request_", {{"method", c.method}, {"url", h5Url("/h5api/echo")}, {"body", QJsonObject{{"k", 1}}}});
+        EXPECT_EQ(proxyEnvelope(reply).value("code").toInt(-99), 0) << (reply ? reply->toStdString() : "(none)");
+        const QList<ZRTestHttpRequest> sent = requestsTo(server(), "/h5api/echo");
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent.first().method, c.sent);
+        EXPECT_EQ(sent.first().body, c.sentBody);
+        if (c.sent != "HEAD") {
+            EXPECT_EQ(echoed(reply).value("method").toString().toLatin1(), c.sent);
+        }
+    }
+}
+
 TEST_F(ZRWebCommandsTest, ProxyProfilesChooseHooksOrSessionHeaders)
 {
     ZRNetwork::installPreHook("zr-test-proxy-hook", [](ZRHttpRequest &request) { request.headers["X-Hooked"] = "1"; });
