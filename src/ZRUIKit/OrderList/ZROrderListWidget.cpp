@@ -165,8 +165,10 @@ ZROrderListWidget::ZROrderListWidget(QWidget *parent)
     });
     IZRMessageDispatch::bind(
         kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
-    IZRMessageDispatch::bind(
-        kZRMsg_OrderUpdate, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { d->refreshTimer->start(); }, this);
+    // A changed order, or the servers back after an outage: what changed meanwhile.
+    for (ZRMsgId id : {kZRMsg_OrderUpdate, kZRMsg_PushConnected})
+        IZRMessageDispatch::bind(
+            id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { d->refreshTimer->start(); }, this);
     IZRMessageDispatch::bind(
         kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clearAfterLogout(); }, this);
     IZRMessageDispatch::bind(
