@@ -2,6 +2,8 @@
 // process, so each case reads its own file in a process of its own.
 #include "ZRChartFrameTestSupport.h"
 
+#include "common/ZRTestLogCapture.h"
+
 #include "ZRUIKit/Chart/ZRChartKLineLayer.h"
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
 
@@ -229,4 +231,28 @@ TEST_F(ChartSettingsTest, AWriteCutShortKeepsThePreviousFile)
     frame.setAdjustType(ZRAdjustType::None);
     EXPECT_FALSE(chartOnDisk().value(QStringLiteral("hollow")).toBool());
     EXPECT_EQ(chartOnDisk().value(QStringLiteral("klineType")).toString(), QStringLiteral("month"));
+}
+
+TEST_F(ChartSettingsTest, AFailedWriteIsNeverLostSilently)
+{
+    ZR_FRAME_SETTINGS_CASE(R"({"chart": {"hollow": true}})");
+    ZRChartFrame frame;
+    ZRTestLogCapture log;
+    struct rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    frame.setPeriod(ZRKlineType::Month);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_TRUE(log.contains("[chart-settings] write of " + zrChartSettingsPath().toStdString()
+                             + " failed: the settings are kept and written at the next change"));
+    EXPECT_NE(chartOnDisk().value(QStringLiteral("klineType")).toString(), QStringLiteral("month"));
+
+    // Kept: the next change writes it too.
+    frame.setHollowCandle(false);
+    EXPECT_EQ(chartOnDisk().value(QStringLiteral("klineType")).toString(), QStringLiteral("month"));
+    EXPECT_FALSE(chartOnDisk().value(QStringLiteral("hollow")).toBool());
 }
