@@ -127,6 +127,8 @@ TEST_F(KeystoneLogin, StoredSessionIsRestoredWithoutARequest)
     EXPECT_EQ(server.requestCount(), requests);
 }
 
+namespace {
+
 // The platform started anew without its state: its users, none of the
 // sessions it issued before.
 struct ForgetfulPlatform
@@ -160,6 +162,8 @@ struct ForgetfulPlatform
     ZRTestUserCentre centre;
     bool listening = false;
 };
+
+} // namespace
 
 TEST_F(KeystoneLogin, ASessionThePlatformNoLongerKnowsEndsInAFreshLoginAtMostOnceInTenSeconds)
 {
