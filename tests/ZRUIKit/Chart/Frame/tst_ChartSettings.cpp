@@ -209,10 +209,11 @@ TEST_F(ChartSettingsTest, EqualValuesAndLoadingWriteNothing)
     EXPECT_TRUE(settingsFileExists());
 }
 
-TEST_F(ChartSettingsTest, AWriteCutShortKeepsThePreviousFile)
+TEST_F(ChartSettingsTest, AWriteCutShortKeepsThePreviousFileAndIsNeverLostSilently)
 {
     ZR_FRAME_SETTINGS_CASE(R"({"chart": {"hollow": true}})");
     ZRChartFrame frame;
+    ZRTestLogCapture log;
     // Files may not grow past 16 bytes (root included): every write fails midway.
     struct rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -226,33 +227,11 @@ TEST_F(ChartSettingsTest, AWriteCutShortKeepsThePreviousFile)
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(chartOnDisk().value(QStringLiteral("hollow")).toBool());
     EXPECT_EQ(QDir(QFileInfo(zrChartSettingsPath()).absolutePath()).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(log.contains("[chart-settings] write of " + zrChartSettingsPath().toStdString()
+                             + " failed: the settings are kept and written at the next change"));
 
     // The kept root holds the changes; the next write that succeeds stores them.
     frame.setAdjustType(ZRAdjustType::None);
     EXPECT_FALSE(chartOnDisk().value(QStringLiteral("hollow")).toBool());
     EXPECT_EQ(chartOnDisk().value(QStringLiteral("klineType")).toString(), QStringLiteral("month"));
-}
-
-TEST_F(ChartSettingsTest, AFailedWriteIsNeverLostSilently)
-{
-    ZR_FRAME_SETTINGS_CASE(R"({"chart": {"hollow": true}})");
-    ZRChartFrame frame;
-    ZRTestLogCapture log;
-    struct rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    frame.setPeriod(ZRKlineType::Month);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_TRUE(log.contains("[chart-settings] write of " + zrChartSettingsPath().toStdString()
-                             + " failed: the settings are kept and written at the next change"));
-    EXPECT_NE(chartOnDisk().value(QStringLiteral("klineType")).toString(), QStringLiteral("month"));
-
-    // Kept: the next change writes it too.
-    frame.setHollowCandle(false);
-    EXPECT_EQ(chartOnDisk().value(QStringLiteral("klineType")).toString(), QStringLiteral("month"));
-    EXPECT_FALSE(chartOnDisk().value(QStringLiteral("hollow")).toBool());
 }
