@@ -134,14 +134,17 @@ void ZRDemoRunner::setSkinSwitch(SkinSwitch skinSwitch)
     m_skinSwitch = std::move(skinSwitch);
 }
 
-void ZRDemoRunner::startAtLoginReady()
+void ZRDemoRunner::startAtLoginReady(std::function<bool()> loginPending)
 {
     IZRMessageDispatch::bind(kZRMsg_LoginReady, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { start(); }, this);
-    IZRMessageDispatch::bind(kZRMsg_LoginFailed, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
-        if (isScreenshotRun() && !m_started) {
-            demoLine(QStringLiteral("login failed; no screenshots"));
-            finish(1);
-        }
+    IZRMessageDispatch::bind(kZRMsg_LoginFailed, [this, loginPending](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+        // Judged once every receiver of the message had it: the host may log in again.
+        QTimer::singleShot(0, this, [this, loginPending] {
+            if (isScreenshotRun() && !m_started && !(loginPending && loginPending())) {
+                demoLine(QStringLiteral("login failed; no screenshots"));
+                finish(1);
+            }
+        });
     }, this);
 }
 

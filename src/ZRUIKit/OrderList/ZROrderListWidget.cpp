@@ -182,6 +182,9 @@ ZROrderListWidget::ZROrderListWidget(QWidget *parent)
             d->refreshTimer->start();
         },
         this);
+    // The servers back after an outage: what changed meanwhile.
+    IZRMessageDispatch::bind(
+        kZRMsg_PushConnected, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { d->refreshTimer->start(); }, this);
     IZRMessageDispatch::bind(
         kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clearAfterLogout(); }, this);
     IZRMessageDispatch::bind(

@@ -151,7 +151,8 @@ ZRPositionListWidget::ZRPositionListWidget(QWidget *parent)
         kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
     IZRMessageDispatch::bind(
         kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clearAfterLogout(); }, this);
-    for (ZRMsgId id : {kZRMsg_PositionUpdate, kZRMsg_OrderUpdate})
+    // The push channel back after an outage brings what changed meanwhile too.
+    for (ZRMsgId id : {kZRMsg_PositionUpdate, kZRMsg_OrderUpdate, kZRMsg_PushConnected})
         IZRMessageDispatch::bind(
             id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { d->debounceTimer->start(); }, this);
     IZRMessageDispatch::bind(

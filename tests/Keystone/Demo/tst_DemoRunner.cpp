@@ -2,6 +2,8 @@
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZRDemoCatalog.h"
 #include "Keystone/Demo/ZRDemoRunner.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
 
 #include <QDir>
 #include <QImage>
@@ -132,6 +134,33 @@ TEST(DemoRunner, AStateNotReachedFailsTheRunButIsStillSaved)
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("label-never-dark.png")));
+}
+
+TEST(DemoRunner, AFailedLoginEndsTheWalkUnlessTheHostLogsInAgain)
+{
+    ASSERT_TRUE(IZRMessageDispatch::init());
+    for (const bool loggingInAgain : {true, false}) {
+        SCOPED_TRACE(loggingInAgain);
+        QTemporaryDir dir;
+        ZRDemoRunner runner(QStringLiteral("label"), std::make_unique<LabelDemo>(false), {}, dir.path());
+        runner.setSkinSwitch([](bool) {});
+        QSignalSpy finished(&runner, &ZRDemoRunner::finished);
+        runner.startAtLoginReady([loggingInAgain] { return loggingInAgain; });
+        IZRMessageDispatch::sendSync(kZRMsg_LoginFailed, nullptr);
+        if (!loggingInAgain) {
+            ASSERT_TRUE(finished.wait(10000));
+            EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
+            EXPECT_EQ(runner.window(), nullptr);
+            continue;
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(finished.count(), 0) << "the walk waits for the fresh login";
+        IZRMessageDispatch::sendSync(kZRMsg_LoginReady, nullptr);
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+    }
+    IZRMessageDispatch::unInit();
 }
 
 TEST(DemoRunner, WithoutScreenshotsOnlyOpensTheWindow)

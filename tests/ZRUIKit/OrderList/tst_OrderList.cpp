@@ -361,27 +361,32 @@ TEST_F(OrderList, CancellationsOfUnknownResult)
     EXPECT_EQ(calls(kOpen), 1);
 }
 
-TEST_F(OrderList, OrderUpdatesReloadOnceAfterTheBurst)
+// Order updates, and the push channel back after an outage (the updates of
+// meanwhile were missed).
+TEST_F(OrderList, OrderUpdatesAndTheServersComingBackReloadOnceAfterTheBurst)
 {
     auto *timer = widget->findChild<QTimer *>(QStringLiteral("zrOrderListRefreshTimer"));
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->interval(), 800);
     timer->setInterval(30);
-    startWith({});
-    trade.clearCalls();
-    for (int i = 0; i < 3; ++i)
-        IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, std::make_shared<ZRMessageBody>());
-    ASSERT_TRUE(waitUntil([&] { return calls(kOpen) > 0; }));
-    quietFor(90);
-    EXPECT_EQ(calls(kOpen), 1);
-    EXPECT_EQ(calls(kDone), 1);
+    for (const ZRMsgId id : {kZRMsg_OrderUpdate, kZRMsg_PushConnected}) {
+        SCOPED_TRACE(id);
+        startWith({});
+        trade.clearCalls();
+        for (int i = 0; i < 3; ++i)
+            IZRMessageDispatch::sendSync(id, std::make_shared<ZRMessageBody>());
+        ASSERT_TRUE(waitUntil([&] { return calls(kOpen) > 0; }));
+        quietFor(90);
+        EXPECT_EQ(calls(kOpen), 1);
+        EXPECT_EQ(calls(kDone), 1);
 
-    widget->stop();
-    trade.clearCalls();
-    for (int i = 0; i < 3; ++i)
-        IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, std::make_shared<ZRMessageBody>());
-    quietFor(90);
-    EXPECT_EQ(calls(kOpen), 0) << "none while stopped";
+        widget->stop();
+        trade.clearCalls();
+        for (int i = 0; i < 3; ++i)
+            IZRMessageDispatch::sendSync(id, std::make_shared<ZRMessageBody>());
+        quietFor(90);
+        EXPECT_EQ(calls(kOpen), 0) << "none while stopped";
+    }
 }
 
 TEST_F(OrderList, RowEventsAndTheCount)

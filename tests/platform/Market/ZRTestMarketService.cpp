@@ -138,7 +138,7 @@ void ZRTestMarketService::answerNext(const QByteArray &path, const QByteArray &b
     m_scripted[path].append(Scripted{body, 200, false});
 }
 
-void ZRTestMarketService::setWatchList(int version, const QString &groupsText)
+void ZRTestMarketService::setWatchList(qint64 version, const QString &groupsText)
 {
     std::lock_guard lock(m_mutex);
     m_sharedWatchList = WatchList{true, version, groupsText};
@@ -150,7 +150,7 @@ void ZRTestMarketService::clearWatchList()
     m_sharedWatchList = WatchList{};
 }
 
-int ZRTestMarketService::watchListVersion() const
+qint64 ZRTestMarketService::watchListVersion() const
 {
     std::lock_guard lock(m_mutex);
     return m_sharedWatchList.version;

@@ -58,7 +58,7 @@ public:
     // The next call of `path` answers this body as it stands (status 200).
     void answerNext(const QByteArray &path, const QByteArray &body);
     // Watch list kept by the server: without one, a fetch answers error 302000.
-    void setWatchList(int version, const QString &groupsText);
+    void setWatchList(qint64 version, const QString &groupsText);
     // One watch list per user: a call whose "X-Session" names a user (through
     // sessionUin) reads and saves that user's own list, which starts as
     // firstList(uin) at version 1 (an empty text: no list yet). Other calls use
@@ -66,7 +66,7 @@ public:
     void setUserWatchLists(std::function<qint64(const QByteArray &session)> sessionUin,
                            std::function<QString(qint64 uin)> firstList);
     void clearWatchList();
-    int watchListVersion() const;
+    qint64 watchListVersion() const;
     QString watchListGroups() const;
 
     QList<Call> calls() const;
@@ -95,7 +95,7 @@ private:
     struct WatchList
     {
         bool exists = false;
-        int version = 0;
+        qint64 version = 0;
         QString groups;
     };
     // The list of the caller: its own with a user, the shared one without.

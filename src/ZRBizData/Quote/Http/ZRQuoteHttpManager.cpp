@@ -921,7 +921,7 @@ void ZRQuoteHttpManager::fetchRawPost(const QString &path, const QJsonObject &pa
            timeoutMs);
 }
 
-void ZRQuoteHttpManager::fetchWatchList(int version, WatchListCallback cb)
+void ZRQuoteHttpManager::fetchWatchList(qint64 version, WatchListCallback cb)
 {
     QMap<QString, QString> query;
     if (version >= 0)
@@ -951,7 +951,7 @@ void ZRQuoteHttpManager::fetchWatchList(int version, WatchListCallback cb)
           kGetTimeoutMs);
 }
 
-void ZRQuoteHttpManager::postWatchList(const QString &groupsText, int version, VersionCallback cb)
+void ZRQuoteHttpManager::postWatchList(const QString &groupsText, qint64 version, VersionCallback cb)
 {
     doPost(newRequestId(), QStringLiteral("/mystock/v1/watchlist/upd"),
            {{QStringLiteral("groups"), groupsText}, {QStringLiteral("version"), version}},
@@ -960,7 +960,8 @@ void ZRQuoteHttpManager::postWatchList(const QString &groupsText, int version, V
                    cb(false, 0);
                    return;
                }
-               cb(true, value.toObject().value(QLatin1String("version")).toInt());
+               // Versions past 2^31 are whole numbers too.
+               cb(true, value.toObject().value(QLatin1String("version")).toInteger());
            },
            kPostTimeoutMs);
 }
