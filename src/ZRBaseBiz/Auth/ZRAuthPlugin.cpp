@@ -308,8 +308,6 @@ void checkSession(ZRHttpResponse &response)
         ZRLOG_WARN(Plugin, "[plugin] checkSession: invalid retcode value: {}", it->second);
         return;
     }
-    if (!isSessionVerdict(response))
-        return;
     ZRSessionManager &sm = ZRSessionManager::instance();
     // A verdict on a session that is no longer the current one (a late reply
     // of an earlier login or unlock) fails its reply and leaves the current one.
