@@ -205,8 +205,9 @@ TEST_P(DefaultColumnWidths, OrderListFitsA1280WindowAndCutsNothing)
     list.stop();
 }
 
-// The position card's order tab: a double click on a column's edge fits it
-// to its widest cell; a default column is that wide already.
+// The position card's order tab: its columns fit the card's design width,
+// and a double click on a column's edge, which fits the column to its widest
+// cell, widens none of them.
 TEST_P(DefaultColumnWidths, PositionCardOrderColumnsCutNothing)
 {
     for (const bool wealth : {false, true}) {
@@ -237,6 +238,10 @@ TEST_P(DefaultColumnWidths, PositionCardOrderColumnsCutNothing)
         }
         view.setRows(rows.mid(0, 24));
         QCoreApplication::processEvents();
+        int total = 0;
+        for (int i = 0; i < view.columnCount(); ++i)
+            total += view.columnWidth(i);
+        EXPECT_LE(total, ZRPositionPanelView::designViewportWidth()) << (wealth ? "wealth: " : "") << "the card scrolls";
         const int headerY = view.findChild<ZRTableTopBar *>()->barHeight() + 16;
         for (int i = 0; i < view.columnCount(); ++i) {
             const int shown = view.columnWidth(i);
