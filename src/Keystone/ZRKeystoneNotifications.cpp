@@ -13,9 +13,9 @@
 #include "ZRWebView/IZRWebPageDialogs.h"
 
 #include <QEvent>
-#include <QRect>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRect>
 
 #include <algorithm>
 

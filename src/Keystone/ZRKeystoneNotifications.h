@@ -15,11 +15,11 @@ struct ZRNotificationItem;
 // The window's in-window notifications: order status notices (message 519)
 // and the message centre's user-visible pushes (message 771, push type 4)
 // become cards in the notification area in the upper right corner of the
-// window's content (left of a widget to keep clear); what does not fit waits in the ledger and follows when
-// a card goes. Repeated pushes show once. A click on an order card asks for
-// the trade page; on a push card, opens its web address (checked first) in
-// a page dialog. Nothing is taken while no user is logged in, and a logout
-// clears the cards and the queue. Main thread.
+// window's content (left of a widget to keep clear); what does not fit waits
+// in the ledger and follows when a card goes. Repeated pushes show once. A
+// click on an order card asks for the trade page; on a push card, opens its
+// web address (checked first) in a page dialog. Nothing is taken while no
+// user is logged in, and a logout clears the cards and the queue. Main thread.
 class KEYSTONE_EXPORT ZRKeystoneNotifications : public QObject
 {
     Q_OBJECT

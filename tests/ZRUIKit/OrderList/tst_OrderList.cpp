@@ -55,14 +55,6 @@ ZROrder listOrder(const char *id, const char *code, const char *name, const char
     return order;
 }
 
-ZRListBase<ZROrder> orderPage(std::vector<ZROrder> rows)
-{
-    ZRListBase<ZROrder> page;
-    page.total = int32_t(rows.size());
-    page.list = std::move(rows);
-    return page;
-}
-
 ZROrderSubmitResult cancelOutcome(EnZROrderSubmitStatus status, const char *message = "")
 {
     ZROrderSubmitResult result;
@@ -100,8 +92,8 @@ protected:
     int calls(const QString &op) const { return int(trade.callsOf(op).size()); }
     void startWith(std::vector<ZROrder> openRows, std::vector<ZROrder> doneRows = {})
     {
-        trade.setOpenOrdersAnswer(orderPage(std::move(openRows)));
-        trade.setDoneOrdersAnswer(orderPage(std::move(doneRows)));
+        trade.setOpenOrdersAnswer(zrFakePage<ZROrder>(std::move(openRows)));
+        trade.setDoneOrdersAnswer(zrFakePage<ZROrder>(std::move(doneRows)));
         widget->start();
     }
     // Codes of the shown rows of a segment, in order.
@@ -417,7 +409,7 @@ TEST_F(OrderList, LoadStates)
 
     trade.requests().setFailing("fetchOpenOrders", false);
     trade.requests().setFailing("fetchDoneOrders", false);
-    trade.setOpenOrdersAnswer(orderPage({listOrder("1", "00700", "Tencent", "300")}));
+    trade.setOpenOrdersAnswer(zrFakePage<ZROrder>({listOrder("1", "00700", "Tencent", "300")}));
     widget->refresh();
     ASSERT_EQ(open().orders.size(), 1u);
     trade.requests().setFailing("fetchOpenOrders");
@@ -595,7 +587,7 @@ TEST_F(OrderList, StopAndLogoutLeaveNothingOfTheRun)
     trade.requests().hold({kOpen});
     widget->refresh();
     widget->stop();
-    trade.setOpenOrdersAnswer(orderPage({listOrder("2", "09988", "Alibaba", "80")}));
+    trade.setOpenOrdersAnswer(zrFakePage<ZROrder>({listOrder("2", "09988", "Alibaba", "80")}));
     orders.queueWriteResult(cancelOutcome(EnZROrderSubmitStatus::Failed, "too late"));
     orders.requests().releaseAll();
     trade.requests().releaseAll();

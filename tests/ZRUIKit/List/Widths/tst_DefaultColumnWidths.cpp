@@ -129,14 +129,6 @@ std::vector<ZROrder> typicalOrders()
     return out;
 }
 
-ZRListBase<ZROrder> page(std::vector<ZROrder> rows)
-{
-    ZRListBase<ZROrder> out;
-    out.total = int32_t(rows.size());
-    out.list = std::move(rows);
-    return out;
-}
-
 // What a column of a trade-list table needs to show a cell whole.
 int cellNeed(const ZRTableView &table, int column, const QVariantMap &cell)
 {
@@ -181,8 +173,8 @@ TEST_P(DefaultColumnWidths, OrderListFitsA1280WindowAndCutsNothing)
 {
     trade.setTradeSessionAvailable(true);
     std::vector<ZROrder> all = typicalOrders();
-    trade.setOpenOrdersAnswer(page(all));
-    trade.setDoneOrdersAnswer(page(all));
+    trade.setOpenOrdersAnswer(zrFakePage(all));
+    trade.setDoneOrdersAnswer(zrFakePage(all));
     ZROrderListWidget list;
     list.resize(1280, 800);
     list.show();

@@ -40,14 +40,6 @@ ZRHoldPosition holding(const char *code, const char *name, const char *value, co
     return h;
 }
 
-ZRListBase<ZRHoldPosition> holdingPage(std::vector<ZRHoldPosition> rows)
-{
-    ZRListBase<ZRHoldPosition> page;
-    page.total = int32_t(rows.size());
-    page.list = std::move(rows);
-    return page;
-}
-
 class PositionList : public ::testing::Test
 {
 protected:
@@ -72,7 +64,7 @@ protected:
     QHeaderView *header() const { return widget->findChild<ZRTableView *>()->horizontalHeader(); }
     void load(std::vector<ZRHoldPosition> rows)
     {
-        trade.setHoldingsAnswer(holdingPage(std::move(rows)));
+        trade.setHoldingsAnswer(zrFakePage<ZRHoldPosition>(std::move(rows)));
         widget->refresh();
     }
 
@@ -133,10 +125,10 @@ TEST_F(PositionList, UpdatesWithinTheDebounceFetchOnce)
 TEST_F(PositionList, OnlyTheNewestFetchIsApplied)
 {
     trade.requests().hold({"fetchHoldings"});
-    trade.setHoldingsAnswer(holdingPage({holding("00001", "Old", "1")}));
+    trade.setHoldingsAnswer(zrFakePage<ZRHoldPosition>({holding("00001", "Old", "1")}));
     widget->refresh();
     const auto older = trade.requests().pendingIds();
-    trade.setHoldingsAnswer(holdingPage({holding("00002", "New", "2")}));
+    trade.setHoldingsAnswer(zrFakePage<ZRHoldPosition>({holding("00002", "New", "2")}));
     widget->refresh();
     const auto all = trade.requests().pendingIds();
     ASSERT_EQ(all.size(), 2);
@@ -277,7 +269,7 @@ TEST_F(PositionList, StopDropsTheAnswerOnItsWayAndLogoutEmpties)
     ASSERT_EQ(codes(), QStringList{"00001"});
     widget->start();
     trade.requests().hold({"fetchHoldings"});
-    trade.setHoldingsAnswer(holdingPage({holding("00002", "New", "2")}));
+    trade.setHoldingsAnswer(zrFakePage<ZRHoldPosition>({holding("00002", "New", "2")}));
     widget->refresh();
     widget->stop();
     trade.requests().releaseAll();
