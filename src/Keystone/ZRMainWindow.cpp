@@ -84,6 +84,8 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
     });
     // Notifications count on the envelope until the messages are opened.
     m_notifications = new ZRKeystoneNotifications(this, m_pages);
+    // The cards never cover the ticket the trader is working in.
+    m_notifications->keepClearOf(m_tradePage->sideColumn());
     connect(m_notifications, &ZRKeystoneNotifications::notified, this,
             [this] { m_titleBar->setMessageBadge(++m_unread); });
     connect(m_notifications, &ZRKeystoneNotifications::tradeRequested, this,

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -44,13 +45,16 @@ bool isDemoPopup(const QWidget *top, const QWidget *window)
     return false;
 }
 
-// The window with its visible popups over it, each at its place on the screen.
+// The window with its visible popups over it, each at its place on the screen;
+// a modal popup over the others, as window systems stack them.
 QImage grabWithPopups(QWidget *window)
 {
     QImage image = window->grab().toImage();
     QPainter painter(&image);
     const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
-    for (QWidget *top : QApplication::topLevelWidgets()) {
+    QWidgetList tops = QApplication::topLevelWidgets();
+    std::stable_partition(tops.begin(), tops.end(), [](const QWidget *top) { return !top->isModal(); });
+    for (QWidget *top : tops) {
         if (top == window || !top->isVisible() || !isDemoPopup(top, window))
             continue;
         const QRect area(top->mapToGlobal(QPoint(0, 0)), top->size());
