@@ -44,6 +44,8 @@ constexpr int kDetailKeyWidth = 200;
 constexpr int kDetailValueWidth = 270;
 constexpr int kDetailRowHeight = 32;
 constexpr int kDetailFeeEmptyHeight = 148;
+constexpr int kDetailSectionHeaderHeight = 42; // title 22 + spacing 10 + layout spacing 10
+constexpr int kDetailFillHeight = 106;
 
 QWidget *detailSection(QWidget *parent, QVBoxLayout **layout, int spacing = 0)
 {
@@ -209,6 +211,33 @@ QWidget *zrOrderDetailFeeRowWidget(QWidget *parent, const ZROrderDetailFeeRow &r
     }
     layout->addWidget(column, 0, Qt::AlignTop);
     return line;
+}
+
+int zrOrderDetailExtraHeight(const ZROrder &order)
+{
+    int extra = 0;
+    if (detailHasFees(order)) {
+        const int kind = zrOrderDetailFeeKind(order);
+        if (kind == 0) {
+            extra += kDetailFeeEmptyHeight;
+        } else {
+            const std::string upstream = detailUpstream();
+            const std::vector<ZROrderFeeRow> rows = zrOrderDetailFeeLines(order, upstream);
+            if (!rows.empty())
+                extra += 10;
+            for (const ZROrderFeeRow &row : rows)
+                extra += zrOrderDetailFeeRowHeight(zrOrderDetailFeeRow(row, order, upstream));
+            extra += zrOrderDetailFeeRowHeight(zrOrderDetailFeeTotalRow(order));
+        }
+        extra += kDetailSectionHeaderHeight;
+    }
+    if (zrIsUsSessionOrder(order))
+        extra += 42;
+    if (zrOrderDetailHasExpiry(order))
+        extra += 32;
+    if (!order.transactionList.empty())
+        extra += 32 + kDetailFillHeight * int(order.transactionList.size());
+    return extra;
 }
 
 ZROrderDetailContent::ZROrderDetailContent(QWidget *parent)

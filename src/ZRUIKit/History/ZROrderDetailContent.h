@@ -94,3 +94,6 @@ ZRUIKIT_EXPORT QWidget *zrOrderDetailFeeRowWidget(QWidget *parent, const ZROrder
 ZRUIKIT_EXPORT int zrOrderDetailFeeRowHeight(const ZROrderDetailFeeRow &row);
 // The height of the wrapped note in the 270 px value column.
 ZRUIKIT_EXPORT int zrOrderDetailNoteHeight(const QString &text);
+// What a securities order adds to the popup's base height: fees, session,
+// expiry and fills.
+ZRUIKIT_EXPORT int zrOrderDetailExtraHeight(const ZROrder &order);

@@ -98,6 +98,9 @@ void ZROrderDetailPopup::showOrder(const ZROrder &order)
     m_content->setOrder(order);
     m_state = kContent;
     retranslate();
+    m_requestedHeight = zrOrderDetailPopupHeight(false) + zrOrderDetailExtraHeight(order);
+    applyLayout(parentWidget(), zrDetailPopupWidth(), m_requestedHeight, ZRPopup::kKeepPosition);
+    syncWindowGeometry();
 }
 
 void ZROrderDetailPopup::showWealthOrder(const ZRAccountOrder &snapshot)
@@ -127,6 +130,7 @@ void ZROrderDetailPopup::showWealthOrder(const ZRAccountOrder &snapshot)
 
 void ZROrderDetailPopup::applyPopupLayout(QWidget *anchor, int width, int height, ZRPopup::EnZRPositionMode mode)
 {
+    m_requestedHeight = height;
     applyLayout(anchor, width, height, mode);
     syncWindowGeometry();
 }

@@ -25,7 +25,7 @@ public:
 
     void showLoading();
     void showUnavailable();
-    // Keeps the size the owner laid the popup out with: the content scrolls.
+    // Resizes the popup to the order where it stands.
     void showOrder(const ZROrder &order);
     void showWealthOrder(const ZRAccountOrder &snapshot);
     void retranslate();
@@ -35,6 +35,8 @@ public:
     void syncWindowGeometry();
 
     State state() const { return m_state; }
+    // The height last asked of the layout, before it capped it.
+    int requestedHeight() const { return m_requestedHeight; }
     ZROrderDetailContent *content() const { return m_content; }
     ZRLabel *messageLabel() const { return m_message; }
 
@@ -44,4 +46,5 @@ private:
     ZRLabel *m_message = nullptr;
     State m_state = kUnavailable;
     quint64 m_generation = 0;
+    int m_requestedHeight = 0;
 };

@@ -181,18 +181,14 @@ TEST_F(OrderDetail, StatesAndTheirTexts)
     EXPECT_FALSE(popup->messageLabel()->isVisibleTo(popup.get()));
 }
 
-TEST_F(OrderDetail, AnHkOrderWithThreeFillsScrollsInTheLaidOutHeight)
+TEST_F(OrderDetail, AnHkOrderWithThreeFillsAsksItsFullHeight)
 {
     ZROrder order = detailOrder("HK");
     order.transactionList = {fill("388.2", "100"), fill("388.4", "60"), fill("388.6", "40")};
     order.feeStatus = 0;
     popup->showOrder(order);
-    EXPECT_EQ(popup->size(), QSize(520, 528)) << "the owner's size, whatever the order holds";
-    popup->applyPopupLayout(nullptr, 520, zrOrderDetailPopupHeight(true), ZRPopup::kCenterOnAnchor);
-    popup->showWealthOrder(ZRAccountOrder{});
-    EXPECT_EQ(popup->size(), QSize(520, 406));
-    popup->applyPopupLayout(nullptr, 520, zrOrderDetailPopupHeight(false), ZRPopup::kCenterOnAnchor);
-    popup->showOrder(order);
+    EXPECT_EQ(popup->requestedHeight(), 528 + (148 + 42) + (32 + 3 * 106));
+    EXPECT_LE(popup->height(), ZRPopup::kMaxPanelHeight);
 
     ZROrderDetailContent *content = popup->content();
     EXPECT_EQ(content->fillBoxes().size(), 3);

@@ -36,6 +36,9 @@ void checkHistoryOrder(const ZROrder &order)
     for (const std::string &upstream : {std::string(), std::string("BT")})
         for (const ZROrderFeeRow &row : zrOrderFeeRows(order, upstream))
             ZR_FUZZ_CHECK(!zrOrderDetailFeeRow(row, order, upstream).value.isEmpty());
+    const int extra = zrOrderDetailExtraHeight(order);
+    ZR_FUZZ_CHECK(extra >= 0);
+    ZR_FUZZ_CHECK(extra < 4000 + 106 * qint64(order.transactionList.size()));
     ZR_FUZZ_CHECK(!zrOrderDetailSubmittedText(order).isEmpty());
 }
 
