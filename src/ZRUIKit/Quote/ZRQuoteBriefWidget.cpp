@@ -378,14 +378,15 @@ void ZRQuoteBriefWidget::buildRelations(QWidget *body)
     m_separatorRow->hide();
     body->layout()->addWidget(m_separatorRow);
 
-    // ADR: name, about and price; then the difference to the local price.
+    // ADR: name, about and price as wide as they are; then the difference to
+    // the local price across the rest of the row, so its title shows whole.
     auto *adrLayout = new QHBoxLayout;
     m_adrRow = makeRow(body, adrLayout, "briefAdrRow");
     m_adrRow->setFixedHeight(32);
     setBriefLayoutBox(adrLayout, 16, 8, 16, 8, 12);
     auto *valueLayout = new QHBoxLayout;
     QWidget *valueBox = makeRow(m_adrRow, valueLayout, "briefAdrValue");
-    valueBox->setFixedWidth(173);
+    valueBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setBriefLayoutBox(valueLayout, 0, 0, 0, 0, 8);
     auto *nameBoxLayout = new QHBoxLayout;
     QWidget *nameBox = makeRow(valueBox, nameBoxLayout, nullptr);
@@ -402,12 +403,11 @@ void ZRQuoteBriefWidget::buildRelations(QWidget *body)
 
     auto *relativeLayout = new QHBoxLayout;
     m_adrRelative = makeRow(m_adrRow, relativeLayout, "briefAdrRelative");
-    m_adrRelative->setFixedWidth(173);
     setBriefLayoutBox(relativeLayout, 0, 0, 0, 0, 8);
     for (int i = 0; i < 3; ++i) {
         ZRLabel *label = i == 0 ? makeLabel(m_adrRelative, ZRLabel::kBody, "ct-text-h2", false)
                                 : makeLabel(m_adrRelative, ZRLabel::kBody, "ct-text-h1", true);
-        // The box is fixed: a long title gives way to the figures.
+        // In a narrower card a long title gives way to the figures.
         if (i == 0) {
             label->setTextOverflow(ZRLabel::kElideRight);
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -418,9 +418,7 @@ void ZRQuoteBriefWidget::buildRelations(QWidget *body)
         relativeLayout->addWidget(label);
         m_adrRelativeLabels.append(label);
     }
-    relativeLayout->addStretch();
-    adrLayout->addWidget(m_adrRelative);
-    adrLayout->addStretch();
+    adrLayout->addWidget(m_adrRelative, 1);
     m_adrRow->hide();
     body->layout()->addWidget(m_adrRow);
 

@@ -12,6 +12,8 @@
 #include "ZRCore/Database/ZRDatabase.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Post/ZRPost.h"
+#include "ZRStdUI/Card/ZRCardFactory.h"
+#include "ZRStdUI/Card/ZRCardFrame.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueRowsWidget.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
 #include "ZRUIKit/OrderBook/ZROrderbookWidget.h"
@@ -23,6 +25,7 @@
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestWsServer.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace {
@@ -264,4 +267,42 @@ TEST_F(KeystoneQuoteData, UsOrderBookLevelsKeepTheVenuesTheBookGives)
         EXPECT_EQ(shown(book.asks()), venues("sellOrders"));
     }
     CZRPluginCenter::notifyLogout();
+}
+
+// The detail column at its width on the quote page, for the platform's
+// Hong Kong security with an ADR, in each language the user can choose: every
+// label it shows is shown whole, nothing elided and nothing cut at its edge.
+TEST_F(KeystoneQuoteData, TheDetailColumnShowsEveryLabelWhole)
+{
+    DemoSession session;
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(CZRPluginCenter::loadPlugin(ZR_BIN_DIR "/libZRQuote.so"));
+    // The client's own texts.
+    ASSERT_TRUE(IZRLang::init(std::string(ZR_BIN_DIR) + "/Languages"));
+    QWidget page;
+    ZRCardFrame *detail = zrCreateCardFrame(QStringLiteral("quote.detail"), 1, &page);
+    ASSERT_TRUE(detail);
+    detail->setGeometry(0, 0, 390, 1200);
+    page.resize(390, 1200);
+    page.show();
+    detail->applyCode(QStringLiteral("hk00700"));
+    const auto *relative = detail->findChild<QWidget *>(QStringLiteral("briefAdrRelative"));
+    ASSERT_TRUE(relative);
+    ASSERT_TRUE(waitUntil([&] { return relative->isVisible(); }, kWaitMs));
+
+    for (const EnZRLanguage language : IZRLang::selectableLanguages()) {
+        SCOPED_TRACE(int(language));
+        IZRLang::switchLanguage(language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int shown = 0;
+        for (const QLabel *label : detail->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
+                continue;
+            ++shown;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
+        }
+        EXPECT_GT(shown, 20);
+    }
+    IZRLang::switchLanguage(kZRLangZhCn);
 }
