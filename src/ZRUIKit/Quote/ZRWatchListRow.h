@@ -28,7 +28,7 @@ public:
     ~ZRWatchListRow() override;
 
     static int heightForMode(int mode);
-    // The colours of a line; the table also paints pinned lines with it.
+    // The colours of a line, as the widget and a host painting its fills use them.
     static ZRWatchListRowStyle resolveRowStyle(int mode, int state, bool pinned, bool flashing, double flashProgress);
     // The style's fills (base, then overlay) in its rounded shape inside `line`.
     static void paintFill(QPainter &painter, const QRect &line, const ZRWatchListRowStyle &style);
