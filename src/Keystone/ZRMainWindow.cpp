@@ -2,6 +2,7 @@
 
 #include "Keystone/ZRHomePage.h"
 #include "Keystone/ZRKeystoneNotifications.h"
+#include "Keystone/ZRLanguageChangeRelay.h"
 #include "Keystone/ZRTitleSearch.h"
 #include "Keystone/ZRTradePage.h"
 #include "ZRBizData/User/IZRUserDataService.h"
@@ -38,6 +39,8 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("zrMainWindow"));
     setWindowTitle(kTitle);
+    // A language switch reaches every widget of the run, this window's and the others'.
+    new ZRLanguageChangeRelay(this);
     // Never larger than the screen it starts on.
     const QRect available = availableRect();
     setMinimumSize(available.isValid() ? kMinimumSize.boundedTo(available.size()) : kMinimumSize);

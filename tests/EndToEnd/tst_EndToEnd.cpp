@@ -2,7 +2,8 @@
 // platform program on free ports with a state file, the Velmora program logged
 // in with the demo account in a data home of its own, walking the session by
 // its own events in both skins: the quote page, the title search, the security
-// opened, its chart on 5-minute bars dragged back to an older page with MACD,
+// opened, the page in a smaller window and with its detail column collapsed,
+// its chart on 5-minute bars dragged back to an older page with MACD,
 // the trade page's ticket on it, the unlock, the confirmation, the open order
 // and, at the end of each pass, the platform killed for 10 s and started again
 // on the same ports (the chart has its history again). Then the client starts
@@ -39,9 +40,12 @@ constexpr int kOutageMs = 10000;
 // The line the walk writes when it wants the platform gone.
 constexpr char kOutageRequest[] = "walk: platform outage wanted";
 // The walk's steps, each saved in both skins.
-const QStringList kSteps{"quote",  "other",     "search", "security",   "period", "older",
+const QStringList kSteps{"quote",  "other",     "search", "security",   "resized", "collapsed", "period", "older",
                          "macd",   "trade",     "preview", "unlock",    "confirmation", "order",
                          "modifying", "modify", "cancelling", "cancel", "fill",   "switch", "outage"};
+// The picture of the smaller window; every other one is the walk's 1600 pixels wide.
+constexpr char kResizedStep[] = "resized";
+constexpr int kResizedWidth = 1280;
 // Steps that each send one new order.
 const QStringList kOrderSteps{"order", "fill"};
 
@@ -115,7 +119,7 @@ void expectPictures(const QString &dir, const QStringList &steps)
             const QString file = QDir(dir).filePath(QStringLiteral("client-%1-%2.png").arg(step, QLatin1String(skin)));
             const QImage image(file);
             EXPECT_FALSE(image.isNull()) << file.toStdString();
-            EXPECT_EQ(image.width(), 1600) << file.toStdString();
+            EXPECT_EQ(image.width(), step == QLatin1String(kResizedStep) ? kResizedWidth : 1600) << file.toStdString();
         }
     }
 }

@@ -239,6 +239,8 @@ void ZRDemoRunner::capture()
         m_allReached = false;
     demoLine(QStringLiteral("%1 %2: %3").arg(m_stepReached ? QStringLiteral("reached") : QStringLiteral("NOT reached"),
                                              file, saved ? QStringLiteral("saved") : QStringLiteral("not saved")));
+    if (state.leave)
+        state.leave();
     ++m_step;
     enterStep();
 }

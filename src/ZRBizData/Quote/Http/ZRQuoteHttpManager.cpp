@@ -115,21 +115,6 @@ ZRMarketStatus statusFromObject(const QJsonObject &o)
     return s;
 }
 
-QList<ZROrderbookItem> orderbookLevels(const QJsonArray &array)
-{
-    QList<ZROrderbookItem> levels;
-    levels.reserve(array.size());
-    for (const QJsonValue &v : array) {
-        const QJsonObject o = v.toObject();
-        ZROrderbookItem item;
-        item.price = zrReadWhole(o, "p");
-        item.volume = zrReadWhole(o, "v");
-        item.orderCount = o.value(QLatin1String("o")).toInt();
-        levels << item;
-    }
-    return levels;
-}
-
 } // namespace
 
 QJsonArray zrExtractJsonList(const QJsonValue &value)
@@ -696,8 +681,9 @@ void ZRQuoteHttpManager::fetchOrderbook(const QString &code, OrderbookCallback c
               book.buyPct = o.value(QLatin1String("buyPct")).toDouble();
               book.sellPct = o.value(QLatin1String("sellPct")).toDouble();
               book.power = o.value(QLatin1String("power")).toInt();
-              book.buyOrders = orderbookLevels(o.value(QLatin1String("buyOrders")).toArray());
-              book.sellOrders = orderbookLevels(o.value(QLatin1String("sellOrders")).toArray());
+              // Levels as the book gives them, a US level's venue included.
+              book.buyOrders = zrReadList<ZROrderbookItem>(o, "buyOrders");
+              book.sellOrders = zrReadList<ZROrderbookItem>(o, "sellOrders");
               m_cache->setOrderbook(code, book);
               cb(true, book);
           },

@@ -217,6 +217,21 @@ TEST_F(QuoteHttpTest, OrderBooksAndBrokers)
     EXPECT_EQ(deep->second.sellOrders.size(), 20);
     EXPECT_EQ(market.callsTo("/market/v1/secu/deeporderbook").last().query, "code=usAAPL&count=20");
 
+    // A US book keeps each level's venue as the platform gives it (some levels name none).
+    auto us = ask<ZROrderbook>([&](auto cb) { http->fetchOrderbook(QStringLiteral("usAAPL"), cb); });
+    ASSERT_TRUE(us && us->first);
+    const QJsonObject given = market.data().orderbook(QStringLiteral("usAAPL"), 10);
+    const std::pair<const char *, const QList<ZROrderbookItem> *> sides[] = {
+        {"buyOrders", &us->second.buyOrders}, {"sellOrders", &us->second.sellOrders}};
+    for (const auto &[side, got] : sides) {
+        const QJsonArray levels = given.value(QLatin1String(side)).toArray();
+        ASSERT_EQ(got->size(), levels.size()) << side;
+        for (qsizetype i = 0; i < got->size(); ++i)
+            EXPECT_EQ(got->at(i).exchange, levels[i].toObject().value("ex").toString()) << side << " level " << i;
+    }
+    ASSERT_TRUE(cache.getOrderbook(QStringLiteral("usAAPL")));
+    EXPECT_EQ(cache.getOrderbook(QStringLiteral("usAAPL"))->buyOrders.first().exchange, "NSDQ");
+
     market.answerNext("/market/v2/secu/broker", R"({"result":{"buyBrokers":[{"num":0,"ids":["1"]}]}})");
     auto direct = ask<ZRBrokerQueue>([&](auto cb) { http->fetchBrokerQueue(QStringLiteral("hk09988"), cb); });
     ASSERT_TRUE(direct && direct->first);
