@@ -243,7 +243,8 @@ QList<ZRDemo::State> ZRWatchListDemo::states()
         ZRTableView *table = shownTable();
         return tabShown(QStringLiteral("港股")) && rowQuoted(code) && table->currentIndex().row() == rowOf(code).row();
     };
-    for (const auto &[name, code] : {std::pair{"suspended", kWatchListDemoSuspended}, std::pair{"delayed", kWatchListDemoDelayed}}) {
+    for (const auto &[name, row] : {std::pair{"suspended", kWatchListDemoSuspended}, std::pair{"delayed", kWatchListDemoDelayed}}) {
+        const QString code = row;
         list.append(state(name, [pressRow, code] { pressRow(code); }, [selected, code] { return selected(code); }));
     }
 
