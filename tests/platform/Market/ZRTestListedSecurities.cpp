@@ -26,7 +26,7 @@ constexpr ZRTestListedSecurity kListedSecurities[] = {
     {"hk02020", "安踏体育", "安踏體育", "Anta Sports", 10101, false, false},
     {"hk09618", "京东集团-SW", "京東集團-SW", "JD.com", 10101, false, false},
     {"hk01024", "快手-W", "快手-W", "Kuaishou Technology", 10101, false, false},
-    {"hk08083", "港景资源（停牌）", "港景資源（停牌）", "Harbourview Resources (suspended)", 10101, false, false},
+    {"hk08083", "港景资源", "港景資源", "Harbourview Resources", 10101, false, false},
     {"usMSFT", "微软", "微軟", "Microsoft Corp", 10201, true, true},
     {"usAMZN", "亚马逊", "亞馬遜", "Amazon.com Inc", 10201, true, true},
     {"usGOOGL", "谷歌-A", "谷歌-A", "Alphabet Inc", 10201, true, false},

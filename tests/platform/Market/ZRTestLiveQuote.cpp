@@ -88,10 +88,11 @@ QJsonObject ZRTestLiveQuote::regular(const QString &code, qint64 now, const QStr
     return q;
 }
 
-std::optional<QJsonObject> ZRTestLiveQuote::prePost(const QString &code, qint64 now)
+std::optional<QJsonObject> ZRTestLiveQuote::prePost(const QString &code, qint64 now, const QString &status)
 {
-    if (ZRTestMarketClock::marketOf(code) != QLatin1String("us")
-        || ZRTestMarketPhase::at(QStringLiteral("us"), now) == ZRTestMarketPhase::Trading)
+    const ZRTestMarketPhase::Kind phase =
+        status.isEmpty() ? ZRTestMarketPhase::at(QStringLiteral("us"), now) : ZRTestMarketPhase::kindOfStatus(status);
+    if (ZRTestMarketClock::marketOf(code) != QLatin1String("us") || phase == ZRTestMarketPhase::Trading)
         return std::nullopt;
     const QDate pre = ZRTestExtendedHours::latestDay(ZRTestExtendedHours::PreMarket, now);
     const QDate post = ZRTestExtendedHours::latestDay(ZRTestExtendedHours::AfterHours, now);

@@ -21,9 +21,10 @@ public:
     // status text `status` when not empty, else the market's clock).
     static QJsonObject regular(const QString &code, qint64 msecsSinceEpoch, const QString &language = {},
                                const QString &status = {});
-    // A US code's "prepost" quote outside regular hours: the newest of its
-    // pre-market (type 2) and after-hours (type 3) sessions begun by then.
-    static std::optional<QJsonObject> prePost(const QString &code, qint64 msecsSinceEpoch);
+    // A US code's "prepost" quote outside regular hours (as the status text
+    // `status` names them when not empty, else New York's clock): the newest
+    // of its pre-market (type 2) and after-hours (type 3) sessions begun by then.
+    static std::optional<QJsonObject> prePost(const QString &code, qint64 msecsSinceEpoch, const QString &status = {});
     // A US code's "nightQuote": its newest night session begun by then.
     static std::optional<QJsonObject> night(const QString &code, qint64 msecsSinceEpoch);
     // The price the security trades at now, in thousandths: a US code's

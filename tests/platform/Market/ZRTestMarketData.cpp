@@ -213,7 +213,8 @@ QJsonObject ZRTestMarketData::quote(const QString &code, const QString &language
     q.insert(QStringLiteral("third"), type3);
     if (type3 / 10000 == 6)
         q.insert(QStringLiteral("secType"), QStringLiteral("IDX"));
-    if (const std::optional<QJsonObject> prepost = ZRTestLiveQuote::prePost(code, now))
+    if (const std::optional<QJsonObject> prepost =
+            ZRTestLiveQuote::prePost(code, now, m_statusOverrides.value(market).first))
         q.insert(QStringLiteral("prepost"), *prepost);
     if (s && s->overnight) {
         if (const std::optional<QJsonObject> night = ZRTestLiveQuote::night(code, now))

@@ -1,6 +1,7 @@
 #include "platform/Market/ZRTestMarketService.h"
 
 #include "platform/Market/ZRTestBriefData.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 
 #include "platform/ZRTestHttpReply.h"
 #include "platform/ZRTestHttpRequest.h"
@@ -274,10 +275,17 @@ QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObjec
     if (path == "/market/v2/group/quote")
         return ok(m_data.groupQuote(code, language));
     if (path == "/market/v1/secu/realTime") {
-        // The security's clock: its quote's date and time of day.
+        // The security's clock: the date and time of its last trade, in the
+        // extended session a US code trades in while that one runs.
         const QJsonObject q = m_data.quote(code);
-        return ok(QJsonObject{{QStringLiteral("qtDate"), q.value(QStringLiteral("qtDate"))},
-                              {QStringLiteral("realTime"), q.value(QStringLiteral("qtTime"))}});
+        const ZRTestMarketPhase::Kind phase = ZRTestMarketPhase::kindOfStatus(q.value(QStringLiteral("mktStatus")).toString());
+        QJsonObject stamp = q;
+        if ((phase == ZRTestMarketPhase::PreMarket || phase == ZRTestMarketPhase::AfterHours) && q.contains(QStringLiteral("prepost")))
+            stamp = q.value(QStringLiteral("prepost")).toObject();
+        else if (phase == ZRTestMarketPhase::Night && q.contains(QStringLiteral("nightQuote")))
+            stamp = q.value(QStringLiteral("nightQuote")).toObject();
+        return ok(QJsonObject{{QStringLiteral("qtDate"), stamp.value(QStringLiteral("qtDate"))},
+                              {QStringLiteral("realTime"), stamp.value(QStringLiteral("qtTime"))}});
     }
     if (path == "/market/v2/secu/status") {
         QJsonObject s = m_data.marketStatus(ZRTestMarketData::marketOf(code), language);

@@ -269,6 +269,14 @@ std::optional<int> tickPushPeriod(const QString &topic, const QString &code, ZRT
 
 } // namespace
 
+QString ZRTestPushServer::clientLanguage() const
+{
+    const QList<ZRTestWsServer::Handshake> handshakes = m_ws.handshakes();
+    if (handshakes.isEmpty())
+        return {};
+    return QString::fromLatin1(handshakes.last().header("X-lang"));
+}
+
 void ZRTestPushServer::pushNewTrades(const QString &topic, const QString &code, const ZRTestTickData::Tape &tape)
 {
     // A new session starts the count again.
@@ -288,11 +296,16 @@ void ZRTestPushServer::generate()
     const qint64 now = m_clock.nowMs();
     // One quote per code and round, shared by its topics.
     QHash<QString, QJsonObject> quotes;
+    // Names and status texts in the language the client connected with.
+    const QString language = clientLanguage();
     const auto quoteOf = [&](const QString &code) -> const QJsonObject & {
         auto it = quotes.find(code);
         if (it == quotes.end()) {
             const bool us = ZRTestMarketClock::marketOf(code) == QLatin1StringView("us");
-            it = quotes.insert(code, ZRTestLiveQuote::regular(code, now, {}, us ? m_usStatus : QString()));
+            QJsonObject quote = ZRTestLiveQuote::regular(code, now, language, us ? m_usStatus : QString());
+            if (ZRTestListedSecurities::find(code))
+                quote.insert(QStringLiteral("name"), ZRTestListedSecurities::name(code, language));
+            it = quotes.insert(code, quote);
         }
         return *it;
     };
@@ -307,7 +320,7 @@ void ZRTestPushServer::generate()
             pushObject(topic, code, quoteOf(code));
         } else if (topic == QLatin1StringView("pqt")) {
             if (usPhase == ZRTestMarketPhase::PreMarket || usPhase == ZRTestMarketPhase::AfterHours) {
-                if (const std::optional<QJsonObject> prepost = ZRTestLiveQuote::prePost(code, now))
+                if (const std::optional<QJsonObject> prepost = ZRTestLiveQuote::prePost(code, now, m_usStatus))
                     pushObject(topic, code, *prepost);
             }
         } else if (topic == QLatin1StringView("qt_nt")) {
@@ -331,7 +344,8 @@ void ZRTestPushServer::generate()
             pushObject(topic, code, ZRTestDepthData::brokerQueue(code, now)); // always the whole queue
         } else if (topic == QLatin1StringView("mkt") && step % 50 == 0) {
             pushObject(topic, code,
-                       ZRTestMarketPhase::status(code, now, {}, code == QLatin1StringView("us") ? m_usStatus : QString()));
+                       ZRTestMarketPhase::status(code, now, language,
+                                                 code == QLatin1StringView("us") ? m_usStatus : QString()));
         } else if (topic == QLatin1StringView("trade") && step % 100 == 99) {
             pushObject(topic, code,
                        {{QStringLiteral("data"), QJsonObject{{QStringLiteral("updateType"), 1},

@@ -26,8 +26,9 @@ class ZRTestWsServer;
 // ticks and newest K-line bars carry (ZRTestLiveQuote): the regular quote,
 // the US pre- and post-market ("pqt") and night ("qt_nt") quotes while those
 // sessions run, the trades done since the last round, the running minute of
-// the session running and each market's status by its clock. Every frame
-// received is recorded, parsed.
+// the session running and each market's status by its clock; names and
+// status texts in the language of the newest connection's "X-lang". Every
+// frame received is recorded, parsed.
 class ZRTestPushServer : public QObject
 {
     Q_OBJECT
@@ -83,6 +84,8 @@ private:
     void onSub(const QJsonObject &frame);
     void onUnsub(const QJsonObject &frame);
     void generate();
+    // The "X-lang" of the newest connection's handshake (empty: none).
+    QString clientLanguage() const;
     // Pushes the trades of a tape done since the last round (at most a few).
     void pushNewTrades(const QString &topic, const QString &code, const ZRTestTickData::Tape &tape);
 

@@ -387,11 +387,14 @@ QJsonObject ZRTestBrokerage::bidAskInfo(qint64 uin, const QJsonObject &params) c
         cashQty = qint64(double(cashCents) / 100.0 / price) / lot * lot;
         maxQty = qint64(double(cashCents) * 2.0 / 100.0 / price) / lot * lot; // margin doubles the power
     }
+    // What can be sold is what the account holds of the security.
     qint64 held = 0;
-    const QString code = params.value("stockCode").toString();
-    for (const Stored &s : m_orders.value(uin))
-        if (s.json.value("stockCode").toString() == code && s.direction == 1 && s.status == 60)
-            held += s.json.value("filledQuantity").toInteger();
+    const auto side = m_portfolios.constFind(uin);
+    if (side != m_portfolios.cend()) {
+        if (const std::optional<QJsonObject> h =
+                side->holding(params.value("marketCode").toString(), params.value("stockCode").toString()))
+            held = std::max<qint64>(0, h->value("quantityAvail").toVariant().toLongLong());
+    }
     return {{"maxPurchasePower", money(cashCents * 2)},
             {"cashPurchasingPower", money(cashCents)},
             {"availableWithdrawBalance", money(cashCents)},

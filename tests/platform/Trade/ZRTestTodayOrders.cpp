@@ -86,7 +86,8 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
         const bool limit = t.orderType != 2 && t.orderType != 9;
         const qint64 price = limit ? todayLimit(market, traded, t.direction, t.stepsAway) : 0;
         const bool filled = todayThousandths(t.filled) > 0;
-        const qint64 fillPrice = ZRTestLiveQuote::lastTrade(code, (at + 2) * 1000);
+        // A limit order fills at its limit, the others at the trade a moment later.
+        const qint64 fillPrice = limit ? price : ZRTestLiveQuote::lastTrade(code, (at + 2) * 1000);
         const bool open = ZRTestBrokerage::openStatuses().contains(t.status);
         QJsonObject order{{"orderId", QString::number(id++)},
                           {"direction", t.direction},

@@ -10,5 +10,6 @@ class ZRTestBrokerage;
 // US quantities, in Hong Kong and New York. Each was placed today
 // (in its market's zone and the platform's) at the price its security traded
 // at then (ZRTestLiveQuote::lastTrade), limits a few grid steps away from
-// it, fills at the trade a moment later. Ids from `firstId` upward.
+// it and filling at them, the other orders at the trade a moment later. Ids
+// from `firstId` upward.
 void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId);

@@ -6,8 +6,10 @@
 #include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Market/ZRTestTickGrid.h"
+#include "platform/Push/ZRTestPushServer.h"
 #include "platform/Trade/ZRTestBrokerage.h"
 #include "platform/ZRTestHttpServer.h"
+#include "platform/ZRTestWsServer.h"
 
 #include "common/ZRTestWait.h"
 
@@ -17,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimeZone>
+#include <QWebSocket>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +129,11 @@ TEST_F(PlatformMarketSessions, EveryScreenReadsOnePriceInEverySessionOfEveryMark
         ASSERT_GT(price, 0);
         if (ts == "pre" || ts == "post")
             EXPECT_EQ(integer(session, "type"), ts == "pre" ? 2 : 3);
+
+        // The security's clock is that session's last trade.
+        const QJsonObject clockStamp = get("/market/v1/secu/realTime?code=" + code).toObject();
+        EXPECT_EQ(integer(clockStamp, "realTime"), integer(session, "qtTime"));
+        EXPECT_EQ(integer(clockStamp, "qtDate"), integer(session, "qtDate"));
 
         // The newest tick is that price; the ticks of the session lie inside it.
         const QJsonArray ticks =
@@ -273,4 +281,52 @@ TEST_F(PlatformMarketSessions, TodaysOrdersAreTodaysAndOlderOnesAreDone)
     for (const QJsonObject &o : working)
         statuses.insert(o.value("orderStatus").toInt());
     EXPECT_EQ(statuses.size(), ZRTestBrokerage::openStatuses().size());
+}
+
+TEST_F(PlatformMarketSessions, PushesCarryTheFiguresOfTheQuotesApiInTheClientsLanguage)
+{
+    // New York's pre-market: the extended session's quote, trades and minute are pushed, not the regular price.
+    const qint64 now = at("America/New_York", 2026, 12, 16, 7, 15, 42).toMSecsSinceEpoch();
+    setClock(now);
+    ZRTestWsServer ws;
+    ASSERT_TRUE(ws.listen());
+    ZRTestPushServer push(ws);
+    push.setClock(ZRTestMarketClock::fixedAt(now));
+    QWebSocket client;
+    QNetworkRequest request(QUrl(ws.url("/pcws")));
+    request.setRawHeader("X-lang", "en");
+    QHash<QString, QJsonObject> pushed; // by topic and code
+    QObject::connect(&client, &QWebSocket::textMessageReceived, [&pushed](const QString &text) {
+        const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
+        for (const QJsonValue &item : frame.value("items").toArray())
+            pushed.insert(frame.value("topic").toString() + QLatin1Char('/') + item.toObject().value("code").toString(),
+                          QJsonDocument::fromJson(item.toObject().value("msg").toString().toUtf8()).object());
+    });
+    client.open(request);
+    ASSERT_TRUE(waitUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    const auto sub = [](const char *topic, const char *code) {
+        return QJsonObject{{"topic", topic}, {"code", QJsonArray{QString::fromLatin1(code)}}};
+    };
+    client.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
+        {"act", "sub"}, {"requestid", "1"},
+        {"items", QJsonArray{sub("qt", "usAAPL"), sub("pqt", "usAAPL"), sub("ptk", "usAAPL"), sub("pmin", "usAAPL"),
+                             sub("mqt", "hk00700")}}}).toJson(QJsonDocument::Compact)));
+    ASSERT_TRUE(waitUntil([&] { return push.isSubscribed("mqt", "hk00700"); }));
+    push.setGenerator(20);
+    ASSERT_TRUE(waitUntil([&] {
+        return pushed.contains("qt/usAAPL") && pushed.contains("pqt/usAAPL") && pushed.contains("ptk/usAAPL")
+               && pushed.contains("pmin/usAAPL") && pushed.contains("mqt/hk00700");
+    }));
+    push.setGenerator(0);
+
+    const QJsonObject quote = get("/market/v1/secu/quote?codes=usAAPL", "en").toArray().first().toObject();
+    const QJsonObject prepost = quote.value("prepost").toObject();
+    EXPECT_EQ(integer(pushed.value("qt/usAAPL"), "price"), integer(quote, "price"));
+    EXPECT_EQ(integer(pushed.value("pqt/usAAPL"), "price"), integer(prepost, "price"));
+    EXPECT_NE(integer(prepost, "price"), integer(quote, "price")) << "the pre-market trades at its own price";
+    EXPECT_EQ(integer(pushed.value("ptk/usAAPL"), "p"), integer(prepost, "price"));
+    EXPECT_EQ(integer(pushed.value("pmin/usAAPL"), "price"), integer(prepost, "price"));
+    EXPECT_EQ(pushed.value("qt/usAAPL").value("mktStatus").toString(), QLatin1String("US_PRE_OPEN"));
+    EXPECT_EQ(pushed.value("mqt/hk00700").value("name").toString(), QLatin1String("Tencent Holdings"));
+    client.close();
 }
