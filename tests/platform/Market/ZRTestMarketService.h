@@ -2,8 +2,10 @@
 // The market-data API of the test platform. Every path the quote services
 // call is served twice: as a GET with a query and as a JSON-RPC POST whose
 // "params" carry the same members. Answers come from ZRTestMarketData inside
-// {"result": ...}; scripted failures replace the next answer of a path, and
-// every call is recorded with its parameters.
+// {"result": ...}, names and status texts in the language of the request's
+// "X-lang" header ("zhCn" when it names none of the packs' languages);
+// scripted failures replace the next answer of a path, and every call is
+// recorded with its parameters.
 #include "platform/Market/ZRTestMarketData.h"
 
 #include <QByteArray>
@@ -78,7 +80,7 @@ public:
 
 private:
     // The whole reply object of a call (locked by the caller).
-    QJsonObject answer(const QByteArray &path, const QJsonObject &params, qint64 uin);
+    QJsonObject answer(const QByteArray &path, const QJsonObject &params, qint64 uin, const QString &language);
     ZRTestHttpReply handle(const ZRTestHttpRequest &request);
 
     mutable std::mutex m_mutex;
