@@ -42,6 +42,8 @@ public:
 
     // Reads a request text; never fails on bad input (see ZRBridgeRequest).
     static ZRBridgeRequest readRequest(const QString &text);
+    // The same for a request already read as JSON (always valid).
+    static ZRBridgeRequest readRequest(const QJsonObject &object);
 
     // "if(window.__zrClientBridge){window.__zrClientBridge.onEvent('<event>', <data>);}"
     // with the event name escaped for a single-quoted script string and the

@@ -6,6 +6,7 @@
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRQuote/IZRStockWatchList.h"
+#include "ZRWebView/WebView/ZRBridgeChannel.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
 #include "ZRWebView/WebView/ZRWebViewHostAppearance.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QWebChannel>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -57,12 +59,13 @@ QStringList standardFileDialog(QWidget *parent, const QString &title, const QStr
 constexpr char kZRSchemeScriptName[] = "zrHostColorScheme";
 
 QWebEngineScript pageScript(const QString &name, const QString &source, bool allFrames,
-                            QWebEngineScript::InjectionPoint point = QWebEngineScript::DocumentCreation)
+                            QWebEngineScript::InjectionPoint point = QWebEngineScript::DocumentCreation,
+                            QWebEngineScript::ScriptWorldId world = QWebEngineScript::MainWorld)
 {
     QWebEngineScript script;
     script.setName(name);
     script.setInjectionPoint(point);
-    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setWorldId(world);
     script.setRunsOnSubFrames(allFrames);
     script.setSourceCode(source);
     return script;
@@ -73,6 +76,9 @@ QWebEngineScript pageScript(const QString &name, const QString &source, bool all
 ZRWebViewHandler::ZRWebViewHandler(QObject *parent)
     : QWebEnginePage(ZRWebViewManager::instance().profile(), parent)
     , m_id(nextZRPageId())
+    , m_queries([this](const QString &request, const QUrl &origin, const ZRBridgeCallbackPtr &callback) {
+        onQuery(request, origin, callback);
+    })
     , m_fileDialog(&standardFileDialog)
     , m_stockWatchList(CZRPluginCenter::createInterface<IZRStockWatchList>())
 {
@@ -169,6 +175,12 @@ void ZRWebViewHandler::onIdentityChanged()
 
 void ZRWebViewHandler::installPageScripts()
 {
+    // The main frame's bridge: a channel only the relay's world reaches.
+    m_channel = new QWebChannel(this);
+    m_channel->registerObject(QLatin1String(ZRBridgeChannel::kObjectName), new ZRBridgeChannel(this));
+    setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+    scripts().insert(pageScript(QStringLiteral("zrrelay"), ZRWebViewShim::relaySource(), false,
+                                QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld));
     scripts().insert(pageScript(QStringLiteral("zrshim"), ZRWebViewShim::source(m_token), true));
 
     // The platform's page SDK, in every document of the main frame after the bridge.
@@ -210,6 +222,12 @@ void ZRWebViewHandler::onQuery(const QString &requestText, const QUrl &origin, c
         callback->failure(-1, QStringLiteral("invalid json"));
         return;
     }
+    onRequest(request, origin, callback);
+}
+
+void ZRWebViewHandler::onRequest(const ZRBridgeRequest &request, const QUrl &origin,
+                                 const ZRBridgeCallbackPtr &callback)
+{
     ZRLOG_INFO(Web, "bridge query: action={}", request.action);
     switch (request.paramsIssue) {
     case ZRBridgeRequest::ParamsIssue::None:
@@ -221,10 +239,7 @@ void ZRWebViewHandler::onQuery(const QString &requestText, const QUrl &origin, c
         ZRLOG_WARN(Web, "OnQuery: params unexpected type, action={} type={}", request.action, request.paramsType);
         break;
     }
-    std::erase_if(m_pending, [](const std::weak_ptr<ZRBridgeCallback> &held) {
-        const ZRBridgeCallbackPtr live = held.lock();
-        return !live || live->isSettled();
-    });
+    pendingQueries();
     m_pending.push_back(callback);
     dispatch(request.action, request.params, origin, callback);
 }
@@ -293,12 +308,32 @@ bool ZRWebViewHandler::handleBuiltinAction(const QString &action, const QJsonObj
     return (*command)(params, callback);
 }
 
+std::vector<ZRBridgeCallbackPtr> ZRWebViewHandler::pendingQueries()
+{
+    std::vector<ZRBridgeCallbackPtr> open;
+    std::erase_if(m_pending, [&open](const std::weak_ptr<ZRBridgeCallback> &held) {
+        ZRBridgeCallbackPtr live = held.lock();
+        if (!live || live->isSettled())
+            return true;
+        open.push_back(std::move(live));
+        return false;
+    });
+    return open;
+}
+
 void ZRWebViewHandler::dropPendingQueries()
 {
-    for (const std::weak_ptr<ZRBridgeCallback> &held : m_pending)
-        if (const ZRBridgeCallbackPtr callback = held.lock())
-            callback->drop();
+    m_queries.clear();
+    for (const ZRBridgeCallbackPtr &callback : pendingQueries())
+        callback->drop();
     m_pending.clear();
+}
+
+void ZRWebViewHandler::dropPersistentQueries()
+{
+    for (const ZRBridgeCallbackPtr &callback : pendingQueries())
+        if (callback->isPersistent())
+            callback->drop();
 }
 
 bool ZRWebViewHandler::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)

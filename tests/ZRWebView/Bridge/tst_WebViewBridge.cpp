@@ -203,26 +203,63 @@ TEST(ZRWebViewBridge, OnlyTheH5OriginItself)
     }
 }
 
-TEST(ZRWebViewBridge, QueryAddressesAreReadWithinTheLimit)
+TEST(ZRWebViewBridge, BridgeAddressesAreReadWithinTheLimit)
 {
-    const QString base = ZRBridgeSchemeHandler::queryBase(QStringLiteral("0123abcd"));
-    EXPECT_EQ(base, QStringLiteral("zrbridge://0123abcd/query?"));
+    const QString base = ZRBridgeSchemeHandler::addressBase(QStringLiteral("0123abcd"));
+    EXPECT_EQ(base, QStringLiteral("zrbridge://0123abcd/"));
+    using Kind = ZRBridgeSchemeHandler::Message::Kind;
 
-    const QString request = QStringLiteral(R"({"data":{"actionEvent":"e","paramsJsonValue":"a+b &c=d %"}})");
-    const QUrl url(base + QStringLiteral("i=3&r=") + QString::fromUtf8(QUrl::toPercentEncoding(request)));
-    ZRBridgeSchemeHandler::Query query = ZRBridgeSchemeHandler::readQuery(url);
-    EXPECT_EQ(query.token, QStringLiteral("0123abcd"));
-    EXPECT_EQ(query.request, request);
-    EXPECT_FALSE(query.tooLarge);
-
-    query = ZRBridgeSchemeHandler::readQuery(QUrl(base + QStringLiteral("i=4&n=3000000")));
-    EXPECT_TRUE(query.tooLarge);
-    EXPECT_EQ(query.length, 3000000);
-
-    query = ZRBridgeSchemeHandler::readQuery(
-        QUrl(base + QStringLiteral("i=5&r=") + QString(ZRBridgeSchemeHandler::kMaxUrlLength, QLatin1Char('x'))));
-    EXPECT_TRUE(query.tooLarge);
-    EXPECT_TRUE(query.request.isEmpty());
+    // A piece cut inside a character still reads as its bytes.
+    const QString request = QStringLiteral(R"({"data":{"actionEvent":"e","paramsJsonValue":"a+b &c=d % 行"}})");
+    const QByteArray encoded = QUrl::toPercentEncoding(request);
+    const qsizetype cut = encoded.indexOf("%E8%A1") + 6;
+    struct Case
+    {
+        QString address;
+        Kind kind;
+        qint64 id;
+        bool persistent;
+        int index;
+        int count;
+        QByteArray piece;
+    };
+    const Case cases[] = {
+        {base + QStringLiteral("query?k=ab&i=3&r=") + QString::fromLatin1(encoded), Kind::Query, 3, false, 0, 1,
+         request.toUtf8()},
+        {base + QStringLiteral("query?k=ab&i=4&p=1&r=") + QString::fromLatin1(encoded), Kind::Query, 4, true, 0, 1,
+         request.toUtf8()},
+        {base + QStringLiteral("part?k=ab&i=5&x=0&n=2&r=") + QString::fromLatin1(encoded.left(cut)), Kind::Part, 5,
+         false, 0, 2, QByteArray::fromPercentEncoding(encoded.left(cut))},
+        {base + QStringLiteral("query?k=ab&i=5&x=1&n=2&r=") + QString::fromLatin1(encoded.mid(cut)), Kind::Query, 5,
+         false, 1, 2, QByteArray::fromPercentEncoding(encoded.mid(cut))},
+        {base + QStringLiteral("next?k=ab&i=6"), Kind::Next, 6, false, 0, 1, {}},
+        {base + QStringLiteral("cancel?k=ab&i=7"), Kind::Cancel, 7, false, 0, 1, {}},
+        // The last part must wait for the answer, the others must not.
+        {base + QStringLiteral("query?k=ab&i=5&x=0&n=2&r=a"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("part?k=ab&i=5&x=1&n=2&r=a"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("part?k=ab&i=5&x=2&n=2&r=a"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("part?k=ab&i=5&x=0&n=5000&r=a"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("query?i=3&r=x"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("query?k=ab&i=-3&r=x"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("query?k=ab&i=99999999999999999999&r=x"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("other?k=ab&i=3&r=x"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("query?k=ab&i=3&r=") + QString(ZRBridgeSchemeHandler::kMaxUrlLength, QLatin1Char('x')),
+         Kind::TooLong, 0, false, 0, 1, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.address.left(120).toStdString());
+        const ZRBridgeSchemeHandler::Message message = ZRBridgeSchemeHandler::readMessage(QUrl(c.address));
+        EXPECT_EQ(message.token, QStringLiteral("0123abcd"));
+        ASSERT_EQ(message.kind, c.kind);
+        if (c.kind == Kind::Invalid || c.kind == Kind::TooLong)
+            continue;
+        EXPECT_EQ(message.key, QStringLiteral("ab"));
+        EXPECT_EQ(message.id, c.id);
+        EXPECT_EQ(message.persistent, c.persistent);
+        EXPECT_EQ(message.index, c.index);
+        EXPECT_EQ(message.count, c.count);
+        EXPECT_EQ(message.piece, c.piece);
+    }
 }
 
 TEST(ZRWebViewApp, SwitchesAreAddedOnceAndRelaxNothing)
