@@ -61,6 +61,7 @@ void CZRWebViewModule::onLogout()
 {
     ZRLOG_INFO(Web, "ZRWebViewModule::onLogout");
     closeZRPhonePages();
+    ZRWebViewManager::instance().dropPersistentQueries();
     ZRWebViewManager::instance().clearAuthCookie();
 }
 

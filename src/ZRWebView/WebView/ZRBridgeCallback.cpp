@@ -80,7 +80,8 @@ void ZRBridgeCallback::write(Outcome outcome, const QByteArray &body)
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
-    if (QThread::currentThread() == app->thread()) {
+    // A persistent query's answers keep the order they were given in, from any thread.
+    if (!m_persistent && QThread::currentThread() == app->thread()) {
         m_sink(outcome, body);
         return;
     }

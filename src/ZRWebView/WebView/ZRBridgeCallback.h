@@ -18,8 +18,10 @@ using ZRBridgeCallbackPtr = std::shared_ptr<ZRBridgeCallback>;
 // first of success, failure and drop settles it; every later call, and any
 // call after the page gave the query up (its cancel, a navigation, the page
 // closing), changes nothing. A persistent query takes any number of
-// successes, in the order given, until a failure or a drop ends it. Callable
-// from any thread: the answers themselves are written on the main thread.
+// successes, written in the order given, until a failure or a drop ends it;
+// nothing given after its end is written. Callable from any thread: the
+// answers themselves are written on the main thread (a persistent query's
+// always later, never during the call).
 class ZRWEBVIEW_EXPORT ZRBridgeCallback : public std::enable_shared_from_this<ZRBridgeCallback>
 {
 public:

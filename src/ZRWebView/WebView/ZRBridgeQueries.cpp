@@ -1,5 +1,6 @@
 #include "ZRWebView/WebView/ZRBridgeQueries.h"
 
+#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRWebView/WebView/ZRBridgePolls.h"
 
 ZRBridgeQueries::ZRBridgeQueries(Dispatch dispatch)
@@ -57,8 +58,10 @@ void ZRBridgeQueries::cancel(const QString &key, qint64 id)
         return;
     const ZRBridgeCallbackPtr callback = found->callback.lock();
     m_persistent.erase(found);
-    if (callback)
-        callback->drop();
+    if (!callback || callback->isSettled())
+        return;
+    ZRLOG_INFO(Web, "bridge query {} given up by the page", id);
+    callback->drop();
 }
 
 void ZRBridgeQueries::clear()

@@ -233,6 +233,13 @@ void ZRWebViewManager::clearAuthCookie()
     ZRAuthCookieClearing::start(m_profile->cookieStore(), base, base.host(QUrl::FullyDecoded));
 }
 
+void ZRWebViewManager::dropPersistentQueries()
+{
+    for (const QPointer<ZRWebViewHandler> &page : std::as_const(m_pages))
+        if (page)
+            page->dropPersistentQueries();
+}
+
 QString ZRWebViewManager::onBrowserCreated(ZRWebViewHandler *page)
 {
     QString token = newZRBridgeToken();

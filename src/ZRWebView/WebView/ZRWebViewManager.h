@@ -48,6 +48,9 @@ public:
     // of the profile: cookies are per account. Nobody waits for it.
     void clearAuthCookie();
 
+    // Ends the persistent bridge queries of every page (the session ended).
+    void dropPersistentQueries();
+
     // A page joins the engine: counted, and reachable by the token returned.
     QString onBrowserCreated(ZRWebViewHandler *page);
     void onBrowserClosed(const QString &token);

@@ -1,8 +1,9 @@
 // The web view's pure parts, without starting the engine: the bridge's
 // request reader, reply writers and event script, the origin rule, the answer
-// channel, the engine's switches and names, the user agent, the cache and log
+// channel, requests in parts, the engine's switches and names, the user agent, the cache and log
 // places, the file filter, the console words and the input flags.
 #include "ZRWebView/WebView/ZRBridgeCallback.h"
+#include "ZRWebView/WebView/ZRBridgeParts.h"
 #include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
 #include "ZRWebView/WebView/ZRWebViewApp.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
@@ -145,6 +146,110 @@ TEST(ZRWebViewBridge, CallbackSettlesOnceOnTheMainThread)
     quietFor(50);
     ASSERT_EQ(raced.writes.size(), 1u);
     EXPECT_TRUE(raced.onMainThread[0]);
+}
+
+TEST(ZRWebViewBridge, PersistentCallbackAnswersInOrderUntilItEnds)
+{
+    SinkRecord sink;
+    const ZRBridgeCallbackPtr callback = ZRBridgeCallback::withSink(
+        [&sink](ZRBridgeCallback::Outcome outcome, const QByteArray &body) {
+            sink.writes.emplace_back(outcome, body);
+            sink.onMainThread.push_back(QThread::currentThread() == qApp->thread());
+        },
+        true);
+    EXPECT_TRUE(callback->isPersistent());
+    // Given on the main thread and on a worker, written in that order, never during the call.
+    callback->success("1");
+    std::thread([callback] { callback->success("2"); }).join();
+    callback->success("3");
+    EXPECT_TRUE(sink.writes.empty());
+    ASSERT_TRUE(waitUntil([&] { return sink.writes.size() == 3; }));
+    EXPECT_FALSE(callback->isSettled());
+    // Answers given before the drop but not yet written are not written after it.
+    callback->success("4");
+    callback->drop();
+    callback->success("5");
+    callback->failure(-1, QStringLiteral("late"));
+    ASSERT_TRUE(waitUntil([&] { return sink.writes.size() == 4; }));
+    quietFor(50);
+    const std::vector<std::pair<ZRBridgeCallback::Outcome, QByteArray>> expected = {
+        {ZRBridgeCallback::Outcome::Success, "1"},
+        {ZRBridgeCallback::Outcome::Success, "2"},
+        {ZRBridgeCallback::Outcome::Success, "3"},
+        {ZRBridgeCallback::Outcome::Dropped, ""},
+    };
+    EXPECT_EQ(sink.writes, expected);
+    EXPECT_TRUE(callback->isSettled());
+    for (const bool main : sink.onMainThread)
+        EXPECT_TRUE(main);
+}
+
+TEST(ZRBridgeParts, PartsMakeOneRequestOnlyInOrderAndWithinTheCap)
+{
+    using Outcome = ZRBridgeParts::Outcome;
+    const QUrl h5(QStringLiteral("http://127.0.0.1:8080"));
+    const QUrl other(QStringLiteral("https://evil.test"));
+    struct Step
+    {
+        const char *key;
+        QUrl origin;
+        int index;
+        int count;
+        QByteArray bytes;
+        Outcome outcome;
+        const char *text; // the request when complete, else the refusal
+    };
+    const QByteArray large((ZRBridgeParts::kMaxRequestBytes / 2) + 1, 'x');
+    const Step steps[] = {
+        {"a", h5, 0, 1, "whole", Outcome::Complete, "whole"},
+        {"a", h5, 0, 3, "he", Outcome::Stored, ""},
+        {"a", h5, 1, 3, "ll", Outcome::Stored, ""},
+        {"a", h5, 2, 3, "o", Outcome::Complete, "hello"},
+        // Out of order, a count or origin that changed, an index out of range: refused and forgotten.
+        {"b", h5, 1, 3, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"b", h5, 0, 3, "x", Outcome::Stored, ""},
+        {"b", h5, 0, 3, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"b", h5, 1, 3, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"c", h5, 0, 3, "x", Outcome::Stored, ""},
+        {"c", h5, 1, 4, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"d", h5, 0, 2, "x", Outcome::Stored, ""},
+        {"d", other, 1, 2, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"e", h5, 2, 2, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"e", h5, -1, 2, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"e", h5, 0, 0, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"e", h5, 0, ZRBridgeParts::kMaxParts + 1, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        // The cap: one request, and what one page holds at once.
+        {"f", h5, 0, 3, large, Outcome::Stored, ""},
+        {"f", h5, 1, 3, large, Outcome::Refused, ZRBridgeParts::kTooLarge},
+        {"g", h5, 0, 1, QByteArray(ZRBridgeParts::kMaxRequestBytes + 1, 'x'), Outcome::Refused, ZRBridgeParts::kTooLarge},
+        {"h", h5, 0, 2, large, Outcome::Stored, ""},
+        {"i", h5, 0, 2, large, Outcome::Refused, ZRBridgeParts::kTooLarge},
+    };
+    ZRBridgeParts parts;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::string(step.key) + " " + std::to_string(step.index) + "/" + std::to_string(step.count));
+        const ZRBridgeParts::Result result = parts.add(QLatin1String(step.key), step.origin, step.index, step.count,
+                                                       step.bytes);
+        ASSERT_EQ(result.outcome, step.outcome);
+        if (step.outcome == Outcome::Complete) {
+            EXPECT_EQ(result.request, QByteArray(step.text));
+        }
+        if (step.outcome == Outcome::Refused) {
+            EXPECT_EQ(result.refusal, QLatin1String(step.text));
+        }
+    }
+    // Left open: "h" alone; a cancel frees it.
+    EXPECT_EQ(parts.openRequests(), 1);
+    EXPECT_EQ(parts.bufferedBytes(), large.size());
+    parts.discard(QStringLiteral("h"));
+    EXPECT_EQ(parts.bufferedBytes(), 0);
+    // At most a few requests are put together at once; a page change frees them all.
+    for (int i = 0; i < ZRBridgeParts::kMaxOpen; ++i)
+        EXPECT_EQ(parts.add(QString::number(i), h5, 0, 2, "x").outcome, Outcome::Stored);
+    EXPECT_EQ(parts.add(QStringLiteral("one more"), h5, 0, 2, "x").outcome, Outcome::Refused);
+    parts.clear();
+    EXPECT_EQ(parts.openRequests(), 0);
+    EXPECT_EQ(parts.bufferedBytes(), 0);
 }
 
 TEST(ZRWebViewBridge, EventScriptEscapesTheNameAndInlinesTheData)

@@ -62,6 +62,10 @@ void ZRWebViewEngineTest::SetUpTestSuite()
         return htmlPage("<iframe src=\"zorathquill://x\"></iframe>");
     });
     http.route("GET", "/t/opened", [](const ZRTestHttpRequest &) { return htmlPage("opened"); });
+    // The platform's bridge page as a frame of a page of its own origin.
+    http.route("GET", "/t/bridge-frame", [](const ZRTestHttpRequest &) {
+        return htmlPage("<iframe src=\"/h5/bridge/\"></iframe>");
+    });
     http.route("GET", "/t/plain", [](const ZRTestHttpRequest &) { return htmlPage("plain"); });
     http.route("GET", "/t/console", [](const ZRTestHttpRequest &) {
         return htmlPage("<script>console.log('zr one');console.warn('zr two');console.error('zr three');</script>");

@@ -17,7 +17,9 @@
 
 // Cases with the engine running (a cache root of the process's own) and the
 // local platform's H5 pages on 127.0.0.1, which is the H5 base; the same
-// server reached as "localhost" is another site. The process log is captured.
+// server reached as "localhost" is another site ("/t/bridge-frame" holds the
+// platform's bridge page as a frame of its own origin). The process log is
+// captured.
 class ZRWebViewEngineTest : public ::testing::Test
 {
 protected:
