@@ -7,6 +7,7 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRQuote/IZRStockWatchList.h"
 #include "ZRWebView/WebView/ZRBridgeChannel.h"
+#include "ZRWebView/WebView/ZRPageTarget.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
 #include "ZRWebView/WebView/ZRWebViewHostAppearance.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
@@ -57,6 +58,7 @@ QStringList standardFileDialog(QWidget *parent, const QString &title, const QStr
 }
 
 constexpr char kZRSchemeScriptName[] = "zrHostColorScheme";
+constexpr char kZRPasteScriptName[] = "zrpaste";
 
 QWebEngineScript pageScript(const QString &name, const QString &source, bool allFrames,
                             QWebEngineScript::InjectionPoint point = QWebEngineScript::DocumentCreation,
@@ -182,6 +184,7 @@ void ZRWebViewHandler::installPageScripts()
     scripts().insert(pageScript(QStringLiteral("zrrelay"), ZRWebViewShim::relaySource(), false,
                                 QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld));
     scripts().insert(pageScript(QStringLiteral("zrshim"), ZRWebViewShim::source(m_token), true));
+    refreshPasteGuard();
 
     // The platform's page SDK, in every document of the main frame after the bridge.
     const QString sdkPath = QCoreApplication::applicationDirPath() + QStringLiteral("/resources/web/clientjssdk.js");
@@ -192,6 +195,17 @@ void ZRWebViewHandler::installPageScripts()
     }
     scripts().insert(pageScript(QStringLiteral("clientjssdk"), QString::fromUtf8(sdk.readAll()), false));
     ZRLOG_INFO(Web, "clientjssdk injected: {}", sdkPath);
+}
+
+void ZRWebViewHandler::refreshPasteGuard()
+{
+    const QString base = QString::fromStdString(ZRServerConfig::instance().h5BaseUrl());
+    if (base == m_pasteBase && !scripts().find(QLatin1String(kZRPasteScriptName)).isEmpty())
+        return;
+    for (const QWebEngineScript &old : scripts().find(QLatin1String(kZRPasteScriptName)))
+        scripts().remove(old);
+    scripts().insert(pageScript(QLatin1String(kZRPasteScriptName), ZRWebViewShim::pasteGuardSource(base), true));
+    m_pasteBase = base;
 }
 
 void ZRWebViewHandler::addJSHandler(const QString &action, ZRJSHandlerEntry entry)
@@ -366,13 +380,31 @@ void ZRWebViewHandler::onNewWindowRequested(QWebEngineNewWindowRequest &request)
     // window.open() without an address asks for a blank document: nothing to load.
     if (target.isEmpty() || target.scheme() == QLatin1String("about"))
         return;
-    QMetaObject::invokeMethod(this, [this, target] { load(target); }, Qt::QueuedConnection);
+    // The client's own links are caught as the navigation they would be.
+    const bool link = target.toString(QUrl::FullyEncoded).startsWith(QLatin1String(kLinkPrefix));
+    switch (link ? ZRPageTarget::Route::Page : ZRPageTarget::route(url(), target)) {
+    case ZRPageTarget::Route::Page:
+        QMetaObject::invokeMethod(this, [this, target] { load(target); }, Qt::QueuedConnection);
+        return;
+    case ZRPageTarget::Route::SystemBrowser:
+        // Another site opens only when the user asked for it.
+        if (request.isUserInitiated()) {
+            ZRPageTarget::openInSystemBrowser(target);
+            return;
+        }
+        ZRLOG_WARN(Web, "new window of another site refused: not asked for by the user (browser={})", m_id);
+        return;
+    case ZRPageTarget::Route::Refused:
+        ZRLOG_WARN(Web, "new window refused: scheme '{}' (browser={})", target.scheme(), m_id);
+        return;
+    }
 }
 
 void ZRWebViewHandler::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        refreshPasteGuard();
         applyHostColorScheme();
         Q_EMIT loadingStateChanged(true, 0);
         break;

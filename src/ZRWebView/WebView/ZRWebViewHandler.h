@@ -166,6 +166,8 @@ private:
                        bool add);
 
     void installPageScripts();
+    // Keeps the paste guard on the H5 base in use.
+    void refreshPasteGuard();
     void dispatch(const QString &action, const QJsonObject &params, const QUrl &origin,
                   const ZRBridgeCallbackPtr &callback);
     bool handleBuiltinAction(const QString &action, const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
@@ -194,5 +196,6 @@ private:
     QPointer<ZRWebViewWidgetImpl> m_owner;
     QString m_hostScheme;      // identity fingerprint last seen
     QString m_schemeKeyword;   // keyword of the installed colour-scheme script
+    QString m_pasteBase;       // H5 base of the installed paste guard
     int32_t m_identityListener = 0;
 };

@@ -118,8 +118,10 @@ bool ZRWebViewManager::init()
     profile->installUrlSchemeHandler(ZRBridgeSchemeHandler::kScheme, new ZRBridgeSchemeHandler(profile));
     QWebEngineSettings *settings = profile->settings();
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
+    // No page reads the clipboard by script; what the user pastes only the
+    // platform's own pages take (the page script cancels it elsewhere).
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     // The instance lock lasts as long as the profile.
     app.release()->setParent(profile);

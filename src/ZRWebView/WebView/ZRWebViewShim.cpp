@@ -6,6 +6,8 @@
 #include "ZRWebView/ZRWebViewDefine.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -41,4 +43,13 @@ QString ZRWebViewShim::relaySource()
         return text;
     }();
     return script;
+}
+
+QString ZRWebViewShim::pasteGuardSource(const QString &h5Base)
+{
+    static const QString script = zrResourceText(QStringLiteral(":/zrwebview/zrpaste.js"));
+    // The base as a script string: the JSON text of a one-element array without its brackets.
+    const QByteArray base = QJsonDocument(QJsonArray{h5Base}).toJson(QJsonDocument::Compact);
+    QString filled = script;
+    return filled.replace(QLatin1String("__ZR_H5_BASE__"), QString::fromUtf8(base.mid(1, base.size() - 2)));
 }

@@ -14,7 +14,9 @@
 // and ends with the console line "[zrshim] injected: ...". The relay runs in
 // the main frame only, in a script world of its own, and carries the main
 // frame's queries over the engine's web channel (ZRBridgeChannel); other
-// frames use the bridge address (ZRBridgeSchemeHandler).
+// frames use the bridge address (ZRBridgeSchemeHandler). A third script,
+// the paste guard, cancels what the user pastes into a document of any
+// origin but the H5 base's.
 class ZRWEBVIEW_EXPORT ZRWebViewShim
 {
 public:
@@ -27,4 +29,6 @@ public:
     static QString source(const QString &token);
     // The relay, with the engine's web channel script before it.
     static QString relaySource();
+    // The paste guard for that H5 base.
+    static QString pasteGuardSource(const QString &h5Base);
 };
