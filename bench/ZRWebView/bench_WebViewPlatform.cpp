@@ -97,7 +97,7 @@ public:
 private:
     BenchWebEngine()
     {
-        qputenv("XDG_CACHE_HOME", m_cacheHome.path().toUtf8());
+        qputenv("ZR_DATA_HOME", m_dataHome.path().toUtf8());
         m_thread.start();
         m_server = new ZRTestHttpServer();
         m_server->moveToThread(&m_thread);
@@ -121,7 +121,7 @@ private:
         m_thread.wait();
     }
 
-    QTemporaryDir m_cacheHome;
+    QTemporaryDir m_dataHome;
     QThread m_thread;
     ZRTestHttpServer *m_server = nullptr;
     std::unique_ptr<ZRTestH5Pages> m_pages;

@@ -63,6 +63,7 @@ void CZRWebViewModule::onLogout()
     closeZRPhonePages();
     ZRWebViewManager::instance().dropPersistentQueries();
     ZRWebViewManager::instance().clearAuthCookie();
+    ZRWebViewManager::instance().clearPageData();
 }
 
 IZRPluginModule *createZRPluginModule()

@@ -363,6 +363,8 @@ bool ZRWebViewHandler::acceptNavigationRequest(const QUrl &url, NavigationType t
                                   Qt::QueuedConnection);
         return false;
     }
+    // What the document may store goes with the session.
+    ZRWebViewManager::instance().notePageOrigin(url);
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 

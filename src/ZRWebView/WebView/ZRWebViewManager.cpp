@@ -11,17 +11,19 @@
 #include "ZRWebView/WebView/ZRAuthCookies.h"
 #include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
 #include "ZRWebView/WebView/ZRLinkSchemeHandler.h"
+#include "ZRWebView/WebView/ZRPageDataClearing.h"
+#include "ZRWebView/WebView/ZRPageDataOrigins.h"
 #include "ZRWebView/WebView/ZRWebViewApp.h"
 #include "ZRWebView/WebView/ZRWebViewHandler.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkCookie>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -66,6 +68,10 @@ QString newZRBridgeToken()
 
 } // namespace
 
+ZRWebViewManager::ZRWebViewManager() = default;
+
+ZRWebViewManager::~ZRWebViewManager() = default;
+
 ZRWebViewManager &ZRWebViewManager::instance()
 {
     static ZRWebViewManager manager;
@@ -108,6 +114,7 @@ bool ZRWebViewManager::init()
     ZRWebViewApp::applySwitches(subprocess);
     registerZRSchemes();
 
+    m_dataOrigins = std::make_unique<ZRPageDataOrigins>(cache + QStringLiteral("/page-origins"));
     auto *profile = new QWebEngineProfile(QStringLiteral("ZRWebView"));
     profile->setCachePath(cache);
     profile->setPersistentStoragePath(cache);
@@ -164,6 +171,7 @@ void ZRWebViewManager::shutdown()
     if (m_profile)
         qDeleteAll(m_profile->findChildren<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly));
     delete m_profile.data();
+    m_dataOrigins.reset();
     m_initialized = false;
     ZRLOG_INFO(Web, "CEF shutdown complete");
 }
@@ -242,6 +250,23 @@ void ZRWebViewManager::dropPersistentQueries()
             page->dropPersistentQueries();
 }
 
+void ZRWebViewManager::clearPageData()
+{
+    if (!m_initialized || !m_profile) {
+        ZRLOG_WARN(Web, "clearPageData: CEF not initialized, skip");
+        return;
+    }
+    m_dataOrigins->note(QUrl(QString::fromStdString(ZRServerConfig::instance().h5BaseUrl())));
+    ZRPageDataClearing::start(m_profile, m_dataOrigins->origins());
+    m_dataOrigins->clear();
+}
+
+void ZRWebViewManager::notePageOrigin(const QUrl &address)
+{
+    if (m_dataOrigins)
+        m_dataOrigins->note(address);
+}
+
 QString ZRWebViewManager::onBrowserCreated(ZRWebViewHandler *page)
 {
     QString token = newZRBridgeToken();
@@ -263,13 +288,16 @@ ZRWebViewHandler *ZRWebViewManager::pageForToken(const QString &token) const
 
 std::string ZRWebViewManager::getCachePath()
 {
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (location.isEmpty() || QDir::isRelativePath(location)) {
-        ZRLOG_ERROR(Web, "getCachePath: no absolute CacheLocation, refusing relative CEF cache");
+    const QString home = QString::fromStdString(ZRPaths::dataHome(zrProgramDir()));
+    if (home.isEmpty() || QDir::isRelativePath(home)) {
+        ZRLOG_ERROR(Web, "getCachePath: no absolute data home, refusing relative CEF cache");
         return {};
     }
-    const QString path = QDir::cleanPath(location + QStringLiteral("/CEF"));
-    if (!QDir().mkpath(path)) {
+    const QString path = QDir::cleanPath(home + QStringLiteral("/webview"));
+    ZRPaths::ensureWritableDir(path.toStdString());
+    // Owner-only like the rest of the data home, an older folder included.
+    if (!QFileInfo(path).isDir()
+        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
         ZRLOG_ERROR(Web, "getCachePath: cannot create CEF cache directory: {}", path);
         return {};
     }

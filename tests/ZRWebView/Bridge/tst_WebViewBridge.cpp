@@ -1,7 +1,8 @@
 // The web view's pure parts, without starting the engine: the bridge's
 // request reader, reply writers and event script, the origin rule, the answer
-// channel, requests in parts, the engine's switches and names, the user agent, the cache and log
-// places, the file filter, the console words and the input flags.
+// channel, requests in parts, the engine's switches and names, the user
+// agent, the engine and log places, the file filter, the console words and
+// the input flags.
 #include "ZRWebView/WebView/ZRBridgeCallback.h"
 #include "ZRWebView/WebView/ZRBridgeParts.h"
 #include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
@@ -15,11 +16,11 @@
 #include "common/ZRTestLogCapture.h"
 #include "common/ZRTestWait.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
@@ -389,10 +390,10 @@ TEST(ZRWebViewApp, SwitchesAreAddedOnceAndRelaxNothing)
                                      "allow-file-access-from-files", "autoplay-policy"})
             EXPECT_FALSE(flags.contains(relaxing)) << relaxing;
     }
-    // Every process agrees on the server of a cache root.
-    const QString name = ZRWebViewApp::serverName(QStringLiteral("/home/u/.cache/zorath/Velmora/CEF"));
-    EXPECT_EQ(name, ZRWebViewApp::serverName(QStringLiteral("/home/u/.cache/zorath/Velmora/CEF/")));
-    EXPECT_NE(name, ZRWebViewApp::serverName(QStringLiteral("/home/v/.cache/zorath/Velmora/CEF")));
+    // Every process agrees on the server of an engine folder.
+    const QString name = ZRWebViewApp::serverName(QStringLiteral("/home/u/.local/share/zorath/Velmora/webview"));
+    EXPECT_EQ(name, ZRWebViewApp::serverName(QStringLiteral("/home/u/.local/share/zorath/Velmora/webview/")));
+    EXPECT_NE(name, ZRWebViewApp::serverName(QStringLiteral("/home/v/.local/share/zorath/Velmora/webview")));
     EXPECT_TRUE(name.startsWith(QStringLiteral("zrwebview-")));
     EXPECT_EQ(name.size(), 42);
 }
@@ -439,33 +440,34 @@ TEST(ZRWebViewManager, OverrideScriptCarriesTheAgentAsAScriptString)
     EXPECT_EQ(QJsonDocument::fromJson("[" + QByteArray::fromStdString(literal) + "]").array().at(0).toString(), agent);
 }
 
-TEST(ZRWebViewManager, CacheAndLogPlaces)
+TEST(ZRWebViewManager, EngineAndLogPlacesAreInTheDataHome)
 {
-    QTemporaryDir cacheHome;
-    ASSERT_TRUE(cacheHome.isValid());
-    qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    ASSERT_TRUE(location.startsWith(cacheHome.path()));
-
-    EXPECT_EQ(ZRWebViewManager::getCachePath(), QString(location + QStringLiteral("/CEF")).toStdString());
-    EXPECT_TRUE(QFileInfo(location + QStringLiteral("/CEF")).isDir());
+    const QString home = qEnvironmentVariable("ZR_DATA_HOME");
+    ASSERT_FALSE(home.isEmpty());
+    const QString engine = home + QStringLiteral("/webview");
+    // An older folder open to others is closed again.
+    ASSERT_TRUE(QDir().mkpath(engine));
+    ASSERT_TRUE(QFile::setPermissions(engine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                  | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther));
+    EXPECT_EQ(ZRWebViewManager::getCachePath(), engine.toStdString());
+    EXPECT_EQ(QFileInfo(engine).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                   | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 
     const std::string log = ZRWebViewManager::getLogPath();
-    EXPECT_EQ(log, qgetenv("ZR_DATA_HOME").toStdString() + "/log/cef.log");
+    EXPECT_EQ(log, home.toStdString() + "/log/cef.log");
     EXPECT_TRUE(QFileInfo(QString::fromStdString(log)).dir().exists());
 
-    // A file where the folder should be: no cache path, and the reason logged.
+    // A file where the folder should be: no engine folder, and the reason logged.
     QTemporaryDir blocked;
-    qputenv("XDG_CACHE_HOME", blocked.path().toUtf8());
-    const QString blockedLocation = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    ASSERT_TRUE(QDir().mkpath(blockedLocation));
-    QFile file(blockedLocation + QStringLiteral("/CEF"));
+    qputenv("ZR_DATA_HOME", blocked.path().toUtf8());
+    QFile file(blocked.filePath(QStringLiteral("webview")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     ZRTestLogCapture capture;
     EXPECT_EQ(ZRWebViewManager::getCachePath(), "");
-    EXPECT_TRUE(capture.contains("getCachePath: cannot create CEF cache directory: " + blockedLocation.toStdString()
-                                 + "/CEF"))
+    qputenv("ZR_DATA_HOME", home.toUtf8());
+    EXPECT_TRUE(capture.contains("getCachePath: cannot create CEF cache directory: " + blocked.path().toStdString()
+                                 + "/webview"))
         << capture.dump();
 }
 

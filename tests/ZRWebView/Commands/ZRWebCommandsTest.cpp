@@ -29,13 +29,6 @@ const bool kZRCommandsSharedContexts = [] {
     return true;
 }();
 
-// The engine writes its cache until the application ends: the folder goes after that.
-QTemporaryDir &zrCommandsCacheHome()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
 struct ZRWebCommandsState
 {
     QTemporaryDir config;
@@ -62,8 +55,7 @@ void ZRWebCommandsTest::SetUpTestSuite()
     ASSERT_TRUE(kZRCommandsSharedContexts);
     auto *state = new ZRWebCommandsState;
     zrCommandsState = state;
-    ASSERT_TRUE(zrCommandsCacheHome().isValid() && state->config.isValid());
-    qputenv("XDG_CACHE_HOME", zrCommandsCacheHome().path().toUtf8());
+    ASSERT_TRUE(state->config.isValid());
     state->log = std::make_unique<ZRTestLogCapture>();
     IZRConfig::init(state->config.path().toStdString());
     IZRMessageDispatch::init();

@@ -20,8 +20,8 @@ class ZRWebViewHandler;
 class ZRWebViewWidget;
 class ZRWebViewWidgetImpl;
 
-// The built-in bridge commands with the engine running (a cache root of the
-// process's own), the local platform's H5 pages, echo API and object storage
+// The built-in bridge commands with the engine running (in the data home of
+// the process), the local platform's H5 pages, echo API and object storage
 // on 127.0.0.1 as every server of the environment, the network engine, and
 // fakes for the login service, the trade unlock and the watch list, each
 // registered anew for every case. The process log is captured.

@@ -27,13 +27,6 @@ const bool kZRPagesSharedContexts = [] {
     return true;
 }();
 
-// The engine writes its cache until the application ends: the folder goes after that.
-QTemporaryDir &zrPagesCacheHome()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
 struct ZRWebPagesState
 {
     QTemporaryDir config;
@@ -53,8 +46,7 @@ void ZRWebPagesTest::SetUpTestSuite()
     ASSERT_TRUE(kZRPagesSharedContexts);
     auto *state = new ZRWebPagesState;
     zrPagesState = state;
-    ASSERT_TRUE(zrPagesCacheHome().isValid() && state->config.isValid());
-    qputenv("XDG_CACHE_HOME", zrPagesCacheHome().path().toUtf8());
+    ASSERT_TRUE(state->config.isValid());
     state->log = std::make_unique<ZRTestLogCapture>();
     IZRConfig::init(state->config.path().toStdString());
     IZRMessageDispatch::init();

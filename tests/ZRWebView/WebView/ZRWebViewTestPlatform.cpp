@@ -19,13 +19,6 @@ const bool kZRSharedContextsSet = [] {
     return true;
 }();
 
-// The engine writes its cache until the application ends: the folder goes after that.
-QTemporaryDir &zrCacheHome()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
 struct ZRWebViewTestState
 {
     std::unique_ptr<ZRTestLogCapture> log;
@@ -49,8 +42,6 @@ void ZRWebViewEngineTest::SetUpTestSuite()
     ASSERT_TRUE(kZRSharedContextsSet);
     auto *state = new ZRWebViewTestState;
     zrWebViewTestState = state;
-    ASSERT_TRUE(zrCacheHome().isValid());
-    qputenv("XDG_CACHE_HOME", zrCacheHome().path().toUtf8());
     IZRMessageDispatch::init();
     state->log = std::make_unique<ZRTestLogCapture>();
 
@@ -93,9 +84,9 @@ ZRTestLogCapture &ZRWebViewEngineTest::log()
     return *zrWebViewTestState->log;
 }
 
-QString ZRWebViewEngineTest::cacheHome()
+QString ZRWebViewEngineTest::dataHome()
 {
-    return zrCacheHome().path();
+    return qEnvironmentVariable("ZR_DATA_HOME");
 }
 
 QUrl ZRWebViewEngineTest::h5Url(const QByteArray &path)
