@@ -16,8 +16,10 @@ struct ZRNotificationItem;
 // become cards in the notification area in the upper right corner of the
 // window's content; what does not fit waits in the ledger and follows when
 // a card goes. Repeated pushes show once. A click on an order card asks for
-// the trade page; on a push card, opens its web address (checked first) in
-// a page dialog. Nothing is taken while no user is logged in, and a logout
+// the trade page; on a push card, opens its web address in a page dialog
+// when that is a page of the platform (ZRPlatformOrigins::isPlatformPage),
+// checked when the push comes and again at the click; any other address is
+// logged and opens nothing. Nothing is taken while no user is logged in, and a logout
 // clears the cards and the queue. Main thread.
 class KEYSTONE_EXPORT ZRKeystoneNotifications : public QObject
 {
@@ -53,6 +55,8 @@ private:
     void onMcPush(const QByteArray &json);
     void drain();
     void onActivated(int action, const QString &target, const QString &title);
+    // Whether a push's web address may open a page dialog; a refusal is logged.
+    static bool mayOpenPage(const QString &target);
     void clear();
 
     QWidget *m_content = nullptr;
