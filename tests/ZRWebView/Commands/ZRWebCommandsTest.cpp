@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -153,6 +154,18 @@ int ZRWebCommandsTest::logCount(const std::string &fragment)
     for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
         ++count;
     return count;
+}
+
+QJsonValue ZRWebCommandsTest::evaluate(ZRWebViewHandler *target, const QString &script)
+{
+    QString text;
+    bool done = false;
+    target->runJavaScript(QStringLiteral("JSON.stringify([%1])").arg(script), [&](const QVariant &value) {
+        text = value.toString();
+        done = true;
+    });
+    waitUntil([&] { return done; });
+    return QJsonDocument::fromJson(text.toUtf8()).array().at(0);
 }
 
 void ZRWebCommandsTest::send(ZRWebViewHandler *target, const QString &action, const QJsonObject &params,

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QWidget>
 
@@ -42,6 +43,8 @@ protected:
     static ZRWebViewHandler *handlerOf(ZRWebViewWidget *view);
     // How often the log holds the fragment.
     static int logCount(const std::string &fragment);
+    // The value of a script run in the page's main frame, read through JSON.stringify.
+    static QJsonValue evaluate(ZRWebViewHandler *page, const QString &script);
 
     // Sends one query of the H5 origin to the page and waits for its answer
     // (up to waitMs); none when nothing came.

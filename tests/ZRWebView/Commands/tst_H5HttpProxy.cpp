@@ -28,18 +28,6 @@ QJsonObject echoed(const std::optional<QByteArray> &reply)
     return QJsonDocument::fromJson(data.value("body").toString().toUtf8()).object();
 }
 
-QJsonValue proxyEvaluate(ZRWebViewHandler *page, const QString &script)
-{
-    QString text;
-    bool done = false;
-    page->runJavaScript(QStringLiteral("JSON.stringify([%1])").arg(script), [&](const QVariant &value) {
-        text = value.toString();
-        done = true;
-    });
-    waitUntil([&] { return done; });
-    return QJsonDocument::fromJson(text.toUtf8()).array().at(0);
-}
-
 QList<ZRTestHttpRequest> requestsTo(const ZRTestHttpServer &server, const QByteArray &path)
 {
     QList<ZRTestHttpRequest> found;
@@ -242,7 +230,7 @@ TEST_F(ZRWebCommandsTest, PageBodiesOfAnySizeArriveWholeUpToTheUploadCap)
     host->show();
     view->show();
     view->loadUrl(h5Url("/t/upload"));
-    ASSERT_TRUE(waitUntil([this] { return proxyEvaluate(page, "frames.length === 1 && !!frames[0].JSEventBridge").toBool(); }))
+    ASSERT_TRUE(waitUntil([this] { return evaluate(page, "frames.length === 1 && !!frames[0].JSEventBridge").toBool(); }))
         << log().dump();
 
     // About 5 MB of what a body may hold: escapes, quotes, characters of two, three and four bytes.
@@ -254,7 +242,7 @@ TEST_F(ZRWebCommandsTest, PageBodiesOfAnySizeArriveWholeUpToTheUploadCap)
     for (const char *window : {"window", "frames[0]"}) {
         SCOPED_TRACE(window);
         const int sent = requestsTo(server(), "/h5api/echo").size();
-        proxyEvaluate(page, QStringLiteral(
+        evaluate(page, QStringLiteral(
             "(function (w) { window.zrUpload = null;"
             " w.zrUploadDone = function (reply) { window.zrUpload = reply; };"
             " var body = %1.repeat(%2);"
@@ -263,9 +251,9 @@ TEST_F(ZRWebCommandsTest, PageBodiesOfAnySizeArriveWholeUpToTheUploadCap)
             .arg(QString::fromUtf8(QJsonDocument(QJsonArray{unit}).toJson(QJsonDocument::Compact)).mid(1).chopped(1))
             .arg(repeats)
             .arg(QLatin1String(window)));
-        ASSERT_TRUE(waitUntil([this] { return proxyEvaluate(page, "window.zrUpload !== null").toBool(); }, 60000))
+        ASSERT_TRUE(waitUntil([this] { return evaluate(page, "window.zrUpload !== null").toBool(); }, 60000))
             << log().dump();
-        EXPECT_EQ(proxyEvaluate(page, "window.zrUpload.code").toInt(-99), 0);
+        EXPECT_EQ(evaluate(page, "window.zrUpload.code").toInt(-99), 0);
         const QList<ZRTestHttpRequest> echoes = requestsTo(server(), "/h5api/echo");
         ASSERT_EQ(echoes.size(), sent + 1);
         EXPECT_EQ(echoes.last().body.size(), expected.toUtf8().size());
@@ -274,13 +262,13 @@ TEST_F(ZRWebCommandsTest, PageBodiesOfAnySizeArriveWholeUpToTheUploadCap)
 
     // Past the cap nothing reaches a command: the page hears why on the failure path.
     const int sent = requestsTo(server(), "/h5api/echo").size();
-    proxyEvaluate(page, QStringLiteral(
+    evaluate(page, QStringLiteral(
         "window.zrUpload = null, window.zrUploadDone = function (reply) { window.zrUpload = reply; },"
         "JSEventBridge.dispatchEvent('http_request_', JSON.stringify({method: 'post', url: location.origin + '/h5api/echo',"
         " body: 'x'.repeat(%1)}), 'zrUploadDone'), 0").arg((64 << 20) + 1));
-    ASSERT_TRUE(waitUntil([this] { return proxyEvaluate(page, "window.zrUpload !== null").toBool(); }, 60000))
+    ASSERT_TRUE(waitUntil([this] { return evaluate(page, "window.zrUpload !== null").toBool(); }, 60000))
         << log().dump();
-    EXPECT_EQ(proxyEvaluate(page, "window.zrUpload").toObject(),
+    EXPECT_EQ(evaluate(page, "window.zrUpload").toObject(),
               (QJsonObject{{"code", -1}, {"desc", "request too large"}}));
     EXPECT_EQ(requestsTo(server(), "/h5api/echo").size(), sent);
     EXPECT_TRUE(log().contains("OnQuery: request refused: request too large"));
