@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <gtest/gtest.h>
