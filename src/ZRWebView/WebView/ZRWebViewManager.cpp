@@ -13,6 +13,7 @@
 #include "ZRWebView/WebView/ZRLinkSchemeHandler.h"
 #include "ZRWebView/WebView/ZRPageDataClearing.h"
 #include "ZRWebView/WebView/ZRPageDataOrigins.h"
+#include "ZRWebView/WebView/ZRWebViewBridge.h"
 #include "ZRWebView/WebView/ZRWebViewApp.h"
 #include "ZRWebView/WebView/ZRWebViewHandler.h"
 
@@ -167,9 +168,11 @@ void ZRWebViewManager::shutdown()
     for (const QPointer<ZRWebViewHandler> &page : pages)
         delete page.data();
     m_pages.clear();
-    // The blank page of the start, if it is still loading.
-    if (m_profile)
+    // The blank page of the start, if it is still loading, and the pages of a clearing still running.
+    if (m_profile) {
         qDeleteAll(m_profile->findChildren<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly));
+        qDeleteAll(m_profile->findChildren<ZRPageDataClearing *>(QString(), Qt::FindDirectChildrenOnly));
+    }
     delete m_profile.data();
     m_dataOrigins.reset();
     m_initialized = false;
@@ -256,8 +259,13 @@ void ZRWebViewManager::clearPageData()
         ZRLOG_WARN(Web, "clearPageData: CEF not initialized, skip");
         return;
     }
-    m_dataOrigins->note(QUrl(QString::fromStdString(ZRServerConfig::instance().h5BaseUrl())));
-    ZRPageDataClearing::start(m_profile, m_dataOrigins->origins());
+    // The H5 origin first: the next session's pages use it soonest.
+    const QUrl h5(QString::fromStdString(ZRServerConfig::instance().h5BaseUrl()));
+    QList<QUrl> origins = m_dataOrigins->origins();
+    origins.removeIf([&h5](const QUrl &origin) { return ZRWebViewBridge::isSameOrigin(origin, h5); });
+    if (h5.isValid() && !h5.host().isEmpty())
+        origins.prepend(h5.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
+    ZRPageDataClearing::start(m_profile, origins);
     m_dataOrigins->clear();
 }
 
