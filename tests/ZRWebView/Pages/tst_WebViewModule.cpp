@@ -129,6 +129,7 @@ TEST_F(ZRWebPagesTest, LogoutClosesThePopupsAndAnOpenStillWaitingAnswersSupersed
                                  });
     view->loadUrl(h5Url("/h5/bridge/"));
     ASSERT_TRUE(waitUntil([&] { return bool(tick); })) << log().dump();
+    evaluate(view, QStringLiteral("localStorage.setItem('zr', 'session'), 0"));
 
     ZRClosedReports closed;
     std::vector<EnZRH5PageOpenResult> results;
@@ -157,6 +158,9 @@ TEST_F(ZRWebPagesTest, LogoutClosesThePopupsAndAnOpenStillWaitingAnswersSupersed
     tick({{QStringLiteral("n"), 1}});
     quietFor(300);
     EXPECT_EQ(evaluate(view, QStringLiteral("zrTicks.length")).toInt(-1), 0);
+    view->loadUrl(h5Url("/h5/bridge/"));
+    ASSERT_TRUE(waitForLoaded(view));
+    EXPECT_EQ(evaluate(view, QStringLiteral("localStorage.getItem('zr')")), QJsonValue(QJsonValue::Null));
     pages.reset();
     EXPECT_TRUE(CZRPluginCenter::unregisterModule("zr.webview", false));
     // onDestroy stopped the engine: start it again for the cases after this one.
