@@ -10,6 +10,7 @@
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "ZRWebView/WebView/ZRWebViewWidget.h"
 #include "ZRWebView/WebView/ZRWebViewWidgetImpl.h"
+#include "common/ZRTestPageScript.h"
 #include "common/ZRTestWait.h"
 #include "platform/H5/ZRTestH5DemoPage.h"
 #include "platform/H5/ZRTestH5Echo.h"
@@ -17,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -158,14 +158,7 @@ int ZRWebCommandsTest::logCount(const std::string &fragment)
 
 QJsonValue ZRWebCommandsTest::evaluate(ZRWebViewHandler *target, const QString &script)
 {
-    QString text;
-    bool done = false;
-    target->runJavaScript(QStringLiteral("JSON.stringify([%1])").arg(script), [&](const QVariant &value) {
-        text = value.toString();
-        done = true;
-    });
-    waitUntil([&] { return done; });
-    return QJsonDocument::fromJson(text.toUtf8()).array().at(0);
+    return zrEvaluateScript(*target, script);
 }
 
 void ZRWebCommandsTest::send(ZRWebViewHandler *target, const QString &action, const QJsonObject &params,

@@ -9,13 +9,12 @@
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "ZRWebView/WebView/ZRWebViewWidget.h"
 #include "ZRWebView/WebView/ZRWebViewWidgetImpl.h"
+#include "common/ZRTestPageScript.h"
 #include "common/ZRTestWait.h"
 #include "platform/H5/ZRTestH5Pages.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 
 namespace {
@@ -141,14 +140,7 @@ QJsonValue ZRWebPagesTest::evaluate(ZRWebViewWidget *view, const QString &script
     QWebEnginePage *page = pageOf(view);
     if (!page)
         return QJsonValue::Undefined;
-    QString text;
-    bool done = false;
-    page->runJavaScript(QStringLiteral("JSON.stringify([%1])").arg(script), [&](const QVariant &value) {
-        text = value.toString();
-        done = true;
-    });
-    waitUntil([&] { return done; });
-    return QJsonDocument::fromJson(text.toUtf8()).array().at(0);
+    return zrEvaluateScript(*page, script);
 }
 
 bool ZRWebPagesTest::waitForScript(ZRWebViewWidget *view, const QString &condition)

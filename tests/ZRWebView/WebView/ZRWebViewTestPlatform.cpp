@@ -3,12 +3,11 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
+#include "common/ZRTestPageScript.h"
 #include "common/ZRTestWait.h"
 #include "platform/H5/ZRTestH5Pages.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
@@ -120,14 +119,7 @@ int ZRWebViewEngineTest::load(ZRWebViewHandler &page, const QUrl &url)
 
 QJsonValue ZRWebViewEngineTest::evaluate(QWebEnginePage &page, const QString &script)
 {
-    QString text;
-    bool done = false;
-    page.runJavaScript(QStringLiteral("JSON.stringify([%1])").arg(script), [&](const QVariant &value) {
-        text = value.toString();
-        done = true;
-    });
-    waitUntil([&] { return done; });
-    return QJsonDocument::fromJson(text.toUtf8()).array().at(0);
+    return zrEvaluateScript(page, script);
 }
 
 bool ZRWebViewEngineTest::waitForScript(QWebEnginePage &page, const QString &condition)
