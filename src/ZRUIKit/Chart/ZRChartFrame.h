@@ -162,7 +162,11 @@ private:
 
     // Time share and its sections.
     void applyTimeShareLayerVisibility();
+    // The layers that follow the minutes drop them: no slot times, no points.
+    void clearTimeShareSeries();
     void onTimeShareData(const ZRTimeShareData &data);
+    // The series' slots (or points) from the plot's left edge to its right one.
+    void fitTimeShareRange(const ZRTimeShareData &data);
     static QList<qint64> collectTimeShareTs(const ZRTimeShareData &data);
     void applyAutoTimeShareSection();
     void startAutoTimeShareSectionRecheck();

@@ -6,6 +6,7 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRUIKit/Chart/ZRAxis.h"
+#include "ZRUIKit/Chart/ZRChartKLineItem.h"
 #include "ZRUIKit/Chart/ZRChartKLineLayer.h"
 #include "ZRUIKit/Chart/ZRChartSplitterSizes.h"
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
@@ -137,6 +138,45 @@ TEST_F(ChartFrameFlowTest, AfterAZoomANarrowPlotKeepsTheNewestAtTwoPixelsABar)
     frame.resize(frame.width(), frame.height() + 40);
     EXPECT_TRUE(waitUntil([&] { return rangeOf(frame) == qMakePair(100.0, 300.0); }, 5000));
     EXPECT_EQ(rangeOf(frame), qMakePair(100.0, 300.0));
+}
+
+// The window narrowed after a zoom that showed every bar, with the chart's
+// page on screen or hidden meanwhile: two pixels a bar, the newest bar at the
+// plot's right edge.
+TEST_F(ChartFrameFlowTest, AfterAZoomANarrowerPlotDrawsTheNewestBarInsideIt)
+{
+    for (const bool hiddenWhileNarrowed : {false, true}) {
+        SCOPED_TRACE(hiddenWhileNarrowed ? "narrowed while hidden" : "narrowed while shown");
+        QWidget page;
+        page.resize(1000, 700);
+        auto *frame = new ZRChartFrame(&page);
+        frame->resize(page.size());
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        setDaily(300);
+        frame->setPeriod(ZRKlineType::Day);
+        frame->setAdjustType(ZRAdjustType::Forward);
+        frame->subscribe(kCode);
+        ASSERT_EQ(frame->barCount(), 300);
+        fake.requests().hold({QStringLiteral("requestKline")});
+        ZRAxis *x = frame->timeAxis();
+        frame->uiController()->zoom(frame->mainView(), false, QPointF(200, 100), 1.0);
+        ASSERT_TRUE(frame->uiController()->userInteracted());
+        frame->uiController()->applyRange(x, x->rect().width() / 300, 0, 300);
+        const double margin = frame->width() - x->rect().width();
+        if (hiddenWhileNarrowed)
+            frame->hide();
+        frame->resize(int(400 + margin), frame->height());
+        if (hiddenWhileNarrowed)
+            frame->show();
+        ASSERT_TRUE(waitUntil([&] { return x->rect().width() == 400.0; }, 5000));
+        EXPECT_EQ(rangeOf(*frame), qMakePair(100.0, 300.0));
+        EXPECT_DOUBLE_EQ(x->barWidth(), 2.0);
+        const ZRChartKLineItem *newest = frame->klineLayer()->visibleItems().constLast();
+        EXPECT_EQ(newest->bar().time, frame->klineLayer()->bars().constLast().time);
+        EXPECT_DOUBLE_EQ(newest->pos().x(), x->rect().right() - 2.0);
+        fake.requests().releaseAll();
+    }
 }
 
 TEST_F(ChartFrameFlowTest, SubPanesFollowTheSubIndicatorList)
