@@ -1,13 +1,17 @@
 #include "ZRUIKit/Chart/ZRChartPaint.h"
 
+#include "ZRUIKit/Chart/ZRAxis.h"
 #include "ZRUIKit/Chart/ZRChartFont.h"
+#include "ZRUIKit/Chart/ZRChartMath.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
+#include "ZRUIKit/Chart/ZRTimeShareData.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zrchart {
 
@@ -21,6 +25,34 @@ QRectF fullRect(const QRectF &layerRect, const ZRChartView *view)
     if (layerRect.width() > 0 || !view)
         return layerRect;
     return view->layerRect();
+}
+
+namespace {
+
+double crossAxisValue(const ZRAxis &x, const QRectF &plot, double crossX)
+{
+    return x.valueAt(std::clamp(crossX, plot.left(), std::max(plot.left(), plot.right())));
+}
+
+} // namespace
+
+int crossBarIndex(const ZRAxis &x, const QRectF &plot, double crossX, int count)
+{
+    if (count <= 0)
+        return -1;
+    return std::max(boundedInt(std::round(crossAxisValue(x, plot, crossX)), -1, count - 1), 0);
+}
+
+int crossPointIndex(const ZRAxis &x, const QRectF &plot, double crossX, const ZRTimeShareData &data)
+{
+    const int n = int(data.points.size());
+    if (n <= 0 || data.slotTimes.isEmpty())
+        return crossBarIndex(x, plot, crossX, n);
+    const int slot = boundedInt(std::round(crossAxisValue(x, plot, crossX)), -1, std::numeric_limits<int>::max());
+    int found = 0;
+    for (int i = 0; i < n && data.points.at(i).slot <= slot; ++i)
+        found = i;
+    return found;
 }
 
 QString fixedText(double v, int decimals)

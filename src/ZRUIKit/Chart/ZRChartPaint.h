@@ -10,15 +10,24 @@
 
 class QFontMetricsF;
 class QPainter;
+class ZRAxis;
 class ZRChartView;
+struct ZRTimeShareData;
 
-// Texts and drawing steps the chart layers share.
+// Texts, drawing steps and cross-line positions the chart layers share.
 namespace zrchart {
 
 // The pane's axes while a layer reads them; null when the view is missing.
 ZRUIKIT_EXPORT QSharedPointer<ZRChartAxes> axesOf(const ZRChartView *view);
 // The layer's own rectangle when it has a width, else the view's.
 ZRUIKIT_EXPORT QRectF fullRect(const QRectF &layerRect, const ZRChartView *view);
+
+// The bar a cross line at crossX shows, x held inside the plot: the nearest
+// of count bars (half away from zero); -1 without bars.
+ZRUIKIT_EXPORT int crossBarIndex(const ZRAxis &x, const QRectF &plot, double crossX, int count);
+// The minute it shows: with slots, the last point not beyond the slot under
+// x (slots run past the points), else as a bar; -1 without points.
+ZRUIKIT_EXPORT int crossPointIndex(const ZRAxis &x, const QRectF &plot, double crossX, const ZRTimeShareData &data);
 
 // v in fixed notation; "--" for a value that is not finite.
 ZRUIKIT_EXPORT QString fixedText(double v, int decimals);

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -128,22 +127,8 @@ int ZRCrossLineLayer::crossIndex() const
     if (!axes || !axes->x || !axes->y)
         return n - 1;
     const QRectF plot = axes->y->rect();
-    const double x = std::clamp(m_crossPos.x(), plot.left(), std::max(plot.left(), plot.right()));
-    const double f = axes->x->valueAt(x);
-    // Half away from zero, as bar centres snap.
-    if (m && !m_timeShare.slotTimes.isEmpty()) {
-        // Slots run past the points: the last point not beyond the pointer's slot.
-        const int g = zrchart::boundedInt(std::round(f), -1, std::numeric_limits<int>::max());
-        int found = 0;
-        for (int i = 0; i < n; ++i) {
-            if (m_timeShare.points.at(i).slot > g)
-                break;
-            found = i;
-        }
-        return found;
-    }
-    const int g = zrchart::boundedInt(std::round(f), -1, n - 1);
-    return std::max(g, 0);
+    return m ? zrchart::crossPointIndex(*axes->x, plot, m_crossPos.x(), m_timeShare)
+             : zrchart::crossBarIndex(*axes->x, plot, m_crossPos.x(), n);
 }
 
 ZRChartDataRow ZRCrossLineLayer::dataRow() const

@@ -46,6 +46,12 @@ int indicatorDecimals(double span)
     return 1;
 }
 
+// A series' value at bar index; not a number where it has none.
+double subSeriesValue(const QList<double> &values, int index)
+{
+    return index >= 0 && index < values.size() ? values.at(index) : std::numeric_limits<double>::quiet_NaN();
+}
+
 QColor colourOr(const QString &token, const char *fallback)
 {
     const QColor c = zrColorOf(token);
@@ -412,12 +418,13 @@ void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIte
         paintSeriesLines(painter, x, y, first, last, visible);
     }
     painter->restore();
+    const int k = legendIndex(x, plot);
     if (m_timeShareMode)
-        paintTimeShareVolumeLegend(painter, plot, unit, decimals);
+        paintTimeShareVolumeLegend(painter, plot, k, unit, decimals);
     else if (volumeMode())
-        paintVolumeLegend(painter, plot, unit, decimals);
+        paintVolumeLegend(painter, plot, k, unit, decimals);
     else
-        paintIndicatorLegend(painter, plot);
+        paintIndicatorLegend(painter, plot, k);
     if (m_crossVisible)
         paintCrossTag(painter, y, plot, full);
 }
@@ -592,26 +599,36 @@ void ZRSubIndicatorLayer::paintVolumeColumns(QPainter *painter, const ZRAxis &x,
     }
 }
 
-void ZRSubIndicatorLayer::paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int unit,
+int ZRSubIndicatorLayer::legendIndex(const ZRAxis &x, const QRectF &plot) const
+{
+    if (m_timeShareMode) {
+        if (m_crossVisible)
+            return zrchart::crossPointIndex(x, plot, m_crossX, m_timeShare);
+        for (int i = int(m_timeShare.points.size()) - 1; i >= 0; --i) {
+            if (pointVolume(i) > 0)
+                return i;
+        }
+        return -1;
+    }
+    const int n = int(m_bars.size());
+    return m_crossVisible ? zrchart::crossBarIndex(x, plot, m_crossX, n) : n - 1;
+}
+
+void ZRSubIndicatorLayer::paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int index, int unit,
                                                      int decimals) const
 {
-    int newest = -1;
-    for (int i = int(m_timeShare.points.size()) - 1; i >= 0 && newest < 0; --i) {
-        if (pointVolume(i) > 0)
-            newest = i;
-    }
-    if (newest < 0)
+    if (index < 0)
         return;
     // A language pack without the text still shows the value.
     QString legend = IZRLang::tr(30197);
     if (!legend.contains(QLatin1String("%1")))
         legend = QStringLiteral("%1");
     ZRSubLegendWriter writer(painter, plot);
-    writer.draw(legend.arg(zrCompactNumberIn(pointVolume(newest), unit, decimals)),
-                ZRTrendColor::colorOf(pointRising(newest) ? kZRTrendUp : kZRTrendDown));
+    writer.draw(legend.arg(zrCompactNumberIn(pointVolume(index), unit, decimals)),
+                ZRTrendColor::colorOf(pointRising(index) ? kZRTrendUp : kZRTrendDown));
 }
 
-void ZRSubIndicatorLayer::paintIndicatorLegend(QPainter *painter, const QRectF &plot) const
+void ZRSubIndicatorLayer::paintIndicatorLegend(QPainter *painter, const QRectF &plot, int index) const
 {
     ZRSubLegendWriter writer(painter, plot);
     const QString name = m_series.name.isEmpty() ? QStringLiteral("--") : m_series.name;
@@ -622,31 +639,32 @@ void ZRSubIndicatorLayer::paintIndicatorLegend(QPainter *painter, const QRectF &
         const QList<double> &line = m_series.lines.at(i);
         if (line.isEmpty())
             continue;
-        writer.draw(QStringLiteral("%1:%2  ").arg(m_series.lineNames.at(i), zrchart::fixedText(line.last(), 3)),
+        const QString value = zrchart::fixedText(subSeriesValue(line, index), 3);
+        writer.draw(QStringLiteral("%1:%2  ").arg(m_series.lineNames.at(i), value),
                     colourOr(zrchart::indicatorLineToken(i), "ct-text-h2"));
     }
-    if (!m_series.histogram.isEmpty() && std::isfinite(m_series.histogram.last())) {
-        const double h = m_series.histogram.last();
+    if (const double h = subSeriesValue(m_series.histogram, index); std::isfinite(h)) {
         writer.draw(QStringLiteral("MACD:%1  ").arg(zrchart::fixedText(h, 3)),
                     ZRTrendColor::colorOf(h >= 0 ? kZRTrendUp : kZRTrendDown));
     }
 }
 
-void ZRSubIndicatorLayer::paintVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const
+void ZRSubIndicatorLayer::paintVolumeLegend(QPainter *painter, const QRectF &plot, int index, int unit,
+                                            int decimals) const
 {
-    if (m_bars.isEmpty())
+    if (index < 0)
         return;
     ZRSubLegendWriter writer(painter, plot);
     writer.draw(m_series.paramText.isEmpty() ? QStringLiteral("MAVOL ")
                                              : QStringLiteral("MAVOL(%1) ").arg(m_series.paramText),
                 zrColorOf(QStringLiteral("ct-text-h1")));
-    writer.draw(QStringLiteral("VOL:%1  ").arg(zrCompactNumberIn(barVolume(int(m_bars.size()) - 1), unit, decimals)),
+    writer.draw(QStringLiteral("VOL:%1  ").arg(zrCompactNumberIn(barVolume(index), unit, decimals)),
                 colourOr(QStringLiteral("ct-colorful-blue"), "ct-text-h1"));
     for (int i = 0; i < m_series.lines.size() && i < m_series.lineNames.size(); ++i) {
         const QList<double> &line = m_series.lines.at(i);
         if (line.isEmpty())
             continue;
-        const double v = line.last();
+        const double v = subSeriesValue(line, index);
         const QString value = std::isfinite(v) ? zrCompactNumberIn(v, unit, decimals) : QStringLiteral("--");
         writer.draw(QStringLiteral("%1:%2  ").arg(m_series.lineNames.at(i), value),
                     colourOr(zrchart::indicatorLineToken(i), "ct-text-h1"));

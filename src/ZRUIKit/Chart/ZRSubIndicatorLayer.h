@@ -20,10 +20,10 @@ class ZRAxis;
 // trend, their moving averages, labels in one compact unit) or one of MACD,
 // KDJ, RSI, WR, DMA, ARBR, EMV and CR (lines, MACD's histogram and zero
 // line, fixed-notation labels), with the value grid, the time grid, a legend
-// of the newest values in the strip above the plot and the cross line with
-// value tags. Given a time-share series it shows the minutes' volumes
-// instead. The series is computed once per change, painting walks the
-// visible bars only. Main thread only.
+// in the strip above the plot (the values of the bar under the cross line,
+// else the newest) and the cross line with value tags. Given a time-share
+// series it shows the minutes' volumes instead. The series is computed once
+// per change, painting walks the visible bars only. Main thread only.
 class ZRUIKIT_EXPORT ZRSubIndicatorLayer : public ZRChartLayerBase
 {
     Q_OBJECT
@@ -94,9 +94,12 @@ private:
     void paintVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot) const;
     void paintVolumeColumns(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot, int first,
                             int last) const;
-    void paintIndicatorLegend(QPainter *painter, const QRectF &plot) const;
-    void paintVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const;
-    void paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const;
+    // The bar or minute the legend describes: the one under the cross line, else
+    // the newest (in time-share mode the newest with a volume); -1 without any.
+    int legendIndex(const ZRAxis &x, const QRectF &plot) const;
+    void paintIndicatorLegend(QPainter *painter, const QRectF &plot, int index) const;
+    void paintVolumeLegend(QPainter *painter, const QRectF &plot, int index, int unit, int decimals) const;
+    void paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int index, int unit, int decimals) const;
     void paintCrossTag(QPainter *painter, const ZRAxis &y, const QRectF &plot, const QRectF &full) const;
 
     QList<ZRQuoteBar> m_bars;
