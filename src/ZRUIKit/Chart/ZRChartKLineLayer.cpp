@@ -271,8 +271,13 @@ void ZRChartKLineLayer::paintPriceGrid(QPainter *painter, const ZRAxis &y, const
             continue;
         const QString label = QString::number(v, 'f', priceDecimals(v));
         painter->setPen(solidPen(text));
-        zrchart::drawLeftMarginLabel(painter, metrics, rect.left(), baseline, label);
-        zrchart::drawRightMarginLabel(painter, metrics, rect.right(), layerRight, baseline, label);
+        // A tag standing in the row (the latest price's) hides the label.
+        const double top = baseline - metrics.ascent();
+        const double height = metrics.ascent() + metrics.descent();
+        if (isClearForLabel(QRectF(0, top, rect.left(), height)))
+            zrchart::drawLeftMarginLabel(painter, metrics, rect.left(), baseline, label);
+        if (isClearForLabel(QRectF(rect.right(), top, std::max(layerRight - rect.right(), 0.0), height)))
+            zrchart::drawRightMarginLabel(painter, metrics, rect.right(), layerRight, baseline, label);
     }
 }
 
@@ -346,13 +351,35 @@ void ZRChartKLineLayer::drawHighLowLabel(QPainter *painter, const ZRAxis &x, con
     const double h = metrics.height();
     const double xc = x.pixelOf(index);
     const double boxX = std::max(std::min(xc - w / 2, std::max(rect.right() - w - 8, rect.left() + 2)), rect.left() + 2);
-    const double boxY = std::max(std::min(below ? y + 6 : y - 6 - h, rect.bottom() - h - 2), rect.top());
-    QColor box = zrColorOf(QStringLiteral("ct-block-primary"));
-    box.setAlpha(kHighLowBoxAlpha);
-    painter->fillRect(QRectF(boxX, boxY, w + 6, h + 2), box);
+    const auto boxAt = [&](double top) {
+        return QRectF(boxX, std::max(std::min(top, rect.bottom() - h - 2), rect.top()), w + 6, h + 2);
+    };
+    // On its own side of the price where that is clear of the legends, else
+    // on the other side, else under the legends it meets.
+    QRectF box = boxAt(below ? y + 6 : y - 6 - h);
+    if (!isClearForLabel(box)) {
+        const QRectF other = boxAt(below ? y - 6 - h : y + 6);
+        if (isClearForLabel(other)) {
+            box = other;
+        } else {
+            for (QList<QRectF> met = areasMet(box); !met.isEmpty(); met = areasMet(box)) {
+                double under = box.bottom();
+                for (const QRectF &area : std::as_const(met))
+                    under = std::max(under, area.bottom());
+                const QRectF lower = boxAt(under + 2);
+                // At the plot's bottom: nowhere lower to go.
+                if (lower.top() <= box.top())
+                    break;
+                box = lower;
+            }
+        }
+    }
+    QColor fill = zrColorOf(QStringLiteral("ct-block-primary"));
+    fill.setAlpha(kHighLowBoxAlpha);
+    painter->fillRect(box, fill);
     const QColor color = zrColorOf(QStringLiteral("ct-text-h2"));
     if (!color.isValid())
         return;
     painter->setPen(solidPen(color));
-    painter->drawText(QPointF(boxX + 3, boxY + metrics.ascent() + 1), text);
+    painter->drawText(QPointF(box.left() + 3, box.top() + metrics.ascent() + 1), text);
 }

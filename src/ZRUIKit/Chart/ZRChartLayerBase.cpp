@@ -35,6 +35,27 @@ void ZRChartLayerBase::setLayerRect(const QRectF &)
 {
 }
 
+QList<QRectF> ZRChartLayerBase::clearAreas() const
+{
+    return {};
+}
+
+QList<QRectF> ZRChartLayerBase::areasMet(const QRectF &rect) const
+{
+    QList<QRectF> met;
+    if (!m_view)
+        return met;
+    for (const ZRChartLayerBase *layer : m_view->layers()) {
+        if (!layer->isVisible())
+            continue;
+        for (const QRectF &area : layer->clearAreas()) {
+            if (area.intersects(rect))
+                met.append(area);
+        }
+    }
+    return met;
+}
+
 void ZRChartLayerBase::setPriceMarket(ZRMarketPrefix market)
 {
     if (m_priceMarket == market)

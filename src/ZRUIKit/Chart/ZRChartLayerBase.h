@@ -49,6 +49,9 @@ public:
     virtual void onDataChanged();
     // The pane's layer rectangle (its viewport) changed.
     virtual void setLayerRect(const QRectF &rect);
+    // Where this layer's tags or legend stand now; the labels of every
+    // layer of the pane keep clear of them.
+    virtual QList<QRectF> clearAreas() const;
 
     ZRChartView *view() const { return m_view; }
     ZRMarketPrefix priceMarket() const { return m_priceMarket; }
@@ -57,6 +60,11 @@ public:
 
     // 4 decimals for a US price between 0 and 1 (exclusive), 3 otherwise.
     int priceDecimals(double price) const;
+
+    // The tags and legends of the pane's visible layers (this one's too) that
+    // a label in rect would meet.
+    QList<QRectF> areasMet(const QRectF &rect) const;
+    bool isClearForLabel(const QRectF &rect) const { return areasMet(rect).isEmpty(); }
 
     // The labels of bars first..last, laid out again only when the key
     // changes; an invalid key empties and invalidates the cache.

@@ -96,17 +96,22 @@ void drawRightMarginLabel(QPainter *painter, const QFontMetricsF &metrics, doubl
         painter->drawText(QPointF(plotRight + gap, baseline), label);
 }
 
+QRectF sideTagRow(const QRectF &plot, double y)
+{
+    const double h = QFontMetricsF(zrChartFont(12)).height() + 4;
+    return QRectF(plot.left(), std::max(std::min(y - h / 2, plot.bottom() - h), plot.top()), plot.width(), h);
+}
+
 void drawSideTags(QPainter *painter, const QRectF &plot, double y, const QString &leftText, const QString &rightText,
                   const QColor &background, const QColor &textColor)
 {
     const QFont font = zrChartFont(12);
     const QFontMetricsF metrics(font);
-    const double h = metrics.height() + 4;
-    const double top = std::max(std::min(y - h / 2, plot.bottom() - h), plot.top());
+    const QRectF row = sideTagRow(plot, y);
     const double leftW = metrics.horizontalAdvance(leftText) + 8;
     const double rightW = metrics.horizontalAdvance(rightText) + 8;
-    const QRectF left(std::max(plot.left() - leftW, 0.0), top, leftW, h);
-    const QRectF right(plot.right() + 2, top, rightW, h);
+    const QRectF left(std::max(plot.left() - leftW, 0.0), row.top(), leftW, row.height());
+    const QRectF right(plot.right() + 2, row.top(), rightW, row.height());
     painter->save();
     painter->setClipping(false);
     painter->setFont(font);

@@ -50,6 +50,9 @@ ZRUIKIT_EXPORT void drawLeftMarginLabel(QPainter *painter, const QFontMetricsF &
 ZRUIKIT_EXPORT void drawRightMarginLabel(QPainter *painter, const QFontMetricsF &metrics, double plotRight,
                                          double rightEdge, double baseline, const QString &label);
 
+// The row of the side tags at height y: font height + 4 high, centred on y
+// and kept inside the plot's height; as wide as the plot.
+ZRUIKIT_EXPORT QRectF sideTagRow(const QRectF &plot, double y);
 // A tag in each side margin at height y: the left one ends at the plot's left
 // edge (never starting left of 0), the right one starts 2 px right of the
 // plot; both are centred on y, kept inside the plot's height, font height + 4

@@ -67,8 +67,10 @@ void ZRChartView::setAxes(QSharedPointer<ZRChartAxes> axes)
 
 void ZRChartView::addLayer(ZRChartLayerBase *layer)
 {
-    if (layer)
-        m_scene->addItem(layer);
+    if (!layer)
+        return;
+    m_scene->addItem(layer);
+    m_layers.append(layer);
 }
 
 void ZRChartView::setWheelClock(std::function<qint64()> msecs)

@@ -4,6 +4,7 @@
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QGraphicsView>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSharedPointer>
@@ -42,6 +43,8 @@ public:
     QRectF layerRect() const { return m_layerRect; }
     // The scene takes the layer; null is ignored.
     void addLayer(ZRChartLayerBase *layer);
+    // The layers added, in order; they live as long as the scene.
+    const QList<ZRChartLayerBase *> &layers() const { return m_layers; }
     // The monotonic milliseconds the touchpad's gesture lock times its pauses
     // with; null restores the steady clock. Tests step it.
     void setWheelClock(std::function<qint64()> msecs);
@@ -86,6 +89,7 @@ private:
 
     int m_kind;
     QGraphicsScene *m_scene;
+    QList<ZRChartLayerBase *> m_layers;
     QSharedPointer<ZRChartAxes> m_axes;
     QRectF m_layerRect;
     bool m_dragging = false;

@@ -176,27 +176,14 @@ void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIt
     paintLegend(painter, plot);
 }
 
-void ZRMainIndicatorLayer::paintLegend(QPainter *painter, const QRectF &plot) const
+QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::legendRows(const QRectF &plot) const
 {
-    const QFont font = zrChartFont(12);
-    const QFontMetricsF metrics(font);
-    painter->setFont(font);
-    QColor background = zrColorOf(QStringLiteral("ct-block-primary"));
-    if (background.isValid())
-        background.setAlpha(kLegendAlpha);
-    else
-        background = Qt::transparent;
-    const QColor title = zrColorOf(QStringLiteral("ct-text-h1"));
+    const QFontMetricsF metrics(zrChartFont(12));
     const int n = int(m_bars.size());
+    QList<LegendRow> rows;
     double top = plot.top() + 4;
-    struct LegendItem
-    {
-        QString text;
-        QColor colour;
-        double width;
-    };
     for (const ZRIndicatorSeries &s : m_series) {
-        QList<LegendItem> items;
+        LegendRow row;
         double itemsWidth = 0;
         int k = 0;
         for (int j = 0; j < s.lines.size(); ++j) {
@@ -209,27 +196,58 @@ void ZRMainIndicatorLayer::paintLegend(QPainter *painter, const QRectF &plot) co
                 continue;
             const QString text = QStringLiteral("%1:%2").arg(s.lineNames.at(j), zrchart::fixedText(v, 3));
             const double w = metrics.horizontalAdvance(text) + 10;
-            items.append({text, colour, w});
+            row.items.append({text, colour, w});
             itemsWidth += w;
         }
-        if (items.isEmpty())
+        if (row.items.isEmpty())
             continue;
-        const double tw = s.name.isEmpty() ? 0.0 : metrics.horizontalAdvance(s.name) + 10;
+        row.title = s.name;
+        row.titleWidth = s.name.isEmpty() ? 0.0 : metrics.horizontalAdvance(s.name) + 10;
+        row.baseline = top + metrics.ascent();
+        row.background = QRectF(plot.left() + 2, top - 2, row.titleWidth + itemsWidth, kLegendRowHeight);
+        rows.append(row);
+        top += kLegendRowHeight;
+    }
+    return rows;
+}
+
+QList<QRectF> ZRMainIndicatorLayer::clearAreas() const
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (m_bars.isEmpty() || m_series.isEmpty() || !axes || !axes->x || !axes->y)
+        return {};
+    const QRectF plot = axes->y->rect();
+    if (!(plot.height() > 0) || !(axes->x->min() < axes->x->max()))
+        return {};
+    QList<QRectF> areas;
+    for (const LegendRow &row : legendRows(plot))
+        areas.append(row.background & plot);
+    return areas;
+}
+
+void ZRMainIndicatorLayer::paintLegend(QPainter *painter, const QRectF &plot) const
+{
+    painter->setFont(zrChartFont(12));
+    QColor background = zrColorOf(QStringLiteral("ct-block-primary"));
+    if (background.isValid())
+        background.setAlpha(kLegendAlpha);
+    else
+        background = Qt::transparent;
+    const QColor title = zrColorOf(QStringLiteral("ct-text-h1"));
+    for (const LegendRow &row : legendRows(plot)) {
         double x = plot.left() + 6;
-        painter->fillRect(QRectF(x - 4, top - 2, tw + itemsWidth, kLegendRowHeight), background);
-        const double baseline = top + metrics.ascent();
-        if (!s.name.isEmpty()) {
+        painter->fillRect(row.background, background);
+        if (!row.title.isEmpty()) {
             if (title.isValid()) {
                 painter->setPen(title);
-                painter->drawText(QPointF(x, baseline), s.name);
+                painter->drawText(QPointF(x, row.baseline), row.title);
             }
-            x += tw;
+            x += row.titleWidth;
         }
-        for (const LegendItem &item : std::as_const(items)) {
+        for (const LegendItem &item : row.items) {
             painter->setPen(item.colour);
-            painter->drawText(QPointF(x, baseline), item.text);
+            painter->drawText(QPointF(x, row.baseline), item.text);
             x += item.width;
         }
-        top += kLegendRowHeight;
     }
 }

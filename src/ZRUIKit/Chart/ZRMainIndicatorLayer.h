@@ -7,8 +7,10 @@
 #include "ZRUIKit/Chart/ZRChartLayerBase.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include <QColor>
 #include <QList>
 #include <QRectF>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -44,11 +46,30 @@ public:
     void onYRangeChanged() override;
     void onDataChanged() override;
     void setLayerRect(const QRectF &rect) override;
+    // The legend's rows.
+    QList<QRectF> clearAreas() const override;
 
     QRectF boundingRect() const override { return m_layerRect; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 
 private:
+    struct LegendItem
+    {
+        QString text;
+        QColor colour;
+        double width = 0; // advance + 10
+    };
+    // One indicator's row: its name and the newest value of each line.
+    struct LegendRow
+    {
+        QString title;
+        double titleWidth = 0;
+        QList<LegendItem> items;
+        double baseline = 0;
+        QRectF background;
+    };
+
+    QList<LegendRow> legendRows(const QRectF &plot) const;
     void paintLegend(QPainter *painter, const QRectF &plot) const;
 
     QList<ZRQuoteBar> m_bars;

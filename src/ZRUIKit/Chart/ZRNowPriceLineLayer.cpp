@@ -8,6 +8,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -82,21 +83,42 @@ void ZRNowPriceLineLayer::setLayerRect(const QRectF &rect)
     update();
 }
 
-void ZRNowPriceLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+bool ZRNowPriceLineLayer::linePlace(QRectF &plot, double &y, double &price, double &reference) const
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     if (!axes || !axes->y)
-        return;
-    const QRectF plot = axes->y->rect();
+        return false;
+    plot = axes->y->rect();
+    if (!(plot.height() > 0) || !latestPrice(price, reference))
+        return false;
+    y = axes->y->pixelOf(price);
+    // Also false for a price that is not a number.
+    return y >= plot.top() && y <= plot.bottom();
+}
+
+QList<QRectF> ZRNowPriceLineLayer::clearAreas() const
+{
+    QRectF plot;
+    double y = 0.0;
     double c = 0.0;
     double d = 0.0;
-    if (!(plot.height() > 0) || !latestPrice(c, d))
+    if (!linePlace(plot, y, c, d))
+        return {};
+    const QRectF row = zrchart::sideTagRow(plot, y);
+    const double right = zrchart::fullRect(m_layerRect, view()).right();
+    return {QRectF(0, row.top(), plot.left(), row.height()),
+            QRectF(plot.right(), row.top(), std::max(right - plot.right(), 0.0), row.height())};
+}
+
+void ZRNowPriceLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    QRectF plot;
+    double y = 0.0;
+    double c = 0.0;
+    double d = 0.0;
+    if (!linePlace(plot, y, c, d))
         return;
     const EnZRTrend trend = c >= d ? kZRTrendUp : kZRTrendDown;
-    const double y = axes->y->pixelOf(c);
-    // Also false for a price that is not a number.
-    if (!(y >= plot.top() && y <= plot.bottom()))
-        return;
     painter->setRenderHint(QPainter::Antialiasing, true);
     zrDrawPatternLine(painter, QPointF(plot.left(), y), QPointF(plot.right(), y), kZRPriceLinePattern,
                       QLatin1String(ZRTrendColor::iconTokenOf(trend)));

@@ -29,6 +29,8 @@ public:
     void onYRangeChanged() override;
     void onDataChanged() override;
     void setLayerRect(const QRectF &rect) override;
+    // The rows of its tags in both margins.
+    QList<QRectF> clearAreas() const override;
 
     QRectF boundingRect() const override { return m_layerRect; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
@@ -36,6 +38,8 @@ public:
 private:
     // The latest price and what it moved from; false when there is none.
     bool latestPrice(double &price, double &reference) const;
+    // The plot and the line's height; false when the latest price is out of view.
+    bool linePlace(QRectF &plot, double &y, double &price, double &reference) const;
 
     QList<ZRQuoteBar> m_bars;
     ZRTimeShareData m_timeShare;

@@ -214,11 +214,14 @@ void ZRTimeShareLayer::paintHorizontalGrid(QPainter *painter, const ZRAxis &y, c
         const double baseline = py + 3;
         if (baseline - metrics.ascent() < plot.top() - 0.5 || baseline + metrics.descent() > plot.bottom() + 0.5)
             continue;
-        if (text.isValid()) {
+        // The latest price's tags hide the labels of their rows.
+        const double top = baseline - metrics.ascent();
+        const double height = metrics.ascent() + metrics.descent();
+        if (text.isValid() && isClearForLabel(QRectF(0, top, plot.left(), height))) {
             painter->setPen(text);
             zrchart::drawLeftMarginLabel(painter, metrics, plot.left(), baseline, zrchart::fixedText(v, priceDecimals(v)));
         }
-        if (!(base > 0))
+        if (!(base > 0) || !isClearForLabel(QRectF(plot.right(), top, std::max(rightLimit - plot.right(), 0.0), height)))
             continue;
         const double p = (v - base) / base * 100;
         const QString percent = zrchart::percentText(p);
@@ -339,10 +342,10 @@ void ZRTimeShareLayer::paintAverageLine(QPainter *painter, const ZRAxis &x, cons
         painter->drawPath(path);
 }
 
-void ZRTimeShareLayer::paintNowPrice(QPainter *painter, const ZRAxis &y, const QRectF &plot) const
+bool ZRTimeShareLayer::nowPricePlace(const ZRAxis &y, const QRectF &plot, double &price, double &py) const
 {
     if (!m_nowPriceTagsEnabled || !(m_data.preClose > 0))
-        return;
+        return false;
     int now = -1;
     for (int i = 0; i < m_data.points.size(); ++i) {
         const ZRTimeSharePoint &p = m_data.points.at(i);
@@ -350,10 +353,33 @@ void ZRTimeShareLayer::paintNowPrice(QPainter *painter, const ZRAxis &y, const Q
             now = i;
     }
     if (now < 0)
-        return;
-    const double price = m_data.points.at(now).price;
-    const double py = y.pixelOf(price);
-    if (!(py >= plot.top() - 1 && py <= plot.bottom() + 1))
+        return false;
+    price = m_data.points.at(now).price;
+    py = y.pixelOf(price);
+    return py >= plot.top() - 1 && py <= plot.bottom() + 1;
+}
+
+QList<QRectF> ZRTimeShareLayer::clearAreas() const
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (m_data.points.isEmpty() || !axes || !axes->y)
+        return {};
+    const QRectF plot = axes->y->rect();
+    double price = 0;
+    double py = 0;
+    if (!(plot.height() > 0) || !nowPricePlace(*axes->y, plot, price, py))
+        return {};
+    const QRectF row = zrchart::sideTagRow(plot, py);
+    const double right = zrchart::fullRect(m_layerRect, view()).right();
+    return {QRectF(0, row.top(), plot.left(), row.height()),
+            QRectF(plot.right(), row.top(), std::max(right - plot.right(), 0.0), row.height())};
+}
+
+void ZRTimeShareLayer::paintNowPrice(QPainter *painter, const ZRAxis &y, const QRectF &plot) const
+{
+    double price = 0;
+    double py = 0;
+    if (!nowPricePlace(y, plot, price, py))
         return;
     const double base = percentBase();
     const EnZRTrend trend = price >= base ? kZRTrendUp : kZRTrendDown;
