@@ -207,7 +207,7 @@ void ZRChartFrame::createSubAndAxisChartLayers()
     m_subView->addLayer(m_subLayer);
     m_subLayer->setParamProvider([this](EnZRIndicatorType type) { return indicatorParam(type); });
     // Every change of the visible bars: sub panes, then the main pane, then older bars.
-    connect(m_timeAxis, &ZRAxis::rangeChanged, this, &ZRChartFrame::refreshSubYRange);
+    connect(m_timeAxis, &ZRAxis::rangeChanged, this, &ZRChartFrame::followSubPanes);
     connect(m_subValueAxis, &ZRAxis::rangeChanged, m_subLayer, &ZRSubIndicatorLayer::onYRangeChanged);
     m_timeAxisLayer = new ZRTimeAxisLayer(m_timeAxisView);
     m_timeAxisView->addLayer(m_timeAxisLayer);
@@ -579,8 +579,7 @@ void ZRChartFrame::restoreKlineView()
             last = first + visible;
         }
         first = std::max(std::min(first, double(std::max(n - 1, 0))), 0.0);
-        m_timeAxis->setBarWidth(m_savedView.barWidth);
-        m_timeAxis->setRange({first, std::max(last, first + 1)});
+        m_timeAxis->setWindow(m_savedView.barWidth, {first, std::max(last, first + 1)});
     }
     m_uiController->autoscaleY(m_mainValueAxis);
     refreshSubYRange();
@@ -610,8 +609,7 @@ void ZRChartFrame::fitVisibleRangeToPlot()
     const double k = w / kNarrowestFitBar;
     const int n = std::max(m_uiController->barCount(), 0);
     const double first = n > 0 && max >= n - 0.5 ? std::max(n - k, 0.0) : min;
-    m_timeAxis->setBarWidth(kNarrowestFitBar);
-    m_timeAxis->setRange({first, first + k});
+    m_timeAxis->setWindow(kNarrowestFitBar, {first, first + k});
 }
 
 void ZRChartFrame::refreshShareCount()
@@ -647,10 +645,16 @@ void ZRChartFrame::syncSubVolumeCaliber()
         refreshSubYRange();
 }
 
+void ZRChartFrame::followSubPanes()
+{
+    for (ZRSubIndicatorLayer *layer : subLayers())
+        layer->onXRangeChanged();
+    refreshSubYRange();
+}
+
 void ZRChartFrame::refreshSubYRange()
 {
     const auto rescale = [](ZRSubIndicatorLayer *layer, ZRAxis *axis) {
-        layer->onXRangeChanged();
         double range[2] = {0, 0};
         if (layer->valueRange(range))
             axis->setRange({range[0], range[1]});

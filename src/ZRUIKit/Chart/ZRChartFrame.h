@@ -158,6 +158,9 @@ private:
     void refreshShareCount();
     bool volumeAsAmountSymbol() const;
     void syncSubVolumeCaliber();
+    // The sub panes follow a new horizontal range, then their values.
+    void followSubPanes();
+    // Each sub pane's value axis fits its visible values.
     void refreshSubYRange();
 
     // Time share and its sections.

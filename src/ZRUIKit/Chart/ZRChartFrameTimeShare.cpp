@@ -153,9 +153,9 @@ void ZRChartFrame::fitTimeShareRange(const ZRTimeShareData &data)
     // Slots span the plot; free points stand at most 8 px apart.
     const int points = int(data.points.size());
     const int k = data.slotCount > 0 ? data.slotCount : points;
-    if (const double w = m_timeAxis->rect().width(); w > 0)
-        m_timeAxis->setBarWidth(timeShareBarWidth(w, data.slotCount, points));
-    m_timeAxis->setRange({0, k < 3 ? 1.0 : double(k - 1)});
+    const double w = m_timeAxis->rect().width();
+    m_timeAxis->setWindow(w > 0 ? timeShareBarWidth(w, data.slotCount, points) : m_timeAxis->barWidth(),
+                          {0, k < 3 ? 1.0 : double(k - 1)});
 }
 
 QList<qint64> ZRChartFrame::collectTimeShareTs(const ZRTimeShareData &data)

@@ -4,6 +4,8 @@
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QColor>
+#include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QSharedPointer>
 #include <QString>
@@ -28,6 +30,13 @@ ZRUIKIT_EXPORT int crossBarIndex(const ZRAxis &x, const QRectF &plot, double cro
 // The minute it shows: with slots, the last point not beyond the slot under
 // x (slots run past the points), else as a bar; -1 without points.
 ZRUIKIT_EXPORT int crossPointIndex(const ZRAxis &x, const QRectF &plot, double crossX, const ZRTimeShareData &data);
+
+// The points joined by lines in the painter's pen, a point that is not
+// finite leaving a gap, x rising from point to point: the same pixels as one
+// path through them, drawn in bands of a few points each (a long wide path
+// costs the rasterizer far more than its pieces) and only where they reach
+// the exposed rectangle.
+ZRUIKIT_EXPORT void strokePolyline(QPainter *painter, const QList<QPointF> &points, const QRectF &exposed);
 
 // v in fixed notation; "--" for a value that is not finite.
 ZRUIKIT_EXPORT QString fixedText(double v, int decimals);
@@ -56,8 +65,9 @@ ZRUIKIT_EXPORT QRectF sideTagRow(const QRectF &plot, double y);
 // A tag in each side margin at height y: the left one ends at the plot's left
 // edge (never starting left of 0), the right one starts 2 px right of the
 // plot; both are centred on y, kept inside the plot's height, font height + 4
-// high, with the texts centred. Clipping is off while they are drawn; the
-// painter is restored afterwards.
+// high, with the texts centred, within the painter's clip (a layer's painter
+// state is its own: no plot clip of another layer cuts them); the painter is
+// restored afterwards.
 ZRUIKIT_EXPORT void drawSideTags(QPainter *painter, const QRectF &plot, double y, const QString &leftText,
                                  const QString &rightText, const QColor &background, const QColor &textColor);
 

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class ZRChartOverlayItem;
+
 // Gives the current parameters of an indicator; null leaves the defaults.
 using ZRIndicatorParamProvider = std::function<std::shared_ptr<const ZRIndicatorParam>(EnZRIndicatorType)>;
 
@@ -58,6 +60,8 @@ private:
         QString text;
         QColor colour;
         double width = 0; // advance + 10
+
+        bool operator==(const LegendItem &other) const = default;
     };
     // One indicator's row: its name and the newest value of each line.
     struct LegendRow
@@ -70,8 +74,15 @@ private:
     };
 
     QList<LegendRow> legendRows(const QRectF &plot) const;
-    void paintLegend(QPainter *painter, const QRectF &plot) const;
+    // The rows as the plot shows them now; none without bars or axes.
+    QList<LegendRow> shownLegendRows() const;
+    // Repaints what new series changed: the bars from the first changed one
+    // on and the legend items, or everything when the legend moved.
+    void refreshChanges(const QList<ZRIndicatorSeries> &before, const QList<LegendRow> &legendBefore);
+    // Over the pane's picture: new values repaint only the legend.
+    void paintLegend(QPainter *painter) const;
 
+    ZRChartOverlayItem *m_legend;
     QList<ZRQuoteBar> m_bars;
     QList<EnZRIndicatorType> m_indicators;
     QList<ZRIndicatorSeries> m_series;

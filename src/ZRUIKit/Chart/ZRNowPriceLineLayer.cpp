@@ -6,7 +6,9 @@
 #include "ZRUIKit/Chart/ZRChartView.h"
 #include "ZRUIKit/Chart/ZRLinePattern.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
@@ -27,15 +29,55 @@ ZRNowPriceLineLayer::~ZRNowPriceLineLayer() = default;
 
 void ZRNowPriceLineLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
+    const QRectF before = footprint();
     m_bars = bars;
-    update();
+    refreshMoved(before);
 }
 
 void ZRNowPriceLineLayer::setTimeShareData(const ZRTimeShareData &data)
 {
+    const QRectF before = footprint();
     m_timeShare = data;
     m_timeShareMode = !data.points.isEmpty();
-    update();
+    refreshMoved(before);
+}
+
+int ZRNowPriceLineLayer::type() const
+{
+    return ZRChartView::kOverlayItemType;
+}
+
+QRectF ZRNowPriceLineLayer::footprint() const
+{
+    QRectF plot;
+    double y = 0.0;
+    double c = 0.0;
+    double d = 0.0;
+    if (!linePlace(plot, y, c, d))
+        return {};
+    const QRectF row = zrchart::sideTagRow(plot, y);
+    const QRectF full = zrchart::fullRect(m_layerRect, view());
+    return QRectF(full.left(), row.top(), full.width(), row.height());
+}
+
+void ZRNowPriceLineLayer::refreshMoved(const QRectF &before)
+{
+    const QRectF after = footprint();
+    // Also a price of the same row: the tags' text and colour may differ.
+    for (const QRectF &row : {before, after}) {
+        if (row.isNull())
+            continue;
+        refresh(row);
+        // The price labels of the margin rows the tags reach give way to them.
+        const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+        if (!view() || !axes || !axes->y)
+            continue;
+        const QRectF plot = axes->y->rect();
+        const double label = QFontMetricsF(zrChartFont(12)).height();
+        const QRectF rows = row.adjusted(0, -label, 0, label);
+        view()->refreshPicture(QRectF(rows.left(), rows.top(), plot.left() - rows.left(), rows.height()));
+        view()->refreshPicture(QRectF(plot.right(), rows.top(), rows.right() - plot.right(), rows.height()));
+    }
 }
 
 bool ZRNowPriceLineLayer::latestPrice(double &price, double &reference) const
@@ -63,24 +105,24 @@ bool ZRNowPriceLineLayer::latestPrice(double &price, double &reference) const
 
 void ZRNowPriceLineLayer::onXRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRNowPriceLineLayer::onYRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRNowPriceLineLayer::onDataChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRNowPriceLineLayer::setLayerRect(const QRectF &rect)
 {
     prepareGeometryChange();
     m_layerRect = rect;
-    update();
+    refresh();
 }
 
 bool ZRNowPriceLineLayer::linePlace(QRectF &plot, double &y, double &price, double &reference) const
@@ -110,13 +152,13 @@ QList<QRectF> ZRNowPriceLineLayer::clearAreas() const
             QRectF(plot.right(), row.top(), std::max(right - plot.right(), 0.0), row.height())};
 }
 
-void ZRNowPriceLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void ZRNowPriceLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     QRectF plot;
     double y = 0.0;
     double c = 0.0;
     double d = 0.0;
-    if (!linePlace(plot, y, c, d))
+    if (!linePlace(plot, y, c, d) || (option && !option->exposedRect.intersects(footprint())))
         return;
     const EnZRTrend trend = c >= d ? kZRTrendUp : kZRTrendDown;
     painter->setRenderHint(QPainter::Antialiasing, true);

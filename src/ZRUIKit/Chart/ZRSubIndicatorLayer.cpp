@@ -6,6 +6,7 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Chart/ZRAxis.h"
 #include "ZRUIKit/Chart/ZRChartMath.h"
+#include "ZRUIKit/Chart/ZRChartOverlayItem.h"
 #include "ZRUIKit/Chart/ZRChartPaint.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
 #include "ZRUIKit/Chart/ZRCompactNumber.h"
@@ -13,7 +14,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,8 @@ public:
         , m_x(plot.left() + 6)
     {
         painter->save();
-        painter->setClipRect(QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight));
+        painter->setClipRect(QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight),
+                             Qt::IntersectClip);
         painter->setFont(m_font);
     }
     ~ZRSubLegendWriter() { m_painter->restore(); }
@@ -100,6 +102,7 @@ private:
 
 ZRSubIndicatorLayer::ZRSubIndicatorLayer(ZRChartView *view, QGraphicsObject *parentItem)
     : ZRChartLayerBase(view, parentItem)
+    , m_overlay(new ZRChartOverlayItem(this, [this](QPainter *painter) { paintOverlay(painter); }))
 {
 }
 
@@ -107,11 +110,17 @@ ZRSubIndicatorLayer::~ZRSubIndicatorLayer() = default;
 
 void ZRSubIndicatorLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
+    const bool wasTimeShare = m_timeShareMode;
+    const QList<ZRQuoteBar> before = m_bars;
+    const ZRIndicatorSeries seriesBefore = m_series;
     m_bars = bars;
     m_timeShare = ZRTimeShareData();
     m_timeShareMode = false;
     recomputeSeries();
-    update();
+    if (wasTimeShare)
+        refreshAll();
+    else
+        refreshBarsFrom(firstChangedBar(before, seriesBefore));
 }
 
 void ZRSubIndicatorLayer::setTimeShareData(const ZRTimeShareData &data)
@@ -120,7 +129,52 @@ void ZRSubIndicatorLayer::setTimeShareData(const ZRTimeShareData &data)
     m_timeShareMode = !data.points.isEmpty();
     if (m_timeShareMode)
         m_bars.clear();
-    update();
+    refreshAll();
+}
+
+int ZRSubIndicatorLayer::firstChangedBar(const QList<ZRQuoteBar> &before, const ZRIndicatorSeries &series) const
+{
+    if (before.size() != m_bars.size() || series.lines.size() != m_series.lines.size())
+        return 0;
+    int from = -1;
+    const auto take = [&from](int d) {
+        if (d >= 0)
+            from = from < 0 ? d : std::min(from, d);
+    };
+    for (qsizetype j = 0; j < m_series.lines.size(); ++j)
+        take(zrchart::firstDifference(m_series.lines.at(j), series.lines.at(j)));
+    take(zrchart::firstDifference(m_series.histogram, series.histogram));
+    // A volume column takes the bar's volume (or turnover) and its colour from open and close.
+    for (int i = 0; i < m_bars.size() && (from < 0 || i < from); ++i) {
+        const ZRQuoteBar &a = m_bars.at(i);
+        const ZRQuoteBar &b = before.at(i);
+        if (a.volume != b.volume || a.turnover != b.turnover || a.open != b.open || a.close != b.close) {
+            from = i;
+            break;
+        }
+    }
+    return from;
+}
+
+void ZRSubIndicatorLayer::refreshBarsFrom(int from)
+{
+    // The legend reads the newest bar or the one under the cross.
+    m_overlay->refresh(legendStrip());
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (from < 0 || !axes || !axes->x || !axes->y)
+        return;
+    const QRectF plot = axes->y->rect();
+    const double reach = std::max(axes->x->barWidth(), 2.0);
+    const double left = std::max(axes->x->pixelOf(from - 1) - reach, plot.left());
+    const double right = std::min(axes->x->pixelOf(int(m_bars.size()) - 1) + reach, plot.right());
+    if (left < right)
+        refresh(QRectF(left, plot.top(), right - left, plot.height()));
+}
+
+void ZRSubIndicatorLayer::refreshAll()
+{
+    refresh();
+    m_overlay->refresh(legendStrip());
 }
 
 void ZRSubIndicatorLayer::setParamProvider(ZRIndicatorParamProvider provider)
@@ -129,7 +183,7 @@ void ZRSubIndicatorLayer::setParamProvider(ZRIndicatorParamProvider provider)
     if (m_bars.isEmpty())
         return;
     recomputeSeries();
-    update();
+    refreshAll();
 }
 
 void ZRSubIndicatorLayer::setIndicatorType(EnZRIndicatorType type)
@@ -140,7 +194,7 @@ void ZRSubIndicatorLayer::setIndicatorType(EnZRIndicatorType type)
         return;
     m_type = type;
     recomputeSeries();
-    update();
+    refreshAll();
 }
 
 void ZRSubIndicatorLayer::setVolumeAsAmount(bool amount)
@@ -149,39 +203,83 @@ void ZRSubIndicatorLayer::setVolumeAsAmount(bool amount)
         return;
     m_volumeAsAmount = amount;
     recomputeSeries();
-    update();
+    refreshAll();
 }
 
 void ZRSubIndicatorLayer::onIndicatorParamChanged()
 {
     recomputeSeries();
-    update();
+    refreshAll();
 }
 
 void ZRSubIndicatorLayer::setCrossPoint(const QPointF &p)
 {
+    const QList<QRectF> before = crossFootprint();
     m_crossVisible = true;
     m_crossHorizontalVisible = true;
     m_crossX = p.x();
     m_crossY = p.y();
-    update();
+    refreshOverlay(before);
 }
 
 void ZRSubIndicatorLayer::setCrossX(double x)
 {
+    const QList<QRectF> before = crossFootprint();
     m_crossVisible = true;
     m_crossHorizontalVisible = false;
     m_crossX = x;
-    update();
+    refreshOverlay(before);
 }
 
 void ZRSubIndicatorLayer::clearCross()
 {
     if (!m_crossVisible)
         return;
+    const QList<QRectF> before = crossFootprint();
     m_crossVisible = false;
     m_crossHorizontalVisible = false;
-    update();
+    refreshOverlay(before);
+}
+
+void ZRSubIndicatorLayer::refreshOverlay(const QList<QRectF> &crossBefore)
+{
+    // The legend reads the bar under the cross.
+    for (const QRectF &rect : crossBefore + crossFootprint() + QList<QRectF>{legendStrip()})
+        m_overlay->refresh(rect);
+}
+
+QRectF ZRSubIndicatorLayer::legendStrip() const
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (!axes || !axes->y)
+        return {};
+    const QRectF plot = axes->y->rect();
+    return QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight);
+}
+
+QList<QRectF> ZRSubIndicatorLayer::crossFootprint() const
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (!m_crossVisible || !axes || !axes->y)
+        return {};
+    const QRectF plot = axes->y->rect();
+    const QRectF full = zrchart::fullRect(m_layerRect, view());
+    const double x = std::clamp(m_crossX, plot.left(), std::max(plot.left(), plot.right()));
+    const double top = full.height() > 0 ? full.top() : plot.top();
+    const double bottom = full.height() > 0 ? full.bottom() : plot.bottom();
+    QList<QRectF> parts{QRectF(x - 1, top, 2, bottom - top)};
+    if (m_crossHorizontalVisible) {
+        const double h = QFontMetricsF(zrChartFont(12)).height() + 2;
+        const double cy = std::clamp(m_crossY, plot.top(), plot.bottom());
+        const double tagTop = std::max(std::min(plot.bottom() - h, cy - h / 2), plot.top());
+        parts.append(QRectF(full.left(), std::min(tagTop, cy - 1), full.width(), h + 2));
+    }
+    // A position that is not a number draws nothing.
+    for (const QRectF &part : std::as_const(parts)) {
+        if (!part.isValid())
+            return {};
+    }
+    return parts;
 }
 
 bool ZRSubIndicatorLayer::volumeMode() const
@@ -335,24 +433,25 @@ bool ZRSubIndicatorLayer::valueRange(double out[2])
 
 void ZRSubIndicatorLayer::onXRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRSubIndicatorLayer::onYRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRSubIndicatorLayer::onDataChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRSubIndicatorLayer::setLayerRect(const QRectF &rect)
 {
     prepareGeometryChange();
     m_layerRect = rect;
-    update();
+    m_overlay->setRect(rect);
+    refresh();
 }
 
 ZRSubIndicatorLayer::ValueFormatter ZRSubIndicatorLayer::formatter(const QRectF &plot, const QRectF &full, double min,
@@ -385,7 +484,7 @@ QString ZRSubIndicatorLayer::valueLabel(double v) const
                      nullptr)(v);
 }
 
-void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     const bool hasData = m_timeShareMode ? !m_timeShare.points.isEmpty() : !m_bars.isEmpty();
@@ -398,26 +497,41 @@ void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIte
     if (!(y.min() < y.max()) || !(plot.height() > 0) || !std::isfinite(y.max() - y.min()))
         return;
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setClipping(false);
     painter->setBrush(Qt::NoBrush);
     painter->setFont(zrChartFont(12));
     paintVerticalGrid(painter, x, plot);
-    int unit = -1;
-    int decimals = 0;
-    const ValueFormatter format = formatter(plot, full, y.min(), y.max(), &unit, &decimals);
+    const ValueFormatter format = formatter(plot, full, y.min(), y.max(), nullptr, nullptr);
     paintHorizontalGrid(painter, y, plot, full, format);
+    const QRectF exposed = option ? option->exposedRect : boundingRect();
     int first = 0;
     int last = 0;
     const bool visible = visibleIndexRange(first, last);
     painter->save();
-    painter->setClipRect(plot);
+    painter->setClipRect(plot, Qt::IntersectClip);
     if (volumeMode()) {
-        paintVolumeBars(painter, x, y, plot);
+        paintVolumeBars(painter, x, y, plot, exposed);
     } else {
         paintHistogram(painter, x, y, plot, first, last, visible);
-        paintSeriesLines(painter, x, y, first, last, visible);
+        paintSeriesLines(painter, x, y, first, last, visible, exposed);
     }
     painter->restore();
+}
+
+void ZRSubIndicatorLayer::paintOverlay(QPainter *painter)
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    const bool hasData = m_timeShareMode ? !m_timeShare.points.isEmpty() : !m_bars.isEmpty();
+    if (!hasData || !isVisible() || !axes || !axes->x || !axes->y)
+        return;
+    const ZRAxis &x = *axes->x;
+    const ZRAxis &y = *axes->y;
+    const QRectF full = zrchart::fullRect(m_layerRect, view());
+    const QRectF plot = y.rect();
+    if (!(y.min() < y.max()) || !(plot.height() > 0) || !std::isfinite(y.max() - y.min()))
+        return;
+    int unit = -1;
+    int decimals = 0;
+    formatter(plot, full, y.min(), y.max(), &unit, &decimals);
     const int k = legendIndex(x, plot);
     if (m_timeShareMode)
         paintTimeShareVolumeLegend(painter, plot, k, unit, decimals);
@@ -533,7 +647,7 @@ void ZRSubIndicatorLayer::paintHistogram(QPainter *painter, const ZRAxis &x, con
 }
 
 void ZRSubIndicatorLayer::paintSeriesLines(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last,
-                                           bool visible) const
+                                           bool visible, const QRectF &exposed) const
 {
     const int n = int(m_bars.size());
     if (!visible) {
@@ -542,58 +656,52 @@ void ZRSubIndicatorLayer::paintSeriesLines(QPainter *painter, const ZRAxis &x, c
     }
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
+    QList<QPointF> points;
     for (int j = 0; j < m_series.lines.size(); ++j) {
         const QList<double> &line = m_series.lines.at(j);
         if (line.size() != n)
             continue;
         painter->setPen(QPen(colourOr(zrchart::indicatorLineToken(j), "ct-text-h2"), 1, Qt::SolidLine));
-        QPainterPath path;
-        bool open = false;
+        // A value that is not a number leaves a gap.
+        points.clear();
         for (int i = first; i <= last; ++i) {
             const double v = line.at(i);
             const double py = std::isfinite(v) ? y.pixelOf(v) : v;
-            if (!std::isfinite(py)) {
-                open = false;
-                continue;
-            }
-            const QPointF pt(zrchart::pixelBound(x.pixelOf(i)), zrchart::pixelBound(py));
-            if (open)
-                path.lineTo(pt);
-            else
-                path.moveTo(pt);
-            open = true;
+            points.append(std::isfinite(py) ? QPointF(zrchart::pixelBound(x.pixelOf(i)), zrchart::pixelBound(py))
+                                            : QPointF(qQNaN(), qQNaN()));
         }
-        if (!path.isEmpty())
-            painter->drawPath(path);
+        zrchart::strokePolyline(painter, points, exposed);
     }
     painter->setRenderHint(QPainter::Antialiasing, false);
 }
 
-void ZRSubIndicatorLayer::paintVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y,
-                                          const QRectF &plot) const
+void ZRSubIndicatorLayer::paintVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot,
+                                          const QRectF &exposed) const
 {
     int first = 0;
     int last = 0;
     if (!visibleIndexRange(first, last))
         return;
-    paintVolumeColumns(painter, x, y, plot, first, last);
+    paintVolumeColumns(painter, x, y, plot, first, last, exposed);
     if (!m_timeShareMode)
-        paintSeriesLines(painter, x, y, first, last, true);
+        paintSeriesLines(painter, x, y, first, last, true, exposed);
 }
 
 // One column per bar or minute, in the colour of its move.
 void ZRSubIndicatorLayer::paintVolumeColumns(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot,
-                                             int first, int last) const
+                                             int first, int last, const QRectF &exposed) const
 {
     const QColor up = ZRTrendColor::colorOf(kZRTrendUp);
     const QColor down = ZRTrendColor::colorOf(kZRTrendDown);
     const double w = std::max(x.barWidth() * kSubBarRatio, 1.0);
     for (int i = first; i <= last; ++i) {
+        const double centre = x.pixelOf(m_timeShareMode ? pointSlot(i) : i);
+        if (centre + w < exposed.left() || centre - w > exposed.right())
+            continue;
         const double v = m_timeShareMode ? pointVolume(i) : barVolume(i);
         if (!(v > 0) || !std::isfinite(v))
             continue;
         const double top = zrchart::pixelBound(y.pixelOf(v));
-        const double centre = x.pixelOf(m_timeShareMode ? pointSlot(i) : i);
         const bool rising = m_timeShareMode ? pointRising(i) : m_bars.at(i).close >= m_bars.at(i).open;
         painter->fillRect(QRectF(centre - w / 2, top, w, plot.bottom() - top), rising ? up : down);
     }
@@ -699,7 +807,6 @@ void ZRSubIndicatorLayer::paintCrossTag(QPainter *painter, const ZRAxis &y, cons
     const QColor background = zrColorOf(QStringLiteral("ct-block-reverse"));
     const QColor colour = zrColorOf(QStringLiteral("ct-text-anti"));
     painter->save();
-    painter->setClipping(false);
     painter->setPen(Qt::NoPen);
     painter->setFont(font);
     for (const QRectF &tag : {right, left}) {
