@@ -172,7 +172,13 @@ private:
         req.connectionId = m_id;
         m_pending = m_server->record(req);
         Q_EMIT m_server->requestReceived(m_pending);
-        const ZRTestHttpReply reply = m_server->replyFor(req);
+        ZRTestHttpReply reply = m_server->replyFor(req);
+        // A HEAD answer names the length of its body and sends none.
+        if (req.method == "HEAD" && !reply.chunked) {
+            if (!hasHeader(reply.headers, "Content-Length"))
+                reply.withHeader("Content-Length", QByteArray::number(reply.body.size()));
+            reply.body.clear();
+        }
         if (reply.held && !m_server->m_heldReleased)
             connect(m_server, &ZRTestHttpServer::heldReleased, this, [this, reply] { startAfterDelay(reply); },
                     Qt::SingleShotConnection);

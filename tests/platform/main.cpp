@@ -20,11 +20,13 @@
 // quote detail column (W-8BEN update, HK quote upgrade, US quote notice).
 // --stock-db writes the matching reference database for the client's "data" folder.
 // The quotes API ("/market/...", "/optmarket/...", "/mystock/...") answers from
-// generated data for a few hk, us and cn securities, with a watch list per
-// user (the demo account's about 40 securities; --watch-list-rows N adds N)
-// and tick-size tables ("/market/v1/quote/spread"); quotes and K-lines follow
-// a price walk per code on the real clock, so minute bars grow through each
-// session and pushed quotes move the newest bar.
+// generated data for the listed hk, us and cn securities, names in the
+// language of the request's "X-lang", with a watch list per user (the demo
+// account's about 40 securities; --watch-list-rows N adds N) and tick-size
+// tables ("/market/v1/quote/spread"); each security's quote, book, ticks,
+// minutes, K-lines, holdings' values and fills follow one price walk on the
+// real clock, through each market's sessions (New York's extended hours and
+// the lunch breaks of Hong Kong and the mainland included).
 // The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
 // The object storage serves the users' avatars ("/oss/v1/Download/?ossid=") and
 // what pages upload ("/oss/v1/Upload/<category>"), and the analytics collector
@@ -49,6 +51,7 @@
 #include "platform/H5/ZRTestH5Pages.h"
 #include "platform/Lang/ZRTestLangService.h"
 #include "platform/Market/ZRTestMarketData.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Market/ZRTestWatchLists.h"
 #include "platform/ObjectStorage/ZRTestObjectStorage.h"
@@ -59,7 +62,6 @@
 #include "platform/State/ZRTestPlatformState.h"
 #include "platform/Trade/ZRTestPositionBook.h"
 #include "platform/Trade/ZRTestSecondDemoAccount.h"
-#include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
 #include "platform/UserCentre/ZRTestBulletinDemo.h"
@@ -143,6 +145,12 @@ int main(int argc, char **argv)
         QStringLiteral("Every N ms fills half of what is left of a working order (default 0: never)."),
         QStringLiteral("n"), QStringLiteral("0"));
     parser.addOption(partialFill);
+    const QCommandLineOption dropCreateAnswers(
+        QStringLiteral("drop-order-create-answers"),
+        QStringLiteral("The first N order creates that arrive are placed, then their connections closed without an "
+                       "answer (default 0); a network stack's resend of one is such an arrival too."),
+        QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOption(dropCreateAnswers);
     const QCommandLineOption demoBulletin(
         QStringLiteral("demo-bulletin"),
         QStringLiteral("Sets the demo account up for a quote bulletin: w8, hk or us (default: none)."),
@@ -192,7 +200,6 @@ int main(int argc, char **argv)
         b.addDemoUser(kZRTestBusyUin);
         zrAddSecondDemoAccount(b, kZRTestSecondDemoUin);
         zrFillPositionBook(b, kZRTestBusyUin, 200, 1200);
-        zrAddTodaysOrders(b, kZRDemoUin);
     });
     trade.attach(http);
     securities.attach(http);
@@ -203,11 +210,19 @@ int main(int argc, char **argv)
     trade.withBrokerage([&clock](ZRTestBrokerage &b) { b.setQuoteClock(clock); });
     trade.setFillDelay(qBound(-1, parser.value(fillDelay).toInt(), 600000));
     trade.setPartialFillInterval(qBound(0, parser.value(partialFill).toInt(), 600000));
+    // The client shows an order whose result is unknown.
+    if (const int drops = qBound(0, parser.value(dropCreateAnswers).toInt(), 100); drops > 0) {
+        ZRTestTradeGateway::Failure lost;
+        lost.kind = ZRTestTradeGateway::Failure::DropAfterWrite;
+        trade.failNext("/trade/v4/OrderCreate", lost, drops);
+    }
     // Ticks by session, thousands a code, for people paging through them.
     market.data().setTickCount(0);
     market.setOlderTickPageDelay(800);
     if (parser.isSet(usStatus))
-        market.data().setMarketStatus(QStringLiteral("us"), parser.value(usStatus), 0);
+        market.data().setMarketStatus(
+            QStringLiteral("us"), parser.value(usStatus),
+            ZRTestMarketPhase::statusType(ZRTestMarketPhase::kindOfStatus(parser.value(usStatus))));
     // Each user keeps a list of their own: the demo account's full one, every other user a short one.
     const int watchListRows = qBound(0, parser.value(watchListRowsOption).toInt(), 100000);
     market.data().addQuotedCodes(ZRTestWatchLists::generatedCodes(watchListRows));

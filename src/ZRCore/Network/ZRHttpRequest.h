@@ -15,8 +15,8 @@ inline constexpr int64_t kZRDefaultMaxBodyBytes = int64_t(32) << 20;
 struct ZRHttpRequest
 {
     std::string url;                                      // absolute, query included
-    std::string method = "GET";                           // exactly "POST" posts `body`; anything else is a GET
-    std::string body;                                     // bytes, sent unchanged by a POST
+    std::string method = "GET";                           // "GET", "POST", "PUT", "DELETE", "PATCH" or "HEAD", exactly; anything else is a GET
+    std::string body;                                     // bytes, sent unchanged by POST, PUT, DELETE and PATCH
     std::unordered_map<std::string, std::string> headers; // raw, exact names
     int32_t timeoutMs = 5000;                             // per attempt; 0 or less: none
     int32_t retryCount = 3;                               // further attempts after a failure; negative counts as 0

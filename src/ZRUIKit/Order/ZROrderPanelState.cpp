@@ -49,6 +49,7 @@ void ZROrderPanelState::resetOrderInputs()
 {
     priceFollow = 0;
     priceNeedsQuoteInit = true;
+    priceAwaitsQuoteDecimals = false;
     quantityNeedsQuoteInit = true;
     priceText.clear();
     quantityText.clear();
@@ -121,8 +122,8 @@ void ZROrderPanelState::acceptBidAsk(const ZRBidAskInfo &info)
 
 bool ZROrderPanelState::isSubmitBusy() const
 {
-    return submitting || hkRemindersActive || usPending || (confirmPopup && !restartOnConfirm) || modifyConfirmPopup
-           || agreementPopup || usWarningsPopup || errorPopup || resultPopup;
+    return submitting || outcomeUnknown || hkRemindersActive || usPending || (confirmPopup && !restartOnConfirm)
+           || modifyConfirmPopup || agreementPopup || usWarningsPopup || errorPopup || resultPopup;
 }
 
 bool ZROrderPanelState::applyFollowPrice()
@@ -139,6 +140,19 @@ bool ZROrderPanelState::applyFollowPrice()
     if (marketRefreshTimer)
         marketRefreshTimer->start();
     return true;
+}
+
+void ZROrderPanelState::applyQuoteDecimalsToPrice()
+{
+    if (!priceAwaitsQuoteDecimals || !hasQuote)
+        return;
+    priceAwaitsQuoteDecimals = false;
+    const QString written = zrPriceAtQuoteDecimals(priceText, quote.power);
+    if (written == priceText)
+        return;
+    priceText = written;
+    if (view)
+        view->setPriceText(written);
 }
 
 QString ZROrderPanelState::orderAmount() const

@@ -2,6 +2,7 @@
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZRUSOrderRules.h"
+#include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRBizData/User/ZRUserAccount.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -164,8 +165,13 @@ ZROrderPanelWidget::~ZROrderPanelWidget()
 
 void ZROrderPanelWidget::bindMessages()
 {
+    // The quantity field's placeholder and the hints are worded by the validation.
     IZRMessageDispatch::bind(kZRMsg_LanguageChanged,
-                             [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
+                             [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+                                 retranslate();
+                                 revalidate();
+                             },
+                             this);
     IZRMessageDispatch::bind(kZRMsg_Logout,
                              [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
                                  if (d->unlockPopup)
@@ -263,6 +269,13 @@ void ZROrderPanelWidget::onTradeUpdate(unsigned int id, const ZRMessageBody &bod
     // An order only joining or leaving the tracking changes no funds.
     if (id == kZRMsg_OrderUpdate && body.has_p2() && body.p2() == 1)
         return;
+    // The write in flight got no verdict: its outcome is now checked against
+    // the open orders, and the submit says so while it waits.
+    if (id == kZRMsg_OrderUpdate && d->submitting && body.has_p2()
+        && body.p2() == ZROrderSubmitter::kOrderUpdateResultUnknown) {
+        d->outcomeUnknown = true;
+        revalidate();
+    }
     if (d->active)
         d->fundsRefreshTimer->start();
 }
@@ -547,8 +560,10 @@ bool ZROrderPanelWidget::event(QEvent *event)
 void ZROrderPanelWidget::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        revalidate();
+    }
 }
 
 bool ZROrderPanelWidget::eventFilter(QObject *watched, QEvent *event)

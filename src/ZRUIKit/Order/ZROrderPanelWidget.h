@@ -20,6 +20,7 @@ class QJsonValue;
 class ZRMessageBody;
 class ZROrderPreviewView;
 enum class EnZROrderDisclosure : int32_t;
+enum class EnZROrderSubmitStatus : int32_t;
 struct ZROrder;
 struct ZROrderCheckReport;
 struct ZROrderFundsContext;
@@ -214,7 +215,9 @@ private:
     void openConfirmDialog();
     void closeConfirmDialog();
     void openModifyConfirm(bool hk);
-    void showOrderResult(const QString &text, bool success, bool modify);
+    // Written, failed or of unknown result (`status`), each with its heading.
+    void showOrderResult(const QString &text, EnZROrderSubmitStatus status, bool modify);
+    void showUnknownOutcome(bool modify);
     void showOrderError(const QString &text);
     void showFundsFetchError();
     void clearResultHint();

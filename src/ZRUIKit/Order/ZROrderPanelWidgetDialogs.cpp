@@ -51,6 +51,8 @@ const ZRDisclosurePage *disclosurePage(EnZROrderDisclosure kind)
 constexpr int kAgreementPageWidth = 390;
 constexpr int kAgreementPageHeight = 900;
 constexpr unsigned int kAgreementFailedTextId = 60235;
+constexpr unsigned int kOrderUnknownHeadingId = 60780;
+constexpr unsigned int kModifyUnknownHeadingId = 60782;
 
 } // namespace
 
@@ -108,7 +110,10 @@ void ZROrderPanelWidget::openConfirmDialog()
         if (on)
             ZRTradePreferences::setOrderConfirmEnabled(false);
     });
-    connect(popup, &ZROrderConfirmPopup::confirmed, this, [this, self] {
+    connect(popup, &ZROrderConfirmPopup::confirmed, this, [this, self, popup] {
+        // A confirmation the ticket has let go of sends nothing.
+        if (d->confirmPopup != popup)
+            return;
         if (d->restartOnConfirm) {
             if (d->confirmPopup)
                 d->confirmPopup->view()->setSubmitting(false);
@@ -145,7 +150,11 @@ void ZROrderPanelWidget::openConfirmDialog()
             self->revalidate();
         });
     });
-    popup->openFor(this);
+    // The confirmation is the one decision on screen: the fee preview beside
+    // the ticket has served, and the popup stands over the middle of the window.
+    if (d->previewPopup)
+        d->previewPopup->close();
+    popup->openFor(dialogHost());
     ZRLOG_INFO(Trade, "[order-panel] order confirm shown: security='{}' sell={}", security.toStdString(),
                d->direction == 2);
 }
@@ -196,24 +205,40 @@ void ZROrderPanelWidget::openModifyConfirm(bool hk)
 
 // Results ------------------------------------------------------------------
 
-void ZROrderPanelWidget::showOrderResult(const QString &text, bool success, bool modify)
+void ZROrderPanelWidget::showOrderResult(const QString &text, EnZROrderSubmitStatus status, bool modify)
 {
+    const bool unknown = status == EnZROrderSubmitStatus::ResultUnknown;
     if (QWidget *open = d->resultPopup) {
-        open->raise();
-        open->activateWindow();
-        return;
+        // An unknown result is never hidden behind an older one.
+        if (!unknown) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        d->resultPopup = nullptr;
+        open->close();
     }
+    const bool success = status == EnZROrderSubmitStatus::Submitted;
+    const unsigned int heading = success   ? (modify ? 60260 : 60261)
+                                 : unknown ? (modify ? kModifyUnknownHeadingId : kOrderUnknownHeadingId)
+                                           : (modify ? 60263 : 60262);
     QWidget *parent = d->confirmPopup ? static_cast<QWidget *>(d->confirmPopup.data()) : this;
     auto *popup = new CZRNotificationPopup(parent);
     popup->setObjectName(QStringLiteral("zrOrderResultDialog"));
     popup->setStatus(success ? CZRNotificationPopup::kNotificationSuccess : CZRNotificationPopup::kNotificationWarn);
-    popup->setHeading(IZRLang::tr(success ? (modify ? 60260 : 60261) : (modify ? 60263 : 60262)));
+    popup->setHeading(IZRLang::tr(heading));
     popup->setMessage(text);
     d->resultPopup = popup;
     QPointer<ZROrderPanelWidget> self(this);
-    const auto clear = [self, popup] {
-        if (self && self->d->resultPopup == popup)
-            self->d->resultPopup = nullptr;
+    const auto clear = [self, popup, unknown] {
+        if (!self || self->d->resultPopup != popup)
+            return;
+        self->d->resultPopup = nullptr;
+        // The trader has read the outcome: a new order is a deliberate one.
+        if (unknown && self->d->outcomeUnknown) {
+            self->d->outcomeUnknown = false;
+            self->revalidate();
+        }
     };
     connect(popup, &CZRNotificationPopup::acknowledged, this, clear);
     connect(popup, &CZRNotificationPopup::dismissed, this, clear);

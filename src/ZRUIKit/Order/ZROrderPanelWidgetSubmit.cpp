@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kMarginFinancingCheck = 604;
 constexpr int kFinancingReminderTextId = 60227;
+constexpr unsigned int kOrderUnknownTextId = 60781;
+constexpr unsigned int kModifyUnknownTextId = 60783;
 
 } // namespace
 
@@ -332,6 +334,23 @@ void ZROrderPanelWidget::submitHkOrder()
     });
 }
 
+// The write may have been carried out: nothing may send it again by accident.
+// The confirmation goes, the prepared order is dropped, and the submit waits
+// until the trader has closed the outcome; the open orders were read again
+// before it came (the order lists show the order if it was placed).
+void ZROrderPanelWidget::showUnknownOutcome(bool modify)
+{
+    closeConfirmDialog();
+    abortUSOrder(true);
+    abortHkReminders(true);
+    d->outcomeUnknown = true;
+    ZRLOG_WARN(Trade, "[order-panel] {} result unknown: submit held until the outcome is closed",
+               modify ? "modify" : "order");
+    showOrderResult(IZRLang::tr(modify ? kModifyUnknownTextId : kOrderUnknownTextId),
+                    EnZROrderSubmitStatus::ResultUnknown, modify);
+    revalidate();
+}
+
 void ZROrderPanelWidget::dispatchOrderWrite(const ZROrderRequest &request, const ZROrderMarketContext &context,
                                             bool option, std::function<void(const ZROrderSubmitResult &)> done)
 {
@@ -347,6 +366,7 @@ void ZROrderPanelWidget::dispatchOrderWrite(const ZROrderRequest &request, const
 void ZROrderPanelWidget::handleSubmitResult(const ZROrderSubmitResult &result)
 {
     d->submitting = false;
+    d->outcomeUnknown = false;
     if (d->confirmPopup)
         d->confirmPopup->view()->setSubmitting(false);
     const bool modify = isModifyMode();
@@ -368,6 +388,10 @@ void ZROrderPanelWidget::handleSubmitResult(const ZROrderSubmitResult &result)
         revalidate();
         return;
     }
+    if (result.status == EnZROrderSubmitStatus::ResultUnknown) {
+        showUnknownOutcome(modify);
+        return;
+    }
     QString text = QString::fromStdString(!result.receipt.message.empty() ? result.receipt.message : result.message);
     const bool written = result.status == EnZROrderSubmitStatus::Submitted;
     if (text.isEmpty())
@@ -378,7 +402,7 @@ void ZROrderPanelWidget::handleSubmitResult(const ZROrderSubmitResult &result)
         closeConfirmDialog();
         abortUSOrder(true);
         abortHkReminders(true);
-        showOrderResult(text, true, modify);
+        showOrderResult(text, result.status, modify);
         refreshMarket(true);
         revalidate();
         return;
@@ -401,7 +425,7 @@ void ZROrderPanelWidget::handleSubmitFailure(const ZROrderSubmitResult &result, 
     }
     QPointer<ZROrderPanelWidget> self(this);
     if (failed)
-        showOrderResult(text, false, modify);
+        showOrderResult(text, result.status, modify);
     else
         showOrderError(text);
     if (!self)

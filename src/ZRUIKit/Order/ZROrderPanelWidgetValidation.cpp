@@ -29,6 +29,7 @@ constexpr unsigned int kPriceStepTextId = 60222;
 constexpr unsigned int kLotMultipleTextId = 60223;
 constexpr unsigned int kFinancingTextId = 60224;
 constexpr unsigned int kNoPositionTextId = 60225;
+constexpr unsigned int kOutcomeUnknownNoteId = 60786;
 constexpr unsigned int kFractionalPlaceholderId = 60245;
 constexpr unsigned int kWholePlaceholderId = 60246;
 constexpr unsigned int kIntegerHintId = 60251;
@@ -194,7 +195,7 @@ void ZROrderPanelWidget::revalidate()
         reportBlocks || (!noPrice && !priceOk)
         || (!quantityOk && CZRUSOrderRules::instrumentSupport(request, context).level != EnZROrderCheckLevel::Block);
 
-    const bool busy = d->submitting || d->usPending || d->unlockPending;
+    const bool busy = d->submitting || d->outcomeUnknown || d->usPending || d->unlockPending;
     const bool submitEnabled = !busy && !d->code.trimmed().isEmpty() && !noPosition && !d->validationBlocked;
     view->setActionEnabled(!busy, submitEnabled);
 
@@ -207,7 +208,8 @@ void ZROrderPanelWidget::revalidate()
         }
         why += std::string("] priceOk=") + (priceOk ? "1" : "0") + " qtyOk=" + (quantityOk ? "1" : "0")
                + " fractionalInput=" + (fractionalInput ? "1" : "0") + " noPosition=" + (noPosition ? "1" : "0")
-               + " submitting=" + (d->submitting ? "1" : "0") + " usPending=" + (d->usPending ? "1" : "0")
+               + " submitting=" + (d->submitting ? "1" : "0") + " outcomeUnknown=" + (d->outcomeUnknown ? "1" : "0")
+               + " usPending=" + (d->usPending ? "1" : "0")
                + " unlockPending=" + (d->unlockPending ? "1" : "0") + " tif=" + std::to_string(request.timeInForce)
                + " qty=" + request.quantity + " price=" + request.price;
     }
@@ -216,5 +218,7 @@ void ZROrderPanelWidget::revalidate()
         if (!why.empty())
             ZRLOG_INFO(Trade, "[order-panel] submit disabled: {}", why);
     }
-    view->setSubmitHint(noPosition ? IZRLang::tr(kNoPositionTextId) : QString());
+    view->setSubmitHint(d->outcomeUnknown ? IZRLang::tr(kOutcomeUnknownNoteId)
+                        : noPosition      ? IZRLang::tr(kNoPositionTextId)
+                                          : QString());
 }

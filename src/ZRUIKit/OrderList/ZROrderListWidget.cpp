@@ -1,6 +1,7 @@
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -46,6 +47,9 @@ constexpr unsigned int kOrderListCancelAllQuestion = 60091;
 constexpr unsigned int kOrderListCancelFailed = 60097;
 constexpr unsigned int kOrderListNothingToCancel = 60099;
 constexpr unsigned int kOrderListCancelAllTally = 60100;
+constexpr unsigned int kOrderListCancelAllTallyUnknown = 60787;
+constexpr unsigned int kCancelUnknownHeading = 60784;
+constexpr unsigned int kCancelUnknownText = 60785;
 constexpr unsigned int kOrderListIdleText = 60076;
 constexpr unsigned int kOrderListFailedText = 60075;
 constexpr unsigned int kOrderListNoOrdersText = 60482;
@@ -59,6 +63,7 @@ struct CancelTally
 {
     int succeeded = 0;
     int failed = 0;
+    int unknown = 0; // no verdict: the order may be cancelled
     int pending = 0;
 };
 
@@ -139,7 +144,7 @@ ZROrderListWidget::ZROrderListWidget(QWidget *parent)
         s.table->setAdapter(std::move(adapter));
         s.table->viewport()->installEventFilter(this);
         connect(s.table->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                [this, which](int section) { headerSort(which, section); });
+                [this, which](int section) { headerClicked(which, section); });
         connect(s.table, &QAbstractItemView::clicked, this,
                 [this, which](const QModelIndex &index) { actionClick(which, index); });
     }
@@ -166,7 +171,20 @@ ZROrderListWidget::ZROrderListWidget(QWidget *parent)
     IZRMessageDispatch::bind(
         kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
     IZRMessageDispatch::bind(
-        kZRMsg_OrderUpdate, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { d->refreshTimer->start(); }, this);
+        kZRMsg_OrderUpdate,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+            // A write of unknown result: the list shows at once whether it was carried out.
+            if (body && body->has_p2() && body->p2() == ZROrderSubmitter::kOrderUpdateResultUnknown && d->started) {
+                d->refreshTimer->stop();
+                refresh();
+                return;
+            }
+            d->refreshTimer->start();
+        },
+        this);
+    // The servers back after an outage: what changed meanwhile.
+    IZRMessageDispatch::bind(
+        kZRMsg_PushConnected, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { d->refreshTimer->start(); }, this);
     IZRMessageDispatch::bind(
         kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clearAfterLogout(); }, this);
     IZRMessageDispatch::bind(
@@ -356,18 +374,12 @@ void ZROrderListWidget::eraseOpenOrder(const std::string &orderId)
     notifyOpenOrderCount();
 }
 
-void ZROrderListWidget::headerSort(int which, int section)
+void ZROrderListWidget::headerClicked(int which, int section)
 {
-    ZROrderSegment &s = d->segments[which];
-    const auto &columns = ZROrderListColumns::table();
-    if (section < 0 || section >= ZROrderListColumns::kCount || !columns[size_t(section)].sortable)
-        return;
-    const Qt::SortOrder order = ZRTradeListSupport::nextSortOrder(section, s.sortColumn, s.sortOrder);
-    if (!s.sort(section, order))
-        return;
-    s.table->horizontalHeader()->setSortIndicator(section, order);
-    s.table->horizontalHeader()->setSortIndicatorShown(true);
-    Q_EMIT viewStateChanged();
+    // The table has already sorted through the adapter; a sort it accepted is
+    // a change of the view state.
+    if (d->segments[which].sortColumn == section)
+        Q_EMIT viewStateChanged();
 }
 
 bool ZROrderListWidget::eventFilter(QObject *watched, QEvent *event)
@@ -457,6 +469,13 @@ void ZROrderListWidget::submitCancelOne(const ZROrder &order)
             guard->requestOpenOrders();
             return;
         }
+        if (result.status == EnZROrderSubmitStatus::ResultUnknown) {
+            ZRLOG_WARN(Trade, "[order-list] cancel result unknown: orderId='{}'", orderId);
+            guard->openResult("zrOrderListCancelUnknown", kCancelUnknownHeading, IZRLang::tr(kCancelUnknownText),
+                              CZRNotificationPopup::kNotificationWarn);
+            guard->requestOpenOrders();
+            return;
+        }
         ZRLOG_WARN(Trade, "[order-list] cancel failed: msg={}", result.message);
         guard->openResult("zrOrderListCancelFailed", kOrderListCancelFailed, QString::fromStdString(result.message),
                           CZRNotificationPopup::kNotificationWarn);
@@ -515,17 +534,23 @@ void ZROrderListWidget::submitCancelAll(const std::vector<ZROrder> &orders)
         service->cancel(order, [guard, tally, epoch = d->runEpoch](const ZROrderSubmitResult &result) {
             if (result.status == EnZROrderSubmitStatus::Submitted)
                 ++tally->succeeded;
+            else if (result.status == EnZROrderSubmitStatus::ResultUnknown)
+                ++tally->unknown;
             else
                 ++tally->failed;
             if (--tally->pending > 0 || !guard || epoch != guard->d->runEpoch)
                 return;
-            ZRLOG_INFO(Trade, "[order-list] cancel-all finished: success={}, failed={}", tally->succeeded,
-                       tally->failed);
-            guard->openResult("zrOrderListCancelAllResult", kOrderListCancelAll,
-                              IZRLang::tr(kOrderListCancelAllTally)
-                                  .arg(QString::number(tally->succeeded), QString::number(tally->failed)),
-                              tally->failed == 0 ? CZRNotificationPopup::kNotificationSuccess
-                                                 : CZRNotificationPopup::kNotificationWarn);
+            ZRLOG_INFO(Trade, "[order-list] cancel-all finished: success={}, failed={}, unknown={}", tally->succeeded,
+                       tally->failed, tally->unknown);
+            const QString succeeded = QString::number(tally->succeeded);
+            const QString failed = QString::number(tally->failed);
+            const QString text = tally->unknown == 0
+                                     ? IZRLang::tr(kOrderListCancelAllTally).arg(succeeded, failed)
+                                     : IZRLang::tr(kOrderListCancelAllTallyUnknown)
+                                           .arg(succeeded, failed, QString::number(tally->unknown));
+            guard->openResult("zrOrderListCancelAllResult", kOrderListCancelAll, text,
+                              tally->failed == 0 && tally->unknown == 0 ? CZRNotificationPopup::kNotificationSuccess
+                                                                        : CZRNotificationPopup::kNotificationWarn);
             guard->requestOpenOrders();
         });
 }

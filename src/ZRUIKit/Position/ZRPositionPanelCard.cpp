@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZRTradeCapability.h"
 #include "ZRBizData/Trade/Order/ZROrderSubmitResult.h"
+#include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
 #include "ZRBizData/User/IZRUserDataService.h"
 #include "ZRBizData/User/ZRUserAccount.h"
 #include "ZRCore/Config/IZRConfig.h"
@@ -161,6 +162,7 @@ struct ZRPositionPanelCard::Private
     QHash<int, TabSnapshot> tabSnapshots;
     ZRPositionPanelSummary panelSummary;
     std::optional<ZRAssetsDetail> summary;
+    ZRPositionHoldingFigures shownFigures; // the ratio and profit lookups the shown rows took
     uint64_t prefetchGeneration = 0;
     uint64_t reloadGeneration = 0;
     QString displayCurrency;
@@ -226,8 +228,15 @@ ZRPositionPanelCard::ZRPositionPanelCard(QWidget *parent)
         kZRMsg_OrderUpdate,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
             const int tab = d->view->currentTabId();
-            if ((tab == 1 || tab == 2) && body && body->has_p2() && body->p2() == 1)
+            const uint64_t kind = body && body->has_p2() ? body->p2() : 0;
+            if ((tab == 1 || tab == 2) && kind == 1)
                 return;
+            // A write of unknown result: the card shows at once whether it was carried out.
+            if (kind == ZROrderSubmitter::kOrderUpdateResultUnknown && isVisible()) {
+                d->reloadTimer->stop();
+                reload();
+                return;
+            }
             startReloadTimer();
         },
         this);
@@ -236,11 +245,13 @@ ZRPositionPanelCard::ZRPositionPanelCard(QWidget *parent)
     IZRMessageDispatch::bind(
         kZRMsg_TradeSessionChanged,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+            // A lost session takes its rows along; the holdings and orders the
+            // account shows while trading is locked load again, or the card
+            // would say "loading" until the trader unlocks.
             IZRTradeDataService *service = IZRTradeDataService::instance();
-            if (service && service->isTradeSessionAvailable())
-                startReloadTimer();
-            else
+            if (!service || !service->isTradeSessionAvailable())
                 clearAccountRows();
+            startReloadTimer();
         },
         this);
     bindView();
@@ -1122,6 +1133,10 @@ void ZRPositionPanelCard::applyPositionSummary()
     const auto snapshot = d->tabSnapshots.find(1);
     if (snapshot != d->tabSnapshots.end())
         snapshot->panelSummary = d->panelSummary;
+    // The rows' ratio and profit cells follow a summary that changed them.
+    if (d->view->currentTabId() == 1 && d->publishedTab == 1
+        && (d->summary ? zrPositionHoldingFigures(*d->summary) : ZRPositionHoldingFigures()) != d->shownFigures)
+        applyFilters();
 }
 
 void ZRPositionPanelCard::applyFilters()
@@ -1136,6 +1151,7 @@ void ZRPositionPanelCard::applyFilters()
     ZRPositionFilteredRows filtered = zrPositionFilterRows(d->filters, input);
     d->shown = std::move(filtered.shown);
     d->shownOrderIndices = std::move(filtered.orderIndices);
+    d->shownFigures = std::move(filtered.figures);
     d->filters.wealthCategory4AllKind3 = filtered.wealthCategory4AllKind3;
     d->view->setOrdersWealthMode(ordersWealthMode());
     d->view->setRows(d->shown.rows);
@@ -1577,21 +1593,12 @@ const ZROrder *ZRPositionPanelCard::shownOrder(int row) const
 
 namespace {
 
+constexpr unsigned int kCancelUnknownHeadingId = 60784;
+constexpr unsigned int kCancelUnknownTextId = 60785;
+
 bool positionIsSecuritiesOrder(const ZROrder &order)
 {
     return zrPositionIsSecurities(order.productType, order.marketCode);
-}
-
-bool positionOrderCancellable(const ZROrder &order)
-{
-    IZRTradeOrderService *service = IZRTradeOrderService::instance();
-    return positionIsSecuritiesOrder(order) && zrOrderTradeCapable(order) && service && service->canCancelOrder(order);
-}
-
-bool positionOrderModifiable(const ZROrder &order)
-{
-    IZRTradeOrderService *service = IZRTradeOrderService::instance();
-    return positionIsSecuritiesOrder(order) && zrOrderTradeCapable(order) && service && service->canModifyStatus(order);
 }
 
 } // namespace
@@ -1620,7 +1627,7 @@ void ZRPositionPanelCard::cancelOrder(int row)
     if (d->cancelInFlight)
         return;
     const ZROrder *shown = shownOrder(row);
-    if (!shown || !positionOrderCancellable(*shown))
+    if (!shown || !zrPositionOrderCancellable(*shown))
         return;
     const ZROrder order = *shown;
     const uint64_t account = d->accountGeneration;
@@ -1669,17 +1676,19 @@ void ZRPositionPanelCard::submitCancel(const ZROrder &order)
         if (!isVisible())
             return;
         const bool success = result.status == EnZROrderSubmitStatus::Submitted;
-        QString message = IZRLang::tr(success ? 60446 : 60447);
-        if (!success && !result.message.empty())
+        // No verdict: the order may be cancelled, never "failed"; its row shows which.
+        const bool unknown = result.status == EnZROrderSubmitStatus::ResultUnknown;
+        QString message = IZRLang::tr(success ? 60446 : unknown ? kCancelUnknownTextId : 60447);
+        if (!success && !unknown && !result.message.empty())
             message += QLatin1Char('\n') + QString::fromStdString(result.message);
         auto *popup = new CZRNotificationPopup(this);
         popup->setObjectName(QStringLiteral("zrPositionCancelResult"));
-        popup->setHeading(IZRLang::tr(60089));
+        popup->setHeading(IZRLang::tr(unknown ? kCancelUnknownHeadingId : 60089));
         popup->setMessage(message);
         popup->setStatus(success ? CZRNotificationPopup::kNotificationSuccess : CZRNotificationPopup::kNotificationWarn);
         d->cancelResultPopup = popup;
         popup->openFor(window());
-        if (success)
+        if (success || unknown)
             reloadCurrentTab();
     });
 }
@@ -1687,7 +1696,7 @@ void ZRPositionPanelCard::submitCancel(const ZROrder &order)
 void ZRPositionPanelCard::modifyOrder(int row)
 {
     const ZROrder *order = shownOrder(row);
-    if (order && positionOrderModifiable(*order))
+    if (order && zrPositionOrderModifiable(*order))
         Q_EMIT modifyRequested(*order);
 }
 

@@ -10,11 +10,11 @@ bool isPositionMarketKey(const QString &key)
     return key == QLatin1String("hk") || key == QLatin1String("us") || key == QLatin1String("a");
 }
 
-// Holding key → formatted figure, for holdings whose figure is not empty.
-using PositionHoldingFigures = QHash<QString, QString>;
+} // namespace
 
-void collectPositionHoldingFigures(const ZRAssetsDetail &assets, PositionHoldingFigures &ratios, PositionHoldingFigures &profits)
+ZRPositionHoldingFigures zrPositionHoldingFigures(const ZRAssetsDetail &assets)
 {
+    ZRPositionHoldingFigures figures;
     const ZRAssetsPositions &p = assets.positions;
     for (const ZRAssetsMarketGroup *group : {&p.groupA, &p.groupHK, &p.groupUS, &p.groupUSPro, &p.groupVirtual}) {
         for (const ZRHoldPosition &holding : group->holdings) {
@@ -23,15 +23,15 @@ void collectPositionHoldingFigures(const ZRAssetsDetail &assets, PositionHolding
                                      : QString::fromStdString(holding.symbol))
                                     .toLower();
             if (!holding.positionRatio.empty())
-                ratios.insert(key, QString::fromStdString(ZRTradeListSupport::formatSignedNumber(holding.positionRatio)));
+                figures.ratios.insert(key,
+                                      QString::fromStdString(ZRTradeListSupport::formatSignedNumber(holding.positionRatio)));
             if (!holding.holdingPlPercentage.empty())
-                profits.insert(key,
-                               QString::fromStdString(ZRTradeListSupport::formatSignedNumber(holding.holdingPlPercentage)));
+                figures.profits.insert(
+                    key, QString::fromStdString(ZRTradeListSupport::formatSignedNumber(holding.holdingPlPercentage)));
         }
     }
+    return figures;
 }
-
-} // namespace
 
 QSet<QString> zrParsePositionMarketSetting(const QString &text)
 {
@@ -111,10 +111,10 @@ ZRPositionFilteredRows zrPositionFilterRows(const ZRPositionPanelFilterState &st
     const int tab = input.tab;
     const QString keyword = state.searchTexts.value(tab);
 
-    PositionHoldingFigures ratios;
-    PositionHoldingFigures profits;
     if (tab == 1 && input.assets)
-        collectPositionHoldingFigures(*input.assets, ratios, profits);
+        result.figures = zrPositionHoldingFigures(*input.assets);
+    const QHash<QString, QString> &ratios = result.figures.ratios;
+    const QHash<QString, QString> &profits = result.figures.profits;
 
     const qsizetype orderCount = input.orders ? input.orders->size() : 0;
     bool keptCategory4 = false;

@@ -48,12 +48,24 @@ ZRUIKIT_EXPORT QString zrPositionSuggestionMarketKey(int32_t market);
 ZRUIKIT_EXPORT bool zrPositionRowPassesFilters(const ZRPositionPanelFilterState &state, int tab,
                                                const ZRPositionPanelView::Row &row, bool securities);
 
+// The position ratio and holding profit texts of an assets detail, by
+// holding key in lower case, for the holdings that carry them.
+struct ZRPositionHoldingFigures
+{
+    QHash<QString, QString> ratios;
+    QHash<QString, QString> profits;
+
+    bool operator==(const ZRPositionHoldingFigures &) const = default;
+};
+ZRUIKIT_EXPORT ZRPositionHoldingFigures zrPositionHoldingFigures(const ZRAssetsDetail &assets);
+
 // The rows a tab shows, with the order index of each shown order row.
 struct ZRPositionFilteredRows
 {
     ZRPositionRowSet shown;
     QList<int> orderIndices;
     bool wealthCategory4AllKind3 = false;
+    ZRPositionHoldingFigures figures; // tab 1: what the rows' ratio and profit cells took
 };
 
 // What one filter run reads besides the state.

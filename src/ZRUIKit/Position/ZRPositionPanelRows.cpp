@@ -2,6 +2,7 @@
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZRTradeCapability.h"
+#include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRUIKit/Account/ZRCurrencyAmountLookup.h"
 #include "ZRUIKit/History/ZRHistoryRows.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
@@ -192,6 +193,20 @@ QString zrPositionOrderKey(const ZROrder &order)
     return zrPositionMarketPrefix(order.marketCode) + positionRowText(order.stockCode);
 }
 
+bool zrPositionOrderCancellable(const ZROrder &order)
+{
+    IZRTradeOrderService *service = IZRTradeOrderService::instance();
+    return zrPositionIsSecurities(order.productType, order.marketCode) && zrOrderTradeCapable(order) && service
+           && service->canCancelOrder(order);
+}
+
+bool zrPositionOrderModifiable(const ZROrder &order)
+{
+    IZRTradeOrderService *service = IZRTradeOrderService::instance();
+    return zrPositionIsSecurities(order.productType, order.marketCode) && zrOrderTradeCapable(order) && service
+           && service->canModifyStatus(order);
+}
+
 ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
 {
     ZRPositionPanelView::Row row =
@@ -204,7 +219,8 @@ ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
     row.trend14 = uint8_t(zrOrderDirectionOf(order.direction));
     const std::optional<int> filled = positionSignOf(order.filledQuantity);
     row.cell15 = filled && *filled != 0
-                     ? positionQuantity(order.filledQuantity) + QLatin1Char('@') + positionQuantity(order.filledPrice)
+                     ? positionQuantity(order.filledQuantity) + QLatin1Char('@')
+                           + positionQuantity(zrOrderAverageFillPrice(order))
                      : kZRMissingValueText;
     row.cell16 = positionRowText(ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs));
     if (!history && row.cell16 != kZRMissingValueText)
@@ -215,9 +231,9 @@ ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
     if (order.orderType == 8)
         row.accentTagText = IZRLang::tr(60548);
     row.hasDetail = zrOrderCanModify(order);
-    // The server's own flags until the order actions decide it themselves.
-    row.canCancel = !history && order.canCancel != 0;
-    row.canModify = !history && order.canModify != 0 && zrPositionIsSecurities(order.productType, order.marketCode);
+    // What the row offers is what its action will do.
+    row.canCancel = !history && zrPositionOrderCancellable(order);
+    row.canModify = !history && zrPositionOrderModifiable(order);
     row.statusIcon = zrOrderStatusIconName(order.orderStatus);
     row.statusIconToken = zrOrderStatusIconToken(order.orderStatus);
     return row;

@@ -17,8 +17,9 @@
 #include <string>
 
 // How the position panel card turns holdings, orders and wealth orders into
-// the view's rows, and an assets detail into its summary strip. Pure
-// functions of their input (plus the language tables); main thread.
+// the view's rows, and an assets detail into its summary strip. Functions of
+// their input (plus the language tables and, for the order actions, the
+// trade order service); main thread.
 
 // Rows with their full codes and securities flags; the three lists are
 // always of equal length.
@@ -47,6 +48,10 @@ ZRUIKIT_EXPORT ZRPositionPanelView::Row zrPositionBaseRow(const std::string &mar
 ZRUIKIT_EXPORT ZRPositionRowSet zrPositionHoldingRows(const ZRListBase<ZRHoldPosition> &page);
 
 ZRUIKIT_EXPORT ZROrder zrWealthOrderAsOrder(const ZRAccountOrder &order);
+// A securities order the trade order service lets this client cancel, or
+// modify; false without the service. The rows offer exactly these actions.
+ZRUIKIT_EXPORT bool zrPositionOrderCancellable(const ZROrder &order);
+ZRUIKIT_EXPORT bool zrPositionOrderModifiable(const ZROrder &order);
 ZRUIKIT_EXPORT ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history);
 ZRUIKIT_EXPORT ZRPositionPanelView::Row zrPositionWealthOrderRow(const ZRAccountOrder &order, bool history);
 // Full code of an order row: market prefix + stock code.

@@ -228,23 +228,49 @@ TEST_F(HttpTest, SlowServerGivesTimeoutClassAndItsLateAnswerIsNeverDelivered)
     EXPECT_EQ(countLines(log, "failed class=TIMEOUT status=0"), 2) << log.dump();
 }
 
-TEST_F(HttpTest, OnlyExactPostSendsTheBody)
+TEST_F(HttpTest, EachMethodGoesOutAsNamedWithItsBody)
 {
-    server.route("GET", "/m", [](const ZRTestHttpRequest &) { return ZRTestHttpReply::text(200, "get"); });
-    server.route("POST", "/m", [](const ZRTestHttpRequest &) { return ZRTestHttpReply::text(200, "post"); });
-    const std::pair<std::string, QByteArray> cases[] = {{"POST", "POST"}, {"post", "GET"}, {"PUT", "GET"}, {"", "GET"}};
-    for (const auto &[method, sent] : cases) {
+    for (const char *method : {"GET", "POST", "PUT", "DELETE", "PATCH", "HEAD"})
+        server.route(method, "/m", [](const ZRTestHttpRequest &r) { return ZRTestHttpReply::text(200, r.method); });
+    struct Case
+    {
+        std::string method;
+        std::string body;
+        QByteArray sent;
+        QByteArray sentBody;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"POST", "payload", "POST", "payload", "POST"},
+        {"PUT", "payload", "PUT", "payload", "PUT"},
+        {"PATCH", "payload", "PATCH", "payload", "PATCH"},
+        {"DELETE", "payload", "DELETE", "payload", "DELETE"},
+        {"DELETE", "", "DELETE", "", "DELETE"},
+        {"PATCH", "", "PATCH", "", "PATCH"},
+        {"GET", "payload", "GET", "", "GET"},
+        {"HEAD", "payload", "HEAD", "", ""},
+        // Names are exact, as HTTP's are; any other goes out as a plain GET.
+        {"post", "payload", "GET", "", "GET"},
+        {"", "payload", "GET", "", "GET"},
+        {"GET\r\nX-Injected: 1", "payload", "GET", "", "GET"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.method + " body=" + c.body);
         server.clearRequests();
         ZRHttpRequest request = get("/m");
-        request.method = method;
-        request.body = "payload";
+        request.method = c.method;
+        request.body = c.body;
         Answers answers;
         ZRNetwork::request(request, answers.callback());
-        ASSERT_TRUE(waitFor([&] { return answers.any(); })) << method;
+        ASSERT_TRUE(waitFor([&] { return answers.any(); }));
         const auto received = server.requests();
-        ASSERT_EQ(received.size(), 1) << method;
-        EXPECT_EQ(received[0].method, sent) << method;
-        EXPECT_EQ(received[0].body, sent == "POST" ? QByteArray("payload") : QByteArray()) << method;
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received[0].method, c.sent);
+        EXPECT_EQ(received[0].body, c.sentBody);
+        EXPECT_FALSE(received[0].hasHeader("X-Injected"));
+        ASSERT_EQ(answers.responses.size(), 1u);
+        EXPECT_TRUE(answers.responses[0].ok) << answers.responses[0].error;
+        EXPECT_EQ(answers.responses[0].body, c.answer);
     }
 }
 

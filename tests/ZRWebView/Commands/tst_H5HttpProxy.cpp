@@ -106,6 +106,35 @@ TEST_F(ZRWebCommandsTest, ProxyBuildsQueryBodyAndHeadersAsThePageGaveThem)
     EXPECT_EQ(proxyEnvelope(coded).value("data").toObject().value("retcode").toInt(), 100);
 }
 
+// The page's method reaches the platform as the page named it, with the body
+// where the method carries one.
+TEST_F(ZRWebCommandsTest, ProxyPassesEveryMethodWithItsBody)
+{
+    const struct
+    {
+        const char *method;
+        QByteArray sent;
+        QByteArray sentBody;
+    } cases[] = {
+        {"put", "PUT", "{\"k\":1}"},       {"DELETE", "DELETE", "{\"k\":1}"}, {"patch", "PATCH", "{\"k\":1}"},
+        {"head", "HEAD", ""},               {"get", "GET", ""},               {"POST", "POST", "{\"k\":1}"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.method);
+        server().clearRequests();
+        const std::optional<QByteArray> reply = ask(
+            page, "http_request_", {{"method", c.method}, {"url", h5Url("/h5api/echo")}, {"body", QJsonObject{{"k", 1}}}});
+        EXPECT_EQ(proxyEnvelope(reply).value("code").toInt(-99), 0) << (reply ? reply->toStdString() : "(none)");
+        const QList<ZRTestHttpRequest> sent = requestsTo(server(), "/h5api/echo");
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent.first().method, c.sent);
+        EXPECT_EQ(sent.first().body, c.sentBody);
+        if (c.sent != "HEAD") {
+            EXPECT_EQ(echoed(reply).value("method").toString().toLatin1(), c.sent);
+        }
+    }
+}
+
 TEST_F(ZRWebCommandsTest, ProxyProfilesChooseHooksOrSessionHeaders)
 {
     ZRNetwork::installPreHook("zr-test-proxy-hook", [](ZRHttpRequest &request) { request.headers["X-Hooked"] = "1"; });
@@ -214,4 +243,25 @@ TEST_F(ZRWebCommandsTest, ProxyReplyAfterTheEngineStoppedReachesNobody)
     server().releaseHeld();
     ASSERT_TRUE(waitUntil([this] { return log().contains("http response dropped: CEF not initialized"); }));
     EXPECT_FALSE(reply->has_value());
+}
+
+TEST_F(ZRWebCommandsTest, ProxyRequestsFollowNoRedirectToAnotherOrigin)
+{
+    ZRTestHttpServer other; // another origin: same machine, another port
+    ASSERT_TRUE(other.listen());
+    for (const char *method : {"GET", "POST"})
+        other.route(method, "/landing", [](const ZRTestHttpRequest &) { return ZRTestHttpReply::text(200, "{}"); });
+    // Both profiles: the session headers set by the proxy, and the hooks.
+    for (const char *encTag : {"", "user/enc"}) {
+        for (const int status : {302, 307}) {
+            SCOPED_TRACE(std::string(encTag) + " " + std::to_string(status));
+            server().enqueue(ZRTestHttpReply::text(status, "").withHeader("Location", other.url("/landing")),
+                             "/h5api/moved");
+            const QJsonObject envelope = proxyEnvelope(
+                ask(page, "http_request_", {{"method", "post"}, {"url", h5Url("/h5api/moved")}, {"encTag", encTag}}));
+            EXPECT_EQ(envelope.value("code").toInt(), -1);
+            EXPECT_EQ(envelope.value("desc").toString(), QStringLiteral("redirect to another origin refused"));
+            EXPECT_EQ(other.requestCount(), 0);
+        }
+    }
 }

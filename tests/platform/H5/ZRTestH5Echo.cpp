@@ -35,6 +35,6 @@ ZRTestHttpReply echoReply(const ZRTestHttpRequest &request)
 
 void ZRTestH5Echo::attach(ZRTestHttpServer &server)
 {
-    server.route("GET", kEchoPath, &echoReply);
-    server.route("POST", kEchoPath, &echoReply);
+    for (const char *method : {"GET", "POST", "PUT", "DELETE", "PATCH", "HEAD"})
+        server.route(method, kEchoPath, &echoReply);
 }

@@ -296,21 +296,25 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
     call.uin = token.isEmpty() ? 0 : m_userCentre.sessionUin(token);
     const QByteArray signKey = call.uin == 0 ? QByteArray() : m_userCentre.sessionKeyOf(token);
     QByteArray key = signKey;
-    // The order a write created or named, for the journal.
+    // The order a write created or named, and the answer it was given, for the journal.
     QByteArray writtenOrderId;
-    const auto record = [this, &call, &writtenOrderId](const QByteArray &answer) {
+    QJsonObject writtenReply;
+    const auto record = [this, &call, &writtenOrderId, &writtenReply](const QByteArray &answer) {
         call.answer = answer;
         m_calls.append(call);
-        if (isWrite(call.path) && call.signValid && call.bodyEncrypted) {
+        if (isWrite(call.path) && call.signValid && call.bodyEncrypted && answer != "replay") {
             const QByteArray orderId =
                 writtenOrderId.isEmpty() ? call.params.value("orderId").toString().toUtf8() : writtenOrderId;
-            m_journal.append(QJsonObject{{"path", QString::fromLatin1(call.path)},
-                                         {"requestId", QString::fromLatin1(call.requestId)},
-                                         {"uin", call.uin},
-                                         {"answer", QString::fromLatin1(answer)},
-                                         {"orderId", QString::fromLatin1(orderId)},
-                                         {"params", call.params},
-                                         {"atMs", QDateTime::currentMSecsSinceEpoch()}});
+            QJsonObject entry{{"path", QString::fromLatin1(call.path)},
+                              {"requestId", QString::fromLatin1(call.requestId)},
+                              {"uin", call.uin},
+                              {"answer", QString::fromLatin1(answer)},
+                              {"orderId", QString::fromLatin1(orderId)},
+                              {"params", call.params},
+                              {"atMs", QDateTime::currentMSecsSinceEpoch()}};
+            if (!writtenReply.isEmpty())
+                entry.insert("reply", writtenReply);
+            m_journal.append(entry);
         }
     };
     if (call.uin == 0) {
@@ -355,7 +359,9 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
         scripted = failures->front();
         failures->pop_front();
     }
-    if (scripted) {
+    // Carried out as usual; only the answer is lost.
+    const bool dropAfterWrite = scripted && scripted->kind == Failure::DropAfterWrite;
+    if (scripted && !dropAfterWrite) {
         const Failure f = *scripted;
         switch (f.kind) {
         case Failure::RpcError:
@@ -375,6 +381,8 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
             record("drop");
             reply.dropBeforeReply = true;
             break;
+        case Failure::DropAfterWrite:
+            break;
         }
         reply.delayMs = delay;
         return reply;
@@ -382,15 +390,24 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
 
     const QByteArray method = call.envelope.value("method").toString().toUtf8();
     const QByteArray methodPath = method.startsWith('/') ? method : "/" + method;
+    const QByteArray dropped = dropAfterWrite ? " dropped" : "";
+    const std::optional<QJsonObject> original =
+        isWrite(path) ? answeredWrite(call.uin, path, call.requestId) : std::nullopt;
     if (call.envelope.value("jsonrpc").toString() != QLatin1String("2.0") || methodPath != path || !id.isString()
         || id.toString().toUtf8() != call.requestId) {
-        record("error");
+        record("error" + dropped);
         reply = sealed(rpcError(-32600, "invalid request"), "error");
+    } else if (original) {
+        // A write sent again with its request id: its first answer, nothing done twice.
+        record("replay");
+        const QString member = original->contains("error") ? QStringLiteral("error") : QStringLiteral("result");
+        reply = sealed(original->value(member).toObject(), member.toLatin1().constData());
     } else {
         QByteArray error;
         QJsonObject result = answer(path, call.uin, call.params, error);
         if (!error.isEmpty()) {
-            record("error");
+            writtenReply = {{"error", rpcError(300400, error, error)}};
+            record("error" + dropped);
             reply = sealed(rpcError(300400, error, error), "error");
         } else {
             if (auto t = m_tampers.find(path); t != m_tampers.end() && !t->empty()) {
@@ -398,12 +415,29 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
                 t->pop_front();
             }
             writtenOrderId = result.value("orderId").toString().toUtf8();
-            record("result");
+            writtenReply = {{"result", result}};
+            record("result" + dropped);
             reply = sealed(result, "result");
         }
     }
+    if (dropAfterWrite) {
+        reply = ZRTestHttpReply();
+        reply.dropBeforeReply = true;
+    }
     reply.delayMs = delay;
     return reply;
+}
+
+std::optional<QJsonObject> ZRTestTradeGateway::answeredWrite(qint64 uin, const QByteArray &path,
+                                                             const QByteArray &requestId) const
+{
+    for (qsizetype i = m_journal.size() - 1; i >= 0; --i) {
+        const QJsonObject entry = m_journal.at(i).toObject();
+        if (entry.value("uin").toInteger() == uin && entry.value("path").toString().toLatin1() == path
+            && entry.value("requestId").toString().toLatin1() == requestId && entry.value("reply").isObject())
+            return entry.value("reply").toObject();
+    }
+    return std::nullopt;
 }
 
 QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const QJsonObject &params,

@@ -49,13 +49,17 @@ public:
         QJsonObject envelope;  // the opened body
         QJsonObject params;
         qint64 uin = 0;        // of the session
-        QByteArray answer;     // "result", "error", "http 500", "not json", "drop", "denied", "trade denied"
+        QByteArray answer;     // "result", "error", "http 500", "not json", "drop", "denied", "trade denied",
+                               // "result dropped" / "error dropped" (DropAfterWrite), "replay"
         QByteArray session2;   // the trade session a write named
     };
 
     struct Failure
     {
-        enum Kind { RpcError, HttpStatus, NotJson, Drop };
+        // Drop: the connection closes, nothing carried out. DropAfterWrite: the
+        // call is carried out (a write changes the brokerage and is journaled),
+        // then the connection closes without its answer.
+        enum Kind { RpcError, HttpStatus, NotJson, Drop, DropAfterWrite };
         Kind kind = RpcError;
         qint64 code = 0;       // RpcError; 0 leaves "code" out
         QByteArray message;
@@ -108,8 +112,11 @@ public:
 
     // The order journal: every order write that passed the session checks, in
     // arrival order, as {"path", "requestId", "uin", "answer", "orderId",
-    // "params", "atMs"}; "orderId" is the order created or named. Kept across
-    // a restart with the state below.
+    // "params", "atMs"} and, once carried out, "reply" ({"result": ...} or
+    // {"error": ...}); "orderId" is the order created or named. A write that
+    // comes again with a request id already answered ("X-request-id", as a
+    // network stack's resend keeps it) gets that reply and no entry: nothing
+    // is carried out twice. Kept across a restart with the state below.
     QJsonArray journal() const;
     // What a restart of the program must keep: {"brokerage": the brokerage's
     // changes, "journal": the journal}.
@@ -129,6 +136,8 @@ private:
     void scheduleFill(qint64 uin, const QByteArray &orderId);
     void fillIfCurrent(qint64 uin, const QByteArray &orderId, quint64 ticket);
     void fillPartOfWorkingOrders();
+    // The reply journaled for that write of that user's request id; none when it is new.
+    std::optional<QJsonObject> answeredWrite(qint64 uin, const QByteArray &path, const QByteArray &requestId) const;
 
     ZRTestUserCentre &m_userCentre;
     mutable std::mutex m_mutex;

@@ -2,6 +2,7 @@
 
 #include "ZRBizData/Trade/Transport/ZRTradeReply.h"
 
+#include "ZRBaseBiz/Auth/ZRAuthPlugin.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Log/ZRLogMask.h"
@@ -42,11 +43,12 @@ std::string maskedBody(const std::string &body)
 }
 
 // The server spoke although the reply failed: a session hook turned its
-// "x-retcode" verdict into the failure.
+// "x-retcode" verdict into the failure. Any other retcode decides nothing:
+// a reply that then stalls or overflows may follow a write carried out.
 bool isSessionVerdict(const ZRHttpResponse &response)
 {
     return !response.decryptFailed && response.status >= 200 && response.status < 400
-           && response.headers.count("x-retcode") > 0;
+           && ZRAuthPlugin::isSessionVerdict(response);
 }
 
 } // namespace

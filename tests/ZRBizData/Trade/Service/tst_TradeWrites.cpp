@@ -441,6 +441,47 @@ TEST_F(TradeWrites, AWriteIsSentOnceEvenWhenTheGatewayFails)
     EXPECT_EQ(service->cache()->bidAskCount(), 1u);
 }
 
+// The gateway carries a write out and closes its kept-alive connection
+// without answering; the network stack sends the same request again on a new
+// one. The gateway knows its request id: the first answer again, one order.
+TEST_F(TradeWrites, AResentWriteIsCarriedOutOnceAndAnsweredOnce)
+{
+    ASSERT_TRUE(unlock().first);
+    const auto created = [&] {
+        int n = 0;
+        for (const QJsonValue &entry : gateway.journal())
+            n += entry["path"].toString() == QLatin1String(kCreate) ? 1 : 0;
+        return n;
+    };
+    gateway.failNext(kCreate, {ZRTestTradeGateway::Failure::DropAfterWrite, 0, {}, {}});
+    int answers = 0;
+    const auto sent = write([&](auto cb) {
+        service->orderCreate(hkOrder(), [&answers, cb](bool ok, const QJsonObject &reply) {
+            ++answers;
+            cb(ok, reply);
+        });
+    });
+    const QList<ZRTestTradeGateway::Call> calls = gateway.calls(kCreate);
+    ASSERT_EQ(calls.size(), 2) << "the network stack resent the write once";
+    EXPECT_EQ(calls[0].answer, "result dropped");
+    EXPECT_EQ(calls[1].answer, "replay");
+    EXPECT_EQ(calls[1].requestId, calls[0].requestId);
+    EXPECT_EQ(answers, 1);
+    ASSERT_TRUE(sent.first) << service->lastErrorText();
+    EXPECT_EQ(created(), 1);
+    const QString orderId = sent.second.value("orderId").toString();
+    EXPECT_EQ(gateway.journal().last()["orderId"].toString(), orderId);
+    EXPECT_TRUE(brokerageOrder(orderId).has_value());
+
+    // Lost every time: no verdict, still one order, one journal entry.
+    gateway.failNext(kCreate, {ZRTestTradeGateway::Failure::DropAfterWrite, 0, {}, {}}, 2);
+    const auto lost = write([&](auto cb) { service->orderCreate(hkOrder("300"), cb); });
+    EXPECT_FALSE(lost.first);
+    EXPECT_EQ(lost.second, QJsonObject({{IZRTradeDataService::kWriteResultUnknown, true}}));
+    EXPECT_EQ(created(), 2);
+    EXPECT_EQ(gateway.calls(kCreate).size(), 4);
+}
+
 TEST_F(TradeWrites, GatewayTakesWritesOnlyUnderALiveTradeSession)
 {
     ASSERT_TRUE(unlock().first);

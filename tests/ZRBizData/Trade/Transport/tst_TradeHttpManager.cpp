@@ -21,7 +21,8 @@ struct Answer
 class TradeHttpManager : public ZRTradeTestEnv
 {
 protected:
-    Answer post(const QString &path, const QJsonObject &params, const QString &base = QString())
+    Answer post(const QString &path, const QJsonObject &params, const QString &base = QString(),
+                int timeoutMs = 10000)
     {
         Answer a;
         manager.post(
@@ -35,7 +36,7 @@ protected:
                 a.tips = manager.lastErrorTips();
                 a.tipsType = manager.lastTipsType();
             },
-            EnZRTradeEncTag::User, base, 10000);
+            EnZRTradeEncTag::User, base, timeoutMs);
         EXPECT_TRUE(waitFor([&] { return a.calls > 0; }));
         return a;
     }
@@ -149,6 +150,18 @@ TEST_F(TradeHttpManager, OutcomeOfTheLastReply)
     using F = ZRTestTradeGateway::Failure;
     using Outcome = ZRTradeHttpManager::Outcome;
     const QByteArray path = "/trade/v4/TradeStartDate";
+    // Headers that carry a retcode of no verdict, then a body that never ends
+    // in time (each attempt) or one past the size bound.
+    const auto nonVerdictHead = [&](ZRTestHttpReply reply, int times) {
+        reply.withHeader("x-retcode", "0");
+        for (int i = 0; i < times; ++i)
+            server.enqueue(reply, path);
+    };
+    ZRTestHttpReply stalled = ZRTestHttpReply::text(200, QByteArray(64, 'x'));
+    stalled.pieceSize = 8;
+    stalled.pieceDelayMs = 5000;
+    ZRTestHttpReply oversized = ZRTestHttpReply::text(200, QByteArray(64, 'x'));
+    oversized.withHeader("Content-Length", QByteArray::number(kZRDefaultMaxBodyBytes + 1));
     struct Case
     {
         const char *name;
@@ -156,6 +169,7 @@ TEST_F(TradeHttpManager, OutcomeOfTheLastReply)
         QString base;
         bool ok;
         Outcome outcome;
+        int timeoutMs = 10000;
     };
     const Case cases[] = {
         {"result", [] {}, {}, true, Outcome::Answered},
@@ -168,15 +182,18 @@ TEST_F(TradeHttpManager, OutcomeOfTheLastReply)
         // The network library may send a dropped request once more itself:
         // more drops than attempts (the rest never reach the gateway below).
         {"connection dropped", [&] { gateway.failNext(path, F{F::Drop, 0, {}, {}}, 12); }, {}, false, Outcome::Unknown},
+        {"retcode 0, then a stall", [&] { nonVerdictHead(stalled, 4); }, {}, false, Outcome::Unknown, 300},
+        {"retcode 0, then too large", [&] { nonVerdictHead(oversized, 1); }, {}, false, Outcome::Unknown},
         {"session verdict", [] { ZRSessionManager::instance().clearSession(); }, {}, false, Outcome::Refused},
         {"refused before sending", [] {}, "http://example.com", false, Outcome::Refused},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.script();
-        const Answer a = post(path, uinParams(), c.base);
+        const Answer a = post(path, uinParams(), c.base, c.timeoutMs);
         EXPECT_EQ(a.ok, c.ok);
         EXPECT_EQ(manager.lastOutcome(), c.outcome) << a.text.toStdString();
+        EXPECT_EQ(server.queuedCount(), 0);
     }
 }
 

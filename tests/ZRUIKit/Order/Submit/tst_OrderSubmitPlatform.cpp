@@ -8,10 +8,13 @@
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
 #include "ZRStdUI/Prefs/ZRTradePreferences.h"
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
+#include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 #include "ZRUIKit/Order/ZRUnlockTradePopup.h"
 #include "ZRUIKit/Order/ZRUnlockTradeView.h"
+#include "ZRUIKit/OrderList/ZROrderListWidget.h"
+#include "ZRUIKit/OrderList/ZROrderSegment.h"
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
 #include "common/ZRTestLogCapture.h"
 #include "platform/Market/ZRTestMarketService.h"
@@ -154,6 +157,56 @@ TEST_F(OrderSubmitPlatform, WrittenOrderIsListedModifiedAndCancelled)
     ASSERT_TRUE(waitFor([&] { return cancelled.has_value(); }, 40000));
     EXPECT_EQ(cancelled->status, EnZROrderSubmitStatus::Submitted);
     EXPECT_EQ(callCount(kCancel), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The gateway places the order and closes the connection without an answer,
+// every time the request comes: the ticket says the result is unknown, the
+// open-order list beside it shows the order once, and it was written once.
+TEST_F(OrderSubmitPlatform, AnOrderWhoseAnswerIsLostIsShownUnknownAndListedOnce)
+{
+    ZRTestLogCapture log;
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    ASSERT_TRUE(unlock().first);
+    auto *list = new ZROrderListWidget(host.get());
+    host->layout()->addWidget(list);
+    list->start();
+    const auto listed = [&] {
+        int n = 0;
+        for (const ZROrder &o : list->segment(0).orders)
+            n += o.stockCode == "00700" ? 1 : 0;
+        return n;
+    };
+    // The demo account holds open orders of today: the list's first load is in.
+    ASSERT_TRUE(waitFor([&] { return !list->segment(0).orders.empty(); }, 30000));
+    const int before = listed();
+    panel->start();
+    panel->followCode(QStringLiteral("hk00700"));
+    auto *view = panel->findChild<ZROrderPanelView *>();
+    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+
+    gateway.failNext(kCreate, {ZRTestTradeGateway::Failure::DropAfterWrite, 0, {}, {}}, 4);
+    Q_EMIT view->submitClicked();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 60000)) << log.dump();
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), QStringLiteral("Order result unknown"));
+    EXPECT_EQ(resultPopup()->messageLabel()->text(), IZRLang::tr(60781));
+    ASSERT_TRUE(waitFor([&] { return listed() == before + 1; }, 30000)) << "the placed order is listed";
+    int creates = 0;
+    for (const QJsonValue &entry : gateway.journal())
+        creates += entry["path"].toString() == QLatin1String(kCreate) ? 1 : 0;
+    EXPECT_EQ(creates, 1);
+    for (const ZRTestTradeGateway::Call &call : gateway.calls(kCreate))
+        EXPECT_EQ(call.requestId, gateway.calls(kCreate).first().requestId) << "one request, resent as it was";
+
+    // Nothing sends it again while the outcome is open.
+    Q_EMIT view->submitClicked();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(creates, 1);
+    EXPECT_EQ(int(gateway.journal().size()), 1);
+    EXPECT_EQ(listed(), before + 1);
 }
 
 } // namespace

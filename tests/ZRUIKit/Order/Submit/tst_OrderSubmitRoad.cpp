@@ -7,6 +7,7 @@
 #include "PluginCenter/IZRPluginInterfaceFactory.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "common/ZRTestLogCapture.h"
+#include "ZRStdUI/StdUI/ZRTooltipBubble.h"
 #include "ZRUIKit/Order/CZROrderActionButton.h"
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
 #include "ZRWebView/IZRWebViewModule.h"
@@ -262,15 +263,11 @@ TEST_F(OrderSubmitRoad, OutcomesTable)
     stale.report.add(ZROrderCheckResult::block(903, "The order changed"));
     ZROrderSubmitResult blocked905 = stale;
     blocked905.report.items.front() = ZROrderCheckResult::block(905, "Not enough to sell");
-    ZROrderSubmitResult unknown;
-    unknown.status = EnZROrderSubmitStatus::ResultUnknown;
-    unknown.message = "The result is unknown; check your orders";
     ZROrderSubmitResult failedNoText;
     failedNoText.status = EnZROrderSubmitStatus::Failed;
     const Case cases[] = {
         {"903", stale, true, QStringLiteral("The order changed")},
         {"905", blocked905, true, QStringLiteral("Not enough to sell")},
-        {"unknown", unknown, false, QStringLiteral("The result is unknown; check your orders")},
         {"failed without text", failedNoText, false, IZRLang::tr(60249)},
     };
     ZRTradePreferences::setOrderConfirmEnabled(false);
@@ -294,23 +291,130 @@ TEST_F(OrderSubmitRoad, OutcomesTable)
     }
 }
 
-TEST_F(OrderSubmitRoad, ResultUnknownKeepsSubmitDisabledUntilAnswered)
+// A write without a verdict may have been carried out. Its outcome reads so
+// in the client's language (never "failed", never the receipt's own text),
+// the confirmation goes, and neither its Confirm nor the submit button sends
+// the order again: only a new, deliberate submit after the outcome is closed.
+TEST_F(OrderSubmitRoad, ResultUnknownIsItsOwnOutcomeAndNothingSendsItAgain)
 {
-    ZRTradePreferences::setOrderConfirmEnabled(false);
-    readyHk();
-    orders.requests().hold({QStringLiteral("submit")});
-    auto *button = view()->findChild<QWidget *>(QStringLiteral("zrOrderSubmitButton"));
-    submit();
-    if (button)
-        EXPECT_FALSE(button->isEnabled()) << "the write is in flight";
+    CZROrderActionButton *button = nullptr;
+    const auto note = [&] {
+        auto *bubble = view()->findChild<ZRTooltipBubble *>(QStringLiteral("zrOrderSubmitHint"));
+        return bubble ? bubble->text() : QString();
+    };
+    const auto clickSubmit = [&] {
+        QTest::mouseClick(button, Qt::LeftButton);
+        drainPosted();
+    };
+    const auto clickConfirm = [](ZROrderConfirmPopup *popup) {
+        ZROrderConfirmView *v = popup->view();
+        QTest::mouseClick(v, Qt::LeftButton, {}, v->confirmButtonRect().center());
+        drainPosted();
+    };
     ZROrderSubmitResult unknown;
     unknown.status = EnZROrderSubmitStatus::ResultUnknown;
-    unknown.message = "unknown";
-    orders.queueWriteResult(unknown);
-    orders.requests().releaseAll();
+    unknown.message = "下单结果未知，委托可能已提交";
+    unknown.receipt.message = unknown.message;
+    unknown.receipt.resultUnknown = true;
+
+    for (const bool confirmOn : {true, false}) {
+        SCOPED_TRACE(confirmOn ? "confirmation on" : "confirmation off");
+        ZRTradePreferences::setOrderConfirmEnabled(confirmOn);
+        makePanel();
+        readyHk();
+        button = view()->findChild<CZROrderActionButton *>();
+        ASSERT_TRUE(button);
+        orders.clearCalls();
+        orders.requests().hold({QStringLiteral("submit")});
+        clickSubmit();
+        QPointer<ZROrderConfirmPopup> popup = confirmation();
+        ASSERT_EQ(popup != nullptr, confirmOn);
+        if (popup)
+            clickConfirm(popup);
+        ASSERT_EQ(writes(), 1);
+        EXPECT_FALSE(button->isEnabled()) << "the write is in flight";
+
+        // The data layer reports the unknown result and reads the open orders
+        // again: the submit says why it waits.
+        auto body = std::make_shared<ZRMessageBody>();
+        body->set_p2(3);
+        IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, body);
+        drainPosted();
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_EQ(note(), IZRLang::tr(60786));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(button, &enter);
+        auto *bubble = view()->findChild<ZRTooltipBubble *>(QStringLiteral("zrOrderSubmitHint"));
+        ASSERT_TRUE(bubble);
+        EXPECT_TRUE(bubble->isVisible()) << "the note over the held button";
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+
+        orders.queueWriteResult(unknown);
+        orders.requests().releaseAll();
+        drainPosted();
+        ASSERT_TRUE(resultPopup());
+        EXPECT_EQ(resultPopup()->headingLabel()->text(), QStringLiteral("Order result unknown"));
+        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60780));
+        EXPECT_EQ(resultPopup()->messageLabel()->text(), IZRLang::tr(60781));
+        EXPECT_FALSE(resultPopup()->messageLabel()->text().contains(QString::fromStdString(unknown.message)));
+        EXPECT_TRUE(!popup || !popup->isVisible()) << "the confirmation closed";
+        EXPECT_EQ(confirmation(), nullptr);
+        EXPECT_FALSE(button->isEnabled()) << "held while the outcome is open";
+
+        // Confirm once more (its signal too, as a stale click would) and the submit button: nothing is written.
+        if (popup) {
+            if (popup->isVisible())
+                clickConfirm(popup);
+            Q_EMIT popup->view()->confirmed();
+            drainPosted();
+        }
+        clickSubmit();
+        Q_EMIT view()->submitClicked();
+        drainPosted();
+        EXPECT_EQ(writes(), 1) << "nothing sent it again";
+
+        // Closed by the trader: a new order is a deliberate one.
+        resultPopup()->close();
+        drainPosted();
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(note(), QString());
+        orders.requests().answerAtOnce();
+        clickSubmit();
+        if (confirmOn) {
+            EXPECT_EQ(writes(), 1) << "a new confirmation first";
+            ASSERT_TRUE(confirmation());
+            clickConfirm(confirmation());
+        }
+        waitFor([&] { return resultPopup() != nullptr; });
+        EXPECT_EQ(writes(), 2);
+        ASSERT_TRUE(resultPopup());
+        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+        resultPopup()->close();
+        drainPosted();
+    }
+}
+
+TEST_F(OrderSubmitRoad, ModifyOfUnknownResultStaysInModifyModeAndIsNotResent)
+{
+    ZRTradePreferences::setModifyConfirmEnabled(false);
+    const ZROrder order = panelOrder("7003", "00700", 3, 1, "385.000", "100.000");
+    readyHk();
+    panel->beginModify(order);
     drainPosted();
+    type(QStringLiteral("385.000"), QStringLiteral("200"));
+    ZROrderSubmitResult unknown;
+    unknown.status = EnZROrderSubmitStatus::ResultUnknown;
+    unknown.message = "改单结果未知";
+    orders.queueWriteResult(unknown);
+    submit();
     ASSERT_TRUE(resultPopup());
-    EXPECT_EQ(resultPopup()->messageLabel()->text(), QStringLiteral("unknown"));
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60782));
+    EXPECT_EQ(resultPopup()->messageLabel()->text(), IZRLang::tr(60783));
+    EXPECT_TRUE(panel->isModifyMode()) << "never turned into a new order";
+    submit();
+    EXPECT_EQ(orders.callsOf(QStringLiteral("modify")).size(), 1);
+    EXPECT_TRUE(orders.callsOf(QStringLiteral("submit")).isEmpty());
 }
 
 TEST_F(OrderSubmitRoad, PreparationOutcomesAndAgreements)
@@ -492,7 +596,7 @@ TEST_F(OrderSubmitRoad, ModifyMode)
             panelBook(QStringLiteral("hk00700"), 12480, 12520));
     panel->beginModify(order);
     drainPosted();
-    EXPECT_EQ(view()->priceText(), QStringLiteral("12.5"));
+    EXPECT_EQ(view()->priceText(), QStringLiteral("12.500")) << "the quote's decimals";
     EXPECT_EQ(view()->quantityText(), QStringLiteral("10"));
     EXPECT_TRUE(panel->isModifyMode());
     EXPECT_EQ(view()->findChild<CZROrderActionButton *>()->text(), IZRLang::tr(60259));

@@ -12,6 +12,14 @@
 #include "ZRUIKit/Support/ZRFixedTokenColours.h"
 #include "common/ZRTestWait.h"
 
+#include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
+#include "ZRStdUI/Prefs/ZRTradePreferences.h"
+#include "ZRStdUI/StdUI/CZRNotificationPopup.h"
+#include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/StdUI/ZRSvgWidget.h"
+
+#include <QTest>
+
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 
@@ -23,7 +31,7 @@ class PositionCardEnvironment : public zrtest::NumberedTextsEnvironment
 {
 public:
     PositionCardEnvironment()
-        : zrtest::NumberedTextsEnvironment({60469u, 60089u, 60208u, 30136u, 60548u})
+        : zrtest::NumberedTextsEnvironment({60469u, 60089u, 60208u, 30136u, 60548u, 60446u, 60447u, 60784u, 60785u})
     {
     }
 
@@ -416,6 +424,23 @@ TEST(PositionPanelCardLoading, SessionLossAndPreferenceChanges)
     EXPECT_EQ(card.view()->rowCount(), 0);
 }
 
+TEST(PositionPanelCardLoading, ALockedCardShowsTheHoldingsAgain)
+{
+    ZRFakeTradeDataService fake;
+    fake.setHoldingsAnswer(cardHoldingPage(4));
+    fake.setTradeSessionAvailable(true);
+    ZRPositionPanelCard card;
+    card.show();
+    card.reload();
+    ASSERT_EQ(card.view()->rowCount(), 4);
+
+    // Locked: the session's rows go at once, then the account's holdings come back.
+    fake.setTradeSessionAvailable(false);
+    IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
+    EXPECT_EQ(card.view()->rowCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 4; }, 5000)) << "the card stays loading";
+}
+
 TEST(PositionPanelCardLoading, TrackingFollowsSessionWhileVisible)
 {
     ZRFakeTradeDataService fake;
@@ -463,4 +488,157 @@ TEST(PositionPanelCardLoading, AHiddenCardLoadsWhatItMissedAtItsNextShow)
     fake.requests().answerAtOnce();
     card.show();
     ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 5; }, 5000));
+}
+
+namespace {
+
+ZROrder cardActionOrder(const std::string &id, const std::string &market, const std::string &code, int productType,
+                        int serverFlags)
+{
+    ZROrder order;
+    order.orderId = id;
+    order.marketCode = market;
+    order.stockCode = code;
+    order.productType = productType;
+    order.orderType = 3;
+    order.orderStatus = 20;
+    order.canCancel = serverFlags;
+    order.canModify = serverFlags;
+    return order;
+}
+
+QList<ZRSvgWidget *> cardShownIcons(const ZRPositionPanelCard &card, const char *name)
+{
+    QList<ZRSvgWidget *> shown;
+    for (ZRSvgWidget *icon : card.view()->findChildren<ZRSvgWidget *>(QLatin1String(name)))
+        if (icon->isVisibleTo(card.view()))
+            shown.append(icon);
+    return shown;
+}
+
+} // namespace
+
+// A row offers cancel and modify exactly when its action would run them: the
+// trade order service decides, never the gateway's own flags.
+TEST(PositionPanelRows, OrderActionsFollowWhatTheActionAllows)
+{
+    const struct
+    {
+        const char *name;
+        ZROrder order;
+        bool history;
+        bool cancel;
+        bool modify;
+    } cases[] = {
+        {"hong kong, no gateway flags", cardActionOrder("1", "HK", "00700", 5, 0), false, true, true},
+        {"us", cardActionOrder("2", "US", "AAPL", 6, 1), false, true, true},
+        {"refused by the service", cardActionOrder("3", "HK", "00005", 5, 1), false, false, false},
+        {"a-share with gateway flags", cardActionOrder("4", "SH", "600519", 7, 1), false, false, false},
+        {"wealth", cardActionOrder("5", "", "F001", 3, 1), false, false, false},
+        {"history", cardActionOrder("6", "HK", "00700", 5, 1), true, false, false},
+    };
+    {
+        const ZRPositionPanelView::Row row = zrPositionOrderRow(cases[0].order, false);
+        EXPECT_FALSE(row.canCancel) << "no trade order service: no action";
+        EXPECT_FALSE(row.canModify);
+    }
+    ZRFakeTradeOrderService service;
+    service.setNotCancellable({"3"});
+    service.setNotModifiable({"3"});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZRPositionPanelView::Row row = zrPositionOrderRow(c.order, c.history);
+        EXPECT_EQ(row.canCancel, c.cancel);
+        EXPECT_EQ(row.canModify, c.modify);
+        EXPECT_EQ(zrPositionOrderCancellable(c.order), c.cancel || c.history);
+    }
+}
+
+// On the orders tab the A-share row shows no cancel icon; the Hong Kong row's
+// icon, clicked, cancels, and a cancellation without a verdict is told as
+// such and the rows are read again at once.
+TEST(PositionPanelCardActions, CancelIconsAndAnUnknownCancellation)
+{
+    ZRFakeTradeDataService fake;
+    fake.setTradeSessionAvailable(true);
+    ZRFakeTradeOrderService orders;
+    ZRTradePreferences::setCancelConfirmEnabled(false);
+    ZRListBase<ZROrder> page;
+    page.list = {cardActionOrder("41", "SH", "600519", 7, 1), cardActionOrder("42", "HK", "00700", 5, 0)};
+    page.total = 2;
+    fake.setOpenOrdersAnswer(page);
+    ZRPositionPanelCard card;
+    card.resize(1200, 600);
+    card.view()->setCurrentTabId(2);
+    card.show();
+    card.reload();
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 2; }, 5000));
+    const QList<ZRPositionPanelView::Row> &rows = card.view()->rows();
+    const int hk = rows.at(0).cell1 == QStringLiteral("00700") ? 0 : 1;
+    EXPECT_FALSE(rows.at(1 - hk).canCancel);
+    EXPECT_FALSE(rows.at(1 - hk).canModify);
+    EXPECT_TRUE(rows.at(hk).canCancel);
+    const QList<ZRSvgWidget *> icons = cardShownIcons(card, "zrPositionOrderCancel");
+    ASSERT_EQ(icons.size(), 1);
+    EXPECT_EQ(cardShownIcons(card, "zrPositionOrderModify").size(), 1);
+
+    ZROrderSubmitResult unknown;
+    unknown.status = EnZROrderSubmitStatus::ResultUnknown;
+    unknown.message = "撤单结果未知";
+    orders.queueWriteResult(unknown);
+    const qsizetype readsBefore = fake.callsOf(QStringLiteral("fetchOpenOrders")).size();
+    QTest::mouseClick(card.view(), Qt::LeftButton, {}, icons.first()->geometry().center());
+    QCoreApplication::processEvents();
+    const QList<ZRFakeTradeOrderService::Call> cancels = orders.callsOf(QStringLiteral("cancel"));
+    ASSERT_EQ(cancels.size(), 1);
+    EXPECT_EQ(cancels.first().order.orderId, "42");
+    auto *popup = card.findChild<CZRNotificationPopup *>(QStringLiteral("zrPositionCancelResult"));
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->headingLabel()->text(), IZRLang::tr(60784));
+    EXPECT_EQ(popup->messageLabel()->text(), IZRLang::tr(60785));
+    EXPECT_GT(fake.callsOf(QStringLiteral("fetchOpenOrders")).size(), readsBefore) << "read again at once";
+    popup->close();
+
+    // The data layer's notice of a write of unknown result reloads at once, not after the debounce.
+    const qsizetype readsAfter = fake.callsOf(QStringLiteral("fetchOpenOrders")).size();
+    IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, cardBody(std::nullopt, ZROrderSubmitter::kOrderUpdateResultUnknown));
+    EXPECT_GT(fake.callsOf(QStringLiteral("fetchOpenOrders")).size(), readsAfter);
+}
+
+// A new summary that changes a holding's ratio or profit re-filters the shown
+// rows so their cells follow it; an unchanged one leaves the rows alone.
+TEST(PositionPanelCardLoading, ANewSummaryRefreshesTheRatioAndProfitCells)
+{
+    ZRFakeTradeDataService fake;
+    ZRListBase<ZRHoldPosition> holdings = cardHoldingPage(1);
+    holdings.list.front().stockCode = "00700";
+    holdings.list.front().holdingPlPercentage.clear();
+    fake.setHoldingsAnswer(holdings);
+    const auto summaryWith = [](const std::string &ratio) {
+        ZRAssetsDetail detail;
+        ZRHoldPosition held = cardHolding("HK", "00700", "100");
+        held.positionRatio = ratio;
+        held.holdingPlPercentage = ratio;
+        detail.positions.groupHK.holdings.push_back(held);
+        return detail;
+    };
+    fake.setAssetsDetailAnswer(summaryWith("12.5"));
+    ZRPositionPanelCard card;
+    card.show();
+    card.reload();
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 1 && !card.view()->rows().at(0).cell10.isEmpty(); },
+                          5000));
+    const QString first = card.view()->rows().at(0).cell10;
+
+    // The rows are published before the new summary comes.
+    fake.setAssetsDetailAnswer(summaryWith("30"));
+    fake.requests().hold({QStringLiteral("fetchAssetsDetail")});
+    const qsizetype holdingsBefore = fake.callsOf(QStringLiteral("fetchHoldings")).size();
+    card.reload();
+    ASSERT_TRUE(waitUntil([&] { return fake.callsOf(QStringLiteral("fetchHoldings")).size() > holdingsBefore; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card.view()->rows().at(0).cell10, first);
+    EXPECT_EQ(fake.requests().releaseAll(), 1);
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rows().at(0).cell10 != first; }, 5000))
+        << "the new summary's ratio";
 }
