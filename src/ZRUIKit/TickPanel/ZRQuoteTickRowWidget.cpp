@@ -106,7 +106,7 @@ void ZRQuoteTickRowWidget::applySideColor()
 
 size_t ZRQuoteTickRowWidget::sideIndex(uint8_t side)
 {
-    return side <= kZRTrendFlat ? side : kZRTrendFlat;
+    return side <= kZRTrendFlat ? size_t(side) : size_t(kZRTrendFlat);
 }
 
 QString ZRQuoteTickRowWidget::timeText() const

@@ -163,6 +163,7 @@ TEST_F(TimeShareModeTest, MinutesFitThePlotAfterEveryResize)
         {"narrower, shown", -420, false},
         {"narrower, hidden", -420, true},
         {"wider, shown", 300, false},
+        {"wider, hidden", 300, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
