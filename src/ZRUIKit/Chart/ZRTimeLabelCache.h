@@ -41,5 +41,5 @@ private:
     std::array<Entry, 2> m_entries;
     // The entry the next new key replaces.
     size_t m_next = 0;
-    const QList<ZRTimeLabel> m_none;
+    const QList<ZRTimeLabel> m_none{};
 };
