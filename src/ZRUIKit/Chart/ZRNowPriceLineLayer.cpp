@@ -140,16 +140,14 @@ bool ZRNowPriceLineLayer::linePlace(QRectF &plot, double &y, double &price, doub
 
 QList<QRectF> ZRNowPriceLineLayer::clearAreas() const
 {
-    QRectF plot;
-    double y = 0.0;
-    double c = 0.0;
-    double d = 0.0;
-    if (!linePlace(plot, y, c, d))
+    // The tags' row on both sides of the plot.
+    const QRectF row = footprint();
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (row.isNull() || !axes || !axes->y)
         return {};
-    const QRectF row = zrchart::sideTagRow(plot, y);
-    const double right = zrchart::fullRect(m_layerRect, view()).right();
+    const QRectF plot = axes->y->rect();
     return {QRectF(0, row.top(), plot.left(), row.height()),
-            QRectF(plot.right(), row.top(), std::max(right - plot.right(), 0.0), row.height())};
+            QRectF(plot.right(), row.top(), std::max(row.right() - plot.right(), 0.0), row.height())};
 }
 
 void ZRNowPriceLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
