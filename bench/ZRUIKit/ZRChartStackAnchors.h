@@ -8,7 +8,10 @@
 
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
+#include <QObject>
+#include <QWidget>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -317,11 +320,44 @@ struct QtChartsStack
 };
 #endif
 
+// Every pane rendered whole into its image (set-up and anchors' sizes).
 inline void renderStack(zrcharttest::ZRChartLayerStack &stack)
 {
     settleStack();
     stack.renderAll();
 }
+
+// What a change costs on screen: the panes repaint what it touched, as the
+// window system asks of them (the posted update requests, painted into each
+// window's backing store).
+inline void repaintWindows()
+{
+    settleStack();
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
+// The paint events a pane received: a step that painted nothing measured nothing.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *viewport)
+    {
+        viewport->installEventFilter(this);
+    }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
 
 // The anchor side of a stack benchmark: Qt Charts drawing the same panes, or
 // the bare QPainter floor. It draws into its own copy of the images and reads

@@ -1,14 +1,15 @@
 // The chart widget over 10 000 daily bars at 1 280 x 800 with MA, EMA, BOLL,
 // SAR, VOL, MACD and KDJ: a zoom or a drag step is the main pane's signal
 // handled through the frame's wiring (range, candle rebuild, price fit,
-// sub-pane rescale) and every pane rendered synchronously into its image.
+// sub-pane rescale) and the repaints it asked for painted, as the window
+// system asks for them.
 // Anchors in the same run: the hand-built pane stack of the same panes doing
 // the same step (the frame's wiring must cost next to nothing beyond it), Qt
 // Charts with the same window, and the bare QPainter floor. A settings write
 // (one changed flag: the "chart" object rebuilt and the file replaced) runs
 // beside a bare QSaveFile of the same bytes. A pointer move over the main
 // pane (snap, every pane's cross call, the data row to the top bar, every pane
-// rendered) runs beside the floor redrawing the same content with two lines.
+// repainted) runs beside the floor redrawing the same content with two lines.
 #include "ZRChartStackAnchors.h"
 
 #include "../common/ZRBenchPair.h"
@@ -80,6 +81,10 @@ struct FrameUnderBench
         return views;
     }
 
+    // The repaints the last step asked for, into the window's backing store.
+    static void repaint() { zrchartbench::repaintWindows(); }
+
+    // Every pane rendered whole into its image.
     void render()
     {
         zrchartbench::settleStack();
@@ -152,24 +157,30 @@ void runFrameSteps(benchmark::State &state, Step step)
     zrchartbench::StackAnchor drawing;
     if (!drawing.init(state, anchor == kFrameAnchorQtCharts, bars, series, subject.images))
         return;
-    zrbench::PairedRun pair(state, 1);
-    int turn = 0;
-    for (auto _ : state) {
-        const int which = turn++ % 2;
-        pair.run(
-            [&] {
-                step(subject.frame.mainView(), which);
-                subject.render();
-            },
-            [&] {
-                if (stack) {
-                    step(stack->main.view.get(), which);
-                    zrchartbench::renderStack(*stack);
-                    return;
-                }
-                drawing.step(windows[1 - which]);
-            });
+    FrameUnderBench::repaint();
+    const zrchartbench::PaintCount paints(subject.frame.mainView()->viewport());
+    {
+        zrbench::PairedRun pair(state, 1);
+        int turn = 0;
+        for (auto _ : state) {
+            const int which = turn++ % 2;
+            pair.run(
+                [&] {
+                    step(subject.frame.mainView(), which);
+                    FrameUnderBench::repaint();
+                },
+                [&] {
+                    if (stack) {
+                        step(stack->main.view.get(), which);
+                        zrchartbench::repaintWindows();
+                        return;
+                    }
+                    drawing.step(windows[1 - which]);
+                });
+        }
     }
+    if (paints.count() == 0)
+        state.SkipWithError("the main pane painted nothing");
 }
 
 void BM_ChartFrameDragStep(benchmark::State &state)
@@ -222,6 +233,8 @@ void BM_ChartFrameCrossMove(benchmark::State &state)
     const zrchartbench::StackWindow window = subject.window();
     const zrchartbench::StackSeries series = subject.series(bars);
     std::vector<QImage> anchorImages = subject.images;
+    FrameUnderBench::repaint();
+    const zrchartbench::PaintCount paints(main->viewport());
     zrbench::PairedRun pair(state, 1);
     int turn = 0;
     for (auto _ : state) {
@@ -229,7 +242,7 @@ void BM_ChartFrameCrossMove(benchmark::State &state)
         pair.run(
             [&] {
                 Q_EMIT main->mouseMoveSignal(QPointF(at, y));
-                subject.render();
+                FrameUnderBench::repaint();
             },
             [&] {
                 zrchartbench::StackFloor::paint(anchorImages, bars, series, window);
@@ -239,6 +252,8 @@ void BM_ChartFrameCrossMove(benchmark::State &state)
                 painter.drawLine(QPointF(0, y), QPointF(anchorImages.front().width(), y));
             });
     }
+    if (paints.count() == 0)
+        state.SkipWithError("the main pane painted nothing");
 }
 
 } // namespace

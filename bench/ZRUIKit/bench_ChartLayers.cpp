@@ -2,9 +2,10 @@
 // as the chart frame splits it: candles with MA, EMA, BOLL and SAR, the
 // latest-price and cross-line layers, VOL, MACD and KDJ in three sub panes
 // and the time axis. A step is one zoom or drag signal of the main pane
-// handled (range, candle rebuild, price fit, sub-pane rescale) and every
-// pane rendered synchronously into its image; an update is a new newest bar
-// handed to every layer (indicators recomputed) and the same render. Anchors
+// handled (range, candle rebuild, price fit, sub-pane rescale) and the panes'
+// repaints, as the window system asks for them, painted; an update is a new
+// newest bar handed to every layer (indicators recomputed) and the same
+// repaints. Anchors
 // in the same run: Qt Charts (a candlestick series with three line series
 // and a scatter series, three charts of bar and line series, the same
 // window set on every axis, or the newest values replaced, then rendered)
@@ -35,17 +36,23 @@ void runStackSteps(benchmark::State &state, Step step)
     zrchartbench::StackAnchor anchor;
     if (!anchor.init(state, state.range(0) == 0, bars, series, stack->images))
         return;
-    zrbench::PairedRun pair(state, 1);
-    int turn = 0;
-    for (auto _ : state) {
-        const int which = turn++ % 2;
-        pair.run(
-            [&] {
-                step(*stack, which);
-                zrchartbench::renderStack(*stack);
-            },
-            [&] { anchor.step(windows[1 - which]); });
+    zrchartbench::repaintWindows();
+    const zrchartbench::PaintCount paints(stack->main.view->viewport());
+    {
+        zrbench::PairedRun pair(state, 1);
+        int turn = 0;
+        for (auto _ : state) {
+            const int which = turn++ % 2;
+            pair.run(
+                [&] {
+                    step(*stack, which);
+                    zrchartbench::repaintWindows();
+                },
+                [&] { anchor.step(windows[1 - which]); });
+        }
     }
+    if (paints.count() == 0)
+        state.SkipWithError("the main pane painted nothing");
 }
 
 void BM_ChartLayersDragStep(benchmark::State &state)
@@ -75,24 +82,30 @@ void BM_ChartLayersNewestBarUpdate(benchmark::State &state)
     if (!anchor.init(state, state.range(0) == 0, bars, series, stack->images))
         return;
     anchor.step(window);
-    zrbench::PairedRun pair(state, 1);
-    int turn = 0;
-    const double base = bars.last().close;
-    for (auto _ : state) {
-        const double close = base + ((turn++ % 2) ? 0.05 : -0.05);
-        pair.run(
-            [&] {
-                bars.last().close = close;
-                bars.last().high = std::max(bars.last().high, close);
-                stack->setBars(bars);
-                zrchartbench::renderStack(*stack);
-            },
-            [&] {
-                ZRQuoteBar newest = bars.last();
-                newest.close = close;
-                anchor.update(newest, window);
-            });
+    zrchartbench::repaintWindows();
+    const zrchartbench::PaintCount paints(stack->main.view->viewport());
+    {
+        zrbench::PairedRun pair(state, 1);
+        int turn = 0;
+        const double base = bars.last().close;
+        for (auto _ : state) {
+            const double close = base + ((turn++ % 2) ? 0.05 : -0.05);
+            pair.run(
+                [&] {
+                    bars.last().close = close;
+                    bars.last().high = std::max(bars.last().high, close);
+                    stack->setBars(bars);
+                    zrchartbench::repaintWindows();
+                },
+                [&] {
+                    ZRQuoteBar newest = bars.last();
+                    newest.close = close;
+                    anchor.update(newest, window);
+                });
+        }
     }
+    if (paints.count() == 0)
+        state.SkipWithError("the main pane painted nothing");
 }
 
 } // namespace

@@ -47,6 +47,21 @@ void ZRAxis::setRect(const QRectF &rect, double padRatio)
     m_padRatio = padRatio > 0 ? padRatio : 0.0;
 }
 
+bool ZRAxis::setWindow(double px, const QPair<double, double> &range)
+{
+    const bool width = !zrchart::fuzzyEqual(m_barWidth, px);
+    const bool span = !(range.first == m_min && range.second == m_max);
+    if (width)
+        m_barWidth = std::max(0.02, px);
+    if (span) {
+        m_min = range.first;
+        m_max = range.second;
+    }
+    if (width || span)
+        Q_EMIT rangeChanged();
+    return width || span;
+}
+
 void ZRAxis::setRange(const QPair<double, double> &range)
 {
     if (range.first == m_min && range.second == m_max)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZRUIKit/Chart/ZRTimeLabelCache.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QObject>
@@ -37,6 +38,13 @@ public:
     // Announces nothing: the view reports its own layout change.
     void setRect(const QRectF &rect, double padRatio);
     void setRange(const QPair<double, double> &range);
+    // setBarWidth and setRange in one step: one rangeChanged when either
+    // changed, so a zoom step is followed once. True when something changed.
+    bool setWindow(double px, const QPair<double, double> &range);
+
+    // The time labels laid out for this (horizontal) axis's bars, shared by
+    // the layers of every pane on it.
+    ZRTimeLabelCache &timeLabelCache() const { return m_timeLabels; }
 
 Q_SIGNALS:
     // The visible range or the bar width changed.
@@ -49,4 +57,5 @@ private:
     double m_barWidth = 8.0;
     QRectF m_rect;
     double m_padRatio = 0.05;
+    mutable ZRTimeLabelCache m_timeLabels;
 };

@@ -47,6 +47,8 @@ constexpr int kInitialLayoutFrom = 120;
 constexpr int kInitialLayoutLatch = 200;
 // Older bars are asked for while the view starts within this many bars of the oldest.
 constexpr double kOlderRequestMargin = 100.0;
+// A resized plot narrower than its bars at this width shows fewer bars at this width.
+constexpr double kNarrowestFitBar = 2.0;
 // Below this splitter height only stretch factors are set; a sub pane is at least this high.
 constexpr int kSplitterSizedFrom = 150;
 constexpr int kMinSubUnit = 16;
@@ -205,7 +207,7 @@ void ZRChartFrame::createSubAndAxisChartLayers()
     m_subView->addLayer(m_subLayer);
     m_subLayer->setParamProvider([this](EnZRIndicatorType type) { return indicatorParam(type); });
     // Every change of the visible bars: sub panes, then the main pane, then older bars.
-    connect(m_timeAxis, &ZRAxis::rangeChanged, this, &ZRChartFrame::refreshSubYRange);
+    connect(m_timeAxis, &ZRAxis::rangeChanged, this, &ZRChartFrame::followSubPanes);
     connect(m_subValueAxis, &ZRAxis::rangeChanged, m_subLayer, &ZRSubIndicatorLayer::onYRangeChanged);
     m_timeAxisLayer = new ZRTimeAxisLayer(m_timeAxisView);
     m_timeAxisView->addLayer(m_timeAxisLayer);
@@ -408,6 +410,9 @@ void ZRChartFrame::subscribe(const QString &code)
     applyPriceMarket();
     m_klineController->subscribe(code, m_period, m_adjustType);
     if (m_timeShareMode) {
+        // The old security's minutes go now; the new ones come with their reply.
+        m_timeShareLayer->setTimeShareData({});
+        clearTimeShareSeries();
         if (m_timeShareDays >= 5)
             enterTimeShare(5);
         else
@@ -574,8 +579,7 @@ void ZRChartFrame::restoreKlineView()
             last = first + visible;
         }
         first = std::max(std::min(first, double(std::max(n - 1, 0))), 0.0);
-        m_timeAxis->setBarWidth(m_savedView.barWidth);
-        m_timeAxis->setRange({first, std::max(last, first + 1)});
+        m_timeAxis->setWindow(m_savedView.barWidth, {first, std::max(last, first + 1)});
     }
     m_uiController->autoscaleY(m_mainValueAxis);
     refreshSubYRange();
@@ -583,9 +587,13 @@ void ZRChartFrame::restoreKlineView()
 
 void ZRChartFrame::fitVisibleRangeToPlot()
 {
-    // The time-share chart fits its own range once it exists; K-line mode only
-    // keeps the user's bars after a zoom or drag (before that resizes scroll to the newest).
-    if (m_timeShareMode || !m_uiController->userInteracted())
+    if (m_timeShareMode) {
+        fitTimeShareRange(m_timeShareLayer->timeShareData());
+        return;
+    }
+    // K-line mode keeps the user's bars after a zoom or drag; before that
+    // resizes scroll to the newest.
+    if (!m_uiController->userInteracted())
         return;
     const double w = m_timeAxis->rect().width();
     const double min = m_timeAxis->min();
@@ -593,18 +601,15 @@ void ZRChartFrame::fitVisibleRangeToPlot()
     if (!(w > 0) || !(min < max))
         return;
     const double c = w / (max - min);
-    if (c >= 2) {
+    if (c >= kNarrowestFitBar) {
         m_timeAxis->setBarWidth(c);
         return;
     }
-    const double k = w * 0.5;
+    // The bars that fit at the narrowest width, drawn at that width.
+    const double k = w / kNarrowestFitBar;
     const int n = std::max(m_uiController->barCount(), 0);
-    if (n > 0 && max >= n - 0.5) {
-        const double first = std::max(n - k, 0.0);
-        m_timeAxis->setRange({first, first + k});
-    } else {
-        m_timeAxis->setRange({min, min + k});
-    }
+    const double first = n > 0 && max >= n - 0.5 ? std::max(n - k, 0.0) : min;
+    m_timeAxis->setWindow(kNarrowestFitBar, {first, first + k});
 }
 
 void ZRChartFrame::refreshShareCount()
@@ -640,10 +645,16 @@ void ZRChartFrame::syncSubVolumeCaliber()
         refreshSubYRange();
 }
 
+void ZRChartFrame::followSubPanes()
+{
+    for (ZRSubIndicatorLayer *layer : subLayers())
+        layer->onXRangeChanged();
+    refreshSubYRange();
+}
+
 void ZRChartFrame::refreshSubYRange()
 {
     const auto rescale = [](ZRSubIndicatorLayer *layer, ZRAxis *axis) {
-        layer->onXRangeChanged();
         double range[2] = {0, 0};
         if (layer->valueRange(range))
             axis->setRange({range[0], range[1]});

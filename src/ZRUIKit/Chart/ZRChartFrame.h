@@ -158,11 +158,18 @@ private:
     void refreshShareCount();
     bool volumeAsAmountSymbol() const;
     void syncSubVolumeCaliber();
+    // The sub panes follow a new horizontal range, then their values.
+    void followSubPanes();
+    // Each sub pane's value axis fits its visible values.
     void refreshSubYRange();
 
     // Time share and its sections.
     void applyTimeShareLayerVisibility();
+    // The layers that follow the minutes drop them: no slot times, no points.
+    void clearTimeShareSeries();
     void onTimeShareData(const ZRTimeShareData &data);
+    // The series' slots (or points) from the plot's left edge to its right one.
+    void fitTimeShareRange(const ZRTimeShareData &data);
     static QList<qint64> collectTimeShareTs(const ZRTimeShareData &data);
     void applyAutoTimeShareSection();
     void startAutoTimeShareSectionRecheck();

@@ -101,20 +101,24 @@ void ZRChartFrame::applyTimeShareLayerVisibility()
     m_timeShareLayer->setNowPriceTagsEnabled(ts);
     m_crossLayer->setVisible(true);
     m_timeShareLayer->setVisible(ts);
-    if (!ts) {
-        // Back to K-line behaviour: no slot times, no minutes.
-        m_timeAxisLayer->setSlotTimes({}, false);
-        const ZRTimeShareData none;
-        m_crossLayer->setTimeShareData(none);
-        m_nowPriceLayer->setTimeShareData(none);
-        m_subLayer->setTimeShareData(none);
-    }
+    // Back to K-line behaviour: no slot times, no minutes.
+    if (!ts)
+        clearTimeShareSeries();
     m_subView->setVisible(ts ? timeShareVolumeShown() : !m_subIndicators.isEmpty());
     for (const ExtraSubPane &pane : std::as_const(m_extraSubPanes))
         pane.view->setVisible(!ts);
     m_mainView->viewport()->update();
     m_uiController->autoscaleY(m_mainValueAxis);
     relayoutSplitter();
+}
+
+void ZRChartFrame::clearTimeShareSeries()
+{
+    m_timeAxisLayer->setSlotTimes({}, false);
+    const ZRTimeShareData none;
+    m_crossLayer->setTimeShareData(none);
+    m_nowPriceLayer->setTimeShareData(none);
+    m_subLayer->setTimeShareData(none);
 }
 
 void ZRChartFrame::onTimeShareData(const ZRTimeShareData &data)
@@ -134,10 +138,7 @@ void ZRChartFrame::onTimeShareData(const ZRTimeShareData &data)
         refreshSubYRange();
         return;
     }
-    const int points = int(data.points.size());
-    const int n = data.slotCount > 0 ? data.slotCount : std::max(points, 2);
-    m_timeAxis->setBarWidth(timeShareBarWidth(m_timeAxis->rect().width(), data.slotCount, points));
-    m_timeAxis->setRange({0, double(std::max(n - 1, 1))});
+    fitTimeShareRange(data);
     refreshSubYRange();
     m_timeAxisLayer->setHourly(data.crossesMidnight);
     if (data.slotCount > 0)
@@ -145,6 +146,16 @@ void ZRChartFrame::onTimeShareData(const ZRTimeShareData &data)
     else
         m_timeAxisLayer->setSlotTimes(collectTimeShareTs(data), false);
     m_uiController->autoscaleY(m_mainValueAxis);
+}
+
+void ZRChartFrame::fitTimeShareRange(const ZRTimeShareData &data)
+{
+    // Slots span the plot; free points stand at most 8 px apart.
+    const int points = int(data.points.size());
+    const int k = data.slotCount > 0 ? data.slotCount : points;
+    const double w = m_timeAxis->rect().width();
+    m_timeAxis->setWindow(w > 0 ? timeShareBarWidth(w, data.slotCount, points) : m_timeAxis->barWidth(),
+                          {0, k < 3 ? 1.0 : double(k - 1)});
 }
 
 QList<qint64> ZRChartFrame::collectTimeShareTs(const ZRTimeShareData &data)

@@ -19,58 +19,63 @@ constexpr double kFullCandleWidth = 3.5;
 ZRChartKLineItem::ZRChartKLineItem(QGraphicsObject *parentItem)
     : QGraphicsObject(parentItem)
 {
+    // Painted by the pane's view, as its layer is.
+    setFlag(ItemHasNoContents);
 }
 
-void ZRChartKLineItem::setBar(const ZRQuoteBar &bar)
+bool ZRChartKLineItem::setBar(const ZRQuoteBar &bar)
 {
+    if (bar.time == m_bar.time && bar.open == m_bar.open && bar.high == m_bar.high && bar.low == m_bar.low
+        && bar.close == m_bar.close && bar.volume == m_bar.volume && bar.turnover == m_bar.turnover)
+        return false;
     prepareGeometryChange();
     m_bar = bar;
-    update();
+    return true;
 }
 
-void ZRChartKLineItem::setBarWidth(double width)
+bool ZRChartKLineItem::setBarWidth(double width)
 {
     width = std::max(1.0, width);
     // A drag keeps the width: no geometry to announce.
     if (width == m_barWidth)
-        return;
+        return false;
     prepareGeometryChange();
     m_barWidth = width;
-    update();
+    return true;
 }
 
-void ZRChartKLineItem::setPriceMapping(double priceToY, double yForZero)
+bool ZRChartKLineItem::setPriceMapping(double priceToY, double yForZero)
 {
     if (priceToY == m_priceToY && yForZero == m_yForZero)
-        return;
+        return false;
     prepareGeometryChange();
     m_priceToY = priceToY;
     m_yForZero = yForZero;
-    update();
+    return true;
 }
 
-void ZRChartKLineItem::setRising(bool rising)
+bool ZRChartKLineItem::setRising(bool rising)
 {
     if (m_rising == rising)
-        return;
+        return false;
     m_rising = rising;
-    update();
+    return true;
 }
 
-void ZRChartKLineItem::setHollow(bool hollow)
+bool ZRChartKLineItem::setHollow(bool hollow)
 {
     if (m_hollow == hollow)
-        return;
+        return false;
     m_hollow = hollow;
-    update();
+    return true;
 }
 
-void ZRChartKLineItem::setClipRect(const QRectF &rect)
+bool ZRChartKLineItem::setClipRect(const QRectF &rect)
 {
     if (zrchart::fuzzyEqual(m_clipRect, rect))
-        return;
+        return false;
     m_clipRect = rect;
-    update();
+    return true;
 }
 
 QRectF ZRChartKLineItem::boundingRect() const
@@ -99,15 +104,13 @@ void ZRChartKLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     // Every shape is a fill of whole device pixels, which antialiasing would
     // only slow down.
     painter->setRenderHint(QPainter::Antialiasing, false);
-    // Cut at the plot's edges; a candle well inside them is drawn unclipped,
-    // which gives the same pixels at a fraction of the cost.
+    // Cut at the plot's edges; a candle well inside them needs no cut, which
+    // gives the same pixels at a fraction of the cost.
     const QRectF clip = m_clipRect.translated(-pos());
     const double reach = m_barWidth * kBodyRatio * 0.5 + 2;
     const QRectF extent(-reach, std::min(yH, yL) - 2, 2 * reach, std::abs(yL - yH) + 4);
     if (!m_clipRect.isEmpty() && !clip.contains(extent))
-        painter->setClipRect(clip);
-    else
-        painter->setClipping(false);
+        painter->setClipRect(clip, Qt::IntersectClip);
     const QColor color = ZRTrendColor::colorOf(m_rising ? kZRTrendUp : kZRTrendDown);
     const zrchart::PixelGrid grid(painter->deviceTransform());
     // The wick's column: one device pixel at the bar's centre.

@@ -13,9 +13,9 @@ class PixelGrid;
 // candle's centre, local y is scene y, and a price p lies at
 // yForZero - p x priceToY. The body is 65 % of the bar pitch; below 3.5 px per
 // bar only the high-low line is drawn. Wick and body are drawn on whole
-// device pixels, the wick in the pixel column at the bar's centre. The item
-// leaves its clip (the plot, or none for a candle well inside it) on the
-// painter. Owned by the candle layer, which recycles it.
+// device pixels, the wick in the pixel column at the bar's centre, within the
+// plot and the painter's clip. Owned by the candle layer, which recycles it
+// and has it repainted.
 class ZRUIKIT_EXPORT ZRChartKLineItem : public QGraphicsObject
 {
     Q_OBJECT
@@ -30,13 +30,15 @@ public:
     double yForZero() const { return m_yForZero; }
     QRectF clipRect() const { return m_clipRect; }
 
-    void setBar(const ZRQuoteBar &bar);
+    // Each setter tells whether the candle looks different now; the layer
+    // asks its view to repaint it.
+    bool setBar(const ZRQuoteBar &bar);
     // At least 1.
-    void setBarWidth(double width);
-    void setPriceMapping(double priceToY, double yForZero);
-    void setRising(bool rising);
-    void setHollow(bool hollow);
-    void setClipRect(const QRectF &rect);
+    bool setBarWidth(double width);
+    bool setPriceMapping(double priceToY, double yForZero);
+    bool setRising(bool rising);
+    bool setHollow(bool hollow);
+    bool setClipRect(const QRectF &rect);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;

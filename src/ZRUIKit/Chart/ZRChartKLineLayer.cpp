@@ -11,6 +11,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,11 @@ ZRChartKLineLayer::~ZRChartKLineLayer() = default;
 void ZRChartKLineLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
     const bool sameLength = !m_bars.isEmpty() && bars.size() == m_bars.size();
+    // Times decide the time grid; a live update of the newest bar keeps them.
+    const bool sameTimes = sameLength
+                           && std::equal(bars.cbegin(), bars.cend(), m_bars.cbegin(),
+                                         [](const ZRQuoteBar &a, const ZRQuoteBar &b) { return a.time == b.time; });
+    const QList<QRectF> marksBefore = highLowBoxes();
     m_bars = bars;
     if (sameLength) {
         // A live update of a bar out of view leaves the candles as they are.
@@ -54,7 +60,19 @@ void ZRChartKLineLayer::setBars(const QList<ZRQuoteBar> &bars)
         if (visibleIndexRange(first, last) && last < m_bars.size() - 1)
             return;
     }
-    rebuildVisibleItems();
+    const QRectF candles = rebuildVisibleItems();
+    if (!sameTimes) {
+        refresh();
+        return;
+    }
+    // New prices: the candles that changed and, apart, the high and low labels.
+    if (!candles.isNull())
+        refresh(candles);
+    const QList<QRectF> marks = highLowBoxes();
+    if (marks != marksBefore) {
+        for (const QRectF &box : marksBefore + marks)
+            refresh(box);
+    }
 }
 
 void ZRChartKLineLayer::setHollowCandle(bool hollow)
@@ -64,6 +82,7 @@ void ZRChartKLineLayer::setHollowCandle(bool hollow)
     m_hollowCandle = hollow;
     for (ZRChartKLineItem *item : std::as_const(m_visibleItems))
         item->setHollow(hollow);
+    refresh();
 }
 
 bool ZRChartKLineLayer::visibleIndexRange(int &first, int &last) const
@@ -82,17 +101,21 @@ bool ZRChartKLineLayer::visibleIndexRange(int &first, int &last) const
     return true;
 }
 
-void ZRChartKLineLayer::rebuildVisibleItems()
+QRectF ZRChartKLineLayer::rebuildVisibleItems()
 {
     int first = 0;
     int last = 0;
     if (!visibleIndexRange(first, last)) {
         clearItems();
-        return;
+        return boundingRect();
     }
+    QRectF dirty;
     const int n = last - first + 1;
-    while (m_visibleItems.size() > n)
-        releaseItem(m_visibleItems.takeLast());
+    while (m_visibleItems.size() > n) {
+        ZRChartKLineItem *item = m_visibleItems.takeLast();
+        dirty |= item->sceneBoundingRect();
+        releaseItem(item);
+    }
     while (m_visibleItems.size() < n) {
         ZRChartKLineItem *item = nullptr;
         if (m_freeItems.empty()) {
@@ -111,23 +134,34 @@ void ZRChartKLineLayer::rebuildVisibleItems()
     const ZRAxis *y = axes ? axes->y : nullptr;
     const double w = x ? x->barWidth() : 8.0;
     const QRectF clip = y ? y->rect() : QRectF();
+    double priceToY = 1;
+    double yForZero = 0;
+    const bool mapped = priceMapping(priceToY, yForZero);
     // A bar without change keeps the colour of the bar before it.
     bool rising = first == 0 || m_bars.at(first - 1).close >= m_bars.at(first - 1).open;
     for (int i = 0; i < n; ++i) {
         const ZRQuoteBar &bar = m_bars.at(first + i);
         ZRChartKLineItem *item = m_visibleItems.at(i);
-        item->setBarWidth(w);
-        item->setBar(bar);
+        const QRectF before = item->sceneBoundingRect();
+        bool changed = item->setBarWidth(w);
+        changed |= item->setBar(bar);
         if (bar.close > bar.open)
             rising = true;
         else if (bar.close < bar.open)
             rising = false;
-        item->setRising(rising);
-        item->setHollow(m_hollowCandle);
-        item->setPos(x ? x->pixelOf(first + i) : (first + i) * w, 0);
-        item->setClipRect(clip);
+        changed |= item->setRising(rising);
+        changed |= item->setHollow(m_hollowCandle);
+        const QPointF pos(x ? x->pixelOf(first + i) : (first + i) * w, 0);
+        if (item->pos() != pos) {
+            item->setPos(pos);
+            changed = true;
+        }
+        changed |= item->setClipRect(clip);
+        if (mapped)
+            changed |= item->setPriceMapping(priceToY, yForZero);
+        if (changed)
+            dirty |= before | item->sceneBoundingRect();
     }
-    applyPriceMapping();
     const ZRChartView *pane = view();
     ZRLOG_INFO(Quote,
                "[klayer] rebuilt first={} last={} count={} bars={} visibleItems={} xRange=[{},{}] xFirst={} xLast={} "
@@ -135,26 +169,38 @@ void ZRChartKLineLayer::rebuildVisibleItems()
                first, last, n, m_bars.size(), m_visibleItems.size(), x ? x->min() : 0.0, x ? x->max() : 0.0,
                x ? x->pixelOf(first) : 0.0, x ? x->pixelOf(last) : 0.0, x ? x->barWidth() : 0.0,
                pane ? pane->layerRect().width() : -1.0);
-    update();
+    return dirty;
 }
 
-void ZRChartKLineLayer::applyPriceMapping()
+bool ZRChartKLineLayer::priceMapping(double &priceToY, double &yForZero) const
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     if (!axes || !axes->y)
-        return;
+        return false;
     const ZRAxis *y = axes->y;
     const double span = y->min() < y->max() ? y->max() - y->min() : 0.0;
     const QRectF rect = y->rect();
     const double h = rect.height();
-    double priceToY = 1;
+    priceToY = 1;
     if (h > 0 && span > 0)
         priceToY = h / (span * (1 + 2 * kPadRatio));
-    const double yForZero = rect.bottom() + (y->min() - kPadRatio * span) * priceToY;
+    yForZero = rect.bottom() + (y->min() - kPadRatio * span) * priceToY;
+    return true;
+}
+
+void ZRChartKLineLayer::applyPriceMapping()
+{
+    double priceToY = 1;
+    double yForZero = 0;
+    if (!priceMapping(priceToY, yForZero))
+        return;
     for (ZRChartKLineItem *item : std::as_const(m_visibleItems))
         item->setPriceMapping(priceToY, yForZero);
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    const ZRAxis *y = axes->y;
+    const QRectF rect = y->rect();
     ZRLOG_INFO(Quote, "[klayer] yRange=[{},{}] pad={} rectTop={} rectBottom={} h={} priceToY={} yForZero={} items={}",
-               y->min(), y->max(), kPadRatio, rect.top(), rect.bottom(), h, priceToY, yForZero,
+               y->min(), y->max(), kPadRatio, rect.top(), rect.bottom(), rect.height(), priceToY, yForZero,
                m_visibleItems.size());
 }
 
@@ -172,7 +218,7 @@ void ZRChartKLineLayer::clearItems()
     for (ZRChartKLineItem *item : std::as_const(m_visibleItems))
         releaseItem(item);
     m_visibleItems.clear();
-    update();
+    refresh();
 }
 
 bool ZRChartKLineLayer::valueRange(double out[2])
@@ -199,14 +245,13 @@ bool ZRChartKLineLayer::valueRange(double out[2])
 void ZRChartKLineLayer::onXRangeChanged()
 {
     rebuildVisibleItems();
-    m_highLowMark->update();
+    refresh();
 }
 
 void ZRChartKLineLayer::onYRangeChanged()
 {
     applyPriceMapping();
-    update();
-    m_highLowMark->update();
+    refresh();
 }
 
 void ZRChartKLineLayer::onDataChanged()
@@ -219,11 +264,11 @@ void ZRChartKLineLayer::setLayerRect(const QRectF &rect)
     prepareGeometryChange();
     m_layerRect = rect;
     rebuildVisibleItems();
-    update();
     m_highLowMark->setRect(rect);
+    refresh();
 }
 
-void ZRChartKLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void ZRChartKLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     if (m_bars.isEmpty() || !axes || !axes->x || !axes->y)
@@ -232,13 +277,12 @@ void ZRChartKLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     const QRectF rect = y->rect();
     if (!(y->min() < y->max()) || !(rect.height() > 0))
         return;
-    painter->setClipping(false);
     painter->setRenderHint(QPainter::Antialiasing, false);
     paintVerticalGrid(painter, *axes->x, rect);
-    paintPriceGrid(painter, *y, rect);
+    paintPriceGrid(painter, *y, rect, option ? option->exposedRect : boundingRect());
 }
 
-void ZRChartKLineLayer::paintPriceGrid(QPainter *painter, const ZRAxis &y, const QRectF &rect)
+void ZRChartKLineLayer::paintPriceGrid(QPainter *painter, const ZRAxis &y, const QRectF &rect, const QRectF &exposed)
 {
     const double span = y.max() - y.min();
     if (!std::isfinite(span))
@@ -256,6 +300,7 @@ void ZRChartKLineLayer::paintPriceGrid(QPainter *painter, const ZRAxis &y, const
     if (!(lines >= 0 && lines <= kMaxGridLines))
         return;
     const double layerRight = view()->layerRect().width() > 0 ? view()->layerRect().right() : rect.right() + 56;
+    const QList<QRectF> clearAreas = paneClearAreas();
     // Grid lines are rows of whole device pixels.
     const zrchart::PixelGrid pixels(painter->deviceTransform());
     for (int k = 0; k <= int(lines); ++k) {
@@ -269,10 +314,17 @@ void ZRChartKLineLayer::paintPriceGrid(QPainter *painter, const ZRAxis &y, const
         if (!text.isValid() || baseline - metrics.ascent() < rect.top() - 0.5
             || baseline + metrics.descent() > rect.bottom() + 0.5)
             continue;
+        const double top = baseline - metrics.ascent();
+        const double height = metrics.ascent() + metrics.descent();
+        if (top > exposed.bottom() || top + height < exposed.top())
+            continue;
         const QString label = QString::number(v, 'f', priceDecimals(v));
         painter->setPen(solidPen(text));
-        zrchart::drawLeftMarginLabel(painter, metrics, rect.left(), baseline, label);
-        zrchart::drawRightMarginLabel(painter, metrics, rect.right(), layerRight, baseline, label);
+        // A tag standing in the row (the latest price's) hides the label.
+        if (isClear(clearAreas, QRectF(0, top, rect.left(), height)))
+            zrchart::drawLeftMarginLabel(painter, metrics, rect.left(), baseline, label);
+        if (isClear(clearAreas, QRectF(rect.right(), top, std::max(layerRight - rect.right(), 0.0), height)))
+            zrchart::drawRightMarginLabel(painter, metrics, rect.right(), layerRight, baseline, label);
     }
 }
 
@@ -304,16 +356,16 @@ void ZRChartKLineLayer::paintVerticalGrid(QPainter *painter, const ZRAxis &x, co
     }
 }
 
-void ZRChartKLineLayer::paintHighLowMarks(QPainter *painter)
+QList<ZRChartKLineLayer::HighLowLabel> ZRChartKLineLayer::highLowLabels() const
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     if (m_bars.isEmpty() || !axes || !axes->x || !axes->y)
-        return;
+        return {};
     const QRectF rect = axes->y->rect();
     int first = 0;
     int last = 0;
     if (!(rect.height() > 0) || !visibleIndexRange(first, last))
-        return;
+        return {};
     int highIndex = -1;
     int lowIndex = -1;
     for (int i = first; i <= last; ++i) {
@@ -324,35 +376,78 @@ void ZRChartKLineLayer::paintHighLowMarks(QPainter *painter)
             lowIndex = i;
     }
     if (highIndex < 0 || lowIndex < 0)
-        return;
+        return {};
     const double high = m_bars.at(highIndex).high;
     const double low = m_bars.at(lowIndex).low;
     const double yH = axes->y->pixelOf(high);
     const double yL = axes->y->pixelOf(low);
     if (!(yH >= rect.top()) || !(yL <= rect.bottom()) || !(yL - yH >= 1))
-        return;
-    // The candles leave their clip on the painter.
-    painter->setClipping(false);
-    painter->setFont(zrChartFont(12));
-    drawHighLowLabel(painter, *axes->x, rect, highIndex, yH, QString::number(high, 'f', priceDecimals(high)), false);
-    drawHighLowLabel(painter, *axes->x, rect, lowIndex, yL, QString::number(low, 'f', priceDecimals(low)), true);
+        return {};
+    const QString highText = QString::number(high, 'f', priceDecimals(high));
+    const QString lowText = QString::number(low, 'f', priceDecimals(low));
+    const QList<QRectF> clearAreas = paneClearAreas();
+    return {{highText, highLowBox(*axes->x, rect, clearAreas, highIndex, yH, highText, false)},
+            {lowText, highLowBox(*axes->x, rect, clearAreas, lowIndex, yL, lowText, true)}};
 }
 
-void ZRChartKLineLayer::drawHighLowLabel(QPainter *painter, const ZRAxis &x, const QRectF &rect, int index, double y,
-                                         const QString &text, bool below)
+QList<QRectF> ZRChartKLineLayer::highLowBoxes() const
 {
-    const QFontMetricsF metrics(painter->font());
+    QList<QRectF> boxes;
+    for (const HighLowLabel &label : highLowLabels())
+        boxes.append(label.box);
+    return boxes;
+}
+
+void ZRChartKLineLayer::paintHighLowMarks(QPainter *painter)
+{
+    const QList<HighLowLabel> labels = highLowLabels();
+    if (labels.isEmpty())
+        return;
+    const QFont font = zrChartFont(12);
+    const QFontMetricsF metrics(font);
+    painter->setFont(font);
+    QColor fill = zrColorOf(QStringLiteral("ct-block-primary"));
+    fill.setAlpha(kHighLowBoxAlpha);
+    const QColor color = zrColorOf(QStringLiteral("ct-text-h2"));
+    for (const HighLowLabel &label : labels) {
+        painter->fillRect(label.box, fill);
+        if (!color.isValid())
+            continue;
+        painter->setPen(solidPen(color));
+        painter->drawText(QPointF(label.box.left() + 3, label.box.top() + metrics.ascent() + 1), label.text);
+    }
+}
+
+QRectF ZRChartKLineLayer::highLowBox(const ZRAxis &x, const QRectF &rect, const QList<QRectF> &clearAreas, int index,
+                                     double y, const QString &text, bool below)
+{
+    const QFontMetricsF metrics(zrChartFont(12));
     const double w = metrics.horizontalAdvance(text);
     const double h = metrics.height();
     const double xc = x.pixelOf(index);
     const double boxX = std::max(std::min(xc - w / 2, std::max(rect.right() - w - 8, rect.left() + 2)), rect.left() + 2);
-    const double boxY = std::max(std::min(below ? y + 6 : y - 6 - h, rect.bottom() - h - 2), rect.top());
-    QColor box = zrColorOf(QStringLiteral("ct-block-primary"));
-    box.setAlpha(kHighLowBoxAlpha);
-    painter->fillRect(QRectF(boxX, boxY, w + 6, h + 2), box);
-    const QColor color = zrColorOf(QStringLiteral("ct-text-h2"));
-    if (!color.isValid())
-        return;
-    painter->setPen(solidPen(color));
-    painter->drawText(QPointF(boxX + 3, boxY + metrics.ascent() + 1), text);
+    const auto boxAt = [&](double top) {
+        return QRectF(boxX, std::max(std::min(top, rect.bottom() - h - 2), rect.top()), w + 6, h + 2);
+    };
+    // On its own side of the price where that is clear of the legends, else
+    // on the other side, else under the legends it meets.
+    const QRectF own = boxAt(below ? y + 6 : y - 6 - h);
+    if (isClear(clearAreas, own))
+        return own;
+    if (const QRectF other = boxAt(below ? y - 6 - h : y + 6); isClear(clearAreas, other))
+        return other;
+    QRectF box = own;
+    while (!isClear(clearAreas, box)) {
+        double under = box.bottom();
+        for (const QRectF &area : clearAreas) {
+            if (area.intersects(box))
+                under = std::max(under, area.bottom());
+        }
+        const QRectF lower = boxAt(under + 2);
+        // At the plot's bottom: nowhere lower to go.
+        if (lower.top() <= box.top())
+            break;
+        box = lower;
+    }
+    return box;
 }

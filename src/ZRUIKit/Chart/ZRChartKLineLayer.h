@@ -52,15 +52,27 @@ public:
 private:
     friend class ZRHighLowMarkItem;
 
-    void rebuildVisibleItems();
+    // The label of the highest or the lowest price in view and its box.
+    struct HighLowLabel
+    {
+        QString text;
+        QRectF box;
+    };
+
+    // The candles follow the bars and axes; returns the scene area of those that changed.
+    QRectF rebuildVisibleItems();
+    bool priceMapping(double &priceToY, double &yForZero) const;
     void applyPriceMapping();
     void clearItems();
     void releaseItem(ZRChartKLineItem *item);
-    void paintPriceGrid(QPainter *painter, const ZRAxis &y, const QRectF &rect);
+    void paintPriceGrid(QPainter *painter, const ZRAxis &y, const QRectF &rect, const QRectF &exposed);
     void paintVerticalGrid(QPainter *painter, const ZRAxis &x, const QRectF &rect);
+    // None, or the high's and the low's.
+    QList<HighLowLabel> highLowLabels() const;
+    QList<QRectF> highLowBoxes() const;
     void paintHighLowMarks(QPainter *painter);
-    void drawHighLowLabel(QPainter *painter, const ZRAxis &x, const QRectF &rect, int index, double y,
-                          const QString &text, bool below);
+    static QRectF highLowBox(const ZRAxis &x, const QRectF &rect, const QList<QRectF> &clearAreas, int index,
+                             double y, const QString &text, bool below);
 
     std::set<ZRChartKLineItem *> m_itemsInUse;
     std::set<ZRChartKLineItem *> m_freeItems;

@@ -1,15 +1,18 @@
 #include "ZRUIKit/Chart/ZRChartLayerBase.h"
 
+#include "ZRUIKit/Chart/ZRAxis.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
 
-#include <QFontMetrics>
 
+#include <algorithm>
 #include <cmath>
 
 ZRChartLayerBase::ZRChartLayerBase(ZRChartView *view, QGraphicsObject *parentItem)
     : QGraphicsObject(parentItem)
     , m_view(view)
 {
+    // The view paints the layers itself; their repaints go through it.
+    setFlag(ItemHasNoContents);
 }
 
 ZRChartLayerBase::~ZRChartLayerBase() = default;
@@ -35,12 +38,47 @@ void ZRChartLayerBase::setLayerRect(const QRectF &)
 {
 }
 
+QList<QRectF> ZRChartLayerBase::clearAreas() const
+{
+    return {};
+}
+
+QList<QRectF> ZRChartLayerBase::paneClearAreas() const
+{
+    QList<QRectF> areas;
+    if (!m_view)
+        return areas;
+    for (const ZRChartLayerBase *layer : m_view->layers()) {
+        if (layer->isVisible())
+            areas += layer->clearAreas();
+    }
+    return areas;
+}
+
+bool ZRChartLayerBase::isClear(const QList<QRectF> &areas, const QRectF &rect)
+{
+    return std::none_of(areas.cbegin(), areas.cend(), [&rect](const QRectF &area) { return area.intersects(rect); });
+}
+
 void ZRChartLayerBase::setPriceMarket(ZRMarketPrefix market)
 {
     if (m_priceMarket == market)
         return;
     m_priceMarket = market;
-    update();
+    refresh();
+}
+
+void ZRChartLayerBase::refresh(const QRectF &rect)
+{
+    if (m_view)
+        m_view->refreshItem(this, rect);
+}
+
+QVariant ZRChartLayerBase::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemVisibleHasChanged)
+        refresh();
+    return QGraphicsObject::itemChange(change, value);
 }
 
 int ZRChartLayerBase::priceDecimals(double price) const
@@ -53,30 +91,7 @@ const QList<ZRTimeLabel> &ZRChartLayerBase::timeLabels(int count, int first, int
                                                        bool intraday, bool hourly, const zrcharttime::TimeAt &timeAt,
                                                        const zrcharttime::XOf &xOf)
 {
-    ZRTimeLabelCache &cache = m_labelCache;
-    if (count <= 0 || first < 0 || !(first < last && last < count) || !timeAt || !xOf) {
-        cache.valid = false;
-        cache.labels.clear();
-        return cache.labels;
-    }
-    const qint64 firstTime = timeAt(first);
-    const qint64 lastTime = timeAt(last);
-    if (cache.valid && cache.count == count && cache.first == first && cache.last == last && cache.left == left
-        && cache.right == right && cache.intraday == intraday && cache.hourly == hourly
-        && cache.firstTime == firstTime && cache.lastTime == lastTime)
-        return cache.labels;
-    const zrcharttime::LabelMode mode = zrcharttime::labelMode(firstTime, lastTime, intraday, hourly);
-    cache.labels = zrcharttime::layoutTimeLabels(mode, count, first, last, left, right, QFontMetrics(zrChartFont(12)),
-                                                 timeAt, xOf);
-    cache.valid = true;
-    cache.count = count;
-    cache.first = first;
-    cache.last = last;
-    cache.left = left;
-    cache.right = right;
-    cache.intraday = intraday;
-    cache.hourly = hourly;
-    cache.firstTime = firstTime;
-    cache.lastTime = lastTime;
-    return cache.labels;
+    const QSharedPointer<ZRChartAxes> axes = m_view ? m_view->axes() : QSharedPointer<ZRChartAxes>();
+    ZRTimeLabelCache &cache = axes && axes->x ? axes->x->timeLabelCache() : m_labelCache;
+    return cache.labels(count, first, last, left, right, intraday, hourly, timeAt, xOf);
 }

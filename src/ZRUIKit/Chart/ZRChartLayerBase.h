@@ -3,6 +3,7 @@
 #include "ZRUIKit/Chart/ZRChartFont.h"
 #include "ZRUIKit/Chart/ZRChartTime.h"
 #include "ZRUIKit/Chart/ZRMarketPrefix.h"
+#include "ZRUIKit/Chart/ZRTimeLabelCache.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QGraphicsObject>
@@ -10,28 +11,14 @@
 
 class ZRChartView;
 
-// The last time-label layout of a layer and the key it was made for.
-struct ZRTimeLabelCache
-{
-    bool valid = false;
-    int count = 0;
-    int first = 0;
-    int last = 0;
-    double left = 0.0;
-    double right = 0.0;
-    bool intraday = false;
-    bool hourly = false;
-    qint64 firstTime = 0;
-    qint64 lastTime = 0;
-    QList<ZRTimeLabel> labels;
-};
-
 // The scene item every chart layer derives from. A layer covers its whole
 // pane (its bounding rectangle is the rectangle last given to setLayerRect),
 // reads the axes through its view at use (a missing view, pair or axis means
-// nothing to draw), invalidates itself from the handlers below, never takes
-// mouse input, and sets every painter state it relies on: the view does not
-// save the painter between items. Main thread only.
+// nothing to draw), asks its view to repaint what it changed (refresh) from
+// the handlers below, never takes mouse input, and sets every painter state
+// it relies on. It draws only within the painter's clip (the view repaints
+// parts of the pane) and may leave out what lies outside the exposed
+// rectangle of its style option. Main thread only.
 class ZRUIKIT_EXPORT ZRChartLayerBase : public QGraphicsObject
 {
     Q_OBJECT
@@ -49,6 +36,9 @@ public:
     virtual void onDataChanged();
     // The pane's layer rectangle (its viewport) changed.
     virtual void setLayerRect(const QRectF &rect);
+    // Where this layer's tags or legend stand now; the labels of every
+    // layer of the pane keep clear of them.
+    virtual QList<QRectF> clearAreas() const;
 
     ZRChartView *view() const { return m_view; }
     ZRMarketPrefix priceMarket() const { return m_priceMarket; }
@@ -58,13 +48,26 @@ public:
     // 4 decimals for a US price between 0 and 1 (exclusive), 3 otherwise.
     int priceDecimals(double price) const;
 
+    // The tags and legends of the pane's visible layers (this one's too),
+    // which labels keep clear of.
+    QList<QRectF> paneClearAreas() const;
+    static bool isClear(const QList<QRectF> &areas, const QRectF &rect);
+
     // The labels of bars first..last, laid out again only when the key
-    // changes; an invalid key empties and invalidates the cache.
+    // changes; an invalid key empties and invalidates the cache. The cache
+    // is the horizontal axis's, which every pane of the chart shares.
+    // Repaints rect (item coordinates; the whole layer when null) at the next paint.
+    void refresh(const QRectF &rect = QRectF());
+
     const QList<ZRTimeLabel> &timeLabels(int count, int first, int last, double left, double right, bool intraday,
                                          bool hourly, const zrcharttime::TimeAt &timeAt, const zrcharttime::XOf &xOf);
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
     ZRChartView *m_view;
     ZRMarketPrefix m_priceMarket = kZRMarketUnknown;
+    // Without a horizontal axis.
     ZRTimeLabelCache m_labelCache;
 };

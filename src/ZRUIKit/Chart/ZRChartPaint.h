@@ -4,21 +4,39 @@
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QColor>
+#include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QSharedPointer>
 #include <QString>
 
 class QFontMetricsF;
 class QPainter;
+class ZRAxis;
 class ZRChartView;
+struct ZRTimeShareData;
 
-// Texts and drawing steps the chart layers share.
+// Texts, drawing steps and cross-line positions the chart layers share.
 namespace zrchart {
 
 // The pane's axes while a layer reads them; null when the view is missing.
 ZRUIKIT_EXPORT QSharedPointer<ZRChartAxes> axesOf(const ZRChartView *view);
 // The layer's own rectangle when it has a width, else the view's.
 ZRUIKIT_EXPORT QRectF fullRect(const QRectF &layerRect, const ZRChartView *view);
+
+// The bar a cross line at crossX shows, x held inside the plot: the nearest
+// of count bars (half away from zero); -1 without bars.
+ZRUIKIT_EXPORT int crossBarIndex(const ZRAxis &x, const QRectF &plot, double crossX, int count);
+// The minute it shows: with slots, the last point not beyond the slot under
+// x (slots run past the points), else as a bar; -1 without points.
+ZRUIKIT_EXPORT int crossPointIndex(const ZRAxis &x, const QRectF &plot, double crossX, const ZRTimeShareData &data);
+
+// The points joined by lines in the painter's pen, a point that is not
+// finite leaving a gap, x rising from point to point: the same pixels as one
+// path through them, drawn in bands of a few points each (a long wide path
+// costs the rasterizer far more than its pieces) and only where they reach
+// the exposed rectangle.
+ZRUIKIT_EXPORT void strokePolyline(QPainter *painter, const QList<QPointF> &points, const QRectF &exposed);
 
 // v in fixed notation; "--" for a value that is not finite.
 ZRUIKIT_EXPORT QString fixedText(double v, int decimals);
@@ -41,11 +59,15 @@ ZRUIKIT_EXPORT void drawLeftMarginLabel(QPainter *painter, const QFontMetricsF &
 ZRUIKIT_EXPORT void drawRightMarginLabel(QPainter *painter, const QFontMetricsF &metrics, double plotRight,
                                          double rightEdge, double baseline, const QString &label);
 
+// The row of the side tags at height y: font height + 4 high, centred on y
+// and kept inside the plot's height; as wide as the plot.
+ZRUIKIT_EXPORT QRectF sideTagRow(const QRectF &plot, double y);
 // A tag in each side margin at height y: the left one ends at the plot's left
 // edge (never starting left of 0), the right one starts 2 px right of the
 // plot; both are centred on y, kept inside the plot's height, font height + 4
-// high, with the texts centred. Clipping is off while they are drawn; the
-// painter is restored afterwards.
+// high, with the texts centred, within the painter's clip (a layer's painter
+// state is its own: no plot clip of another layer cuts them); the painter is
+// restored afterwards.
 ZRUIKIT_EXPORT void drawSideTags(QPainter *painter, const QRectF &plot, double y, const QString &leftText,
                                  const QString &rightText, const QColor &background, const QColor &textColor);
 

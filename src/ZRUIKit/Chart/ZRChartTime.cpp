@@ -14,6 +14,9 @@ namespace {
 // Epoch seconds beyond this are no calendar moment (about 3 million years).
 constexpr qint64 kMaxEpochSecs = 100'000'000'000'000;
 constexpr double kNoLabelEnd = -1e9;
+// Room between two labels of a mode that picks its bars without looking at
+// their places: month starts, evenly spaced bars and day starts.
+constexpr double kSpacedLabelGap = 8;
 
 bool isPackedSecond(qint64 packed)
 {
@@ -213,13 +216,18 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
     double prevEnd = kNoLabelEnd;
     QDateTime previous;
     bool hasPrevious = false;
-    const auto place = [&](int index, const QString &text, bool always, double gap) {
+    // A label is kept only clear of the one before: crowded bars (a few
+    // minutes after a reload, labels pushed back inside the edges) drop labels.
+    const auto keep = [&](int index, double x, double width, const QString &text, double gap) {
+        if (!labels.isEmpty() && x < prevEnd + gap)
+            return false;
+        labels.append({index, x, text});
+        prevEnd = x + width;
+        return true;
+    };
+    const auto place = [&](int index, const QString &text, double gap) {
         const double width = metrics.horizontalAdvance(text);
-        const double x = centredX(xOf(index), width, left, right);
-        if (always || labels.isEmpty() || x >= prevEnd + gap) {
-            labels.append({index, x, text});
-            prevEnd = x + width;
-        }
+        return keep(index, centredX(xOf(index), width, left, right), width, text, gap);
     };
     // A label at each bar whose time of day is a mark: "HH:mm", or the date
     // where the day changed since the mark before (a dropped label counts).
@@ -234,7 +242,7 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
             const QString text = labelText(t, previous, hasPrevious);
             previous = dt;
             hasPrevious = true;
-            place(i, text, false, 0);
+            place(i, text, 0);
         }
     };
     switch (mode) {
@@ -245,7 +253,8 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
             const qint64 key = t / 100;
             if (i == first || key != previousKey) {
                 const qint64 year = t / 10000;
-                place(i, QStringLiteral("%1/%2").arg(year).arg(twoDigits(t / 100 - year * 100)), false, 8);
+                place(i, QStringLiteral("%1/%2").arg(year).arg(twoDigits(t / 100 - year * 100)),
+                      kSpacedLabelGap);
             }
             previousKey = key;
         }
@@ -256,12 +265,11 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
         for (int j = 0; j < n; ++j) {
             const int i = first + int(qint64(last - first) * j / (n - 1));
             const qint64 t = timeAt(i);
-            const QString text = labelText(t, previous, hasPrevious);
-            if (!isDateOnly(t)) {
+            // A dropped label does not count as shown: the date stays on the first kept one of a day.
+            if (place(i, labelText(t, previous, hasPrevious), kSpacedLabelGap) && !isDateOnly(t)) {
                 previous = toDateTime(t);
                 hasPrevious = true;
             }
-            place(i, text, true, 0);
         }
         break;
     }
@@ -278,7 +286,7 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
             runDay = day;
             const QString text = QStringLiteral("%1/%2").arg(twoDigits(t / 1'000'000 % 100), twoDigits(t / 10'000 % 100));
             const double width = metrics.horizontalAdvance(text);
-            labels.append({i, std::max(left, std::min(xOf(i), std::max(left, right - width))), text});
+            keep(i, std::max(left, std::min(xOf(i), std::max(left, right - width))), width, text, kSpacedLabelGap);
         }
         break;
     }
@@ -289,7 +297,7 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
             if (minute != 0 && minute != 30) {
                 previous = toDateTime(t0);
                 hasPrevious = true;
-                place(first, labelText(t0, QDateTime(), false), true, 0);
+                place(first, labelText(t0, QDateTime(), false), 0);
             }
         }
         placeMarks([](const QTime &t) { return t.minute() == 0 || t.minute() == 30; });

@@ -18,6 +18,8 @@ struct ZRTimeLabel
     int index = 0;
     double x = 0.0;
     QString text;
+
+    bool operator==(const ZRTimeLabel &other) const = default;
 };
 
 // Bar indexes to times and times to axis labels. Times are packed 64-bit

@@ -58,9 +58,9 @@ void ZRChartUIController::applyRange(ZRAxis *axis, double barWidth, double first
     const double maxFirst = std::max(std::max(m_barCount, 0) - 1, 0);
     first = std::min(first, maxFirst);
     first = std::max(first, 0.0);
-    axis->setBarWidth(barWidth);
-    axis->setRange({first, first + std::max(span, 1.0)});
-    updateViews();
+    // One step, followed once; a window that stays needs no repaint.
+    if (axis->setWindow(barWidth, {first, first + std::max(span, 1.0)}))
+        updateViews();
 }
 
 void ZRChartUIController::drag(ZRChartView *view, double dxPixels)

@@ -34,7 +34,8 @@ public:
     bool userInteracted() const { return m_userInteracted; }
 
     // The left edge never shows less than bar 0 nor more than the newest
-    // bar, and at least one bar stays visible; the span is kept.
+    // bar, and at least one bar stays visible; the span is kept. Width and
+    // range change in one step; the views repaint when either changed.
     void applyRange(ZRAxis *axis, double barWidth, double first, double last);
     // Positive dx (to the right) brings older bars into view.
     void drag(ZRChartView *view, double dxPixels);

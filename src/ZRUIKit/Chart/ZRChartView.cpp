@@ -10,9 +10,13 @@
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +25,10 @@ constexpr qint64 kWheelLockResetMs = 500;
 constexpr double kWheelNotchRatio = 1.12;
 constexpr double kTouchpadStepPx = 24.0;
 constexpr double kTouchpadMaxRatio = 1.15;
+// A repaint goes through its items once per area up to this many areas.
+constexpr qsizetype kMaxPaintAreas = 8;
+// Rows a copy or fill of the picture takes at once.
+constexpr int kRowBand = 64;
 
 qint64 monotonicMs()
 {
@@ -67,8 +75,162 @@ void ZRChartView::setAxes(QSharedPointer<ZRChartAxes> axes)
 
 void ZRChartView::addLayer(ZRChartLayerBase *layer)
 {
-    if (layer)
-        m_scene->addItem(layer);
+    if (!layer)
+        return;
+    m_scene->addItem(layer);
+    m_layers.append(layer);
+}
+
+QList<ZRChartLayerBase *> ZRChartView::layers() const
+{
+    QList<ZRChartLayerBase *> alive;
+    for (const QPointer<ZRChartLayerBase> &layer : m_layers) {
+        if (layer)
+            alive.append(layer.data());
+    }
+    return alive;
+}
+
+void ZRChartView::refreshItem(const QGraphicsItem *item, const QRectF &rect)
+{
+    if (!item)
+        return;
+    const QRectF scene = item->mapRectToScene(rect.isNull() ? item->boundingRect() : rect);
+    if (item->type() == kOverlayItemType)
+        repaintArea(scene);
+    else
+        refreshPicture(scene);
+}
+
+void ZRChartView::refreshPicture(const QRectF &rect)
+{
+    m_stalePicture += repaintArea(rect);
+}
+
+QRect ZRChartView::repaintArea(const QRectF &rect)
+{
+    // Antialiased edges reach a pixel past the shapes.
+    const QRect area = rect.toAlignedRect().adjusted(-2, -2, 2, 2) & viewport()->rect();
+    if (!area.isEmpty())
+        viewport()->update(area);
+    return area;
+}
+
+void ZRChartView::paintEvent(QPaintEvent *event)
+{
+    const QRect whole = viewport()->rect();
+    const QRegion exposed = event->region() & whole;
+    QPainter painter(viewport());
+    painter.setClipRegion(exposed);
+    if (painter.paintEngine()->type() != QPaintEngine::Raster) {
+        // A printer, an SVG or a recording device gets the layers themselves, not a raster copy.
+        paintLayers(&painter, exposed);
+    } else {
+        updatePicture(exposed);
+        // Only the exposed rectangles: a blit of the whole picture costs the whole picture.
+        const qreal ratio = m_picture.devicePixelRatio();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &rect : exposed) {
+            for (const QRect &rows : rowBands(rect)) {
+                const QRectF source(rows.x() * ratio, rows.y() * ratio, rows.width() * ratio, rows.height() * ratio);
+                painter.drawImage(QRectF(rows), m_picture, source);
+            }
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    painter.setRenderHints(renderHints());
+    paintItems(&painter, exposed, true);
+    drawForeground(&painter, exposed.boundingRect());
+}
+
+void ZRChartView::updatePicture(const QRegion &exposed)
+{
+    const QRect whole = viewport()->rect();
+    const qreal ratio = viewport()->devicePixelRatioF();
+    if (m_picture.size() != whole.size() * ratio || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QImage(whole.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        m_stalePicture = whole;
+    }
+    // Whatever asked for the whole pane gets all of it drawn afresh.
+    if ((QRegion(whole) - exposed).isEmpty())
+        m_stalePicture = whole;
+    const QRegion redo = m_stalePicture & exposed;
+    if (redo.isEmpty())
+        return;
+    QPainter picture(&m_picture);
+    picture.setClipRegion(redo);
+    paintLayers(&picture, redo);
+    m_stalePicture -= redo;
+}
+
+void ZRChartView::paintLayers(QPainter *painter, const QRegion &region)
+{
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &rect : region) {
+        for (const QRect &rows : rowBands(rect))
+            painter->fillRect(rows, m_scene->backgroundBrush());
+    }
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->setRenderHints(renderHints());
+    paintItems(painter, region, false);
+}
+
+void ZRChartView::paintItems(QPainter *painter, const QRegion &region, bool overlays)
+{
+    for (const QRect &area : paintAreas(region)) {
+        painter->save();
+        painter->setClipRect(area, Qt::IntersectClip);
+        const QRectF bounds(area);
+        for (QGraphicsItem *item : m_scene->items(bounds, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+            if ((item->type() == kOverlayItemType) != overlays)
+                continue;
+            QStyleOptionGraphicsItem option;
+            option.rect = item->boundingRect().toAlignedRect();
+            option.exposedRect = item->mapRectFromScene(bounds) & item->boundingRect();
+            painter->save();
+            painter->setTransform(item->sceneTransform(), true);
+            item->paint(painter, &option, viewport());
+            painter->restore();
+        }
+        painter->restore();
+    }
+}
+
+QList<QRect> ZRChartView::rowBands(const QRect &rect)
+{
+    // The raster engine hands a copy or fill of many rows to worker threads
+    // and waits for them: for a strip of the pane that costs more than the
+    // copy itself, and far more on a busy machine. Bands stay below that.
+    QList<QRect> bands;
+    for (int top = rect.top(); top <= rect.bottom(); top += kRowBand)
+        bands.append(QRect(rect.left(), top, rect.width(), std::min(kRowBand, rect.bottom() + 1 - top)));
+    return bands;
+}
+
+QList<QRect> ZRChartView::paintAreas(const QRegion &region)
+{
+    // A region keeps its rectangles in bands of rows, cutting a column where
+    // a row crosses it: rectangles whose bounds waste little are joined again.
+    const auto size = [](const QRect &r) { return qint64(r.width()) * r.height(); };
+    QList<QRect> areas(region.begin(), region.end());
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (qsizetype i = 0; i < areas.size() && !joined; ++i) {
+            for (qsizetype j = i + 1; j < areas.size() && !joined; ++j) {
+                const QRect both = areas.at(i) | areas.at(j);
+                if (4 * size(both) <= 5 * (size(areas.at(i)) + size(areas.at(j)))) {
+                    areas[i] = both;
+                    areas.removeAt(j);
+                    joined = true;
+                }
+            }
+        }
+    }
+    // Many areas cost more to go through than their bounds to draw.
+    if (areas.size() > kMaxPaintAreas)
+        return {region.boundingRect()};
+    return areas;
 }
 
 void ZRChartView::setWheelClock(std::function<qint64()> msecs)
@@ -265,7 +427,7 @@ void ZRChartView::drawForeground(QPainter *painter, const QRectF &rect)
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setClipRect(rect);
+    painter->setClipRect(rect, Qt::IntersectClip);
     const QColor top = zrColorOf(m_kind == kSubPane ? QStringLiteral("ct-line-h3") : QStringLiteral("ct-line-h4"));
     if (top.isValid()) {
         painter->setPen(framePen(top));

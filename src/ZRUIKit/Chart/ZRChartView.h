@@ -3,9 +3,14 @@
 #include "ZRUIKit/Chart/ZRChartAxes.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QImage>
+#include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QSharedPointer>
 
 #include <functional>
@@ -17,7 +22,14 @@ class ZRChartLayerBase;
 // scene coordinates are the same numbers). It turns mouse, wheel, touchpad
 // and pinch input into the signals below, gives its axes their plot
 // rectangles when resized and paints the pane frame; it decides nothing about
-// data or ranges. Scene items never receive mouse events. Main thread only.
+// data or ranges. Scene items never receive mouse events.
+//
+// The view paints its items itself: the layers into a picture it keeps, the
+// overlays (items of kOverlayItemType: the cross line, its tags) over that
+// picture. Items ask for repaints through refreshItem, never through
+// QGraphicsItem::update: a changed layer has its part of the picture drawn
+// again, a moving overlay only itself. A repaint of the whole pane draws the
+// whole picture again. Main thread only.
 class ZRUIKIT_EXPORT ZRChartView : public QGraphicsView
 {
     Q_OBJECT
@@ -31,6 +43,8 @@ public:
     static constexpr int kPlotMargin = 72;
     // Free space above a sub pane's plot, for its indicator's title row.
     static constexpr int kSubPaneTitleHeight = 26;
+    // The type of the items drawn over the picture of the others.
+    static constexpr int kOverlayItemType = QGraphicsItem::UserType + 704;
 
     explicit ZRChartView(int kind, QWidget *parent = nullptr);
     ~ZRChartView() override;
@@ -42,6 +56,14 @@ public:
     QRectF layerRect() const { return m_layerRect; }
     // The scene takes the layer; null is ignored.
     void addLayer(ZRChartLayerBase *layer);
+    // The layers added and not deleted since, in order.
+    QList<ZRChartLayerBase *> layers() const;
+    // The item looks different in rect (item coordinates; all of it when
+    // null) from the next paint on.
+    void refreshItem(const QGraphicsItem *item, const QRectF &rect = QRectF());
+    // The picture of the layers under the overlays is out of date in rect
+    // (scene coordinates): drawn again at the next paint.
+    void refreshPicture(const QRectF &rect);
     // The monotonic milliseconds the touchpad's gesture lock times its pauses
     // with; null restores the steady clock. Tests step it.
     void setWheelClock(std::function<qint64()> msecs);
@@ -68,6 +90,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -83,9 +106,24 @@ private:
     void applyBackground();
     void updateSceneRect();
     void touchpadScroll(QWheelEvent *event);
+    // Asks for a repaint of rect and a pixel around it; the area asked for.
+    QRect repaintArea(const QRectF &rect);
+    // Draws the stale part of exposed into the picture again.
+    void updatePicture(const QRegion &exposed);
+    // The background and every item but the overlays.
+    void paintLayers(QPainter *painter, const QRegion &region);
+    // The items of region, overlays or the others, each with its own painter
+    // state, one area of the region after the other.
+    void paintItems(QPainter *painter, const QRegion &region, bool overlays);
+    static QList<QRect> paintAreas(const QRegion &region);
+    static QList<QRect> rowBands(const QRect &rect);
 
     int m_kind;
     QGraphicsScene *m_scene;
+    QList<QPointer<ZRChartLayerBase>> m_layers;
+    // Every item but the overlays, and the part of it that is out of date.
+    QImage m_picture;
+    QRegion m_stalePicture;
     QSharedPointer<ZRChartAxes> m_axes;
     QRectF m_layerRect;
     bool m_dragging = false;

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -58,15 +57,49 @@ void ZRCrossLineLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
     m_bars = bars;
     refreshDataRow();
-    update();
+    refreshCross(footprint());
 }
 
 void ZRCrossLineLayer::setTimeShareData(const ZRTimeShareData &data)
 {
+    const QList<QRectF> before = footprint();
     m_timeShare = data;
     m_timeShareMode = !data.points.isEmpty();
     refreshDataRow();
-    update();
+    refreshCross(before);
+}
+
+int ZRCrossLineLayer::type() const
+{
+    return ZRChartView::kOverlayItemType;
+}
+
+QList<QRectF> ZRCrossLineLayer::footprint() const
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (!m_crossVisible || !axes || !axes->y)
+        return {};
+    const QRectF plot = axes->y->rect();
+    const QRectF base = zrchart::fullRect(m_layerRect, view());
+    const double x = std::clamp(m_crossPos.x(), plot.left(), std::max(plot.left(), plot.right()));
+    const double bottom = base.height() > 0 ? base.bottom() : plot.bottom();
+    QList<QRectF> parts{QRectF(x - 1, plot.top(), 2, bottom - plot.top())};
+    if (m_horizontalLine) {
+        const QRectF row = zrchart::sideTagRow(plot, std::clamp(m_crossPos.y(), plot.top(), plot.bottom()));
+        parts.append(QRectF(base.left(), row.top(), base.width(), row.height()));
+    }
+    // A position that is not a number draws nothing.
+    for (const QRectF &part : std::as_const(parts)) {
+        if (!part.isValid())
+            return {};
+    }
+    return parts;
+}
+
+void ZRCrossLineLayer::refreshCross(const QList<QRectF> &before)
+{
+    for (const QRectF &rect : before + footprint())
+        refresh(rect);
 }
 
 bool ZRCrossLineLayer::timeShareActive() const
@@ -85,35 +118,37 @@ void ZRCrossLineLayer::setShareCount(double shares)
         return;
     m_shareCount = shares;
     refreshDataRow();
-    update();
 }
 
 void ZRCrossLineLayer::showCrossAt(const QPointF &p)
 {
+    const QList<QRectF> before = footprint();
     m_crossVisible = true;
     m_horizontalLine = true;
     m_crossPos = p;
     refreshDataRow();
-    update();
+    refreshCross(before);
 }
 
 void ZRCrossLineLayer::showVerticalAt(double x)
 {
+    const QList<QRectF> before = footprint();
     m_crossPos.setX(x);
     m_crossVisible = true;
     m_horizontalLine = false;
     refreshDataRow();
-    update();
+    refreshCross(before);
 }
 
 void ZRCrossLineLayer::hideCross()
 {
     if (!m_crossVisible)
         return;
+    const QList<QRectF> before = footprint();
     m_crossVisible = false;
     m_horizontalLine = true;
     refreshDataRow();
-    update();
+    refreshCross(before);
 }
 
 int ZRCrossLineLayer::crossIndex() const
@@ -128,22 +163,8 @@ int ZRCrossLineLayer::crossIndex() const
     if (!axes || !axes->x || !axes->y)
         return n - 1;
     const QRectF plot = axes->y->rect();
-    const double x = std::clamp(m_crossPos.x(), plot.left(), std::max(plot.left(), plot.right()));
-    const double f = axes->x->valueAt(x);
-    // Half away from zero, as bar centres snap.
-    if (m && !m_timeShare.slotTimes.isEmpty()) {
-        // Slots run past the points: the last point not beyond the pointer's slot.
-        const int g = zrchart::boundedInt(std::round(f), -1, std::numeric_limits<int>::max());
-        int found = 0;
-        for (int i = 0; i < n; ++i) {
-            if (m_timeShare.points.at(i).slot > g)
-                break;
-            found = i;
-        }
-        return found;
-    }
-    const int g = zrchart::boundedInt(std::round(f), -1, n - 1);
-    return std::max(g, 0);
+    return m ? zrchart::crossPointIndex(*axes->x, plot, m_crossPos.x(), m_timeShare)
+             : zrchart::crossBarIndex(*axes->x, plot, m_crossPos.x(), n);
 }
 
 ZRChartDataRow ZRCrossLineLayer::dataRow() const
@@ -223,12 +244,13 @@ void ZRCrossLineLayer::refreshDataRow()
 void ZRCrossLineLayer::onXRangeChanged()
 {
     refreshDataRow();
-    update();
+    refreshCross(footprint());
 }
 
 void ZRCrossLineLayer::onYRangeChanged()
 {
-    update();
+    // The tags read the price under the line.
+    refreshCross(footprint());
 }
 
 void ZRCrossLineLayer::onDataChanged()
@@ -240,7 +262,7 @@ void ZRCrossLineLayer::setLayerRect(const QRectF &rect)
 {
     prepareGeometryChange();
     m_layerRect = rect;
-    update();
+    refresh();
 }
 
 void ZRCrossLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -49,6 +49,8 @@ public:
     void onDataChanged() override;
     void setLayerRect(const QRectF &rect) override;
 
+    // Drawn over the pane's picture: it moves alone.
+    int type() const override;
     QRectF boundingRect() const override { return m_layerRect; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 
@@ -57,6 +59,10 @@ Q_SIGNALS:
     void dataRowChanged(const ZRChartDataRow &row);
 
 private:
+    // The line and the row of the other line and its tags drawn now; none while hidden.
+    QList<QRectF> footprint() const;
+    // Repaints where the cross was (before) and where it is now.
+    void refreshCross(const QList<QRectF> &before);
     bool timeShareActive() const;
     // The percent base: the base price when positive, else the previous close.
     double timeShareReference() const;

@@ -6,6 +6,8 @@
 ZRHighLowMarkItem::ZRHighLowMarkItem(ZRChartKLineLayer *owner)
     : m_owner(owner)
 {
+    // Painted by the pane's view; the layer has it repainted.
+    setFlag(ItemHasNoContents);
 }
 
 void ZRHighLowMarkItem::setRect(const QRectF &rect)
@@ -14,7 +16,6 @@ void ZRHighLowMarkItem::setRect(const QRectF &rect)
         return;
     prepareGeometryChange();
     m_rect = rect;
-    update();
 }
 
 void ZRHighLowMarkItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

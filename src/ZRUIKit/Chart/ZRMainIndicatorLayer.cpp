@@ -4,12 +4,13 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Chart/ZRAxis.h"
 #include "ZRUIKit/Chart/ZRChartMath.h"
+#include "ZRUIKit/Chart/ZRChartOverlayItem.h"
 #include "ZRUIKit/Chart/ZRChartPaint.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 #include <cmath>
 
@@ -20,6 +21,8 @@ constexpr double kOverlayPenWidth = 1.2;
 constexpr double kSarDotRadius = 2.2;
 constexpr double kLegendRowHeight = 24;
 constexpr int kLegendAlpha = 200;
+// How far the lines and dots of a changed bar reach past its centre.
+constexpr double kChangeReach = kSarDotRadius + 2;
 
 bool isOverlayIndicator(EnZRIndicatorType t)
 {
@@ -43,6 +46,7 @@ bool overlayPoint(const ZRAxis &x, const ZRAxis &y, int i, double v, QPointF &ou
 
 ZRMainIndicatorLayer::ZRMainIndicatorLayer(ZRChartView *view, QGraphicsObject *parentItem)
     : ZRChartLayerBase(view, parentItem)
+    , m_legend(new ZRChartOverlayItem(this, [this](QPainter *painter) { paintLegend(painter); }))
 {
     setZValue(kMainIndicatorZ);
 }
@@ -51,9 +55,59 @@ ZRMainIndicatorLayer::~ZRMainIndicatorLayer() = default;
 
 void ZRMainIndicatorLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
+    const QList<ZRIndicatorSeries> before = m_series;
+    const QList<LegendRow> legendBefore = shownLegendRows();
     m_bars = bars;
     recompute();
-    update();
+    refreshChanges(before, legendBefore);
+}
+
+QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::shownLegendRows() const
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (m_bars.isEmpty() || !axes || !axes->y)
+        return {};
+    return legendRows(axes->y->rect());
+}
+
+void ZRMainIndicatorLayer::refreshChanges(const QList<ZRIndicatorSeries> &before,
+                                          const QList<LegendRow> &legendBefore)
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    const QList<LegendRow> legend = shownLegendRows();
+    bool moved = !axes || !axes->x || !axes->y || before.size() != m_series.size()
+                 || legend.size() != legendBefore.size();
+    // The first bar whose values changed, if any.
+    int from = -1;
+    for (qsizetype s = 0; !moved && s < m_series.size(); ++s) {
+        const QList<QList<double>> &lines = m_series.at(s).lines;
+        moved = lines.size() != before.at(s).lines.size();
+        for (qsizetype j = 0; !moved && j < lines.size(); ++j) {
+            if (const int d = zrchart::firstDifference(lines.at(j), before.at(s).lines.at(j)); d >= 0)
+                from = from < 0 ? d : std::min(from, d);
+        }
+    }
+    QList<QRectF> dirty;
+    for (qsizetype r = 0; !moved && r < legend.size(); ++r) {
+        // Another width moves the high and low labels that keep clear of it.
+        moved = legend.at(r).background != legendBefore.at(r).background;
+        // The legend stands over the picture: new values repaint only its row.
+        if (legend.at(r).items != legendBefore.at(r).items)
+            m_legend->refresh(legend.at(r).background);
+    }
+    if (moved) {
+        refresh();
+        return;
+    }
+    if (from >= 0) {
+        const QRectF plot = axes->y->rect();
+        const double left = std::max(axes->x->pixelOf(from - 1) - kChangeReach, plot.left());
+        const double right = std::min(axes->x->pixelOf(int(m_bars.size()) - 1) + kChangeReach, plot.right());
+        if (left < right)
+            dirty.append(QRectF(left, plot.top(), right - left, plot.height()));
+    }
+    for (const QRectF &rect : std::as_const(dirty))
+        refresh(rect);
 }
 
 void ZRMainIndicatorLayer::setIndicators(const QList<EnZRIndicatorType> &indicators)
@@ -67,7 +121,7 @@ void ZRMainIndicatorLayer::setIndicators(const QList<EnZRIndicatorType> &indicat
         return;
     m_indicators = kept;
     recompute();
-    update();
+    refresh();
 }
 
 void ZRMainIndicatorLayer::setParamProvider(ZRIndicatorParamProvider provider)
@@ -76,7 +130,7 @@ void ZRMainIndicatorLayer::setParamProvider(ZRIndicatorParamProvider provider)
     if (m_bars.isEmpty())
         return;
     recompute();
-    update();
+    refresh();
 }
 
 void ZRMainIndicatorLayer::recompute()
@@ -100,28 +154,29 @@ void ZRMainIndicatorLayer::recompute()
 
 void ZRMainIndicatorLayer::onXRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRMainIndicatorLayer::onYRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRMainIndicatorLayer::onDataChanged()
 {
     recompute();
-    update();
+    refresh();
 }
 
 void ZRMainIndicatorLayer::setLayerRect(const QRectF &rect)
 {
     prepareGeometryChange();
     m_layerRect = rect;
-    update();
+    m_legend->setRect(rect);
+    refresh();
 }
 
-void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     if (m_bars.isEmpty() || m_series.isEmpty() || !axes || !axes->x || !axes->y)
@@ -131,12 +186,15 @@ void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIt
     const QRectF plot = y.rect();
     if (!(plot.height() > 0) || !(x.min() < x.max()))
         return;
+    const QRectF exposed = option ? option->exposedRect : boundingRect();
     const int n = int(m_bars.size());
     const int first = zrchart::boundedInt(std::floor(x.min()), 0, n - 1);
     const int last = zrchart::boundedInt(std::ceil(x.max()), first, n - 1);
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
-    painter->setClipRect(plot);
+    painter->setClipRect(plot, Qt::IntersectClip);
+    const QRectF dotArea = exposed.adjusted(-kChangeReach, -kChangeReach, kChangeReach, kChangeReach);
+    QList<QPointF> points;
     for (const ZRIndicatorSeries &s : std::as_const(m_series)) {
         int k = 0;
         for (const QList<double> &line : s.lines) {
@@ -150,53 +208,32 @@ void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIt
             if (s.type == EnZRIndicatorType::SAR) {
                 painter->setBrush(colour);
                 for (int i = first; i <= last; ++i) {
-                    if (overlayPoint(x, y, i, line.at(i), pt))
+                    if (overlayPoint(x, y, i, line.at(i), pt) && dotArea.contains(pt))
                         painter->drawEllipse(pt, kSarDotRadius, kSarDotRadius);
                 }
                 painter->setBrush(Qt::NoBrush);
                 continue;
             }
-            QPainterPath path;
-            bool open = false;
+            // A value that is not a number leaves a gap.
+            points.clear();
             for (int i = first; i <= last; ++i) {
-                if (!overlayPoint(x, y, i, line.at(i), pt)) {
-                    open = false;
-                    continue;
-                }
-                if (open)
-                    path.lineTo(pt);
-                else
-                    path.moveTo(pt);
-                open = true;
+                if (!overlayPoint(x, y, i, line.at(i), pt))
+                    pt = QPointF(qQNaN(), qQNaN());
+                points.append(pt);
             }
-            if (!path.isEmpty())
-                painter->drawPath(path);
+            zrchart::strokePolyline(painter, points, exposed);
         }
     }
-    paintLegend(painter, plot);
 }
 
-void ZRMainIndicatorLayer::paintLegend(QPainter *painter, const QRectF &plot) const
+QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::legendRows(const QRectF &plot) const
 {
-    const QFont font = zrChartFont(12);
-    const QFontMetricsF metrics(font);
-    painter->setFont(font);
-    QColor background = zrColorOf(QStringLiteral("ct-block-primary"));
-    if (background.isValid())
-        background.setAlpha(kLegendAlpha);
-    else
-        background = Qt::transparent;
-    const QColor title = zrColorOf(QStringLiteral("ct-text-h1"));
+    const QFontMetricsF metrics(zrChartFont(12));
     const int n = int(m_bars.size());
+    QList<LegendRow> rows;
     double top = plot.top() + 4;
-    struct LegendItem
-    {
-        QString text;
-        QColor colour;
-        double width;
-    };
     for (const ZRIndicatorSeries &s : m_series) {
-        QList<LegendItem> items;
+        LegendRow row;
         double itemsWidth = 0;
         int k = 0;
         for (int j = 0; j < s.lines.size(); ++j) {
@@ -209,27 +246,68 @@ void ZRMainIndicatorLayer::paintLegend(QPainter *painter, const QRectF &plot) co
                 continue;
             const QString text = QStringLiteral("%1:%2").arg(s.lineNames.at(j), zrchart::fixedText(v, 3));
             const double w = metrics.horizontalAdvance(text) + 10;
-            items.append({text, colour, w});
+            row.items.append({text, colour, w});
             itemsWidth += w;
         }
-        if (items.isEmpty())
+        if (row.items.isEmpty())
             continue;
-        const double tw = s.name.isEmpty() ? 0.0 : metrics.horizontalAdvance(s.name) + 10;
+        row.title = s.name;
+        row.titleWidth = s.name.isEmpty() ? 0.0 : metrics.horizontalAdvance(s.name) + 10;
+        row.baseline = top + metrics.ascent();
+        row.background = QRectF(plot.left() + 2, top - 2, row.titleWidth + itemsWidth, kLegendRowHeight);
+        rows.append(row);
+        top += kLegendRowHeight;
+    }
+    return rows;
+}
+
+QList<QRectF> ZRMainIndicatorLayer::clearAreas() const
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (m_bars.isEmpty() || m_series.isEmpty() || !axes || !axes->x || !axes->y)
+        return {};
+    const QRectF plot = axes->y->rect();
+    if (!(plot.height() > 0) || !(axes->x->min() < axes->x->max()))
+        return {};
+    QList<QRectF> areas;
+    for (const LegendRow &row : legendRows(plot))
+        areas.append(row.background & plot);
+    return areas;
+}
+
+void ZRMainIndicatorLayer::paintLegend(QPainter *painter) const
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (m_bars.isEmpty() || m_series.isEmpty() || !axes || !axes->x || !axes->y)
+        return;
+    const QRectF plot = axes->y->rect();
+    if (!(plot.height() > 0) || !(axes->x->min() < axes->x->max()))
+        return;
+    painter->setClipRect(plot, Qt::IntersectClip);
+    painter->setFont(zrChartFont(12));
+    QColor background = zrColorOf(QStringLiteral("ct-block-primary"));
+    if (background.isValid())
+        background.setAlpha(kLegendAlpha);
+    else
+        background = Qt::transparent;
+    const QColor title = zrColorOf(QStringLiteral("ct-text-h1"));
+    const QRectF shown = painter->clipBoundingRect();
+    for (const LegendRow &row : legendRows(plot)) {
+        if (!row.background.intersects(shown))
+            continue;
         double x = plot.left() + 6;
-        painter->fillRect(QRectF(x - 4, top - 2, tw + itemsWidth, kLegendRowHeight), background);
-        const double baseline = top + metrics.ascent();
-        if (!s.name.isEmpty()) {
+        painter->fillRect(row.background, background);
+        if (!row.title.isEmpty()) {
             if (title.isValid()) {
                 painter->setPen(title);
-                painter->drawText(QPointF(x, baseline), s.name);
+                painter->drawText(QPointF(x, row.baseline), row.title);
             }
-            x += tw;
+            x += row.titleWidth;
         }
-        for (const LegendItem &item : std::as_const(items)) {
+        for (const LegendItem &item : row.items) {
             painter->setPen(item.colour);
-            painter->drawText(QPointF(x, baseline), item.text);
+            painter->drawText(QPointF(x, row.baseline), item.text);
             x += item.width;
         }
-        top += kLegendRowHeight;
     }
 }

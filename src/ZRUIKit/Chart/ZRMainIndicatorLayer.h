@@ -7,11 +7,15 @@
 #include "ZRUIKit/Chart/ZRChartLayerBase.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include <QColor>
 #include <QList>
 #include <QRectF>
+#include <QString>
 
 #include <functional>
 #include <memory>
+
+class ZRChartOverlayItem;
 
 // Gives the current parameters of an indicator; null leaves the defaults.
 using ZRIndicatorParamProvider = std::function<std::shared_ptr<const ZRIndicatorParam>(EnZRIndicatorType)>;
@@ -44,13 +48,41 @@ public:
     void onYRangeChanged() override;
     void onDataChanged() override;
     void setLayerRect(const QRectF &rect) override;
+    // The legend's rows.
+    QList<QRectF> clearAreas() const override;
 
     QRectF boundingRect() const override { return m_layerRect; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 
 private:
-    void paintLegend(QPainter *painter, const QRectF &plot) const;
+    struct LegendItem
+    {
+        QString text;
+        QColor colour;
+        double width = 0; // advance + 10
 
+        bool operator==(const LegendItem &other) const = default;
+    };
+    // One indicator's row: its name and the newest value of each line.
+    struct LegendRow
+    {
+        QString title;
+        double titleWidth = 0;
+        QList<LegendItem> items;
+        double baseline = 0;
+        QRectF background;
+    };
+
+    QList<LegendRow> legendRows(const QRectF &plot) const;
+    // The rows as the plot shows them now; none without bars or axes.
+    QList<LegendRow> shownLegendRows() const;
+    // Repaints what new series changed: the bars from the first changed one
+    // on and the legend items, or everything when the legend moved.
+    void refreshChanges(const QList<ZRIndicatorSeries> &before, const QList<LegendRow> &legendBefore);
+    // Over the pane's picture: new values repaint only the legend.
+    void paintLegend(QPainter *painter) const;
+
+    ZRChartOverlayItem *m_legend;
     QList<ZRQuoteBar> m_bars;
     QList<EnZRIndicatorType> m_indicators;
     QList<ZRIndicatorSeries> m_series;

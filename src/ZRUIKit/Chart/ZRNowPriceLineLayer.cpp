@@ -6,8 +6,11 @@
 #include "ZRUIKit/Chart/ZRChartView.h"
 #include "ZRUIKit/Chart/ZRLinePattern.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,15 +29,55 @@ ZRNowPriceLineLayer::~ZRNowPriceLineLayer() = default;
 
 void ZRNowPriceLineLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
+    const QRectF before = footprint();
     m_bars = bars;
-    update();
+    refreshMoved(before);
 }
 
 void ZRNowPriceLineLayer::setTimeShareData(const ZRTimeShareData &data)
 {
+    const QRectF before = footprint();
     m_timeShare = data;
     m_timeShareMode = !data.points.isEmpty();
-    update();
+    refreshMoved(before);
+}
+
+int ZRNowPriceLineLayer::type() const
+{
+    return ZRChartView::kOverlayItemType;
+}
+
+QRectF ZRNowPriceLineLayer::footprint() const
+{
+    QRectF plot;
+    double y = 0.0;
+    double c = 0.0;
+    double d = 0.0;
+    if (!linePlace(plot, y, c, d))
+        return {};
+    const QRectF row = zrchart::sideTagRow(plot, y);
+    const QRectF full = zrchart::fullRect(m_layerRect, view());
+    return QRectF(full.left(), row.top(), full.width(), row.height());
+}
+
+void ZRNowPriceLineLayer::refreshMoved(const QRectF &before)
+{
+    const QRectF after = footprint();
+    // Also a price of the same row: the tags' text and colour may differ.
+    for (const QRectF &row : {before, after}) {
+        if (row.isNull())
+            continue;
+        refresh(row);
+        // The price labels of the margin rows the tags reach give way to them.
+        const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+        if (!view() || !axes || !axes->y)
+            continue;
+        const QRectF plot = axes->y->rect();
+        const double label = QFontMetricsF(zrChartFont(12)).height();
+        const QRectF rows = row.adjusted(0, -label, 0, label);
+        view()->refreshPicture(QRectF(rows.left(), rows.top(), plot.left() - rows.left(), rows.height()));
+        view()->refreshPicture(QRectF(plot.right(), rows.top(), rows.right() - plot.right(), rows.height()));
+    }
 }
 
 bool ZRNowPriceLineLayer::latestPrice(double &price, double &reference) const
@@ -62,41 +105,60 @@ bool ZRNowPriceLineLayer::latestPrice(double &price, double &reference) const
 
 void ZRNowPriceLineLayer::onXRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRNowPriceLineLayer::onYRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRNowPriceLineLayer::onDataChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRNowPriceLineLayer::setLayerRect(const QRectF &rect)
 {
     prepareGeometryChange();
     m_layerRect = rect;
-    update();
+    refresh();
 }
 
-void ZRNowPriceLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+bool ZRNowPriceLineLayer::linePlace(QRectF &plot, double &y, double &price, double &reference) const
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     if (!axes || !axes->y)
-        return;
+        return false;
+    plot = axes->y->rect();
+    if (!(plot.height() > 0) || !latestPrice(price, reference))
+        return false;
+    y = axes->y->pixelOf(price);
+    // Also false for a price that is not a number.
+    return y >= plot.top() && y <= plot.bottom();
+}
+
+QList<QRectF> ZRNowPriceLineLayer::clearAreas() const
+{
+    // The tags' row on both sides of the plot.
+    const QRectF row = footprint();
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (row.isNull() || !axes || !axes->y)
+        return {};
     const QRectF plot = axes->y->rect();
+    return {QRectF(0, row.top(), plot.left(), row.height()),
+            QRectF(plot.right(), row.top(), std::max(row.right() - plot.right(), 0.0), row.height())};
+}
+
+void ZRNowPriceLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    QRectF plot;
+    double y = 0.0;
     double c = 0.0;
     double d = 0.0;
-    if (!(plot.height() > 0) || !latestPrice(c, d))
+    if (!linePlace(plot, y, c, d) || (option && !option->exposedRect.intersects(footprint())))
         return;
     const EnZRTrend trend = c >= d ? kZRTrendUp : kZRTrendDown;
-    const double y = axes->y->pixelOf(c);
-    // Also false for a price that is not a number.
-    if (!(y >= plot.top() && y <= plot.bottom()))
-        return;
     painter->setRenderHint(QPainter::Antialiasing, true);
     zrDrawPatternLine(painter, QPointF(plot.left(), y), QPointF(plot.right(), y), kZRPriceLinePattern,
                       QLatin1String(ZRTrendColor::iconTokenOf(trend)));

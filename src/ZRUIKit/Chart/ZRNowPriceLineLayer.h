@@ -29,13 +29,24 @@ public:
     void onYRangeChanged() override;
     void onDataChanged() override;
     void setLayerRect(const QRectF &rect) override;
+    // The rows of its tags in both margins.
+    QList<QRectF> clearAreas() const override;
 
+    // Drawn over the pane's picture: a new price repaints only its rows.
+    int type() const override;
     QRectF boundingRect() const override { return m_layerRect; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 
 private:
     // The latest price and what it moved from; false when there is none.
     bool latestPrice(double &price, double &reference) const;
+    // The plot and the line's height; false when the latest price is out of view.
+    bool linePlace(QRectF &plot, double &y, double &price, double &reference) const;
+    // The row of the line and its tags; null when out of view.
+    QRectF footprint() const;
+    // The line may have moved from the row before: both rows are drawn again,
+    // and the labels of the margins around them.
+    void refreshMoved(const QRectF &before);
 
     QList<ZRQuoteBar> m_bars;
     ZRTimeShareData m_timeShare;

@@ -6,6 +6,7 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Chart/ZRAxis.h"
 #include "ZRUIKit/Chart/ZRChartMath.h"
+#include "ZRUIKit/Chart/ZRChartOverlayItem.h"
 #include "ZRUIKit/Chart/ZRChartPaint.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
 #include "ZRUIKit/Chart/ZRCompactNumber.h"
@@ -13,7 +14,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,12 @@ int indicatorDecimals(double span)
     return 1;
 }
 
+// A series' value at bar index; not a number where it has none.
+double subSeriesValue(const QList<double> &values, int index)
+{
+    return index >= 0 && index < values.size() ? values.at(index) : std::numeric_limits<double>::quiet_NaN();
+}
+
 QColor colourOr(const QString &token, const char *fallback)
 {
     const QColor c = zrColorOf(token);
@@ -65,7 +72,8 @@ public:
         , m_x(plot.left() + 6)
     {
         painter->save();
-        painter->setClipRect(QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight));
+        painter->setClipRect(QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight),
+                             Qt::IntersectClip);
         painter->setFont(m_font);
     }
     ~ZRSubLegendWriter() { m_painter->restore(); }
@@ -94,6 +102,7 @@ private:
 
 ZRSubIndicatorLayer::ZRSubIndicatorLayer(ZRChartView *view, QGraphicsObject *parentItem)
     : ZRChartLayerBase(view, parentItem)
+    , m_overlay(new ZRChartOverlayItem(this, [this](QPainter *painter) { paintOverlay(painter); }))
 {
 }
 
@@ -101,11 +110,17 @@ ZRSubIndicatorLayer::~ZRSubIndicatorLayer() = default;
 
 void ZRSubIndicatorLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
+    const bool wasTimeShare = m_timeShareMode;
+    const QList<ZRQuoteBar> before = m_bars;
+    const ZRIndicatorSeries seriesBefore = m_series;
     m_bars = bars;
     m_timeShare = ZRTimeShareData();
     m_timeShareMode = false;
     recomputeSeries();
-    update();
+    if (wasTimeShare)
+        refreshAll();
+    else
+        refreshBarsFrom(firstChangedBar(before, seriesBefore));
 }
 
 void ZRSubIndicatorLayer::setTimeShareData(const ZRTimeShareData &data)
@@ -114,7 +129,52 @@ void ZRSubIndicatorLayer::setTimeShareData(const ZRTimeShareData &data)
     m_timeShareMode = !data.points.isEmpty();
     if (m_timeShareMode)
         m_bars.clear();
-    update();
+    refreshAll();
+}
+
+int ZRSubIndicatorLayer::firstChangedBar(const QList<ZRQuoteBar> &before, const ZRIndicatorSeries &series) const
+{
+    if (before.size() != m_bars.size() || series.lines.size() != m_series.lines.size())
+        return 0;
+    int from = -1;
+    const auto take = [&from](int d) {
+        if (d >= 0)
+            from = from < 0 ? d : std::min(from, d);
+    };
+    for (qsizetype j = 0; j < m_series.lines.size(); ++j)
+        take(zrchart::firstDifference(m_series.lines.at(j), series.lines.at(j)));
+    take(zrchart::firstDifference(m_series.histogram, series.histogram));
+    // A volume column takes the bar's volume (or turnover) and its colour from open and close.
+    for (int i = 0; i < m_bars.size() && (from < 0 || i < from); ++i) {
+        const ZRQuoteBar &a = m_bars.at(i);
+        const ZRQuoteBar &b = before.at(i);
+        if (a.volume != b.volume || a.turnover != b.turnover || a.open != b.open || a.close != b.close) {
+            from = i;
+            break;
+        }
+    }
+    return from;
+}
+
+void ZRSubIndicatorLayer::refreshBarsFrom(int from)
+{
+    // The legend reads the newest bar or the one under the cross.
+    m_overlay->refresh(legendStrip());
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (from < 0 || !axes || !axes->x || !axes->y)
+        return;
+    const QRectF plot = axes->y->rect();
+    const double reach = std::max(axes->x->barWidth(), 2.0);
+    const double left = std::max(axes->x->pixelOf(from - 1) - reach, plot.left());
+    const double right = std::min(axes->x->pixelOf(int(m_bars.size()) - 1) + reach, plot.right());
+    if (left < right)
+        refresh(QRectF(left, plot.top(), right - left, plot.height()));
+}
+
+void ZRSubIndicatorLayer::refreshAll()
+{
+    refresh();
+    m_overlay->refresh(legendStrip());
 }
 
 void ZRSubIndicatorLayer::setParamProvider(ZRIndicatorParamProvider provider)
@@ -123,7 +183,7 @@ void ZRSubIndicatorLayer::setParamProvider(ZRIndicatorParamProvider provider)
     if (m_bars.isEmpty())
         return;
     recomputeSeries();
-    update();
+    refreshAll();
 }
 
 void ZRSubIndicatorLayer::setIndicatorType(EnZRIndicatorType type)
@@ -134,7 +194,7 @@ void ZRSubIndicatorLayer::setIndicatorType(EnZRIndicatorType type)
         return;
     m_type = type;
     recomputeSeries();
-    update();
+    refreshAll();
 }
 
 void ZRSubIndicatorLayer::setVolumeAsAmount(bool amount)
@@ -143,39 +203,83 @@ void ZRSubIndicatorLayer::setVolumeAsAmount(bool amount)
         return;
     m_volumeAsAmount = amount;
     recomputeSeries();
-    update();
+    refreshAll();
 }
 
 void ZRSubIndicatorLayer::onIndicatorParamChanged()
 {
     recomputeSeries();
-    update();
+    refreshAll();
 }
 
 void ZRSubIndicatorLayer::setCrossPoint(const QPointF &p)
 {
+    const QList<QRectF> before = crossFootprint();
     m_crossVisible = true;
     m_crossHorizontalVisible = true;
     m_crossX = p.x();
     m_crossY = p.y();
-    update();
+    refreshOverlay(before);
 }
 
 void ZRSubIndicatorLayer::setCrossX(double x)
 {
+    const QList<QRectF> before = crossFootprint();
     m_crossVisible = true;
     m_crossHorizontalVisible = false;
     m_crossX = x;
-    update();
+    refreshOverlay(before);
 }
 
 void ZRSubIndicatorLayer::clearCross()
 {
     if (!m_crossVisible)
         return;
+    const QList<QRectF> before = crossFootprint();
     m_crossVisible = false;
     m_crossHorizontalVisible = false;
-    update();
+    refreshOverlay(before);
+}
+
+void ZRSubIndicatorLayer::refreshOverlay(const QList<QRectF> &crossBefore)
+{
+    // The legend reads the bar under the cross.
+    for (const QRectF &rect : crossBefore + crossFootprint() + QList<QRectF>{legendStrip()})
+        m_overlay->refresh(rect);
+}
+
+QRectF ZRSubIndicatorLayer::legendStrip() const
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (!axes || !axes->y)
+        return {};
+    const QRectF plot = axes->y->rect();
+    return QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight);
+}
+
+QList<QRectF> ZRSubIndicatorLayer::crossFootprint() const
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (!m_crossVisible || !axes || !axes->y)
+        return {};
+    const QRectF plot = axes->y->rect();
+    const QRectF full = zrchart::fullRect(m_layerRect, view());
+    const double x = std::clamp(m_crossX, plot.left(), std::max(plot.left(), plot.right()));
+    const double top = full.height() > 0 ? full.top() : plot.top();
+    const double bottom = full.height() > 0 ? full.bottom() : plot.bottom();
+    QList<QRectF> parts{QRectF(x - 1, top, 2, bottom - top)};
+    if (m_crossHorizontalVisible) {
+        const double h = QFontMetricsF(zrChartFont(12)).height() + 2;
+        const double cy = std::clamp(m_crossY, plot.top(), plot.bottom());
+        const double tagTop = std::max(std::min(plot.bottom() - h, cy - h / 2), plot.top());
+        parts.append(QRectF(full.left(), std::min(tagTop, cy - 1), full.width(), h + 2));
+    }
+    // A position that is not a number draws nothing.
+    for (const QRectF &part : std::as_const(parts)) {
+        if (!part.isValid())
+            return {};
+    }
+    return parts;
 }
 
 bool ZRSubIndicatorLayer::volumeMode() const
@@ -329,24 +433,25 @@ bool ZRSubIndicatorLayer::valueRange(double out[2])
 
 void ZRSubIndicatorLayer::onXRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRSubIndicatorLayer::onYRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRSubIndicatorLayer::onDataChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRSubIndicatorLayer::setLayerRect(const QRectF &rect)
 {
     prepareGeometryChange();
     m_layerRect = rect;
-    update();
+    m_overlay->setRect(rect);
+    refresh();
 }
 
 ZRSubIndicatorLayer::ValueFormatter ZRSubIndicatorLayer::formatter(const QRectF &plot, const QRectF &full, double min,
@@ -379,7 +484,7 @@ QString ZRSubIndicatorLayer::valueLabel(double v) const
                      nullptr)(v);
 }
 
-void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     const bool hasData = m_timeShareMode ? !m_timeShare.points.isEmpty() : !m_bars.isEmpty();
@@ -392,32 +497,48 @@ void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIte
     if (!(y.min() < y.max()) || !(plot.height() > 0) || !std::isfinite(y.max() - y.min()))
         return;
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setClipping(false);
     painter->setBrush(Qt::NoBrush);
     painter->setFont(zrChartFont(12));
     paintVerticalGrid(painter, x, plot);
-    int unit = -1;
-    int decimals = 0;
-    const ValueFormatter format = formatter(plot, full, y.min(), y.max(), &unit, &decimals);
+    const ValueFormatter format = formatter(plot, full, y.min(), y.max(), nullptr, nullptr);
     paintHorizontalGrid(painter, y, plot, full, format);
+    const QRectF exposed = option ? option->exposedRect : boundingRect();
     int first = 0;
     int last = 0;
     const bool visible = visibleIndexRange(first, last);
     painter->save();
-    painter->setClipRect(plot);
+    painter->setClipRect(plot, Qt::IntersectClip);
     if (volumeMode()) {
-        paintVolumeBars(painter, x, y, plot);
+        paintVolumeBars(painter, x, y, plot, exposed);
     } else {
         paintHistogram(painter, x, y, plot, first, last, visible);
-        paintSeriesLines(painter, x, y, first, last, visible);
+        paintSeriesLines(painter, x, y, first, last, visible, exposed);
     }
     painter->restore();
+}
+
+void ZRSubIndicatorLayer::paintOverlay(QPainter *painter)
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    const bool hasData = m_timeShareMode ? !m_timeShare.points.isEmpty() : !m_bars.isEmpty();
+    if (!hasData || !isVisible() || !axes || !axes->x || !axes->y)
+        return;
+    const ZRAxis &x = *axes->x;
+    const ZRAxis &y = *axes->y;
+    const QRectF full = zrchart::fullRect(m_layerRect, view());
+    const QRectF plot = y.rect();
+    if (!(y.min() < y.max()) || !(plot.height() > 0) || !std::isfinite(y.max() - y.min()))
+        return;
+    int unit = -1;
+    int decimals = 0;
+    formatter(plot, full, y.min(), y.max(), &unit, &decimals);
+    const int k = legendIndex(x, plot);
     if (m_timeShareMode)
-        paintTimeShareVolumeLegend(painter, plot, unit, decimals);
+        paintTimeShareVolumeLegend(painter, plot, k, unit, decimals);
     else if (volumeMode())
-        paintVolumeLegend(painter, plot, unit, decimals);
+        paintVolumeLegend(painter, plot, k, unit, decimals);
     else
-        paintIndicatorLegend(painter, plot);
+        paintIndicatorLegend(painter, plot, k);
     if (m_crossVisible)
         paintCrossTag(painter, y, plot, full);
 }
@@ -526,7 +647,7 @@ void ZRSubIndicatorLayer::paintHistogram(QPainter *painter, const ZRAxis &x, con
 }
 
 void ZRSubIndicatorLayer::paintSeriesLines(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last,
-                                           bool visible) const
+                                           bool visible, const QRectF &exposed) const
 {
     const int n = int(m_bars.size());
     if (!visible) {
@@ -535,83 +656,87 @@ void ZRSubIndicatorLayer::paintSeriesLines(QPainter *painter, const ZRAxis &x, c
     }
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
+    QList<QPointF> points;
     for (int j = 0; j < m_series.lines.size(); ++j) {
         const QList<double> &line = m_series.lines.at(j);
         if (line.size() != n)
             continue;
         painter->setPen(QPen(colourOr(zrchart::indicatorLineToken(j), "ct-text-h2"), 1, Qt::SolidLine));
-        QPainterPath path;
-        bool open = false;
+        // A value that is not a number leaves a gap.
+        points.clear();
         for (int i = first; i <= last; ++i) {
             const double v = line.at(i);
             const double py = std::isfinite(v) ? y.pixelOf(v) : v;
-            if (!std::isfinite(py)) {
-                open = false;
-                continue;
-            }
-            const QPointF pt(zrchart::pixelBound(x.pixelOf(i)), zrchart::pixelBound(py));
-            if (open)
-                path.lineTo(pt);
-            else
-                path.moveTo(pt);
-            open = true;
+            points.append(std::isfinite(py) ? QPointF(zrchart::pixelBound(x.pixelOf(i)), zrchart::pixelBound(py))
+                                            : QPointF(qQNaN(), qQNaN()));
         }
-        if (!path.isEmpty())
-            painter->drawPath(path);
+        zrchart::strokePolyline(painter, points, exposed);
     }
     painter->setRenderHint(QPainter::Antialiasing, false);
 }
 
-void ZRSubIndicatorLayer::paintVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y,
-                                          const QRectF &plot) const
+void ZRSubIndicatorLayer::paintVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot,
+                                          const QRectF &exposed) const
 {
     int first = 0;
     int last = 0;
     if (!visibleIndexRange(first, last))
         return;
-    paintVolumeColumns(painter, x, y, plot, first, last);
+    paintVolumeColumns(painter, x, y, plot, first, last, exposed);
     if (!m_timeShareMode)
-        paintSeriesLines(painter, x, y, first, last, true);
+        paintSeriesLines(painter, x, y, first, last, true, exposed);
 }
 
 // One column per bar or minute, in the colour of its move.
 void ZRSubIndicatorLayer::paintVolumeColumns(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot,
-                                             int first, int last) const
+                                             int first, int last, const QRectF &exposed) const
 {
     const QColor up = ZRTrendColor::colorOf(kZRTrendUp);
     const QColor down = ZRTrendColor::colorOf(kZRTrendDown);
     const double w = std::max(x.barWidth() * kSubBarRatio, 1.0);
     for (int i = first; i <= last; ++i) {
+        const double centre = x.pixelOf(m_timeShareMode ? pointSlot(i) : i);
+        if (centre + w < exposed.left() || centre - w > exposed.right())
+            continue;
         const double v = m_timeShareMode ? pointVolume(i) : barVolume(i);
         if (!(v > 0) || !std::isfinite(v))
             continue;
         const double top = zrchart::pixelBound(y.pixelOf(v));
-        const double centre = x.pixelOf(m_timeShareMode ? pointSlot(i) : i);
         const bool rising = m_timeShareMode ? pointRising(i) : m_bars.at(i).close >= m_bars.at(i).open;
         painter->fillRect(QRectF(centre - w / 2, top, w, plot.bottom() - top), rising ? up : down);
     }
 }
 
-void ZRSubIndicatorLayer::paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int unit,
+int ZRSubIndicatorLayer::legendIndex(const ZRAxis &x, const QRectF &plot) const
+{
+    if (m_timeShareMode) {
+        if (m_crossVisible)
+            return zrchart::crossPointIndex(x, plot, m_crossX, m_timeShare);
+        for (int i = int(m_timeShare.points.size()) - 1; i >= 0; --i) {
+            if (pointVolume(i) > 0)
+                return i;
+        }
+        return -1;
+    }
+    const int n = int(m_bars.size());
+    return m_crossVisible ? zrchart::crossBarIndex(x, plot, m_crossX, n) : n - 1;
+}
+
+void ZRSubIndicatorLayer::paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int index, int unit,
                                                      int decimals) const
 {
-    int newest = -1;
-    for (int i = int(m_timeShare.points.size()) - 1; i >= 0 && newest < 0; --i) {
-        if (pointVolume(i) > 0)
-            newest = i;
-    }
-    if (newest < 0)
+    if (index < 0)
         return;
     // A language pack without the text still shows the value.
     QString legend = IZRLang::tr(30197);
     if (!legend.contains(QLatin1String("%1")))
         legend = QStringLiteral("%1");
     ZRSubLegendWriter writer(painter, plot);
-    writer.draw(legend.arg(zrCompactNumberIn(pointVolume(newest), unit, decimals)),
-                ZRTrendColor::colorOf(pointRising(newest) ? kZRTrendUp : kZRTrendDown));
+    writer.draw(legend.arg(zrCompactNumberIn(pointVolume(index), unit, decimals)),
+                ZRTrendColor::colorOf(pointRising(index) ? kZRTrendUp : kZRTrendDown));
 }
 
-void ZRSubIndicatorLayer::paintIndicatorLegend(QPainter *painter, const QRectF &plot) const
+void ZRSubIndicatorLayer::paintIndicatorLegend(QPainter *painter, const QRectF &plot, int index) const
 {
     ZRSubLegendWriter writer(painter, plot);
     const QString name = m_series.name.isEmpty() ? QStringLiteral("--") : m_series.name;
@@ -622,31 +747,32 @@ void ZRSubIndicatorLayer::paintIndicatorLegend(QPainter *painter, const QRectF &
         const QList<double> &line = m_series.lines.at(i);
         if (line.isEmpty())
             continue;
-        writer.draw(QStringLiteral("%1:%2  ").arg(m_series.lineNames.at(i), zrchart::fixedText(line.last(), 3)),
+        const QString value = zrchart::fixedText(subSeriesValue(line, index), 3);
+        writer.draw(QStringLiteral("%1:%2  ").arg(m_series.lineNames.at(i), value),
                     colourOr(zrchart::indicatorLineToken(i), "ct-text-h2"));
     }
-    if (!m_series.histogram.isEmpty() && std::isfinite(m_series.histogram.last())) {
-        const double h = m_series.histogram.last();
+    if (const double h = subSeriesValue(m_series.histogram, index); std::isfinite(h)) {
         writer.draw(QStringLiteral("MACD:%1  ").arg(zrchart::fixedText(h, 3)),
                     ZRTrendColor::colorOf(h >= 0 ? kZRTrendUp : kZRTrendDown));
     }
 }
 
-void ZRSubIndicatorLayer::paintVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const
+void ZRSubIndicatorLayer::paintVolumeLegend(QPainter *painter, const QRectF &plot, int index, int unit,
+                                            int decimals) const
 {
-    if (m_bars.isEmpty())
+    if (index < 0)
         return;
     ZRSubLegendWriter writer(painter, plot);
     writer.draw(m_series.paramText.isEmpty() ? QStringLiteral("MAVOL ")
                                              : QStringLiteral("MAVOL(%1) ").arg(m_series.paramText),
                 zrColorOf(QStringLiteral("ct-text-h1")));
-    writer.draw(QStringLiteral("VOL:%1  ").arg(zrCompactNumberIn(barVolume(int(m_bars.size()) - 1), unit, decimals)),
+    writer.draw(QStringLiteral("VOL:%1  ").arg(zrCompactNumberIn(barVolume(index), unit, decimals)),
                 colourOr(QStringLiteral("ct-colorful-blue"), "ct-text-h1"));
     for (int i = 0; i < m_series.lines.size() && i < m_series.lineNames.size(); ++i) {
         const QList<double> &line = m_series.lines.at(i);
         if (line.isEmpty())
             continue;
-        const double v = line.last();
+        const double v = subSeriesValue(line, index);
         const QString value = std::isfinite(v) ? zrCompactNumberIn(v, unit, decimals) : QStringLiteral("--");
         writer.draw(QStringLiteral("%1:%2  ").arg(m_series.lineNames.at(i), value),
                     colourOr(zrchart::indicatorLineToken(i), "ct-text-h1"));
@@ -681,7 +807,6 @@ void ZRSubIndicatorLayer::paintCrossTag(QPainter *painter, const ZRAxis &y, cons
     const QColor background = zrColorOf(QStringLiteral("ct-block-reverse"));
     const QColor colour = zrColorOf(QStringLiteral("ct-text-anti"));
     painter->save();
-    painter->setClipping(false);
     painter->setPen(Qt::NoPen);
     painter->setFont(font);
     for (const QRectF &tag : {right, left}) {

@@ -15,15 +15,16 @@
 #include <functional>
 
 class ZRAxis;
+class ZRChartOverlayItem;
 
 // The layer of one indicator pane under the chart: the volume (bars by
 // trend, their moving averages, labels in one compact unit) or one of MACD,
 // KDJ, RSI, WR, DMA, ARBR, EMV and CR (lines, MACD's histogram and zero
 // line, fixed-notation labels), with the value grid, the time grid, a legend
-// of the newest values in the strip above the plot and the cross line with
-// value tags. Given a time-share series it shows the minutes' volumes
-// instead. The series is computed once per change, painting walks the
-// visible bars only. Main thread only.
+// in the strip above the plot (the values of the bar under the cross line,
+// else the newest) and the cross line with value tags. Given a time-share
+// series it shows the minutes' volumes instead. The series is computed once
+// per change, painting walks the visible bars only. Main thread only.
 class ZRUIKIT_EXPORT ZRSubIndicatorLayer : public ZRChartLayerBase
 {
     Q_OBJECT
@@ -75,6 +76,18 @@ private:
 
     bool volumeMode() const;
     void recomputeSeries();
+    // The first bar whose column, line or histogram value differs from
+    // before; 0 after a change of length, -1 when none does.
+    int firstChangedBar(const QList<ZRQuoteBar> &before, const ZRIndicatorSeries &series) const;
+    // Repaints the bars from `from` on (none for -1) and the legend.
+    void refreshBarsFrom(int from);
+    void refreshAll();
+    // The strip above the plot that holds the legend.
+    QRectF legendStrip() const;
+    // The cross lines and the row of the tags; none while hidden.
+    QList<QRectF> crossFootprint() const;
+    // Repaints the cross where it was and is, and the legend.
+    void refreshOverlay(const QList<QRectF> &crossBefore);
     double barVolume(int i) const;
     double pointVolume(int i) const;
     double pointSlot(int i) const;
@@ -88,17 +101,24 @@ private:
                              const ValueFormatter &format) const;
     void paintHistogram(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot, int first,
                         int last, bool visible) const;
-    void paintSeriesLines(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last,
-                          bool visible) const;
+    void paintSeriesLines(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last, bool visible,
+                          const QRectF &exposed) const;
     // The bars' or, in time-share mode, the minutes' volumes; the averages with bars.
-    void paintVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot) const;
+    void paintVolumeBars(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot,
+                         const QRectF &exposed) const;
     void paintVolumeColumns(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot, int first,
-                            int last) const;
-    void paintIndicatorLegend(QPainter *painter, const QRectF &plot) const;
-    void paintVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const;
-    void paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int unit, int decimals) const;
+                            int last, const QRectF &exposed) const;
+    // The legend and the cross line with its tags, over the pane's picture.
+    void paintOverlay(QPainter *painter);
+    // The bar or minute the legend describes: the one under the cross line, else
+    // the newest (in time-share mode the newest with a volume); -1 without any.
+    int legendIndex(const ZRAxis &x, const QRectF &plot) const;
+    void paintIndicatorLegend(QPainter *painter, const QRectF &plot, int index) const;
+    void paintVolumeLegend(QPainter *painter, const QRectF &plot, int index, int unit, int decimals) const;
+    void paintTimeShareVolumeLegend(QPainter *painter, const QRectF &plot, int index, int unit, int decimals) const;
     void paintCrossTag(QPainter *painter, const ZRAxis &y, const QRectF &plot, const QRectF &full) const;
 
+    ZRChartOverlayItem *m_overlay;
     QList<ZRQuoteBar> m_bars;
     ZRTimeShareData m_timeShare;
     bool m_timeShareMode = false;

@@ -3,12 +3,14 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Chart/ZRAxis.h"
 #include "ZRUIKit/Chart/ZRChartMath.h"
+#include "ZRUIKit/Chart/ZRChartOverlayItem.h"
 #include "ZRUIKit/Chart/ZRChartPaint.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,6 +21,7 @@ constexpr int kMaxAxisBarsPastData = 4000;
 
 ZRTimeAxisLayer::ZRTimeAxisLayer(ZRChartView *view, QGraphicsObject *parentItem)
     : ZRChartLayerBase(view, parentItem)
+    , m_crossTag(new ZRChartOverlayItem(this, [this](QPainter *painter) { paintCrossTag(painter); }))
 {
 }
 
@@ -26,8 +29,13 @@ ZRTimeAxisLayer::~ZRTimeAxisLayer() = default;
 
 void ZRTimeAxisLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
+    // New prices of the same bars, or bars while slot times rule, leave the labels as they are.
+    const bool sameTimes = std::equal(bars.cbegin(), bars.cend(), m_bars.cbegin(), m_bars.cend(),
+                                      [](const ZRQuoteBar &a, const ZRQuoteBar &b) { return a.time == b.time; });
     m_bars = bars;
-    update();
+    // Drawn again whole, the strip shows the tag's new text too.
+    if (!sameTimes && m_slotTimes.isEmpty())
+        refresh();
 }
 
 void ZRTimeAxisLayer::setSlotTimes(const QList<qint64> &slotTimes, bool intraday)
@@ -38,7 +46,7 @@ void ZRTimeAxisLayer::setSlotTimes(const QList<qint64> &slotTimes, bool intraday
     m_intraday = intraday;
     if (!m_bars.isEmpty())
         m_bars.clear();
-    update();
+    refresh();
 }
 
 void ZRTimeAxisLayer::setHourly(bool hourly)
@@ -46,22 +54,24 @@ void ZRTimeAxisLayer::setHourly(bool hourly)
     if (hourly == m_hourly)
         return;
     m_hourly = hourly;
-    update();
+    refresh();
 }
 
 void ZRTimeAxisLayer::setCrossX(double x)
 {
+    const QRectF before = crossTagRect();
     m_crossX = x;
     m_crossVisible = true;
-    update();
+    m_crossTag->refresh(before | crossTagRect());
 }
 
 void ZRTimeAxisLayer::clearCross()
 {
     if (!m_crossVisible)
         return;
+    const QRectF before = crossTagRect();
     m_crossVisible = false;
-    update();
+    m_crossTag->refresh(before);
 }
 
 int ZRTimeAxisLayer::count() const
@@ -112,24 +122,25 @@ QString ZRTimeAxisLayer::crossText() const
 
 void ZRTimeAxisLayer::onXRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRTimeAxisLayer::onYRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRTimeAxisLayer::onDataChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRTimeAxisLayer::setLayerRect(const QRectF &rect)
 {
     prepareGeometryChange();
     m_layerRect = rect;
-    update();
+    m_crossTag->setRect(rect);
+    refresh();
 }
 
 void ZRTimeAxisLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -162,25 +173,29 @@ void ZRTimeAxisLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
                 painter->drawText(QPointF(label.x, baseline), label.text);
         }
     }
-    if (m_crossVisible)
-        paintAxisCrossLine(painter, r);
 }
 
-void ZRTimeAxisLayer::paintAxisCrossLine(QPainter *painter, const QRectF &r)
+QRectF ZRTimeAxisLayer::crossTagRect() const
 {
-    const QString text = crossText();
-    if (text.isEmpty())
-        return;
+    const QRectF r = zrchart::fullRect(m_layerRect, view());
+    const QString text = m_crossVisible ? crossText() : QString();
     const double x = std::max(std::min(m_crossX, r.right() - ZRChartView::kPlotMargin), r.left() + ZRChartView::kPlotMargin);
-    if (!std::isfinite(x))
-        return;
-    const QFont font = zrChartFont(12);
-    const QFontMetricsF metrics(font);
+    if (text.isEmpty() || !std::isfinite(x))
+        return {};
+    const QFontMetricsF metrics(zrChartFont(12));
     const double w = metrics.horizontalAdvance(text) + 12;
     const double h = metrics.height() + 2;
     double left = std::min(x - w / 2, std::max(r.right() - w - 1, r.left() + 1));
     left = std::max(left, r.left() + 1);
-    const QRectF tag(left, r.top() + 1, w, h);
+    return QRectF(left, r.top() + 1, w, h);
+}
+
+void ZRTimeAxisLayer::paintCrossTag(QPainter *painter)
+{
+    const QRectF tag = crossTagRect();
+    if (tag.isNull() || !isVisible())
+        return;
+    const QFont font = zrChartFont(12);
     painter->setPen(Qt::NoPen);
     const QColor background = zrColorOf(QStringLiteral("ct-block-reverse"));
     if (background.isValid())
@@ -189,7 +204,6 @@ void ZRTimeAxisLayer::paintAxisCrossLine(QPainter *painter, const QRectF &r)
     painter->setFont(font);
     if (colour.isValid()) {
         painter->setPen(colour);
-        painter->drawText(tag, Qt::AlignCenter, text);
+        painter->drawText(tag, Qt::AlignCenter, crossText());
     }
-    painter->setFont(QFont());
 }

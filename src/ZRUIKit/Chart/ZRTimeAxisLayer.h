@@ -7,6 +7,8 @@
 #include <QList>
 #include <QRectF>
 
+class ZRChartOverlayItem;
+
 // The time labels of the thin strip under the chart, kept 72 px inside both
 // edges (the price label columns of the panes above), continuing with
 // extrapolated times past the newest bar; while the cross line is shown, a
@@ -46,8 +48,12 @@ private:
     int count() const;
     zrcharttime::TimeAt times() const;
     int crossIndexAt(double x, const QRectF &r) const;
-    void paintAxisCrossLine(QPainter *painter, const QRectF &r);
+    // The tag with the cross line's time; null while hidden or without times.
+    QRectF crossTagRect() const;
+    // Over the pane's picture: it moves alone.
+    void paintCrossTag(QPainter *painter);
 
+    ZRChartOverlayItem *m_crossTag;
     QList<ZRQuoteBar> m_bars;
     QList<qint64> m_slotTimes;
     bool m_intraday = false;

@@ -39,7 +39,7 @@ ZRTimeShareLayer::~ZRTimeShareLayer() = default;
 void ZRTimeShareLayer::setTimeShareData(const ZRTimeShareData &data)
 {
     m_data = data;
-    update();
+    refresh();
 }
 
 void ZRTimeShareLayer::setNowPriceTagsEnabled(bool enabled)
@@ -47,7 +47,7 @@ void ZRTimeShareLayer::setNowPriceTagsEnabled(bool enabled)
     if (enabled == m_nowPriceTagsEnabled)
         return;
     m_nowPriceTagsEnabled = enabled;
-    update();
+    refresh();
 }
 
 double ZRTimeShareLayer::xSlot(int i) const
@@ -103,24 +103,24 @@ bool ZRTimeShareLayer::valueRange(double out[2])
 
 void ZRTimeShareLayer::onXRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRTimeShareLayer::onYRangeChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRTimeShareLayer::onDataChanged()
 {
-    update();
+    refresh();
 }
 
 void ZRTimeShareLayer::setLayerRect(const QRectF &rect)
 {
     prepareGeometryChange();
     m_layerRect = rect;
-    update();
+    refresh();
 }
 
 void ZRTimeShareLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -134,7 +134,6 @@ void ZRTimeShareLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     if (!(plot.width() > 0) || !(plot.height() > 0) || !(x.min() < x.max()))
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setClipping(false);
     paintVerticalGrid(painter, x, plot);
     paintHorizontalGrid(painter, y, plot);
     painter->setBrush(Qt::NoBrush);
@@ -142,7 +141,7 @@ void ZRTimeShareLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     const int first = zrchart::boundedInt(std::floor(x.min()), 0, n - 1);
     const int last = zrchart::boundedInt(std::ceil(x.max()), first, n - 1);
     painter->save();
-    painter->setClipRect(plot);
+    painter->setClipRect(plot, Qt::IntersectClip);
     paintPriceFill(painter, x, y, plot, first, last);
     paintPriceLine(painter, x, y, first, last);
     paintAverageLine(painter, x, y, first, last);
@@ -203,6 +202,7 @@ void ZRTimeShareLayer::paintHorizontalGrid(QPainter *painter, const ZRAxis &y, c
     const double base = percentBase();
     const QRectF pane = view()->layerRect();
     const double rightLimit = pane.width() > 0 ? pane.right() : plot.right() + 56;
+    const QList<QRectF> clearAreas = paneClearAreas();
     const zrchart::PixelGrid pixels(painter->deviceTransform());
     for (int k = 0; k <= int(kLast - kFirst); ++k) {
         const double v = (kFirst + k) * step;
@@ -214,11 +214,15 @@ void ZRTimeShareLayer::paintHorizontalGrid(QPainter *painter, const ZRAxis &y, c
         const double baseline = py + 3;
         if (baseline - metrics.ascent() < plot.top() - 0.5 || baseline + metrics.descent() > plot.bottom() + 0.5)
             continue;
-        if (text.isValid()) {
+        // The latest price's tags hide the labels of their rows.
+        const double top = baseline - metrics.ascent();
+        const double height = metrics.ascent() + metrics.descent();
+        if (text.isValid() && isClear(clearAreas, QRectF(0, top, plot.left(), height))) {
             painter->setPen(text);
             zrchart::drawLeftMarginLabel(painter, metrics, plot.left(), baseline, zrchart::fixedText(v, priceDecimals(v)));
         }
-        if (!(base > 0))
+        const QRectF percentRow(plot.right(), top, std::max(rightLimit - plot.right(), 0.0), height);
+        if (!(base > 0) || !isClear(clearAreas, percentRow))
             continue;
         const double p = (v - base) / base * 100;
         const QString percent = zrchart::percentText(p);
@@ -339,10 +343,10 @@ void ZRTimeShareLayer::paintAverageLine(QPainter *painter, const ZRAxis &x, cons
         painter->drawPath(path);
 }
 
-void ZRTimeShareLayer::paintNowPrice(QPainter *painter, const ZRAxis &y, const QRectF &plot) const
+bool ZRTimeShareLayer::nowPricePlace(const ZRAxis &y, const QRectF &plot, double &price, double &py) const
 {
     if (!m_nowPriceTagsEnabled || !(m_data.preClose > 0))
-        return;
+        return false;
     int now = -1;
     for (int i = 0; i < m_data.points.size(); ++i) {
         const ZRTimeSharePoint &p = m_data.points.at(i);
@@ -350,10 +354,33 @@ void ZRTimeShareLayer::paintNowPrice(QPainter *painter, const ZRAxis &y, const Q
             now = i;
     }
     if (now < 0)
-        return;
-    const double price = m_data.points.at(now).price;
-    const double py = y.pixelOf(price);
-    if (!(py >= plot.top() - 1 && py <= plot.bottom() + 1))
+        return false;
+    price = m_data.points.at(now).price;
+    py = y.pixelOf(price);
+    return py >= plot.top() - 1 && py <= plot.bottom() + 1;
+}
+
+QList<QRectF> ZRTimeShareLayer::clearAreas() const
+{
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (m_data.points.isEmpty() || !axes || !axes->y)
+        return {};
+    const QRectF plot = axes->y->rect();
+    double price = 0;
+    double py = 0;
+    if (!(plot.height() > 0) || !nowPricePlace(*axes->y, plot, price, py))
+        return {};
+    const QRectF row = zrchart::sideTagRow(plot, py);
+    const double right = zrchart::fullRect(m_layerRect, view()).right();
+    return {QRectF(0, row.top(), plot.left(), row.height()),
+            QRectF(plot.right(), row.top(), std::max(right - plot.right(), 0.0), row.height())};
+}
+
+void ZRTimeShareLayer::paintNowPrice(QPainter *painter, const ZRAxis &y, const QRectF &plot) const
+{
+    double price = 0;
+    double py = 0;
+    if (!nowPricePlace(y, plot, price, py))
         return;
     const double base = percentBase();
     const EnZRTrend trend = price >= base ? kZRTrendUp : kZRTrendDown;

@@ -33,6 +33,8 @@ public:
     void onYRangeChanged() override;
     void onDataChanged() override;
     void setLayerRect(const QRectF &rect) override;
+    // The rows of the latest price's tags in both margins.
+    QList<QRectF> clearAreas() const override;
 
     QRectF boundingRect() const override { return m_layerRect; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
@@ -50,6 +52,8 @@ private:
     QPainterPath linePath(const ZRAxis &x, const ZRAxis &y, int first, int last,
                           double ZRTimeSharePoint::*value) const;
     void paintAverageLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last) const;
+    // The latest price and its height; false when its tags are off or out of view.
+    bool nowPricePlace(const ZRAxis &y, const QRectF &plot, double &price, double &py) const;
     void paintNowPrice(QPainter *painter, const ZRAxis &y, const QRectF &plot) const;
 
     ZRTimeShareData m_data;

@@ -68,24 +68,45 @@ void ZRQuoteTickRowWidget::setRow(const ZRQuoteTickRow &row)
     setTickRowText(m_time, row.timeText);
     setTickRowText(m_price, row.priceText);
     setTickRowText(m_volume, row.volumeText);
-    if (row.side != m_side || row.trend != m_trend) {
-        m_side = row.side;
+    // A push shifts every row: only what differs is set, the arrows shown or hidden only when the side changes.
+    if (row.trend != m_trend) {
         m_trend = row.trend;
-        applyColors();
+        applyTrendColor();
+    }
+    if (row.side != m_side) {
+        const uint8_t before = m_side;
+        m_side = row.side;
+        applySideColor();
+        m_icons[sideIndex(before)]->hide();
+        m_icons[sideIndex(m_side)]->show();
     }
 }
 
 void ZRQuoteTickRowWidget::applyColors()
 {
-    const auto side = m_side <= kZRTrendFlat ? EnZRTrend(m_side) : kZRTrendFlat;
     m_time->setTextColorKey(QStringLiteral("ct-text-h2"));
-    m_price->setTextColorKey(QLatin1String(ZRTrendColor::colorTokenOf(EnZRTrend(m_trend))));
-    m_volume->setTextColorKey(QLatin1String(ZRTrendColor::colorTokenOf(side)));
+    applyTrendColor();
+    applySideColor();
     for (size_t i = 0; i < m_icons.size(); ++i) {
         // Each arrow keeps its own side's colour; only the row's own shows.
         m_icons[i]->setIconColorToken(QLatin1String(ZRTrendColor::iconTokenOf(EnZRTrend(i))));
-        m_icons[i]->setVisible(i == side);
+        m_icons[i]->setVisible(i == sideIndex(m_side));
     }
+}
+
+void ZRQuoteTickRowWidget::applyTrendColor()
+{
+    m_price->setTextColorKey(QLatin1String(ZRTrendColor::colorTokenOf(EnZRTrend(m_trend))));
+}
+
+void ZRQuoteTickRowWidget::applySideColor()
+{
+    m_volume->setTextColorKey(QLatin1String(ZRTrendColor::colorTokenOf(EnZRTrend(sideIndex(m_side)))));
+}
+
+size_t ZRQuoteTickRowWidget::sideIndex(uint8_t side)
+{
+    return side <= kZRTrendFlat ? size_t(side) : size_t(kZRTrendFlat);
 }
 
 QString ZRQuoteTickRowWidget::timeText() const

@@ -34,6 +34,11 @@ public:
     uint8_t trend() const { return m_trend; }
 
 private:
+    void applyTrendColor();
+    void applySideColor();
+    // The arrow of a side; a side out of range shows the flat one.
+    static size_t sideIndex(uint8_t side);
+
     ZRLabel *m_time = nullptr;
     ZRLabel *m_price = nullptr;
     ZRLabel *m_volume = nullptr;

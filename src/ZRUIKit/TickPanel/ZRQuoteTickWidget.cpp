@@ -318,7 +318,12 @@ void ZRQuoteTickWidget::setSnapshot(const ZRQuoteTickSnapshot &snapshot)
     m_emptyText = snapshot.emptyText;
     m_loadingMore = snapshot.loadingMore;
     m_reachedEarliest = snapshot.reachedEarliest;
-    layoutChildren();
+    // The panel keeps its geometry: only the hint and the rows on screen follow the ticks.
+    {
+        const QScopedValueRollback<bool> relayout(m_relayout, true);
+        refreshHint();
+        updateRowWindow();
+    }
     refreshMessage();
 }
 

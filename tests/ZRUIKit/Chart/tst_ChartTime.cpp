@@ -118,12 +118,12 @@ TEST(ChartTime, LaysLabelsOutInEachMode)
     const QFontMetrics metrics(zrcharttime::axisFont());
     const zrcharttime::XOf xOf = [](int i) { return 10.0 * i; };
 
-    // Mode 3: four evenly spaced labels on 500 px, without overlap test.
+    // Mode 3: four evenly spaced labels on 500 px, the bars spread over them.
     QList<qint64> minutes;
     for (int i = 0; i < 100; ++i)
         minutes << 202401020000 + (9 * 60 + 30 + i) / 60 * 100 + (9 * 60 + 30 + i) % 60;
     QList<ZRTimeLabel> labels = zrcharttime::layoutTimeLabels(zrcharttime::kEvenlySpaced, 100, 0, 99, 0, 500, metrics,
-                                                              timesOf(minutes), xOf);
+                                                              timesOf(minutes), [](int i) { return 5.0 * i; });
     EXPECT_EQ(texts(labels), QStringList({"0:01/02", "33:10:03", "66:10:36", "99:11:09"}));
 
     // Mode 4: month starts too close to the one before are dropped.
@@ -174,4 +174,39 @@ TEST(ChartTime, LaysLabelsOutInEachMode)
     EXPECT_EQ(zrcharttime::labelMode(202401020930, 202401031000, true, true), zrcharttime::kEvenHours);
     EXPECT_EQ(zrcharttime::labelMode(202401020930, 202401031000, true, false), zrcharttime::kDayStarts);
     EXPECT_EQ(zrcharttime::labelMode(202401020930, 202401021000, true, false), zrcharttime::kHalfHours);
+}
+
+// However crowded the bars, a label starts only after the one before it ends.
+TEST(ChartTime, LabelsNeverOverlap)
+{
+    const QFontMetrics metrics(zrcharttime::axisFont());
+    // The first minutes a reload brought, 8 px apart on a 1 000 px plot.
+    QList<qint64> minutes;
+    for (int i = 0; i < 10; ++i)
+        minutes << 202412181305 + i;
+    QList<qint64> twoDays{202412181558, 202412181559, 202412190930, 202412190931};
+    const struct
+    {
+        const char *what;
+        zrcharttime::LabelMode mode;
+        QList<qint64> times;
+        zrcharttime::XOf xOf;
+        QStringList firstTwo;
+    } cases[] = {
+        {"evenly spaced over a few minutes", zrcharttime::kEvenlySpaced, minutes, [](int i) { return 8.0 * i; },
+         {"0:12/18", "9:13:14"}},
+        {"evenly spaced, pushed inside the right edge", zrcharttime::kEvenlySpaced, minutes,
+         [](int) { return 1e6; }, {"0:12/18"}},
+        {"day starts a bar apart", zrcharttime::kDayStarts, twoDays, [](int i) { return 20.0 * i; }, {"0:12/18"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int last = int(c.times.size()) - 1;
+        const QList<ZRTimeLabel> labels = zrcharttime::layoutTimeLabels(c.mode, last + 1, 0, last, 0, 1000, metrics,
+                                                                        timesOf(c.times), c.xOf);
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(texts(labels).mid(0, 2), c.firstTwo);
+        for (qsizetype k = 1; k < labels.size(); ++k)
+            EXPECT_GE(labels[k].x, labels[k - 1].x + metrics.horizontalAdvance(labels[k - 1].text));
+    }
 }

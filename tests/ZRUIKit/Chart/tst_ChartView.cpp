@@ -267,6 +267,43 @@ TEST(ChartView, TimeLabelsAreLaidOutOnlyWhenTheirKeyChanges)
     EXPECT_GT(calls, 2) << "an empty range invalidated the cache";
 }
 
+// The panes of a chart share their horizontal axis and with it the label
+// layout: one step lays the labels out once, whichever pane asks first; a
+// move of less than a bar lays them out again where the bars now stand.
+TEST(ChartView, PanesOnOneAxisLayTheirLabelsOutOnce)
+{
+    ZRAxis x(0);
+    ZRChartView main(ZRChartView::kMainPane);
+    ZRChartView sub(ZRChartView::kSubPane);
+    main.setAxes(QSharedPointer<ZRChartAxes>::create(ZRChartAxes{&x, new ZRAxis(1, &main)}));
+    sub.setAxes(QSharedPointer<ZRChartAxes>::create(ZRChartAxes{&x, new ZRAxis(1, &sub)}));
+    LabelLayer candles(&main);
+    LabelLayer volume(&sub);
+    const QList<ZRQuoteBar> bars = dailyBars(300);
+    int calls = 0;
+    const zrcharttime::TimeAt timeAt = [&](int i) {
+        ++calls;
+        return bars.at(i).time;
+    };
+    double shift = 0;
+    const zrcharttime::XOf xOf = [&shift](int i) { return 72 + i * 2.0 + shift; };
+
+    const QList<ZRTimeLabel> labels = candles.timeLabels(300, 0, 299, 72, 672, false, false, timeAt, xOf);
+    ASSERT_FALSE(labels.isEmpty());
+    calls = 0;
+    EXPECT_EQ(volume.timeLabels(300, 0, 299, 72, 672, false, false, timeAt, xOf), labels);
+    EXPECT_EQ(calls, 2) << "the other pane reads its two times and measures nothing";
+
+    shift = -0.5;
+    calls = 0;
+    const QList<ZRTimeLabel> moved = volume.timeLabels(300, 0, 299, 72, 672, false, false, timeAt, xOf);
+    EXPECT_GT(calls, 2) << "half a bar to the left lays out again";
+    ASSERT_GT(moved.size(), 2);
+    ASSERT_GT(labels.size(), 2);
+    EXPECT_EQ(moved.at(1).index, labels.at(1).index);
+    EXPECT_DOUBLE_EQ(moved.at(1).x, labels.at(1).x - 0.5);
+}
+
 TEST(ChartLayerBase, PriceDecimalsFollowTheMarket)
 {
     ZRChartView view(ZRChartView::kMainPane);

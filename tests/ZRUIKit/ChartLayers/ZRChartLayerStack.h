@@ -67,7 +67,7 @@ public:
         show(strip.get(), QSize(size.width(), 24));
         timeAxis->setLayerRect(strip->layerRect());
         main.controller->addView(strip.get());
-        QObject::connect(main.x, &ZRAxis::rangeChanged, mainView, [this] { rescaleSubs(); });
+        QObject::connect(main.x, &ZRAxis::rangeChanged, mainView, [this] { followRange(); });
     }
 
     // Every layer's hand-over of a new series, as a dispatch does.
@@ -83,15 +83,23 @@ public:
         rescaleSubs();
     }
 
+    // The sub panes and the strip follow a new horizontal range.
+    void followRange()
+    {
+        for (SubPaneOfStack &sub : subs)
+            sub.layer->onXRangeChanged();
+        timeAxis->onXRangeChanged();
+        rescaleSubs();
+    }
+
+    // Each sub pane's value axis fits its visible values.
     void rescaleSubs()
     {
         for (SubPaneOfStack &sub : subs) {
             double range[2] = {0, 0};
             if (sub.layer->valueRange(range))
                 sub.y->setRange({range[0], range[1]});
-            sub.layer->onXRangeChanged();
         }
-        timeAxis->onXRangeChanged();
     }
 
     // Every pane painted into its image, synchronously.

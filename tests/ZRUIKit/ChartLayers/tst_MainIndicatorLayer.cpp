@@ -5,9 +5,11 @@
 #include "ZRBizData/Quote/Indicator/ZRIndicatorMA.h"
 #include "ZRUIKit/Chart/ZRChartPaint.h"
 #include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
+#include "ZRUIKit/Support/ZRRecordedTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using namespace zrcharttest;
@@ -126,4 +128,33 @@ TEST(MainIndicatorLayer, LegendLeavesOutValuesThatAreNotNumbers)
     EXPECT_EQ(p.pixelsOf(0, p.legendArea()), 0);
     EXPECT_EQ(p.pixelsOf(1, p.legendArea()), 0);
     EXPECT_GT(p.pixelsOf(0), 20);
+}
+
+// The label of the highest price in view never stands under the legend.
+TEST(MainIndicatorLayer, TheHighsLabelKeepsClearOfTheLegend)
+{
+    // Falling closes: the highest candle in view is the leftmost, under the legend's corner.
+    QList<ZRQuoteBar> bars = risingBars(120);
+    std::reverse(bars.begin(), bars.end());
+    for (int i = 0; i < bars.size(); ++i)
+        bars[i].time = 20240101 + i;
+    OverlayPane p(bars);
+    p.overlays->setIndicators({Type::MA, Type::EMA});
+    int first = 0;
+    int last = 0;
+    ASSERT_TRUE(p.pane.layer->visibleIndexRange(first, last));
+    const QString high = QString::number(bars.at(first).high, 'f', 3);
+    zrtest::TextRecorder recorder(p.pane.view->viewport()->size());
+    p.pane.view->viewport()->render(&recorder);
+    QRectF legend;
+    QRectF label;
+    for (const zrtest::RecordedText &t : recorder.texts()) {
+        if (t.text.startsWith(QStringLiteral("MA")) || t.text.startsWith(QStringLiteral("EMA")))
+            legend |= t.box;
+        else if (t.text == high && t.box.left() > p.pane.y->rect().left())
+            label = t.box;
+    }
+    ASSERT_FALSE(legend.isNull());
+    ASSERT_FALSE(label.isNull());
+    EXPECT_FALSE(label.intersects(legend.adjusted(-4, -2, 4, 2)));
 }

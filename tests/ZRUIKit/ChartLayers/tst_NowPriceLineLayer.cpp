@@ -2,6 +2,7 @@
 #include "ZRChartLayerTestSupport.h"
 
 #include "ZRUIKit/Chart/ZRNowPriceLineLayer.h"
+#include "ZRUIKit/Support/ZRRecordedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -79,4 +80,31 @@ TEST(NowPriceLineLayer, TagsStayInsideAndOutOfRangeDrawsNothing)
     EXPECT_TRUE(colourBounds(p.pane.render(), tokenColour(QLatin1String(ZRTrendColor::iconTokenOf(kZRTrendUp))),
                              plot.toRect())
                     .isNull());
+}
+
+// A price label of the grid and the latest price's tag never share a row:
+// the label of the tag's row gives way, the others stay.
+TEST(NowPriceLineLayer, PriceLabelsGiveWayToTheTags)
+{
+    NowPricePane p({nowBar(99, 100)});
+    p.pane.y->setRange({90, 110});
+    zrtest::TextRecorder recorder(p.pane.view->viewport()->size());
+    p.pane.view->viewport()->render(&recorder);
+    const QRectF plot = p.pane.y->rect();
+    QList<QRectF> tags;
+    QList<zrtest::RecordedText> labels;
+    for (const zrtest::RecordedText &t : recorder.texts()) {
+        if (t.box.right() > plot.left() && t.box.left() < plot.right())
+            continue;
+        if (t.text == QStringLiteral("100.000") && tags.size() < 2)
+            tags.append(t.box);
+        else
+            labels.append(t);
+    }
+    ASSERT_EQ(tags.size(), 2);
+    ASSERT_FALSE(labels.isEmpty()) << "the other rows keep their labels";
+    for (const zrtest::RecordedText &label : labels) {
+        for (const QRectF &tag : tags)
+            EXPECT_FALSE(QRectF(0, label.box.top(), 10000, label.box.height()).intersects(tag)) << qPrintable(label.text);
+    }
 }

@@ -4,6 +4,7 @@
 #include "ZRUIKit/Chart/ZRChartFont.h"
 #include "ZRUIKit/Chart/ZRCompactNumber.h"
 #include "ZRUIKit/Chart/ZRSubIndicatorLayer.h"
+#include "ZRUIKit/Support/ZRRecordedTexts.h"
 
 #include <QFontMetricsF>
 
@@ -42,6 +43,23 @@ struct SubPane
             return false;
         subY->setRange({range[0], range[1]});
         return true;
+    }
+    // The texts of the pane's picture.
+    QList<zrtest::RecordedText> texts() const
+    {
+        zrtest::TextRecorder recorder(sub->viewport()->size());
+        sub->viewport()->render(&recorder);
+        return recorder.texts();
+    }
+    // The legend entry that starts with name and a colon; empty when none.
+    QString legendEntry(const QString &name) const
+    {
+        const QRectF plot = subY->rect();
+        for (const zrtest::RecordedText &t : texts()) {
+            if (t.box.bottom() <= plot.top() && t.text.startsWith(name + QLatin1Char(':')))
+                return t.text.trimmed();
+        }
+        return {};
     }
     QImage render() const
     {
@@ -184,4 +202,31 @@ TEST(SubIndicatorLayer, CrossTagsStayInsideThePane)
     EXPECT_EQ(pushed.right(), int(plot.right()) + 19);
     p.layer->setCrossX(p.pane.x->pixelOf(50));
     EXPECT_TRUE(colourBounds(p.render(), tag).isNull());
+}
+
+TEST(SubIndicatorLayer, LegendReadsTheBarUnderTheCrossLine)
+{
+    SubPane macd(dailyBars(200), SubType::MACD);
+    const ZRIndicatorSeries &series = macd.layer->series();
+    ASSERT_FALSE(series.lineNames.isEmpty());
+    const QString dif = series.lineNames.constFirst();
+    const auto entry = [&](int bar) {
+        return QStringLiteral("%1:%2").arg(dif, QString::number(series.lines.constFirst().at(bar), 'f', 3));
+    };
+    EXPECT_EQ(macd.legendEntry(dif), entry(199));
+    macd.layer->setCrossX(macd.pane.x->pixelOf(170));
+    EXPECT_EQ(macd.legendEntry(dif), entry(170));
+    EXPECT_EQ(macd.legendEntry(QStringLiteral("MACD")),
+              QStringLiteral("MACD:%1").arg(QString::number(series.histogram.at(170), 'f', 3)));
+    // Between two bars the nearer one; with the pointer in this pane too.
+    macd.layer->setCrossPoint(QPointF(macd.pane.x->pixelOf(150.4), macd.subY->rect().center().y()));
+    EXPECT_EQ(macd.legendEntry(dif), entry(150));
+    macd.layer->clearCross();
+    EXPECT_EQ(macd.legendEntry(dif), entry(199));
+
+    // Volumes 1000 + bar.
+    SubPane volume(dailyBars(200), SubType::VOL);
+    EXPECT_TRUE(volume.legendEntry(QStringLiteral("VOL")).endsWith(QStringLiteral("1199")));
+    volume.layer->setCrossX(volume.pane.x->pixelOf(170));
+    EXPECT_TRUE(volume.legendEntry(QStringLiteral("VOL")).endsWith(QStringLiteral("1170")));
 }

@@ -5,6 +5,7 @@
 #include "ZRUIKit/Chart/ZRNowPriceLineLayer.h"
 #include "ZRUIKit/Chart/ZRSubIndicatorLayer.h"
 #include "ZRUIKit/Chart/ZRTimeShareLayer.h"
+#include "ZRUIKit/Support/ZRRecordedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,43 @@ TEST(TimeShareVolume, FirstBarRisesOnlyFromAPositivePreviousClose)
     // Bars again: back to the indicator.
     layer->setBars(dailyBars(60));
     EXPECT_FALSE(layer->series().lines.isEmpty());
+}
+
+// The volume legend reads the minute under the cross line: between minutes
+// the last one before it, without a cross the newest with a volume.
+TEST(TimeShareVolume, LegendReadsTheMinuteUnderTheCrossLine)
+{
+    ZRChartTestPane pane;
+    auto sub = std::make_unique<ZRChartView>(ZRChartView::kSubPane);
+    auto *subY = new ZRAxis(2, sub.get());
+    sub->setAxes(QSharedPointer<ZRChartAxes>::create(ZRChartAxes{pane.x, subY}));
+    auto *layer = new ZRSubIndicatorLayer(sub.get());
+    sub->addLayer(layer);
+    sub->setAttribute(Qt::WA_DontShowOnScreen);
+    sub->resize(744, 150);
+    sub->show();
+    layer->setLayerRect(sub->layerRect());
+    pane.x->setBarWidth(10);
+    pane.x->setRange({-0.5, 59.5});
+    // Volumes 1000, 1001, 1002, 1003 at slots 3, 4, 7, 8.
+    layer->setTimeShareData(shareData({3, 4, 7, 8}, {10, 10.5, 9.5, 11}, 10));
+    double range[2] = {0, 0};
+    ASSERT_TRUE(layer->valueRange(range));
+    subY->setRange({range[0], range[1]});
+    const auto legend = [&] {
+        zrtest::TextRecorder recorder(sub->viewport()->size());
+        sub->viewport()->render(&recorder);
+        for (const zrtest::RecordedText &t : recorder.texts()) {
+            if (t.box.bottom() <= subY->rect().top())
+                return t.text.trimmed();
+        }
+        return QString();
+    };
+    EXPECT_TRUE(legend().endsWith(QStringLiteral("1003")));
+    layer->setCrossX(pane.x->pixelOf(6));
+    EXPECT_TRUE(legend().endsWith(QStringLiteral("1001")));
+    layer->setCrossX(pane.x->pixelOf(7));
+    EXPECT_TRUE(legend().endsWith(QStringLiteral("1002")));
 }
 
 TEST(TimeShareLayer, FlatSeriesRangeAndSlotMinusOne)

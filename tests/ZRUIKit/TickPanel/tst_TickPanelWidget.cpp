@@ -254,6 +254,60 @@ TEST_F(TickPanelTest, GeometryFollowsTheAreaSize)
     EXPECT_EQ(hint()->geometry(), QRect(16, 4 + 162, scroll()->width(), 20));
 }
 
+TEST_F(TickPanelTest, RowWidgetsCoverOnlyTheScreenAndFollowEveryPush)
+{
+    // Sides and trends vary from row to row, so a shifted row changes its arrow and colours.
+    auto rowsOf = [](qint64 newest, int count) {
+        QList<ZRTradeDetail> ticks = tickPage(newest, count).ticks;
+        for (ZRTradeDetail &tick : ticks) {
+            tick.dir = int(tick.id % 3);
+            tick.price = 10000 + (tick.id % 5 - 2) * 10;
+        }
+        return buildTickRows(ticks, 3, 10000, kZRMarketHk);
+    };
+    // Every shown row widget holds the row at its place: two a line, left column first.
+    auto expectRowsInPlace = [&](const QList<ZRQuoteTickRow> &rows, const char *step) {
+        int shown = 0;
+        for (const ZRQuoteTickRowWidget *widget : panel.findChildren<ZRQuoteTickRowWidget *>()) {
+            if (!widget->isVisibleTo(&panel))
+                continue;
+            ++shown;
+            const qsizetype index = 2 * (widget->y() / 18) + (widget->parentWidget()->x() > 0 ? 1 : 0);
+            ASSERT_LT(index, rows.size()) << step;
+            const ZRQuoteTickRow &row = rows.at(index);
+            EXPECT_EQ(widget->timeText(), row.timeText) << step << " " << index;
+            EXPECT_EQ(widget->priceText(), row.priceText) << step << " " << index;
+            EXPECT_EQ(widget->volumeText(), row.volumeText) << step << " " << index;
+            EXPECT_EQ(widget->side(), row.side) << step << " " << index;
+            EXPECT_EQ(widget->trend(), row.trend) << step << " " << index;
+            const char *const arrows[] = {"icon_trend_up_8.svg", "icon_trend_down_8.svg", "icon_trend_flat_8.svg"};
+            EXPECT_EQ(widget->iconName(), QLatin1String(arrows[row.side])) << step << " " << index;
+        }
+        EXPECT_GE(shown, 2 * (scroll()->height() / 18)) << step;
+    };
+
+    ZRQuoteTickSnapshot snapshot;
+    snapshot.rows = rowsOf(1000, 1000);
+    panel.setSnapshot(snapshot);
+    settle();
+    const QList<ZRQuoteTickRowWidget *> pool = panel.findChildren<ZRQuoteTickRowWidget *>();
+    EXPECT_LE(pool.size(), 2 * (scroll()->height() / 18 + 10)) << "widgets for the rows on screen, not for 1000";
+    expectRowsInPlace(snapshot.rows, "first");
+
+    for (qint64 newest = 1001; newest <= 1003; ++newest) {
+        snapshot.rows = rowsOf(newest, int(newest));
+        panel.setSnapshot(snapshot);
+        expectRowsInPlace(snapshot.rows, "push");
+    }
+    QScrollBar *bar = scroll()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2 + 7);
+    expectRowsInPlace(snapshot.rows, "scrolled");
+    snapshot.rows = rowsOf(1004, 1004);
+    panel.setSnapshot(snapshot);
+    expectRowsInPlace(snapshot.rows, "push while scrolled");
+    EXPECT_EQ(panel.findChildren<ZRQuoteTickRowWidget *>(), pool) << "the same widgets, recycled";
+}
+
 TEST_F(TickPanelTest, StatisticsPollWhileTheirTabIsShown)
 {
     quotes.setQuote(kHkCode, panelQuote());

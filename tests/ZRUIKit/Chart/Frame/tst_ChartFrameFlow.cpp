@@ -6,6 +6,7 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRUIKit/Chart/ZRAxis.h"
+#include "ZRUIKit/Chart/ZRChartKLineItem.h"
 #include "ZRUIKit/Chart/ZRChartKLineLayer.h"
 #include "ZRUIKit/Chart/ZRChartSplitterSizes.h"
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
@@ -15,6 +16,7 @@
 #include "ZRUIKit/Chart/ZRSubIndicatorLayer.h"
 #include "ZRUIKit/Support/ZRFakeQuoteDataService.h"
 
+#include <QPaintEvent>
 #include <QSplitter>
 
 #include "common/ZRTestWait.h"
@@ -50,6 +52,62 @@ protected:
 QPair<double, double> rangeOf(const ZRChartFrame &frame)
 {
     return {frame.timeAxis()->min(), frame.timeAxis()->max()};
+}
+
+// The region a widget painted, from its paint events.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget *widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    QRegion region() const { return m_region; }
+    QWidget *widget() const { return m_widget; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    QRegion m_region;
+};
+
+QImage pictureOf(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image);
+    return image;
+}
+
+// The widget as the screen shows it: a render of all but one pixel is a
+// repaint of part of it, which the panes serve from their kept pictures.
+QImage pictureAsShown(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(widget->rect()) - QRegion(0, 0, 1, 1));
+    return image;
+}
+
+// The pixels that differ between two pictures outside a region.
+int changesOutside(const QImage &before, const QImage &after, const QRegion &region)
+{
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y) && !region.contains(QPoint(x, y)))
+                ++changed;
+        }
+    }
+    return changed;
 }
 
 } // namespace
@@ -137,6 +195,133 @@ TEST_F(ChartFrameFlowTest, AfterAZoomANarrowPlotKeepsTheNewestAtTwoPixelsABar)
     frame.resize(frame.width(), frame.height() + 40);
     EXPECT_TRUE(waitUntil([&] { return rangeOf(frame) == qMakePair(100.0, 300.0); }, 5000));
     EXPECT_EQ(rangeOf(frame), qMakePair(100.0, 300.0));
+}
+
+// The window narrowed after a zoom that showed every bar, with the chart's
+// page on screen or hidden meanwhile: two pixels a bar, the newest bar at the
+// plot's right edge.
+TEST_F(ChartFrameFlowTest, AfterAZoomANarrowerPlotDrawsTheNewestBarInsideIt)
+{
+    for (const bool hiddenWhileNarrowed : {false, true}) {
+        SCOPED_TRACE(hiddenWhileNarrowed ? "narrowed while hidden" : "narrowed while shown");
+        QWidget page;
+        page.resize(1000, 700);
+        auto *frame = new ZRChartFrame(&page);
+        frame->resize(page.size());
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        setDaily(300);
+        frame->setPeriod(ZRKlineType::Day);
+        frame->setAdjustType(ZRAdjustType::Forward);
+        frame->subscribe(kCode);
+        ASSERT_EQ(frame->barCount(), 300);
+        fake.requests().hold({QStringLiteral("requestKline")});
+        ZRAxis *x = frame->timeAxis();
+        frame->uiController()->zoom(frame->mainView(), false, QPointF(200, 100), 1.0);
+        ASSERT_TRUE(frame->uiController()->userInteracted());
+        frame->uiController()->applyRange(x, x->rect().width() / 300, 0, 300);
+        const double margin = frame->width() - x->rect().width();
+        if (hiddenWhileNarrowed)
+            frame->hide();
+        frame->resize(int(400 + margin), frame->height());
+        if (hiddenWhileNarrowed)
+            frame->show();
+        ASSERT_TRUE(waitUntil([&] { return x->rect().width() == 400.0; }, 5000));
+        EXPECT_EQ(rangeOf(*frame), qMakePair(100.0, 300.0));
+        EXPECT_DOUBLE_EQ(x->barWidth(), 2.0);
+        const ZRChartKLineItem *newest = frame->klineLayer()->visibleItems().constLast();
+        EXPECT_EQ(newest->bar().time, frame->klineLayer()->bars().constLast().time);
+        EXPECT_DOUBLE_EQ(newest->pos().x(), x->rect().right() - 2.0);
+        fake.requests().releaseAll();
+    }
+}
+
+// A pushed price of the newest bar repaints its column, the latest price's
+// row and the data row; every other pixel of the chart stays as it was.
+TEST_F(ChartFrameFlowTest, ANewestBarPushRepaintsOnlyWhatItChanged)
+{
+    ZRChartFrame frame;
+    frame.setMainIndicators({EnZRIndicatorType::MA, EnZRIndicatorType::BOLL});
+    frame.setSubIndicators({EnZRIndicatorType::VOL});
+    follow(frame, 300, 0, {1200, 800});
+    QCoreApplication::processEvents();
+    QList<QWidget *> parts{frame.topBar()};
+    for (ZRChartView *view : {frame.mainView(), frame.subViews().constFirst(), frame.timeAxisView()})
+        parts.append(view->viewport());
+    std::vector<QImage> before;
+    std::vector<std::unique_ptr<PaintedRegion>> painted;
+    for (QWidget *part : std::as_const(parts)) {
+        before.push_back(pictureOf(part));
+        painted.push_back(std::make_unique<PaintedRegion>(part));
+    }
+
+    // The newest close moves within the bar's high and low: the price fit stays.
+    QList<ZRKlineItem> items = dailyItems(0, 300);
+    items.last().close = (items.last().high + items.last().low) / 2 + 7;
+    fake.setKline(dailySeries(kCode, items));
+    pushDay();
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
+    ASSERT_DOUBLE_EQ(frame.klineLayer()->bars().constLast().close, items.last().close / 1000.0);
+
+    // What the push repainted, before the pictures of the test paint again.
+    std::vector<QRegion> regions;
+    for (const std::unique_ptr<PaintedRegion> &part : painted)
+        regions.push_back(part->region());
+    painted.clear();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        // What the screen shows is what a drawing afresh shows.
+        EXPECT_EQ(changesOutside(pictureAsShown(parts[i]), pictureOf(parts[i]), QRegion(0, 0, 1, 1)), 0);
+        EXPECT_EQ(changesOutside(before[size_t(i)], pictureOf(parts[i]), regions[size_t(i)]), 0);
+    }
+    // The main pane repainted the newest bar's column and the rows of the
+    // latest price and the legends; of the older bars only those rows.
+    const QRegion main = regions[1];
+    const QRectF plot = frame.timeAxis()->rect();
+    EXPECT_TRUE(main.contains(QPoint(int(frame.timeAxis()->pixelOf(299)), int(plot.center().y()))));
+    const int older = int(plot.left() + plot.width() / 4);
+    int rows = 0;
+    for (int y = int(plot.top()); y < int(plot.bottom()); ++y)
+        rows += main.contains(QPoint(older, y)) ? 1 : 0;
+    EXPECT_LT(rows, plot.height() * 0.4);
+    EXPECT_NE(pictureOf(parts[1]), before[1]);
+}
+
+// The cross line moves over the panes' kept pictures: only its old and new
+// lines, tags and the legends that read the bar under it are repainted.
+TEST_F(ChartFrameFlowTest, ACrossMoveRepaintsOnlyTheLinesAndWhatReadsThem)
+{
+    ZRChartFrame frame;
+    frame.setMainIndicators({EnZRIndicatorType::MA});
+    frame.setSubIndicators({EnZRIndicatorType::MACD});
+    follow(frame, 300, 0, {1200, 800});
+    ZRChartView *main = frame.mainView();
+    const QRectF plot = frame.timeAxis()->rect();
+    QTest::mouseMove(main->viewport(), QPoint(int(frame.timeAxis()->pixelOf(200)), 100));
+    QCoreApplication::processEvents();
+    const QList<QWidget *> parts{main->viewport(), frame.subViews().constFirst()->viewport(),
+                                 frame.timeAxisView()->viewport()};
+    std::vector<std::unique_ptr<PaintedRegion>> painted;
+    for (QWidget *part : parts)
+        painted.push_back(std::make_unique<PaintedRegion>(part));
+
+    QTest::mouseMove(main->viewport(), QPoint(int(frame.timeAxis()->pixelOf(280)), 300));
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
+    std::vector<QRegion> regions;
+    for (const std::unique_ptr<PaintedRegion> &part : painted)
+        regions.push_back(part->region());
+    painted.clear();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(regions[size_t(i)].isEmpty());
+        EXPECT_EQ(changesOutside(pictureAsShown(parts[i]), pictureOf(parts[i]), QRegion(0, 0, 1, 1)), 0);
+    }
+    // Between the old line and the new one the bars were left alone.
+    const QPoint between(int(frame.timeAxis()->pixelOf(240)), int(plot.center().y()) + 40);
+    EXPECT_FALSE(regions[0].contains(between));
+    EXPECT_TRUE(regions[0].contains(QPoint(int(frame.timeAxis()->pixelOf(280)), int(plot.center().y()) + 40)));
 }
 
 TEST_F(ChartFrameFlowTest, SubPanesFollowTheSubIndicatorList)

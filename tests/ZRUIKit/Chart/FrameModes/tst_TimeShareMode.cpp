@@ -11,7 +11,10 @@
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
 #include "ZRUIKit/Chart/ZRChartUIController.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
+#include "ZRUIKit/Chart/ZRCrossLineLayer.h"
 #include "ZRUIKit/Chart/ZRMinuteDataController.h"
+#include "ZRUIKit/Chart/ZRSubIndicatorLayer.h"
+#include "ZRUIKit/Chart/ZRTimeAxisLayer.h"
 #include "ZRUIKit/Chart/ZRTimeShareLayer.h"
 #include "ZRUIKit/Support/ZRFakeQuoteDataService.h"
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
@@ -19,6 +22,8 @@
 
 #include <QJsonObject>
 #include <QSplitter>
+
+#include "common/ZRTestWait.h"
 
 using namespace zrframetest;
 
@@ -30,6 +35,25 @@ const QString kUs = QStringLiteral("usAAPL");
 ZRQuoteTick quoteOf(const QString &code, const QJsonObject &fields)
 {
     return ZRQuoteTick::fromJson(code, fields);
+}
+
+// The first `count` minutes of a Hong Kong day from 09:30, around 100 (raw, power 3).
+ZRHistoryMinData hkMinutes(int count)
+{
+    ZRHistoryMinData day;
+    day.date = 20261216;
+    day.pClose = 99000;
+    day.power = 3;
+    for (int i = 0; i < count; ++i) {
+        ZRMinuteData m;
+        const int minute = 9 * 60 + 30 + i;
+        m.time = minute / 60 * 100 + minute % 60;
+        m.price = 100000 + (i % 9) * 50;
+        m.avg = 100000;
+        m.vol = 100 + i;
+        day.data.append(m);
+    }
+    return day;
 }
 
 class TimeShareModeTest : public SettingsProcessTest
@@ -61,6 +85,11 @@ protected:
     static bool awaitingQuote(const ZRChartFrame &frame)
     {
         return frame.property("zrAutoSectionAwaitQuote").toBool();
+    }
+
+    static bool hasMinutes(const ZRChartFrame &frame)
+    {
+        return !frame.timeShareLayer()->timeShareData().points.isEmpty();
     }
 
     ZRFakeQuoteDataService fake;
@@ -118,6 +147,80 @@ TEST_F(TimeShareModeTest, TimeShareShowsItsLayerAndOnlyTheVolumePaneAndIgnoresZo
     EXPECT_FALSE(frame.subViews()[2]->isHidden());
     frame.enterTimeShare(1);
     EXPECT_TRUE(frame.subViews()[0]->isHidden());
+}
+
+// The minutes span the plot from edge to edge after the window was made
+// narrower or wider, with the chart's page on screen or hidden meanwhile.
+TEST_F(TimeShareModeTest, MinutesFitThePlotAfterEveryResize)
+{
+    fake.setDayMinutes(kHk, {hkMinutes(60)});
+    const struct
+    {
+        const char *what;
+        int widthChange;
+        bool hidden;
+    } cases[] = {
+        {"narrower, shown", -420, false},
+        {"narrower, hidden", -420, true},
+        {"wider, shown", 300, false},
+        {"wider, hidden", 300, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget page;
+        page.resize(1400, 700);
+        auto *frame = new ZRChartFrame(&page);
+        frame->resize(1000, 700);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        frame->setPeriod(ZRKlineType::Day);
+        frame->subscribe(kHk);
+        frame->enterTimeShare(1);
+        ASSERT_TRUE(waitUntil([&] { return hasMinutes(*frame); }, 5000));
+        const ZRTimeShareData &data = frame->timeShareLayer()->timeShareData();
+        ASSERT_EQ(data.points.size(), 60);
+        const int slots = data.slotCount;
+        ASSERT_GT(slots, 60);
+        const ZRAxis *x = frame->timeAxis();
+        const double before = x->rect().width();
+        EXPECT_DOUBLE_EQ(x->pixelOf(slots - 1), x->rect().right());
+
+        if (c.hidden)
+            frame->hide();
+        frame->resize(frame->width() + c.widthChange, frame->height());
+        if (c.hidden)
+            frame->show();
+        ASSERT_TRUE(waitUntil([&] { return x->rect().width() == before + c.widthChange; }, 5000));
+        EXPECT_DOUBLE_EQ(x->barWidth(), x->rect().width() / (slots - 1));
+        EXPECT_EQ(x->min(), 0.0);
+        EXPECT_EQ(x->max(), double(slots - 1));
+        EXPECT_DOUBLE_EQ(x->pixelOf(slots - 1), x->rect().right());
+    }
+}
+
+// Another security while the time-share chart shows: nothing of the old one
+// stays, also when the new one's minutes never come.
+TEST_F(TimeShareModeTest, ASwitchDropsTheOldSecuritysMinutesAtOnce)
+{
+    fake.setDayMinutes(kHk, {hkMinutes(60)});
+    ZRChartFrame frame;
+    follow(frame, kHk);
+    frame.enterTimeShare(1);
+    ASSERT_TRUE(waitUntil([&] { return hasMinutes(frame); }, 5000));
+    int first = 0;
+    int last = 0;
+    ASSERT_TRUE(frame.subLayers().constFirst()->visibleIndexRange(first, last));
+    ASSERT_NE(frame.timeAxisLayer()->timeAt(0), 0);
+    ASSERT_FALSE(frame.topBar()->dataRow().isEmpty());
+
+    fake.requests().hold({QStringLiteral("requestDayMinute")});
+    frame.subscribe(QStringLiteral("hk09988"));
+    EXPECT_TRUE(frame.inTimeShareMode());
+    EXPECT_FALSE(hasMinutes(frame));
+    EXPECT_FALSE(frame.subLayers().constFirst()->visibleIndexRange(first, last));
+    EXPECT_EQ(frame.timeAxisLayer()->timeAt(0), 0);
+    EXPECT_TRUE(frame.topBar()->dataRow().isEmpty());
+    EXPECT_TRUE(frame.crossLayer()->dataRow().isEmpty());
 }
 
 TEST_F(TimeShareModeTest, LeavingRestoresTheSavedRangeOrTheNewestEdge)
