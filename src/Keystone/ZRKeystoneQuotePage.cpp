@@ -13,13 +13,28 @@ ZRKeystoneQuotePage::ZRKeystoneQuotePage(QStackedWidget *pages, int index)
     , m_pages(pages)
     , m_index(index)
 {
-    place();
+    // Built when first shown: now when it is, else when the pages turn to it.
+    if (m_pages->currentIndex() == m_index)
+        place();
+    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int current) {
+        if (current == m_index && !m_page)
+            place();
+    });
     // The plug-in forgets its page at logout: the next call builds a new one.
-    for (ZRMsgId id : {kZRMsg_Logout, kZRMsg_LoginSuccess})
-        IZRMessageDispatch::bind(id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { place(); }, this);
+    for (ZRMsgId id : {kZRMsg_Logout, kZRMsg_LoginSuccess}) {
+        IZRMessageDispatch::bind(
+            id,
+            [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+                if (m_page)
+                    place();
+            },
+            this);
+    }
     IZRMessageDispatch::bind(
         kZRMsg_OpenStockDetail,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+            if (!m_page)
+                place();
             if (body)
                 applyCode(QString::fromStdString(body->exdata()).trimmed());
         },
@@ -41,14 +56,15 @@ void ZRKeystoneQuotePage::place()
         return;
     QWidget *old = m_pages->widget(m_index);
     const bool current = m_pages->currentIndex() == m_index;
+    m_page = page;
+    // The new page is made current before the old one goes, so that no other page shows meanwhile.
     m_pages->insertWidget(m_index, page);
+    if (current)
+        m_pages->setCurrentIndex(m_index);
     if (old) {
         m_pages->removeWidget(old);
         old->deleteLater();
     }
-    if (current)
-        m_pages->setCurrentIndex(m_index);
-    m_page = page;
 }
 
 void ZRKeystoneQuotePage::applyCode(const QString &code)

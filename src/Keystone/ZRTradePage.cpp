@@ -51,6 +51,25 @@ QSplitter *tradePageStack(const QString &name, QWidget *top, QWidget *bottom, in
 ZRTradePage::ZRTradePage(QWidget *parent)
     : QWidget(parent)
 {
+}
+
+ZRTradePage::~ZRTradePage()
+{
+    IZRMessageDispatch::unBind(this);
+}
+
+void ZRTradePage::setVisible(bool visible)
+{
+    // Built before it first shows, so its first frame has everything.
+    if (visible)
+        build();
+    QWidget::setVisible(visible);
+}
+
+void ZRTradePage::build()
+{
+    if (m_trading)
+        return;
     m_entry = new ZROpenAccountEntry(this);
     m_trading = new QWidget(this);
     m_card = new ZRPositionPanelCard(m_trading);
@@ -124,13 +143,9 @@ ZRTradePage::ZRTradePage(QWidget *parent)
     applyGuideState();
 }
 
-ZRTradePage::~ZRTradePage()
-{
-    IZRMessageDispatch::unBind(this);
-}
-
 void ZRTradePage::showOrderPanel(const QString &code)
 {
+    build();
     if (!code.isEmpty() && !m_ticket->isModifyMode())
         m_ticket->followCode(code);
 }
@@ -191,6 +206,8 @@ void ZRTradePage::showEvent(QShowEvent *event)
 void ZRTradePage::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (!m_trading)
+        return;
     stopAll();
     m_guide->closePopups();
 }

@@ -110,20 +110,15 @@ TEST(KeystoneHost, LoadsTheModulesBesideItInOrderAndUnregistersThemAtExit)
     expectOneLinePerModuleInOrder(run.errors);
     EXPECT_TRUE(run.errors.contains("module library absent, skipped: zr.core")) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("not a loadable module, skipped: zr.stdui")) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains("module loaded: zr.webview")) << run.errors.toStdString();
+    // The web view is registered at its place but its library waits for a first use, which this run has not.
+    EXPECT_TRUE(run.errors.contains("module registered, loaded on first use: zr.webview")) << run.errors.toStdString();
 
     const QStringList expected = {
         "zr.quote onInit",
         "zr.quote event 1 zr.quote",
-        "zr.webview onInit",
         "zr.quote event 1 zr.webview",
-        "zr.webview event 1 zr.webview",
         // shut-down: reverse registration order
         "zr.quote event 2 zr.webview",
-        "zr.webview event 2 zr.webview",
-        "zr.webview onDestroy",
-        "zr.webview destroyZRPluginModule",
-        "zr.webview deleted",
         "zr.quote event 2 zr.quote",
         "zr.quote onDestroy",
         "zr.quote destroyZRPluginModule",
