@@ -172,7 +172,7 @@ int ZRKeystoneHost::run()
                                                [&login] { return login.switchUser(); });
         if (demo) {
             QObject::connect(demo.get(), &ZRDemoRunner::finished, qApp, [](int status) { QCoreApplication::exit(status); });
-            demo->startAtLoginReady();
+            demo->startAtLoginReady([&login] { return login.isLoginPending(); });
         }
 
         // A platform page in a dialog of its own, after the login's answer when one is awaited.

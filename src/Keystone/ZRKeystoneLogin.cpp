@@ -4,6 +4,7 @@
 #include "ZRBaseBiz/Auth/IZRLoginService.h"
 #include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
@@ -26,6 +27,8 @@ constexpr char kPushVariable[] = "ZR_PLATFORM_PUSH_URL";
 // read from the environment only, never from the command line.
 constexpr const char *kAccountVariables[] = {"ZR_LOGIN_ACCOUNT", "ZR_LOGIN_ACCOUNT2"};
 constexpr const char *kPasswordVariables[] = {"ZR_LOGIN_PASSWORD", "ZR_LOGIN_PASSWORD2"};
+// "Your session has expired. Please log in again."
+constexpr uint32_t kSessionExpiredText = 20025;
 
 // The password once, then gone from the environment: the text is overwritten
 // in place (so no later reader, child process or core file finds it) and the
@@ -112,18 +115,28 @@ bool ZRKeystoneLogin::start()
     IZRMessageDispatch::bind(kZRMsg_SessionKicked, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
         onSessionKicked();
     }, this);
+    IZRMessageDispatch::bind(kZRMsg_LoginFailed, [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+        const bool detailFailed = body && body->has_p1() && body->p1() == 1;
+        onLoginFailed(!detailFailed, detailFailed ? body->exdata() : std::string());
+    }, this);
+    IZRMessageDispatch::bind(kZRMsg_LoginReady, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+        releasePasswords();
+    }, this);
 
+    // Taken on every path: a restored session the server no longer knows
+    // logs in again from them.
+    takeEnvironmentAccounts();
     if (m_service->hasValidSession()) {
         m_loggedIn = true;
         ZRLOG_INFO(Core, "[host] stored session restored");
         m_onLogin(m_service->currentUin());
     } else {
-        loginFromEnvironment();
+        logIn(0);
     }
     return true;
 }
 
-void ZRKeystoneLogin::loginFromEnvironment()
+void ZRKeystoneLogin::takeEnvironmentAccounts()
 {
     for (int i = 0; i < 2; ++i) {
         m_accounts[i] = qEnvironmentVariable(kAccountVariables[i]).toStdString();
@@ -133,10 +146,17 @@ void ZRKeystoneLogin::loginFromEnvironment()
         zrCleanse(m_passwords[1]);
         m_accounts[1].clear();
     }
-    logIn(0);
 }
 
-void ZRKeystoneLogin::logIn(int account)
+void ZRKeystoneLogin::releasePasswords()
+{
+    if (!m_accounts[1].empty())
+        return;
+    for (std::string &password : m_passwords)
+        zrCleanse(password);
+}
+
+void ZRKeystoneLogin::logIn(int account, bool afterLostSession)
 {
     if (m_accounts[account].empty() || m_passwords[account].empty()) {
         m_loginPending = false;
@@ -145,21 +165,23 @@ void ZRKeystoneLogin::logIn(int account)
     m_current = account;
     m_loginPending = true;
     const QPointer<ZRKeystoneLogin> self(this);
-    m_service->doLogin(m_accounts[account], m_passwords[account], [self](const ZRLoginResponse &response) {
+    const auto answered = [self, afterLostSession](const ZRLoginResponse &response) {
         if (!self)
             return;
         self->m_loginPending = false;
         if (response.result != Success) {
             ZRLOG_WARN(Core, "[host] login failed: result={}, message={}", int(response.result), response.message);
             std::fprintf(stderr, "[Keystone] login failed (%d): %s\n", int(response.result), response.message.c_str());
+            if (afterLostSession)
+                self->showLoggedOut({});
             return;
         }
         self->m_loggedIn = true;
         self->m_onLogin(self->m_service->currentUin());
-    }, std::string());
-    // Without a second account the password is needed no more.
-    if (m_accounts[1].empty())
-        zrCleanse(m_passwords[0]);
+    };
+    m_service->doLogin(m_accounts[account], m_passwords[account], answered, std::string());
+    // The login service holds what it needs of the password from here on.
+    releasePasswords();
 }
 
 bool ZRKeystoneLogin::switchUser()
@@ -182,13 +204,54 @@ bool ZRKeystoneLogin::switchUser()
     return true;
 }
 
-void ZRKeystoneLogin::onSessionKicked()
+void ZRKeystoneLogin::logOutLocally()
 {
-    ZRLOG_WARN(Core, "[host] session ended by the server (message 772), back to logged-out");
     m_service->doLogoutLocal([this](const ZRLoginResponse &) {
         if (!m_loggedIn)
             return;
         m_loggedIn = false;
         m_onLogout();
     });
+}
+
+void ZRKeystoneLogin::onSessionKicked()
+{
+    ZRLOG_WARN(Core, "[host] session ended by the server (message 772), back to logged-out");
+    logOutLocally();
+}
+
+void ZRKeystoneLogin::onLoginFailed(bool sessionGone, const std::string &serverText)
+{
+    // Once per lost login: a second report of the same loss, or one while a
+    // login is under way, finds nobody logged in.
+    if (!m_loggedIn || m_loginPending)
+        return;
+    ZRLOG_WARN(Core, "[host] login start-up failed ({}): logging out",
+               sessionGone ? "the session went away" : "user detail refused");
+    logOutLocally();
+    const bool mayRetry = sessionGone && !m_passwords[m_current].empty()
+        && (!m_sinceRelogin.isValid() || m_sinceRelogin.hasExpired(kReloginIntervalMs));
+    if (mayRetry) {
+        ZRLOG_INFO(Core, "[host] logging in again with the environment's account {}", m_current + 1);
+        m_sinceRelogin.start();
+        logIn(m_current, true);
+        return;
+    }
+    std::fprintf(stderr, "[Keystone] logged out: %s\n", sessionGone ? "the session went away" : "user detail refused");
+    showLoggedOut(serverText);
+}
+
+void ZRKeystoneLogin::showLoggedOut(const std::string &serverText)
+{
+    ZRFeedbackRequest notice;
+    const ZRFeedbackContext context = CZRUserFeedback::applicationContext();
+    notice.scope = context.scope;
+    notice.sessionGeneration = context.sessionGeneration;
+    notice.operation = context.operation;
+    notice.level = kZRFeedbackWarning;
+    if (serverText.empty())
+        notice.key = kSessionExpiredText;
+    else
+        notice.text = QString::fromStdString(serverText);
+    CZRUserFeedback::post(notice);
 }

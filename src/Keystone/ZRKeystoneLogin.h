@@ -2,6 +2,7 @@
 
 #include "Keystone/KeystoneGlobal.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
@@ -17,12 +18,16 @@ class IZRLoginService;
 // local test platform named by --platform-url= / ZR_PLATFORM_URL, its push
 // service by --platform-push-url= / ZR_PLATFORM_PUSH_URL), the stored
 // session restored at start, and the way back to logged-out when the server
-// ends the session (message 772). Main thread.
+// ends the session (message 772) or the session went away (message 7): a
+// clean local logout, then a login from the environment's account at most
+// once in kReloginIntervalMs while its password is still held, else the
+// logged-out state with a toast. Main thread.
 class KEYSTONE_EXPORT ZRKeystoneLogin : public QObject
 {
     Q_OBJECT
 public:
     using Notify = std::function<void(uint64_t userId)>;
+    static constexpr int kReloginIntervalMs = 10000;
 
     // loggedIn / loggedOut: the host's notifications of the modules and the
     // rest of the process (messages 1 and 2).
@@ -36,6 +41,10 @@ public:
     static bool usePlatform(const QStringList &arguments);
 
     // Call once the modules are started. False when no login service exists.
+    // The environment's passwords are taken on every path: read once, removed
+    // from the environment and overwritten there. One is held only until the
+    // login it serves is ready (message 6), or for the whole run while a second
+    // account may be switched to; it is wiped when released.
     bool start();
     // An unattended run with a second account (ZR_LOGIN_ACCOUNT2 and
     // ZR_LOGIN_PASSWORD2 beside the first): logs the current user out, the
@@ -56,8 +65,16 @@ public:
 
 private:
     void onSessionKicked();
-    void loginFromEnvironment();
-    void logIn(int account);
+    // Message 7: `serverText` when the user detail failed, none when the session went away.
+    void onLoginFailed(bool sessionGone, const std::string &serverText);
+    void logOutLocally();
+    void takeEnvironmentAccounts();
+    // Wipes the passwords unless a second account may still be switched to.
+    void releasePasswords();
+    // `afterLostSession`: a refusal leaves the logged-out state with its toast.
+    void logIn(int account, bool afterLostSession = false);
+    // The toast of the logged-out state: the server's text, else "session expired".
+    void showLoggedOut(const std::string &serverText);
 
     Notify m_onLogin;
     std::function<void()> m_onLogout;
@@ -65,9 +82,10 @@ private:
     bool m_started = false;
     bool m_loggedIn = false;
     bool m_loginPending = false;
-    // The environment's accounts; a password is kept (and wiped at the end)
-    // only while a second account may be switched to.
+    // The environment's accounts and, while needed, their passwords.
     std::string m_accounts[2];
     std::string m_passwords[2];
     int m_current = 0;
+    // When the last login after a lost session was sent.
+    QElapsedTimer m_sinceRelogin;
 };

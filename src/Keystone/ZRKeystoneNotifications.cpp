@@ -15,6 +15,9 @@
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRect>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +36,7 @@ ZRKeystoneNotifications::ZRKeystoneNotifications(QWidget *window, QWidget *conte
     , m_ledger(std::make_unique<CZRNotificationLedger>())
 {
     m_content->installEventFilter(this);
-    m_area->setHostContentRect(m_content->geometry());
+    updateHostRect();
     connect(m_area, &CZRNotificationArea::capacityFreed, this, &ZRKeystoneNotifications::drain);
     connect(m_area, &CZRNotificationArea::activated, this, &ZRKeystoneNotifications::onActivated);
     IZRMessageDispatch::bind(
@@ -63,11 +66,41 @@ int ZRKeystoneNotifications::pendingCount() const
     return m_ledger->pendingCount();
 }
 
+void ZRKeystoneNotifications::keepClearOf(QWidget *widget)
+{
+    if (m_keepClear)
+        m_keepClear->removeEventFilter(this);
+    m_keepClear = widget;
+    if (widget)
+        widget->installEventFilter(this);
+    updateHostRect();
+}
+
 bool ZRKeystoneNotifications::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_content && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        m_area->setHostContentRect(m_content->geometry());
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == m_content || watched == m_keepClear)
+            updateHostRect();
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void ZRKeystoneNotifications::updateHostRect()
+{
+    QRect rect = m_content->geometry();
+    if (m_keepClear && m_keepClear->isVisible()) {
+        // The widget's left edge, in the coordinates of the content's parent.
+        const int left = m_keepClear->mapTo(m_content, QPoint(0, 0)).x() + rect.left();
+        rect.setRight(std::min(rect.right(), left - 1));
+    }
+    m_area->setHostContentRect(rect);
 }
 
 bool ZRKeystoneNotifications::notify(const ZRNotificationItem &item)

@@ -3,6 +3,7 @@
 #include "Keystone/KeystoneGlobal.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -14,11 +15,11 @@ struct ZRNotificationItem;
 // The window's in-window notifications: order status notices (message 519)
 // and the message centre's user-visible pushes (message 771, push type 4)
 // become cards in the notification area in the upper right corner of the
-// window's content; what does not fit waits in the ledger and follows when
-// a card goes. Repeated pushes show once. A click on an order card asks for
-// the trade page; on a push card, opens its web address (checked first) in
-// a page dialog. Nothing is taken while no user is logged in, and a logout
-// clears the cards and the queue. Main thread.
+// window's content (left of a widget to keep clear); what does not fit waits
+// in the ledger and follows when a card goes. Repeated pushes show once. A
+// click on an order card asks for the trade page; on a push card, opens its
+// web address (checked first) in a page dialog. Nothing is taken while no
+// user is logged in, and a logout clears the cards and the queue. Main thread.
 class KEYSTONE_EXPORT ZRKeystoneNotifications : public QObject
 {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
     // rectangle (a child of the window too).
     ZRKeystoneNotifications(QWidget *window, QWidget *content);
     ~ZRKeystoneNotifications() override;
+
+    // While `widget` (a descendant of the content) is shown, the cards keep
+    // to the content left of it, so they hide none of its fields.
+    void keepClearOf(QWidget *widget);
 
     CZRNotificationArea *area() const { return m_area; }
     int pendingCount() const;
@@ -54,8 +59,10 @@ private:
     void drain();
     void onActivated(int action, const QString &target, const QString &title);
     void clear();
+    void updateHostRect();
 
     QWidget *m_content = nullptr;
+    QPointer<QWidget> m_keepClear;
     CZRNotificationArea *m_area = nullptr;
     std::unique_ptr<CZRNotificationLedger> m_ledger;
 };

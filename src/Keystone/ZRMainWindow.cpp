@@ -2,6 +2,7 @@
 
 #include "Keystone/ZRHomePage.h"
 #include "Keystone/ZRKeystoneNotifications.h"
+#include "Keystone/ZRLanguageChangeRelay.h"
 #include "Keystone/ZRTitleSearch.h"
 #include "Keystone/ZRTradePage.h"
 #include "ZRBizData/User/IZRUserDataService.h"
@@ -38,6 +39,8 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("zrMainWindow"));
     setWindowTitle(kTitle);
+    // A language switch reaches every widget of the run, this window's and the others'.
+    new ZRLanguageChangeRelay(this);
     // Never larger than the screen it starts on.
     const QRect available = availableRect();
     setMinimumSize(available.isValid() ? kMinimumSize.boundedTo(available.size()) : kMinimumSize);
@@ -84,6 +87,8 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
     });
     // Notifications count on the envelope until the messages are opened.
     m_notifications = new ZRKeystoneNotifications(this, m_pages);
+    // The cards never cover the ticket the trader is working in.
+    m_notifications->keepClearOf(m_tradePage->sideColumn());
     connect(m_notifications, &ZRKeystoneNotifications::notified, this,
             [this] { m_titleBar->setMessageBadge(++m_unread); });
     connect(m_notifications, &ZRKeystoneNotifications::tradeRequested, this,

@@ -24,7 +24,9 @@ class ZRWindowBackdrop;
 // counts both (feedback of the running login session only) until the
 // messages are opened, and the title shows the message centre's unread total. The avatar shows the
 // logged-in user's picture and follows the profile (the default icon while
-// there is none); the search field searches the securities.
+// there is none); the search field searches the securities. While it lives,
+// a language switch reaches every widget of the application as Qt's
+// language-change event.
 class KEYSTONE_EXPORT ZRMainWindow : public QWidget
 {
     Q_OBJECT

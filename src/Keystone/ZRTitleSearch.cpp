@@ -134,7 +134,11 @@ void ZRTitleSearch::choose(const QVariant &data)
     if (security.size() != 2)
         return;
     ZRLOG_INFO(Core, "[host] title search chose {} {}", security.at(0), security.at(1));
+    QPointer<ZRTitleSearch> self(this);
     Q_EMIT securityChosen(security.at(0), security.at(1));
+    // The chosen security shows on its page; the field is ready for the next search.
+    if (self && m_edit)
+        m_edit->setText(QString());
 }
 
 void ZRTitleSearch::closePopup()

@@ -14,11 +14,11 @@ struct ZRSecuritySearchResult;
 // Drives the title bar's search field: every edit searches the securities
 // (this object owns the search, so a newer text cancels the older one), the
 // best matches drop down under the field, the arrow keys, Return and Escape
-// work the list while it is open, and a chosen security is announced. An
-// answer without matches drops down a note instead ("no match", or a failed
-// search), so every search the field starts visibly ends. An answer for a
-// text the field no longer holds is dropped; without a search service the
-// field searches nothing.
+// work the list while it is open, and a chosen security is announced and the
+// field emptied. An answer without matches drops down a note instead ("no
+// match", or a failed search), so every search the field starts visibly ends.
+// An answer for a text the field no longer holds is dropped; without a search
+// service the field searches nothing.
 class KEYSTONE_EXPORT ZRTitleSearch : public QObject
 {
     Q_OBJECT

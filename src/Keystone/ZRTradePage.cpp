@@ -96,6 +96,7 @@ void ZRTradePage::build()
     m_overview->setAutoFillBackground(false);
     overviewScroll->setMinimumHeight(kTradePageListMinHeight);
     QSplitter *side = tradePageStack(QStringLiteral("zrTradePageSide"), m_ticketCard, overviewScroll, 3, 2, m_trading);
+    m_side = side;
     side->setFixedWidth(std::max({kTicketWidth, m_ticketCard->sizeHint().width(), m_overview->sizeHint().width()}));
     m_guide = new ZRAccountOpeningGuide(this);
 

@@ -36,6 +36,8 @@ public:
     ZRAccountOverviewWidget *overview() const { return m_overview; }
     ZROrderListWidget *orderList() const { return m_orders; }
     ZROrderPanelWidget *orderPanel() const { return m_ticket; }
+    // The column of the ticket and the account cards, at the page's right.
+    QWidget *sideColumn() const { return m_side; }
 
     // The ticket follows the code (an empty code keeps its own); an order
     // being modified keeps the ticket, against a holding's buy or sell too.
@@ -61,6 +63,7 @@ private:
     ZROrderListWidget *m_orders = nullptr;
     ZRCardFrame *m_ticketCard = nullptr;
     ZROrderPanelWidget *m_ticket = nullptr;
+    QWidget *m_side = nullptr;
     QWidget *m_trading = nullptr;
     ZRAccountOpeningGuide *m_guide = nullptr;
     bool m_running = false;

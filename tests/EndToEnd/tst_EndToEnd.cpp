@@ -2,11 +2,14 @@
 // platform program on free ports with a state file, the Velmora program logged
 // in with the demo account in a data home of its own, walking the session by
 // its own events in both skins: the quote page, the title search, the security
-// opened, its chart on 5-minute bars dragged back to an older page with MACD,
+// opened, the page in a smaller window and with its detail column collapsed,
+// its chart on 5-minute bars dragged back to an older page with MACD,
 // the trade page's ticket on it, the unlock, the confirmation, the open order
 // and, at the end of each pass, the platform killed for 10 s and started again
-// on the same ports. Then the client starts again over the same data home and
-// finds the chart as it was left.
+// on the same ports (the chart has its history again). Then the client starts
+// again over the same data home and finds the chart as it was left; and once
+// more after the platform started anew without its state, over a stored
+// session the platform no longer knows: quotes show.
 #include "common/ZRTestWait.h"
 
 #include <QDateTime>
@@ -37,9 +40,12 @@ constexpr int kOutageMs = 10000;
 // The line the walk writes when it wants the platform gone.
 constexpr char kOutageRequest[] = "walk: platform outage wanted";
 // The walk's steps, each saved in both skins.
-const QStringList kSteps{"quote",  "other",     "search", "security",   "period", "older",
+const QStringList kSteps{"quote",  "other",     "search", "security",   "resized", "collapsed", "period", "older",
                          "macd",   "trade",     "preview", "unlock",    "confirmation", "order",
                          "modifying", "modify", "cancelling", "cancel", "fill",   "switch", "outage"};
+// The picture of the smaller window; every other one is the walk's 1600 pixels wide.
+constexpr char kResizedStep[] = "resized";
+constexpr int kResizedWidth = 1280;
 // Steps that each send one new order.
 const QStringList kOrderSteps{"order", "fill"};
 
@@ -113,9 +119,32 @@ void expectPictures(const QString &dir, const QStringList &steps)
             const QString file = QDir(dir).filePath(QStringLiteral("client-%1-%2.png").arg(step, QLatin1String(skin)));
             const QImage image(file);
             EXPECT_FALSE(image.isNull()) << file.toStdString();
-            EXPECT_EQ(image.width(), 1600) << file.toStdString();
+            EXPECT_EQ(image.width(), step == QLatin1String(kResizedStep) ? kResizedWidth : 1600) << file.toStdString();
         }
     }
+}
+
+// The client started once more over the data home, walking only `step`: it
+// ends by itself, reached in both skins.
+void expectStepReached(const QString &home, const PlatformPorts &ports, const QString &step)
+{
+    SCOPED_TRACE(step.toStdString());
+    QTemporaryDir shots;
+    ASSERT_TRUE(shots.isValid());
+    QProcess client;
+    client.setProcessEnvironment(clientEnvironment(home));
+    client.setProcessChannelMode(QProcess::SeparateChannels);
+    client.start(QStringLiteral(ZR_VELMORA), clientArguments(ports, shots.path()) << QStringLiteral("--walk-steps=") + step);
+    const bool finished = waitUntil([&] { return client.state() == QProcess::NotRunning; }, kRestoredRunMs);
+    if (!finished) {
+        client.kill();
+        client.waitForFinished();
+    }
+    const QString errors = QString::fromUtf8(client.readAllStandardError());
+    ASSERT_TRUE(finished) << errors.toStdString();
+    EXPECT_EQ(client.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QLatin1String("NOT reached"))) << errors.toStdString();
+    expectPictures(shots.path(), {step});
 }
 
 QJsonObject readState(const QString &file)
@@ -208,22 +237,14 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
     EXPECT_EQ(orderIds.size(), creates);
 
     // The client again over the same data home: the chart as the walk left it.
-    QTemporaryDir restoredShots;
-    ASSERT_TRUE(restoredShots.isValid());
-    QProcess restarted;
-    restarted.setProcessEnvironment(clientEnvironment(home.path()));
-    restarted.setProcessChannelMode(QProcess::SeparateChannels);
-    restarted.start(QStringLiteral(ZR_VELMORA),
-                    clientArguments(*ports, restoredShots.path()) << QStringLiteral("--walk-steps=restored"));
-    const bool restartedFinished =
-        waitUntil([&] { return restarted.state() == QProcess::NotRunning; }, kRestoredRunMs);
-    if (!restartedFinished) {
-        restarted.kill();
-        restarted.waitForFinished();
-    }
-    const QString restartedErrors = QString::fromUtf8(restarted.readAllStandardError());
-    ASSERT_TRUE(restartedFinished) << restartedErrors.toStdString();
-    EXPECT_EQ(restarted.exitCode(), 0) << restartedErrors.toStdString();
-    EXPECT_FALSE(restartedErrors.contains(QLatin1String("NOT reached"))) << restartedErrors.toStdString();
-    expectPictures(restoredShots.path(), {QStringLiteral("restored")});
+    expectStepReached(home.path(), *ports, QStringLiteral("restored"));
+
+    // The platform anew, without its state: the client's stored session is
+    // unknown to it, and the client over the same data home still shows quotes.
+    platform->kill();
+    platform->waitForFinished();
+    ASSERT_TRUE(QFile::remove(stateFile));
+    platform = std::make_unique<QProcess>();
+    ASSERT_TRUE(startPlatform(*platform, QString(), stateFile, *ports)) << platform->readAllStandardError().toStdString();
+    expectStepReached(home.path(), *ports, QStringLiteral("restart"));
 }

@@ -20,11 +20,13 @@
 // quote detail column (W-8BEN update, HK quote upgrade, US quote notice).
 // --stock-db writes the matching reference database for the client's "data" folder.
 // The quotes API ("/market/...", "/optmarket/...", "/mystock/...") answers from
-// generated data for a few hk, us and cn securities, with a watch list per
-// user (the demo account's about 40 securities; --watch-list-rows N adds N)
-// and tick-size tables ("/market/v1/quote/spread"); quotes and K-lines follow
-// a price walk per code on the real clock, so minute bars grow through each
-// session and pushed quotes move the newest bar.
+// generated data for the listed hk, us and cn securities, names in the
+// language of the request's "X-lang", with a watch list per user (the demo
+// account's about 40 securities; --watch-list-rows N adds N) and tick-size
+// tables ("/market/v1/quote/spread"); each security's quote, book, ticks,
+// minutes, K-lines, holdings' values and fills follow one price walk on the
+// real clock, through each market's sessions (New York's extended hours and
+// the lunch breaks of Hong Kong and the mainland included).
 // The content server offers an upgrade package ("/cms/v1/AppUpgrade", "/pkg/").
 // The object storage serves the users' avatars ("/oss/v1/Download/?ossid=") and
 // what pages upload ("/oss/v1/Upload/<category>"), and the analytics collector
@@ -49,6 +51,7 @@
 #include "platform/H5/ZRTestH5Pages.h"
 #include "platform/Lang/ZRTestLangService.h"
 #include "platform/Market/ZRTestMarketData.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Market/ZRTestWatchLists.h"
 #include "platform/ObjectStorage/ZRTestObjectStorage.h"
@@ -59,7 +62,6 @@
 #include "platform/State/ZRTestPlatformState.h"
 #include "platform/Trade/ZRTestPositionBook.h"
 #include "platform/Trade/ZRTestSecondDemoAccount.h"
-#include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
 #include "platform/UserCentre/ZRTestBulletinDemo.h"
@@ -198,7 +200,6 @@ int main(int argc, char **argv)
         b.addDemoUser(kZRTestBusyUin);
         zrAddSecondDemoAccount(b, kZRTestSecondDemoUin);
         zrFillPositionBook(b, kZRTestBusyUin, 200, 1200);
-        zrAddTodaysOrders(b, kZRDemoUin);
     });
     trade.attach(http);
     securities.attach(http);
@@ -219,7 +220,9 @@ int main(int argc, char **argv)
     market.data().setTickCount(0);
     market.setOlderTickPageDelay(800);
     if (parser.isSet(usStatus))
-        market.data().setMarketStatus(QStringLiteral("us"), parser.value(usStatus), 0);
+        market.data().setMarketStatus(
+            QStringLiteral("us"), parser.value(usStatus),
+            ZRTestMarketPhase::statusType(ZRTestMarketPhase::kindOfStatus(parser.value(usStatus))));
     // Each user keeps a list of their own: the demo account's full one, every other user a short one.
     const int watchListRows = qBound(0, parser.value(watchListRowsOption).toInt(), 100000);
     market.data().addQuotedCodes(ZRTestWatchLists::generatedCodes(watchListRows));

@@ -29,6 +29,9 @@ public:
         int timeoutMs = 20000;
         // The picture of the state; null: the window with the popups over it.
         std::function<QImage()> capture;
+        // After the picture: puts back what the state changed that the
+        // states after it do not expect (a window size, a hidden column).
+        std::function<void()> leave;
         // Visited only when "--walk-steps=" names it (a check of a later run).
         bool onRequestOnly = false;
     };

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -44,13 +45,16 @@ bool isDemoPopup(const QWidget *top, const QWidget *window)
     return false;
 }
 
-// The window with its visible popups over it, each at its place on the screen.
+// The window with its visible popups over it, each at its place on the screen;
+// a modal popup over the others, as window systems stack them.
 QImage grabWithPopups(QWidget *window)
 {
     QImage image = window->grab().toImage();
     QPainter painter(&image);
     const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
-    for (QWidget *top : QApplication::topLevelWidgets()) {
+    QWidgetList tops = QApplication::topLevelWidgets();
+    std::stable_partition(tops.begin(), tops.end(), [](const QWidget *top) { return !top->isModal(); });
+    for (QWidget *top : tops) {
         if (top == window || !top->isVisible() || !isDemoPopup(top, window))
             continue;
         const QRect area(top->mapToGlobal(QPoint(0, 0)), top->size());
@@ -134,14 +138,17 @@ void ZRDemoRunner::setSkinSwitch(SkinSwitch skinSwitch)
     m_skinSwitch = std::move(skinSwitch);
 }
 
-void ZRDemoRunner::startAtLoginReady()
+void ZRDemoRunner::startAtLoginReady(std::function<bool()> loginPending)
 {
     IZRMessageDispatch::bind(kZRMsg_LoginReady, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { start(); }, this);
-    IZRMessageDispatch::bind(kZRMsg_LoginFailed, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
-        if (isScreenshotRun() && !m_started) {
-            demoLine(QStringLiteral("login failed; no screenshots"));
-            finish(1);
-        }
+    IZRMessageDispatch::bind(kZRMsg_LoginFailed, [this, loginPending](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+        // Judged once every receiver of the message had it: the host may log in again.
+        QTimer::singleShot(0, this, [this, loginPending] {
+            if (isScreenshotRun() && !m_started && !(loginPending && loginPending())) {
+                demoLine(QStringLiteral("login failed; no screenshots"));
+                finish(1);
+            }
+        });
     }, this);
 }
 
@@ -232,6 +239,8 @@ void ZRDemoRunner::capture()
         m_allReached = false;
     demoLine(QStringLiteral("%1 %2: %3").arg(m_stepReached ? QStringLiteral("reached") : QStringLiteral("NOT reached"),
                                              file, saved ? QStringLiteral("saved") : QStringLiteral("not saved")));
+    if (state.leave)
+        state.leave();
     ++m_step;
     enterStep();
 }

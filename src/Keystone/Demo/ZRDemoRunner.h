@@ -43,8 +43,9 @@ public:
     ~ZRDemoRunner() override;
 
     void setSkinSwitch(SkinSwitch skinSwitch);
-    // Starts at message 6 (once); in a screenshot run message 7 ends it with 1.
-    void startAtLoginReady();
+    // Starts at message 6 (once); in a screenshot run message 7 ends it with
+    // 1 unless `loginPending` says the host is logging in again after it.
+    void startAtLoginReady(std::function<bool()> loginPending = {});
     // Opens the window now and, in a screenshot run, begins the walk.
     void start();
 

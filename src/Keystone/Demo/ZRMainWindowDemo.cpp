@@ -1,6 +1,7 @@
 #include "Keystone/Demo/ZRMainWindowDemo.h"
 
 #include "Keystone/Demo/ZRSessionChartSteps.h"
+#include "Keystone/Demo/ZRSessionLayoutSteps.h"
 #include "Keystone/Demo/ZRSessionOutageSteps.h"
 #include "Keystone/Demo/ZRDemoInput.h"
 #include "Keystone/ZRMainWindow.h"
@@ -132,7 +133,8 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
         return m_window && m_window->pages()->currentIndex() == ZRMainWindow::kQuotePageIndex
             && quotePageFollows(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex), QLatin1String(kSearchCode));
     };
-    return QList<State>{quote, other, search, security} + zrSessionChartSteps(m_window, QLatin1String(kSearchCode))
+    return QList<State>{quote, other, search, security} + zrSessionLayoutSteps(m_window, QLatin1String(kSearchCode))
+        + zrSessionChartSteps(m_window, QLatin1String(kSearchCode))
         + tradeStates() + switchStates() + zrSessionOutageSteps(m_window);
 }
 

@@ -15,7 +15,8 @@ class ZROrderPanelView;
 // The client's own screenshot walk ("--screenshots=DIR" without "--demo="):
 // a trader's session in the main window itself, driven by its events: the
 // quote page with the title's unread count, another watch-list row, the
-// title search for a security and the security opened, its chart on
+// title search for a security and the security opened, the page in a smaller
+// window and with its detail column collapsed, its chart on
 // 5-minute bars dragged back to an older page with MACD added, then the trade
 // page's ticket on it, the fee preview of a buy well under the bid, the
 // unlock, the confirmation and the new open order; the order modified and

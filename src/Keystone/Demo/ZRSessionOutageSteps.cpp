@@ -1,9 +1,12 @@
 #include "Keystone/Demo/ZRSessionOutageSteps.h"
 
+#include "Keystone/Demo/ZRMainWindowDemo.h"
 #include "Keystone/ZRMainWindow.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRStdUI/StdUI/ZRNavList.h"
+#include "ZRUIKit/Chart/ZRChartFrame.h"
+#include "ZRUIKit/Chart/ZRChartKLineLayer.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -30,9 +33,14 @@ struct SessionOutageWatch
     QStringList textsAtReconnect;
 };
 
+QWidget *outageQuotePage(ZRMainWindow *window)
+{
+    return window ? window->pages()->widget(ZRMainWindow::kQuotePageIndex) : nullptr;
+}
+
 const QTableView *outageWatchList(ZRMainWindow *window)
 {
-    const QWidget *page = window ? window->pages()->widget(ZRMainWindow::kQuotePageIndex) : nullptr;
+    const QWidget *page = outageQuotePage(window);
     for (const QTableView *table : page ? page->findChildren<QTableView *>() : QList<QTableView *>())
         if (table->isVisible() && table->model() && table->model()->rowCount() > 0)
             return table;
@@ -43,6 +51,14 @@ QStringList outageWatchListTexts(ZRMainWindow *window)
 {
     const QTableView *table = outageWatchList(window);
     return table ? zrSessionModelTexts(table->model(), kOutageComparedRows) : QStringList();
+}
+
+// The candles the quote page's chart paints.
+qsizetype outageChartCandles(ZRMainWindow *window)
+{
+    const QWidget *page = outageQuotePage(window);
+    const auto *chart = page ? page->findChild<ZRChartFrame *>() : nullptr;
+    return chart ? chart->klineLayer()->visibleItems().size() : 0;
 }
 
 } // namespace
@@ -88,8 +104,15 @@ QList<ZRDemo::State> zrSessionOutageSteps(ZRMainWindow *window)
         if (!watch->reconnected)
             return false;
         const QStringList now = outageWatchListTexts(host);
-        return !now.isEmpty() && now != watch->textsAtReconnect;
+        return !now.isEmpty() && now != watch->textsAtReconnect && outageChartCandles(host) > 1;
     });
     outage.timeoutMs = kOutageStepMs;
-    return {outage};
+
+    ZRDemo::State restart = zrDemoState("restart", [host] {
+        if (host)
+            host->navList()->setCurrentIndex(ZRMainWindow::kQuotePageIndex);
+    }, [host] { return ZRMainWindowDemo::quotePageShowsQuotes(outageQuotePage(host)); });
+    restart.timeoutMs = kOutageStepMs;
+    restart.onRequestOnly = true;
+    return {outage, restart};
 }

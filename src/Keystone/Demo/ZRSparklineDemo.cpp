@@ -10,19 +10,13 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <cmath>
-
 namespace {
 
-// The day's minute prices and the previous close, in the reply's own scale.
+// The day's minute prices around the previous close.
 void fillSparklines(const ZRHistoryMinData &day, const QList<QPointer<ZRSparkline>> &sparklines)
 {
-    const double scale = std::pow(10.0, day.power);
-    QList<double> values;
-    values.reserve(day.data.size());
-    for (const ZRMinuteData &minute : day.data)
-        values.append(double(minute.price) / scale);
-    const double reference = double(day.pClose) / scale;
+    const QList<double> values = day.drawnPrices();
+    const double reference = day.drawnPreviousClose();
     const double last = values.isEmpty() ? reference : values.last();
     const ZRSparkline::Trend trend =
         last > reference ? ZRSparkline::kUp : (last < reference ? ZRSparkline::kDown : ZRSparkline::kFlat);

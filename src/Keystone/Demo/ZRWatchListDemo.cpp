@@ -218,8 +218,9 @@ QList<ZRDemo::State> ZRWatchListDemo::states()
         if (ZRTableView *table = shownTable())
             table->scrollToTop();
     };
-    for (const auto &[name, tab] : {std::pair{"all", QStringLiteral("全部")}, std::pair{"hk", QStringLiteral("港股")},
-                                    std::pair{"us", QStringLiteral("美股")}, std::pair{"tech", QStringLiteral("科技")}}) {
+    for (const auto &[name, title] : {std::pair{"all", QStringLiteral("全部")}, std::pair{"hk", QStringLiteral("港股")},
+                                      std::pair{"us", QStringLiteral("美股")}, std::pair{"tech", QStringLiteral("科技")}}) {
+        const QString tab = title;
         list.append(state(name, [showTab, tab] { showTab(tab); }, [this, tab] { return tabShown(tab); }));
     }
 
@@ -242,7 +243,8 @@ QList<ZRDemo::State> ZRWatchListDemo::states()
         ZRTableView *table = shownTable();
         return tabShown(QStringLiteral("港股")) && rowQuoted(code) && table->currentIndex().row() == rowOf(code).row();
     };
-    for (const auto &[name, code] : {std::pair{"suspended", kWatchListDemoSuspended}, std::pair{"delayed", kWatchListDemoDelayed}}) {
+    for (const auto &[name, row] : {std::pair{"suspended", kWatchListDemoSuspended}, std::pair{"delayed", kWatchListDemoDelayed}}) {
+        const QString code = row;
         list.append(state(name, [pressRow, code] { pressRow(code); }, [selected, code] { return selected(code); }));
     }
 

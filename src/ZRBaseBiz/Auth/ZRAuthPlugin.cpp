@@ -12,6 +12,8 @@
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRCore/Network/ZRNetwork.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
@@ -57,15 +59,19 @@ std::string_view keyForTag(const std::string &tag)
     return sm.currentSession().rndkey;
 }
 
-// The key a request was sent under, kept for its reply only: the session may
-// lapse, be cleared or be unlocked anew while the request is on its way.
-struct SealedUnder final : ZRHttpHookState
+// What a request was sent under, kept for its reply only: the session may
+// lapse, be cleared, be replaced or be unlocked anew while it is on its way.
+struct SentUnder final : ZRHttpHookState
 {
-    explicit SealedUnder(std::string_view k)
+    explicit SentUnder(std::string_view k)
         : key(zrSecureBytes(k))
+        , session(ZRSessionManager::instance().sessionGeneration())
+        , trade(ZRSessionManager::instance().tradeSessionGeneration())
     {
     }
-    ZRSecureBytes key; // empty: the request went out with no key
+    ZRSecureBytes key; // empty: the request went out with no key; wiped once the reply is open
+    uint64_t session;
+    uint64_t trade;
 };
 
 // std::stoi's reading: leading blanks and a sign, trailing characters ignored.
@@ -199,8 +205,9 @@ void encryptBody(ZRHttpRequest &request)
 {
     if (!isSessionUrl(request.url))
         return;
-    // The reply is opened with the key of this moment, body or not.
-    auto sealed = std::make_shared<SealedUnder>(keyForTag(request.tag));
+    // The reply is opened with the key of this moment, body or not, and
+    // judged against the sessions of this moment.
+    auto sealed = std::make_shared<SentUnder>(keyForTag(request.tag));
     request.hookState = sealed;
     if (request.body.empty())
         return;
@@ -227,9 +234,12 @@ void encryptBody(ZRHttpRequest &request)
 
 void decryptBody(ZRHttpResponse &response)
 {
-    // Taken from the response: the key is wiped once this reply is open.
-    const std::shared_ptr<SealedUnder> sealed = std::dynamic_pointer_cast<SealedUnder>(std::move(response.hookState));
-    response.hookState.reset();
+    // The key is wiped once this reply is open; the rest stays for checkSession.
+    const std::shared_ptr<SentUnder> sealed = std::dynamic_pointer_cast<SentUnder>(response.hookState);
+    const auto wipeKey = qScopeGuard([&sealed] {
+        if (sealed)
+            ZRSecureBytes().swap(sealed->key);
+    });
     if (response.body.empty() || !isSessionUrl(response.url))
         return;
     // A reply to a request sent before the hooks were installed: today's key.
@@ -286,6 +296,10 @@ bool isSessionVerdict(const ZRHttpResponse &response)
 
 void checkSession(ZRHttpResponse &response)
 {
+    // What the request was sent under goes with this, the last hook.
+    const std::shared_ptr<ZRHttpHookState> state = std::move(response.hookState);
+    response.hookState.reset();
+    const auto *sent = dynamic_cast<const SentUnder *>(state.get());
     const auto it = response.headers.find("x-retcode");
     if (it == response.headers.end() || !isSessionUrl(response.url))
         return;
@@ -294,15 +308,25 @@ void checkSession(ZRHttpResponse &response)
         ZRLOG_WARN(Plugin, "[plugin] checkSession: invalid retcode value: {}", it->second);
         return;
     }
-    if (!isSessionVerdict(response))
-        return;
     ZRSessionManager &sm = ZRSessionManager::instance();
+    // A verdict on a session that is no longer the current one (a late reply
+    // of an earlier login or unlock) fails its reply and leaves the current one.
+    const bool sessionCurrent = !sent || sent->session == sm.sessionGeneration();
+    const bool tradeCurrent = !sent || (sessionCurrent && sent->trade == sm.tradeSessionGeneration());
     switch (code) {
     case 100008:
     case 100031:
     case 100033:
-        ZRLOG_WARN(Plugin, "[plugin] checkSession: session invalid, retcode={}, clearing session", code);
-        sm.clearSession();
+        if (sessionCurrent) {
+            ZRLOG_WARN(Plugin, "[plugin] checkSession: session invalid, retcode={}, clearing session", code);
+            const bool hadSession = sm.currentSession().uin != 0;
+            sm.clearSession();
+            // The session went away: the host logs out (message 7, empty body).
+            if (hadSession)
+                IZRMessageDispatch::postAsync(kZRMsg_LoginFailed, nullptr);
+        } else {
+            ZRLOG_WARN(Plugin, "[plugin] checkSession: session invalid, retcode={}, of an earlier session: kept", code);
+        }
         failReply(response, kTextSessionInvalid, "Session expired, please log in again");
         break;
     case 100029:
@@ -311,15 +335,26 @@ void checkSession(ZRHttpResponse &response)
         break;
     case 100030:
     case 100032:
-        ZRLOG_WARN(Plugin, "[plugin] checkSession: trade session invalid, retcode={}, clearing trade session", code);
-        sm.clearTradeSession();
+        if (tradeCurrent) {
+            ZRLOG_WARN(Plugin, "[plugin] checkSession: trade session invalid, retcode={}, clearing trade session",
+                       code);
+            sm.clearTradeSession();
+        } else {
+            ZRLOG_WARN(Plugin, "[plugin] checkSession: trade session invalid, retcode={}, of an earlier one: kept",
+                       code);
+        }
         failReply(response, kTextSessionInvalid, "Session expired, please log in again");
         break;
     case 100034:
-        ZRLOG_WARN(Plugin, "[plugin] checkSession: session kicked, retcode={}, clearing session", code);
-        sm.clearSession();
+        if (sessionCurrent) {
+            ZRLOG_WARN(Plugin, "[plugin] checkSession: session kicked, retcode={}, clearing session", code);
+            sm.clearSession();
+        } else {
+            ZRLOG_WARN(Plugin, "[plugin] checkSession: session kicked, retcode={}, of an earlier session: kept", code);
+        }
         failReply(response, kTextSessionInvalid, "Session expired, please log in again");
-        IZRMessageDispatch::postAsync(kZRMsg_SessionKicked, std::make_shared<ZRMessageBody>());
+        if (sessionCurrent)
+            IZRMessageDispatch::postAsync(kZRMsg_SessionKicked, std::make_shared<ZRMessageBody>());
         break;
     default:
         break;

@@ -12,8 +12,8 @@
 // logged in, and the headers of requests sent before a session exists. Requests
 // and replies of other hosts pass through them unchanged.
 // Stateless: each call reads the session, trade session and clock offset from
-// ZRSessionManager; the key a request was sent under travels with it (its
-// hookState) to its reply. Main (network) thread only.
+// ZRSessionManager; the key and the sessions a request was sent under travel
+// with it (its hookState) to its reply. Main (network) thread only.
 namespace ZRAuthPlugin {
 
 using Headers = std::unordered_map<std::string, std::string>;
@@ -23,9 +23,9 @@ ZRBASEBIZ_EXPORT void injectAuthHeaders(ZRHttpRequest &request);
 // Pre-hook "ZRAuthPlugin_sign": "X-Sign" over method, URL and the signed headers.
 ZRBASEBIZ_EXPORT void injectSign(ZRHttpRequest &request);
 // Pre-hook "ZRAuthPlugin_encrypt": the body in the session envelope, and the
-// key of the request's tag kept with the request for its reply (also without a
-// body). A body that should be encrypted but cannot be is never sent in clear:
-// the request is refused locally.
+// key of the request's tag and the current session and trade session kept
+// with the request for its reply (also without a body). A body that should be
+// encrypted but cannot be is never sent in clear: the request is refused locally.
 ZRBASEBIZ_EXPORT void encryptBody(ZRHttpRequest &request);
 // Post-hook "ZRAuthPlugin_decrypt": opens the reply body with the key its
 // request was sent under, whatever the session holds now, and wipes that key.
@@ -34,6 +34,9 @@ ZRBASEBIZ_EXPORT void encryptBody(ZRHttpRequest &request);
 // one fails with "Response decryption failed" and no body.
 ZRBASEBIZ_EXPORT void decryptBody(ZRHttpResponse &response);
 // Post-hook "ZRAuthPlugin_session": reacts to the server's "x-retcode" verdict.
+// A verdict on the session or trade session the request was sent under clears
+// it only while it is still the current one; a late reply of an earlier one
+// only fails. Clearing the login session posts message 7 with an empty body.
 ZRBASEBIZ_EXPORT void checkSession(ZRHttpResponse &response);
 // Whether the reply carries a verdict checkSession fails it for (a refusal:
 // the call was not carried out); other retcodes, "0" among them, are none.

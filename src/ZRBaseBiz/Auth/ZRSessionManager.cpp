@@ -216,7 +216,7 @@ bool ZRSessionManager::hasValidSession()
     ZRLoginResultData loaded;
     if (!readStoredRow(loaded))
         return false;
-    m_session = loaded;
+    makeCurrent(loaded);
     ZRLOG_DEBUG(BaseBiz, "[session] loadSession: uin={}, expire={}", maskUin(loaded.uin), loaded.expire);
     return true;
 }
@@ -262,13 +262,20 @@ void ZRSessionManager::loadSession(ZRLoginResultData &out)
     if (!readStoredRow(loaded))
         return;
     out = loaded;
-    m_session = loaded;
+    makeCurrent(loaded);
     ZRLOG_DEBUG(BaseBiz, "[session] loadSession: uin={}, expire={}", maskUin(loaded.uin), loaded.expire);
+}
+
+void ZRSessionManager::makeCurrent(const ZRLoginResultData &session)
+{
+    if (session.uin != m_session.uin || session.session != m_session.session)
+        ++m_sessionGeneration;
+    m_session = session;
 }
 
 bool ZRSessionManager::saveSession(const ZRLoginResultData &data)
 {
-    m_session = data;
+    makeCurrent(data);
     m_session.session3 = zrNormalizeSession3(data.session3);
     const ZRLoginResultData &s = m_session;
 
@@ -299,7 +306,7 @@ bool ZRSessionManager::saveSession(const ZRLoginResultData &data)
 void ZRSessionManager::clearSession()
 {
     wipeSecrets(m_session);
-    m_session = ZRLoginResultData();
+    makeCurrent(ZRLoginResultData());
     zrCleanse(m_alternateRndkey);
     clearTradeSession();
     ZRDatabase::execute("DELETE FROM login_session;");
@@ -374,6 +381,7 @@ void ZRSessionManager::setTradeSession(const ZRTradeSessionData &trade)
     if (&trade != &m_trade)
         wipeSecrets(m_trade);
     m_trade = trade;
+    ++m_tradeGeneration;
     if (!trade.session2.empty())
         zrArmTradeSessionTimer(saturatingSub(tradeDeadline(trade), nowMs()));
     else
@@ -389,6 +397,7 @@ void ZRSessionManager::clearTradeSession()
     zrStopTradeSessionTimer();
     wipeSecrets(m_trade);
     m_trade = ZRTradeSessionData();
+    ++m_tradeGeneration;
     ZRLOG_DEBUG(BaseBiz, "[session] clearTradeSession done");
     ZRLOG_INFO(BaseBiz, "[session] trade session cleared -> broadcast");
     postTradeSessionChanged();

@@ -41,6 +41,9 @@ public:
     void updateSession3(const std::string &session3);
 
     const ZRLoginResultData &currentSession() const { return m_session; }
+    // Changes whenever another session (user or token) becomes current, or the
+    // session is cleared: what a request was sent under, for its reply.
+    uint64_t sessionGeneration() const { return m_sessionGeneration; }
     // 30 s or less left on the corrected clock.
     bool isSessionExpired() const;
     // Only logs the whole days left.
@@ -68,16 +71,22 @@ public:
     const ZRTradeSessionData &tradeSession() const { return m_trade; }
     // Changes at every arm and stop of the expiry timer; 0 without an application.
     uint64_t tradeSessionRevision() const;
+    // Changes at every set and clear of the trade session.
+    uint64_t tradeSessionGeneration() const { return m_tradeGeneration; }
 
 private:
     ZRSessionManager() = default;
     bool readStoredRow(ZRLoginResultData &out);
+    // Makes `session` current, counting a change of user or token.
+    void makeCurrent(const ZRLoginResultData &session);
 
     ZRLoginResultData m_session;
     ZRTradeSessionData m_trade;
     std::string m_alternateRndkey;
     int64_t m_serverTimeDiffMs = 0;
     std::function<int64_t()> m_localClock;
+    uint64_t m_sessionGeneration = 0;
+    uint64_t m_tradeGeneration = 0;
 };
 
 // Empty for the placeholders "none", "null", "nil" and "-" (after trimming,

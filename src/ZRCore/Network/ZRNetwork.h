@@ -23,8 +23,12 @@
 //
 // Addresses follow ZRUrlPolicy (https/wss anywhere, http/ws only to this
 // machine): a request, download or upload to any other address fails without
-// being sent, and a redirect to one is not followed. A request that went
-// through the hooks follows redirects only within its origin. A reply body past
+// being sent, and a redirect to one is not followed. A request, download or
+// upload that carries credentials (a non-empty "X-Session", "Cookie",
+// "X-device-id", "X-Sign" or "Authorization" header, the identity headers
+// included) or went through the hooks follows redirects only within its
+// scheme, host and port; one elsewhere fails with "redirect to another origin
+// refused". A reply body past
 // the request's bound (maxBodyBytes, maxBytes for downloads) fails the call.
 //
 // Hooks share one namespace of names: installing either kind under a name

@@ -18,6 +18,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -54,9 +57,27 @@ void refuseReply(QNetworkReply *reply, const std::string &why)
     reply->abort();
 }
 
+// A header that names the user or this installation to the server: the
+// session, a cookie, the device id or a signature.
+bool isCredentialHeader(const std::string &name)
+{
+    static constexpr std::string_view kNames[] = {"x-session", "cookie", "x-device-id", "x-sign", "authorization"};
+    return std::any_of(std::begin(kNames), std::end(kNames), [&name](std::string_view credential) {
+        return name.size() == credential.size()
+            && std::equal(name.begin(), name.end(), credential.begin(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    });
+}
+
+bool carriesCredentials(const std::unordered_map<std::string, std::string> &headers)
+{
+    return std::any_of(headers.begin(), headers.end(),
+                       [](const auto &header) { return !header.second.empty() && isCredentialHeader(header.first); });
+}
+
 // A redirect is followed only to an address the policy allows and, for a
-// request that carries session headers, only within its origin: another
-// host must never see them or the sealed body.
+// request that carries credentials or went through the hooks, only within
+// its origin: another host must never see them, the sealed body or the file.
 void guardReply(QNetworkReply *reply, bool sameOriginOnly, int64_t maxBodyBytes)
 {
     const QUrl origin = reply->url();
@@ -333,7 +354,7 @@ void ZRNetworkImpl::sendNow(std::shared_ptr<Attempt> attempt)
 
     const QNetworkRequest networkRequest = buildRequest(request.url, request.headers);
     QNetworkReply *reply = sendWithMethod(*m_manager.load(std::memory_order_acquire), networkRequest, request);
-    guardReply(reply, attempt->hooks, request.maxBodyBytes);
+    guardReply(reply, attempt->hooks || carriesCredentials(request.headers), request.maxBodyBytes);
     attempt->clock.start();
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, attempt] { completeAttempt(reply, attempt); });
     abortOnTimeout(reply, request.timeoutMs);
@@ -515,7 +536,7 @@ void ZRNetworkImpl::beginDownloadRequest(const ZRHttpDownloadRequest &request,
     }
 
     QNetworkReply *reply = m_manager.load(std::memory_order_acquire)->get(networkRequest);
-    guardReply(reply, false, request.maxBytes);
+    guardReply(reply, carriesCredentials(request.headers), request.maxBytes);
     m_downloadReply = reply;
     state->received = 0;
     const std::string url = request.url;
@@ -701,7 +722,7 @@ void ZRNetworkImpl::requestUploadImpl(const ZRHttpUploadRequest &request, ZRNetw
 
     QNetworkReply *reply = m_manager.load(std::memory_order_acquire)->post(buildRequest(request.url, request.headers), form);
     form->setParent(reply);
-    guardReply(reply, false, request.maxBodyBytes);
+    guardReply(reply, carriesCredentials(request.headers), request.maxBodyBytes);
     abortOnTimeout(reply, request.timeoutMs);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, maxBody = request.maxBodyBytes,
                                                               callback = std::move(callback)] {

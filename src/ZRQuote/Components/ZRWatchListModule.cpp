@@ -96,6 +96,12 @@ void ZRWatchListModule::restoreState(const QJsonObject &state)
     applySettings();
 }
 
+void ZRWatchListModule::followCode(const QString &code)
+{
+    if (m_view)
+        m_view->followSymbol(code);
+}
+
 void ZRWatchListModule::clearSelection()
 {
     if (m_view)

@@ -33,7 +33,8 @@ public:
     // "configKey" is always taken (empty when missing); the other strings only
     // when not empty; "metrics" only when present, even as an empty list.
     void restoreState(const QJsonObject &state) override;
-    void followCode(const QString &) override {}
+    // The security the card's link group shows: highlighted when listed.
+    void followCode(const QString &code) override;
     QString currentCode() override { return {}; }
     void clearSelection() override;
     bool wantsCodeEditor() const override { return false; }

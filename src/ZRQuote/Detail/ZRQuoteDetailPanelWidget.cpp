@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -41,8 +43,23 @@ constexpr unsigned int kZRQuoteUpgradeCaptionId = 31094;
 const std::array<const char *, 4> kZRDetailCardTypes{"quote.brief", "quote.tick", "quote.orderbook",
                                                      "quote.broker_queue"};
 
-// A close is remembered for the rest of the run, by every panel.
-std::array<bool, 4> g_zrBulletinDismissed{};
+const ZRUserInfo *zrDetailUserInfo()
+{
+    const IZRUserDataService *users = IZRUserDataService::instance();
+    if (!users || !users->hasUserInfo())
+        return nullptr;
+    return &users->userInfo();
+}
+
+// A close is remembered for the rest of the run, by every panel, for the user
+// who closed it: (uin, kind).
+std::set<std::pair<int64_t, int>> g_zrBulletinDismissed;
+
+int64_t zrDetailUin()
+{
+    const ZRUserInfo *info = zrDetailUserInfo();
+    return info ? info->uin : 0;
+}
 QPointer<ZRDownloadQrPopup> g_zrDownloadQrPopup;
 
 enum EnZRDetailMarket : int { kZRDetailNoMarket = 0, kZRDetailHk = 1, kZRDetailUs = 2, kZRDetailMainland = 3 };
@@ -64,13 +81,6 @@ int zrDetailMarketOf(const QString &code)
 }
 
 // The profile of the session, null without a service or a loaded profile.
-const ZRUserInfo *zrDetailUserInfo()
-{
-    const IZRUserDataService *users = IZRUserDataService::instance();
-    if (!users || !users->hasUserInfo())
-        return nullptr;
-    return &users->userInfo();
-}
 
 int zrDetailPermissionType(const ZRUserInfo &info, int market)
 {
@@ -213,7 +223,7 @@ ZRDownloadQrPopup *ZRQuoteDetailPanelWidget::downloadQrPopup()
 
 bool ZRQuoteDetailPanelWidget::isBulletinDismissed(int kind)
 {
-    return kind > 0 && kind < int(g_zrBulletinDismissed.size()) && g_zrBulletinDismissed[size_t(kind)];
+    return g_zrBulletinDismissed.count({zrDetailUin(), kind}) > 0;
 }
 
 void ZRQuoteDetailPanelWidget::onBulletinLinkClicked()
@@ -354,7 +364,7 @@ void ZRQuoteDetailPanelWidget::postStatementWatch(bool add)
 void ZRQuoteDetailPanelWidget::onBulletinClosed()
 {
     if (m_kind != kNoBulletin)
-        g_zrBulletinDismissed[size_t(m_kind)] = true;
+        g_zrBulletinDismissed.insert({zrDetailUin(), m_kind});
     updateBulletin(firstCardCode());
 }
 

@@ -47,7 +47,7 @@ public:
 
     // The process-wide download QR popup, null until the first upgrade link.
     static ZRDownloadQrPopup *downloadQrPopup();
-    // Whether the user closed a bulletin of the kind in this process.
+    // Whether the current user closed a bulletin of the kind in this process.
     static bool isBulletinDismissed(int kind);
 
 public Q_SLOTS:

@@ -5,6 +5,7 @@
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include <array>
@@ -169,6 +170,13 @@ QWidget *ZREmptyState::content() const
 ZRButton *ZREmptyState::actionButton() const
 {
     return m_actionButton;
+}
+
+void ZREmptyState::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        applyText();
 }
 
 void ZREmptyState::applyKind()

@@ -33,8 +33,8 @@ enum class FEmptyStateCaption : uint8_t {
 };
 
 // The placeholder of an empty list or panel: an illustration by kind, the
-// kind's text or the caller's own, and an optional action button. Hidden
-// until shown.
+// kind's text (in the current language, also after a switch) or the
+// caller's own, and an optional action button. Hidden until shown.
 class ZRSTDUI_EXPORT ZREmptyState : public QWidget
 {
     Q_OBJECT
@@ -66,6 +66,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void initUi();

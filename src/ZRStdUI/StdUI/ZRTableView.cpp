@@ -68,6 +68,9 @@ ZRTableView::ZRTableView(QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBar(new ZRScrollBar(Qt::Horizontal, this));
     setVerticalScrollBar(new ZRScrollBar(Qt::Vertical, this));
+    // Where both bars show, the corner is the table's own surface, not the
+    // style's framed square.
+    setCornerWidget(new QWidget(this));
     connect(header, &ZRTableViewHorizontalHeader::frozenColumnCountChanged, this, [this] {
         updateScrollBandContainer();
         relayoutViewportAnchoredChildren();

@@ -41,15 +41,19 @@ ZRCashFlowStore::ZRCashFlowStore()
     m_refreshTimer->setSingleShot(true);
     m_refreshTimer->setInterval(kCashFlowRefreshDelayMs);
     connect(m_refreshTimer, &QTimer::timeout, this, &ZRCashFlowStore::fetch);
-    IZRMessageDispatch::bind(
-        kZRMsg_TradePush,
-        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
-            if (m_attachedViews <= 0)
-                return;
-            ZRLOG_INFO(Trade, "[cash-flow-store] trade push -> schedule refresh");
-            m_refreshTimer->start();
-        },
-        this);
+    // A trade push, or the push channel back after an outage (pushes were missed).
+    for (ZRMsgId id : {kZRMsg_TradePush, kZRMsg_PushConnected}) {
+        IZRMessageDispatch::bind(
+            id,
+            [this](ZRMsgId msg, std::shared_ptr<ZRMessageBody>) {
+                if (m_attachedViews <= 0)
+                    return;
+                ZRLOG_INFO(Trade, "[cash-flow-store] {} -> schedule refresh",
+                           msg == kZRMsg_TradePush ? "trade push" : "push channel back");
+                m_refreshTimer->start();
+            },
+            this);
+    }
     IZRMessageDispatch::bind(
         kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clearRows("logout"); }, this);
     // The store outlives the application object: it lets go of the bus and

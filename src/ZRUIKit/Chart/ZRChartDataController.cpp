@@ -24,6 +24,7 @@ ZRChartDataController::ZRChartDataController(QObject *parent)
 {
     IZRMessageDispatch::bind(
         kZRMsg_QuotePush, [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) { onQuotePush(body); }, this);
+    IZRMessageDispatch::bind(kZRMsg_PushConnected, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { rebuild(); }, this);
 }
 
 ZRChartDataController::~ZRChartDataController()
@@ -170,6 +171,19 @@ void ZRChartDataController::pollIncremental()
     }
     if (changed)
         Q_EMIT updatedBars(m_bars, 0);
+}
+
+void ZRChartDataController::rebuild()
+{
+    const IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    const std::optional<ZRKlineData> cached =
+        service && !m_code.isEmpty() ? service->getKline(m_code, m_type, m_adjust) : std::nullopt;
+    if (!cached || cached->list.isEmpty())
+        return;
+    // With no bars held, the read builds the whole series.
+    ZRLOG_INFO(Quote, "[kdata] rebuild(reconnect) code={} bars={}", m_code, cached->list.size());
+    m_bars.clear();
+    pollIncremental();
 }
 
 void ZRChartDataController::fetchOlder()

@@ -20,11 +20,13 @@ struct ZRKlineData;
 // series, re-reads the service's cache: the first bars and every rebuild come
 // as initialBars, newer bars as updatedBars. Older bars are paged in 300 at a
 // time on request and put in front (updatedBars with the count). A period or
-// adjustment switch keeps the subscriber id. Bars are built only with a price
-// power of at least 1: the cache's, the current one, the cached quote's or
-// the market's (HK 3, US 4, SH 3, SZ 3). It owns no timer: pushes and calls
-// drive it. Main thread only; a reply after a switch or the controller's end
-// changes nothing.
+// adjustment switch keeps the subscriber id. When the push channel connects
+// again (message 265) the whole series held in the cache comes again as
+// initialBars: after an outage the chart shows its full history. Bars are
+// built only with a price power of at least 1: the cache's, the current one,
+// the cached quote's or the market's (HK 3, US 4, SH 3, SZ 3). It owns no
+// timer: pushes and calls drive it. Main thread only; a reply after a switch
+// or the controller's end changes nothing.
 class ZRUIKIT_EXPORT ZRChartDataController : public QObject
 {
     Q_OBJECT
@@ -66,6 +68,8 @@ private:
     void onQuotePush(const std::shared_ptr<ZRMessageBody> &body);
     // Re-reads the cache and emits what changed.
     void pollIncremental();
+    // The whole cached series again as initialBars; nothing while the cache holds none.
+    void rebuild();
     void fetchOlder();
     void onOlderPage(quint64 generation, qint64 endTime, bool ok, const ZRKlineData &data);
     int prependOlder(const QList<ZRQuoteBar> &page);

@@ -5,6 +5,7 @@
 #include "ZRBizData/Quote/Kline/ZRKlineTypeNames.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
 #include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Log/ZRLogMacros.h"
 
 #include <QJsonArray>
 
@@ -112,7 +113,12 @@ QString zrChartSettingsPath()
 
 bool zrSaveChartSettings()
 {
-    return IZRConfig::writeJsonFile(zrChartSettingsPath().toStdString(), zrChartSettings());
+    const QString path = zrChartSettingsPath();
+    if (IZRConfig::writeJsonFile(path.toStdString(), zrChartSettings()))
+        return true;
+    // The kept root holds the change: the next write stores it.
+    ZRLOG_WARN(Quote, "[chart-settings] write of {} failed: the settings are kept and written at the next change", path);
+    return false;
 }
 
 QString zrIndicatorKey(EnZRIndicatorType type)

@@ -46,7 +46,8 @@ ZRUIKIT_EXPORT QJsonObject &zrChartSettings();
 // there is no data home.
 ZRUIKIT_EXPORT QString zrChartConfigDir();
 ZRUIKIT_EXPORT QString zrChartSettingsPath();
-// Writes the whole root; false when the file could not be replaced.
+// Writes the whole root; false, with a warning in the log, when the file could
+// not be replaced (the root keeps the change for the next write).
 ZRUIKIT_EXPORT bool zrSaveChartSettings();
 
 // "MA", "EMA", ... "CR"; empty for a type without parameters.

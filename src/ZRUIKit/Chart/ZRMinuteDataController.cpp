@@ -80,6 +80,8 @@ ZRMinuteDataController::ZRMinuteDataController(QObject *parent)
     });
     IZRMessageDispatch::bind(
         kZRMsg_QuotePush, [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) { onQuotePush(body); }, this);
+    // The push channel back after an outage: the minutes it missed, now.
+    IZRMessageDispatch::bind(kZRMsg_PushConnected, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { repoll(); }, this);
 }
 
 ZRMinuteDataController::~ZRMinuteDataController()

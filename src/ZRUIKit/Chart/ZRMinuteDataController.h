@@ -18,8 +18,9 @@ class ZRMessageBody;
 // US pre-market, post-market, night or the 24-hour day) over one to five
 // days. It subscribes the minute push topics, asks the quote service for the
 // day minutes, and rebuilds the whole series from the service's day-minute
-// cache on every matching push, on each one-minute re-poll and when a
-// section starts; it emits only when the points changed. Nothing is built
+// cache on every matching push, on each one-minute re-poll (and one as the
+// push channel comes back) and when a section starts; it emits only when the
+// points changed. Nothing is built
 // before the first day-minute reply (or 3 s). For US codes a gate holds the
 // newest trading day back until its section has begun in New York, showing
 // the previous day meanwhile, and reloads at the start. Main thread only; a

@@ -171,6 +171,14 @@ ZRHistoryOrderWidget::ZRHistoryOrderWidget(QWidget *parent)
             m_segment->refreshTimer->start();
         },
         this);
+    // The push channel back after an outage: orders may have changed meanwhile.
+    IZRMessageDispatch::bind(
+        kZRMsg_PushConnected,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+            if (m_segment->started)
+                m_segment->refreshTimer->start();
+        },
+        this);
     IZRMessageDispatch::bind(
         kZRMsg_TrendColorChanged,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_segment->table->viewport()->update(); }, this);

@@ -319,6 +319,65 @@ QString zrProductTypeText(int productType)
     return orderTextOrDash(orderTextIdOf(kProductTypeTexts, productType));
 }
 
+namespace {
+
+constexpr int kAverageFillDecimals = 5;
+
+// a / b with `decimals` decimals, cut; invalid when b is not positive or the
+// quotient passes what a decimal holds.
+ZRDecimal decimalQuotient(const ZRDecimal &a, const ZRDecimal &b, int decimals)
+{
+    if (!a.valid || !b.valid || !ZRDecimal::isPositive(b) || ZRDecimal::isNegative(a))
+        return {};
+    const int shift = decimals + b.scale - a.scale;
+    if (shift < -18 || shift > 18)
+        return {};
+    __int128 numerator = a.units;
+    __int128 denominator = b.units;
+    for (int i = 0; i < shift; ++i)
+        numerator *= 10;
+    for (int i = 0; i > shift; --i)
+        denominator *= 10;
+    const __int128 quotient = numerator / denominator;
+    if (quotient >= ZRDecimal::kMaxUnits)
+        return {};
+    ZRDecimal out;
+    out.valid = true;
+    out.units = int64_t(quotient);
+    out.scale = decimals;
+    return out;
+}
+
+} // namespace
+
+std::string zrOrderAverageFillPrice(const ZROrder &order)
+{
+    if (ZRDecimal::isPositive(ZRDecimal::parse(order.filledPrice)))
+        return order.filledPrice;
+    ZRDecimal value = ZRDecimal::parse("0");
+    ZRDecimal quantity = value;
+    for (const ZROrderTransaction &fill : order.transactionList) {
+        const ZRDecimal price = ZRDecimal::parse(fill.filledPrice);
+        const ZRDecimal filled = ZRDecimal::parse(fill.filledQuantity);
+        if (!ZRDecimal::isPositive(price) || !ZRDecimal::isPositive(filled))
+            continue;
+        value = ZRDecimal::add(value, ZRDecimal::multiply(price, filled));
+        quantity = ZRDecimal::add(quantity, filled);
+    }
+    ZRDecimal average = decimalQuotient(value, quantity, kAverageFillDecimals);
+    if (!average.valid || ZRDecimal::isZero(average))
+        average = decimalQuotient(ZRDecimal::parse(order.filledAmount), ZRDecimal::parse(order.filledQuantity),
+                                  kAverageFillDecimals);
+    if (!average.valid || ZRDecimal::isZero(average))
+        return {};
+    // A worked-out price shows the digits it has, as a sent one does.
+    while (average.scale > 0 && average.units % 10 == 0) {
+        average.units /= 10;
+        --average.scale;
+    }
+    return ZRDecimal::format(average);
+}
+
 QString zrOrderStatusText(EnZROrderStatus status)
 {
     return orderTextOrDash(orderTextIdOf(kOrderStatusTexts, int(status)));

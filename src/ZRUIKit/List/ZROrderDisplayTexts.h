@@ -60,6 +60,10 @@ ZRUIKIT_EXPORT QString zrStatusCategoryText(bool wealth, int category, bool alte
 
 // Price. "--" for a market order or no price; the market-price text for type 9.
 ZRUIKIT_EXPORT QString zrOrderPriceText(const ZROrder &order, bool quantityStyle);
+// The average price of what is filled: the gateway's "filledPrice"; without
+// one, the fills' value over their quantity, else the filled amount over the
+// filled quantity (cut to five decimals). Empty when nothing tells.
+ZRUIKIT_EXPORT std::string zrOrderAverageFillPrice(const ZROrder &order);
 ZRUIKIT_EXPORT QString zrOrderSpecialPriceText();
 
 // The title and message of an order status notification, for the host.

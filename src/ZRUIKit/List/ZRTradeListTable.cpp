@@ -79,11 +79,6 @@ void retranslateHeader(ZRTableView *table, std::span<const ColumnDef> columns)
         model->setHeaderData(int(i), Qt::Horizontal, IZRLang::tr(columns[i].titleId), Qt::DisplayRole);
 }
 
-Qt::SortOrder nextSortOrder(int section, int sortColumn, int sortOrder)
-{
-    return section == sortColumn && sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-}
-
 Toolbar makeListToolbar(QWidget *parent)
 {
     Toolbar toolbar;

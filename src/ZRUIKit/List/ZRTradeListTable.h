@@ -21,8 +21,8 @@ class ZRSearchEdit;
 class ZRTableView;
 
 // What the order and the position list share of their tables: the column
-// table's form, the table's look, the toolbar, the header-sort rule and the
-// column chooser. Main thread.
+// table's form, the table's look, the toolbar and the column chooser. Main
+// thread.
 namespace ZRTradeListSupport {
 
 struct ColumnDef
@@ -37,16 +37,13 @@ struct ColumnDef
 // Exact, case-sensitive; -1 for no column.
 ZRUIKIT_EXPORT int columnOfKey(std::span<const ColumnDef> columns, const QString &key);
 // The header's 28 px, no grid, no selection, 48 px rows, movable sections,
-// the table's own sorting off.
+// Qt's item sorting off: a header click sorts through the list's adapter.
 ZRUIKIT_EXPORT void styleListTable(ZRTableView *table);
 // One interactive, visible column per definition, 60 px at least, titled in
 // the current language and painted by `renderer`.
 ZRUIKIT_EXPORT QList<ZRTableColumn> listColumns(std::span<const ColumnDef> columns, ZRDefaultDelegate *renderer);
 // Sets the header titles again in the current language.
 ZRUIKIT_EXPORT void retranslateHeader(ZRTableView *table, std::span<const ColumnDef> columns);
-// A first click on a column sorts ascending; each further click on the sorted
-// column flips the order.
-ZRUIKIT_EXPORT Qt::SortOrder nextSortOrder(int section, int sortColumn, int sortOrder);
 
 // The embedded toolbar "zrListEmbeddedToolbar": search, stretch, then what
 // the caller adds, the column button and the refresh button.

@@ -12,6 +12,10 @@ public:
     explicit CZRTradePasswordEdit(QWidget *parent = nullptr);
     ~CZRTradePasswordEdit() override;
 
+    // Overwrites the typed text where the field holds it, then empties the
+    // field: the buffer goes back to the heap without the password in it.
+    void wipe();
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
 };

@@ -49,6 +49,7 @@ void ZROrderPanelState::resetOrderInputs()
 {
     priceFollow = 0;
     priceNeedsQuoteInit = true;
+    priceAwaitsQuoteDecimals = false;
     quantityNeedsQuoteInit = true;
     priceText.clear();
     quantityText.clear();
@@ -139,6 +140,19 @@ bool ZROrderPanelState::applyFollowPrice()
     if (marketRefreshTimer)
         marketRefreshTimer->start();
     return true;
+}
+
+void ZROrderPanelState::applyQuoteDecimalsToPrice()
+{
+    if (!priceAwaitsQuoteDecimals || !hasQuote)
+        return;
+    priceAwaitsQuoteDecimals = false;
+    const QString written = zrPriceAtQuoteDecimals(priceText, quote.power);
+    if (written == priceText)
+        return;
+    priceText = written;
+    if (view)
+        view->setPriceText(written);
 }
 
 QString ZROrderPanelState::orderAmount() const

@@ -58,6 +58,9 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     std::optional<ZROrder> modifyOrder;
     int priceFollow = 0; // 0 off, 1 latest, 2 mid, 3 best bid, 4 best ask
     bool priceNeedsQuoteInit = true;
+    // A price taken from an order as the gateway wrote it, to be written with
+    // the quote's decimals once the quote is there.
+    bool priceAwaitsQuoteDecimals = false;
     bool quantityNeedsQuoteInit = true;
     int priceHintKind = 0; // 0 none, 1 a validation message, 2 the deviation from the latest price
     std::string lastSubmitDisabledLog;
@@ -176,6 +179,8 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // Moves the price to the followed one unless an order decision is open;
     // true when it changed.
     bool applyFollowPrice();
+    // Writes a price that awaits them with the quote's decimals, once a quote is there.
+    void applyQuoteDecimalsToPrice();
     // Price times quantity in the market's decimals; market orders at the last price.
     QString orderAmount() const;
     // Text 60209 or 60210 with the typed price's distance from the latest

@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZROrderPreviewFees.h"
 #include "ZRBizData/Order/CZRTradeCapability.h"
+#include "ZRBizData/Order/ZRDecimal.h"
 #include "ZRBizData/Order/ZROrderRequest.h"
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
@@ -28,6 +29,15 @@ bool isTradeAccountType(const ZRUserAccount &account)
 }
 
 } // namespace
+
+QString zrPriceAtQuoteDecimals(const QString &price, int power)
+{
+    const ZRDecimal value = ZRDecimal::parse(price.trimmed().toStdString());
+    const int decimals = std::clamp(power, 0, kPricePrintedDecimals);
+    if (!value.valid || value.scale >= decimals)
+        return price;
+    return QString::fromStdString(ZRDecimal::format(value, decimals));
+}
 
 QString zrScaledPriceText(qint64 scaled, int power)
 {

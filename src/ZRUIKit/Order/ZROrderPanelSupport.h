@@ -24,6 +24,11 @@ struct ZRUserAccount;
 // (cut, never rounded). Power 8 on 12345678901 gives "123.45678", power -1 on
 // 123 gives "1230". Empty for a power below -18, which no price has.
 ZRUIKIT_EXPORT QString zrScaledPriceText(qint64 scaled, int power);
+// A price written with the decimals a quote of that power prints (at most
+// five): zeros are added, digits never dropped, so "30" at power 3 gives
+// "30.000". A price with as many decimals or more, or one that does not
+// read, comes back as it is.
+ZRUIKIT_EXPORT QString zrPriceAtQuoteDecimals(const QString &price, int power);
 
 // The directory name language of the client's language: traditional,
 // English, else simplified Chinese.

@@ -165,8 +165,13 @@ ZROrderPanelWidget::~ZROrderPanelWidget()
 
 void ZROrderPanelWidget::bindMessages()
 {
+    // The quantity field's placeholder and the hints are worded by the validation.
     IZRMessageDispatch::bind(kZRMsg_LanguageChanged,
-                             [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
+                             [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+                                 retranslate();
+                                 revalidate();
+                             },
+                             this);
     IZRMessageDispatch::bind(kZRMsg_Logout,
                              [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
                                  if (d->unlockPopup)
@@ -555,8 +560,10 @@ bool ZROrderPanelWidget::event(QEvent *event)
 void ZROrderPanelWidget::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        revalidate();
+    }
 }
 
 bool ZROrderPanelWidget::eventFilter(QObject *watched, QEvent *event)

@@ -274,6 +274,7 @@ void ZROrderPanelWidget::onPriceEdited()
     d->priceText = d->view->priceText().trimmed();
     d->priceFollow = 0;
     d->priceNeedsQuoteInit = false;
+    d->priceAwaitsQuoteDecimals = false;
     d->view->setPriceFollowActive(false);
     applyQuoteRefresh();
     revalidate();

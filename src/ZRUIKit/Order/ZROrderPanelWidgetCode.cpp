@@ -336,7 +336,7 @@ void ZROrderPanelWidget::beginModify(const ZROrder &order)
         return;
     }
     d->modifyOrder = order;
-    // 12.500 reads 12.5 and 10.000 reads 10.
+    // 12.500 reads 12.5 and 10.000 reads 10 until the quote's decimals are known.
     const auto plainNumber = [](const std::string &text) {
         return QString::fromStdString(CZRUSOrderRules::formatQuantity(text, ZRDecimal::kMaxScale));
     };
@@ -349,6 +349,8 @@ void ZROrderPanelWidget::beginModify(const ZROrder &order)
                              {QStringLiteral("price"), plainNumber(order.price)},
                              {QStringLiteral("quantity"), plainNumber(order.quantity)},
                              {QStringLiteral("priceFollow"), 0}});
+    d->priceAwaitsQuoteDecimals = true;
+    d->applyQuoteDecimalsToPrice();
     d->sessionResolved = true;
     d->syncSessionRow();
     applyPriceRowVisibility();

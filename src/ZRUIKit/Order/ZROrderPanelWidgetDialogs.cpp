@@ -150,7 +150,11 @@ void ZROrderPanelWidget::openConfirmDialog()
             self->revalidate();
         });
     });
-    popup->openFor(this);
+    // The confirmation is the one decision on screen: the fee preview beside
+    // the ticket has served, and the popup stands over the middle of the window.
+    if (d->previewPopup)
+        d->previewPopup->close();
+    popup->openFor(dialogHost());
     ZRLOG_INFO(Trade, "[order-panel] order confirm shown: security='{}' sell={}", security.toStdString(),
                d->direction == 2);
 }

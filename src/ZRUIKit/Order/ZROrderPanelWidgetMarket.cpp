@@ -379,6 +379,7 @@ void ZROrderPanelWidget::applyQuoteRefresh()
     const QString code = d->code.trimmed();
     const QString market = zrCodeMarket(code);
 
+    d->applyQuoteDecimalsToPrice();
     if (d->priceFollow == 0 && d->priceNeedsQuoteInit && d->priceText.trimmed().isEmpty()) {
         const QString seeded = d->latestPriceText();
         if (!seeded.isEmpty()) {

@@ -99,7 +99,7 @@ ZRUnlockTradeView::ZRUnlockTradeView(QWidget *parent)
     d->clear->setCursor(Qt::PointingHandCursor);
     d->clear->hide();
     connect(d->clear, &QAbstractButton::clicked, this, [this] {
-        d->edit->clear();
+        d->edit->wipe();
         d->edit->setFocus(Qt::OtherFocusReason);
     });
     connect(d->edit, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -131,7 +131,7 @@ QString ZRUnlockTradeView::password() const
 
 void ZRUnlockTradeView::clearPassword()
 {
-    d->edit->clear();
+    d->edit->wipe();
 }
 
 void ZRUnlockTradeView::focusPasswordInput()

@@ -19,6 +19,7 @@ public:
     ~ZRUnlockTradeView() override;
 
     QString password() const;
+    // Empties the field, overwriting what was typed.
     void clearPassword();
     void focusPasswordInput();
     // Plain text; empty hides the line.

@@ -144,7 +144,7 @@ ZROrderListWidget::ZROrderListWidget(QWidget *parent)
         s.table->setAdapter(std::move(adapter));
         s.table->viewport()->installEventFilter(this);
         connect(s.table->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                [this, which](int section) { headerSort(which, section); });
+                [this, which](int section) { headerClicked(which, section); });
         connect(s.table, &QAbstractItemView::clicked, this,
                 [this, which](const QModelIndex &index) { actionClick(which, index); });
     }
@@ -182,6 +182,9 @@ ZROrderListWidget::ZROrderListWidget(QWidget *parent)
             d->refreshTimer->start();
         },
         this);
+    // The servers back after an outage: what changed meanwhile.
+    IZRMessageDispatch::bind(
+        kZRMsg_PushConnected, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { d->refreshTimer->start(); }, this);
     IZRMessageDispatch::bind(
         kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clearAfterLogout(); }, this);
     IZRMessageDispatch::bind(
@@ -371,18 +374,12 @@ void ZROrderListWidget::eraseOpenOrder(const std::string &orderId)
     notifyOpenOrderCount();
 }
 
-void ZROrderListWidget::headerSort(int which, int section)
+void ZROrderListWidget::headerClicked(int which, int section)
 {
-    ZROrderSegment &s = d->segments[which];
-    const auto &columns = ZROrderListColumns::table();
-    if (section < 0 || section >= ZROrderListColumns::kCount || !columns[size_t(section)].sortable)
-        return;
-    const Qt::SortOrder order = ZRTradeListSupport::nextSortOrder(section, s.sortColumn, s.sortOrder);
-    if (!s.sort(section, order))
-        return;
-    s.table->horizontalHeader()->setSortIndicator(section, order);
-    s.table->horizontalHeader()->setSortIndicatorShown(true);
-    Q_EMIT viewStateChanged();
+    // The table has already sorted through the adapter; a sort it accepted is
+    // a change of the view state.
+    if (d->segments[which].sortColumn == section)
+        Q_EMIT viewStateChanged();
 }
 
 bool ZROrderListWidget::eventFilter(QObject *watched, QEvent *event)

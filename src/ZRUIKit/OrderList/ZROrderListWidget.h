@@ -67,7 +67,7 @@ private:
     void eraseOpenOrder(const std::string &orderId);
     void notifyOpenOrderCount();
     void retranslate();
-    void headerSort(int which, int section);
+    void headerClicked(int which, int section);
     void actionClick(int which, const QModelIndex &index);
     void showColumnMenu();
     void setColumnVisible(int column, bool visible);

@@ -16,18 +16,18 @@ namespace {
 using ZRTradeListSupport::ColumnDef;
 
 constexpr std::array<ColumnDef, ZROrderListColumns::kCount> kOrderListColumns = {{
-    {"action", 60077, false, false, 110},
-    {"dirStatus", 60078, false, false, 110},
-    {"name", 60061, false, true, 170},
-    {"price", 60079, true, true, 110},
-    {"amount", 60080, true, true, 140},
-    {"filled", 60081, true, true, 140},
+    {"action", 60077, false, false, 96},
+    {"dirStatus", 60078, false, false, 96},
+    {"name", 60061, false, true, 150},
+    {"price", 60079, true, true, 100},
+    {"amount", 60080, true, true, 116},
+    {"filled", 60081, true, true, 104},
     {"time", 60082, false, true, 150},
     {"type", 60083, false, false, 100},
-    {"expType", 60085, false, false, 100},
-    {"tif", 60086, false, false, 120},
-    {"market", 60087, false, false, 80},
-    {"currency", 60088, false, false, 80},
+    {"expType", 60085, false, false, 108},
+    {"tif", 60086, false, false, 100},
+    {"market", 60087, false, false, 64},
+    {"currency", 60088, false, false, 64},
 }};
 
 constexpr unsigned int kOrderListModifyLink = 60259;
@@ -178,7 +178,8 @@ QVariantMap ZROrderSegment::cellValue(qint64 row, int column) const
     }
     case 5:
         cell.insert(p, QString::fromStdString(ZRTradeListSupport::formatQuantity(order.filledQuantity)));
-        cell.insert(s, QString::fromStdString(ZRTradeListSupport::formatNumber(order.filledPrice, false, -1)));
+        cell.insert(s, QString::fromStdString(
+                           ZRTradeListSupport::formatNumber(zrOrderAverageFillPrice(order), false, -1)));
         break;
     case 6:
         cell.insert(p, QString::fromStdString(

@@ -151,7 +151,8 @@ ZRPositionListWidget::ZRPositionListWidget(QWidget *parent)
         kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
     IZRMessageDispatch::bind(
         kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clearAfterLogout(); }, this);
-    for (ZRMsgId id : {kZRMsg_PositionUpdate, kZRMsg_OrderUpdate})
+    // The push channel back after an outage brings what changed meanwhile too.
+    for (ZRMsgId id : {kZRMsg_PositionUpdate, kZRMsg_OrderUpdate, kZRMsg_PushConnected})
         IZRMessageDispatch::bind(
             id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { d->debounceTimer->start(); }, this);
     IZRMessageDispatch::bind(
@@ -395,14 +396,10 @@ bool ZRPositionListWidget::sortRows(int column, Qt::SortOrder order)
 
 void ZRPositionListWidget::headerClicked(int section)
 {
-    if (section < 0 || section >= kPositionListColumnCount || !kPositionListColumns[size_t(section)].sortable)
-        return;
-    const Qt::SortOrder order = ZRTradeListSupport::nextSortOrder(section, d->sortColumn, d->sortOrder);
-    if (!d->adapter->sort(section, order))
-        return;
-    d->table->horizontalHeader()->setSortIndicator(section, order);
-    d->table->horizontalHeader()->setSortIndicatorShown(true);
-    Q_EMIT viewStateChanged();
+    // The table has already sorted through the adapter; a sort it accepted is
+    // a change of the view state.
+    if (d->sortColumn == section)
+        Q_EMIT viewStateChanged();
 }
 
 void ZRPositionListWidget::showColumnMenu()

@@ -245,11 +245,13 @@ ZRPositionPanelCard::ZRPositionPanelCard(QWidget *parent)
     IZRMessageDispatch::bind(
         kZRMsg_TradeSessionChanged,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+            // A lost session takes its rows along; the holdings and orders the
+            // account shows while trading is locked load again, or the card
+            // would say "loading" until the trader unlocks.
             IZRTradeDataService *service = IZRTradeDataService::instance();
-            if (service && service->isTradeSessionAvailable())
-                startReloadTimer();
-            else
+            if (!service || !service->isTradeSessionAvailable())
                 clearAccountRows();
+            startReloadTimer();
         },
         this);
     bindView();

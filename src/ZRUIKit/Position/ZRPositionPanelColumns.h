@@ -81,15 +81,16 @@ inline constexpr std::array<ZRPositionPanelColumn, 14> kPositionDilutedColumns{{
     {60070, 96, true, 12},
 }};
 
+// Within the design viewport (960) with room for the figures that grow.
 inline constexpr std::array<ZRPositionPanelColumn, 10> kOrderColumns{{
     {60077, 56, false, 0},
-    {60416, 100, false, 13},
-    {60170, 80, false, 14},
-    {60413, 80, false, 1},
-    {30003, 112, false, 2},
+    {60416, 88, false, 13},
+    {60170, 72, false, 14},
+    {60413, 92, false, 1},
+    {30003, 140, false, 2},
     {60419, 96, true, 15},
-    {60418, 96, true, 3},
-    {60079, 96, true, 4},
+    {60418, 80, true, 3},
+    {60079, 80, true, 4},
     {60082, 139, true, 16},
     {60083, 96, true, 17},
 }};

@@ -219,7 +219,8 @@ ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
     row.trend14 = uint8_t(zrOrderDirectionOf(order.direction));
     const std::optional<int> filled = positionSignOf(order.filledQuantity);
     row.cell15 = filled && *filled != 0
-                     ? positionQuantity(order.filledQuantity) + QLatin1Char('@') + positionQuantity(order.filledPrice)
+                     ? positionQuantity(order.filledQuantity) + QLatin1Char('@')
+                           + positionQuantity(zrOrderAverageFillPrice(order))
                      : kZRMissingValueText;
     row.cell16 = positionRowText(ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs));
     if (!history && row.cell16 != kZRMissingValueText)

@@ -15,6 +15,7 @@
 #include <QLatin1StringView>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -130,6 +131,22 @@ void briefFillRelations(ZRQuoteBriefSnapshot &snapshot, const ZRQuoteBriefRelati
     dual.trend = briefTrendOf(static_cast<double>(relations.dualChange));
 }
 
+// An ADR price in the currency of the share it stands for, one share an
+// ADR: its listing's currency (US dollars unless its code names another)
+// turned over at the rate from the share's currency; none without a rate.
+std::optional<double> adrInHomeCurrency(double adrPrice, const QString &adrCode, const QString &shareCode,
+                                        const ZRQuoteBriefForex &rates)
+{
+    const int home = currencyOfCode(shareCode);
+    const int listed = adrCode.isEmpty() ? kZRCurrencyUsd : currencyOfCode(adrCode);
+    if (listed == home)
+        return adrPrice;
+    const double rate = rates.value(forexKey(home, listed), 0.0);
+    if (!std::isfinite(rate) || rate <= 0)
+        return std::nullopt;
+    return adrPrice / rate;
+}
+
 } // namespace
 
 unsigned tradeStatusTextId(int tradeStatus)
@@ -223,7 +240,8 @@ void applyStatusLine(ZRQuoteBriefSnapshot &snapshot, const ZRQuoteBriefStatusLin
         snapshot.delayText = IZRLang::tr(kBriefTextDelayed);
 }
 
-ZRQuoteBriefRelations relationsOf(const ZRQuoteTick &quote, const ZRQuoteSessionSlice &slice)
+ZRQuoteBriefRelations relationsOf(const ZRQuoteTick &quote, const ZRQuoteSessionSlice &slice,
+                                  const ZRQuoteBriefForex &rates)
 {
     ZRQuoteBriefRelations relations;
     const int power = quote.power;
@@ -236,14 +254,17 @@ ZRQuoteBriefRelations relationsOf(const ZRQuoteTick &quote, const ZRQuoteSession
         relations.adrChange = adr.chgVal;
         relations.adrPower = adr.power > 0 ? adr.power : power;
         const double hk = briefScaled(quote.price, power);
-        const double adrValue = briefScaled(adr.price, relations.adrPower);
-        const double diff = std::round(std::pow(10.0, power) * (adrValue - hk));
+        // The ADR trades in its own market's currency: only at a known rate
+        // does it compare with the share.
+        const std::optional<double> adrValue =
+            adrInHomeCurrency(briefScaled(adr.price, relations.adrPower), adr.rawSymbol, quote.code, rates);
+        const double diff = adrValue ? std::round(std::pow(10.0, power) * (*adrValue - hk)) : 0.0;
         // A power no double holds gives no comparison rather than a wrapped one.
-        if (quote.price > 0 && hk > 0 && std::isfinite(adrValue) && diff > -9.2e18 && diff < 9.2e18) {
+        if (adrValue && quote.price > 0 && hk > 0 && std::isfinite(*adrValue) && diff > -9.2e18 && diff < 9.2e18) {
             relations.hasDiff = true;
             relations.diffPower = power;
             relations.diff = static_cast<qint64>(diff);
-            relations.diffPercent = (adrValue - hk) / hk * 100.0;
+            relations.diffPercent = (*adrValue - hk) / hk * 100.0;
         }
     }
     const ZRSessionQuote &dual = slice.dualCounterQuote;
@@ -311,7 +332,7 @@ ZRQuoteBriefSnapshot buildBriefSnapshot(const ZRQuoteTick &quote, const ZRQuoteS
     snapshot.afterHours = sessionSnapshotOf(blocks.first, market);
     snapshot.night = sessionSnapshotOf(blocks.second, market);
 
-    briefFillRelations(snapshot, relationsOf(quote, slice), market);
+    briefFillRelations(snapshot, relationsOf(quote, slice, rates), market);
     snapshot.percentFirst = kind == kZRSecurityKindIndex || kind == kZRSecurityKindFund;
     snapshot.showDivider = true;
     snapshot.metricColumns = briefMetricColumns(json, kind, code, market, rates);

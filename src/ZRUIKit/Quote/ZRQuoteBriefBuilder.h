@@ -85,7 +85,10 @@ ZRUIKIT_EXPORT int quoteZoneOfCode(const QString &code);
 // The quote's own stamp, or for US codes in an extended session that
 // session's stamp when it is valid.
 ZRUIKIT_EXPORT ZRQuoteBriefStampInput sessionStampOf(const ZRQuoteTick &quote, const ZRQuoteSessionSlice &slice);
-ZRUIKIT_EXPORT ZRQuoteBriefRelations relationsOf(const ZRQuoteTick &quote, const ZRQuoteSessionSlice &slice);
+// The ADR compared with the share in the share's currency, at the rate
+// between the two (one share an ADR); no comparison without that rate.
+ZRUIKIT_EXPORT ZRQuoteBriefRelations relationsOf(const ZRQuoteTick &quote, const ZRQuoteSessionSlice &slice,
+                                                 const ZRQuoteBriefForex &rates);
 // The home-currency row and one per other currency; none unless both rates
 // are known.
 ZRUIKIT_EXPORT QList<ZRQuoteBriefMarketCapRow> marketCapRowsOf(const ZRQuoteTick &quote, const QString &code,

@@ -378,14 +378,16 @@ void ZRQuoteBriefWidget::buildRelations(QWidget *body)
     m_separatorRow->hide();
     body->layout()->addWidget(m_separatorRow);
 
-    // ADR: name, about and price; then the difference to the local price.
+    // ADR: name, about and price in the row's first half, which gives way to
+    // the difference to the local price so that its title shows whole.
     auto *adrLayout = new QHBoxLayout;
     m_adrRow = makeRow(body, adrLayout, "briefAdrRow");
     m_adrRow->setFixedHeight(32);
     setBriefLayoutBox(adrLayout, 16, 8, 16, 8, 12);
     auto *valueLayout = new QHBoxLayout;
     QWidget *valueBox = makeRow(m_adrRow, valueLayout, "briefAdrValue");
-    valueBox->setFixedWidth(173);
+    valueBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    valueBox->setMaximumWidth(173);
     setBriefLayoutBox(valueLayout, 0, 0, 0, 0, 8);
     auto *nameBoxLayout = new QHBoxLayout;
     QWidget *nameBox = makeRow(valueBox, nameBoxLayout, nullptr);
@@ -398,27 +400,23 @@ void ZRQuoteBriefWidget::buildRelations(QWidget *body)
     m_adrValue = makeLabel(valueBox, ZRLabel::kBody, "ct-text-h1", true);
     valueLayout->addWidget(m_adrValue);
     valueLayout->addStretch();
-    adrLayout->addWidget(valueBox);
+    adrLayout->addWidget(valueBox, 1);
 
     auto *relativeLayout = new QHBoxLayout;
     m_adrRelative = makeRow(m_adrRow, relativeLayout, "briefAdrRelative");
-    m_adrRelative->setFixedWidth(173);
     setBriefLayoutBox(relativeLayout, 0, 0, 0, 0, 8);
     for (int i = 0; i < 3; ++i) {
         ZRLabel *label = i == 0 ? makeLabel(m_adrRelative, ZRLabel::kBody, "ct-text-h2", false)
                                 : makeLabel(m_adrRelative, ZRLabel::kBody, "ct-text-h1", true);
-        // The box is fixed: a long title gives way to the figures.
+        // Only in a card narrower than the column does the title give way
+        // to the figures.
         if (i == 0) {
             label->setTextOverflow(ZRLabel::kElideRight);
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            relativeLayout->addWidget(label, 1);
-            m_adrRelativeLabels.append(label);
-            continue;
+            label->setMinimumWidth(1);
         }
         relativeLayout->addWidget(label);
         m_adrRelativeLabels.append(label);
     }
-    relativeLayout->addStretch();
     adrLayout->addWidget(m_adrRelative);
     adrLayout->addStretch();
     m_adrRow->hide();

@@ -12,14 +12,24 @@
 
 namespace {
 
-ZRWatchListRowLayer watchListSolidLayer(const char *token, double alpha = -1.0, bool hostPaintable = false)
+ZRWatchListRowLayer watchListSolidLayer(const char *token, double alpha = -1.0)
 {
     ZRWatchListRowLayer layer;
     layer.kind = ZRWatchListRowLayer::kSolid;
     layer.colorToken = QLatin1String(token);
     layer.alpha = alpha;
-    layer.hostPaintable = hostPaintable;
     return layer;
+}
+
+QRect watchListInnerRect(const QRect &line, const ZRWatchListRowStyle &style)
+{
+    return line.adjusted(style.insetX, style.insetY, -style.insetX, -style.insetY);
+}
+
+// The rounded shape's outline on the pixel centres of the inner rectangle.
+QRectF watchListShape(const QRect &inner)
+{
+    return QRectF(inner).adjusted(0.5, 0.5, -0.5, -0.5);
 }
 
 // The token's colour, its alpha forced when `alpha` is 0 or more.
@@ -75,11 +85,11 @@ ZRWatchListRowStyle ZRWatchListRow::resolveRowStyle(int mode, int state, bool pi
         style.borderToken = QStringLiteral("ct-gradient-trends-orange30");
         break;
     case 1:
-        style.base = pinned ? watchListSolidLayer("ct-block-tertiary", -1.0, true) : watchListSolidLayer("ct-block-hover");
+        style.base = pinned ? watchListSolidLayer("ct-block-tertiary") : watchListSolidLayer("ct-block-hover");
         break;
     default:
         if (pinned)
-            style.base = watchListSolidLayer("ct-block-card", -1.0, true);
+            style.base = watchListSolidLayer("ct-block-card");
         break;
     }
     if (flashing) {
@@ -189,54 +199,61 @@ void ZRWatchListRow::changeEvent(QEvent *event)
     update();
 }
 
+void ZRWatchListRow::paintFill(QPainter &painter, const QRect &line, const ZRWatchListRowStyle &style)
+{
+    const QRect inner = watchListInnerRect(line, style);
+    if (inner.width() <= 0 || inner.height() <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF shape = watchListShape(inner);
+    for (const ZRWatchListRowLayer *layer : {&style.base, &style.overlay}) {
+        if (layer->kind == ZRWatchListRowLayer::kSolid) {
+            const QColor colour = watchListColour(layer->colorToken, layer->alpha);
+            if (!colour.isValid())
+                continue;
+            painter.setBrush(colour);
+            painter.drawRoundedRect(shape, style.radius, style.radius);
+        } else if (layer->kind == ZRWatchListRowLayer::kGradient) {
+            QColor from = zrColorOf(layer->gradientFromToken);
+            QColor to = zrColorOf(layer->gradientToToken);
+            if (!from.isValid() || !to.isValid())
+                continue;
+            from.setAlphaF(float(from.alphaF() * layer->opacity));
+            to.setAlphaF(float(to.alphaF() * layer->opacity));
+            QLinearGradient gradient(inner.left(), inner.top(), inner.right(), inner.top());
+            gradient.setColorAt(0, from);
+            gradient.setColorAt(1, to);
+            painter.setBrush(gradient);
+            painter.drawRoundedRect(shape, style.radius, style.radius);
+        }
+    }
+    painter.restore();
+}
+
 void ZRWatchListRow::paintEvent(QPaintEvent *)
 {
     const ZRWatchListRowStyle style = resolveRowStyle(m_mode, m_state, m_pinned, m_flashing, m_flashProgress);
-    const QRect r = rect().adjusted(style.insetX, style.insetY, -style.insetX, -style.insetY);
+    const QRect r = watchListInnerRect(rect(), style);
     if (r.width() <= 0 || r.height() <= 0)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shape = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
-    for (const ZRWatchListRowLayer *layer : {&style.base, &style.overlay}) {
-        if (layer->kind == ZRWatchListRowLayer::kNone || (layer->hostPaintable && m_hostPaintsRowBackground))
-            continue;
-        painter.setPen(Qt::NoPen);
-        if (layer->kind == ZRWatchListRowLayer::kSolid) {
-            const QColor colour = watchListColour(layer->colorToken, layer->alpha);
-            if (colour.isValid()) {
-                painter.setBrush(colour);
-                painter.drawRoundedRect(shape, style.radius, style.radius);
-            }
-            continue;
-        }
-        QColor from = zrColorOf(layer->gradientFromToken);
-        QColor to = zrColorOf(layer->gradientToToken);
-        if (!from.isValid() || !to.isValid())
-            continue;
-        from.setAlphaF(float(from.alphaF() * layer->opacity));
-        to.setAlphaF(float(to.alphaF() * layer->opacity));
-        QLinearGradient gradient(r.left(), r.top(), r.right(), r.top());
-        gradient.setColorAt(0, from);
-        gradient.setColorAt(1, to);
-        painter.setBrush(gradient);
-        painter.drawRoundedRect(shape, style.radius, style.radius);
-    }
+    if (!m_hostPaintsRowBackground)
+        paintFill(painter, rect(), style);
     if (m_rowSeparatorVisible && m_mode == 1 && m_state != 2 && m_state != 3) {
         const QColor line = zrColorOf(QStringLiteral("ct-line-list"));
         const int w = width() - 2 * style.insetX;
-        if (w > 0 && line.isValid()) {
-            painter.setRenderHint(QPainter::Antialiasing, false);
+        if (w > 0 && line.isValid())
             painter.fillRect(QRect(style.insetX, height() - 1, w, 1), line);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-        }
     }
     if (!style.borderToken.isEmpty()) {
         const QColor border = watchListColour(style.borderToken, style.borderAlpha);
         if (border.isValid()) {
+            painter.setRenderHint(QPainter::Antialiasing);
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(border, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-            painter.drawRoundedRect(shape, style.radius, style.radius);
+            painter.drawRoundedRect(watchListShape(r), style.radius, style.radius);
         }
     }
 }

@@ -5,14 +5,18 @@
 
 #include <QWidget>
 
+class QPainter;
 class QTimer;
 
 // The painted background of one watch-list line: hover, selection and pinned
 // backgrounds, the selection border, the compact layout's separator and a
 // short green flash when the line's price changed. It has no content and
 // lets the mouse through; the watch-list table lays one under each visible
-// line. Mode 1 is the compact layout (32 pixels), any other the standard one
-// (48); state bit 0 is hover, bit 1 the selected line. Main thread only.
+// line. A host that paints text of its own on the lines paints the fills
+// itself, under that text (paintFill), and leaves the widget the border and
+// the separator. Mode 1 is the compact layout (32 pixels), any other the
+// standard one (48); state bit 0 is hover, bit 1 the selected line. Main
+// thread only.
 class ZRUIKIT_EXPORT ZRWatchListRow : public QWidget
 {
     Q_OBJECT
@@ -24,8 +28,10 @@ public:
     ~ZRWatchListRow() override;
 
     static int heightForMode(int mode);
-    // The colours of a line; the table also paints pinned lines with it.
+    // The colours of a line, as the widget and a host painting its fills use them.
     static ZRWatchListRowStyle resolveRowStyle(int mode, int state, bool pinned, bool flashing, double flashProgress);
+    // The style's fills (base, then overlay) in its rounded shape inside `line`.
+    static void paintFill(QPainter &painter, const QRect &line, const ZRWatchListRowStyle &style);
 
     void setMode(int mode);
     void setState(int state);
@@ -38,6 +44,8 @@ public:
     bool rowSeparatorVisible() const { return m_rowSeparatorVisible; }
     bool hostPaintsRowBackground() const { return m_hostPaintsRowBackground; }
     bool flashing() const { return m_flashing; }
+    // 0 at the flash's start, 1 once it is over.
+    double flashProgress() const { return m_flashProgress; }
 
     // A flash of about 200 ms fading out, unless the price-flash preference
     // is off or a flash runs; ended early by stopFlash or the preference

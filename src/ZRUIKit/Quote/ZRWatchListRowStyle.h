@@ -18,7 +18,6 @@ struct ZRUIKIT_EXPORT ZRWatchListRowLayer
     double alpha = -1.0; // forced on the solid colour; below 0 keeps the token's
     QString gradientFromToken;
     QString gradientToToken;
-    bool hostPaintable = false; // left to a host that paints the line's background
     double opacity = 1.0; // factor on both gradient colours' alpha
 
     bool operator==(const ZRWatchListRowLayer &other) const = default;

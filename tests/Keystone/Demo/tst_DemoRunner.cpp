@@ -2,6 +2,8 @@
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZRDemoCatalog.h"
 #include "Keystone/Demo/ZRDemoRunner.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
 
 #include <QDir>
 #include <QImage>
@@ -16,21 +18,38 @@
 
 namespace {
 
-// A label that says "ready" a moment after the second state is entered; the
-// third state never comes.
-class LabelDemo : public ZRDemo
+// A demo whose window is one label of the given size.
+class LabelWindowDemo : public ZRDemo
 {
 public:
-    explicit LabelDemo(bool withUnreachable)
-        : m_withUnreachable(withUnreachable)
+    explicit LabelWindowDemo(QSize size)
+        : m_size(size)
     {
     }
 
     QWidget *createWindow(const QStringList &) override
     {
         m_label = new QLabel(QStringLiteral("start"));
-        m_label->resize(120, 40);
+        m_label->resize(m_size);
         return m_label;
+    }
+
+protected:
+    QLabel *m_label = nullptr;
+
+private:
+    QSize m_size;
+};
+
+// A label that says "ready" a moment after the second state is entered; the
+// third state never comes.
+class LabelDemo : public LabelWindowDemo
+{
+public:
+    explicit LabelDemo(bool withUnreachable)
+        : LabelWindowDemo(QSize(120, 40))
+        , m_withUnreachable(withUnreachable)
+    {
     }
 
     QList<State> states() override
@@ -49,19 +68,16 @@ public:
     }
 
 private:
-    QLabel *m_label = nullptr;
     bool m_withUnreachable;
 };
 
 // Two states sharing what the first entered; "check" is walked only on request.
-class OnRequestDemo : public ZRDemo
+class OnRequestDemo : public LabelWindowDemo
 {
 public:
-    QWidget *createWindow(const QStringList &) override
+    OnRequestDemo()
+        : LabelWindowDemo(QSize(80, 30))
     {
-        m_label = new QLabel(QStringLiteral("start"));
-        m_label->resize(80, 30);
-        return m_label;
     }
 
     QList<State> states() override
@@ -75,9 +91,6 @@ public:
     }
 
     int statesCalls = 0;
-
-private:
-    QLabel *m_label = nullptr;
 };
 
 QStringList walkedFiles(const QStringList &arguments)
@@ -122,6 +135,38 @@ TEST(DemoRunner, WalksEveryStateInBothSkinsAndSavesEach)
     EXPECT_EQ(QImage(dir.filePath("shots/label-later-light.png")).size(), QSize(120, 40));
 }
 
+// A state that widens its window puts the width back after its picture.
+class WideningDemo : public LabelWindowDemo
+{
+public:
+    WideningDemo()
+        : LabelWindowDemo(QSize(80, 30))
+    {
+    }
+
+    QList<State> states() override
+    {
+        State wide = zrDemoState("wide", [this] { m_label->resize(160, 30); }, nullptr);
+        wide.leave = [this] { m_label->resize(80, 30); };
+        return {wide, zrDemoState("after", nullptr, nullptr)};
+    }
+};
+
+TEST(DemoRunner, AStateLeavesWhatItChangedAfterItsPicture)
+{
+    QTemporaryDir dir;
+    ZRDemoRunner runner(QStringLiteral("wide"), std::make_unique<WideningDemo>(), {}, dir.path());
+    runner.setSkinSwitch([](bool) {});
+    QSignalSpy finished(&runner, &ZRDemoRunner::finished);
+    runner.start();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+    for (const char *skin : {"light", "dark"}) {
+        EXPECT_EQ(QImage(dir.filePath(QStringLiteral("wide-wide-%1.png").arg(QLatin1String(skin)))).width(), 160);
+        EXPECT_EQ(QImage(dir.filePath(QStringLiteral("wide-after-%1.png").arg(QLatin1String(skin)))).width(), 80);
+    }
+}
+
 TEST(DemoRunner, AStateNotReachedFailsTheRunButIsStillSaved)
 {
     QTemporaryDir dir;
@@ -132,6 +177,33 @@ TEST(DemoRunner, AStateNotReachedFailsTheRunButIsStillSaved)
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("label-never-dark.png")));
+}
+
+TEST(DemoRunner, AFailedLoginEndsTheWalkUnlessTheHostLogsInAgain)
+{
+    ASSERT_TRUE(IZRMessageDispatch::init());
+    for (const bool loggingInAgain : {true, false}) {
+        SCOPED_TRACE(loggingInAgain);
+        QTemporaryDir dir;
+        ZRDemoRunner runner(QStringLiteral("label"), std::make_unique<LabelDemo>(false), {}, dir.path());
+        runner.setSkinSwitch([](bool) {});
+        QSignalSpy finished(&runner, &ZRDemoRunner::finished);
+        runner.startAtLoginReady([loggingInAgain] { return loggingInAgain; });
+        IZRMessageDispatch::sendSync(kZRMsg_LoginFailed, nullptr);
+        if (!loggingInAgain) {
+            ASSERT_TRUE(finished.wait(10000));
+            EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
+            EXPECT_EQ(runner.window(), nullptr);
+            continue;
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(finished.count(), 0) << "the walk waits for the fresh login";
+        IZRMessageDispatch::sendSync(kZRMsg_LoginReady, nullptr);
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+    }
+    IZRMessageDispatch::unInit();
 }
 
 TEST(DemoRunner, WithoutScreenshotsOnlyOpensTheWindow)

@@ -169,35 +169,48 @@ TEST(KeystoneHost, WithoutAPlatformTheBuiltInServersAreAsked)
     EXPECT_TRUE(asked(versions));
 }
 
-// The README run: the host against the local platform, logged in with the demo
-// account. The business-data module runs the login start-up and the push
-// channel delivers. Every start-up request reaches the platform and none a
-// built-in host (all of them put at a recorder). The platform is served by
-// this process while the host runs.
-TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
+namespace {
+
+// The local platform's services a host run talks to, served by this process
+// on ports of their own. Each instance starts without state: a platform
+// started anew knows its users but none of the sessions it issued before.
+struct HostPlatform
 {
-    ZRTestHttpServer builtIn;
-    ASSERT_TRUE(builtIn.listen());
+    HostPlatform()
+    {
+        centre.addDemoUser();
+        valid = centre.isValid() && http.listen() && ws.listen();
+        centre.attach(http);
+        market.attach(http);
+        securities.attach(http);
+        languages.attach(http);
+        objects.attach(http);
+        push.setGenerator(200);
+    }
+
     ZRTestUserCentre centre;
-    ASSERT_TRUE(centre.isValid());
-    centre.addDemoUser();
     ZRTestHttpServer http;
     ZRTestWsServer ws;
-    ASSERT_TRUE(http.listen());
-    ASSERT_TRUE(ws.listen());
-    centre.attach(http);
     ZRTestMarketService market;
-    market.attach(http);
     ZRTestSecurityDirectory securities;
-    securities.attach(http);
     ZRTestLangService languages;
-    languages.attach(http);
     ZRTestObjectStorage objects;
-    objects.attach(http);
-    ZRTestPushServer push(ws);
-    push.setGenerator(200);
+    ZRTestPushServer push{ws};
+    bool valid = false;
+};
 
-    QTemporaryDir dataHome;
+struct PlatformRun
+{
+    int exitCode = -1;
+    QString errors; // the host's standard error
+    QString log;    // the client's log, decoded with the development key
+};
+
+// One run of the host logged in with the demo account against the platform,
+// over the data home, until it ends by itself; the built-in servers are put at
+// `builtIn`.
+PlatformRun runAgainst(HostPlatform &platform, const QTemporaryDir &dataHome, const ZRTestHttpServer &builtIn)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ZR_DATA_HOME", dataHome.path());
@@ -209,34 +222,24 @@ TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
     env.insert("ZRFX_BUILTIN_SERVER", QString::fromLatin1(builtIn.url("")));
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(ZR_KEYSTONE_DRIVER, {ZR_KEYSTONE_LIBRARY, "--platform-url=" + QString::fromLatin1(http.url("")),
-                                       "--platform-push-url=" + ws.url(QStringLiteral("/pcws"))});
-    ASSERT_TRUE(process.waitForStarted());
+    process.start(ZR_KEYSTONE_DRIVER, {ZR_KEYSTONE_LIBRARY, "--platform-url=" + QString::fromLatin1(platform.http.url("")),
+                                       "--platform-push-url=" + platform.ws.url(QStringLiteral("/pcws"))});
+    PlatformRun run;
+    if (!process.waitForStarted())
+        return run;
     QDeadlineTimer deadline(120000); // safety net only
     while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_EQ(process.state(), QProcess::NotRunning);
-    const QString errors = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
-    EXPECT_TRUE(errors.contains("module loaded: zr.bizdata")) << errors.toStdString();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.errors = QString::fromUtf8(process.readAllStandardError());
 
-    QStringList methods;
-    for (const ZRTestUserCentre::Call &c : centre.calls())
-        methods << QString::fromLatin1(c.method);
-    for (const char *method : {"UserDetail", "UnReadSummary", "DeviceReport"})
-        EXPECT_TRUE(methods.contains(method)) << method << " " << methods.join(' ').toStdString();
-    EXPECT_EQ(market.callsTo("/market/v1/quote/spread").size(), 1);
-
-    // The push channel opened with the login's session and quote token, took
-    // the subscriptions and delivered quotes.
-    ASSERT_FALSE(ws.handshakes().isEmpty());
-    EXPECT_TRUE(ws.handshakes().first().header("X-session").contains(";session3=qt-100009999"));
-    EXPECT_TRUE(push.isSubscribed("qt", "hk00700"));
-    EXPECT_TRUE(push.isSubscribed("qt", "usAAPL"));
-
-    // The client's log, decoded with the development key.
     QFile keyFile(QStringLiteral(ZR_TEST_SOURCE_DIR "/../../keys/zrlog_dev_private.pem"));
-    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(keyFile.open(QIODevice::ReadOnly));
     const std::string key = keyFile.readAll().toStdString();
     std::string records;
     QDirIterator files(dataHome.filePath("log"), {QStringLiteral("*.logcompr")}, QDir::Files, QDirIterator::Subdirectories);
@@ -245,7 +248,55 @@ TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
                                                     [&records](std::string_view text) { records.append(text); });
         EXPECT_EQ(status, ZRLogFileReader::Status::Ok) << ZRLogFileReader::statusText(status);
     }
-    const QString logText = QString::fromStdString(records);
+    run.log = QString::fromStdString(records);
+    return run;
+}
+
+// The session token the push channel's newest handshake named.
+QByteArray pushSession(const ZRTestWsServer &ws)
+{
+    if (ws.handshakes().isEmpty())
+        return {};
+    const QByteArray header = ws.handshakes().last().header("X-session");
+    const qsizetype from = header.indexOf("session=");
+    const qsizetype to = header.indexOf(';', from);
+    return from < 0 ? QByteArray() : header.mid(from + 8, to < 0 ? -1 : to - from - 8);
+}
+
+} // namespace
+
+// The README run: the host against the local platform, logged in with the demo
+// account. The business-data module runs the login start-up and the push
+// channel delivers. Every start-up request reaches the platform and none a
+// built-in host (all of them put at a recorder). The platform is served by
+// this process while the host runs.
+TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
+{
+    ZRTestHttpServer builtIn;
+    ASSERT_TRUE(builtIn.listen());
+    HostPlatform platform;
+    ASSERT_TRUE(platform.valid);
+    QTemporaryDir dataHome;
+    const PlatformRun run = runAgainst(platform, dataHome, builtIn);
+    const QString &errors = run.errors;
+    ASSERT_EQ(run.exitCode, 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("module loaded: zr.bizdata")) << errors.toStdString();
+
+    QStringList methods;
+    for (const ZRTestUserCentre::Call &c : platform.centre.calls())
+        methods << QString::fromLatin1(c.method);
+    for (const char *method : {"UserDetail", "UnReadSummary", "DeviceReport"})
+        EXPECT_TRUE(methods.contains(method)) << method << " " << methods.join(' ').toStdString();
+    EXPECT_EQ(platform.market.callsTo("/market/v1/quote/spread").size(), 1);
+
+    // The push channel opened with the login's session and quote token, took
+    // the subscriptions and delivered quotes.
+    ASSERT_FALSE(platform.ws.handshakes().isEmpty());
+    EXPECT_TRUE(platform.ws.handshakes().first().header("X-session").contains(";session3=qt-100009999"));
+    EXPECT_TRUE(platform.push.isSubscribed("qt", "hk00700"));
+    EXPECT_TRUE(platform.push.isSubscribed("qt", "usAAPL"));
+
+    const QString &logText = run.log;
     for (const char *line : {"[login] WS session3 len=", "QuotePush connected", "Sub confirmed",
                              "[msg-center] unread changed: total=4", "[host] unread changed: total=4",
                              "[spread] injected 3 codes", "[device-report] ok status=200"})
@@ -256,14 +307,47 @@ TEST(KeystoneHost, LogsInAgainstThePlatformThroughTheBusinessDataModule)
     // language versions and the avatar, and answered every request.
     EXPECT_EQ(builtIn.connectionCount(), 0);
     EXPECT_FALSE(logText.contains(QStringLiteral("127.0.0.1:%1/").arg(builtIn.port()))) << logText.toStdString();
-    EXPECT_EQ(securities.requests(ZRTestSecurityDirectory::kDirectoryPath).size(), 1);
+    EXPECT_EQ(platform.securities.requests(ZRTestSecurityDirectory::kDirectoryPath).size(), 1);
     EXPECT_TRUE(logText.contains("Official stock directory imported")) << logText.toStdString();
     QList<QByteArray> paths;
-    for (const ZRTestHttpRequest &r : http.requests())
+    for (const ZRTestHttpRequest &r : platform.http.requests())
         paths.append(r.path);
     EXPECT_TRUE(paths.contains("/service-i18n.trade/i18n/v1/VersionList"));
-    EXPECT_EQ(objects.requestedIds(), QList<QByteArray>{"avatar-100009999"});
+    EXPECT_EQ(platform.objects.requestedIds(), QList<QByteArray>{"avatar-100009999"});
     for (const QString &line : logText.split(u'\n'))
         EXPECT_FALSE(line.contains("[network]") && (line.contains(" failed") || line.contains(" refused")))
             << line.toStdString();
+}
+
+// Two starts over one data home with the platform started anew, without its
+// state, between them: the second start's stored session is one the platform
+// no longer knows. The client logs in afresh and quotes flow.
+TEST(KeystoneHost, ARestartedPlatformThatForgotTheStoredSessionStillGivesQuotes)
+{
+    ZRTestHttpServer builtIn;
+    ASSERT_TRUE(builtIn.listen());
+    QTemporaryDir dataHome;
+    {
+        HostPlatform first;
+        ASSERT_TRUE(first.valid);
+        const PlatformRun run = runAgainst(first, dataHome, builtIn);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        ASSERT_FALSE(pushSession(first.ws).isEmpty()) << run.log.toStdString();
+    }
+
+    HostPlatform restarted;
+    ASSERT_TRUE(restarted.valid);
+    const PlatformRun run = runAgainst(restarted, dataHome, builtIn);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.log.contains("[host] stored session restored")) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains("[plugin] checkSession: session invalid, retcode=100008, clearing session"))
+        << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains("[host] logging in again with the environment's account 1")) << run.log.toStdString();
+    // The push channel opened under a session the restarted platform issued, and quotes came.
+    const QByteArray session = pushSession(restarted.ws);
+    ASSERT_FALSE(session.isEmpty()) << "no push channel: no quotes\n" << run.log.toStdString();
+    EXPECT_EQ(restarted.centre.sessionUin(session), 100009999);
+    EXPECT_TRUE(restarted.push.isSubscribed("qt", "hk00700"));
+    EXPECT_TRUE(run.log.contains("topic=qt")) << "quotes delivered";
+    EXPECT_EQ(builtIn.connectionCount(), 0);
 }

@@ -7,6 +7,7 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Database/ZRDatabase.h"
+#include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Post/ZRPost.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
@@ -124,6 +125,110 @@ TEST_F(KeystoneLogin, StoredSessionIsRestoredWithoutARequest)
     EXPECT_EQ(logins, 2);
     EXPECT_TRUE(again.isLoggedIn());
     EXPECT_EQ(server.requestCount(), requests);
+}
+
+namespace {
+
+// The platform started anew without its state: its users, none of the
+// sessions it issued before.
+struct ForgetfulPlatform
+{
+    ForgetfulPlatform()
+    {
+        centre.addStandardUsers();
+        centre.addDemoUser();
+        listening = server.listen();
+        centre.attach(server);
+    }
+    QStringList arguments() const { return {"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}; }
+    // A signed request of the logged-in client; the answer's x-retcode.
+    QByteArray ask()
+    {
+        ZRHttpRequest request;
+        request.method = "POST";
+        request.url = server.url("/uc/v1/UserDetail").toStdString();
+        request.body = "{}";
+        request.retryCount = 0;
+        std::optional<ZRHttpResponse> reply;
+        ZRNetwork::request(request, [&reply](ZRHttpResponse r) { reply = std::move(r); });
+        EXPECT_TRUE(waitUntil([&] { return reply.has_value(); }, 20000));
+        if (!reply)
+            return {};
+        const auto it = reply->headers.find("x-retcode");
+        return it == reply->headers.end() ? QByteArray() : QByteArray::fromStdString(it->second);
+    }
+
+    ZRTestHttpServer server;
+    ZRTestUserCentre centre;
+    bool listening = false;
+};
+
+} // namespace
+
+TEST_F(KeystoneLogin, ASessionThePlatformNoLongerKnowsEndsInAFreshLoginAtMostOnceInTenSeconds)
+{
+    CZRUserFeedback::advanceSession();
+    QObject receiver;
+    QList<ZRFeedbackRequest> notices;
+    IZRMessageDispatch::bind(kZRMsg_UserFeedback, [&](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+        if (const std::optional<ZRFeedbackRequest> record = body ? CZRUserFeedback::decode(*body) : std::nullopt)
+            notices.append(*record);
+    }, &receiver);
+    // A second account keeps both passwords for the run, so that a second
+    // loss finds one to log in with.
+    centre.addDemoUser();
+    qputenv("ZR_LOGIN_ACCOUNT2", "demo@velmora.test");
+    qputenv("ZR_LOGIN_PASSWORD2", "velmora-demo");
+    {
+        ZRKeystoneLogin first([this](uint64_t) { ++logins; }, [] {});
+        ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+        ASSERT_TRUE(first.start());
+        ASSERT_TRUE(waitUntil([&] { return logins == 1; }, 20000));
+    }
+    const int64_t storedUin = ZRSessionManager::instance().currentSession().uin;
+
+    ForgetfulPlatform restarted;
+    ASSERT_TRUE(restarted.listening);
+    qputenv("ZR_LOGIN_PASSWORD", "Alice#Pass-2024");
+    qputenv("ZR_LOGIN_PASSWORD2", "velmora-demo");
+    ZRKeystoneLogin again([this](uint64_t id) { ++logins; userId = id; }, [this] { ++logouts; });
+    ASSERT_TRUE(ZRKeystoneLogin::usePlatform(restarted.arguments()));
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(logins, 2) << "the stored session, restored";
+    EXPECT_EQ(userId, uint64_t(storedUin));
+    // Read once on the restored path too, then gone.
+    EXPECT_FALSE(qEnvironmentVariableIsSet("ZR_LOGIN_PASSWORD"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("ZR_LOGIN_PASSWORD2"));
+
+    // The first request the platform answers "session invalid": logged out, then in afresh.
+    EXPECT_EQ(restarted.ask(), "100008");
+    ASSERT_TRUE(waitUntil([&] { return logins == 3; }, 20000));
+    EXPECT_EQ(logouts, 1);
+    EXPECT_TRUE(again.isLoggedIn());
+    EXPECT_EQ(userId, 100000001u);
+    const std::string fresh = ZRSessionManager::instance().currentSession().session;
+    EXPECT_EQ(restarted.centre.sessionUin(QByteArray::fromStdString(fresh)), 100000001);
+    EXPECT_EQ(restarted.ask(), "") << "the fresh session is one the platform knows";
+    EXPECT_TRUE(notices.isEmpty());
+
+    // Lost again within ten seconds: logged out, and told so, without a login loop.
+    ForgetfulPlatform again2;
+    ASSERT_TRUE(again2.listening);
+    ASSERT_TRUE(ZRKeystoneLogin::usePlatform(again2.arguments()));
+    ZRStderrCapture err;
+    EXPECT_EQ(again2.ask(), "100008");
+    ASSERT_TRUE(waitUntil([&] { return logouts == 2 && !notices.isEmpty(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(logins, 3);
+    EXPECT_FALSE(again.isLoggedIn());
+    EXPECT_FALSE(again.isLoginPending());
+    EXPECT_EQ(ZRSessionManager::instance().currentSession().uin, 0);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().key, 20025u);
+    EXPECT_EQ(notices.first().level, kZRFeedbackWarning);
+    EXPECT_NE(err.text().find("[Keystone] logged out: the session went away"), std::string::npos) << err.text();
+    IZRMessageDispatch::unBind(&receiver);
+    qunsetenv("ZR_LOGIN_ACCOUNT2");
 }
 
 TEST_F(KeystoneLogin, RefusedPlatformAddressIsShownBySchemeAndHostOnly)

@@ -31,6 +31,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,35 @@ TEST_F(MainWindowPages, NoticesAndPushesBecomeCardsCountedOnTheEnvelope)
     IZRMessageDispatch::sendSync(kZRMsg_McPush, messagePush(12, 4, QStringLiteral("迟到的公告")));
     EXPECT_TRUE(cards(window).isEmpty());
     EXPECT_EQ(window.titleBar()->messageBadge(), 0);
+}
+
+TEST_F(MainWindowPages, CardsKeepClearOfTheTicketOnTheTradePage)
+{
+    ZRMainWindow window;
+    window.resize(1400, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CZRNotificationArea *area = window.notifications()->area();
+    window.navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
+    QWidget *side = window.tradePage()->sideColumn();
+    ASSERT_TRUE(waitUntil([&] { return side->isVisible(); }));
+    const auto sideRect = [&] { return QRect(side->mapTo(&window, QPoint(0, 0)), side->size()); };
+
+    for (int order = 0; order < CZRNotificationArea::kMaxOnScreen; ++order)
+        IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, orderNotice(50 + order, 50, "Tencent"));
+    ASSERT_TRUE(area->isVisible());
+    EXPECT_FALSE(area->geometry().intersects(sideRect())) << "the ticket's fields stay in sight";
+    EXPECT_EQ(area->geometry().right(), sideRect().left() - 1 - CZRNotificationArea::kMargin);
+
+    // A narrower window moves the ticket; the cards follow it.
+    window.resize(1280, 800);
+    ASSERT_TRUE(waitUntil([&] { return area->geometry().right() == sideRect().left() - 1 - CZRNotificationArea::kMargin; }));
+    EXPECT_FALSE(area->geometry().intersects(sideRect()));
+
+    // Another page has no ticket: the cards take the pages' corner again.
+    window.navList()->setCurrentIndex(ZRMainWindow::kHomePageIndex);
+    ASSERT_TRUE(waitUntil([&] { return !side->isVisible(); }));
+    EXPECT_EQ(area->geometry().right(), window.pages()->geometry().right() - CZRNotificationArea::kMargin);
 }
 
 } // namespace

@@ -217,10 +217,15 @@ TEST_F(TitleBarWiring, SearchDropsDownPlatformMatchesAndTheKeyboardChoosesOne)
     IZRMessageDispatch::unBind(&opened);
     EXPECT_EQ(openedCodes, QStringList{QStringLiteral("hk00700")});
     EXPECT_EQ(window.pages()->currentIndex(), ZRMainWindow::kQuotePageIndex);
-    EXPECT_EQ(edit->text(), QStringLiteral("00700"));
+    EXPECT_TRUE(edit->text().isEmpty()) << "the field is ready for the next search";
+    EXPECT_FALSE(window.titleSearch()->isPopupVisible());
     EXPECT_FALSE(directory.requests(ZRTestSecurityDirectory::kSearchPath).isEmpty());
 
     // With the list closed the arrow keys move the cursor again.
+    {
+        const QSignalBlocker quiet(edit);
+        edit->setText(QStringLiteral("00700"));
+    }
     edit->lineEdit()->setCursorPosition(5);
     press(edit->lineEdit(), Qt::Key_Left);
     EXPECT_EQ(edit->lineEdit()->cursorPosition(), 4);

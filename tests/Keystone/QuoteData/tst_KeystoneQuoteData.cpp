@@ -12,6 +12,8 @@
 #include "ZRCore/Database/ZRDatabase.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Post/ZRPost.h"
+#include "ZRStdUI/Card/ZRCardFactory.h"
+#include "ZRStdUI/Card/ZRCardFrame.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueRowsWidget.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
 #include "ZRUIKit/OrderBook/ZROrderbookWidget.h"
@@ -23,6 +25,7 @@
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestWsServer.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace {
@@ -85,6 +88,36 @@ protected:
     ZRTestPushServer push{ws};
     ZRTestUserCentre centre;
     ZRTestMarketService market;
+};
+
+// The demo account logged in (Hong Kong level 2): the modules' login, then
+// the push channel opened as the host opens it.
+class DemoSession
+{
+public:
+    DemoSession()
+        : m_login(
+              [this](uint64_t) {
+                  CZRPluginCenter::notifyLogin();
+                  m_quotes.onLogin();
+                  m_loggedIn = true;
+              },
+              [] { CZRPluginCenter::notifyLogout(); })
+    {
+        qputenv("ZR_LOGIN_ACCOUNT", "demo@velmora.test");
+        qputenv("ZR_LOGIN_PASSWORD", "velmora-demo");
+    }
+
+    bool start()
+    {
+        return m_login.start()
+            && waitUntil([this] { return m_loggedIn && IZRQuoteDataService::instance(); }, kWaitMs);
+    }
+
+private:
+    ZRKeystoneQuoteData m_quotes;
+    bool m_loggedIn = false;
+    ZRKeystoneLogin m_login;
 };
 
 } // namespace
@@ -162,20 +195,9 @@ TEST_F(KeystoneQuoteData, LoginCarriesTheSessionToThePushChannelAndQuotesArrive)
 // level 2) fill from the first snapshots and follow the pushes.
 TEST_F(KeystoneQuoteData, QuotePanelsFillAfterLoginAndFollowPushes)
 {
-    qputenv("ZR_LOGIN_ACCOUNT", "demo@velmora.test");
-    qputenv("ZR_LOGIN_PASSWORD", "velmora-demo");
     const QString code = QStringLiteral("hk00700");
-    ZRKeystoneQuoteData quotes; // opens the push channel on login
-    bool loggedIn = false;
-    ZRKeystoneLogin login(
-        [&](uint64_t) {
-            CZRPluginCenter::notifyLogin();
-            quotes.onLogin();
-            loggedIn = true;
-        },
-        [&] { CZRPluginCenter::notifyLogout(); });
-    ASSERT_TRUE(login.start());
-    ASSERT_TRUE(waitUntil([&] { return loggedIn && IZRQuoteDataService::instance(); }, kWaitMs));
+    DemoSession session;
+    ASSERT_TRUE(session.start());
 
     {
         ZROrderbookWidget book;
@@ -205,4 +227,82 @@ TEST_F(KeystoneQuoteData, QuotePanelsFillAfterLoginAndFollowPushes)
         ASSERT_TRUE(waitUntil([&] { return rows->bidRows() != firstRows; }, kWaitMs));
     }
     CZRPluginCenter::notifyLogout();
+}
+
+// A US order book shows each level's venue as the platform's book gives it:
+// from the first snapshot on, and after a pushed round.
+TEST_F(KeystoneQuoteData, UsOrderBookLevelsKeepTheVenuesTheBookGives)
+{
+    const QString code = QStringLiteral("usAAPL");
+    DemoSession session;
+    ASSERT_TRUE(session.start());
+
+    // The platform's venues by level: they depend on the level alone, not on the round.
+    const QJsonObject given = ZRTestDepthData::orderbook(code, 190000, ZRTestMarketClock::kFixedPresentMs, 10);
+    const auto venues = [&given](const char *side) {
+        QStringList names;
+        for (const QJsonValue &level : given.value(QLatin1String(side)).toArray())
+            names.append(level.toObject().value(QStringLiteral("ex")).toString());
+        return names;
+    };
+    const auto shown = [](const QList<ZRorderbookLevel> &levels) {
+        QStringList names;
+        for (const ZRorderbookLevel &level : levels)
+            names.append(level.exchange);
+        return names;
+    };
+    ASSERT_TRUE(venues("buyOrders").contains(QStringLiteral("NSDQ")));
+    {
+        ZROrderbookWidget book;
+        book.resize(390, 388);
+        book.subscribe(code);
+        ASSERT_TRUE(waitUntil([&] { return push.isSubscribed("ob", code) && book.hasData(); }, kWaitMs));
+        EXPECT_EQ(shown(book.bids()), venues("buyOrders")) << "the first snapshot";
+        EXPECT_EQ(shown(book.asks()), venues("sellOrders"));
+
+        const QList<ZRorderbookLevel> firstBids = book.bids();
+        push.pushObject("ob", code, ZRTestPushServer::demoOrderbook(code, 40));
+        ASSERT_TRUE(waitUntil([&] { return book.bids() != firstBids; }, kWaitMs));
+        EXPECT_EQ(shown(book.bids()), venues("buyOrders")) << "a pushed round";
+        EXPECT_EQ(shown(book.asks()), venues("sellOrders"));
+    }
+    CZRPluginCenter::notifyLogout();
+}
+
+// The detail column at its width on the quote page, for the platform's
+// Hong Kong security with an ADR, in each language the user can choose: every
+// label it shows is shown whole, nothing elided and nothing cut at its edge.
+TEST_F(KeystoneQuoteData, TheDetailColumnShowsEveryLabelWhole)
+{
+    DemoSession session;
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(CZRPluginCenter::loadPlugin(ZR_BIN_DIR "/libZRQuote.so"));
+    // The client's own texts.
+    ASSERT_TRUE(IZRLang::init(std::string(ZR_BIN_DIR) + "/Languages"));
+    QWidget page;
+    ZRCardFrame *detail = zrCreateCardFrame(QStringLiteral("quote.detail"), 1, &page);
+    ASSERT_TRUE(detail);
+    detail->setGeometry(0, 0, 390, 1200);
+    page.resize(390, 1200);
+    page.show();
+    detail->applyCode(QStringLiteral("hk00700"));
+    const auto *relative = detail->findChild<QWidget *>(QStringLiteral("briefAdrRelative"));
+    ASSERT_TRUE(relative);
+    ASSERT_TRUE(waitUntil([&] { return relative->isVisible(); }, kWaitMs));
+
+    for (const EnZRLanguage language : IZRLang::selectableLanguages()) {
+        SCOPED_TRACE(int(language));
+        IZRLang::switchLanguage(language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int shown = 0;
+        for (const QLabel *label : detail->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
+                continue;
+            ++shown;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
+        }
+        EXPECT_GT(shown, 20);
+    }
+    IZRLang::switchLanguage(kZRLangZhCn);
 }

@@ -24,7 +24,7 @@ protected:
         s.expire = ZRSessionManager::instance().nowMs() + 3600000;
         ZRSessionManager::instance().saveSession(s);
         ZRAuthPlugin::installHooks();
-        for (ZRMsgId id : {kZRMsg_SessionKicked, kZRMsg_TradeSessionChanged})
+        for (ZRMsgId id : {kZRMsg_SessionKicked, kZRMsg_TradeSessionChanged, kZRMsg_LoginFailed})
             IZRMessageDispatch::bind(id, [this](ZRMsgId m, std::shared_ptr<ZRMessageBody>) { ++messages[m]; },
                                      &receiver);
     }
@@ -61,12 +61,12 @@ protected:
             return reply;
         });
     }
-    void unlockTrade()
+    void unlockTrade(const char *session2 = "sess-trade", const char *key = kTradeKey)
     {
         ZRTradeSessionData t;
         t.uin = 123456789;
-        t.session2 = "sess-trade";
-        t.rndkey = kTradeKey;
+        t.session2 = session2;
+        t.rndkey = key;
         t.start = ZRSessionManager::instance().nowMs();
         t.range = 600000;
         ZRSessionManager::instance().setTradeSession(t);
@@ -235,6 +235,75 @@ TEST_F(AuthHooks, ServerVerdicts)
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(messages[kZRMsg_SessionKicked], c.kicked);
+    }
+}
+
+// A verdict on the session a request was sent under clears it only while it
+// is still the current one.
+TEST_F(AuthHooks, LateVerdictsOfEarlierSessionsChangeNothing)
+{
+    constexpr char kNewTradeKey[] = "9999888877776666555544443333aaaa";
+    struct Case
+    {
+        const char *name;
+        QByteArray retcode;
+        std::string tag;
+        QByteArray sealedWith;
+        std::function<void()> meanwhile; // runs when the request arrives, before the verdict
+        bool sessionCleared;
+        const char *tradeLeft; // the current trade session afterwards; null: none
+        int loginFailed;       // message 7 posts
+    };
+    const Case cases[] = {
+        {"login session replaced", "100008", "", kMainKey,
+         [] {
+             ZRLoginResultData fresh = session();
+             fresh.session = "sess-fresh";
+             fresh.rndkey = kAltKey;
+             ZRSessionManager::instance().saveSession(fresh);
+         },
+         false, "sess-trade", 0},
+        {"trade session unlocked anew", "100030", "trade", kTradeKey,
+         [&] { unlockTrade("sess-trade-2", kNewTradeKey); }, false, "sess-trade-2", 0},
+        {"login session cleared and logged in again", "100030", "trade", kTradeKey,
+         [&] {
+             ZRLoginResultData again = session();
+             ZRSessionManager::instance().clearSession();
+             ZRSessionManager::instance().saveSession(again);
+             unlockTrade("sess-trade-2", kNewTradeKey);
+         },
+         false, "sess-trade-2", 0},
+        // The verdicts on the sessions that are still current.
+        {"current login session", "100008", "", kMainKey, [] {}, true, nullptr, 1},
+        {"current trade session", "100030", "trade", kTradeKey, [] {}, false, nullptr, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZRLoginResultData s;
+        s.uin = 123456789;
+        s.session = "sess-main";
+        s.rndkey = kMainKey;
+        s.expire = ZRSessionManager::instance().nowMs() + 3600000;
+        ZRSessionManager::instance().saveSession(s);
+        unlockTrade();
+        QCoreApplication::processEvents();
+        messages.clear();
+        server.route("POST", "/api/late-verdict", [&c](const ZRTestHttpRequest &) {
+            c.meanwhile();
+            return ZRTestHttpReply::text(200, ZRTestAuthServerCrypto::sealEnvelope(c.sealedWith, "{}"), "text/enc;ver=1")
+                .withHeader("x-retcode", c.retcode);
+        });
+        const ZRHttpResponse reply = post("/api/late-verdict", R"({"q":1})", c.tag);
+        EXPECT_FALSE(reply.ok) << "the reply itself failed either way";
+        EXPECT_FALSE(reply.error.empty());
+        EXPECT_EQ(session().uin == 0, c.sessionCleared);
+        EXPECT_EQ(ZRSessionManager::instance().isTradeSessionAvailable(), c.tradeLeft != nullptr);
+        if (c.tradeLeft) {
+            EXPECT_EQ(ZRSessionManager::instance().tradeSession().session2, c.tradeLeft);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages[kZRMsg_LoginFailed], c.loginFailed);
+        EXPECT_EQ(messages[kZRMsg_SessionKicked], 0);
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(HttpTest, PlainHttpToAnotherHostIsRefusedForRequestsDownloadsUploadsAndSo
     EXPECT_EQ(local.responses[0].body, "fine");
 }
 
-TEST_F(HttpTest, HookedRequestsFollowRedirectsOnlyWithinTheirOrigin)
+TEST_F(HttpTest, RequestsWithCredentialsFollowRedirectsOnlyWithinTheirOrigin)
 {
     ZRTestHttpServer other;
     ASSERT_TRUE(other.listen());
@@ -130,45 +130,97 @@ TEST_F(HttpTest, HookedRequestsFollowRedirectsOnlyWithinTheirOrigin)
             });
         }
     };
-    ZRNetwork::installPreHook("mark", [](ZRHttpRequest &r) { r.headers["X-Session"] = "session=secret"; });
+    QTemporaryDir dir;
+    QFile file(dir.filePath("up.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("file bytes");
+    file.close();
 
-    for (const int status : {307, 302, 301, 308}) {
-        SCOPED_TRACE(status);
-        const QByteArray path = "/moved-" + QByteArray::number(status);
-        redirect(path, status, other.url("/landing"));
+    // How each path sends one request to `path` carrying `headers`; the answer.
+    using Send = std::function<ZRHttpResponse(const QByteArray &path, const std::unordered_map<std::string, std::string> &)>;
+    const auto await = [](const std::function<void(ZRNetwork::Callback)> &start) {
+        Answers answers;
+        start(answers.callback());
+        EXPECT_TRUE(waitFor([&] { return answers.any(); }));
+        return answers.any() ? answers.responses[0] : ZRHttpResponse{};
+    };
+    const Send hooked = [&](const QByteArray &path, const auto &headers) {
         ZRHttpRequest request = get(path);
         request.method = "POST";
         request.body = "sealed-body";
         request.retryCount = 2;
-        Answers answers;
-        ZRNetwork::request(request, answers.callback());
-        ASSERT_TRUE(waitFor([&] { return answers.any(); }));
-        EXPECT_FALSE(answers.responses[0].ok);
-        EXPECT_EQ(answers.responses[0].error, "redirect to another origin refused");
-        EXPECT_EQ(other.requestCount(), 0);
+        request.headers = headers;
+        return await([&](ZRNetwork::Callback done) { ZRNetwork::request(request, std::move(done)); });
+    };
+    const Send raw = [&](const QByteArray &path, const auto &headers) {
+        ZRHttpRequest request = get(path);
+        request.headers = headers;
+        return await([&](ZRNetwork::Callback done) { ZRNetwork::requestRaw(request, std::move(done)); });
+    };
+    const Send upload = [&](const QByteArray &path, const auto &headers) {
+        ZRHttpUploadRequest request;
+        request.url = server.url(path).toStdString();
+        request.filePath = file.fileName().toStdString();
+        request.fileFieldName = "file";
+        request.headers = headers;
+        return await([&](ZRNetwork::Callback done) { ZRNetwork::requestUpload(request, std::move(done)); });
+    };
+    const Send download = [&](const QByteArray &path, const auto &headers) {
+        ZRHttpDownloadRequest request;
+        request.url = server.url(path).toStdString();
+        request.targetDir = dir.path().toStdString();
+        request.fileName = "got.bin";
+        request.headers = headers;
+        return await([&](ZRNetwork::Callback done) {
+            ZRNetwork::requestDownload(request, {}, [done](const ZRHttpResponse &r, const std::string &) { done(r); });
+        });
+    };
+
+    ZRNetwork::installPreHook("mark", [](ZRHttpRequest &r) { r.headers["X-Session"] = "session=secret"; });
+    struct Case
+    {
+        const char *name;
+        const Send *send;
+        std::unordered_map<std::string, std::string> headers;
+    };
+    const Case cases[] = {
+        {"through the hooks", &hooked, {}},
+        {"session", &raw, {{"X-Session", "session=s;session3=q"}}},
+        {"cookie, any case", &raw, {{"cookie", "uin=100009999"}}},
+        {"signature", &raw, {{"X-Sign", "abcdef"}}},
+        {"device id", &raw, {{"X-device-id", "00:11:22:33:44:55"}}},
+        {"upload with the session", &upload, {{"X-Session", "session=s"}, {"Cookie", "uin=1"}}},
+        {"download with a cookie", &download, {{"Cookie", "uin=1"}}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        for (const int status : {307, 302, 301, 308}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(status));
+            const QByteArray path = "/moved-" + QByteArray::number(++n);
+            redirect(path, status, other.url("/landing"));
+            const ZRHttpResponse reply = (*c.send)(path, c.headers);
+            EXPECT_FALSE(reply.ok);
+            EXPECT_EQ(reply.error, "redirect to another origin refused");
+            EXPECT_EQ(other.requestCount(), 0);
+        }
     }
-
-    // Within the origin the redirect is followed.
-    redirect("/same", 302, server.url("/here"));
-    Answers same;
-    ZRNetwork::request(get("/same"), same.callback());
-    ASSERT_TRUE(waitFor([&] { return same.any(); }));
-    EXPECT_TRUE(same.responses[0].ok);
-    EXPECT_EQ(same.responses[0].body, "here");
-
-    // A request without hooks may go to another allowed address, never to a refused one.
     ZRNetwork::removeHook("mark");
+
+    // Within the origin the redirect is followed, credentials and all.
+    redirect("/same", 302, server.url("/here"));
+    const ZRHttpResponse same = raw("/same", {{"Cookie", "uin=1"}});
+    EXPECT_TRUE(same.ok);
+    EXPECT_EQ(same.body, "here");
+
+    // A download without credentials may go to another allowed address, never to a refused one.
     redirect("/away", 302, other.url("/landing"));
-    Answers raw;
-    ZRNetwork::requestRaw(get("/away"), raw.callback());
-    ASSERT_TRUE(waitFor([&] { return raw.any(); }));
-    EXPECT_EQ(raw.responses[0].body, "landed");
+    const ZRHttpResponse away = download("/away", {});
+    EXPECT_TRUE(away.ok) << away.error;
+    EXPECT_EQ(other.requestCount(), 1);
     redirect("/remote", 302, kRemotePlain);
-    Answers refused;
-    ZRNetwork::requestRaw(get("/remote"), refused.callback());
-    ASSERT_TRUE(waitFor([&] { return refused.any(); }));
-    EXPECT_FALSE(refused.responses[0].ok);
-    EXPECT_NE(refused.responses[0].error.find("redirect refused"), std::string::npos);
+    const ZRHttpResponse refused = download("/remote", {});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("redirect refused"), std::string::npos);
 }
 
 TEST_F(HttpTest, ReplyBodyPastItsBoundFailsTheRequest)

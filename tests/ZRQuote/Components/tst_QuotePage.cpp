@@ -1,6 +1,8 @@
 #include "ZRQuote/Components/ZRQuoteComponents.h"
 #include "ZRQuote/Detail/ZRQuoteDetailPanelWidget.h"
 #include "ZRQuote/Module/ZRQuoteMainWidget.h"
+#include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
+#include "ZRQuote/WatchList/Table/ZRWatchListTable.h"
 #include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
 #include "ZRStdUI/StdUI/ZRIconButton.h"
@@ -128,4 +130,44 @@ TEST_F(QuotePage, AChosenSecurityMovesChartHeaderAndDetailButNotTheWatchList)
     for (const ZRCardFrame *card : panel->cards())
         EXPECT_EQ(card->currentCode(), QStringLiteral("usAAPL")) << card->type().toStdString();
     EXPECT_TRUE(page->watchListCard()->currentCode().isEmpty());
+}
+
+// A security opened elsewhere (the title search) goes to every card of the
+// link group, as the host hands it on: the watch list highlights its row
+// when it lists it, and no row when it does not.
+TEST_F(QuotePage, TheWatchListHighlightsTheOpenedSecurityOnlyWhenItListsIt)
+{
+    auto *list = page->watchListCard()->findChild<ZRWatchListWidget *>();
+    ASSERT_TRUE(list);
+    ZRWatchListViewModel model;
+    for (const char *code : {"usNVDA", "hk00700", "usAAPL"}) {
+        ZRWatchListRowSnapshot row;
+        row.code = QString::fromLatin1(code);
+        model.rows.append(row);
+    }
+    list->setViewModel(ZRWatchListWidget::Feature::kWatchList, model);
+    const ZRWatchListTable *table = list->page(ZRWatchListWidget::Feature::kWatchList)->table();
+    const auto highlighted = [table] {
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        return rows.isEmpty() ? QString() : table->rows().at(rows.first().row()).code;
+    };
+    EXPECT_EQ(highlighted(), QStringLiteral("usNVDA")) << "the first row by default";
+    const auto open = [this](const QString &code) {
+        for (ZRCardFrame *card : page->findChildren<ZRCardFrame *>())
+            if (card->groupId() == 1)
+                card->applyCode(code);
+    };
+
+    open(QStringLiteral("hk00700"));
+    EXPECT_EQ(page->chartCard()->currentCode(), QStringLiteral("hk00700"));
+    EXPECT_EQ(highlighted(), QStringLiteral("hk00700"));
+
+    open(QStringLiteral("hk09988"));
+    EXPECT_EQ(page->chartCard()->currentCode(), QStringLiteral("hk09988"));
+    EXPECT_TRUE(highlighted().isEmpty());
+    // The list's next rows select nothing that would move the chart away.
+    std::swap(model.rows[0], model.rows[2]);
+    list->setViewModel(ZRWatchListWidget::Feature::kWatchList, model);
+    EXPECT_TRUE(highlighted().isEmpty());
+    EXPECT_EQ(page->chartCard()->currentCode(), QStringLiteral("hk09988"));
 }

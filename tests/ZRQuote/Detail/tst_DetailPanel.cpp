@@ -35,6 +35,7 @@ const QString kQueue = QStringLiteral("quote.broker_queue");
 
 struct Profile
 {
+    int64_t uin = 100009999;
     bool loaded = true;
     bool needW8 = false;
     int hk = 2;
@@ -46,7 +47,7 @@ struct Profile
 void applyProfile(ZRFakeUserDataService &users, const Profile &p)
 {
     users.info() = ZRUserInfo{};
-    users.info().uin = p.loaded ? 100009999 : 0;
+    users.info().uin = p.loaded ? p.uin : 0;
     users.info().hk.type = p.hk;
     users.info().us.type = p.us;
     users.info().cn.type = p.cn;
@@ -421,6 +422,33 @@ TEST_F(DetailPanelTest, DividersFollowTheCardsThatHaveContent)
     ASSERT_NE(divider, nullptr);
     EXPECT_EQ(divider->height(), 1);
     EXPECT_EQ(panel->dividers().at(1)->height(), 17);
+}
+
+// A closed bulletin stays away for the user who closed it, not for the next one.
+TEST_F(DetailPanelTest, AClosedBulletinIsClosedForThatUserOnly)
+{
+    Profile first;
+    first.needW8 = true;
+    applyProfile(users, first);
+    ZRQuoteDetailPanelWidget *panel = showPanel();
+    panel->applyCode(QStringLiteral("hk00700"));
+    ASSERT_EQ(panel->bulletinKind(), 3);
+    QTest::mouseClick(panel->bulletinBar()->closeButton(), Qt::LeftButton);
+    EXPECT_NE(panel->bulletinKind(), 3);
+
+    // Another user logs in: the same notice is theirs to see.
+    Profile second = first;
+    second.uin = 100000001;
+    applyProfile(users, second);
+    IZRMessageDispatch::sendSync(kZRMsg_W8SignStateChanged, std::make_shared<ZRMessageBody>());
+    EXPECT_EQ(panel->bulletinKind(), 3);
+    EXPECT_FALSE(ZRQuoteDetailPanelWidget::isBulletinDismissed(3));
+
+    // Back to the first user: still closed for them.
+    applyProfile(users, first);
+    IZRMessageDispatch::sendSync(kZRMsg_W8SignStateChanged, std::make_shared<ZRMessageBody>());
+    EXPECT_NE(panel->bulletinKind(), 3);
+    EXPECT_TRUE(ZRQuoteDetailPanelWidget::isBulletinDismissed(3));
 }
 
 // Last: a closed bulletin stays away for the rest of the run.

@@ -1,5 +1,8 @@
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRStdUI/Notification/CZRNotificationCard.h"
+#include "ZRStdUI/StdUI/Popup/CZRIndependentPopup.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/Theme/ZRColorLoader.h"
 #include "ZRStdUI/Theme/ZRFontTokenLoader.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
@@ -7,7 +10,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +142,59 @@ TEST_P(Skins, MainTextIsReadableOnPageCardAndPopup)
         EXPECT_GE(contrast(color(QStringLiteral("ct-text-h2")), bg), 4.5) << background;
         EXPECT_GE(contrast(color(QStringLiteral("ct-text-h3")), bg), 3.0) << background;
     }
+}
+
+// A popup opens over surfaces of its own colour (a list, a card, the
+// page): its edge must stand out against each of them.
+TEST_P(Skins, PopupsHaveAVisibleEdge)
+{
+    ZRPopup plain;
+    CZRIndependentPopup independent;
+    for (ZRPopup *popup : {&plain, static_cast<ZRPopup *>(&independent)}) {
+        popup->setTitle(QStringLiteral("Detail"));
+        popup->applyLayout(nullptr, 400, 300);
+        popup->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        const QImage image = popup->grab().toImage();
+        const QColor surface = color(QStringLiteral("ct-block-prominent"));
+        const int w = image.width();
+        const int h = image.height();
+        for (const QPoint at : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1),
+                                QPoint(0, 10)}) {
+            const QColor edge = image.pixelColor(at);
+            for (const char *under : {"ct-block-prominent", "ct-block-primary", "ct-block-page"})
+                EXPECT_GE(contrast(edge, color(QLatin1String(under))), 1.5)
+                    << popup->metaObject()->className() << " at " << at.x() << "," << at.y() << " against " << under;
+        }
+        EXPECT_EQ(image.pixelColor(w / 2, h / 2), surface) << "inside, the popup's own surface";
+        popup->hide();
+    }
+}
+
+// The notification cards carry the client's own mark: its blue with the
+// amber accent of the title bar's logo.
+TEST_P(Skins, NotificationCardsCarryTheClientsLogo)
+{
+    CZRNotificationCard card;
+    card.setContent(QStringLiteral("Order"), QStringLiteral("Filled"));
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    auto *logo = card.findChild<QWidget *>(QStringLiteral("zrNotificationCardLogo"));
+    ASSERT_NE(logo, nullptr);
+    const QImage image = logo->grab().toImage();
+    int accent = 0;
+    int brand = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            accent += c.alpha() > 200 && std::abs(c.red() - 0xF5) < 24 && std::abs(c.green() - 0xA6) < 24
+                      && std::abs(c.blue() - 0x23) < 24;
+            brand += c.alpha() > 200 && std::abs(c.red() - 0x2F) < 24 && std::abs(c.green() - 0x6B) < 24
+                     && std::abs(c.blue() - 0xD8) < 24;
+        }
+    }
+    EXPECT_GT(accent, 20) << "the mark's amber tip";
+    EXPECT_GT(brand, image.width() * image.height() / 4) << "the mark's blue";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, Skins, ::testing::Values(kZRThemeWhite, kZRThemeBlack),

@@ -1,5 +1,7 @@
 #include "ZRTableTestSupport.h"
 
+#include "common/ZRHeaderClick.h"
+
 #include "ZRStdUI/StdUI/VectorTableAdapter.h"
 #include "ZRStdUI/StdUI/ZRCellTextRenderer.h"
 #include "ZRStdUI/StdUI/ZRHeaderSectionDelegate.h"
@@ -311,10 +313,7 @@ QStringList columnValues(const ZRTableView &view, int column)
 
 void clickSection(ZRTableView &view, int section)
 {
-    QHeaderView *header = view.horizontalHeader();
-    auto *own = qobject_cast<ZRTableViewHorizontalHeader *>(header);
-    const QPoint at(own->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    zrtest::clickHeaderSection(view.horizontalHeader(), section);
 }
 
 } // namespace

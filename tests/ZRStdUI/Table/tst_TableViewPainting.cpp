@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -124,6 +125,29 @@ TEST_F(TablePainting, SelectionBorderFollowsThePixelRatioAndHidesGridLines)
     }
     const QImage bordered = zrtest::grab(view);
     EXPECT_FALSE(zrtest::near(bordered.pixel(250, 59), kGrid)) << "no grid line beside the border";
+}
+
+// Where both bars show, the corner between them is the table's surface: no
+// framed square of the style.
+TEST_F(TablePainting, NothingIsDrawnWhereTheBarsMeet)
+{
+    ZRTableView view;
+    setUpView(view, 40);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QScrollBar *across = view.horizontalScrollBar();
+    const QScrollBar *down = view.verticalScrollBar();
+    ASSERT_TRUE(across->isVisible() && down->isVisible());
+    const QRect corner(down->mapTo(&view, QPoint(0, 0)).x(), across->mapTo(&view, QPoint(0, 0)).y(), down->width(),
+                       across->height());
+    ASSERT_FALSE(corner.isEmpty());
+    const QImage image = zrtest::grab(view);
+    const QRgb inside = image.pixel(corner.center());
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            ASSERT_EQ(image.pixel(x, y), inside) << "at " << x << "," << y;
 }
 
 TEST_F(TablePainting, EmptyBackgroundTokenLeavesViewportUnfilled)

@@ -259,3 +259,26 @@ TEST(TimeShareSamePoints, TwoNaNsAreEqualAndSlotsAreNotCompared)
     EXPECT_FALSE(samePoints(a, b));
     EXPECT_FALSE(samePoints(a, {}));
 }
+
+// The push channel back after an outage: the minutes it missed are asked for
+// at once, not at the next one-minute re-poll.
+TEST_F(MinuteDataControllerTest, ThePushChannelBackAsksForTheDaysAgainAtOnce)
+{
+    fake.setDayMinutes(kHkCode, {minuteDay(20261216, {930, 931})});
+    auto controller = make();
+    QSignalSpy spy(controller.get(), &ZRMinuteDataController::timeShareDataChanged);
+    controller->subscribe(kHkCode, kIntraday, 1);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(fake.callsOf(QStringLiteral("requestDayMinute")).size(), 1);
+
+    fake.setDayMinutes(kHkCode, {minuteDay(20261216, {930, 931, 932, 933})});
+    IZRMessageDispatch::sendSync(kZRMsg_PushConnected, std::make_shared<ZRMessageBody>());
+    EXPECT_EQ(fake.callsOf(QStringLiteral("requestDayMinute")).size(), 2);
+    ASSERT_EQ(spy.size(), 2);
+    EXPECT_EQ(last(spy).points.size(), 4);
+
+    // Nothing is asked for without a subscription.
+    controller->unsubscribe();
+    IZRMessageDispatch::sendSync(kZRMsg_PushConnected, std::make_shared<ZRMessageBody>());
+    EXPECT_EQ(fake.callsOf(QStringLiteral("requestDayMinute")).size(), 2);
+}

@@ -81,3 +81,24 @@ TEST_F(QuoteServiceTest, PlatformDayMinutesFillWholeSessions)
     // The average comes with one decimal more than the price.
     EXPECT_GT(double(close.avg) / double(close.price), 5.0);
 }
+
+// The push channel back after an outage: the whole series comes again as
+// initialBars, so that a chart shows its full history whatever it showed while
+// the servers were away.
+TEST_F(QuoteServiceTest, ChartDataControllerRebuildsTheSeriesWhenThePushChannelIsBack)
+{
+    logIn();
+    ZRChartDataController controller;
+    QSignalSpy initial(&controller, &ZRChartDataController::initialBars);
+    controller.subscribe(QStringLiteral("hk00700"), ZRKlineType::Min5, ZRAdjustType::Forward);
+    ASSERT_TRUE(waitFor([&] { return !initial.isEmpty(); }, kWaitMs));
+    const qsizetype loaded = initial.constLast().at(0).value<QList<ZRQuoteBar>>().size();
+    ASSERT_GT(loaded, 1);
+    initial.clear();
+
+    ws.dropAll();
+    ASSERT_TRUE(waitFor([&] { return !initial.isEmpty(); }, kWaitMs));
+    const QList<ZRQuoteBar> again = initial.constFirst().at(0).value<QList<ZRQuoteBar>>();
+    EXPECT_GE(again.size(), loaded);
+    EXPECT_GE(controller.bars().size(), again.size());
+}

@@ -238,7 +238,7 @@ TEST_F(FakeQuoteService, WatchListAnswersAsTheServerDoes)
     };
     const auto post = [&](const QString &text, int version) {
         std::pair<bool, int> r;
-        fake.postWatchList(text, version, [&](bool ok, int v) { r = {ok, v}; });
+        fake.postWatchList(text, version, [&](bool ok, qint64 v) { r = {ok, int(v)}; });
         return r;
     };
 

@@ -1,6 +1,7 @@
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 
 #include "ZRBizData/Trade/Model/ZROrder.h"
+#include "ZRUIKit/Position/ZRPositionPanelRows.h"
 
 #include <QDir>
 #include <QSet>
@@ -236,6 +237,43 @@ TEST(OrderDisplayTexts, FeeRowsByMarketCouponAndRefund)
     EXPECT_EQ(rows[1].amount, "1.00");
     refunded.refundedCommission = "n/a";
     EXPECT_TRUE(zrOrderFeeRows(refunded, "")[0].refundAmount.empty()) << "an unreadable refund is no refund";
+}
+
+TEST(OrderDisplayTexts, AverageFillPrice)
+{
+    struct Case
+    {
+        const char *what;
+        const char *filledPrice;
+        std::vector<std::pair<const char *, const char *>> fills; // price, quantity
+        const char *filledAmount;
+        const char *filledQuantity;
+        const char *average;
+        const char *cell; // the position card's "filled@average"
+    };
+    const Case cases[] = {
+        {"the gateway's own", "385.2", {}, "38520.00", "100", "385.2", "100@385.2"},
+        {"from the fills", "", {{"385.2", "60"}, {"385.4", "40"}}, "", "100", "385.28", "100@385.28"},
+        {"from the amount", "", {}, "38520.00", "100", "385.2", "100@385.2"},
+        {"cut, not rounded", "", {}, "100", "3", "33.33333", "3@33.33333"},
+        {"a zero price tells nothing", "0", {}, "", "100", "", "100@--"},
+        {"nothing tells", "", {}, "", "100", "", "100@--"},
+        {"unreadable amount", "", {}, "x", "100", "", "100@--"},
+        {"nothing filled", "", {}, "", "0", "", "--"},
+    };
+    for (const Case &c : cases) {
+        ZROrder order;
+        order.marketCode = "HK";
+        order.stockCode = "00700";
+        order.quantity = "200";
+        order.filledPrice = c.filledPrice;
+        order.filledAmount = c.filledAmount;
+        order.filledQuantity = c.filledQuantity;
+        for (const auto &[price, quantity] : c.fills)
+            order.transactionList.push_back({"HKD", price, quantity, ""});
+        EXPECT_EQ(zrOrderAverageFillPrice(order), c.average) << c.what;
+        EXPECT_EQ(zrPositionOrderRow(order, false).cell15, QString::fromLatin1(c.cell)) << c.what;
+    }
 }
 
 TEST(OrderDisplayTexts, AmountBreakdown)

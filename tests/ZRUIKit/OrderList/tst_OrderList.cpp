@@ -3,9 +3,11 @@
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
+#include "ZRStdUI/StdUI/ZRIconButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSearchEdit.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRUIKit/List/ZRListTestTexts.h"
 #include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/Order/ZRUnlockTradePopup.h"
 #include "ZRUIKit/Order/ZRUnlockTradeView.h"
@@ -13,12 +15,15 @@
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
+#include "common/ZRHeaderClick.h"
 #include "common/ZRTestWait.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -48,14 +53,6 @@ ZROrder listOrder(const char *id, const char *code, const char *name, const char
     order.orderType = 3;
     order.direction = 1;
     return order;
-}
-
-ZRListBase<ZROrder> orderPage(std::vector<ZROrder> rows)
-{
-    ZRListBase<ZROrder> page;
-    page.total = int32_t(rows.size());
-    page.list = std::move(rows);
-    return page;
 }
 
 ZROrderSubmitResult cancelOutcome(EnZROrderSubmitStatus status, const char *message = "")
@@ -95,8 +92,8 @@ protected:
     int calls(const QString &op) const { return int(trade.callsOf(op).size()); }
     void startWith(std::vector<ZROrder> openRows, std::vector<ZROrder> doneRows = {})
     {
-        trade.setOpenOrdersAnswer(orderPage(std::move(openRows)));
-        trade.setDoneOrdersAnswer(orderPage(std::move(doneRows)));
+        trade.setOpenOrdersAnswer(zrFakePage<ZROrder>(std::move(openRows)));
+        trade.setDoneOrdersAnswer(zrFakePage<ZROrder>(std::move(doneRows)));
         widget->start();
     }
     // Codes of the shown rows of a segment, in order.
@@ -177,39 +174,55 @@ TEST_F(OrderList, SearchAndHeaderSort)
 {
     // Service order: a, b, c, d; b and d tie on price; d has no name.
     startWith({listOrder("1", "00700", "Tencent", "300"), listOrder("2", "09988", "alibaba", "80"),
-               listOrder("3", "03690", "Meituan", "x"), listOrder("4", "00005", "", "80")});
+               listOrder("3", "03690", "Meituan", "x"), listOrder("4", "00005", "", "80")},
+              {listOrder("5", "00388", "HKEX", "250", 50), listOrder("6", "00941", "China Mobile", "70", 50)});
     QSignalSpy state(widget.get(), &ZROrderListWidget::viewStateChanged);
-    QHeaderView *header = open().table->horizontalHeader();
-    const auto section = [](const char *key) {
-        return ZRTradeListSupport::columnOfKey(ZROrderListColumns::table(), QLatin1String(key));
+    const auto click = [](const ZROrderSegment &s, const char *key) {
+        zrtest::clickHeaderSection(s.table->horizontalHeader(),
+                                   ZRTradeListSupport::columnOfKey(ZROrderListColumns::table(), QLatin1String(key)));
     };
     struct Step
     {
         const char *what;
         std::function<void()> act;
+        const ZROrderSegment &segment;
         QStringList shown;
         int states;
+        int sortOrder; // of the segment afterwards
     };
     auto *search = widget->findChild<ZRSearchEdit *>();
+    const int asc = Qt::AscendingOrder;
+    const int desc = Qt::DescendingOrder;
     const Step steps[] = {
-        {"name part, any case, trimmed", [&] { search->setText(QStringLiteral("  ALI ")); }, {"09988"}, 1},
-        {"code part", [&] { search->setText(QStringLiteral("0070")); }, {"00700"}, 1},
-        {"empty shows all", [&] { search->setText(QString()); }, {"00700", "09988", "03690", "00005"}, 1},
-        {"price asc: x as 0, ties keep service order",
-         [&] { header->sectionClicked(section("price")); }, {"03690", "09988", "00005", "00700"}, 1},
-        {"price desc", [&] { header->sectionClicked(section("price")); }, {"00700", "09988", "00005", "03690"}, 1},
-        {"price asc again", [&] { header->sectionClicked(section("price")); }, {"03690", "09988", "00005", "00700"}, 1},
-        {"type does nothing", [&] { header->sectionClicked(section("type")); }, {"03690", "09988", "00005", "00700"}, 0},
-        {"name asc: empty name by its code",
-         [&] { header->sectionClicked(section("name")); }, {"00005", "09988", "03690", "00700"}, 1},
+        {"name part, any case, trimmed", [&] { search->setText(QStringLiteral("  ALI ")); }, open(), {"09988"}, 1, asc},
+        {"code part", [&] { search->setText(QStringLiteral("0070")); }, open(), {"00700"}, 1, asc},
+        {"empty shows all", [&] { search->setText(QString()); }, open(), {"00700", "09988", "03690", "00005"}, 1,
+         asc},
+        {"price asc: x as 0, ties keep service order", [&] { click(open(), "price"); }, open(),
+         {"03690", "09988", "00005", "00700"}, 1, asc},
+        {"price desc", [&] { click(open(), "price"); }, open(), {"00700", "09988", "00005", "03690"}, 1, desc},
+        {"price asc again", [&] { click(open(), "price"); }, open(), {"03690", "09988", "00005", "00700"}, 1, asc},
+        {"type does nothing", [&] { click(open(), "type"); }, open(), {"03690", "09988", "00005", "00700"}, 0, asc},
+        {"name asc: empty name by its code", [&] { click(open(), "name"); }, open(),
+         {"00005", "09988", "03690", "00700"}, 1, asc},
+        {"done price asc", [&] { click(done(), "price"); }, done(), {"00941", "00388"}, 1, asc},
+        {"done price desc", [&] { click(done(), "price"); }, done(), {"00388", "00941"}, 1, desc},
+        {"done price asc again", [&] { click(done(), "price"); }, done(), {"00941", "00388"}, 1, asc},
     };
     for (const Step &step : steps) {
         state.clear();
         step.act();
-        EXPECT_EQ(codes(open()), step.shown) << step.what;
+        EXPECT_EQ(codes(step.segment), step.shown) << step.what;
         EXPECT_EQ(state.count(), step.states) << step.what;
+        EXPECT_EQ(step.segment.sortOrder, step.sortOrder) << step.what;
+        const QHeaderView *header = step.segment.table->horizontalHeader();
+        if (step.segment.sortColumn >= 0) {
+            EXPECT_EQ(header->sortIndicatorSection(), step.segment.sortColumn) << step.what;
+            EXPECT_EQ(int(header->sortIndicatorOrder()), step.sortOrder) << "the arrow shows the sort: " << step.what;
+        }
     }
-    EXPECT_EQ(done().sortColumn, -1) << "each table sorts on its own";
+    EXPECT_EQ(open().sortColumn, ZRTradeListSupport::columnOfKey(ZROrderListColumns::table(), QStringLiteral("name")))
+        << "each table sorts on its own";
 }
 
 TEST_F(OrderList, LinksModifyAndNothingElse)
@@ -361,27 +374,32 @@ TEST_F(OrderList, CancellationsOfUnknownResult)
     EXPECT_EQ(calls(kOpen), 1);
 }
 
-TEST_F(OrderList, OrderUpdatesReloadOnceAfterTheBurst)
+// Order updates, and the push channel back after an outage (the updates of
+// meanwhile were missed).
+TEST_F(OrderList, OrderUpdatesAndTheServersComingBackReloadOnceAfterTheBurst)
 {
     auto *timer = widget->findChild<QTimer *>(QStringLiteral("zrOrderListRefreshTimer"));
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->interval(), 800);
     timer->setInterval(30);
-    startWith({});
-    trade.clearCalls();
-    for (int i = 0; i < 3; ++i)
-        IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, std::make_shared<ZRMessageBody>());
-    ASSERT_TRUE(waitUntil([&] { return calls(kOpen) > 0; }));
-    quietFor(90);
-    EXPECT_EQ(calls(kOpen), 1);
-    EXPECT_EQ(calls(kDone), 1);
+    for (const ZRMsgId id : {kZRMsg_OrderUpdate, kZRMsg_PushConnected}) {
+        SCOPED_TRACE(id);
+        startWith({});
+        trade.clearCalls();
+        for (int i = 0; i < 3; ++i)
+            IZRMessageDispatch::sendSync(id, std::make_shared<ZRMessageBody>());
+        ASSERT_TRUE(waitUntil([&] { return calls(kOpen) > 0; }));
+        quietFor(90);
+        EXPECT_EQ(calls(kOpen), 1);
+        EXPECT_EQ(calls(kDone), 1);
 
-    widget->stop();
-    trade.clearCalls();
-    for (int i = 0; i < 3; ++i)
-        IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, std::make_shared<ZRMessageBody>());
-    quietFor(90);
-    EXPECT_EQ(calls(kOpen), 0) << "none while stopped";
+        widget->stop();
+        trade.clearCalls();
+        for (int i = 0; i < 3; ++i)
+            IZRMessageDispatch::sendSync(id, std::make_shared<ZRMessageBody>());
+        quietFor(90);
+        EXPECT_EQ(calls(kOpen), 0) << "none while stopped";
+    }
 }
 
 TEST_F(OrderList, RowEventsAndTheCount)
@@ -434,7 +452,7 @@ TEST_F(OrderList, LoadStates)
 
     trade.requests().setFailing("fetchOpenOrders", false);
     trade.requests().setFailing("fetchDoneOrders", false);
-    trade.setOpenOrdersAnswer(orderPage({listOrder("1", "00700", "Tencent", "300")}));
+    trade.setOpenOrdersAnswer(zrFakePage<ZROrder>({listOrder("1", "00700", "Tencent", "300")}));
     widget->refresh();
     ASSERT_EQ(open().orders.size(), 1u);
     trade.requests().setFailing("fetchOpenOrders");
@@ -443,14 +461,98 @@ TEST_F(OrderList, LoadStates)
     EXPECT_EQ(emptyText(open()), QStringLiteral("文60482"));
 }
 
+// Opens the column chooser with a real click on its button and clicks the
+// row `pick` names in it; `checked` gets the titles of the rows checked when
+// it opened. The chooser runs its own loop: the rows are clicked from it.
+void chooseColumnRow(QWidget *button, const std::function<QAction *(QMenu *)> &pick, QStringList &checked)
+{
+    checked.clear();
+    int polls = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || menu->objectName() != QLatin1String("zrListColumnMenu")) {
+            if (++polls > 500 && menu)
+                menu->close();
+            return;
+        }
+        poll.stop();
+        for (const QAction *action : menu->actions())
+            if (action->isChecked())
+                checked.append(action->text());
+        if (QAction *action = pick(menu))
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        else
+            menu->close();
+    });
+    poll.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QAction *actionTitled(QMenu *menu, const QString &title)
+{
+    for (QAction *action : menu->actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+TEST_F(OrderList, ColumnChooserHidesShowsAndResetsBothTables)
+{
+    startWith({listOrder("1", "00700", "Tencent", "300")}, {listOrder("9", "00005", "HSBC", "60", 50)});
+    QWidget *button = nullptr;
+    for (auto *b : widget->findChildren<ZRIconButton *>())
+        if (b->toolTip() == zrtest::numbered(60072))
+            button = b;
+    ASSERT_NE(button, nullptr);
+    const auto &columns = ZROrderListColumns::table();
+    const int market = ZRTradeListSupport::columnOfKey(columns, QStringLiteral("market"));
+    const int price = ZRTradeListSupport::columnOfKey(columns, QStringLiteral("price"));
+    QSignalSpy state(widget.get(), &ZROrderListWidget::viewStateChanged);
+    QStringList checked;
+
+    // Every column is offered, checked while shown; unchecking one hides it in both tables.
+    chooseColumnRow(button, [](QMenu *menu) { return actionTitled(menu, zrtest::numbered(60087)); }, checked);
+    QStringList all;
+    for (const auto &def : columns)
+        all.append(zrtest::numbered(def.titleId));
+    EXPECT_EQ(checked, all);
+    for (const ZROrderSegment *s : {&open(), &done()})
+        EXPECT_TRUE(s->table->horizontalHeader()->isSectionHidden(market));
+    EXPECT_EQ(state.count(), 1);
+    const QJsonArray saved = widget->saveState().value(QStringLiteral("columns")).toArray();
+    ASSERT_EQ(saved.size(), ZROrderListColumns::kCount);
+    EXPECT_FALSE(saved.at(market).toObject().value(QStringLiteral("visible")).toBool(true));
+
+    // The hidden one shows unchecked; the last row puts every column back at its default width.
+    for (const ZROrderSegment *s : {&open(), &done()})
+        s->table->horizontalHeader()->resizeSection(price, 233);
+    chooseColumnRow(button, [](QMenu *menu) { return actionTitled(menu, zrtest::numbered(60074)); }, checked);
+    all.removeAt(market);
+    EXPECT_EQ(checked, all);
+    for (const ZROrderSegment *s : {&open(), &done()}) {
+        EXPECT_FALSE(s->table->horizontalHeader()->isSectionHidden(market));
+        EXPECT_EQ(s->table->horizontalHeader()->sectionSize(price), columns[size_t(price)].defaultWidth);
+    }
+    EXPECT_EQ(state.count(), 2);
+
+    // Checking a hidden column shows it again.
+    chooseColumnRow(button, [](QMenu *menu) { return actionTitled(menu, zrtest::numbered(60087)); }, checked);
+    chooseColumnRow(button, [](QMenu *menu) { return actionTitled(menu, zrtest::numbered(60087)); }, checked);
+    EXPECT_FALSE(checked.contains(zrtest::numbered(60087)));
+    EXPECT_FALSE(open().table->horizontalHeader()->isSectionHidden(market));
+    EXPECT_EQ(state.count(), 4);
+}
+
 TEST_F(OrderList, StateRoundTripAndOddStates)
 {
     startWith({listOrder("1", "00700", "Tencent", "300")});
     QHeaderView *header = open().table->horizontalHeader();
     const int price = ZRTradeListSupport::columnOfKey(ZROrderListColumns::table(), QStringLiteral("price"));
     const int market = ZRTradeListSupport::columnOfKey(ZROrderListColumns::table(), QStringLiteral("market"));
-    header->sectionClicked(price);
-    header->sectionClicked(price);
+    zrtest::clickHeaderSection(header, price);
+    zrtest::clickHeaderSection(header, price);
     header->setSectionHidden(market, true);
     widget->findChild<ZRSearchEdit *>()->setText(QStringLiteral(" ten "));
     const QJsonObject saved = widget->saveState();
@@ -502,7 +604,7 @@ TEST_F(OrderList, OddFieldsShowDashesAndSortAsZero)
     EXPECT_TRUE(open().cellValue(0, 12).isEmpty());
     EXPECT_TRUE(open().cellValue(3, 0).isEmpty());
 
-    Q_EMIT open().table->horizontalHeader()->sectionClicked(3);
+    zrtest::clickHeaderSection(open().table->horizontalHeader(), 3);
     EXPECT_EQ(codes(open()), (QStringList{"09988", "", "00700"})) << "-5, unreadable as 0, 300";
 
     ZROrder changed = listOrder("7", "00700", "Tencent", "310");
@@ -528,7 +630,7 @@ TEST_F(OrderList, StopAndLogoutLeaveNothingOfTheRun)
     trade.requests().hold({kOpen});
     widget->refresh();
     widget->stop();
-    trade.setOpenOrdersAnswer(orderPage({listOrder("2", "09988", "Alibaba", "80")}));
+    trade.setOpenOrdersAnswer(zrFakePage<ZROrder>({listOrder("2", "09988", "Alibaba", "80")}));
     orders.queueWriteResult(cancelOutcome(EnZROrderSubmitStatus::Failed, "too late"));
     orders.requests().releaseAll();
     trade.requests().releaseAll();

@@ -283,5 +283,43 @@ TEST_F(OrderPanelCode, TheOtherSideResetsThePriceToTheLatest)
     EXPECT_EQ(changed.count(), 1);
 }
 
+TEST_F(OrderPanelCode, AModifiedOrdersPriceTakesTheQuotesDecimals)
+{
+    struct Case
+    {
+        const char *what;
+        const char *onCode; // the ticket's code before the modify; empty: none
+        const char *price;  // as the gateway wrote it
+        int power;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"whole price, quote already there", "hk00700", "30", 3, "30.000"},
+        {"trailing zeros sent, quote already there", "hk00700", "30.000", 3, "30.000"},
+        {"quote arrives after the modify began", "", "30", 3, "30.000"},
+        {"more decimals than the quote's stay", "hk00700", "30.1234", 3, "30.1234"},
+        {"a quote without decimals adds none", "hk00700", "30", 0, "30"},
+    };
+    for (const Case &c : cases) {
+        makePanel();
+        quotes.setQuote(QStringLiteral("hk00700"), panelQuote(QStringLiteral("hk00700"), 30100, c.power));
+        panel->start();
+        if (*c.onCode)
+            panel->followCode(QLatin1String(c.onCode));
+        drainPosted();
+        panel->beginModify(panelOrder("8800000000000000003", "00700", 3, 1, c.price, "100"));
+        ASSERT_TRUE(waitFor([&] { return view()->priceText() == QLatin1String(c.shown); })) << c.what << ": "
+                                                                                          << view()->priceText().toStdString();
+    }
+
+    // A price the trader typed is the trader's: a later quote leaves it.
+    view()->setPriceText(QStringLiteral("31"));
+    Q_EMIT view()->priceEdited();
+    quotes.setQuote(QStringLiteral("hk00700"), panelQuote(QStringLiteral("hk00700"), 30200, 3));
+    ZRFakeQuoteDataService::postPush(QStringLiteral("qt"), {QStringLiteral("hk00700")});
+    drainPosted();
+    EXPECT_EQ(view()->priceText(), QStringLiteral("31"));
+}
+
 } // namespace
 } // namespace zrtest

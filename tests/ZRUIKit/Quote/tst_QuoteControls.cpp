@@ -54,19 +54,18 @@ TEST(WatchListRow, StyleForEveryStateAndPin)
         bool pinned;
         const char *base;
         double alpha;
-        bool hostPaintable;
         const char *border;
     } cases[] = {
-        {0, false, "", -1.0, false, ""},
-        {0, true, "ct-block-card", -1.0, true, ""},
-        {1, false, "ct-block-hover", -1.0, false, ""},
-        {1, true, "ct-block-tertiary", -1.0, true, ""},
-        {2, false, "ct-special-list-trade-bg-orange2", 0.05, false, "ct-gradient-trends-orange30"},
-        {2, true, "ct-gradient-trends-orange5", -1.0, false, "ct-gradient-trends-orange30"},
-        {3, false, "ct-gradient-trends-orange10", -1.0, false, "ct-gradient-trends-orange30"},
-        {3, true, "ct-gradient-trends-orange20", -1.0, false, "ct-gradient-trends-orange30"},
-        {7, false, "", -1.0, false, ""},
-        {7, true, "ct-block-card", -1.0, true, ""},
+        {0, false, "", -1.0, ""},
+        {0, true, "ct-block-card", -1.0, ""},
+        {1, false, "ct-block-hover", -1.0, ""},
+        {1, true, "ct-block-tertiary", -1.0, ""},
+        {2, false, "ct-special-list-trade-bg-orange2", 0.05, "ct-gradient-trends-orange30"},
+        {2, true, "ct-gradient-trends-orange5", -1.0, "ct-gradient-trends-orange30"},
+        {3, false, "ct-gradient-trends-orange10", -1.0, "ct-gradient-trends-orange30"},
+        {3, true, "ct-gradient-trends-orange20", -1.0, "ct-gradient-trends-orange30"},
+        {7, false, "", -1.0, ""},
+        {7, true, "ct-block-card", -1.0, ""},
     };
     for (const auto &c : cases) {
         for (const int mode : {0, 1}) {
@@ -76,7 +75,6 @@ TEST(WatchListRow, StyleForEveryStateAndPin)
             EXPECT_EQ(style.base.kind, solid ? ZRWatchListRowLayer::kSolid : ZRWatchListRowLayer::kNone);
             EXPECT_EQ(style.base.colorToken, QString::fromLatin1(c.base));
             EXPECT_EQ(style.base.alpha, c.alpha);
-            EXPECT_EQ(style.base.hostPaintable, c.hostPaintable);
             EXPECT_EQ(style.borderToken, QString::fromLatin1(c.border));
             EXPECT_EQ(style.borderAlpha, -1.0);
             EXPECT_EQ(style.overlay.kind, ZRWatchListRowLayer::kNone);
@@ -108,13 +106,26 @@ TEST(WatchListRow, PaintsLayersSeparatorAndBorder)
     EXPECT_EQ(image.pixelColor(4, 24), QColor(Qt::white)) << "inset 8";
     EXPECT_NE(image.pixelColor(100, 24), QColor(Qt::white)) << "selection fill";
 
-    // A host that paints pinned backgrounds leaves them out; selection stays.
+    // A host that paints the fills under its own text leaves them all out;
+    // the selection border stays.
+    row.setHostPaintsRowBackground(true);
+    image = controlImage(row);
+    EXPECT_EQ(image.pixelColor(100, 24), QColor(Qt::white)) << "no selection fill";
+    EXPECT_EQ(image.pixelColor(100, 2), tokenColour("ct-gradient-trends-orange30")) << "border";
     row.setState(1);
     row.setPinned(true);
-    row.setHostPaintsRowBackground(true);
     EXPECT_TRUE(imageIsPlain(controlImage(row), Qt::white));
     row.setHostPaintsRowBackground(false);
     EXPECT_EQ(controlImage(row).pixelColor(100, 24), tokenColour("ct-block-tertiary"));
+    // The same fill through paintFill, as a host paints it on its own surface.
+    QImage host(200, 48, QImage::Format_ARGB32_Premultiplied);
+    host.fill(Qt::white);
+    {
+        QPainter painter(&host);
+        ZRWatchListRow::paintFill(painter, host.rect(), ZRWatchListRow::resolveRowStyle(0, 1, true, false, 1.0));
+    }
+    EXPECT_EQ(host.pixelColor(100, 24), tokenColour("ct-block-tertiary"));
+    EXPECT_EQ(host.pixelColor(4, 24), QColor(Qt::white)) << "inset 8";
 
     // The separator: compact mode only, never on a selected line.
     row.setPinned(false);

@@ -233,7 +233,7 @@ void ZRFakeQuoteDataService::setJsonAnswer(const QString &op, const QJsonValue &
 
 // Watch list
 
-void ZRFakeQuoteDataService::setWatchList(const QString &groupsText, int version, const QString &uin)
+void ZRFakeQuoteDataService::setWatchList(const QString &groupsText, qint64 version, const QString &uin)
 {
     m_watchList = WatchListDoc{groupsText, version, uin};
 }
@@ -248,12 +248,12 @@ QString ZRFakeQuoteDataService::watchListGroups() const
     return m_watchList ? m_watchList->groups : QString();
 }
 
-int ZRFakeQuoteDataService::watchListVersion() const
+qint64 ZRFakeQuoteDataService::watchListVersion() const
 {
     return m_watchList ? m_watchList->version : 0;
 }
 
-void ZRFakeQuoteDataService::requestWatchList(int version, WatchListCallback callback)
+void ZRFakeQuoteDataService::requestWatchList(qint64 version, WatchListCallback callback)
 {
     submit(call(__func__, {}, {{QStringLiteral("version"), version}}), [this, version, callback](bool ok) {
         ZRWatchListGroups groups;
@@ -270,7 +270,7 @@ void ZRFakeQuoteDataService::requestWatchList(int version, WatchListCallback cal
     });
 }
 
-void ZRFakeQuoteDataService::postWatchList(const QString &groupsText, int version, VersionCallback callback)
+void ZRFakeQuoteDataService::postWatchList(const QString &groupsText, qint64 version, VersionCallback callback)
 {
     const QVariantMap params{{QStringLiteral("groups"), groupsText}, {QStringLiteral("version"), version}};
     submit(call(__func__, {}, params), [this, groupsText, version, callback](bool ok) {
@@ -281,10 +281,10 @@ void ZRFakeQuoteDataService::postWatchList(const QString &groupsText, int versio
             m_lastWatchListError = QStringLiteral("code=303002 version conflict");
             ok = false;
         }
-        int stored = 0;
+        qint64 stored = 0;
         if (ok) {
             if (!m_watchList)
-                m_watchList = WatchListDoc{QString(), std::max(version, 0), QString()};
+                m_watchList = WatchListDoc{QString(), std::max<qint64>(version, 0), QString()};
             m_watchList->groups = groupsText;
             stored = ++m_watchList->version;
         }

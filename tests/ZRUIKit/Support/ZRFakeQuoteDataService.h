@@ -94,11 +94,11 @@ public:
     // empty list); an upload naming another version than the stored one fails
     // with 303002, else it is stored and the version counts up. The failure
     // text is lastWatchListError().
-    void setWatchList(const QString &groupsText, int version, const QString &uin = {});
+    void setWatchList(const QString &groupsText, qint64 version, const QString &uin = {});
     void clearWatchList();
     bool hasWatchList() const { return m_watchList.has_value(); }
     QString watchListGroups() const;
-    int watchListVersion() const;
+    qint64 watchListVersion() const;
     void setLastWatchListError(const QString &text) { m_lastWatchListError = text; }
     // The next `count` uploads fail with 303002 whatever version they name,
     // as when another device keeps saving first.
@@ -179,8 +179,8 @@ public:
     void requestOptionMarketStatus(StatusesCallback callback) override;
     void requestRawGet(const QString &path, const Query &query, JsonCallback callback) override;
     void requestRawPost(const QString &path, const QJsonObject &body, JsonCallback callback) override;
-    void requestWatchList(int version, WatchListCallback callback) override;
-    void postWatchList(const QString &groupsText, int version, VersionCallback callback) override;
+    void requestWatchList(qint64 version, WatchListCallback callback) override;
+    void postWatchList(const QString &groupsText, qint64 version, VersionCallback callback) override;
     void requestShortRatio(const QString &code, JsonCallback callback) override;
     void requestShortCost(const QString &code, JsonCallback callback) override;
     void requestShortPosition(const QString &code, JsonCallback callback) override;
@@ -248,7 +248,7 @@ private:
     struct WatchListDoc
     {
         QString groups;
-        int version = 0;
+        qint64 version = 0;
         QString uin;
     };
 

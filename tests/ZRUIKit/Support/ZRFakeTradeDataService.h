@@ -22,6 +22,16 @@
 
 #include <QHash>
 
+// A list answer of one page that holds every row.
+template<typename T>
+ZRListBase<T> zrFakePage(std::vector<T> rows)
+{
+    ZRListBase<T> page;
+    page.total = int32_t(rows.size());
+    page.list = std::move(rows);
+    return page;
+}
+
 class ZRFakeTradeDataService final : public IZRTradeDataService
 {
 public:

@@ -1,4 +1,5 @@
 // The test platform's ticks and statistics, read as the client reads them.
+#include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestTickData.h"
 
 #include "ZRBizData/Quote/Model/ZRTradestats.h"
@@ -9,23 +10,26 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 TEST(TickPanelPlatformData, PagesBySessionCarryValidTimesAndPeriods)
 {
+    // The fixed present: New York's night runs, its other sessions of the day before are over.
+    const qint64 now = ZRTestMarketClock::kFixedPresentMs;
     const QString code = QStringLiteral("usAAPL");
     struct SessionCase { const char *ts; int period; int firstHour; int lastHour; };
-    for (const SessionCase &c : {SessionCase{"", 0, 9, 11}, SessionCase{"pre", 1, 4, 6}, SessionCase{"post", 2, 16, 18},
-                                 SessionCase{"nt", 3, 20, 22}}) {
-        const int total = ZRTestTickData::tickCount(code, c.period);
+    for (const SessionCase &c : {SessionCase{"", 0, 9, 15}, SessionCase{"pre", 1, 4, 9}, SessionCase{"post", 2, 16, 19},
+                                 SessionCase{"nt", 3, 0, 23}}) {
+        const ZRTestTickData::Tape tape = ZRTestTickData::tape(code, c.period, now);
+        const int total = tape.done;
         EXPECT_GT(total, 2000) << c.ts;
         qint64 before = -1;
         int seen = 0;
         qint64 previousId = std::numeric_limits<qint64>::max();
-        for (int pageNo = 0; pageNo < 20; ++pageNo) {
-            const QJsonArray data = ZRTestTickData::page(code, QString::fromLatin1(c.ts), before, 500, 190000, 3)
-                                        .value(QStringLiteral("data"))
-                                        .toArray();
+        for (int pageNo = 0; pageNo < 100; ++pageNo) {
+            const QJsonArray data =
+                ZRTestTickData::page(code, QString::fromLatin1(c.ts), before, 500, now).value(QStringLiteral("data")).toArray();
             if (data.isEmpty())
                 break;
             for (const QJsonValue &value : data) {
@@ -34,7 +38,9 @@ TEST(TickPanelPlatformData, PagesBySessionCarryValidTimesAndPeriods)
                 const qint64 time = tick.value(QStringLiteral("time")).toInteger();
                 EXPECT_LT(id, previousId);
                 previousId = id;
-                EXPECT_NE(tickTimeText(time), QStringLiteral("--")) << time;
+                // The night's trade at midnight is stamped 000000000, which the panel shows as "--".
+                if (time != 0)
+                    EXPECT_NE(tickTimeText(time), QStringLiteral("--")) << time;
                 const int hour = int(time / 10000000);
                 EXPECT_GE(hour, c.firstHour) << c.ts;
                 EXPECT_LE(hour, c.lastHour) << c.ts;
@@ -44,28 +50,47 @@ TEST(TickPanelPlatformData, PagesBySessionCarryValidTimesAndPeriods)
             before = data.last().toObject().value(QStringLiteral("id")).toInteger();
         }
         EXPECT_EQ(seen, total) << "pages cover the session once";
-        const QJsonObject pushed = ZRTestTickData::pushedTick(code, c.period, 0, 190000);
-        EXPECT_GT(pushed.value(QStringLiteral("id")).toInteger(), total);
-        EXPECT_GT(pushed.value(QStringLiteral("time")).toInteger(),
-                  ZRTestTickData::tickTime(code, c.period, total));
     }
-    EXPECT_LT(ZRTestTickData::tickCount(QStringLiteral("sz000001"), 0), 500) << "one code fits one page";
+
+    // A running session: two seconds later one more trade, newer than every page's.
+    const ZRTestTickData::Tape night = ZRTestTickData::tape(code, 3, now);
+    const ZRTestTickData::Tape later = ZRTestTickData::tape(code, 3, now + 2000);
+    ASSERT_EQ(later.done, night.done + 1);
+    const QJsonObject pushed = ZRTestTickData::tick(later, later.done - 1);
+    EXPECT_EQ(pushed.value(QStringLiteral("id")).toInteger(), night.done + 1);
+    EXPECT_GT(pushed.value(QStringLiteral("time")).toInteger(),
+              ZRTestTickData::tick(night, night.done - 1).value(QStringLiteral("time")).toInteger());
+
+    // Ten seconds into Hong Kong's morning the session fits one page.
+    const qint64 opening = ZRTestMarketClock::momentOf(QStringLiteral("hk"), QDate(2026, 12, 16), 9 * 60 + 30) + 10'000;
+    const QJsonArray first =
+        ZRTestTickData::page(QStringLiteral("hk00700"), {}, -1, 500, opening).value(QStringLiteral("data")).toArray();
+    EXPECT_EQ(first.size(), 6);
+    EXPECT_EQ(first.last().toObject().value(QStringLiteral("time")).toInteger(), 93000000);
 }
 
-TEST(TickPanelPlatformData, StatisticsHaveHundredsOfPricesEqualPricesAndAZeroRow)
+TEST(TickPanelPlatformData, StatisticsListEveryPriceOfTheDayWithTheVolumeTradedThere)
 {
-    const ZRTradestats stats = ZRTradestats::fromJson(ZRTestTickData::tradestats(QStringLiteral("hk00700"), 380000, 3));
-    EXPECT_GT(stats.list.size(), 300);
-    EXPECT_EQ(stats.pClose, 380000);
+    const qint64 now = ZRTestMarketClock::kFixedPresentMs;
+    const QString code = QStringLiteral("hk00700");
+    const ZRTradestats stats = ZRTradestats::fromJson(ZRTestTickData::tradestats(code, now));
+    ASSERT_GT(stats.list.size(), 3);
+    EXPECT_GT(stats.pClose, 0);
+    // Every price once, highest first; the volumes add up to the day's trades.
     std::set<qint64> prices;
-    bool zeroRow = false;
+    qint64 volume = 0;
     for (const ZRTradestatsItem &item : stats.list) {
         prices.insert(item.price);
-        zeroRow = zeroRow || (item.buy == 0 && item.sell == 0 && item.neutral == 0);
+        EXPECT_EQ(item.vol, item.buy + item.sell + item.neutral);
+        volume += item.vol;
     }
-    EXPECT_LT(prices.size(), size_t(stats.list.size())) << "two rows at one price";
-    EXPECT_TRUE(zeroRow);
+    EXPECT_EQ(prices.size(), size_t(stats.list.size()));
+    const ZRTestTickData::Tape tape = ZRTestTickData::tape(code, 0, now);
+    qint64 traded = 0;
+    for (int i = 0; i < tape.done; ++i)
+        traded += ZRTestTickData::tick(tape, i).value(QStringLiteral("v")).toInteger();
+    EXPECT_EQ(volume, traded);
     const QList<ZRQuoteTradestatsRow> rows = buildTradestatsSnapshot(stats, kZRMarketHk);
     ASSERT_EQ(rows.size(), stats.list.size());
-    EXPECT_GE(rows.first().price, rows.last().price);
+    EXPECT_GT(rows.first().price, rows.last().price);
 }

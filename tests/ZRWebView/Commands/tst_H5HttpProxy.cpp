@@ -244,3 +244,24 @@ TEST_F(ZRWebCommandsTest, ProxyReplyAfterTheEngineStoppedReachesNobody)
     ASSERT_TRUE(waitUntil([this] { return log().contains("http response dropped: CEF not initialized"); }));
     EXPECT_FALSE(reply->has_value());
 }
+
+TEST_F(ZRWebCommandsTest, ProxyRequestsFollowNoRedirectToAnotherOrigin)
+{
+    ZRTestHttpServer other; // another origin: same machine, another port
+    ASSERT_TRUE(other.listen());
+    for (const char *method : {"GET", "POST"})
+        other.route(method, "/landing", [](const ZRTestHttpRequest &) { return ZRTestHttpReply::text(200, "{}"); });
+    // Both profiles: the session headers set by the proxy, and the hooks.
+    for (const char *encTag : {"", "user/enc"}) {
+        for (const int status : {302, 307}) {
+            SCOPED_TRACE(std::string(encTag) + " " + std::to_string(status));
+            server().enqueue(ZRTestHttpReply::text(status, "").withHeader("Location", other.url("/landing")),
+                             "/h5api/moved");
+            const QJsonObject envelope = proxyEnvelope(
+                ask(page, "http_request_", {{"method", "post"}, {"url", h5Url("/h5api/moved")}, {"encTag", encTag}}));
+            EXPECT_EQ(envelope.value("code").toInt(), -1);
+            EXPECT_EQ(envelope.value("desc").toString(), QStringLiteral("redirect to another origin refused"));
+            EXPECT_EQ(other.requestCount(), 0);
+        }
+    }
+}

@@ -269,3 +269,27 @@ TEST_F(ZRWebCommandsTest, TrackCommandsAlwaysAnswerSuccess)
         EXPECT_EQ(ask(page, key, {{"n", 1}}), listEnvelope("{}")) << key;
     }
 }
+
+TEST_F(ZRWebCommandsTest, UploadFollowsNoRedirectToAnotherOrigin)
+{
+    ZRTestHttpServer other; // another origin: same machine, another port
+    ASSERT_TRUE(other.listen());
+    other.route("POST", "/landing", [](const ZRTestHttpRequest &) {
+        return ZRTestHttpReply::text(200, R"({"result":{"ossId":"stolen"}})", "application/json");
+    });
+    QTemporaryDir dir;
+    const QString picked = uploadFile(dir, "a.png", 0, "png-bytes");
+    page->setFileDialog([&](QWidget *, const QString &, const QString &, const QString &, bool) {
+        return QStringList{picked};
+    });
+    for (const int status : {307, 302}) {
+        SCOPED_TRACE(status);
+        server().enqueue(ZRTestHttpReply::text(status, "").withHeader("Location", other.url("/landing")),
+                         "/oss/v1/Upload/UserApply");
+        const std::optional<QByteArray> reply = ask(page, "get_image_from_camera_or_album", {});
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(QJsonDocument::fromJson(*reply).object().value("code").toInt(), 1005) << reply->toStdString();
+        EXPECT_EQ(other.requestCount(), 0) << "neither the session nor the file left for the other origin";
+    }
+    EXPECT_TRUE(log().contains("[h5-upload] upload failed: redirect to another origin refused"));
+}

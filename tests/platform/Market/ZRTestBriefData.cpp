@@ -1,5 +1,7 @@
 #include "platform/Market/ZRTestBriefData.h"
 
+#include "platform/Market/ZRTestLanguage.h"
+#include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Market/ZRTestWatchLists.h"
 
 namespace {
@@ -22,25 +24,37 @@ qint64 briefScaled(const QJsonObject &quote, const char *key)
     return quote.value(QLatin1String(key)).toInteger();
 }
 
-QJsonObject briefSessionQuote(qint64 price, qint64 base, qint64 date, qint64 time, int type)
+// A related listing's quote: the share's figures at a rate, on the listing's grid.
+QJsonObject briefRelatedQuote(const QJsonObject &share, double rate, const QString &market)
 {
-    return QJsonObject{{QStringLiteral("type"), type},
-                       {QStringLiteral("power"), kBriefPower},
+    const auto at = [&](const char *key) {
+        return ZRTestTickGrid::snap(market, double(briefScaled(share, key)) * rate / 1000);
+    };
+    const qint64 price = at("price");
+    const qint64 base = at("pClose");
+    return QJsonObject{{QStringLiteral("power"), kBriefPower},
                        {QStringLiteral("price"), price},
                        {QStringLiteral("pClose"), base},
                        {QStringLiteral("chgVal"), price - base},
                        {QStringLiteral("chgPct"), base > 0 ? double((price - base) * 10000 / base) : 0.0},
-                       {QStringLiteral("high"), price + price / 200},
-                       {QStringLiteral("low"), price - price / 300},
-                       {QStringLiteral("vol"), 125000},
-                       {QStringLiteral("turnover"), price * 125},
-                       {QStringLiteral("qtDate"), date},
-                       {QStringLiteral("qtTime"), time}};
+                       {QStringLiteral("high"), at("high")},
+                       {QStringLiteral("low"), at("low")},
+                       {QStringLiteral("vol"), briefScaled(share, "vol") / 20},
+                       {QStringLiteral("turnover"), qint64(double(briefScaled(share, "turnover")) * rate / 20)},
+                       {QStringLiteral("qtDate"), share.value(QStringLiteral("qtDate"))},
+                       {QStringLiteral("qtTime"), share.value(QStringLiteral("qtTime"))}};
+}
+
+// The turnover rate in hundredths of a percent of the shares that trade.
+qint64 briefTurnoverRate(const QJsonObject &q, qint64 floating)
+{
+    return floating > 0 ? briefScaled(q, "vol") * 10000 / floating : 0;
 }
 
 void addStockMetrics(QJsonObject &q, qint64 price)
 {
     const qint64 shares = 9270000000;
+    q.insert(QStringLiteral("tor"), briefTurnoverRate(q, shares - shares / 100));
     q.insert(QStringLiteral("peTTM"), 1534);
     q.insert(QStringLiteral("peStatic"), 1620);
     q.insert(QStringLiteral("peDynamic"), 1488);
@@ -63,6 +77,7 @@ void addFundMetrics(QJsonObject &q, qint64 price)
     q.insert(QStringLiteral("premium"), 25);
     q.insert(QStringLiteral("assetSize"), price * 1000000000);
     q.insert(QStringLiteral("issueVol"), 900000000);
+    q.insert(QStringLiteral("tor"), briefTurnoverRate(q, 900000000));
     q.insert(QStringLiteral("currency"), QStringLiteral("HKD"));
     q.insert(QStringLiteral("fundAssetType"), QStringLiteral("Equity"));
     q.insert(QStringLiteral("minTradeUnit"), 500);
@@ -75,7 +90,6 @@ void addIndexMetrics(QJsonObject &q)
     q.insert(QStringLiteral("equalCnt"), 12);
 }
 
-// The US session the status text names: 1 pre-market, 2 after-hours, else 0.
 // Period changes in hundredths of a percent, fixed per code so sorting by them
 // gives a stable, mixed order (some up, some down).
 double briefPeriodChange(const QString &code, int period)
@@ -86,33 +100,13 @@ double briefPeriodChange(const QString &code, int period)
     return double((sum * 37 + period * 911) % 6001 - 2500);
 }
 
-int briefUsExtendedSession(const QString &status)
-{
-    const QString upper = status.toUpper();
-    if (upper.contains(QLatin1String("NIGHT")))
-        return 0;
-    if (upper.contains(QLatin1String("PRE")))
-        return 1;
-    if (upper.contains(QLatin1String("AFTER")) || upper.contains(QLatin1String("POST")))
-        return 2;
-    return 0;
-}
-
 } // namespace
 
-void ZRTestBriefData::addQuoteFields(QJsonObject &q, const QString &code, const QString &usStatus)
+void ZRTestBriefData::addQuoteFields(QJsonObject &q, const QString &code, const QString &language)
 {
     const qint64 price = briefScaled(q, "price");
-    q.insert(QStringLiteral("chgVal"), briefScaled(q, "chg"));
-    q.insert(QStringLiteral("pClose"), briefScaled(q, "preClose"));
-    const qint64 high = briefScaled(q, "high");
-    const qint64 low = briefScaled(q, "low");
-    const qint64 preClose = briefScaled(q, "preClose");
-    q.insert(QStringLiteral("amp"), preClose > 0 ? double((high - low) * 10000 / preClose) : 0.0);
-    q.insert(QStringLiteral("avg"), (high + low) / 2);
     q.insert(QStringLiteral("week52High"), price + price / 5);
     q.insert(QStringLiteral("week52Low"), price - price / 4);
-    q.insert(QStringLiteral("tor"), 35);
     q.insert(QStringLiteral("volRatio"), 87);
     q.insert(QStringLiteral("bidAskRatio"), -1250);
     q.insert(QStringLiteral("chgPctYtd"), briefPeriodChange(code, 250));
@@ -131,25 +125,15 @@ void ZRTestBriefData::addQuoteFields(QJsonObject &q, const QString &code, const 
     default:
         break;
     }
-    const qint64 date = briefScaled(q, "qtDate");
-    const qint64 time = briefScaled(q, "qtTime");
-    if (code.startsWith(QLatin1String("us"))) {
-        if (const int session = briefUsExtendedSession(usStatus); session != 0)
-            q.insert(QStringLiteral("prepost"),
-                     briefSessionQuote(price + price / 250, price, date, time, session == 1 ? 2 : 3));
-    } else if (code == QLatin1String("hk00700")) {
-        // The ADR in US dollars, a cent apart from the Hong Kong price.
-        const qint64 adr = price * 1283 / 10000 + 10;
-        QJsonObject adrQuote = briefSessionQuote(adr, adr - adr / 150, date, time, 0);
-        adrQuote.insert(QStringLiteral("rawSymbol"), QStringLiteral("usTCEHY"));
-        adrQuote.insert(QStringLiteral("name"), QStringLiteral("Tencent ADR"));
-        q.insert(QStringLiteral("adrQuote"), adrQuote);
+    if (code == QLatin1String("hk00700")) {
+        QJsonObject adr = briefRelatedQuote(q, rate("HKD", "USD"), QStringLiteral("us"));
+        adr.insert(QStringLiteral("rawSymbol"), QStringLiteral("usTCEHY"));
+        adr.insert(QStringLiteral("name"), zrTestInLanguage(language, "腾讯控股ADR", "騰訊控股ADR", "Tencent ADR"));
+        q.insert(QStringLiteral("adrQuote"), adr);
     } else if (code == QLatin1String("hk09988")) {
-        // The renminbi counter.
-        const qint64 other = price * 9215 / 10000;
-        QJsonObject counter = briefSessionQuote(other, other + other / 120, date, time, 0);
+        QJsonObject counter = briefRelatedQuote(q, rate("HKD", "CNY"), QStringLiteral("hk"));
         counter.insert(QStringLiteral("rawSymbol"), QStringLiteral("hk89988"));
-        counter.insert(QStringLiteral("name"), QStringLiteral("Alibaba Group-R"));
+        counter.insert(QStringLiteral("name"), zrTestInLanguage(language, "阿里巴巴-WR", "阿里巴巴-SWR", "Alibaba Group-R"));
         q.insert(QStringLiteral("dualCounterQuote"), counter);
     } else if (code == QLatin1String("hk00005")) {
         q.insert(QStringLiteral("tradeStatus"), kSuspendedStatus);
@@ -189,6 +173,16 @@ QJsonArray ZRTestBriefData::forexRates(const QStringList &codes, qint64 date)
                                     {QStringLiteral("date"), QString::number(date)}});
     }
     return list;
+}
+
+double ZRTestBriefData::rate(const char *from, const char *to)
+{
+    const QByteArray code = QByteArray("fx") + from + to;
+    for (const BriefRate &r : kBriefRates) {
+        if (code == r.code)
+            return r.rate;
+    }
+    return 0;
 }
 
 QString ZRTestBriefData::securityStatusText(const QString &code)

@@ -11,12 +11,15 @@
 class ZRTestBriefData
 {
 public:
-    // Adds to a generated quote the fields the brief card reads: "chgVal" and
-    // "pClose", the metrics of its kind (by "third"), for US codes "prepost"
-    // in the pre-market or after-hours session `usStatus` names, the
-    // related listings (hk00700: an ADR; hk09988: a second counter) and the
-    // trading status (hk00005 is suspended).
-    static void addQuoteFields(QJsonObject &quote, const QString &code, const QString &usStatus);
+    // Adds to a generated quote the fields the brief card reads: the metrics
+    // of its kind (by "third", the turnover rate from the day's volume), the
+    // related listings (hk00700: an ADR of one share, trading at the share's
+    // price in US dollars at the platform's rate; hk09988: a renminbi
+    // counter at the share's price in renminbi), their names in the
+    // language, and the trading status (hk00005 is suspended).
+    static void addQuoteFields(QJsonObject &quote, const QString &code, const QString &language);
+    // One unit of the first currency in the second ("HKD", "USD", "CNY"), as "/market/v1/forexPrice" answers it.
+    static double rate(const char *from, const char *to);
     // Label fields the badges read: permission, exchange, connection, margin
     // and short rates.
     static void addLabelFields(QJsonObject &label, const QString &code);

@@ -1,9 +1,9 @@
 #include "platform/Market/ZRTestDayMinutes.h"
 
+#include "platform/Market/ZRTestExtendedHours.h"
 #include "platform/Market/ZRTestPriceWalk.h"
 
 #include <QJsonArray>
-#include <QRandomGenerator>
 
 #include <cmath>
 
@@ -13,9 +13,10 @@ constexpr int kDayMinPower = 3;
 
 struct DayMinutePoint
 {
-    int minute = 0;  // of the day
+    int minute = 0; // of the day
     double price = 0;
     qint64 volume = 0;
+    double turnover = 0;
     int period = 0;
 };
 
@@ -37,59 +38,44 @@ QList<DayMinutePoint> regularPoints(const ZRTestPriceWalk &walk, const QDate &da
         const int end = int(bar.time / 100 % 100) * 60 + int(bar.time % 100);
         for (const ZRTestMarketClock::Session &s : sessions) {
             if (end - 1 == s.open)
-                points.append({s.open, bar.open, 0, 0});
+                points.append({s.open, bar.open, 0, 0, 0});
         }
-        points.append({end, bar.close, qint64(bar.volume), 0});
+        points.append({end, bar.close, qint64(bar.volume), bar.turnover, 0});
     }
     return points;
 }
 
-// A calm seeded walk over [from, to] minutes of one extended session.
-void extendedPoints(QList<DayMinutePoint> &points, const QString &code, const QDate &day, int period, int from,
-                    int to, double start, int count)
+// The minutes of one extended session begun by the moment, one point a
+// minute labelled from its start (`labelOffset` 0) or its end (1), the
+// running minute at its last trade.
+void extendedPoints(QList<DayMinutePoint> &points, const ZRTestExtendedHours &hours, ZRTestExtendedHours::Period period,
+                    const QDate &day, int labelOffset, qint64 now)
 {
-    QRandomGenerator random(quint32(qHash(code)) ^ quint32(day.toJulianDay()) ^ quint32(period * 7919));
-    double price = start;
-    for (int m = from; m <= to && count-- > 0; ++m) {
-        price *= 1 + (random.generateDouble() - 0.5) * 0.0012;
-        points.append({m % 1440, price, 50 + random.bounded(450), period});
+    const ZRTestExtendedHours::Session session = hours.session(period, day);
+    const int trades = ZRTestExtendedHours::tradesDone(session, now);
+    const int first = ZRTestExtendedHours::startMinute(period);
+    for (int m = 0; m * ZRTestMinute::kTrades < trades; ++m) {
+        const int done = std::min(ZRTestMinute::kTrades, trades - m * ZRTestMinute::kTrades);
+        const ZRTestBar bar = ZRTestMinutePath::aggregate(session.minutes, m, m, done, QStringLiteral("us"));
+        points.append({(first + m + labelOffset) % 1440, bar.close, qint64(bar.volume), bar.turnover, period});
     }
 }
 
-// Minutes of the session of trading day `day` begun by the moment; the night
-// session's evening part lies on the calendar day before.
-int begunMinutes(const QDate &calendarDay, int from, int to, qint64 now)
-{
-    const qint64 start = ZRTestMarketClock::momentOf(QStringLiteral("us"), calendarDay, from);
-    if (now < start)
-        return 0;
-    return int(qMin<qint64>(to - from + 1, (now - start) / 60000 + 1));
-}
-
-QList<DayMinutePoint> usExtendedPoints(const ZRTestPriceWalk &walk, const QString &code, const QDate &day,
-                                       const QString &ts, double previousClose, qint64 now)
+QList<DayMinutePoint> usExtendedPoints(const ZRTestPriceWalk &walk, const QDate &day, const QString &ts, qint64 now)
 {
     QList<DayMinutePoint> points;
+    const ZRTestExtendedHours hours(walk.code());
     const bool all = ts == QLatin1String("24H");
-    if (all || ts == QLatin1String("nt")) {
-        const QDate evening = day.addDays(-1);
-        const int late = begunMinutes(evening, 20 * 60, 24 * 60 - 1, now);
-        extendedPoints(points, code, day, 3, 20 * 60, 24 * 60 - 1, previousClose, late);
-        const double after = points.isEmpty() ? previousClose : points.constLast().price;
-        extendedPoints(points, code, day.addDays(1), 3, 0, 4 * 60 - 1, after, begunMinutes(day, 0, 4 * 60 - 1, now));
-    }
+    if (all || ts == QLatin1String("nt"))
+        extendedPoints(points, hours, ZRTestExtendedHours::Night, day, 0, now);
     if (all || ts == QLatin1String("pre"))
-        extendedPoints(points, code, day, 1, 4 * 60, 9 * 60 + 29, previousClose,
-                       begunMinutes(day, 4 * 60, 9 * 60 + 29, now));
+        extendedPoints(points, hours, ZRTestExtendedHours::PreMarket, day, 0, now);
     if (all) {
         for (const DayMinutePoint &p : regularPoints(walk, day, now))
             points.append(p);
     }
-    if (all || ts == QLatin1String("post")) {
-        const std::optional<ZRTestBar> bar = walk.dayBar(day, now, ZRTestAdjust::None);
-        extendedPoints(points, code, day, 2, 16 * 60 + 1, 20 * 60, bar ? bar->close : previousClose,
-                       begunMinutes(day, 16 * 60 + 1, 20 * 60, now));
-    }
+    if (all || ts == QLatin1String("post"))
+        extendedPoints(points, hours, ZRTestExtendedHours::AfterHours, day, 1, now);
     return points;
 }
 
@@ -128,19 +114,19 @@ QJsonObject zrTestDayMinutes(const ZRTestMarketClock &clock, const QString &code
         const QDate previous = ZRTestMarketClock::tradingDayBefore(day);
         const std::optional<ZRTestBar> previousBar = walk.dayBar(previous, now, ZRTestAdjust::None);
         const double previousClose = previousBar ? previousBar->close : 0;
-        const QList<DayMinutePoint> points = extended ? usExtendedPoints(walk, code, day, ts, previousClose, now)
-                                                      : regularPoints(walk, day, now);
+        const QList<DayMinutePoint> points =
+            extended ? usExtendedPoints(walk, day, ts, now) : regularPoints(walk, day, now);
         QJsonArray data;
         double volume = 0;
         double turnover = 0;
         for (const DayMinutePoint &p : points) {
             volume += double(p.volume);
-            turnover += double(p.volume) * p.price;
+            turnover += p.turnover;
             const double avg = volume > 0 ? turnover / volume : p.price;
             data.append(QJsonObject{{QStringLiteral("time"), p.minute / 60 * 100 + p.minute % 60},
                                     {QStringLiteral("price"), scaled(p.price, kDayMinPower)},
                                     {QStringLiteral("vol"), p.volume},
-                                    {QStringLiteral("turnover"), scaled(double(p.volume) * p.price, kDayMinPower)},
+                                    {QStringLiteral("turnover"), scaled(p.turnover, kDayMinPower)},
                                     {QStringLiteral("avg"), scaled(avg, avgPower)},
                                     {QStringLiteral("period"), p.period}});
         }

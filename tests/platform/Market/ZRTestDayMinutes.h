@@ -13,6 +13,7 @@
 // (Hong Kong 332, mainland 242, US 391 a day); hk00700's "avg" has one
 // decimal more than its price. For US codes "ts" "pre", "post", "nt" and
 // "24H" give the extended sessions instead (the night of trading day D runs
-// from 20:00 of the evening before), a small seeded walk from the nearest
-// close. The current day ends at the clock's minute.
+// from 20:00 of the evening before), from the code's extended hours
+// (ZRTestExtendedHours), each minute's volume and turnover the sums of its
+// trades. The current day ends at the clock's moment.
 QJsonObject zrTestDayMinutes(const ZRTestMarketClock &clock, const QString &code, int num, const QString &ts);

@@ -1,9 +1,11 @@
 #include "platform/Market/ZRTestDepthData.h"
 
 #include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestTickGrid.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,21 +31,6 @@ quint32 codeSeed(const QString &code)
     return depthMix(quint32(qHash(code, 7)), 0, 0);
 }
 
-// The price step in thousandths: Hong Kong's bands around the codes' prices,
-// one cent elsewhere.
-qint64 priceStep(const QString &market, qint64 price)
-{
-    if (market != QLatin1String("hk"))
-        return 10;
-    if (price >= 200000)
-        return 200;
-    if (price >= 100000)
-        return 100;
-    if (price >= 20000)
-        return 50;
-    return 10;
-}
-
 // A snapshot's stamp: the market's wall clock when it was taken, so every
 // later round is newer (also outside the sessions, where a quote's stamp stays
 // at the close).
@@ -61,9 +48,9 @@ const char *const kVenues[] = {"NSDQ", "NYSE", "ARCA", "", "BATS", "EDGX", "IEX"
 
 ZRTestDepthData::Touch ZRTestDepthData::touch(const QString &code, qint64 priceThousandths)
 {
-    const qint64 step = priceStep(ZRTestMarketClock::marketOf(code), priceThousandths);
-    const qint64 bid = qMax<qint64>(step, priceThousandths - priceThousandths % step);
-    return {bid, bid + step};
+    const QString market = ZRTestMarketClock::marketOf(code);
+    const qint64 bid = ZRTestTickGrid::snap(market, double(priceThousandths) / 1000);
+    return {bid, bid + ZRTestTickGrid::stepAbove(market, bid)};
 }
 
 QJsonObject ZRTestDepthData::orderbook(const QString &code, qint64 priceThousandths, qint64 msecsSinceEpoch,
@@ -72,8 +59,9 @@ QJsonObject ZRTestDepthData::orderbook(const QString &code, qint64 priceThousand
     depth = qBound(1, depth, 40);
     const QString market = ZRTestMarketClock::marketOf(code);
     const bool us = market == QLatin1String("us");
-    const qint64 step = priceStep(market, priceThousandths);
-    const qint64 bestBid = touch(code, priceThousandths).bid;
+    const Touch best = touch(code, priceThousandths);
+    qint64 bidPrice = best.bid;
+    qint64 askPrice = best.ask;
     const quint32 seed = codeSeed(code);
     const quint32 round = quint32(msecsSinceEpoch / kDepthRoundMs);
     QJsonArray buy;
@@ -87,8 +75,8 @@ QJsonObject ZRTestDepthData::orderbook(const QString &code, qint64 priceThousand
             const quint32 h = depthMix(seed + (bid ? 1u : 2u), quint32(i), round / period);
             const qint64 lots = us ? 1 + h % 40 : 1 + h % 120;
             const qint64 volume = lots * 100 * (1 + i / 3);
-            const qint64 price = bid ? bestBid - step * i : bestBid + step * (i + 1);
-            QJsonObject level{{QStringLiteral("p"), double(qMax<qint64>(step, price))},
+            qint64 &price = bid ? bidPrice : askPrice;
+            QJsonObject level{{QStringLiteral("p"), double(price)},
                               {QStringLiteral("v"), double(volume)},
                               {QStringLiteral("o"), int(1 + h % 37)}};
             if (us)
@@ -96,6 +84,11 @@ QJsonObject ZRTestDepthData::orderbook(const QString &code, qint64 priceThousand
                                                          : QString::fromLatin1(kVenues[(i + (bid ? 0 : 3)) % 10]));
             (bid ? buy : sell).append(level);
             (bid ? buyTotal : sellTotal) += double(volume);
+            // The next level one grid step further out; bids never reach zero.
+            if (bid)
+                price = std::max<qint64>(1, price - ZRTestTickGrid::stepBelow(market, price));
+            else
+                price += ZRTestTickGrid::stepAbove(market, price);
         }
     }
     const double total = buyTotal + sellTotal;

@@ -1,8 +1,10 @@
 #pragma once
 // Order books and Hong Kong broker queues of the generated securities. A book
-// stands around the code's live price (the price walk's, so it agrees with the
-// quotes and K-lines), stamped on the market's clock; its volumes and shares
-// move from one 500 ms round to the next. US levels name a short venue (some
+// stands around the code's last trade (ZRTestLiveQuote::lastTrade, so it
+// agrees with the quotes, ticks and K-lines) on the market's price grid: the
+// best bid at the last price, the best ask one step above, stamped on the
+// market's clock; its volumes and shares move from one 500 ms round to the
+// next. US levels name a short venue (some
 // none). Broker queues spread over several price steps; hk00700's hold more
 // than 60 brokers a side. Pure functions of their inputs.
 #include <QJsonArray>
@@ -16,7 +18,7 @@ namespace ZRTestDepthData {
 // overnight venue's own book ("deepob_nt") comes.
 QJsonObject orderbook(const QString &code, qint64 priceThousandths, qint64 msecsSinceEpoch, int depth,
                       bool night = false);
-// The best bid and ask of the book at that live price, in thousandths.
+// The best bid and ask of the book at that last price, in thousandths.
 struct Touch
 {
     qint64 bid = 0;

@@ -1,11 +1,14 @@
 #include "platform/Market/ZRTestMarketData.h"
 
 #include "platform/Market/ZRTestBriefData.h"
-
-#include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestDayMinutes.h"
+#include "platform/Market/ZRTestDepthData.h"
+#include "platform/Market/ZRTestListedSecurities.h"
+#include "platform/Market/ZRTestLiveQuote.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/Market/ZRTestTickData.h"
+#include "platform/Market/ZRTestTickGrid.h"
 
 #include <array>
 
@@ -18,57 +21,7 @@
 #include <optional>
 
 namespace {
-constexpr int kPower = 3;
-constexpr qint64 kQtDate = 20261216;
-constexpr qint64 kQtTime = ZRTestMarketClock::kFixedPresentMs; // of the parts that do not follow the clock yet
-
-struct Security
-{
-    const char *code;
-    const char *name;
-    bool overnight;  // US overnight trading, through every channel
-    bool fractional; // US fractional shares, through every channel
-    int type3;       // the classification's third level ("third"): 10xxx stocks, 2xxxx funds, 6xxxx indexes
-    bool delayed = false; // a delayed quote: never pushed, only fetched
-};
-constexpr Security kSecurities[] = {
-    {"hk00700", "Tencent Holdings", false, false, 10101}, {"hk09988", "Alibaba Group", false, false, 10101},
-    {"hk00005", "HSBC Holdings", false, false, 10101},    {"usAAPL", "Apple Inc", true, true, 10201},
-    {"usTSLA", "Tesla Inc", true, false, 10201},          {"usNVDA", "NVIDIA Corp", true, true, 10201},
-    {"sh600000", "Pudong Bank", false, false, 10301},     {"sz000001", "Ping An Bank", false, false, 10301},
-    {"hk800000", "Harbour Composite Index", false, false, 60101},
-    {"hk02800", "Tracker Fund of Hong Kong", false, false, 20102, true},
-    // The demo watch list's further securities.
-    {"hk03690", "Meituan", false, false, 10101},          {"hk01810", "Xiaomi Corp", false, false, 10101},
-    {"hk02318", "Ping An Insurance", false, false, 10101}, {"hk00388", "HK Exchanges", false, false, 10101},
-    {"hk00941", "China Mobile", false, false, 10101},     {"hk01299", "AIA Group", false, false, 10101},
-    {"hk00883", "CNOOC", false, false, 10101},            {"hk02020", "Anta Sports", false, false, 10101},
-    {"hk09618", "JD.com", false, false, 10101},           {"hk01024", "Kuaishou Technology", false, false, 10101},
-    {"hk08083", "Harbourview Resources (suspended)", false, false, 10101},
-    {"usMSFT", "Microsoft Corp", true, true, 10201},      {"usAMZN", "Amazon.com Inc", true, true, 10201},
-    {"usGOOGL", "Alphabet Inc", true, false, 10201},      {"usMETA", "Meta Platforms", true, false, 10201},
-    {"usNFLX", "Netflix Inc", false, false, 10201},       {"usAMD", "Advanced Micro Devices", true, false, 10201},
-    {"usINTC", "Intel Corp", false, false, 10201},        {"usBABA", "Alibaba Group ADR", true, false, 10201},
-    {"usPDD", "PDD Holdings", false, false, 10201},       {"usNIO", "NIO Inc", false, false, 10201},
-    {"usCOIN", "Coinbase Global", false, false, 10201},   {"usMINI", "Minim Penny Corp", false, false, 10201},
-    {"sh600519", "Kweichow Moutai", false, false, 10301}, {"sz300750", "CATL", false, false, 10301},
-    {"sh601318", "Ping An (A)", false, false, 10301},
-};
-
-const Security *securityOf(const QString &code)
-{
-    for (const Security &s : kSecurities) {
-        if (code == QLatin1String(s.code))
-            return &s;
-    }
-    return nullptr;
-}
-
-QString nameOf(const QString &code)
-{
-    const Security *s = securityOf(code);
-    return s ? QString::fromLatin1(s->name) : code;
-}
+constexpr int kPower = ZRTestLiveQuote::kPower;
 
 QString symbolOf(const QString &code)
 {
@@ -206,20 +159,16 @@ QList<ZRTestBar> daySeries(const ZRTestPriceWalk &walk, const QString &ktype, in
 } // namespace
 
 ZRTestMarketData::ZRTestMarketData()
+    : m_codes(ZRTestListedSecurities::codes())
 {
-    for (const Security &s : kSecurities)
-        m_codes << QString::fromLatin1(s.code);
-    setMarketStatus(QStringLiteral("hk"), QStringLiteral("TRADING_OPEN"), 1);
-    setMarketStatus(QStringLiteral("us"), QStringLiteral("US_PRE_OPEN"), 2);
-    setMarketStatus(QStringLiteral("cn"), QStringLiteral("CLOSED"), 5);
 }
 
 QStringList ZRTestMarketData::delayedCodes()
 {
     QStringList codes;
-    for (const Security &s : kSecurities) {
-        if (s.delayed)
-            codes << QString::fromLatin1(s.code);
+    for (const QString &code : ZRTestListedSecurities::codes()) {
+        if (ZRTestListedSecurities::find(code)->delayed)
+            codes << code;
     }
     return codes;
 }
@@ -244,44 +193,18 @@ QString ZRTestMarketData::marketOf(const QString &code)
     return ZRTestMarketClock::marketOf(code);
 }
 
-qint64 ZRTestMarketData::basePrice(const QString &code) const
+QJsonObject ZRTestMarketData::quote(const QString &code, const QString &language) const
 {
-    return ZRTestPriceWalk::anchorPrice(code);
-}
-
-QJsonObject ZRTestMarketData::quote(const QString &code) const
-{
-    const ZRTestPriceWalk walk(code);
     const qint64 now = m_clock.nowMs();
-    const QDate day = walk.currentDay(now);
-    const std::optional<ZRTestBar> today = day.isValid() ? walk.dayBar(day, now, ZRTestAdjust::None) : std::nullopt;
-    const std::optional<ZRTestBar> before =
-        day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(day), now, ZRTestAdjust::None) : std::nullopt;
-    const qint64 price = thousandths(walk.livePrice(now));
-    const qint64 preClose = before ? thousandths(before->close) : price;
-    const qint64 volume = today ? qint64(today->volume) : 0;
-    QJsonObject q{{QStringLiteral("rawSymbol"), code},
-                  {QStringLiteral("symbol"), symbolOf(code)},
-                  {QStringLiteral("mkt"), code.left(2).toUpper()}, // "symbol" with "mkt" spells the code
-                  {QStringLiteral("name"), nameOf(code)},
-                  {QStringLiteral("power"), kPower},
-                  {QStringLiteral("price"), price},
-                  {QStringLiteral("preClose"), preClose},
-                  {QStringLiteral("pClose"), preClose}, // the key the client's quote reads
-                  {QStringLiteral("open"), today ? thousandths(today->open) : price},
-                  {QStringLiteral("high"), today ? std::max(thousandths(today->high), price) : price},
-                  {QStringLiteral("low"), today ? std::min(thousandths(today->low), price) : price},
-                  {QStringLiteral("vol"), volume},
-                  {QStringLiteral("turnover"), today ? thousandths(today->turnover) : 0},
-                  {QStringLiteral("chg"), price - preClose},
-                  {QStringLiteral("chgVal"), price - preClose}, // as brief quotes name it
-                  {QStringLiteral("chgPct"), preClose > 0 ? double((price - preClose) * 10000 / preClose) : 0.0},
-                  {QStringLiteral("qtDate"), walk.quoteStamp(now).first},
-                  {QStringLiteral("qtTime"), walk.quoteStamp(now).second},
-                  {QStringLiteral("mktStatus"), m_status.value(marketOf(code)).toObject().value(QStringLiteral("status"))},
-                  {QStringLiteral("secType"), QStringLiteral("STK")},
-                  {QStringLiteral("tradable"), 1}};
-    const Security *s = securityOf(code);
+    const QString market = marketOf(code);
+    QJsonObject q = ZRTestLiveQuote::regular(code, now, language, m_statusOverrides.value(market).first);
+    q.insert(QStringLiteral("rawSymbol"), code);
+    q.insert(QStringLiteral("symbol"), symbolOf(code));
+    q.insert(QStringLiteral("mkt"), code.left(2).toUpper()); // "symbol" with "mkt" spells the code
+    q.insert(QStringLiteral("name"), ZRTestListedSecurities::name(code, language));
+    q.insert(QStringLiteral("secType"), QStringLiteral("STK"));
+    q.insert(QStringLiteral("tradable"), 1);
+    const ZRTestListedSecurity *s = ZRTestListedSecurities::find(code);
     if (s && s->delayed)
         q.insert(QStringLiteral("delay"), true);
     const int type3 = s ? s->type3 : 10101;
@@ -290,24 +213,20 @@ QJsonObject ZRTestMarketData::quote(const QString &code) const
     q.insert(QStringLiteral("third"), type3);
     if (type3 / 10000 == 6)
         q.insert(QStringLiteral("secType"), QStringLiteral("IDX"));
+    if (const std::optional<QJsonObject> prepost =
+            ZRTestLiveQuote::prePost(code, now, m_statusOverrides.value(market).first))
+        q.insert(QStringLiteral("prepost"), *prepost);
     if (s && s->overnight) {
-        const qint64 nightPrice = price + price / 100;
-        q.insert(QStringLiteral("nightQuote"), QJsonObject{{QStringLiteral("rawSymbol"), code},
-                                                           {QStringLiteral("power"), kPower},
-                                                           {QStringLiteral("price"), nightPrice},
-                                                           {QStringLiteral("pClose"), price},
-                                                           {QStringLiteral("chgVal"), nightPrice - price},
-                                                           {QStringLiteral("vol"), 36000},
-                                                           {QStringLiteral("qtDate"), kQtDate}});
+        if (const std::optional<QJsonObject> night = ZRTestLiveQuote::night(code, now))
+            q.insert(QStringLiteral("nightQuote"), *night);
     }
-    const QString usStatus = m_status.value(QStringLiteral("us")).toObject().value(QStringLiteral("status")).toString();
-    ZRTestBriefData::addQuoteFields(q, code, usStatus);
+    ZRTestBriefData::addQuoteFields(q, code, language);
     return q;
 }
 
 QJsonObject ZRTestMarketData::label(const QString &code) const
 {
-    const Security *s = securityOf(code);
+    const ZRTestListedSecurity *s = ZRTestListedSecurities::find(code);
     const bool overnight = s && s->overnight;
     const bool fractional = s && s->fractional;
     QJsonObject object{{QStringLiteral("market"), marketOf(code).toUpper()},
@@ -321,49 +240,38 @@ QJsonObject ZRTestMarketData::label(const QString &code) const
     return object;
 }
 
-QJsonObject ZRTestMarketData::briefQuote(const QString &code) const
+QJsonObject ZRTestMarketData::briefQuote(const QString &code, const QString &language) const
 {
-    QJsonObject q = quote(code);
-    q.insert(QStringLiteral("symbol"), symbolOf(code));
-    return q;
+    return quote(code, language);
 }
 
-QJsonObject ZRTestMarketData::groupQuote(const QString &code) const
+QJsonObject ZRTestMarketData::groupQuote(const QString &code, const QString &language) const
 {
     const QString market = marketOf(code);
-    return QJsonObject{{QStringLiteral("quote"), quote(code)},
+    const QJsonObject q = quote(code, language);
+    return QJsonObject{{QStringLiteral("quote"), q},
                        {QStringLiteral("orderbook"), orderbook(code, 10)},
                        {QStringLiteral("label"), label(code)},
                        {QStringLiteral("brokerList"), market == QLatin1String("hk") ? brokerQueue(code) : QJsonObject()},
-                       {QStringLiteral("status"), marketStatus(market)},
-                       {QStringLiteral("delay"), quote(code).value(QStringLiteral("delay")).toBool()}};
+                       {QStringLiteral("status"), marketStatus(market, language)},
+                       {QStringLiteral("delay"), q.value(QStringLiteral("delay")).toBool()}};
 }
 
-QJsonObject ZRTestMarketData::marketStatus(const QString &market) const
+QJsonObject ZRTestMarketData::marketStatus(const QString &market, const QString &language) const
 {
-    return m_status.value(market).toObject();
-}
-
-// The text a trader reads for a status, as the servers send it in "desc".
-static QString zrTestMarketStatusDesc(const QString &status)
-{
-    static const QHash<QString, QString> kTexts{
-        {QStringLiteral("TRADING_OPEN"), QStringLiteral("交易中")},
-        {QStringLiteral("US_PRE_OPEN"), QStringLiteral("盘前交易")},
-        {QStringLiteral("US_AFTER_HOURS"), QStringLiteral("盘后交易")},
-        {QStringLiteral("US_NIGHT_TRADING"), QStringLiteral("夜盘交易")},
-        {QStringLiteral("CLOSED"), QStringLiteral("已收盘")},
-    };
-    return kTexts.value(status, status);
+    if (market != QLatin1String("hk") && market != QLatin1String("us") && market != QLatin1String("cn"))
+        return {};
+    const auto override = m_statusOverrides.constFind(market);
+    QJsonObject status = ZRTestMarketPhase::status(market, m_clock.nowMs(), language,
+                                                   override != m_statusOverrides.cend() ? override->first : QString());
+    if (override != m_statusOverrides.cend())
+        status.insert(QStringLiteral("statusType"), override->second);
+    return status;
 }
 
 void ZRTestMarketData::setMarketStatus(const QString &market, const QString &status, int statusType)
 {
-    m_status.insert(market, QJsonObject{{QStringLiteral("status"), status},
-                                        {QStringLiteral("statusType"), statusType},
-                                        {QStringLiteral("qtTime"), kQtTime},
-                                        {QStringLiteral("desc"), zrTestMarketStatusDesc(status)},
-                                        {QStringLiteral("delay"), false}});
+    m_statusOverrides.insert(market, {status, statusType});
 }
 
 QJsonObject ZRTestMarketData::kline(const QString &code, const QString &ktype, int num, qint64 time,
@@ -392,32 +300,18 @@ QJsonObject ZRTestMarketData::dayMinutes(const QString &code, int num, const QSt
 
 QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int count, const QString &ts) const
 {
-    const qint64 base = basePrice(code);
-    if (m_tickCount <= 0)
-        return ZRTestTickData::page(code, ts, beforeId, hasCode(code) ? count : 0, base, kPower);
-    qint64 id = beforeId < 0 ? m_tickCount : qMin<qint64>(beforeId - 1, m_tickCount);
-    QJsonArray data;
-    for (int i = 0; i < count && id >= 1; ++i, --id) {
-        data.append(QJsonObject{{QStringLiteral("id"), id},
-                                {QStringLiteral("time"), 93000000 + id * 1000},
-                                {QStringLiteral("p"), base + id % 9},
-                                {QStringLiteral("v"), 100 * (1 + id % 5)},
-                                {QStringLiteral("dir"), int(id % 3)},
-                                {QStringLiteral("flg"), QString()}});
-    }
-    return QJsonObject{{QStringLiteral("power"), kPower}, {QStringLiteral("data"), data}};
+    return ZRTestTickData::page(code, ts, beforeId, hasCode(code) ? count : 0, m_clock.nowMs(), m_tickCount);
 }
 
 QJsonObject ZRTestMarketData::tradestats(const QString &code) const
 {
-    return ZRTestTickData::tradestats(code, basePrice(code), kPower);
+    return ZRTestTickData::tradestats(code, m_clock.nowMs());
 }
 
 QJsonObject ZRTestMarketData::orderbook(const QString &code, int depth) const
 {
     const qint64 now = m_clock.nowMs();
-    const qint64 price = thousandths(ZRTestPriceWalk(code).livePrice(now));
-    return ZRTestDepthData::orderbook(code, price, now, depth);
+    return ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, now), now, depth);
 }
 
 QJsonObject ZRTestMarketData::brokerQueue(const QString &code) const
@@ -441,17 +335,17 @@ QJsonArray ZRTestMarketData::brokerNames() const
     return names;
 }
 
-QJsonArray ZRTestMarketData::rank(int start, int count) const
+QJsonArray ZRTestMarketData::rank(int start, int count, const QString &language) const
 {
     QJsonArray list;
     for (int i = qMax(0, start); i < m_codes.size() && list.size() < count; ++i)
-        list.append(quote(m_codes.at(i)));
+        list.append(quote(m_codes.at(i), language));
     return list;
 }
 
 QJsonObject ZRTestMarketData::optionChain(const QString &target) const
 {
-    const qint64 base = basePrice(target);
+    const qint64 base = thousandths(ZRTestPriceWalk(target).livePrice(m_clock.nowMs()));
     QJsonArray calls;
     QJsonArray puts;
     for (int i = -2; i <= 2; ++i) {
@@ -473,9 +367,7 @@ QJsonObject ZRTestMarketData::optionChain(const QString &target) const
 
 QJsonArray ZRTestMarketData::optionMarketStatus() const
 {
-    QJsonObject us = marketStatus(QStringLiteral("us"));
-    us.insert(QStringLiteral("market"), QStringLiteral("us"));
-    return QJsonArray{us};
+    return QJsonArray{marketStatus(QStringLiteral("us"))};
 }
 
 QJsonObject ZRTestMarketData::spreadTables() const
@@ -486,10 +378,9 @@ QJsonObject ZRTestMarketData::spreadTables() const
             ranges.append(QJsonObject{{"from", b[0]}, {"to", b[1]}, {"value", b[2]}});
         return ranges;
     };
-    const QJsonArray hk = table({{10, 250, 1}, {250, 500, 5}, {500, 10000, 10}, {10000, 20000, 20},
-                                 {20000, 100000, 50}, {100000, 200000, 100}, {200000, 500000, 200},
-                                 {500000, 1000000, 500}, {1000000, 2000000, 1000}, {2000000, 5000000, 2000},
-                                 {5000000, 9995000, 5000}});
+    QJsonArray hk;
+    for (const ZRTestTickGrid::Band &b : ZRTestTickGrid::hongKongBands())
+        hk.append(QJsonObject{{"from", b.from}, {"to", b.to}, {"value", b.step}});
     const QJsonArray code3 = table({{500, 9999950, 50}});
     const QJsonArray code5 = table({{10, 1000, 1}, {1000, 5000, 2}, {5000, 10000, 5}, {10000, 20000, 10},
                                     {20000, 100000, 20}, {100000, 200000, 50}, {200000, 500000, 100},

@@ -1,12 +1,17 @@
 #pragma once
-// Generated market data of the test platform: a handful of securities in the
-// hk, us and cn markets with quotes, K-lines, minutes, ticks, order books,
-// broker queues, option chains and market status. Every answer is a pure
-// function of the inputs and the market clock's moment, so a fetched and a
-// pushed quote agree. Quotes and K-lines follow each code's price walk.
+// Generated market data of the test platform: the listed securities of the
+// hk, us and cn markets (ZRTestListedSecurities) with quotes, K-lines,
+// minutes, ticks, order books, broker queues, option chains and market
+// status. Every answer is a pure function of the inputs and the market
+// clock's moment, so a fetched and a pushed quote agree: quotes, K-lines,
+// minutes, ticks and books read each code's one price walk and its
+// extended hours, and each market's status follows its clock. Names and
+// status texts come in the language asked for ("zhCn", "zhTc", "en").
 #include "platform/Market/ZRTestMarketClock.h"
 
 #include <QJsonArray>
+#include <QHash>
+#include <QPair>
 #include <QJsonObject>
 #include <QString>
 #include <QSet>
@@ -32,16 +37,20 @@ public:
     static QString marketOf(const QString &code);
 
     // Full quote object of a code ("rawSymbol" = the code, "mkt" its market)
-    // at the clock's moment: the live price of the walk and the day so far;
-    // a US security traded overnight has a "nightQuote".
-    QJsonObject quote(const QString &code) const;
-    QJsonObject briefQuote(const QString &code) const;
+    // at the clock's moment: the live quote (ZRTestLiveQuote), the name in
+    // the language, the classification and the brief card's fields; a US
+    // security has its "prepost" quote outside regular hours and, traded
+    // overnight, a "nightQuote".
+    QJsonObject quote(const QString &code, const QString &language = {}) const;
+    QJsonObject briefQuote(const QString &code, const QString &language = {}) const;
     // Trading labels: usAAPL and usNVDA offer overnight trading and fractional
     // shares through every US channel, usTSLA overnight trading only.
     QJsonObject label(const QString &code) const;
-    QJsonObject groupQuote(const QString &code) const;
-    // {"status", "statusType", "qtTime", "desc", "delay"} of a market.
-    QJsonObject marketStatus(const QString &market) const;
+    QJsonObject groupQuote(const QString &code, const QString &language = {}) const;
+    // {"market", "status", "statusType", "qtTime", "desc", "delay"} of a
+    // market at the clock's moment (ZRTestMarketPhase).
+    QJsonObject marketStatus(const QString &market, const QString &language = {}) const;
+    // From now on the market reports this status whatever its clock says.
     void setMarketStatus(const QString &market, const QString &status, int statusType);
     // The `num` (at most 1 000) newest bars ending at or before `time` (0:
     // the newest; yyyyMMdd, yyyyMMddHHmm or epoch milliseconds), oldest
@@ -56,9 +65,10 @@ public:
                       const QString &right = QString()) const;
     // {"min": [day...]} with `num` days of minutes, oldest first.
     QJsonObject dayMinutes(const QString &code, int num, const QString &ts = {}) const;
-    // Ticks older than `beforeId` (-1: the newest), newest first, at most `count`;
-    // ids run from 1 to tickCount(). A tick count of 0 serves the generated
-    // sessions of ZRTestTickData instead, by "ts".
+    // The trades of the session "ts" names older than `beforeId` (-1: the
+    // newest), newest first, at most `count` (ZRTestTickData). With a tick
+    // count above 0 the session holds only its newest that many trades, ids
+    // 1 to tickCount(); 0 serves the whole session.
     QJsonObject ticks(const QString &code, qint64 beforeId, int count, const QString &ts = {}) const;
     // The volume traded at each price of the code's day (ZRTestTickData).
     QJsonObject tradestats(const QString &code) const;
@@ -67,7 +77,7 @@ public:
     QJsonObject orderbook(const QString &code, int depth) const;
     QJsonObject brokerQueue(const QString &code) const;
     QJsonArray brokerNames() const;
-    QJsonArray rank(int start, int count) const;
+    QJsonArray rank(int start, int count, const QString &language = {}) const;
     QJsonObject optionChain(const QString &target) const;
     QJsonArray optionMarketStatus() const;
     // The tick-size tables: {"version", "data": {"<spread code>": [{"from",
@@ -76,11 +86,9 @@ public:
     QJsonObject spreadTables() const;
 
 private:
-    qint64 basePrice(const QString &code) const;
-
     ZRTestMarketClock m_clock;
     QStringList m_codes;
     QSet<QString> m_quotedCodes;
-    QJsonObject m_status;
+    QHash<QString, QPair<QString, int>> m_statusOverrides; // by market: status text and type
     int m_tickCount = 120;
 };

@@ -1,6 +1,7 @@
 #include "platform/Market/ZRTestMarketService.h"
 
 #include "platform/Market/ZRTestBriefData.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 
 #include "platform/ZRTestHttpReply.h"
 #include "platform/ZRTestHttpRequest.h"
@@ -138,7 +139,7 @@ void ZRTestMarketService::answerNext(const QByteArray &path, const QByteArray &b
     m_scripted[path].append(Scripted{body, 200, false});
 }
 
-void ZRTestMarketService::setWatchList(int version, const QString &groupsText)
+void ZRTestMarketService::setWatchList(qint64 version, const QString &groupsText)
 {
     std::lock_guard lock(m_mutex);
     m_sharedWatchList = WatchList{true, version, groupsText};
@@ -150,7 +151,7 @@ void ZRTestMarketService::clearWatchList()
     m_sharedWatchList = WatchList{};
 }
 
-int ZRTestMarketService::watchListVersion() const
+qint64 ZRTestMarketService::watchListVersion() const
 {
     std::lock_guard lock(m_mutex);
     return m_sharedWatchList.version;
@@ -252,35 +253,42 @@ ZRTestHttpReply ZRTestMarketService::handle(const ZRTestHttpRequest &request)
         }
         return ZRTestHttpReply::text(s.status, s.body, s.status == 200 ? "application/json" : "text/plain");
     }
-    const QJsonObject reply = answer(request.path, call.params, uin);
+    const QJsonObject reply = answer(request.path, call.params, uin, QString::fromLatin1(request.header("X-lang")));
     ZRTestHttpReply http = ZRTestHttpReply::text(200, QJsonDocument(reply).toJson(QJsonDocument::Compact), "application/json");
     if (request.path == "/market/v1/secu/tick" && number(call.params, "id", -1) >= 0)
         http.delayMs = m_olderTickPageDelayMs;
     return http;
 }
 
-QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObject &p, qint64 uin)
+QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObject &p, qint64 uin,
+                                        const QString &language)
 {
     const QString code = text(p, "code");
     if (path == "/market/v1/secu/quote" || path == "/optmarket/v1/secu/quote") {
         QJsonArray list;
         for (const QString &c : codeList(p)) {
             if (m_data.hasCode(c))
-                list.append(m_data.quote(c));
+                list.append(m_data.quote(c, language));
         }
         return ok(list);
     }
     if (path == "/market/v2/group/quote")
-        return ok(m_data.groupQuote(code));
+        return ok(m_data.groupQuote(code, language));
     if (path == "/market/v1/secu/realTime") {
-        // The security's clock: its quote's date and time of day.
+        // The security's clock: the date and time of its last trade, in the
+        // extended session a US code trades in while that one runs.
         const QJsonObject q = m_data.quote(code);
-        return ok(QJsonObject{{QStringLiteral("qtDate"), q.value(QStringLiteral("qtDate"))},
-                              {QStringLiteral("realTime"), q.value(QStringLiteral("qtTime"))}});
+        const ZRTestMarketPhase::Kind phase = ZRTestMarketPhase::kindOfStatus(q.value(QStringLiteral("mktStatus")).toString());
+        QJsonObject stamp = q;
+        if ((phase == ZRTestMarketPhase::PreMarket || phase == ZRTestMarketPhase::AfterHours) && q.contains(QStringLiteral("prepost")))
+            stamp = q.value(QStringLiteral("prepost")).toObject();
+        else if (phase == ZRTestMarketPhase::Night && q.contains(QStringLiteral("nightQuote")))
+            stamp = q.value(QStringLiteral("nightQuote")).toObject();
+        return ok(QJsonObject{{QStringLiteral("qtDate"), stamp.value(QStringLiteral("qtDate"))},
+                              {QStringLiteral("realTime"), stamp.value(QStringLiteral("qtTime"))}});
     }
     if (path == "/market/v2/secu/status") {
-        QJsonObject s = m_data.marketStatus(ZRTestMarketData::marketOf(code));
-        s.insert(QStringLiteral("market"), ZRTestMarketData::marketOf(code));
+        QJsonObject s = m_data.marketStatus(ZRTestMarketData::marketOf(code), language);
         if (const QString own = ZRTestBriefData::securityStatusText(code); !own.isEmpty())
             s.insert(QStringLiteral("desc"), own);
         return ok(s);
@@ -291,10 +299,10 @@ QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObjec
     }
     if (path == "/market/v2/exchange/status") {
         if (m_statusForm == StatusForm::Single)
-            return ok(m_data.marketStatus(text(p, "mkt")));
+            return ok(m_data.marketStatus(text(p, "mkt"), language));
         QJsonObject all;
         for (const QString &m : {QStringLiteral("hk"), QStringLiteral("us"), QStringLiteral("cn")})
-            all.insert(m, m_data.marketStatus(m));
+            all.insert(m, m_data.marketStatus(m, language));
         return ok(all);
     }
     if (path == "/market/v1/kline")
@@ -344,7 +352,8 @@ QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObjec
     }
     for (const char *list : kListPaths) {
         if (path == list)
-            return ok(QJsonObject{{QStringLiteral("list"), m_data.rank(int(number(p, "start")), int(number(p, "count", 20)))}});
+            return ok(QJsonObject{
+                {QStringLiteral("list"), m_data.rank(int(number(p, "start")), int(number(p, "count", 20)), language)}});
     }
     return ok(QJsonObject{{QStringLiteral("path"), QString::fromUtf8(path)}, {QStringLiteral("params"), p}});
 }

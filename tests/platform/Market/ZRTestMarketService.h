@@ -2,8 +2,10 @@
 // The market-data API of the test platform. Every path the quote services
 // call is served twice: as a GET with a query and as a JSON-RPC POST whose
 // "params" carry the same members. Answers come from ZRTestMarketData inside
-// {"result": ...}; scripted failures replace the next answer of a path, and
-// every call is recorded with its parameters.
+// {"result": ...}, names and status texts in the language of the request's
+// "X-lang" header ("zhCn" when it names none of the packs' languages);
+// scripted failures replace the next answer of a path, and every call is
+// recorded with its parameters.
 #include "platform/Market/ZRTestMarketData.h"
 
 #include <QByteArray>
@@ -58,7 +60,7 @@ public:
     // The next call of `path` answers this body as it stands (status 200).
     void answerNext(const QByteArray &path, const QByteArray &body);
     // Watch list kept by the server: without one, a fetch answers error 302000.
-    void setWatchList(int version, const QString &groupsText);
+    void setWatchList(qint64 version, const QString &groupsText);
     // One watch list per user: a call whose "X-Session" names a user (through
     // sessionUin) reads and saves that user's own list, which starts as
     // firstList(uin) at version 1 (an empty text: no list yet). Other calls use
@@ -66,7 +68,7 @@ public:
     void setUserWatchLists(std::function<qint64(const QByteArray &session)> sessionUin,
                            std::function<QString(qint64 uin)> firstList);
     void clearWatchList();
-    int watchListVersion() const;
+    qint64 watchListVersion() const;
     QString watchListGroups() const;
 
     QList<Call> calls() const;
@@ -78,7 +80,7 @@ public:
 
 private:
     // The whole reply object of a call (locked by the caller).
-    QJsonObject answer(const QByteArray &path, const QJsonObject &params, qint64 uin);
+    QJsonObject answer(const QByteArray &path, const QJsonObject &params, qint64 uin, const QString &language);
     ZRTestHttpReply handle(const ZRTestHttpRequest &request);
 
     mutable std::mutex m_mutex;
@@ -95,7 +97,7 @@ private:
     struct WatchList
     {
         bool exists = false;
-        int version = 0;
+        qint64 version = 0;
         QString groups;
     };
     // The list of the caller: its own with a user, the shared one without.

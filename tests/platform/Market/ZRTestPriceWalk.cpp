@@ -1,6 +1,7 @@
 #include "platform/Market/ZRTestPriceWalk.h"
 
 #include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestTickGrid.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Days are generated up to this many weekdays after the first (the year 2100).
 constexpr int kMaxDays = 24800;
 constexpr double kCalmSigma = 0.009;
@@ -21,37 +21,6 @@ constexpr double kWildSigma = 0.032;
 // Pulls the level back towards where it started, so twenty years stay readable.
 constexpr double kReversion = 0.002;
 constexpr int kMaxSharedPaths = 256;
-
-quint64 splitmix(quint64 x)
-{
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-// Uniform in (0, 1], a pure function of seed, day and stream.
-double uniformAt(quint64 seed, qint64 day, qint64 stream)
-{
-    const quint64 bits = splitmix(splitmix(seed ^ (quint64(day) * 0xD1B54A32D192ED03ull)) ^ quint64(stream));
-    return (double(bits >> 11) + 1.0) * (1.0 / 9007199254740992.0);
-}
-
-double normalAt(quint64 seed, qint64 day, qint64 stream)
-{
-    const double u1 = uniformAt(seed, day, 2 * stream);
-    const double u2 = uniformAt(seed, day, 2 * stream + 1);
-    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2 * kPi * u2);
-}
-
-quint64 hashOf(const QString &code, const char *salt)
-{
-    const QByteArray h = QCryptographicHash::hash(QByteArray(code.toUtf8()).append(salt), QCryptographicHash::Md5);
-    quint64 v = 0;
-    for (int i = 0; i < 8; ++i)
-        v = (v << 8) | quint8(h.at(i));
-    return v;
-}
 
 int dayIndexOf(const QDate &day)
 {
@@ -72,29 +41,22 @@ QDate anchorDay(const QString &market)
     return day;
 }
 
-} // namespace
-
-struct ZRTestPriceWalk::Minute
+double priceWalkUnits(qint64 thousandths)
 {
-    double open = 0;
-    double high = 0;
-    double low = 0;
-    double close = 0;
-    double volume = 0;
+    return double(thousandths) / 1000;
+}
 
-    // The price a fraction into the minute: open, then the extreme away from
-    // the close, then the other one, then the close.
-    double priceAt(double fraction) const
-    {
-        const double first = close >= open ? low : high;
-        const double second = close >= open ? high : low;
-        if (fraction < 1.0 / 3)
-            return open + (first - open) * fraction * 3;
-        if (fraction < 2.0 / 3)
-            return first + (second - first) * (fraction * 3 - 1);
-        return second + (close - second) * (fraction * 3 - 2);
-    }
-};
+ZRTestBar scaledBar(ZRTestBar bar, double scale)
+{
+    bar.open *= scale;
+    bar.high *= scale;
+    bar.low *= scale;
+    bar.close *= scale;
+    bar.turnover *= scale;
+    return bar;
+}
+
+} // namespace
 
 struct ZRTestPriceWalk::Path
 {
@@ -118,7 +80,7 @@ struct ZRTestPriceWalk::Path
     double sigma = kNormalSigma;
     double trend = 0;
     std::vector<Day> days;
-    // Whole days, in the walk's own (forward-adjusted) prices.
+    // Whole days in raw prices.
     std::vector<std::optional<ZRTestBar>> summaries;
 
     void extendTo(int index)
@@ -126,15 +88,15 @@ struct ZRTestPriceWalk::Path
         index = std::min(index, kMaxDays);
         while (int(days.size()) <= index) {
             const int d = int(days.size());
-            if (uniformAt(seed, d, 1) < 1.0 / 45) {
-                const double pick = uniformAt(seed, d, 2);
+            if (ZRTestMinutePath::uniform(seed, d, 1) < 1.0 / 45) {
+                const double pick = ZRTestMinutePath::uniform(seed, d, 2);
                 sigma = pick < 0.45 ? kCalmSigma : pick < 0.85 ? kNormalSigma : kWildSigma;
             }
-            if (uniformAt(seed, d, 3) < 1.0 / 70)
-                trend = (uniformAt(seed, d, 4) - 0.5) * 0.004;
+            if (ZRTestMinutePath::uniform(seed, d, 3) < 1.0 / 70)
+                trend = (ZRTestMinutePath::uniform(seed, d, 4) - 0.5) * 0.004;
             Day day;
-            day.openLog = level + sigma * 0.3 * normalAt(seed, d, 5);
-            const double move = trend + sigma * normalAt(seed, d, 6) - kReversion * level;
+            day.openLog = level + sigma * 0.3 * ZRTestMinutePath::normal(seed, d, 5);
+            const double move = trend + sigma * ZRTestMinutePath::normal(seed, d, 6) - kReversion * level;
             level += move;
             day.closeLog = level;
             day.sigma = sigma;
@@ -146,11 +108,14 @@ struct ZRTestPriceWalk::Path
 
 qint64 ZRTestPriceWalk::anchorPrice(const QString &code)
 {
-    // The watch list's US security priced below 1.
+    const QString market = ZRTestMarketClock::marketOf(code);
+    // The watch list's US security priced below 1, and one priced in the millions.
     if (code == QLatin1String("usMINI"))
         return 450;
+    if (code == QLatin1String("usBRK.A"))
+        return 712'340'000;
     const QByteArray h = QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Md5);
-    return 10000 + (quint8(h.at(0)) * 256 + quint8(h.at(1))) * 5;
+    return ZRTestTickGrid::snap(market, (10000 + (quint8(h.at(0)) * 256 + quint8(h.at(1))) * 5) / 1000.0);
 }
 
 ZRTestAdjust ZRTestPriceWalk::adjustOf(const QString &right)
@@ -174,18 +139,20 @@ ZRTestPriceWalk::ZRTestPriceWalk(const QString &code)
         return;
     m_path = std::make_shared<Path>();
     Path &path = *m_path;
-    path.seed = hashOf(code, "walk");
+    path.seed = ZRTestMinutePath::hashOf(code, "walk");
     path.minutesPerDay = ZRTestMarketClock::minutesPerDay(m_market);
-    path.baseVolume = 2'000'000 + double(hashOf(code, "volume") % 28'000'000);
+    path.baseVolume = 2'000'000 + double(ZRTestMinutePath::hashOf(code, "volume") % 28'000'000);
     // One ex-date in March to October 2026, a dividend of 1 % to 5 %.
-    QDate ex = QDate(2026, 3, 2).addDays(qint64(hashOf(code, "ex") % 240));
+    QDate ex = QDate(2026, 3, 2).addDays(qint64(ZRTestMinutePath::hashOf(code, "ex") % 240));
     while (!ZRTestMarketClock::isTradingDay(ex))
         ex = ex.addDays(1);
     path.exDate = ex;
-    path.dividendFactor = 0.95 + double(hashOf(code, "dividend") % 400) / 10000.0;
-    const int anchor = dayIndexOf(anchorDay(m_market));
+    path.dividendFactor = 0.95 + double(ZRTestMinutePath::hashOf(code, "dividend") % 400) / 10000.0;
+    const QDate anchorAt = anchorDay(m_market);
+    const int anchor = dayIndexOf(anchorAt);
     path.extendTo(anchor);
-    path.logScale = std::log(double(anchorPrice(code)) / 1000.0) - path.days[size_t(anchor)].closeLog;
+    path.logScale = std::log(double(anchorPrice(code)) / 1000.0 / adjustFactor(ZRTestAdjust::None, anchorAt))
+                    - path.days[size_t(anchor)].closeLog;
     if (registry.size() < kMaxSharedPaths)
         registry.insert(code, m_path);
 }
@@ -230,92 +197,34 @@ ZRTestPriceWalk::Progress ZRTestPriceWalk::progressOf(const QDate &day, qint64 m
     progress.begun = true;
     progress.minutes = std::min(ZRTestMarketClock::sessionMinutesBefore(m_market, minuteOfDay), n);
     if (progress.minutes < n && ZRTestMarketClock::minuteOfDayAt(m_market, progress.minutes) == minuteOfDay)
-        progress.fraction = (local.time().second() * 1000 + local.time().msec()) / 60000.0;
+        progress.trades = local.time().second() * 1000 / ZRTestMinute::kTradeSpacingMs + 1;
     return progress;
 }
 
-QList<ZRTestPriceWalk::Minute> ZRTestPriceWalk::dayMinutes(int dayIndex) const
+QList<ZRTestMinute> ZRTestPriceWalk::rawMinutes(const QDate &day) const
 {
-    Path::Day day;
+    const int dayIndex = std::max(0, dayIndexOf(day));
+    Path::Day d;
     double logScale = 0;
     {
         std::lock_guard lock(m_path->mutex);
         m_path->extendTo(dayIndex);
-        day = m_path->days[size_t(std::min(dayIndex, kMaxDays))];
+        d = m_path->days[size_t(std::min(dayIndex, kMaxDays))];
         logScale = m_path->logScale;
     }
-    const quint64 seed = m_path->seed;
     const int n = m_path->minutesPerDay;
-    const double sigma = day.sigma / std::sqrt(double(n));
-    // A bridge from the day's open to its close through its session minutes.
-    std::vector<double> walk(size_t(n) + 1, 0.0);
-    for (int i = 1; i <= n; ++i)
-        walk[size_t(i)] = walk[size_t(i) - 1] + sigma * normalAt(seed, dayIndex, 100 + i);
-    const auto levelAt = [&](int i) {
-        const double t = double(i) / n;
-        return day.openLog + walk[size_t(i)] - t * walk[size_t(n)] + t * (day.closeLog - day.openLog);
-    };
-    QList<Minute> minutes;
-    minutes.reserve(n);
-    double previous = levelAt(0);
-    for (int i = 0; i < n; ++i) {
-        const double next = levelAt(i + 1);
-        const double top = std::max(previous, next) + std::abs(normalAt(seed, dayIndex, 10000 + i)) * sigma * 0.6;
-        const double bottom = std::min(previous, next) - std::abs(normalAt(seed, dayIndex, 20000 + i)) * sigma * 0.6;
-        const double edge = 2.0 * i / n - 1;
-        const double shape = 0.7 + 1.2 * edge * edge; // busier at the open and the close
-        const double volume = m_path->baseVolume / n * shape * day.activity * (0.4 + 0.6 * std::abs(next - previous) / sigma);
-        minutes.append({std::exp(previous + logScale), std::exp(top + logScale), std::exp(bottom + logScale),
-                        std::exp(next + logScale), std::max(100.0, std::round(volume / 100) * 100)});
-        previous = next;
-    }
-    return minutes;
-}
-
-ZRTestBar ZRTestPriceWalk::aggregate(const QList<Minute> &minutes, int from, int to, double runningFraction,
-                                     double factor) const
-{
-    ZRTestBar bar;
-    bool any = false;
-    const auto take = [&](double open, double high, double low, double close, double volume) {
-        if (!any) {
-            bar.open = open;
-            bar.high = high;
-            bar.low = low;
-            any = true;
-        }
-        bar.high = std::max(bar.high, high);
-        bar.low = std::min(bar.low, low);
-        bar.close = close;
-        bar.volume += volume;
-        bar.turnover += (high + low + close) / 3 * volume;
-    };
-    for (int i = from; i < to; ++i) {
-        const Minute &m = minutes.at(i);
-        take(m.open, m.high, m.low, m.close, m.volume);
-    }
-    if (runningFraction >= 0 && to < minutes.size()) {
-        const Minute &m = minutes.at(to);
-        const double price = m.priceAt(runningFraction);
-        double high = std::max(m.open, price);
-        double low = std::min(m.open, price);
-        const double first = m.close >= m.open ? m.low : m.high;
-        if (runningFraction >= 1.0 / 3) {
-            high = std::max(high, first);
-            low = std::min(low, first);
-        }
-        if (runningFraction >= 2.0 / 3) {
-            high = std::max(high, m.high);
-            low = std::min(low, m.low);
-        }
-        take(m.open, high, low, price, std::round(m.volume * runningFraction / 100) * 100);
-    }
-    bar.open *= factor;
-    bar.high *= factor;
-    bar.low *= factor;
-    bar.close *= factor;
-    bar.turnover *= factor;
-    return bar;
+    ZRTestMinutePath::Bridge bridge;
+    bridge.seed = m_path->seed;
+    bridge.key = dayIndex;
+    bridge.startLog = d.openLog + logScale;
+    bridge.endLog = d.closeLog + logScale;
+    bridge.minutes = n;
+    bridge.sigma = d.sigma / std::sqrt(double(n));
+    bridge.volume = m_path->baseVolume / n * d.activity;
+    bridge.busyEdges = true;
+    bridge.scale = adjustFactor(ZRTestAdjust::None, day);
+    bridge.market = m_market;
+    return ZRTestMinutePath::bridge(bridge);
 }
 
 QDate ZRTestPriceWalk::currentDay(qint64 msecsSinceEpoch) const
@@ -343,15 +252,34 @@ std::pair<qint64, qint64> ZRTestPriceWalk::quoteStamp(qint64 msecsSinceEpoch) co
 
 double ZRTestPriceWalk::livePrice(qint64 msecsSinceEpoch) const
 {
-    const QDate day = currentDay(msecsSinceEpoch);
+    QDate day = currentDay(msecsSinceEpoch);
     if (!day.isValid())
-        return dayMinutes(0).first().open * adjustFactor(ZRTestAdjust::None, firstDay());
-    const QList<Minute> minutes = dayMinutes(dayIndexOf(day));
+        day = firstDay();
+    const QList<ZRTestMinute> minutes = rawMinutes(day);
     const Progress progress = progressOf(day, msecsSinceEpoch);
-    const double factor = adjustFactor(ZRTestAdjust::None, day);
-    if (progress.fraction >= 0)
-        return minutes.at(progress.minutes).priceAt(progress.fraction) * factor;
-    return minutes.at(std::max(progress.minutes, 1) - 1).close * factor;
+    if (!progress.begun)
+        return priceWalkUnits(minutes.first().open);
+    if (progress.trades > 0)
+        return priceWalkUnits(minutes.at(progress.minutes).tradePrice(progress.trades - 1, m_market));
+    return priceWalkUnits(minutes.at(std::max(progress.minutes, 1) - 1).close);
+}
+
+ZRTestBar ZRTestPriceWalk::wholeDay(const QDate &day) const
+{
+    const int index = std::max(0, dayIndexOf(day));
+    {
+        std::lock_guard lock(m_path->mutex);
+        if (size_t(index) < m_path->summaries.size() && m_path->summaries[size_t(index)])
+            return *m_path->summaries[size_t(index)];
+    }
+    const QList<ZRTestMinute> minutes = rawMinutes(day);
+    ZRTestBar whole = ZRTestMinutePath::aggregate(minutes, 0, int(minutes.size()), 0, m_market);
+    whole.time = ZRTestMarketClock::packedDay(day);
+    std::lock_guard lock(m_path->mutex);
+    if (m_path->summaries.size() <= size_t(index))
+        m_path->summaries.resize(size_t(index) + 1);
+    m_path->summaries[size_t(index)] = whole;
+    return whole;
 }
 
 std::optional<ZRTestBar> ZRTestPriceWalk::dayBar(const QDate &day, qint64 msecsSinceEpoch, ZRTestAdjust adjust) const
@@ -359,33 +287,11 @@ std::optional<ZRTestBar> ZRTestPriceWalk::dayBar(const QDate &day, qint64 msecsS
     const Progress progress = progressOf(day, msecsSinceEpoch);
     if (!progress.begun)
         return std::nullopt;
-    const int index = dayIndexOf(day);
-    const double factor = adjustFactor(adjust, day);
-    ZRTestBar bar;
-    if (progress.minutes >= m_path->minutesPerDay) {
-        std::optional<ZRTestBar> whole;
-        {
-            std::lock_guard lock(m_path->mutex);
-            if (size_t(index) < m_path->summaries.size())
-                whole = m_path->summaries[size_t(index)];
-        }
-        if (!whole) {
-            const QList<Minute> minutes = dayMinutes(index);
-            whole = aggregate(minutes, 0, int(minutes.size()), -1, 1.0);
-            std::lock_guard lock(m_path->mutex);
-            if (m_path->summaries.size() <= size_t(index))
-                m_path->summaries.resize(size_t(index) + 1);
-            m_path->summaries[size_t(index)] = whole;
-        }
-        bar = *whole;
-        bar.open *= factor;
-        bar.high *= factor;
-        bar.low *= factor;
-        bar.close *= factor;
-        bar.turnover *= factor;
-    } else {
-        bar = aggregate(dayMinutes(index), 0, progress.minutes, progress.fraction, factor);
-    }
+    const double scale = adjustFactor(adjust, day) / adjustFactor(ZRTestAdjust::None, day);
+    ZRTestBar bar = progress.minutes >= m_path->minutesPerDay
+                        ? wholeDay(day)
+                        : ZRTestMinutePath::aggregate(rawMinutes(day), 0, progress.minutes, progress.trades, m_market);
+    bar = scaledBar(bar, scale);
     bar.time = ZRTestMarketClock::packedDay(day);
     return bar;
 }
@@ -397,23 +303,38 @@ QList<ZRTestBar> ZRTestPriceWalk::minuteBars(const QDate &day, int length, qint6
     const Progress progress = progressOf(day, msecsSinceEpoch);
     if (!progress.begun || length <= 0)
         return bars;
-    const QList<Minute> minutes = dayMinutes(dayIndexOf(day));
-    const double factor = adjustFactor(adjust, day);
+    const QList<ZRTestMinute> minutes = rawMinutes(day);
+    const double scale = adjustFactor(adjust, day) / adjustFactor(ZRTestAdjust::None, day);
     int start = 0;
     for (const ZRTestMarketClock::Session &session : ZRTestMarketClock::sessions(m_market)) {
         for (int begin = session.open; begin < session.close; begin += length) {
             const int end = std::min(begin + length, session.close);
             const int stop = start + (end - begin);
-            const bool running = start == progress.minutes && progress.fraction >= 0;
+            const bool running = start == progress.minutes && progress.trades > 0;
             if (start > progress.minutes || (start == progress.minutes && !running))
                 return bars;
-            ZRTestBar bar = stop <= progress.minutes
-                                ? aggregate(minutes, start, stop, -1, factor)
-                                : aggregate(minutes, start, progress.minutes, progress.fraction, factor);
+            ZRTestBar bar = scaledBar(
+                stop <= progress.minutes
+                    ? ZRTestMinutePath::aggregate(minutes, start, stop, 0, m_market)
+                    : ZRTestMinutePath::aggregate(minutes, start, progress.minutes, progress.trades, m_market),
+                scale);
             bar.time = ZRTestMarketClock::packedDay(day) * 10000 + end / 60 * 100 + end % 60;
             bars.append(bar);
             start = stop;
         }
     }
     return bars;
+}
+
+int ZRTestPriceWalk::tradesDone(const QDate &day, qint64 msecsSinceEpoch) const
+{
+    const Progress progress = progressOf(day, msecsSinceEpoch);
+    return progress.begun ? progress.minutes * ZRTestMinute::kTrades + progress.trades : 0;
+}
+
+qint64 ZRTestPriceWalk::tradeMoment(const QDate &day, int index) const
+{
+    const int minute = ZRTestMarketClock::minuteOfDayAt(m_market, index / ZRTestMinute::kTrades);
+    return ZRTestMarketClock::momentOf(m_market, day, minute)
+           + qint64(index % ZRTestMinute::kTrades) * ZRTestMinute::kTradeSpacingMs;
 }

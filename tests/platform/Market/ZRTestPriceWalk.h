@@ -1,16 +1,20 @@
 #pragma once
 // The prices of one security on the test platform: a seeded random walk per
 // code with trends and calm and wild stretches, one trading day after
-// another from 2005-01-03, and within each day one price per session minute
-// (a bridge from the day's open to its close) with an open-low-high-close or
-// open-high-low-close path through every minute. Every kind of K-line and
-// the live price read the same walk, so they agree: the live price of a
-// moment is the close of the newest bar of every series, and its highs and
-// lows hold it. One dividend per code: before its ex-date raw prices stand
-// higher by the dividend; forward-adjusted series scale the history before
-// it down, backward-adjusted ones the prices after it up. The walk is fixed
-// by the code: it passes the code's anchor price at the fixed present.
-// Thread-safe; the days' summaries are shared by all walks of a code.
+// another from 2005-01-03, and within each day one minute per session
+// minute (a bridge from the day's open to its close) holding thirty trades
+// on the market's price grid (ZRTestMinutePath). Every kind of K-line, the
+// ticks and the live price read the same walk, so they agree: the live
+// price of a moment is the last trade then, the close of the newest bar of
+// every series, and its highs and lows hold it; a day's volume and turnover
+// are the sums of its trades so far. One dividend per code: before its
+// ex-date raw prices stand higher by the dividend; forward-adjusted series
+// scale the history before it down, backward-adjusted ones the prices after
+// it up. The walk is fixed by the code: it passes the code's anchor price at
+// the fixed present. Thread-safe; the days' summaries are shared by all
+// walks of a code.
+#include "platform/Market/ZRTestMinutePath.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,63 +29,58 @@ enum class ZRTestAdjust {
     Backward,
 };
 
-// One bar in currency units; time packed yyyyMMdd (days) or yyyyMMddHHmm (minute bars, by their end).
-struct ZRTestBar
-{
-    qint64 time = 0;
-    double open = 0;
-    double high = 0;
-    double low = 0;
-    double close = 0;
-    double volume = 0;
-    double turnover = 0;
-};
-
 class ZRTestPriceWalk
 {
 public:
     static QDate firstDay() { return QDate(2005, 1, 3); }
-    // The code's price at the fixed present, in thousandths: 10.000 ... 337.675.
+    // The code's price at the fixed present, in thousandths on its grid: 10.000 ... 337.675.
     static qint64 anchorPrice(const QString &code);
     // "forward", "backward", anything else none.
     static ZRTestAdjust adjustOf(const QString &right);
 
     explicit ZRTestPriceWalk(const QString &code);
 
+    const QString &code() const { return m_code; }
     const QString &market() const { return m_market; }
     QDate exDividendDate() const;
     // Raw price after the ex-date over raw price before it (below 1).
     double dividendFactor() const;
     double adjustFactor(ZRTestAdjust adjust, const QDate &day) const;
 
-    // The price at a moment: the running minute's, else the last close.
+    // The price at a moment: the last trade by then, else the last close.
     double livePrice(qint64 msecsSinceEpoch) const;
     // The newest trading day whose session has begun by then; invalid before the first day.
     QDate currentDay(qint64 msecsSinceEpoch) const;
     // A quote's "qtDate" (yyyyMMdd, the current day) and "qtTime" (HHmmsszzz
     // on the market's clock, the close once the day is over) at a moment.
     std::pair<qint64, qint64> quoteStamp(qint64 msecsSinceEpoch) const;
-    // The day's bar as of the moment (the running part of a day in session);
-    // none for a day that has not begun.
+    // The day's bar as of the moment (the trades of a day in session so
+    // far); none for a day that has not begun.
     std::optional<ZRTestBar> dayBar(const QDate &day, qint64 msecsSinceEpoch, ZRTestAdjust adjust) const;
+    // The whole day in raw prices, whatever the moment.
+    ZRTestBar wholeDay(const QDate &day) const;
     // The day's bars of `length` minutes begun by the moment, oldest first;
     // a session's last bar may be shorter.
     QList<ZRTestBar> minuteBars(const QDate &day, int length, qint64 msecsSinceEpoch, ZRTestAdjust adjust) const;
 
+    // The minutes of a day's regular sessions in raw prices (the day need not have begun).
+    QList<ZRTestMinute> rawMinutes(const QDate &day) const;
+    // How many of a day's trades (thirty a session minute) are done by the moment.
+    int tradesDone(const QDate &day, qint64 msecsSinceEpoch) const;
+    // The moment of trade `index` of a day.
+    qint64 tradeMoment(const QDate &day, int index) const;
+
 private:
     struct Path;
-    struct Minute;
-    // How far a day has run at a moment: whole minutes and the running one's fraction (-1: none).
+    // How far a day has run at a moment: whole minutes and the trades of the running one (0: none).
     struct Progress
     {
         bool begun = false;
         int minutes = 0;
-        double fraction = -1;
+        int trades = 0;
     };
 
     Progress progressOf(const QDate &day, qint64 msecsSinceEpoch) const;
-    QList<Minute> dayMinutes(int dayIndex) const;
-    ZRTestBar aggregate(const QList<Minute> &minutes, int from, int to, double runningFraction, double factor) const;
 
     QString m_code;
     QString m_market;

@@ -1,6 +1,12 @@
 #include "platform/Market/ZRTestTickData.h"
 
+#include "platform/Market/ZRTestExtendedHours.h"
+#include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestTickGrid.h"
+
 #include <QJsonArray>
+#include <QMap>
 
 #include <algorithm>
 
@@ -8,48 +14,21 @@ namespace ZRTestTickData {
 
 namespace {
 
-constexpr qint64 kTickSpacingMs = 2000;
-constexpr qint64 kLastClockMs = (23 * 3600 + 59 * 60 + 59) * 1000 + 999;
+constexpr int kTickPower = 3;
 
-// Milliseconds after midnight at which the session opens.
-qint64 sessionStartMs(const QString &code, int period)
+qint64 tickClockOf(const QString &market, qint64 msecsSinceEpoch)
 {
-    const bool us = code.startsWith(QLatin1String("us"), Qt::CaseInsensitive);
-    if (us && period == 1)
-        return 4 * 3600 * 1000;
-    if (us && period == 2)
-        return 16 * 3600 * 1000;
-    if (us && period == 3)
-        return 20 * 3600 * 1000;
-    return (9 * 3600 + 30 * 60) * 1000;
+    const QTime t = ZRTestMarketClock::marketTime(market, msecsSinceEpoch).time();
+    return ((t.hour() * 100 + t.minute()) * 100 + t.second()) * 1000 + t.msec();
 }
 
-qint64 clockOf(qint64 ms)
+int tickDirection(const Tape &tape, int index)
 {
-    ms = std::clamp<qint64>(ms, 0, kLastClockMs);
-    const qint64 seconds = ms / 1000;
-    return (seconds / 3600) * 10000000 + (seconds / 60 % 60) * 100000 + (seconds % 60) * 1000 + ms % 1000;
-}
-
-// A small deterministic spread of numbers from a seed.
-quint32 mix(quint64 seed)
-{
-    seed ^= seed >> 33;
-    seed *= 0xff51afd7ed558ccdULL;
-    seed ^= seed >> 33;
-    return quint32(seed);
-}
-
-QJsonObject tickAt(const QString &code, int period, qint64 id, qint64 basePrice)
-{
-    const quint32 r = mix(quint64(id) * 31 + quint64(period) + quint64(qHash(code)));
-    return QJsonObject{{QStringLiteral("id"), id},
-                       {QStringLiteral("time"), tickTime(code, period, id)},
-                       {QStringLiteral("p"), basePrice + qint64(r % 41) - 20},
-                       {QStringLiteral("v"), 100 * qint64(1 + r % 50) * (r % 97 == 0 ? 1000 : 1)},
-                       {QStringLiteral("dir"), int(r % 3)},
-                       {QStringLiteral("flg"), QString()},
-                       {QStringLiteral("period"), period}};
+    if (index <= 0)
+        return 0;
+    const qint64 price = ZRTestMinutePath::tradePrice(tape.minutes, index, tape.market);
+    const qint64 before = ZRTestMinutePath::tradePrice(tape.minutes, index - 1, tape.market);
+    return price > before ? 1 : price < before ? 2 : 0;
 }
 
 } // namespace
@@ -65,67 +44,103 @@ int periodOfTs(const QString &ts)
     return 0;
 }
 
-int tickCount(const QString &code, int period)
+Tape tape(const QString &code, int period, qint64 msecsSinceEpoch)
 {
-    if (code == QLatin1String("sz000001"))
-        return 320;
-    return 2400 + int(mix(quint64(qHash(code)) + quint64(period)) % 1200);
+    Tape t;
+    t.market = ZRTestMarketClock::marketOf(code);
+    t.period = period;
+    if (period != 0 && t.market == QLatin1String("us")) {
+        const auto extendedPeriod = ZRTestExtendedHours::Period(period);
+        const ZRTestExtendedHours::Session session = ZRTestExtendedHours(code).session(
+            extendedPeriod, ZRTestExtendedHours::latestDay(extendedPeriod, msecsSinceEpoch));
+        t.minutes = session.minutes;
+        t.done = ZRTestExtendedHours::tradesDone(session, msecsSinceEpoch);
+        const qint64 start = session.startMs;
+        t.momentOf = [start](int index) { return start + qint64(index) * ZRTestMinute::kTradeSpacingMs; };
+        return t;
+    }
+    const ZRTestPriceWalk walk(code);
+    const QDate day = walk.currentDay(msecsSinceEpoch);
+    if (!day.isValid())
+        return t;
+    t.minutes = walk.rawMinutes(day);
+    t.done = walk.tradesDone(day, msecsSinceEpoch);
+    t.momentOf = [walk, day](int index) { return walk.tradeMoment(day, index); };
+    return t;
 }
 
-qint64 tickTime(const QString &code, int period, qint64 id)
+QJsonObject tick(const Tape &tape, int index)
 {
-    return clockOf(sessionStartMs(code, period) + id * kTickSpacingMs);
+    const int minute = index / ZRTestMinute::kTrades;
+    const ZRTestMinute &m = tape.minutes.at(minute);
+    const int j = index - minute * ZRTestMinute::kTrades;
+    const int dir = tickDirection(tape, index);
+    return QJsonObject{{QStringLiteral("id"), index + 1},
+                       {QStringLiteral("time"), tickClockOf(tape.market, tape.momentOf(index))},
+                       {QStringLiteral("p"), m.tradePrice(j, tape.market)},
+                       {QStringLiteral("v"), m.tradeVolume(j)},
+                       {QStringLiteral("dir"), dir},
+                       {QStringLiteral("flg"), dir == 1 ? QStringLiteral("B") : dir == 2 ? QStringLiteral("S") : QString()},
+                       {QStringLiteral("period"), tape.period}};
 }
 
-QJsonObject page(const QString &code, const QString &ts, qint64 beforeId, int count, qint64 basePrice, int power)
+QJsonObject page(const QString &code, const QString &ts, qint64 beforeId, int count, qint64 msecsSinceEpoch, int keep)
 {
-    const int period = periodOfTs(ts);
-    const qint64 total = tickCount(code, period);
-    qint64 id = beforeId < 0 ? total : std::min(beforeId - 1, total);
+    const Tape t = tape(code, periodOfTs(ts), msecsSinceEpoch);
+    // The ids a kept tape answers with run from 1; `first` is the trade behind id 1.
+    const int first = keep > 0 ? std::max(0, t.done - keep) : 0;
+    qint64 id = beforeId < 0 ? t.done - first : std::min<qint64>(beforeId - 1, t.done - first);
     QJsonArray data;
-    for (int i = 0; i < count && id >= 1; ++i, --id)
-        data.append(tickAt(code, period, id, basePrice));
-    return QJsonObject{{QStringLiteral("power"), power}, {QStringLiteral("data"), data}};
+    for (int i = 0; i < count && id >= 1; ++i, --id) {
+        QJsonObject row = tick(t, int(first + id - 1));
+        row.insert(QStringLiteral("id"), id);
+        data.append(row);
+    }
+    return QJsonObject{{QStringLiteral("power"), kTickPower}, {QStringLiteral("data"), data}};
 }
 
-QJsonObject pushedTick(const QString &code, int period, qint64 step, qint64 price)
+QJsonObject tradestats(const QString &code, qint64 msecsSinceEpoch)
 {
-    const qint64 id = tickCount(code, period) + step + 1;
-    // Around the live price, as the page's ticks are around the base price.
-    return tickAt(code, period, id, price);
-}
-
-QJsonObject tradestats(const QString &code, qint64 basePrice, int power)
-{
-    const int levels = code == QLatin1String("hk00700") ? 320 : 40;
-    struct Level { qint64 price, buy, sell, neutral; };
-    QList<Level> list;
+    const Tape t = tape(code, 0, msecsSinceEpoch);
+    struct Level
+    {
+        qint64 buy = 0, sell = 0, neutral = 0;
+    };
+    QMap<qint64, Level> levels;
     qint64 total = 0;
-    for (int i = 0; i < levels; ++i) {
-        const quint32 r = mix(quint64(qHash(code)) * 7 + quint64(i));
-        Level level{basePrice + (levels / 2 - i) * 5, qint64(r % 90000), qint64((r >> 8) % 90000),
-                    qint64((r >> 16) % 9000)};
-        if (i == levels / 3)
-            level = {level.price, 0, 0, 0}; // a price with no volume
-        list.append(level);
-        if (i == levels / 2)
-            list.append(Level{level.price, 1200, 800, 0}); // a second row at one price
-        total += level.buy + level.sell + level.neutral;
+    for (int i = 0; i < t.done; ++i) {
+        const ZRTestMinute &m = t.minutes.at(i / ZRTestMinute::kTrades);
+        const int j = i % ZRTestMinute::kTrades;
+        const qint64 volume = m.tradeVolume(j);
+        Level &level = levels[m.tradePrice(j, t.market)];
+        const int dir = tickDirection(t, i);
+        (dir == 1 ? level.buy : dir == 2 ? level.sell : level.neutral) += volume;
+        total += volume;
     }
-    total += 2000;
     QJsonArray rows;
-    for (const Level &level : std::as_const(list)) {
-        const qint64 vol = level.buy + level.sell + level.neutral;
-        rows.append(QJsonObject{{QStringLiteral("price"), level.price},
-                                {QStringLiteral("buy"), level.buy},
-                                {QStringLiteral("sell"), level.sell},
-                                {QStringLiteral("neutral"), level.neutral},
-                                {QStringLiteral("vol"), vol},
-                                {QStringLiteral("rate"), total > 0 ? vol * 10000 / total : 0}});
+    if (!levels.isEmpty()) {
+        // Every grid price of the day's range, the untraded ones with nothing.
+        for (qint64 price = levels.lastKey(); price >= levels.firstKey();
+             price -= ZRTestTickGrid::stepBelow(t.market, price)) {
+            const Level level = levels.value(price);
+            const qint64 vol = level.buy + level.sell + level.neutral;
+            rows.append(QJsonObject{{QStringLiteral("price"), price},
+                                    {QStringLiteral("buy"), level.buy},
+                                    {QStringLiteral("sell"), level.sell},
+                                    {QStringLiteral("neutral"), level.neutral},
+                                    {QStringLiteral("vol"), vol},
+                                    {QStringLiteral("rate"), total > 0 ? vol * 10000 / total : 0}});
+        }
     }
-    return QJsonObject{{QStringLiteral("items"), QJsonObject{{QStringLiteral("power"), power},
-                                                             {QStringLiteral("pClose"), basePrice},
-                                                             {QStringLiteral("list"), rows}}}};
+    const ZRTestPriceWalk walk(code);
+    const QDate day = walk.currentDay(msecsSinceEpoch);
+    const std::optional<ZRTestBar> before =
+        day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(day), msecsSinceEpoch, ZRTestAdjust::None)
+                      : std::nullopt;
+    return QJsonObject{{QStringLiteral("items"),
+                        QJsonObject{{QStringLiteral("power"), kTickPower},
+                                    {QStringLiteral("pClose"), before ? std::llround(before->close * 1000) : 0},
+                                    {QStringLiteral("list"), rows}}}};
 }
 
 } // namespace ZRTestTickData

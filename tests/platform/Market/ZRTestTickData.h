@@ -1,26 +1,49 @@
 #pragma once
 
-// Generated trade ticks and trade statistics of the test platform: pages by
-// session ("ts": intraday, pre, post, nt), the pushed tick of a round, and
-// the volume traded at each price. Pure functions of their arguments.
+// The trades (ticks) of the test platform and their statistics, read from
+// the same paths as the quotes: each session's trades are those of the
+// code's ZRTestPriceWalk (regular sessions) or ZRTestExtendedHours (New
+// York's pre-market, after-hours and night), one every two seconds up to
+// the moment, so the newest tick is the quote's last price and the ticks'
+// volumes add up to its volume. Pure functions of their arguments.
+#include "platform/Market/ZRTestMinutePath.h"
+
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace ZRTestTickData {
 
 // 0 intraday, 1 pre, 2 post, 3 nt; "" and anything else read as intraday.
 int periodOfTs(const QString &ts);
-// Ticks a code has in a session: a few thousand, fewer than one page for sz000001.
-int tickCount(const QString &code, int period);
-// The HHMMSSmmm time of the tick with this id, inside its session.
-qint64 tickTime(const QString &code, int period, qint64 id);
-// Ticks older than `beforeId` (-1: the newest), newest first, at most `count`.
-QJsonObject page(const QString &code, const QString &ts, qint64 beforeId, int count, qint64 basePrice, int power);
-// The tick pushed in round `step`: its id above every page id, its time later.
-QJsonObject pushedTick(const QString &code, int period, qint64 step, qint64 price);
-// "items" with "power", "pClose" and a "list" of prices with buy, sell,
-// neutral, vol and rate (hundredths of a percent), highest price first; a
-// few hundred prices for hk00700, two rows at one price and a row of zeros.
-QJsonObject tradestats(const QString &code, qint64 basePrice, int power);
+
+// The trades of one session: the newest session of the period begun by the
+// moment (the regular sessions for codes outside New York).
+struct Tape
+{
+    QString market;
+    int period = 0;
+    QList<ZRTestMinute> minutes;
+    int done = 0; // trades done by the moment
+    std::function<qint64(int index)> momentOf;
+};
+Tape tape(const QString &code, int period, qint64 msecsSinceEpoch);
+
+// Trade `index` of a tape as a tick: "id" (index + 1), "time" (HHMMSSmmm on
+// the market's clock), "p" (thousandths), "v", "dir" (1 up, 2 down, 0
+// unchanged), "flg", "period".
+QJsonObject tick(const Tape &tape, int index);
+// Ticks older than `beforeId` (-1: the newest), newest first, at most
+// `count`. With `keep` > 0 the tape holds only its newest `keep` trades,
+// numbered 1 to `keep`.
+QJsonObject page(const QString &code, const QString &ts, qint64 beforeId, int count, qint64 msecsSinceEpoch,
+                 int keep = 0);
+// "items" with "power", "pClose" and a "list" of every grid price between
+// the day's low and high, highest first, with the volume the day's trades
+// so far took at it as buy, sell, neutral, vol and rate (hundredths of a
+// percent of the day's volume).
+QJsonObject tradestats(const QString &code, qint64 msecsSinceEpoch);
 
 } // namespace ZRTestTickData

@@ -1,8 +1,11 @@
 #include "platform/Push/ZRTestPushServer.h"
 
 #include "platform/Market/ZRTestDepthData.h"
+#include "platform/Market/ZRTestExtendedHours.h"
+#include "platform/Market/ZRTestListedSecurities.h"
+#include "platform/Market/ZRTestLiveQuote.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestTickData.h"
-#include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/ZRTestWsServer.h"
 
 #include <QDateTime>
@@ -21,14 +24,8 @@ QString compactFrame(const QJsonObject &o)
 }
 
 constexpr qint64 kGeneratorRoundMs = 500;
-
-// "qtDate" and "qtTime" of a moment, as the market API's quotes carry them.
-void stampMarketTime(QJsonObject &record, const QString &code, qint64 msecsSinceEpoch)
-{
-    const auto [date, time] = ZRTestPriceWalk(code).quoteStamp(msecsSinceEpoch);
-    record.insert(QStringLiteral("qtDate"), double(date));
-    record.insert(QStringLiteral("qtTime"), double(time));
-}
+// At most this many of a session's newest trades go out in one round.
+constexpr int kPushedTradesPerRound = 5;
 
 // `step` generator rounds after the open of the first session after the
 // fixed present: newer than any quote of the fixed present, and moving.
@@ -188,25 +185,7 @@ void ZRTestPushServer::setGenerator(int intervalMs)
 
 QJsonObject ZRTestPushServer::quoteAt(const QString &code, qint64 msecsSinceEpoch)
 {
-    const ZRTestPriceWalk walk(code);
-    const qint64 price = std::llround(walk.livePrice(msecsSinceEpoch) * 1000);
-    const QDate day = walk.currentDay(msecsSinceEpoch);
-    const auto today = day.isValid() ? walk.dayBar(day, msecsSinceEpoch, ZRTestAdjust::None) : std::nullopt;
-    const auto before = day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(day), msecsSinceEpoch,
-                                                    ZRTestAdjust::None)
-                                      : std::nullopt;
-    const qint64 preClose = before ? std::llround(before->close * 1000) : price;
-    // The change as the quotes API reports it: "chgPct" in hundredths of a percent.
-    QJsonObject quote{{QStringLiteral("price"), double(price)},
-                      {QStringLiteral("preClose"), double(preClose)},
-                      {QStringLiteral("pClose"), double(preClose)}, // the key the client's quote reads
-                      {QStringLiteral("chg"), double(price - preClose)},
-                      {QStringLiteral("chgVal"), double(price - preClose)}, // as brief quotes name it
-                      {QStringLiteral("chgPct"), preClose > 0 ? double((price - preClose) * 10000 / preClose) : 0.0},
-                      {QStringLiteral("power"), 3},
-                      {QStringLiteral("vol"), today ? today->volume : 0.0}};
-    stampMarketTime(quote, code, msecsSinceEpoch);
-    return quote;
+    return ZRTestLiveQuote::regular(code, msecsSinceEpoch);
 }
 
 void ZRTestPushServer::setQuietCodes(const QStringList &codes)
@@ -222,90 +201,94 @@ QJsonObject ZRTestPushServer::demoQuote(const QString &code, qint64 step)
 QJsonObject ZRTestPushServer::demoOrderbook(const QString &code, qint64 step)
 {
     const qint64 moment = demoMoment(code, step);
-    return ZRTestDepthData::orderbook(code, quoteAt(code, moment).value(QLatin1StringView("price")).toInteger(), moment,
-                                      10);
-}
-
-QJsonObject ZRTestPushServer::demoMarketStatus(const QString &market, qint64 step)
-{
-    // Alternates trading and closed so the client sees session changes.
-    const bool closed = (step / 600) % 2 == 1;
-    const QString status = market.toUpper() + (closed ? QStringLiteral("_CLOSE_NORMAL") : QStringLiteral("_OPEN_NORMAL"));
-    return {{QStringLiteral("market"), market},
-            {QStringLiteral("status"), status},
-            {QStringLiteral("desc"), closed ? QStringLiteral("closed") : QStringLiteral("trading")},
-            {QStringLiteral("qtTime"), double(QDateTime::currentMSecsSinceEpoch())}};
+    return ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, moment), moment, 10);
 }
 
 namespace {
 
-// The running minute of the session a minute topic follows, at the quote's
-// price: "min" the regular sessions, "pmin" the US pre- and post-market,
-// "min_nt" the US night (20:00 to 04:00 before a trading day). None while
-// that session is closed or for other topics.
-std::optional<QJsonObject> minutePointAt(const QString &topic, const QString &code, qint64 now, const QJsonObject &quote)
+// The session a minute topic follows, when it runs: "min" the regular
+// sessions, "pmin" the US pre- and post-market, "min_nt" the US night.
+std::optional<int> minutePushPeriod(const QString &topic, const QString &code, qint64 now)
 {
     const QString market = ZRTestMarketClock::marketOf(code);
-    const QDateTime local = ZRTestMarketClock::marketTime(market, now);
-    const int minute = local.time().hour() * 60 + local.time().minute();
-    const bool tradingToday = ZRTestMarketClock::isTradingDay(local.date());
-    bool open = false;
-    if (topic == QLatin1StringView("min")) {
-        for (const ZRTestMarketClock::Session &s : ZRTestMarketClock::sessions(market))
-            open = open || (tradingToday && minute >= s.open && minute <= s.close);
-    } else if (topic == QLatin1StringView("pmin")) {
-        open = market == QLatin1StringView("us") && tradingToday
-               && ((minute >= 240 && minute < 570) || (minute > 960 && minute <= 1200));
-    } else if (topic == QLatin1StringView("min_nt")) {
-        open = market == QLatin1StringView("us")
-               && ((minute >= 1200 && ZRTestMarketClock::isTradingDay(local.date().addDays(1)))
-                   || (minute < 240 && tradingToday));
-    }
-    if (!open)
+    const ZRTestMarketPhase::Kind phase = ZRTestMarketPhase::at(market, now);
+    if (topic == QLatin1StringView("min"))
+        return phase == ZRTestMarketPhase::Trading ? std::optional<int>(0) : std::nullopt;
+    if (market != QLatin1StringView("us"))
         return std::nullopt;
-    const qint64 price = quote.value(QLatin1StringView("price")).toInteger();
+    if (topic == QLatin1StringView("pmin") && (phase == ZRTestMarketPhase::PreMarket || phase == ZRTestMarketPhase::AfterHours))
+        return phase == ZRTestMarketPhase::PreMarket ? 1 : 2;
+    if (topic == QLatin1StringView("min_nt") && phase == ZRTestMarketPhase::Night)
+        return 3;
+    return std::nullopt;
+}
+
+// The running minute of a tape: its trades so far, labelled as the day
+// minutes label it (a regular or after-hours minute by its end, a
+// pre-market or night minute by its start), with the session's average.
+std::optional<QJsonObject> minutePoint(const ZRTestTickData::Tape &tape, const QString &code)
+{
+    if (tape.done <= 0)
+        return std::nullopt;
+    const int minute = (tape.done - 1) / ZRTestMinute::kTrades;
+    const ZRTestBar running =
+        ZRTestMinutePath::aggregate(tape.minutes, minute, minute, tape.done - minute * ZRTestMinute::kTrades, tape.market);
+    const ZRTestBar session = ZRTestMinutePath::tradesBar(tape.minutes, tape.done, tape.market);
+    const QTime last = ZRTestMarketClock::marketTime(tape.market, tape.momentOf(tape.done - 1)).time();
+    const int byEnd = tape.period == 0 || tape.period == 2 ? 1 : 0;
+    const int label = (last.hour() * 60 + last.minute() + byEnd) % 1440;
     // hk00700's day minutes carry the average one decimal finer: so do its pushes.
-    const qint64 avg = code == QLatin1StringView("hk00700") ? price * 10 : price;
-    return QJsonObject{{QStringLiteral("time"), minute / 60 * 100 + minute % 60},
-                       {QStringLiteral("price"), price},
-                       {QStringLiteral("vol"), 100},
-                       {QStringLiteral("turnover"), price * 100},
-                       {QStringLiteral("avg"), avg}};
+    const double avgScale = code == QLatin1StringView("hk00700") ? 10000 : 1000;
+    return QJsonObject{{QStringLiteral("time"), label / 60 * 100 + label % 60},
+                       {QStringLiteral("price"), std::llround(running.close * 1000)},
+                       {QStringLiteral("vol"), qint64(running.volume)},
+                       {QStringLiteral("turnover"), std::llround(running.turnover * 1000)},
+                       {QStringLiteral("avg"), session.volume > 0 ? std::llround(session.turnover / session.volume * avgScale)
+                                                                  : std::llround(running.close * avgScale)}};
 }
 
 // The session whose ticks a tick topic carries now: "tk" the regular one (a
 // US code only while New York trades regular hours), "ptk" the US pre- (1) or
-// after-hours (2), "tk_nt" the US night (3). The --us-status text, when
-// given, names the US session; otherwise New York's clock does.
-std::optional<int> tickPushPeriod(const QString &topic, const QString &code, qint64 now, const QString &usStatus)
+// after-hours (2), "tk_nt" the US night (3). `usPhase` is New York's session
+// (the --us-status text's, when given).
+std::optional<int> tickPushPeriod(const QString &topic, const QString &code, ZRTestMarketPhase::Kind usPhase)
 {
     const bool us = ZRTestMarketClock::marketOf(code) == QLatin1StringView("us");
-    int usPeriod = 0;
-    if (!usStatus.isEmpty()) {
-        if (usStatus.contains(QLatin1StringView("NIGHT"), Qt::CaseInsensitive))
-            usPeriod = 3;
-        else if (usStatus.contains(QLatin1StringView("PRE"), Qt::CaseInsensitive))
-            usPeriod = 1;
-        else if (usStatus.contains(QLatin1StringView("AFTER"), Qt::CaseInsensitive)
-                 || usStatus.contains(QLatin1StringView("POST"), Qt::CaseInsensitive))
-            usPeriod = 2;
-    } else if (us) {
-        const QTime local = ZRTestMarketClock::marketTime(QStringLiteral("us"), now).time();
-        const int minute = local.hour() * 60 + local.minute();
-        usPeriod = minute >= 240 && minute < 570 ? 1 : minute > 960 && minute < 1200 ? 2 : minute >= 1200 || minute < 240 ? 3 : 0;
-    }
     if (topic == QLatin1StringView("tk"))
-        return !us || usPeriod == 0 ? std::optional<int>(0) : std::nullopt;
+        return !us || usPhase == ZRTestMarketPhase::Trading ? std::optional<int>(0) : std::nullopt;
     if (!us)
         return std::nullopt;
-    if (topic == QLatin1StringView("ptk") && (usPeriod == 1 || usPeriod == 2))
-        return usPeriod;
-    if (topic == QLatin1StringView("tk_nt") && usPeriod == 3)
-        return usPeriod;
+    if (topic == QLatin1StringView("ptk") && usPhase == ZRTestMarketPhase::PreMarket)
+        return 1;
+    if (topic == QLatin1StringView("ptk") && usPhase == ZRTestMarketPhase::AfterHours)
+        return 2;
+    if (topic == QLatin1StringView("tk_nt") && usPhase == ZRTestMarketPhase::Night)
+        return 3;
     return std::nullopt;
 }
 
 } // namespace
+
+QString ZRTestPushServer::clientLanguage() const
+{
+    const QList<ZRTestWsServer::Handshake> handshakes = m_ws.handshakes();
+    if (handshakes.isEmpty())
+        return {};
+    return QString::fromLatin1(handshakes.last().header("X-lang"));
+}
+
+void ZRTestPushServer::pushNewTrades(const QString &topic, const QString &code, const ZRTestTickData::Tape &tape)
+{
+    // A new session starts the count again.
+    const QPair<QString, QString> key{topic, code};
+    const auto sent = m_pushedTrades.constFind(key);
+    int from = sent != m_pushedTrades.cend() && sent->first == tape.momentOf(0) ? sent->second : 0;
+    from = std::max(from, tape.done - kPushedTradesPerRound);
+    for (int index = from; index < tape.done; ++index)
+        pushObject(topic, code, ZRTestTickData::tick(tape, index));
+    if (tape.done > 0)
+        m_pushedTrades.insert(key, {tape.momentOf(0), tape.done});
+}
 
 void ZRTestPushServer::generate()
 {
@@ -313,43 +296,56 @@ void ZRTestPushServer::generate()
     const qint64 now = m_clock.nowMs();
     // One quote per code and round, shared by its topics.
     QHash<QString, QJsonObject> quotes;
+    // Names and status texts in the language the client connected with.
+    const QString language = clientLanguage();
     const auto quoteOf = [&](const QString &code) -> const QJsonObject & {
         auto it = quotes.find(code);
-        if (it == quotes.end())
-            it = quotes.insert(code, quoteAt(code, now));
+        if (it == quotes.end()) {
+            const bool us = ZRTestMarketClock::marketOf(code) == QLatin1StringView("us");
+            QJsonObject quote = ZRTestLiveQuote::regular(code, now, language, us ? m_usStatus : QString());
+            if (ZRTestListedSecurities::find(code))
+                quote.insert(QStringLiteral("name"), ZRTestListedSecurities::name(code, language));
+            it = quotes.insert(code, quote);
+        }
         return *it;
     };
-    const bool usNight = m_usStatus.contains(QLatin1StringView("NIGHT"), Qt::CaseInsensitive);
+    const ZRTestMarketPhase::Kind usPhase = m_usStatus.isEmpty() ? ZRTestMarketPhase::at(QStringLiteral("us"), now)
+                                                                 : ZRTestMarketPhase::kindOfStatus(m_usStatus);
     for (const auto &[topic, code] : std::as_const(m_subscribed)) {
         if (m_quiet.contains(code))
             continue;
+        const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(code);
         if (topic == QLatin1StringView("qt") || topic == QLatin1StringView("mqt")) {
             // A brief quote ("mqt") is read from the same fields as a quote.
             pushObject(topic, code, quoteOf(code));
+        } else if (topic == QLatin1StringView("pqt")) {
+            if (usPhase == ZRTestMarketPhase::PreMarket || usPhase == ZRTestMarketPhase::AfterHours) {
+                if (const std::optional<QJsonObject> prepost = ZRTestLiveQuote::prePost(code, now, m_usStatus))
+                    pushObject(topic, code, *prepost);
+            }
+        } else if (topic == QLatin1StringView("qt_nt")) {
+            if (usPhase == ZRTestMarketPhase::Night && listed && listed->overnight) {
+                if (const std::optional<QJsonObject> night = ZRTestLiveQuote::night(code, now))
+                    pushObject(topic, code, *night);
+            }
         } else if (topic == QLatin1StringView("ob")) {
-            pushObject(topic, code,
-                       ZRTestDepthData::orderbook(code, quoteOf(code).value(QLatin1StringView("price")).toInteger(),
-                                                  now, 10));
+            pushObject(topic, code, ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, now), now, 10));
         } else if (topic == QLatin1StringView("deepob_nt")) {
             // The overnight venue's book, only while New York trades at night.
-            if (usNight)
+            if (usPhase == ZRTestMarketPhase::Night)
                 pushObject(topic, code,
-                           ZRTestDepthData::orderbook(code, quoteOf(code).value(QLatin1StringView("price")).toInteger(),
-                                                      now, 10, true));
-        } else if (const std::optional<int> period = tickPushPeriod(topic, code, now, m_usStatus)) {
-            // Above every page id and later than the page's ticks.
-            pushObject(topic, code,
-                       ZRTestTickData::pushedTick(code, *period, step,
-                                                  quoteOf(code).value(QLatin1StringView("price")).toInteger()));
-        } else if (const std::optional<QJsonObject> point = minutePointAt(topic, code, now, quoteOf(code))) {
-            pushObject(topic, code, *point);
+                           ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, now), now, 10, true));
+        } else if (const std::optional<int> period = tickPushPeriod(topic, code, usPhase)) {
+            pushNewTrades(topic, code, ZRTestTickData::tape(code, *period, now));
+        } else if (const std::optional<int> minutePeriod = minutePushPeriod(topic, code, now)) {
+            if (const std::optional<QJsonObject> point = minutePoint(ZRTestTickData::tape(code, *minutePeriod, now), code))
+                pushObject(topic, code, *point);
         } else if (topic == QLatin1StringView("bq") && step % 2 == 0) {
             pushObject(topic, code, ZRTestDepthData::brokerQueue(code, now)); // always the whole queue
         } else if (topic == QLatin1StringView("mkt") && step % 50 == 0) {
-            QJsonObject status = demoMarketStatus(code, step);
-            if (!m_usStatus.isEmpty() && code == QLatin1StringView("us"))
-                status.insert(QStringLiteral("status"), m_usStatus);
-            pushObject(topic, code, status);
+            pushObject(topic, code,
+                       ZRTestMarketPhase::status(code, now, language,
+                                                 code == QLatin1StringView("us") ? m_usStatus : QString()));
         } else if (topic == QLatin1StringView("trade") && step % 100 == 99) {
             pushObject(topic, code,
                        {{QStringLiteral("data"), QJsonObject{{QStringLiteral("updateType"), 1},

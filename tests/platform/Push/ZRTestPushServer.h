@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestTickData.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -19,10 +21,14 @@ class ZRTestWsServer;
 // listing its items (or, when scripted, an empty one or none) and each unsub
 // with an "unsubrep", and pushes data frames: scripted ones or, from the
 // generator, quotes, order books, ticks, minutes, broker queues, market
-// statuses and account events for what is subscribed. Generated prices are
-// the price walk's live price at the market clock's moment, the same the
-// market API's quotes and newest K-line bars carry. Every frame received is
-// recorded, parsed.
+// statuses and account events for what is subscribed. Generated figures are
+// those of the market clock's moment, the same the market API's quotes,
+// ticks and newest K-line bars carry (ZRTestLiveQuote): the regular quote,
+// the US pre- and post-market ("pqt") and night ("qt_nt") quotes while those
+// sessions run, the trades done since the last round, the running minute of
+// the session running and each market's status by its clock; names and
+// status texts in the language of the newest connection's "X-lang". Every
+// frame received is recorded, parsed.
 class ZRTestPushServer : public QObject
 {
     Q_OBJECT
@@ -56,12 +62,12 @@ public:
     // Codes the generator never pushes (delayed quotes).
     void setQuietCodes(const QStringList &codes);
     QStringList quietCodes() const { return QStringList(m_quiet.cbegin(), m_quiet.cend()); }
-    // The US status every "mkt" push for "us" reports instead of the generated
-    // one (empty: generated); a night status also brings "deepob_nt" books.
+    // The US status every "mkt" push for "us" and every US quote reports
+    // instead of New York's clock (empty: the clock); it also names the
+    // session whose quotes, ticks and books are pushed.
     void setUsStatus(const QString &status) { m_usStatus = status; }
 
-    // The "qt" record of a code at a moment: the walk's live price, the
-    // previous close and the day's volume so far.
+    // The "qt" record of a code at a moment (ZRTestLiveQuote::regular).
     static QJsonObject quoteAt(const QString &code, qint64 msecsSinceEpoch);
     // Records as the generator sends them `step` rounds into the first
     // session of the code's market after the fixed present (also handy for
@@ -69,7 +75,6 @@ public:
     // moving from round to round.
     static QJsonObject demoQuote(const QString &code, qint64 step);
     static QJsonObject demoOrderbook(const QString &code, qint64 step);
-    static QJsonObject demoMarketStatus(const QString &market, qint64 step);
 
 Q_SIGNALS:
     void frameReceived(const QJsonObject &frame);
@@ -79,6 +84,10 @@ private:
     void onSub(const QJsonObject &frame);
     void onUnsub(const QJsonObject &frame);
     void generate();
+    // The "X-lang" of the newest connection's handshake (empty: none).
+    QString clientLanguage() const;
+    // Pushes the trades of a tape done since the last round (at most a few).
+    void pushNewTrades(const QString &topic, const QString &code, const ZRTestTickData::Tape &tape);
 
     ZRTestWsServer &m_ws;
     ZRTestMarketClock m_clock;
@@ -90,4 +99,6 @@ private:
     QList<QJsonObject> m_received;
     QSet<QPair<QString, QString>> m_subscribed; // (topic, code)
     QSet<QString> m_quiet;
+    // Per (topic, code): the first trade's moment of the session pushed and how many of its trades went out.
+    QHash<QPair<QString, QString>, QPair<qint64, int>> m_pushedTrades;
 };

@@ -1,9 +1,10 @@
 #include "platform/Trade/ZRTestBrokerage.h"
 
-#include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 #include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/Trade/ZRTestPositionBook.h"
+#include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/UserCentre/ZRTestProfileAccounts.h"
 
 #include <QDateTime>
@@ -78,6 +79,52 @@ const QList<int> &ZRTestBrokerage::allStatuses()
     return kAll;
 }
 
+QString ZRTestBrokerage::timeZoneCodeOf(const QString &market)
+{
+    for (const Market &m : kBrokerageMarkets)
+        if (market.compare(QLatin1String(m.code), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(m.zoneCode);
+    return QStringLiteral("HKT");
+}
+
+QString ZRTestBrokerage::currencyOf(const QString &market)
+{
+    for (const Market &m : kBrokerageMarkets)
+        if (market.compare(QLatin1String(m.code), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(m.currency);
+    return QStringLiteral("HKD");
+}
+
+QTimeZone ZRTestBrokerage::timeZoneOf(const QString &zoneCode)
+{
+    for (const Market &m : kBrokerageMarkets)
+        if (zoneCode == QLatin1String(m.zoneCode))
+            return QTimeZone(m.zoneId);
+    return QTimeZone("Asia/Hong_Kong");
+}
+
+qint64 ZRTestBrokerage::startOfToday(const QString &zoneCode, qint64 nowSecs)
+{
+    const QDateTime there = QDateTime::fromSecsSinceEpoch(nowSecs, timeZoneOf(zoneCode));
+    const QDateTime here = QDateTime::fromSecsSinceEpoch(nowSecs);
+    return std::max(there.date().startOfDay(there.timeZone()).toSecsSinceEpoch(),
+                    here.date().startOfDay().toSecsSinceEpoch());
+}
+
+void ZRTestBrokerage::setQuoteClock(const ZRTestMarketClock &clock)
+{
+    m_quoteClock = clock;
+    for (ZRTestPortfolio &side : m_portfolios)
+        side.setQuoteClock(clock);
+}
+
+ZRTestPortfolio &ZRTestBrokerage::portfolio(qint64 uin)
+{
+    ZRTestPortfolio &side = m_portfolios[uin];
+    side.setQuoteClock(m_quoteClock);
+    return side;
+}
+
 void ZRTestBrokerage::addAccount(qint64 uin, const Account &account)
 {
     m_accounts[uin].append(account);
@@ -109,11 +156,7 @@ ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order)
     s.status = order.value("orderStatus").toInt();
     s.direction = order.value("direction").toInt();
     const qint64 stamp = order.value("submittedTimestamp").toInteger();
-    QByteArray zoneId = "Asia/Hong_Kong";
-    for (const Market &m : kBrokerageMarkets)
-        if (order.value("timeZone").toString() == QLatin1String(m.zoneCode))
-            zoneId = m.zoneId;
-    const QTimeZone zone(zoneId);
+    const QTimeZone zone = timeZoneOf(order.value("timeZone").toString());
     if (stamp > 0) {
         s.epochMs = stamp * 1000;
         s.date = QDateTime::fromMSecsSinceEpoch(s.epochMs, zone).date();
@@ -225,6 +268,16 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, qint64 idOffset)
     side.setCashFlows(ZRTestCashFlowHistory::generate(quint32(uin), today, subAccount), 4, 5);
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
     generateOrders(uin, 3000, today.addDays(-1), 9007199254740000LL + idOffset, quint32(uin));
+    // Orders of past days are done: what was still working expired with its day.
+    for (Stored &o : m_orders[uin]) {
+        if (!kOpen.contains(o.status))
+            continue;
+        o.status = o.status == 60 ? 80 : 70;
+        o.json.insert("orderStatus", o.status);
+        o.json.insert("isOpenOrder", 0);
+        o.json.remove("canCancel");
+        o.json.remove("canModify");
+    }
     // Twelve more years of orders before those, and wealth orders of every type and status.
     {
         const Account a = *defaultAccount(uin); // a copy: the optional is a temporary
@@ -240,28 +293,7 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, qint64 idOffset)
             side.addWealthOrder(o);
         zrAddTodayWealthOrders(side, today, subAccount);
     }
-    // Open orders of today, one of every open status in each market.
-    qint64 id = 9007199254750000LL + idOffset;
-    for (int status : kOpen) {
-        for (const Market &m : kBrokerageMarkets) {
-            QJsonObject o{{"orderId", QString::number(id++)},
-                          {"direction", 1},
-                          {"orderType", 1},
-                          {"marketCode", QString::fromLatin1(m.code).toUpper()},
-                          {"stockCode", QString::fromLatin1(m.stocks[0])},
-                          {"name", QString::fromUtf8(m.names[0])},
-                          {"currency", QString::fromLatin1(m.currency)},
-                          {"price", "10.5"},
-                          {"quantity", 200},
-                          {"filledQuantity", status == 60 ? 100 : 0},
-                          {"orderStatus", status},
-                          {"isOpenOrder", 1},
-                          {"canCancel", 1},
-                          {"timeZone", QString::fromLatin1(m.zoneCode)},
-                          {"submittedTimestamp", QDateTime::currentSecsSinceEpoch() - 60 * (id % 300)}};
-            addOrder(uin, o);
-        }
-    }
+    zrAddTodaysOrders(*this, uin, 9007199254750000LL + idOffset);
 }
 
 QList<QJsonObject> ZRTestBrokerage::orders(qint64 uin, const OrderFilter &filter) const
@@ -355,11 +387,14 @@ QJsonObject ZRTestBrokerage::bidAskInfo(qint64 uin, const QJsonObject &params) c
         cashQty = qint64(double(cashCents) / 100.0 / price) / lot * lot;
         maxQty = qint64(double(cashCents) * 2.0 / 100.0 / price) / lot * lot; // margin doubles the power
     }
+    // What can be sold is what the account holds of the security.
     qint64 held = 0;
-    const QString code = params.value("stockCode").toString();
-    for (const Stored &s : m_orders.value(uin))
-        if (s.json.value("stockCode").toString() == code && s.direction == 1 && s.status == 60)
-            held += s.json.value("filledQuantity").toInteger();
+    const auto side = m_portfolios.constFind(uin);
+    if (side != m_portfolios.cend()) {
+        if (const std::optional<QJsonObject> h =
+                side->holding(params.value("marketCode").toString(), params.value("stockCode").toString()))
+            held = std::max<qint64>(0, h->value("quantityAvail").toVariant().toLongLong());
+    }
     return {{"maxPurchasePower", money(cashCents * 2)},
             {"cashPurchasingPower", money(cashCents)},
             {"availableWithdrawBalance", money(cashCents)},
@@ -590,8 +625,7 @@ ZRTestBrokerage::Stored *ZRTestBrokerage::find(qint64 uin, const QByteArray &ord
 
 QString ZRTestBrokerage::quotePrice(const QString &marketCode, const QString &stockCode) const
 {
-    const ZRTestPriceWalk walk(marketCode.toLower() + stockCode);
-    return fillPriceText(std::llround(walk.livePrice(m_quoteClock.nowMs()) * 1000));
+    return fillPriceText(ZRTestLiveQuote::lastTrade(marketCode.toLower() + stockCode, m_quoteClock.nowMs()));
 }
 
 ZRTestDepthData::Touch ZRTestBrokerage::bookTouch(const QString &marketCode, const QString &stockCode) const

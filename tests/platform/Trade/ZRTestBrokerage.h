@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QTimeZone>
 
 #include <optional>
 #include <vector>
@@ -43,6 +44,13 @@ public:
     // The open statuses of the gateway, and every status it knows.
     static const QList<int> &openStatuses();
     static const QList<int> &allStatuses();
+    // A market's ("hk", "us", "sh", "sz") order time zone code ("HKT", "EST",
+    // "CST") and currency, the zone of such a code, and the first second of
+    // today there that is also today on the platform's own clock.
+    static QString timeZoneCodeOf(const QString &market);
+    static QString currencyOf(const QString &market);
+    static QTimeZone timeZoneOf(const QString &zoneCode);
+    static qint64 startOfToday(const QString &zoneCode, qint64 nowSecs);
 
     void addAccount(qint64 uin, const Account &account);
     QList<Account> accounts(qint64 uin) const;
@@ -58,10 +66,11 @@ public:
     void generateOrders(qint64 uin, int count, const QDate &newest, qint64 firstId, quint32 seed);
     // The two accounts the user centre lists for an opened user, 3000 past
     // orders over the last two years and 6400 in the twelve years before
-    // (ZRTestOrderHistory), a dozen open ones and a generated account side
-    // with every money movement since 2012 and wealth orders of every type
-    // and status. `idOffset` moves every generated order id, so that two
-    // users' orders never share one.
+    // (ZRTestOrderHistory), all of them done, today's orders
+    // (zrAddTodaysOrders) and a generated account side with every money
+    // movement since 2012 and wealth orders of every type and status.
+    // `idOffset` moves every generated order id, so that two users' orders
+    // never share one.
     void addDemoUser(qint64 uin, qint64 idOffset = 0);
 
     QList<QJsonObject> orders(qint64 uin, const OrderFilter &filter) const;
@@ -86,10 +95,11 @@ public:
     QByteArray cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut);
 
     // --- Fills ---
-    // The moment whose generated quotes decide and price fills: the market
-    // service's live price of the security then (the fixed present unless set).
-    void setQuoteClock(const ZRTestMarketClock &clock) { m_quoteClock = clock; }
-    // The generated last price of a security, a decimal text in thousandths.
+    // The moment whose generated quotes decide and price fills and value the
+    // holdings: the security's last trade then (ZRTestLiveQuote::lastTrade;
+    // the fixed present unless set).
+    void setQuoteClock(const ZRTestMarketClock &clock);
+    // The generated last trade of a security, a decimal text in thousandths.
     QString quotePrice(const QString &marketCode, const QString &stockCode) const;
     // The generated book's best bid and ask now, in thousandths.
     ZRTestDepthData::Touch bookTouch(const QString &marketCode, const QString &stockCode) const;
@@ -113,7 +123,7 @@ public:
     QList<qint64> users() const { return m_orders.keys(); }
 
     // The user's account side (cash, holdings, cash flow, wealth orders).
-    ZRTestPortfolio &portfolio(qint64 uin) { return m_portfolios[uin]; }
+    ZRTestPortfolio &portfolio(qint64 uin);
 
     // --- Across a restart ---
     // What the writes and fills changed since the brokerage was set up:

@@ -184,8 +184,6 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
         for (int status = -1; status <= 10; ++status, ++n) {
             const QDateTime at(today.addDays(-(3 + n * 4)), QTime(9 + n % 7, (n * 13) % 60, n % 60));
             const qint64 gross = 100000 + random.bounded(50000000); // hundredths
-            const qint64 fee = gross * 15 / 1000;
-            const bool settled = status == 7 || status == 3;
             const int direction = 1 + n % 2;
             QJsonObject o{{"orderId", QString::number(8800000000000100000LL + n)},
                           {"orderNumber", QStringLiteral("WH%1").arg(200000 + n)},
@@ -197,10 +195,6 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
                           {"applyCurrency", QString::fromLatin1(p.currency)},
                           {"orderDirection", direction},
                           {"orderStatus", status},
-                          {"applyAmount", orderHistoryMoney(gross)},
-                          {"applyGrossAmount", orderHistoryMoney(gross)},
-                          {"applyFeeAmount", orderHistoryMoney(fee)},
-                          {"applyNetAmount", orderHistoryMoney(direction == 1 ? gross - fee : gross + fee)},
                           {"applyQuantity", orderHistoryMoney(gross * 100 / 9987, 4)},
                           {"applyPrice", "99.8700"},
                           {"feeRate", "0.015"},
@@ -208,14 +202,7 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
                           {"sourceType", n % 4 == 0 ? 1 : 0},
                           {"account", subAccountId},
                           {"accountType", 1 + n % 2}};
-            if (settled) {
-                o.insert("filledQuantity", orderHistoryMoney(gross * 100 / 9987, 4));
-                o.insert("filledCurrency", QString::fromLatin1(p.currency));
-                o.insert("filledGrossAmount", orderHistoryMoney(gross));
-                o.insert("filledFeeAmount", orderHistoryMoney(fee));
-                o.insert("filledFeeAmountCurrency", QString::fromLatin1(p.currency));
-                o.insert("filledNetAmount", orderHistoryMoney(direction == 1 ? gross - fee : gross + fee));
-            }
+            addWealthAmounts(o, gross);
             if (status == 0 || status == 1)
                 o.insert("cancelBeforeTime", orderHistoryStamp(at.addDays(1)));
             out.append(o);
@@ -225,6 +212,27 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
         return a.value("submitTime").toString() > b.value("submitTime").toString();
     });
     return out;
+}
+
+void addWealthAmounts(QJsonObject &order, qint64 grossHundredths)
+{
+    const qint64 fee = grossHundredths * 15 / 1000;
+    const qint64 net = order.value("orderDirection").toInt() == 2 ? grossHundredths + fee : grossHundredths - fee;
+    if (!order.contains("applyAmount"))
+        order.insert("applyAmount", orderHistoryMoney(grossHundredths));
+    order.insert("applyGrossAmount", orderHistoryMoney(grossHundredths));
+    order.insert("applyFeeAmount", orderHistoryMoney(fee));
+    order.insert("applyNetAmount", orderHistoryMoney(net));
+    static const QList<int> settling = {2, 3, 5, 6, 7, 9, 10};
+    if (!settling.contains(order.value("orderStatus").toInt()))
+        return;
+    const QJsonValue currency = order.value(order.contains("applyCurrency") ? "applyCurrency" : "currency");
+    order.insert("filledQuantity", order.value("applyQuantity"));
+    order.insert("filledCurrency", currency);
+    order.insert("filledGrossAmount", orderHistoryMoney(grossHundredths));
+    order.insert("filledFeeAmount", orderHistoryMoney(fee));
+    order.insert("filledFeeAmountCurrency", currency);
+    order.insert("filledNetAmount", orderHistoryMoney(net));
 }
 
 } // namespace ZRTestOrderHistory

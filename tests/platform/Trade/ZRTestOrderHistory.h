@@ -28,5 +28,10 @@ QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &newest, int count
 // for each, some placed by the platform (source type 1), submitted before
 // `today`; newest first.
 QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString &subAccountId);
+// Gives a wealth order its amounts: the gross amount applied for (hundredths),
+// a fee of 1.5 % and the net amount for its direction, and, in a status that
+// settles it (2, 3, 5, 6, 7, 9, 10), the same amounts and its "applyQuantity"
+// as settled ones in its currency. An "applyAmount" it already has stays.
+void addWealthAmounts(QJsonObject &order, qint64 grossHundredths);
 
 } // namespace ZRTestOrderHistory

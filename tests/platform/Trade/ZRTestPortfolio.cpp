@@ -2,6 +2,8 @@
 
 #include "platform/Trade/ZRTestAccountOverviewData.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
+#include "platform/Trade/ZRTestOrderHistory.h"
+#include "platform/Market/ZRTestPriceWalk.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -117,6 +119,36 @@ QJsonObject inEveryCurrency(const QMap<QString, qint64> &sums)
 }
 
 // The gateway's product type of a stock holding: 5 HK, 6 US, 7 mainland.
+bool isStockHolding(const QJsonObject &row)
+{
+    const int type = row.value("productType").toInt();
+    return type == 1 || type == ZRTestPortfolio::stockProductType(row.value("marketCode").toString());
+}
+
+// A price in thousandths as the gateway writes it.
+QString portfolioPrice(qint64 thousandths)
+{
+    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+}
+
+// A stock row at a price and a previous close (thousandths): value, profit and the day's.
+QJsonObject valuedAt(QJsonObject row, qint64 price, qint64 close)
+{
+    const qint64 quantity = row.value("quantity").toVariant().toLongLong();
+    const qint64 costCents = cents(row.value("cost"));
+    const qint64 value = (price * quantity + (price * quantity >= 0 ? 5 : -5)) / 10;
+    const qint64 paid = costCents * quantity;
+    const qint64 profit = value - paid;
+    row.insert("price", portfolioPrice(price));
+    row.insert("closePrice", portfolioPrice(close));
+    row.insert("marketValue", signedMoney(value));
+    row.insert("holdingProfitLoss", signedMoney(profit));
+    row.insert("unrealizedProfitLoss", signedMoney(profit));
+    row.insert("holdingPlPercentage",
+               paid != 0 ? QString::number(double(profit) * 100 / std::abs(double(paid)), 'f', 2) : QStringLiteral("--"));
+    row.insert("todayProfitLoss", signedMoney(((price - close) * quantity + ((price - close) * quantity >= 0 ? 5 : -5)) / 10));
+    return row;
+}
 
 bool isPlainHoldingOf(const QJsonObject &row, const QString &marketCode, const QString &stockCode)
 {
@@ -126,6 +158,32 @@ bool isPlainHoldingOf(const QJsonObject &row, const QString &marketCode, const Q
 }
 
 } // namespace
+
+QString ZRTestPortfolio::costNear(const QString &marketCode, const QString &stockCode, double cost, double price)
+{
+    const double anchor = double(ZRTestPriceWalk::anchorPrice(marketCode.toLower() + stockCode)) / 1000;
+    return signedMoney(std::llround(anchor * cost / price * 100));
+}
+
+QList<QJsonObject> ZRTestPortfolio::valuedHoldings() const
+{
+    const qint64 now = m_quoteClock.nowMs();
+    QList<QJsonObject> rows;
+    rows.reserve(m_holdings.size());
+    for (const QJsonObject &h : m_holdings) {
+        if (!isStockHolding(h) || !h.contains("quantity") || !h.contains("cost")) {
+            rows.append(h);
+            continue;
+        }
+        const ZRTestPriceWalk walk(h.value("marketCode").toString().toLower() + h.value("stockCode").toString());
+        const QDate day = walk.currentDay(now);
+        const std::optional<ZRTestBar> before =
+            day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(day), now, ZRTestAdjust::None) : std::nullopt;
+        const qint64 price = std::llround(walk.livePrice(now) * 1000);
+        rows.append(valuedAt(h, price, before ? std::llround(before->close * 1000) : price));
+    }
+    return rows;
+}
 
 void ZRTestPortfolio::setCash(const QString &currency, const QString &amount)
 {
@@ -200,34 +258,24 @@ void ZRTestPortfolio::applyFill(const QJsonObject &order, qint64 quantity, const
     const auto row = std::find_if(m_holdings.begin(), m_holdings.end(),
                                   [&](const QJsonObject &h) { return isPlainHoldingOf(h, market, code); });
     const qint64 held = (row == m_holdings.end() ? 0 : row->value("quantity").toVariant().toLongLong()) + change;
-    const QString value = signedMoney(cents(QJsonValue(price)) * held);
     if (row == m_holdings.end()) {
         if (held > 0)
             addHolding({{"stockCode", code}, {"marketCode", market}, {"currency", currency},
                         {"productType", stockProductType(market)},
-                        {"quantity", held}, {"quantityAvail", held}, {"cost", price}, {"price", price},
-                        {"marketValue", value}, {"subAccountId", order.value("subAccountId")},
+                        {"name", order.value("name")}, {"quantity", held}, {"quantityAvail", held},
+                        {"cost", price}, {"subAccountId", order.value("subAccountId")},
                         {"buyAble", true}, {"sellAble", true}, {"multiplier", 1}, {"type", 1}});
     } else if (held <= 0) {
         m_holdings.erase(row);
     } else {
-        // The row stays one picture: valued at the fill's price, a buy
-        // averaging the cost, the profit following both.
+        // A buy averages the cost; the row is valued at the last price when answered.
         const qint64 fillCents = cents(QJsonValue(price));
         qint64 costCents = cents(row->value("cost"));
         if (change > 0)
             costCents = (costCents * (held - change) + fillCents * change) / held;
-        const qint64 profit = (fillCents - costCents) * held;
         row->insert("quantity", held);
         row->insert("quantityAvail", held);
-        row->insert("price", price);
         row->insert("cost", signedMoney(costCents));
-        row->insert("marketValue", value);
-        row->insert("holdingProfitLoss", signedMoney(profit));
-        row->insert("unrealizedProfitLoss", signedMoney(profit));
-        row->insert("holdingPlPercentage",
-                    costCents > 0 ? QString::number(double(fillCents - costCents) * 100 / double(costCents), 'f', 2)
-                                  : QStringLiteral("--"));
     }
 }
 
@@ -248,46 +296,45 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
     // Cash in more currencies, one sent in lower case as gateways do.
     setCash("EUR", "12500.00");
     setCash("usd", "420.00");
+    // Samples of cost and price: each holding costs against its security's
+    // anchor price what its sample cost against the sample's price.
     struct Stock
     {
         const char *market, *code, *name, *currency;
         int quantity;
-        const char *cost, *price, *close;
+        double cost, price;
     };
     const Stock stocks[] = {
-        {"HK", "00700", "腾讯控股", "HKD", 400, "320.40", "385.20", "380.00"},
-        {"HK", "09988", "阿里巴巴-W", "HKD", 1000, "88.10", "72.35", "73.00"},
-        {"HK", "03690", "美团-W", "HKD", 300, "120.00", "131.70", "129.90"},
-        {"US", "AAPL", "Apple", "USD", 50, "150.25", "198.16", "197.00"},
-        {"US", "TSLA", "Tesla", "USD", 20, "260.00", "241.05", "245.30"},
-        {"US", "BRK.A", "Berkshire Hathaway", "USD", 1, "520000.00", "1234567.50", "1234000.00"},
-        {"SH", "600519", "贵州茅台", "CNH", 100, "1650.00", "1712.30", "1700.00"},
-        {"SZ", "000858", "五粮液", "CNH", 200, "150.00", "142.80", "144.00"},
-        {"HK", "00005", "汇丰控股", "HKD", 2000, "58.30", "63.15", "62.80"},
-        {"HK", "00941", "中国移动", "HKD", 500, "70.00", "81.25", "80.60"},
-        {"HK", "01299", "友邦保险", "HKD", 1200, "75.40", "58.90", "59.35"},
-        {"HK", "02318", "中国平安", "HKD", 1000, "45.00", "45.00", "45.00"},
-        {"HK", "01810", "小米集团-W", "HKD", 4000, "12.80", "16.42", "16.10"},
-        {"HK", "00388", "香港交易所", "HKD", 200, "310.00", "262.40", "265.00"},
-        {"HK", "02800", "盈富基金", "HKD", 3000, "17.50", "18.32", "18.30"},
-        {"US", "MSFT", "Microsoft", "USD", 30, "280.00", "415.60", "411.20"},
-        {"US", "NVDA", "NVIDIA", "USD", 80, "42.10", "121.44", "118.90"},
-        {"US", "AMZN", "Amazon", "USD", 40, "128.00", "182.30", "183.10"},
-        {"US", "GOOGL", "Alphabet A", "USD", 25, "101.50", "164.20", "162.75"},
-        {"US", "NIO", "NIO Inc.", "USD", -300, "6.10", "4.85", "4.92"},
-        {"US", "QQQ", "Invesco QQQ Trust", "USD", 15, "440.00", "480.12", "477.80"},
-        {"SH", "601318", "中国平安", "CNH", 500, "48.20", "51.66", "51.20"},
-        {"SH", "600036", "招商银行", "CNH", 1000, "32.00", "35.41", "35.10"},
-        {"SH", "601012", "隆基绿能", "CNH", 800, "38.50", "17.92", "18.30"},
-        {"SH", "510300", "沪深300ETF", "CNH", 5000, "3.95", "3.87", "3.86"},
-        {"SZ", "300750", "宁德时代", "CNH", 100, "210.00", "188.60", "190.10"},
-        {"SZ", "002594", "比亚迪", "CNH", 100, "250.00", "268.80", "266.00"},
-        {"SZ", "000333", "美的集团", "CNH", 300, "55.00", "64.37", "64.00"},
+        {"HK", "00700", "腾讯控股", "HKD", 400, 320.40, 385.20},
+        {"HK", "09988", "阿里巴巴-W", "HKD", 1000, 88.10, 72.35},
+        {"HK", "03690", "美团-W", "HKD", 300, 120.00, 131.70},
+        {"US", "AAPL", "Apple", "USD", 50, 150.25, 198.16},
+        {"US", "TSLA", "Tesla", "USD", 20, 260.00, 241.05},
+        {"US", "BRK.A", "Berkshire Hathaway", "USD", 1, 520000.00, 1234567.50},
+        {"SH", "600519", "贵州茅台", "CNH", 100, 1650.00, 1712.30},
+        {"SZ", "000858", "五粮液", "CNH", 200, 150.00, 142.80},
+        {"HK", "00005", "汇丰控股", "HKD", 2000, 58.30, 63.15},
+        {"HK", "00941", "中国移动", "HKD", 500, 70.00, 81.25},
+        {"HK", "01299", "友邦保险", "HKD", 1200, 75.40, 58.90},
+        {"HK", "02318", "中国平安", "HKD", 1000, 45.00, 45.00},
+        {"HK", "01810", "小米集团-W", "HKD", 4000, 12.80, 16.42},
+        {"HK", "00388", "香港交易所", "HKD", 200, 310.00, 262.40},
+        {"HK", "02800", "盈富基金", "HKD", 3000, 17.50, 18.32},
+        {"US", "MSFT", "Microsoft", "USD", 30, 280.00, 415.60},
+        {"US", "NVDA", "NVIDIA", "USD", 80, 42.10, 121.44},
+        {"US", "AMZN", "Amazon", "USD", 40, 128.00, 182.30},
+        {"US", "GOOGL", "Alphabet A", "USD", 25, 101.50, 164.20},
+        {"US", "NIO", "NIO Inc.", "USD", -300, 6.10, 4.85},
+        {"US", "QQQ", "Invesco QQQ Trust", "USD", 15, 440.00, 480.12},
+        {"SH", "601318", "中国平安", "CNH", 500, 48.20, 51.66},
+        {"SH", "600036", "招商银行", "CNH", 1000, 32.00, 35.41},
+        {"SH", "601012", "隆基绿能", "CNH", 800, 38.50, 17.92},
+        {"SH", "510300", "沪深300ETF", "CNH", 5000, 3.95, 3.87},
+        {"SZ", "300750", "宁德时代", "CNH", 100, 210.00, 188.60},
+        {"SZ", "002594", "比亚迪", "CNH", 100, 250.00, 268.80},
+        {"SZ", "000333", "美的集团", "CNH", 300, 55.00, 64.37},
     };
     for (const Stock &s : stocks) {
-        const qint64 value = cents(QString::fromLatin1(s.price)) * s.quantity;
-        const qint64 pl = value - cents(QString::fromLatin1(s.cost)) * s.quantity;
-        const qint64 dayPl = value - cents(QString::fromLatin1(s.close)) * s.quantity;
         addHolding({{"stockCode", s.code},
                     {"symbol", QStringLiteral("%1.%2").arg(QLatin1String(s.code), QLatin1String(s.market))},
                     {"name", QString::fromUtf8(s.name)},
@@ -297,14 +344,7 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                     {"quantity", s.quantity},
                     {"quantityAvail", s.quantity},
                     {"quantityOnway", 0},
-                    {"cost", s.cost},
-                    {"price", s.price},
-                    {"closePrice", s.close},
-                    {"marketValue", signedMoney(value)},
-                    {"holdingProfitLoss", signedMoney(pl)},
-                    {"holdingPlPercentage", QString::number(double(pl) * 100 / double(value - pl), 'f', 2)},
-                    {"todayProfitLoss", signedMoney(dayPl)},
-                    {"unrealizedProfitLoss", signedMoney(pl)},
+                    {"cost", costNear(QLatin1String(s.market), QLatin1String(s.code), s.cost, s.price)},
                     {"positionRatio", " 0.12 "},
                     {"subAccountId", subAccountId},
                     {"buyAble", true},
@@ -366,7 +406,7 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
     for (int i = 0; i < 60; ++i) {
         const int type = 1 + i % 3;
         const QDateTime at(today.addDays(-i * 5), QTime(10 + i % 6, (i * 7) % 60));
-        addWealthOrder({{"orderId", QString::number(8800000000000000000LL + i)},
+        QJsonObject order{{"orderId", QString::number(8800000000000000000LL + i)},
                         {"orderNumber", QStringLiteral("W%1").arg(100000 + i)},
                         {"productType", type},
                         {"productCode", products[type - 1][0]},
@@ -381,7 +421,9 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                         {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                         {"account", subAccountId},
                         {"cancelBeforeTime", i < 3 ? at.addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                                   : QString()}});
+                                                   : QString()}};
+        ZRTestOrderHistory::addWealthAmounts(order, i % 4 == 0 ? 123456750 : 1000000);
+        addWealthOrder(order);
     }
 }
 
@@ -401,7 +443,7 @@ QJsonObject ZRTestPortfolio::amountsByCurrency(bool cash, bool holdings) const
         for (auto it = m_cash.begin(); it != m_cash.end(); ++it)
             sums[it.key()] += cents(it.value());
     if (holdings)
-        for (const QJsonObject &h : m_holdings)
+        for (const QJsonObject &h : valuedHoldings())
             sums[h.value("currency").toString()] += cents(h.value("marketValue"));
     return inEveryCurrency(sums);
 }
@@ -410,7 +452,7 @@ QJsonObject ZRTestPortfolio::assetsSummary() const
 {
     QMap<QString, qint64> pl;
     QMap<QString, qint64> today;
-    for (const QJsonObject &h : m_holdings) {
+    for (const QJsonObject &h : valuedHoldings()) {
         pl[h.value("currency").toString()] += cents(h.value("holdingProfitLoss"));
         today[h.value("currency").toString()] += cents(h.value("todayProfitLoss"));
     }
@@ -445,11 +487,12 @@ QJsonObject ZRTestPortfolio::assetsDetail(const QString &subAccountId) const
     zrTestAddBuyingPowerFigures(summary);
     summary.insert("hasCompleteRecord", true);
     QJsonObject positions;
+    const QList<QJsonObject> valued = valuedHoldings();
     for (const auto &[market, group] : kGroupKeys) {
         QJsonObject g = positions.value(QLatin1String(group)).toObject();
         QJsonArray rows = g.value("holdings").toArray();
         qint64 value = cents(g.value("marketValue"));
-        for (const QJsonObject &h : m_holdings) {
+        for (const QJsonObject &h : valued) {
             if (h.value("marketCode").toString().toLower() != QLatin1String(market))
                 continue;
             rows.append(h);
@@ -593,7 +636,7 @@ QList<QJsonObject> ZRTestPortfolio::holdings(const QJsonObject &params) const
         markets.append(m.toString().toUpper());
     const QList<int> types = numbers(params, "productTypes");
     QList<QJsonObject> rows;
-    for (const QJsonObject &h : m_holdings)
+    for (const QJsonObject &h : valuedHoldings())
         if ((markets.isEmpty() || markets.contains(h.value("marketCode").toString()))
             && (types.isEmpty() || types.contains(h.value("productType").toInt())))
             rows.append(h);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Market/ZRTestMarketClock.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -12,15 +14,24 @@
 // The account side of one user at the local brokerage: cash per currency,
 // holdings (plain and option combinations), cash-flow records and wealth
 // orders, kept as the JSON rows the gateway answers with. Answers the
-// portfolio and wealth calls of the gateway from them; money is summed in
+// portfolio and wealth calls of the gateway from them; a stock holding is
+// valued at its security's last price on the quote clock (the market's
+// price walk), its day measured from the previous close; money is summed in
 // hundredths, never in doubles. Not thread-safe: the gateway locks around it.
 class ZRTestPortfolio
 {
 public:
+    // The moment whose prices value the holdings (the fixed present unless set).
+    void setQuoteClock(const ZRTestMarketClock &clock) { m_quoteClock = clock; }
+    // A cost for a security whose price stands where its anchor price does:
+    // the anchor scaled by cost over price of a sample, to the cent.
+    static QString costNear(const QString &marketCode, const QString &stockCode, double cost, double price);
+
     // Sets the cash of a currency ("HKD", "USD", "CNH", ...), a decimal text.
     void setCash(const QString &currency, const QString &amount);
     // A holding row; it must carry "marketCode", "currency", "productType",
-    // "stockCode", and "marketValue" as a decimal text or number.
+    // "stockCode", and either "quantity" and "cost" (a stock row, answered at
+    // the last price) or "marketValue" as a decimal text or number.
     void addHolding(const QJsonObject &holding);
     void clearHoldings() { m_holdings.clear(); }
     // The gateway's product type of a market's stocks: 5 HK, 6 US, 7 the mainland.
@@ -59,7 +70,8 @@ public:
     // gateway's product types 5, 6 and 7; a short one, a delayed one, one
     // without symbol, one without profit), an option, two combinations, a
     // year of cash flow and wealth orders of three product types. Amount
-    // records hold the whole amount in each of eleven currencies at fixed rates.
+    // records hold the whole amount in each of eleven currencies at fixed
+    // rates. Holdings cost what their samples cost against the anchor price.
     void generate(quint32 seed, const QDate &today, const QString &subAccountId);
 
     // The calls answered here.
@@ -69,6 +81,8 @@ public:
                        QByteArray &error) const;
 
 private:
+    // The holdings as answered: stock rows at the last price.
+    QList<QJsonObject> valuedHoldings() const;
     QJsonObject amountsByCurrency(bool cash, bool holdings) const;
     QJsonObject assetsSummary() const;
     QJsonObject assetsDetail(const QString &subAccountId) const;
@@ -88,4 +102,5 @@ private:
     qint64 m_nextFillFlowId = 7300000000000000001LL;
     QList<QJsonObject> m_wealthOrders; // newest first
     bool m_collapseTypes = false;
+    ZRTestMarketClock m_quoteClock;
 };

@@ -1,10 +1,13 @@
 #include "platform/Trade/ZRTestPositionBook.h"
 
 #include "platform/Trade/ZRTestBrokerage.h"
+#include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/Trade/ZRTestPortfolio.h"
 
 #include <QDateTime>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,7 +49,7 @@ void zrAddTodayWealthOrders(ZRTestPortfolio &side, const QDate &today, const QSt
     int n = 0;
     for (int status : statuses) {
         const QDateTime at(today, QTime(9, 30).addSecs(n * 900));
-        side.addWealthOrder({{"orderId", QString::number(8800000000000200000LL + n)},
+        QJsonObject order{{"orderId", QString::number(8800000000000200000LL + n)},
                              {"orderNumber", QStringLiteral("WT%1").arg(300000 + n)},
                              {"productType", 1 + n % 3},
                              {"productCode", QStringLiteral("HK00004479%1").arg(40 + n)},
@@ -55,12 +58,13 @@ void zrAddTodayWealthOrders(ZRTestPortfolio &side, const QDate &today, const QSt
                              {"applyCurrency", n % 2 ? "HKD" : "USD"},
                              {"orderDirection", 1 + n % 2},
                              {"orderStatus", status},
-                             {"applyAmount", QStringLiteral("%1.00").arg(5000 + n * 2500)},
                              {"applyQuantity", QStringLiteral("%1.5000").arg(40 + n * 10)},
                              {"applyPrice", "101.2500"},
                              {"feeRate", "0.010"},
                              {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                             {"account", subAccountId}});
+                             {"account", subAccountId}};
+        ZRTestOrderHistory::addWealthAmounts(order, (5000 + n * 2500) * 100);
+        side.addWealthOrder(order);
         ++n;
     }
 }
@@ -73,7 +77,8 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
     const QString subAccount = QString::fromUtf8(account->subAcctId);
     ZRTestPortfolio &side = brokerage.portfolio(uin);
 
-    // Holdings: the generated ones plus whole-unit positions, prices in cents.
+    // Holdings: the generated ones plus whole-unit positions, each costing a
+    // little more or less than its security's anchor price.
     QJsonObject probe{{"start", 0}, {"count", 100000}};
     QByteArray error;
     const int held = side.answer("/portfolio/v6/Holdings", probe, subAccount, error).value("total").toInt();
@@ -81,14 +86,6 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
         const PositionBookMarket &m = kPositionBookMarkets[n % 4];
         const QString code = positionBookCode(n % 4, n / 4);
         const qint64 quantity = 100 * (1 + n % 9);
-        const qint64 cost = 500 + (n * 37) % 9000;   // hundredths
-        const qint64 price = cost + (n % 7 - 3) * 25; // hundredths
-        const auto money = [](qint64 hundredths) {
-            return QStringLiteral("%1%2.%3")
-                .arg(hundredths < 0 ? "-" : "")
-                .arg(std::abs(hundredths) / 100)
-                .arg(std::abs(hundredths) % 100, 2, 10, QLatin1Char('0'));
-        };
         side.addHolding({{"stockCode", code},
                          {"symbol", QString(code + QLatin1Char('.') + QLatin1String(m.market))},
                          {"name", QStringLiteral("Holding %1").arg(n + 1)},
@@ -97,12 +94,7 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
                          {"productType", m.productType},
                          {"quantity", quantity},
                          {"quantityAvail", quantity},
-                         {"cost", money(cost)},
-                         {"price", money(price)},
-                         {"closePrice", money(cost)},
-                         {"marketValue", money(price * quantity)},
-                         {"holdingProfitLoss", money((price - cost) * quantity)},
-                         {"todayProfitLoss", money((price - cost) * quantity)},
+                         {"cost", ZRTestPortfolio::costNear(QLatin1String(m.market), code, 100 + (n % 7 - 3) * 2, 100)},
                          {"subAccountId", subAccount},
                          {"buyAble", true},
                          {"sellAble", true},
@@ -118,6 +110,9 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (int n = 0; n < openOrders - opened; ++n) {
         const PositionBookMarket &m = kPositionBookMarkets[n % 4];
+        // Every one of today, however early in the day it is.
+        const qint64 earliest = ZRTestBrokerage::startOfToday(QLatin1String(m.zone), now);
+        const qint64 at = std::max(now - 20 * (n + 1), earliest + (now - earliest) * (openOrders - n) / (openOrders + 1));
         const int status = statuses.at(n % statuses.size());
         QJsonObject order{{"orderId", QString::number(9007199254800000LL + n)},
                           {"orderNumber", QStringLiteral("B%1").arg(500000 + n)},
@@ -138,7 +133,7 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
                           {"clientId", account->cltId},
                           {"accountId", account->acctId},
                           {"subAccountId", subAccount},
-                          {"submittedTimestamp", now - 20 * (n + 1)}};
+                          {"submittedTimestamp", at}};
         if (status != 60)
             order.insert("canModify", 1);
         brokerage.addOrder(uin, order);

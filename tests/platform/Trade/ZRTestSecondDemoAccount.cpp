@@ -13,18 +13,13 @@ struct SecondHolding
 {
     const char *market, *code, *name, *currency;
     int quantity;
-    const char *cost, *price, *close, *value, *profit, *dayProfit;
+    double cost, price; // a sample: the holding costs as much against its anchor price
 };
 
-// Values in the holdings' own figures: value = quantity x price, profit
-// against the cost, the day's against the close.
 constexpr SecondHolding kSecondHoldings[] = {
-    {"HK", "00700", "腾讯控股", "HKD", 300, "28.10", "30.40", "30.10", "9120.00", "690.00", "90.00"},
-    {"HK", "02800", "盈富基金", "HKD", 6000, "18.90", "18.32", "18.30", "109920.00", "-3480.00", "120.00"},
-    {"HK", "00005", "汇丰控股", "HKD", 800, "61.00", "63.15", "62.80", "50520.00", "1720.00", "280.00"},
-    {"US", "NVDA", "NVIDIA", "USD", 25, "98.00", "121.44", "118.90", "3036.00", "586.00", "63.50"},
-    {"US", "AMZN", "Amazon", "USD", 12, "190.50", "182.30", "183.10", "2187.60", "-98.40", "-9.60"},
-    {"SH", "600036", "招商银行", "CNH", 2000, "33.80", "35.41", "35.10", "70820.00", "3220.00", "620.00"},
+    {"HK", "00700", "腾讯控股", "HKD", 300, 28.10, 30.40},   {"HK", "02800", "盈富基金", "HKD", 6000, 18.90, 18.32},
+    {"HK", "00005", "汇丰控股", "HKD", 800, 61.00, 63.15},   {"US", "NVDA", "NVIDIA", "USD", 25, 98.00, 121.44},
+    {"US", "AMZN", "Amazon", "USD", 12, 190.50, 182.30},    {"SH", "600036", "招商银行", "CNH", 2000, 33.80, 35.41},
 };
 
 } // namespace
@@ -49,13 +44,7 @@ void zrAddSecondDemoAccount(ZRTestBrokerage &brokerage, qint64 uin)
                          {"quantity", h.quantity},
                          {"quantityAvail", h.quantity},
                          {"quantityOnway", 0},
-                         {"cost", h.cost},
-                         {"price", h.price},
-                         {"closePrice", h.close},
-                         {"marketValue", h.value},
-                         {"holdingProfitLoss", h.profit},
-                         {"unrealizedProfitLoss", h.profit},
-                         {"todayProfitLoss", h.dayProfit},
+                         {"cost", ZRTestPortfolio::costNear(market, QLatin1String(h.code), h.cost, h.price)},
                          {"positionRatio", "0.05"},
                          {"subAccountId", subAccount},
                          {"buyAble", true},

@@ -1,8 +1,11 @@
 #include "platform/Trade/ZRTestTodayOrders.h"
 
+#include "platform/Market/ZRTestLiveQuote.h"
+#include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Trade/ZRTestBrokerage.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -15,30 +18,28 @@ struct TodayOrder
     const char *code;
     const char *name;
     int direction;
-    int orderType;
-    const char *price;
+    int orderType;   // 2 market, 9 at auction, else limit
+    int stepsAway;   // a limit this many grid steps from the trade then, away from the other side
     const char *quantity;
     const char *filled;
     int status;
     int minutesAgo;
 };
 
-// Ids above the generated history's.
-constexpr qint64 kTodayFirstId = 9007199254760000LL;
-
 constexpr TodayOrder kTodayOrders[] = {
     // done
-    {"hk", "00700", "腾讯控股", 1, 3, "385.200", "200", "200", 50, 95},
-    {"hk", "09988", "阿里巴巴-W", 2, 3, "72.350", "500", "200", 71, 80},
-    {"us", "AAPL", "Apple", 1, 3, "198.16", "1.5", "0", 70, 70},
-    {"us", "TSLA", "Tesla", 2, 9, "", "0.25", "0.25", 50, 60},
+    {"hk", "00700", "腾讯控股", 1, 3, 0, "200", "200", 50, 95},
+    {"hk", "09988", "阿里巴巴-W", 2, 3, 0, "500", "200", 71, 80},
+    {"us", "AAPL", "Apple", 1, 3, 3, "1.5", "0", 70, 70},
+    {"us", "TSLA", "Tesla", 2, 9, 0, "0.25", "0.25", 50, 60},
     // working
-    {"hk", "03690", "美团-W", 1, 2, "", "300", "0", 20, 40},
-    {"hk", "01810", "小米集团-W", 2, 9, "", "1000", "0", 20, 30},
-    {"hk", "00005", "汇丰控股", 1, 3, "60.500", "800", "0", 20, 20},
-    {"us", "NVDA", "NVIDIA", 1, 9, "", "2.5", "0", 20, 15},
-    {"us", "MSFT", "Microsoft", 2, 3, "420.10", "0.75", "0", 20, 10},
-    {"us", "AAPL", "Apple", 1, 3, "150.00", "10", "4", 60, 5},
+    {"hk", "03690", "美团-W", 1, 2, 0, "300", "0", 20, 40},
+    {"hk", "01810", "小米集团-W", 2, 9, 0, "1000", "0", 10, 30},
+    {"hk", "00005", "汇丰控股", 1, 3, 4, "800", "0", 40, 20},
+    {"hk", "00941", "中国移动", 2, 3, 3, "500", "0", 21, 18},
+    {"us", "NVDA", "NVIDIA", 1, 9, 0, "2.5", "0", 22, 15},
+    {"us", "MSFT", "Microsoft", 2, 3, 6, "0.75", "0", 23, 10},
+    {"us", "AAPL", "Apple", 1, 3, 2, "10", "4", 60, 5},
 };
 
 // A decimal text in thousandths; 0 for an empty one.
@@ -49,45 +50,73 @@ qint64 todayThousandths(const char *text)
     return t.section(QLatin1Char('.'), 0, 0).toLongLong() * 1000 + fraction.toLongLong();
 }
 
-// Price times a quantity with two decimals, cut; empty for a market order.
-QString todayAmount(const TodayOrder &t, const char *quantity)
+QString todayPriceText(qint64 thousandths)
 {
-    if (!*t.price)
-        return {};
-    const qint64 cents = todayThousandths(t.price) * todayThousandths(quantity) / 10000;
+    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+}
+
+// Price (thousandths) times a quantity with two decimals, cut.
+QString todayAmount(qint64 price, const char *quantity)
+{
+    const qint64 cents = price * todayThousandths(quantity) / 10000;
     return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+// A limit `steps` grid steps below (a buy) or above (a sell) a price.
+qint64 todayLimit(const QString &market, qint64 price, int direction, int steps)
+{
+    for (int i = 0; i < steps; ++i)
+        price += direction == 2 ? ZRTestTickGrid::stepAbove(market, price) : -ZRTestTickGrid::stepBelow(market, price);
+    return price;
 }
 
 } // namespace
 
-void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin)
+void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
 {
     const qint64 nowSecs = QDateTime::currentSecsSinceEpoch();
-    qint64 id = kTodayFirstId;
+    qint64 id = firstId;
     for (const TodayOrder &t : kTodayOrders) {
-        const bool hk = QLatin1String(t.market) == QLatin1String("hk");
-        const bool open = t.status == 20 || t.status == 60;
-        // Never before the local midnight, so they stay today's.
-        const qint64 midnight = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
-        const qint64 at = std::max(midnight + 1, nowSecs - 60 * qint64(t.minutesAgo));
-        brokerage.addOrder(uin, QJsonObject{{"orderId", QString::number(id++)},
-                                            {"direction", t.direction},
-                                            {"orderType", t.orderType},
-                                            {"marketCode", QString::fromLatin1(t.market).toUpper()},
-                                            {"stockCode", QString::fromLatin1(t.code)},
-                                            {"name", QString::fromUtf8(t.name)},
-                                            {"currency", hk ? "HKD" : "USD"},
-                                            {"price", QString::fromLatin1(t.price)},
-                                            {"quantity", QString::fromLatin1(t.quantity)},
-                                            {"filledQuantity", QString::fromLatin1(t.filled)},
-                                            {"orderAmount", todayAmount(t, t.quantity)},
-                                            {"filledAmount", todayAmount(t, t.filled)},
-                                            {"filledPrice", todayThousandths(t.filled) > 0 ? QString::fromLatin1(t.price) : QString()},
-                                            {"orderStatus", t.status},
-                                            {"isOpenOrder", open ? 1 : 0},
-                                            {"canCancel", open ? 1 : 0},
-                                            {"canModify", open ? 1 : 0},
-                                            {"timeZone", hk ? "HKT" : "EST"},
-                                            {"submittedTimestamp", double(at)}});
+        const QString market = QString::fromLatin1(t.market);
+        const QString zone = ZRTestBrokerage::timeZoneCodeOf(market);
+        const QString code = market + QString::fromLatin1(t.code);
+        const qint64 at = std::max(ZRTestBrokerage::startOfToday(zone, nowSecs) + 60 * qint64(t.minutesAgo) / 10,
+                                   nowSecs - 60 * qint64(t.minutesAgo));
+        const qint64 traded = ZRTestLiveQuote::lastTrade(code, at * 1000);
+        const bool limit = t.orderType != 2 && t.orderType != 9;
+        const qint64 price = limit ? todayLimit(market, traded, t.direction, t.stepsAway) : 0;
+        const bool filled = todayThousandths(t.filled) > 0;
+        // A limit order fills at its limit, the others at the trade a moment later.
+        const qint64 fillPrice = limit ? price : ZRTestLiveQuote::lastTrade(code, (at + 2) * 1000);
+        const bool open = ZRTestBrokerage::openStatuses().contains(t.status);
+        QJsonObject order{{"orderId", QString::number(id++)},
+                          {"direction", t.direction},
+                          {"orderType", t.orderType},
+                          {"marketCode", market.toUpper()},
+                          {"stockCode", QString::fromLatin1(t.code)},
+                          {"name", QString::fromUtf8(t.name)},
+                          {"currency", ZRTestBrokerage::currencyOf(market)},
+                          {"price", limit ? todayPriceText(price) : QString()},
+                          {"quantity", QString::fromLatin1(t.quantity)},
+                          {"filledQuantity", QString::fromLatin1(t.filled)},
+                          {"orderAmount", limit ? todayAmount(price, t.quantity) : QString()},
+                          {"filledAmount", filled ? todayAmount(fillPrice, t.filled) : QString()},
+                          {"filledPrice", filled ? todayPriceText(fillPrice) : QString()},
+                          {"orderStatus", t.status},
+                          {"isOpenOrder", open ? 1 : 0},
+                          {"canCancel", open && t.status != 22 && t.status != 23 ? 1 : 0},
+                          {"canModify", open && t.status != 22 && t.status != 23 && t.status != 60 ? 1 : 0},
+                          {"timeZone", zone},
+                          {"submittedTimestamp", double(at)}};
+        if (filled) {
+            const QDateTime fillTime = QDateTime::fromSecsSinceEpoch(at + 2, ZRTestBrokerage::timeZoneOf(zone));
+            order.insert("averageCost", todayPriceText(fillPrice));
+            order.insert("transactionList",
+                         QJsonArray{QJsonObject{{"currency", order.value("currency")},
+                                                {"filledPrice", todayPriceText(fillPrice)},
+                                                {"filledQuantity", QString::fromLatin1(t.filled)},
+                                                {"filledTime", fillTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}}});
+        }
+        brokerage.addOrder(uin, order);
     }
 }

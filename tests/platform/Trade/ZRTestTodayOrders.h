@@ -4,8 +4,12 @@
 
 class ZRTestBrokerage;
 
-// Orders of today for a person to try the order list on: done ones (filled,
-// part-filled then cancelled, cancelled) and working market and
-// at-auction orders of both sides, with fractional US quantities. The
-// program adds them for the demo user; the generated history stays as it is.
-void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin);
+// Today's orders of a demo user, as a trading day leaves them: done ones
+// (filled, part-filled then cancelled, cancelled) and working limit, market
+// and at-auction orders of both sides in every open status, with fractional
+// US quantities, in Hong Kong and New York. Each was placed today
+// (in its market's zone and the platform's) at the price its security traded
+// at then (ZRTestLiveQuote::lastTrade), limits a few grid steps away from
+// it and filling at them, the other orders at the trade a moment later. Ids
+// from `firstId` upward.
+void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId);

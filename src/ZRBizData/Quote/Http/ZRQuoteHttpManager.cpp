@@ -115,21 +115,6 @@ ZRMarketStatus statusFromObject(const QJsonObject &o)
     return s;
 }
 
-QList<ZROrderbookItem> orderbookLevels(const QJsonArray &array)
-{
-    QList<ZROrderbookItem> levels;
-    levels.reserve(array.size());
-    for (const QJsonValue &v : array) {
-        const QJsonObject o = v.toObject();
-        ZROrderbookItem item;
-        item.price = zrReadWhole(o, "p");
-        item.volume = zrReadWhole(o, "v");
-        item.orderCount = o.value(QLatin1String("o")).toInt();
-        levels << item;
-    }
-    return levels;
-}
-
 } // namespace
 
 QJsonArray zrExtractJsonList(const QJsonValue &value)
@@ -696,8 +681,9 @@ void ZRQuoteHttpManager::fetchOrderbook(const QString &code, OrderbookCallback c
               book.buyPct = o.value(QLatin1String("buyPct")).toDouble();
               book.sellPct = o.value(QLatin1String("sellPct")).toDouble();
               book.power = o.value(QLatin1String("power")).toInt();
-              book.buyOrders = orderbookLevels(o.value(QLatin1String("buyOrders")).toArray());
-              book.sellOrders = orderbookLevels(o.value(QLatin1String("sellOrders")).toArray());
+              // Levels as the book gives them, a US level's venue included.
+              book.buyOrders = zrReadList<ZROrderbookItem>(o, "buyOrders");
+              book.sellOrders = zrReadList<ZROrderbookItem>(o, "sellOrders");
               m_cache->setOrderbook(code, book);
               cb(true, book);
           },
@@ -921,7 +907,7 @@ void ZRQuoteHttpManager::fetchRawPost(const QString &path, const QJsonObject &pa
            timeoutMs);
 }
 
-void ZRQuoteHttpManager::fetchWatchList(int version, WatchListCallback cb)
+void ZRQuoteHttpManager::fetchWatchList(qint64 version, WatchListCallback cb)
 {
     QMap<QString, QString> query;
     if (version >= 0)
@@ -951,7 +937,7 @@ void ZRQuoteHttpManager::fetchWatchList(int version, WatchListCallback cb)
           kGetTimeoutMs);
 }
 
-void ZRQuoteHttpManager::postWatchList(const QString &groupsText, int version, VersionCallback cb)
+void ZRQuoteHttpManager::postWatchList(const QString &groupsText, qint64 version, VersionCallback cb)
 {
     doPost(newRequestId(), QStringLiteral("/mystock/v1/watchlist/upd"),
            {{QStringLiteral("groups"), groupsText}, {QStringLiteral("version"), version}},
@@ -960,7 +946,8 @@ void ZRQuoteHttpManager::postWatchList(const QString &groupsText, int version, V
                    cb(false, 0);
                    return;
                }
-               cb(true, value.toObject().value(QLatin1String("version")).toInt());
+               // Versions past 2^31 are whole numbers too.
+               cb(true, value.toObject().value(QLatin1String("version")).toInteger());
            },
            kPostTimeoutMs);
 }

@@ -60,7 +60,7 @@ public:
     using BrokerNamesCallback = std::function<void(bool, QList<ZRBrokerNameItem>)>;
     using UpDownCallback = std::function<void(bool, int raise, int fall, int equal)>;
     using WatchListCallback = std::function<void(bool, ZRWatchListGroups)>;
-    using VersionCallback = std::function<void(bool, int version)>;
+    using VersionCallback = std::function<void(bool, qint64 version)>;
 
     static constexpr int kGetTimeoutMs = 5000;
     static constexpr int kPostTimeoutMs = 10000;
@@ -123,8 +123,8 @@ public:
     void fetchRawPost(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs);
 
     // Watch list; a version below 0 is the first load (no version known).
-    void fetchWatchList(int version, WatchListCallback cb);
-    void postWatchList(const QString &groupsText, int version, VersionCallback cb);
+    void fetchWatchList(qint64 version, WatchListCallback cb);
+    void postWatchList(const QString &groupsText, qint64 version, VersionCallback cb);
 
 private:
     void doGet(const QString &requestId, const QString &path, const QMap<QString, QString> &params,

@@ -3,6 +3,7 @@
 #include "ZRBizData/Quote/Model/ZRFieldLine.h"
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -36,6 +37,21 @@ ZRHistoryMinData ZRHistoryMinData::fromJson(const QJsonObject &json)
             point.period = *period;
     }
     return day;
+}
+
+QList<double> ZRHistoryMinData::drawnPrices() const
+{
+    const double scale = std::pow(10.0, power);
+    QList<double> prices;
+    prices.reserve(data.size());
+    for (const ZRMinuteData &point : data)
+        prices.append(double(point.price) / scale);
+    return prices;
+}
+
+double ZRHistoryMinData::drawnPreviousClose() const
+{
+    return double(pClose) / std::pow(10.0, power);
 }
 
 QString ZRHistoryMinData::toDisplayString() const

@@ -22,6 +22,10 @@ struct ZRBIZDATA_EXPORT ZRHistoryMinData
     // or night (8) reply sets the period of every point; any other keeps each
     // point's own "period".
     static ZRHistoryMinData fromJson(const QJsonObject &json);
+    // The points' prices and the previous close in currency units, for
+    // drawing only (the power taken back out).
+    QList<double> drawnPrices() const;
+    double drawnPreviousClose() const;
     // "--- 历史分时 ---" and one summary line; no point lines.
     QString toDisplayString() const;
 };

@@ -109,7 +109,7 @@ QString ZRKlineDiskStore::filePathFor(const QString &code, ZRKlineType ktype, ZR
 
 QString ZRKlineDiskStore::indexKey(const QString &code, ZRKlineType ktype, ZRAdjustType adjust)
 {
-    return QStringLiteral("%1|%2|%3").arg(code).arg(qint32(ktype)).arg(qint32(adjust));
+    return QStringLiteral("%1|%2|%3").arg(code, QString::number(qint32(ktype)), QString::number(qint32(adjust)));
 }
 
 std::optional<ZRKlineDiskRecord> ZRKlineDiskStore::loadWithMeta(const QString &code, ZRKlineType ktype,

@@ -62,7 +62,7 @@ public:
     using RealTimeCallback = std::function<void(bool, qint64 qtDate, qint64 realTime)>;
     using JsonCallback = std::function<void(bool, QJsonValue)>;
     using WatchListCallback = std::function<void(bool, ZRWatchListGroups)>;
-    using VersionCallback = std::function<void(bool, int version)>;
+    using VersionCallback = std::function<void(bool, qint64 version)>;
     using DoneCallback = std::function<void(bool)>;
     using QuoteListener = std::function<void(const QString &code, const ZRQuoteTick &)>;
     using BriefQuoteListener = std::function<void(const QString &code, const ZRBriefQuote &)>;
@@ -151,8 +151,8 @@ public:
     virtual void requestOptionMarketStatus(StatusesCallback callback) = 0;
     virtual void requestRawGet(const QString &path, const Query &query, JsonCallback callback) = 0;
     virtual void requestRawPost(const QString &path, const QJsonObject &body, JsonCallback callback) = 0;
-    virtual void requestWatchList(int version, WatchListCallback callback) = 0;
-    virtual void postWatchList(const QString &groupsText, int version, VersionCallback callback) = 0;
+    virtual void requestWatchList(qint64 version, WatchListCallback callback) = 0;
+    virtual void postWatchList(const QString &groupsText, qint64 version, VersionCallback callback) = 0;
 
     // Requests on fixed paths of the market API; the reply's result as it came.
     virtual void requestShortRatio(const QString &code, JsonCallback callback) = 0;

@@ -165,6 +165,10 @@ void ZRQuoteDataService::reconnect()
 void ZRQuoteDataService::onWsReconnected()
 {
     pullMarketStatus(statusMarkets(), true);
+    // What the channel missed while it was down (the status markets' states just went).
+    const Repulled repulled = repullSubscribed(true);
+    ZRLOG_INFO(Quote, "[quote-data] push channel back: re-pull qt={} / mqt={} codes, {} other keys", repulled.quotes,
+               repulled.briefs, repulled.others);
     pollKlineAfterReconnect();
 }
 
@@ -187,38 +191,37 @@ void ZRQuoteDataService::onLanguageChanged()
 
 void ZRQuoteDataService::repullLocalizedQuotes()
 {
+    const Repulled repulled = repullSubscribed(false);
+    ZRLOG_INFO(Quote, "[quote-data] language changed: headers refreshed, re-pull qt={} / mqt={} codes",
+               repulled.quotes, repulled.briefs);
+}
+
+ZRQuoteDataService::Repulled ZRQuoteDataService::repullSubscribed(bool everyTopic)
+{
     QStringList quotes;
     QStringList briefs;
+    Repulled repulled;
     for (const ZRPushSubKey &key : m_push->wantedKeys()) {
         if (key.code.isEmpty())
-            continue;
-        if (key.topic == QLatin1StringView("qt"))
+            continue; // the account topics have no snapshot
+        if (key.topic == QLatin1StringView("qt")) {
             quotes.append(key.code);
-        else if (key.topic == QLatin1StringView("mqt"))
+        } else if (key.topic == QLatin1StringView("mqt")) {
             briefs.append(key.code);
+        } else if (everyTopic && !(key.topic == QLatin1StringView("mkt") && statusMarkets().contains(key.code))) {
+            pullDataByTopic(key.topic, key.code, true);
+            ++repulled.others;
+        }
     }
     quotes.removeDuplicates();
     briefs.removeDuplicates();
-    if (!quotes.isEmpty()) {
-        requestQuote(
-            quotes,
-            [this, quotes](bool ok, const QList<ZRQuoteTick> &) {
-                if (ok)
-                    announce(QStringLiteral("qt"), quotes);
-            },
-            true);
-    }
-    if (!briefs.isEmpty()) {
-        requestBriefQuote(
-            briefs,
-            [this, briefs](bool ok, const QList<ZRBriefQuote> &) {
-                if (ok)
-                    announce(QStringLiteral("mqt"), briefs);
-            },
-            true);
-    }
-    ZRLOG_INFO(Quote, "[quote-data] language changed: headers refreshed, re-pull qt={} / mqt={} codes",
-               quotes.size(), briefs.size());
+    if (!quotes.isEmpty())
+        pullQuotes(quotes, true);
+    if (!briefs.isEmpty())
+        pullBriefQuotes(briefs, true);
+    repulled.quotes = quotes.size();
+    repulled.briefs = briefs.size();
+    return repulled;
 }
 
 void ZRQuoteDataService::announce(const QString &topic, const QStringList &codes)

@@ -62,10 +62,10 @@ public:
     void onWsReconnected();
     // Pulls subscribed quotes and brief quotes again, in the new language.
     void repullLocalizedQuotes();
-    // First snapshot of one (topic, code) key over HTTP; a log line for a
-    // topic that only comes by push.
-    void pullDataByTopic(const QString &topic, const QString &code);
-    void pullBrokerQueueFirstPacket(const QString &code);
+    // First snapshot of one (topic, code) key over HTTP (past the caches when
+    // forced); a log line for a topic that only comes by push.
+    void pullDataByTopic(const QString &topic, const QString &code, bool force = false);
+    void pullBrokerQueueFirstPacket(const QString &code, bool force = false);
 
     bool isLoggedIn() const { return m_loggedIn; }
     QMap<QString, QString> requestHeaders() const { return m_requestHeaders; }
@@ -137,8 +137,8 @@ public:
     void requestOptionMarketStatus(StatusesCallback callback) override;
     void requestRawGet(const QString &path, const Query &query, JsonCallback callback) override;
     void requestRawPost(const QString &path, const QJsonObject &body, JsonCallback callback) override;
-    void requestWatchList(int version, WatchListCallback callback) override;
-    void postWatchList(const QString &groupsText, int version, VersionCallback callback) override;
+    void requestWatchList(qint64 version, WatchListCallback callback) override;
+    void postWatchList(const QString &groupsText, qint64 version, VersionCallback callback) override;
 
     void requestShortRatio(const QString &code, JsonCallback callback) override;
     void requestShortCost(const QString &code, JsonCallback callback) override;
@@ -215,14 +215,24 @@ private:
                        const Codes &codes);
     void unsubscribeKeys(quint64 subscriberId, const QString &topic, const QStringList &extraUsTopics,
                          const Codes &codes);
-    // Snapshot pulls that announce what they brought (nothing on failure).
-    void pullQuotes(const QStringList &codes);
-    void pullBriefQuotes(const QStringList &codes);
+    // Snapshot pulls that announce what they brought (nothing on failure);
+    // forced ones go past the caches.
+    void pullQuotes(const QStringList &codes, bool force = false);
+    void pullBriefQuotes(const QStringList &codes, bool force = false);
     void pullMarketStatus(const QStringList &markets, bool force);
     // The US night session asks for the deep book before the plain one.
-    void pullOrderbook(const QString &code, bool usNight);
-    void pullTick(const QString &code);
-    void pullMinute(const QString &code);
+    void pullOrderbook(const QString &code, bool usNight, bool force = false);
+    void pullTick(const QString &code, bool force = false);
+    void pullMinute(const QString &code, bool force = false);
+    struct Repulled
+    {
+        qsizetype quotes = 0;
+        qsizetype briefs = 0;
+        qsizetype others = 0;
+    };
+    // The subscribed quotes and brief quotes again, past the caches, in one
+    // request each; with `everyTopic` each other subscribed key's snapshot too.
+    Repulled repullSubscribed(bool everyTopic);
     void onBrokerNamesLoaded(bool ok, const QList<ZRBrokerNameItem> &items);
     void requestPath(int slot, const QStringList &texts, const QJsonObject &body, const Query &query,
                      JsonCallback callback);

@@ -264,12 +264,12 @@ void ZRQuoteDataService::requestRawPost(const QString &path, const QJsonObject &
     m_http->fetchRawPost(path, body, std::move(callback), ZRQuoteHttpManager::kGetTimeoutMs);
 }
 
-void ZRQuoteDataService::requestWatchList(int version, WatchListCallback callback)
+void ZRQuoteDataService::requestWatchList(qint64 version, WatchListCallback callback)
 {
     m_http->fetchWatchList(version, std::move(callback));
 }
 
-void ZRQuoteDataService::postWatchList(const QString &groupsText, int version, VersionCallback callback)
+void ZRQuoteDataService::postWatchList(const QString &groupsText, qint64 version, VersionCallback callback)
 {
     m_http->postWatchList(groupsText, version, std::move(callback));
 }

@@ -222,7 +222,7 @@ void ZRQuoteDataService::injectWsMessage(const QString &frame)
         m_push->onWsMessage(frame);
 }
 
-void ZRQuoteDataService::pullQuotes(const QStringList &codes)
+void ZRQuoteDataService::pullQuotes(const QStringList &codes, bool force)
 {
     requestQuote(
         codes,
@@ -230,10 +230,10 @@ void ZRQuoteDataService::pullQuotes(const QStringList &codes)
             if (ok)
                 announce(kQt, codes);
         },
-        false);
+        force);
 }
 
-void ZRQuoteDataService::pullBriefQuotes(const QStringList &codes)
+void ZRQuoteDataService::pullBriefQuotes(const QStringList &codes, bool force)
 {
     requestBriefQuote(
         codes,
@@ -241,7 +241,7 @@ void ZRQuoteDataService::pullBriefQuotes(const QStringList &codes)
             if (ok)
                 announce(kMqt, codes);
         },
-        false);
+        force);
 }
 
 void ZRQuoteDataService::pullMarketStatus(const QStringList &markets, bool force)
@@ -255,16 +255,16 @@ void ZRQuoteDataService::pullMarketStatus(const QStringList &markets, bool force
         force);
 }
 
-void ZRQuoteDataService::pullOrderbook(const QString &code, bool usNight)
+void ZRQuoteDataService::pullOrderbook(const QString &code, bool usNight, bool force)
 {
-    const auto plain = [this, code] {
+    const auto plain = [this, code, force] {
         requestOrderbook(
             code,
             [this, code](bool ok, const ZROrderbook &) {
                 if (ok)
                     announce(kOb, {code});
             },
-            false);
+            force);
     };
     if (!usNight || !isUsCode(code)) {
         plain();
@@ -278,7 +278,7 @@ void ZRQuoteDataService::pullOrderbook(const QString &code, bool usNight)
     });
 }
 
-void ZRQuoteDataService::pullTick(const QString &code)
+void ZRQuoteDataService::pullTick(const QString &code, bool force)
 {
     requestTick(
         code, 100,
@@ -286,10 +286,10 @@ void ZRQuoteDataService::pullTick(const QString &code)
             if (ok)
                 announce(kTk, {code});
         },
-        false);
+        force);
 }
 
-void ZRQuoteDataService::pullMinute(const QString &code)
+void ZRQuoteDataService::pullMinute(const QString &code, bool force)
 {
     requestMinuteCached(
         code, 10,
@@ -297,12 +297,12 @@ void ZRQuoteDataService::pullMinute(const QString &code)
             if (ok)
                 announce(kMin, {code});
         },
-        false);
+        force);
 }
 
-void ZRQuoteDataService::pullBrokerQueueFirstPacket(const QString &code)
+void ZRQuoteDataService::pullBrokerQueueFirstPacket(const QString &code, bool force)
 {
-    if (m_cache->getBrokerQueue(code)) {
+    if (!force && m_cache->getBrokerQueue(code)) {
         announce(kBq, {code});
         return;
     }
@@ -323,21 +323,21 @@ void ZRQuoteDataService::pullBrokerQueueFirstPacket(const QString &code)
         false);
 }
 
-void ZRQuoteDataService::pullDataByTopic(const QString &topic, const QString &code)
+void ZRQuoteDataService::pullDataByTopic(const QString &topic, const QString &code, bool force)
 {
-    using Pull = void (*)(ZRQuoteDataService &, const QString &);
+    using Pull = void (*)(ZRQuoteDataService &, const QString &, bool);
     static const QHash<QString, Pull> pullers{
-        {kQt, [](ZRQuoteDataService &s, const QString &c) { s.pullQuotes({c}); }},
-        {kMqt, [](ZRQuoteDataService &s, const QString &c) { s.pullBriefQuotes({c}); }},
-        {kOb, [](ZRQuoteDataService &s, const QString &c) { s.pullOrderbook(c, false); }},
-        {kTk, [](ZRQuoteDataService &s, const QString &c) { s.pullTick(c); }},
-        {kMin, [](ZRQuoteDataService &s, const QString &c) { s.pullMinute(c); }},
-        {kMkt, [](ZRQuoteDataService &s, const QString &c) { s.pullMarketStatus({c}, false); }},
-        {kBq, [](ZRQuoteDataService &s, const QString &c) { s.pullBrokerQueueFirstPacket(c); }},
+        {kQt, [](ZRQuoteDataService &s, const QString &c, bool f) { s.pullQuotes({c}, f); }},
+        {kMqt, [](ZRQuoteDataService &s, const QString &c, bool f) { s.pullBriefQuotes({c}, f); }},
+        {kOb, [](ZRQuoteDataService &s, const QString &c, bool f) { s.pullOrderbook(c, false, f); }},
+        {kTk, [](ZRQuoteDataService &s, const QString &c, bool f) { s.pullTick(c, f); }},
+        {kMin, [](ZRQuoteDataService &s, const QString &c, bool f) { s.pullMinute(c, f); }},
+        {kMkt, [](ZRQuoteDataService &s, const QString &c, bool f) { s.pullMarketStatus({c}, f); }},
+        {kBq, [](ZRQuoteDataService &s, const QString &c, bool f) { s.pullBrokerQueueFirstPacket(c, f); }},
     };
     const Pull pull = pullers.value(topic, nullptr);
     if (pull)
-        pull(*this, code);
+        pull(*this, code, force);
     else
         ZRLOG_DEBUG(Quote, "[quote-data] no HTTP puller for topic='{}' code='{}' (push-only topic)", topic, code);
 }

@@ -20,8 +20,9 @@ CZRTradePanelDataStore *g_tradePanelDataStore = nullptr;
 using Holdings = ZRListBase<ZRHoldPosition>;
 using Orders = ZRListBase<ZROrder>;
 
-constexpr ZRMsgId kBoundMessages[] = {kZRMsg_OrderUpdate, kZRMsg_PositionUpdate, kZRMsg_AccountUpdate,
-                                      kZRMsg_Logout,      kZRMsg_LoginSuccess,   kZRMsg_TradeSessionChanged};
+constexpr ZRMsgId kBoundMessages[] = {kZRMsg_OrderUpdate,  kZRMsg_PositionUpdate,      kZRMsg_AccountUpdate,
+                                      kZRMsg_Logout,       kZRMsg_LoginSuccess,        kZRMsg_TradeSessionChanged,
+                                      kZRMsg_PushConnected};
 
 // 513's p2 for a change seen by the order tracking and for an accepted write.
 constexpr uint64_t kOrderUpdateTracking = 1;
@@ -387,6 +388,12 @@ void CZRTradePanelDataStore::onMessage(ZRMsgId id, const std::shared_ptr<ZRMessa
     case kZRMsg_PositionUpdate:
         invalidate(EnZRTradePanelDataKind::Holdings);
         invalidate(EnZRTradePanelDataKind::Summary);
+        return;
+    case kZRMsg_PushConnected:
+        // The servers are back after an outage: the pushes of meanwhile were missed.
+        invalidate(EnZRTradePanelDataKind::Holdings);
+        invalidate(EnZRTradePanelDataKind::Summary);
+        invalidate(EnZRTradePanelDataKind::Orders);
         return;
     case kZRMsg_LoginSuccess:
     case kZRMsg_Logout:

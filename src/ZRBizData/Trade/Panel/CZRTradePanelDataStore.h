@@ -27,8 +27,9 @@
 // stale. The snapshots belong to one account scope (the source's user key):
 // another account, a login, a logout or a trade-session change drops them all,
 // and every load still running is then thrown away without calling back.
-// Order, funds and holdings messages mark snapshots stale; an accepted order
-// write refreshes the funds again 1.5 s and 3 s later.
+// Order, funds and holdings messages and the push channel's (re)connection
+// mark snapshots stale; an accepted order write refreshes the funds again
+// 1.5 s and 3 s later.
 //
 // Callbacks run once on the main thread, inside the call when a fresh value
 // or a refusal answers (false and an empty value: no account, a cost type

@@ -83,7 +83,7 @@ void ZRWatchListPage::setViewModel(const ZRWatchListViewModel &model)
         QList<ZRFilterTabs::Item> items;
         items.reserve(m_groups.size());
         for (const ZRWatchListGroupTab &group : std::as_const(m_groups))
-            items.append({QStringLiteral("%1(%2)").arg(group.name).arg(group.count), group.id});
+            items.append({QStringLiteral("%1(%2)").arg(group.name, QString::number(group.count)), group.id});
         const QSignalBlocker blocker(m_tabs);
         m_tabs->syncTabs(items);
         m_tabs->setCurrentId(currentId);
@@ -158,6 +158,11 @@ void ZRWatchListPage::setMetrics(const QStringList &keys)
 void ZRWatchListPage::clearSelection()
 {
     m_table->clearSelection();
+}
+
+void ZRWatchListPage::followSymbol(const QString &symbol)
+{
+    m_table->followSymbol(symbol);
 }
 
 void ZRWatchListPage::revertGroupToggle(const QString &symbol, int groupId, bool joined)

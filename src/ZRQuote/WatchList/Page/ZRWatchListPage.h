@@ -36,6 +36,7 @@ public:
     void setConfigKey(const QString &key);
     void setMetrics(const QStringList &keys);
     void clearSelection();
+    void followSymbol(const QString &symbol);
     void revertGroupToggle(const QString &symbol, int groupId, bool joined);
     // Opens the group menu under the tabs' trailing button.
     void openGroupMenu();

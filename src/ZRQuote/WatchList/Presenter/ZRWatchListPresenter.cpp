@@ -10,6 +10,7 @@
 #include "ZRQuote/WatchList/Store/ZRWatchListStore.h"
 #include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
 #include "ZRQuote/ZRQuoteTradeRequest.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 
 #include <QCursor>
 #include <QRect>
@@ -35,6 +36,7 @@ ZRWatchListPresenter::ZRWatchListPresenter(ZRWatchListWidget *widget, QObject *p
     : QObject(parent)
     , m_widget(widget)
     , m_repository(new ZRWatchListRepository)
+    , m_sparklines([this] { return now(); })
 {
     m_subRowTimer.setInterval(kSubRowIntervalMs);
     m_tickTimer.setInterval(kTickIntervalMs);
@@ -48,6 +50,7 @@ ZRWatchListPresenter::ZRWatchListPresenter(ZRWatchListWidget *widget, QObject *p
     connect(&m_subRowTimer, &QTimer::timeout, this, &ZRWatchListPresenter::refreshSubRows);
     connect(&m_marketTimer, &QTimer::timeout, this, &ZRWatchListPresenter::refreshUsMarketStatus);
     connect(&m_tickTimer, &QTimer::timeout, this, &ZRWatchListPresenter::onQuoteTick);
+    connect(&m_sparklines, &ZRWatchListSparklines::courseArrived, this, &ZRWatchListPresenter::refreshSnapshot);
     // Cached row texts carry translated units; the next rows are formatted anew.
     IZRMessageDispatch::bind(
         kZRMsg_LanguageChanged,
@@ -207,6 +210,7 @@ void ZRWatchListPresenter::onSnapshotCleared()
     m_quoteTexts.clear();
     m_lastQtTime.clear();
     m_lastChangeAt.clear();
+    m_sparklines.clear();
     m_currentGroupId = kZRPresenterAllGroup;
     m_groupsReady = false;
     m_syncFailed = false;
@@ -256,7 +260,8 @@ void ZRWatchListPresenter::submit(const ZRWatchListMutation &mutation, std::func
             if (ok || !widget)
                 return;
             const QString text = error.isEmpty() ? QStringLiteral("分组保存失败") : error;
-            QToolTip::showText(QCursor::pos(), text, widget, QRect());
+            // The server's words, shown as written.
+            QToolTip::showText(QCursor::pos(), zrPlainToolTip(text), widget, QRect());
             if (onFailure)
                 onFailure();
         });

@@ -3,6 +3,7 @@
 #include "ZRBizData/Quote/Model/ZRBriefQuote.h"
 #include "ZRBizData/WatchList/ZRSecuGroup.h"
 #include "ZRQuote/WatchList/Format/ZRWatchListFormat.h"
+#include "ZRQuote/WatchList/Presenter/ZRWatchListSparklines.h"
 #include "ZRQuote/ZRQuoteGlobal.h"
 
 #include <QElapsedTimer>
@@ -26,8 +27,9 @@ struct ZRWatchListRowSnapshot;
 
 // Binds the watch-list widget's first page to the process-wide store: the
 // store's snapshot gives the tabs and codes, brief quotes (pushes, a 1 s tick
-// from the service's cache, forced pulls) fill the rows, and the widget's
-// requests become store mutations or messages. Rows and quote requests wait
+// from the service's cache, forced pulls) fill the rows, the day's minutes
+// their sparklines where the list shows them, and the widget's requests
+// become store mutations or messages. Rows and quote requests wait
 // while the card is hidden; snapshots are still adopted so the brief-quote
 // subscription follows the list. Main thread only.
 class ZRQUOTE_EXPORT ZRWatchListPresenter : public QObject
@@ -122,6 +124,7 @@ private:
     const QuoteTexts &quoteTextsOf(const QString &code, const ZRBriefQuote &quote);
     void storeQuote(const QString &code, const ZRBriefQuote &quote);
     QHash<QString, double> m_lastPrices;
+    ZRWatchListSparklines m_sparklines;
     int m_currentGroupId = 0;
     bool m_active = false;
     QTimer m_subRowTimer;

@@ -221,6 +221,8 @@ void ZRWatchListPresenter::refreshSnapshot()
         };
     }
     zrSortSymbols(order, less, [&pinned](const QString &c) { return pinned.contains(c); });
+    if (m_widget->showsSparklines())
+        m_sparklines.follow(order);
 
     model.rows.reserve(order.size());
     for (const QString &code : std::as_const(order))
@@ -322,6 +324,9 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
     const auto name = m_displayNames.constFind(code);
     row.name = name != m_displayNames.cend() ? *name : zrWatchListDisplayCode(code);
     row.marketKind = quint32(zrWatchListMarketCode(code));
+    const ZRWatchListSparklines::Course course = m_sparklines.courseOf(code);
+    row.sparkSeries = course.prices;
+    row.sparkBase = course.previousClose;
 
     const auto found = m_quotes.constFind(code);
     if (found != m_quotes.cend()) {

@@ -69,7 +69,7 @@ ZRWatchListRepository::~ZRWatchListRepository()
     clearBriefCodes();
 }
 
-void ZRWatchListRepository::fetchWatchList(int version, FetchCallback callback)
+void ZRWatchListRepository::fetchWatchList(qint64 version, FetchCallback callback)
 {
     IZRQuoteDataService *service = IZRQuoteDataService::instance();
     if (!service) {
@@ -80,7 +80,7 @@ void ZRWatchListRepository::fetchWatchList(int version, FetchCallback callback)
     service->requestWatchList(version, std::move(callback));
 }
 
-void ZRWatchListRepository::saveWatchList(const QString &groupsJson, int baseVersion, SaveCallback callback)
+void ZRWatchListRepository::saveWatchList(const QString &groupsJson, qint64 baseVersion, SaveCallback callback)
 {
     IZRQuoteDataService *service = IZRQuoteDataService::instance();
     if (!service) {
@@ -88,7 +88,7 @@ void ZRWatchListRepository::saveWatchList(const QString &groupsJson, int baseVer
             callback(SaveResult{false, 0, 1, QString::fromLatin1(kNoServiceMessage)});
         return;
     }
-    service->postWatchList(groupsJson, baseVersion, [service, done = std::move(callback)](bool ok, int version) {
+    service->postWatchList(groupsJson, baseVersion, [service, done = std::move(callback)](bool ok, qint64 version) {
         if (!done)
             return;
         if (ok) {

@@ -32,7 +32,7 @@ public:
     struct SaveResult
     {
         bool ok = false;
-        int version = 0;  // the server's new version when ok, else 0
+        qint64 version = 0; // the server's new version when ok, else 0
         int kind = 0;     // 0 saved, 1 no quote data service, 2 version conflict, 3 other failure
         QString message;  // empty when saved; else the service's error text
     };
@@ -56,9 +56,9 @@ public:
     ~ZRWatchListRepository() override;
 
     // version -1 asks for the list whatever the client holds.
-    void fetchWatchList(int version, FetchCallback callback);
+    void fetchWatchList(qint64 version, FetchCallback callback);
     // Uploads the groups text against baseVersion; a reply without callback is dropped.
-    void saveWatchList(const QString &groupsJson, int baseVersion, SaveCallback callback);
+    void saveWatchList(const QString &groupsJson, qint64 baseVersion, SaveCallback callback);
     // force false lets the service answer from its cache when it holds every code.
     void requestBriefQuotes(const QList<QString> &codes, BriefCallback callback, bool force);
     std::optional<ZRBriefQuote> briefQuote(const QString &code) const;

@@ -92,7 +92,8 @@ void ZRWatchListStore::refreshNow()
     if (!m_initialSyncBegun || !m_syncStarted || m_fetchInFlight || m_saveInFlight || !m_repository)
         return;
     m_fetchInFlight = true;
-    const int version = m_ready ? int(m_snapshot.version) : -1;
+    // The document's 32-bit version, never read as a negative number.
+    const qint64 version = m_ready ? qint64(m_snapshot.version) : -1;
     QPointer<ZRWatchListStore> self(this);
     const quint64 generation = m_generation;
     m_repository->fetchWatchList(version, [self, generation](bool ok, const ZRWatchListGroups &fetched) {
@@ -172,7 +173,7 @@ void ZRWatchListStore::commitActiveMutation()
     QPointer<ZRWatchListStore> self(this);
     const quint64 generation = m_generation;
     m_repository->saveWatchList(
-        m_pendingGroupsText, int(m_snapshot.version),
+        m_pendingGroupsText, qint64(m_snapshot.version),
         [self, generation](const ZRWatchListRepository::SaveResult &saved) {
             if (!self || self->m_generation != generation)
                 return;
@@ -244,7 +245,7 @@ void ZRWatchListStore::resetSession()
         Q_EMIT snapshotCleared();
 }
 
-ZRWatchListGroups ZRWatchListStore::buildCommittedSnapshot(int version) const
+ZRWatchListGroups ZRWatchListStore::buildCommittedSnapshot(qint64 version) const
 {
     return ZRWatchListGroups::fromJson({{QStringLiteral("version"), version},
                                         {QStringLiteral("uin"), m_snapshot.uin},

@@ -72,7 +72,7 @@ private:
     void refetchAndRetryActiveMutation();
     void finishActiveMutation(bool ok, const QString &message);
     void resetSession();
-    ZRWatchListGroups buildCommittedSnapshot(int version) const;
+    ZRWatchListGroups buildCommittedSnapshot(qint64 version) const;
 
     std::unique_ptr<ZRWatchListRepository> m_repository;
     QTimer *m_syncTimer = nullptr; // child; its timeout refreshes

@@ -189,7 +189,8 @@ void ZRWatchListTable::initializeColumns()
             return new ZRWatchListSymbolCell(&m_rows, parent, 2);
         };
     }
-    ZRTableColumn &spark = add(m_layout.sparkline, QString(), m_layout.sparklineWidth, false, false, right);
+    ZRTableColumn &spark =
+        add(m_layout.sparkline, QString(), m_layout.sparklineWidth, showsSparklines(), false, right);
     spark.delegate = cellDelegate(ZRWatchListCellDelegate::kSparkline);
     spark.widgetFactory = [this](QWidget *parent) -> QWidget * {
         auto *sparkline = new ZRSparkline(parent);
@@ -285,6 +286,8 @@ void ZRWatchListTable::layoutColumnWidths()
             return m_layout.symbolWidth;
         if (section == m_layout.name)
             return m_layout.nameWidth;
+        if (section == m_layout.sparkline)
+            return m_layout.sparklineWidth;
         if (section == m_layout.price)
             return m_layout.priceWidth;
         if (section == m_layout.change)
@@ -294,7 +297,8 @@ void ZRWatchListTable::layoutColumnWidths()
     QList<int> visible;
     for (int section = 0; section < end; ++section) {
         if (section == m_layout.symbol || (section == m_layout.name && m_layout.name >= 0)
-            || section == m_layout.price || section == m_layout.change
+            || (section == m_layout.sparkline && showsSparklines()) || section == m_layout.price
+            || section == m_layout.change
             || (section >= m_layout.firstMetric
                 && isMetricVisible(section - m_layout.firstMetric + kFirstMetricId)))
             visible.append(section);
@@ -504,10 +508,7 @@ void ZRWatchListTable::setViewModel(const ZRWatchListViewModel &viewModel)
             target = 0;
             byDefault = true;
         } else {
-            const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(), [this](const ZRWatchListRowSnapshot &r) {
-                return r.code == m_lastSelectedSymbol;
-            });
-            target = found == m_rows.cend() ? -1 : int(found - m_rows.cbegin());
+            target = rowOf(m_lastSelectedSymbol);
         }
     }
     if (selection) {
@@ -533,6 +534,13 @@ void ZRWatchListTable::logRefreshPlan(int rows, PlanKind plan, int changed) cons
         return;
     g_lastPlanLogMs.store(now);
     ZRLOG_INFO(Quote, "[watchlist-table] rows={} plan={} changed={}", rows, planName(plan), changed);
+}
+
+int ZRWatchListTable::rowOf(const QString &code) const
+{
+    const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(),
+                                    [&code](const ZRWatchListRowSnapshot &r) { return r.code == code; });
+    return found == m_rows.cend() ? -1 : int(found - m_rows.cbegin());
 }
 
 std::pair<int, int> ZRWatchListTable::widgetWindow() const
@@ -650,25 +658,13 @@ void ZRWatchListTable::rebuildRowWidgets()
 
 void ZRWatchListTable::paintRowDecorationBackground(QPainter &painter, int row, int y, int height) const
 {
-    if (row < 0 || row >= m_rows.size() || !m_rows.at(row).pinned)
+    if (row < 0 || row >= m_rows.size())
         return;
-    const ZRWatchListRowStyle style = ZRWatchListRow::resolveRowStyle(m_displayMode, rowStateOf(row), true, false, 1.0);
-    const QRect rect = QRect(0, y, viewport()->width(), height).adjusted(style.insetX, style.insetY, -style.insetX,
-                                                                           -style.insetY);
-    if (rect.isEmpty())
-        return;
-    for (const ZRWatchListRowLayer *layer : {&style.base, &style.overlay}) {
-        if (layer->kind != ZRWatchListRowLayer::kSolid || !layer->hostPaintable)
-            continue;
-        QColor colour = zrColorOf(layer->colorToken);
-        if (layer->alpha >= 0)
-            colour.setAlphaF(float(layer->alpha));
-        const QPainter::RenderHints hints = painter.renderHints();
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawRoundedRect(rect, style.radius, style.radius);
-        painter.setRenderHints(hints, true);
-        painter.setRenderHints(~hints, false);
-    }
+    // Every fill of the line goes under the painted metric texts; the line's
+    // widget draws only its border and separator over them.
+    const ZRWatchListRow *widget = m_rowWidgets.value(row);
+    const ZRWatchListRowStyle style =
+        ZRWatchListRow::resolveRowStyle(m_displayMode, rowStateOf(row), m_rows.at(row).pinned,
+                                        widget && widget->flashing(), widget ? widget->flashProgress() : 1.0);
+    ZRWatchListRow::paintFill(painter, QRect(0, y, viewport()->width(), height), style);
 }

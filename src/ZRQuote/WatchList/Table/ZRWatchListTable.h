@@ -20,8 +20,9 @@ class ZRReorderHint;
 class ZRWatchListAdapter;
 class ZRWatchListRow;
 
-// The securities of one watch-list group: symbol, sparkline, price, change
-// and the chosen metric columns over the presenter's row snapshots. The
+// The securities of one watch-list group: symbol, sparkline (split layout),
+// price, change and the chosen metric columns over the presenter's row
+// snapshots. The
 // table lays rows out, keeps their background widgets near the visible range
 // and reports what the user asks for; it never changes the watch list
 // itself. Main thread only.
@@ -49,6 +50,10 @@ public:
     // Clears the selection and yields: the table selects nothing on its own
     // until the user presses a key or a row.
     void clearSelection();
+    // The security shown beside the list: its row becomes the selected one,
+    // announced to nobody; without a row the table selects nothing (as
+    // after clearSelection).
+    void followSymbol(const QString &symbol);
     void revertGroupToggle(const QString &symbol, int groupId, bool joined);
 
     static int headerHeight() { return 32; }
@@ -59,6 +64,9 @@ public:
 
     const QList<ZRWatchListRowSnapshot> &rows() const { return m_rows; }
     int columnLayout() const { return m_columnLayout; }
+    // The split layout (the watch-list page's) has room for the sparkline
+    // column; the compact one (beside a chart) does not.
+    bool showsSparklines() const { return m_columnLayout == 1; }
     int displayMode() const { return m_displayMode; }
     int changeStyle() const { return m_changeStyle; }
     const zrwatchlistcolumns::Layout &layout() const { return m_layout; }
@@ -120,6 +128,8 @@ private:
     // Spare cell widgets carry the settings they were made with.
     void dropSpareCells();
     // Rows and backgrounds.
+    // The row of a code, -1 when none lists it.
+    int rowOf(const QString &code) const;
     void rebindVisibleCells();
     void rebuildRowWidgets();
     void refreshRowWidget(int row);

@@ -50,6 +50,21 @@ void ZRWatchListTable::clearSelection()
     rebuildRowWidgets();
 }
 
+void ZRWatchListTable::followSymbol(const QString &symbol)
+{
+    const int row = rowOf(symbol);
+    QItemSelectionModel *selection = selectionModel();
+    if (row < 0 || !selection || !model()) {
+        clearSelection();
+        return;
+    }
+    // Already the last selected symbol: the selection handlers announce nothing.
+    m_yielded = false;
+    m_lastSelectedSymbol = symbol;
+    selection->setCurrentIndex(model()->index(row, 0),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 bool ZRWatchListTable::discardSelectionWhileYielded()
 {
     QItemSelectionModel *selection = selectionModel();
@@ -396,9 +411,8 @@ void ZRWatchListTable::openRowMenu(const QPoint &viewportPos)
     connect(menu, &ZRMenuPopup::itemChosen, this, [this, symbol](const QVariant &value) {
         const QString choice = value.toString();
         if (choice == QLatin1String("trade")) {
-            const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(),
-                                            [&symbol](const ZRWatchListRowSnapshot &r) { return r.code == symbol; });
-            if (found != m_rows.cend() && found->tradable)
+            const int listed = rowOf(symbol);
+            if (listed >= 0 && m_rows.at(listed).tradable)
                 Q_EMIT tradeRequested(symbol);
         } else if (choice == QLatin1String("remove")) {
             Q_EMIT removeRequested(symbol);

@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
+#include "ZRQuote/WatchList/Table/ZRWatchListTable.h"
 #include "ZRStdUI/StdUI/ZRSectionTitle.h"
 
 #include <QMetaType>
@@ -109,6 +110,16 @@ void ZRWatchListWidget::setMetrics(const QStringList &keys)
 void ZRWatchListWidget::clearSelection()
 {
     forBoth([](ZRWatchListPage *p) { p->clearSelection(); });
+}
+
+bool ZRWatchListWidget::showsSparklines() const
+{
+    return m_watchList->table()->showsSparklines();
+}
+
+void ZRWatchListWidget::followSymbol(const QString &symbol)
+{
+    forBoth([&symbol](ZRWatchListPage *p) { p->followSymbol(symbol); });
 }
 
 void ZRWatchListWidget::revertGroupToggle(const QString &symbol, int groupId, bool joined)

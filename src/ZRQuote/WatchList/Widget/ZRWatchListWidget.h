@@ -34,6 +34,8 @@ public:
     void setConfigKey(const QString &key);
     void setMetrics(const QStringList &keys);
     void clearSelection();
+    // Both lists highlight the security shown beside them, or nothing.
+    void followSymbol(const QString &symbol);
     void revertGroupToggle(const QString &symbol, int groupId, bool joined);
 
     void setLoadState(Feature feature, bool loading, bool failed);
@@ -42,6 +44,8 @@ public:
     void retranslate();
 
     Feature currentFeature() const { return m_feature; }
+    // The user's watch list draws a sparkline per row.
+    bool showsSparklines() const;
     ZRWatchListPage *page(Feature feature) const;
     ZRSectionTitle *title() const { return m_title; }
 

@@ -19,6 +19,33 @@
 
 #include <algorithm>
 
+namespace {
+
+// The popup's one-pixel edge, drawn over its children: the window systems
+// this client runs on draw no frame or shadow around a frameless window, and
+// without an edge a popup melts into a surface of its own colour.
+class ZRPopupEdge : public QWidget
+{
+public:
+    explicit ZRPopupEdge(QWidget *popup)
+        : QWidget(popup)
+    {
+        setObjectName(QStringLiteral("zrPopupEdge"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(zrColorOf(QStringLiteral("ct-line-h2")));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+} // namespace
+
 void zrApplyPopupFrameStyle(QWidget *)
 {
 }
@@ -130,6 +157,9 @@ ZRPopup::ZRPopup(QWidget *parent)
 
     connect(m_titleBar, &ZRPopupTitleBar::backRequested, this, &ZRPopup::backRequested);
     connect(m_titleBar, &ZRPopupTitleBar::forwardRequested, this, &ZRPopup::forwardRequested);
+
+    // Last, so it lies over the title bar and the content.
+    m_edge = new ZRPopupEdge(this);
 }
 
 ZRPopup::~ZRPopup() = default;
@@ -299,6 +329,12 @@ void ZRPopup::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_background.value());
+}
+
+void ZRPopup::resizeEvent(QResizeEvent *event)
+{
+    m_edge->setGeometry(rect());
+    QWidget::resizeEvent(event);
 }
 
 void ZRPopup::closeEvent(QCloseEvent *event)

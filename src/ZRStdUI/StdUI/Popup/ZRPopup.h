@@ -57,8 +57,9 @@ enum class ZRPopupStatus {
 ZRSTDUI_EXPORT void zrShowPopupStatusIcon(ZRSvgWidget *icon, ZRPopupStatus status);
 
 // The base of the client's dialog-like popups: a frameless window belonging to
-// its host's window, with a title bar over a content area. applyLayout fits
-// it to its content inside the screen's available area; present shows it.
+// its host's window, with a title bar over a content area and a one-pixel
+// edge ("ct-line-h2") around both. applyLayout fits it to its content inside
+// the screen's available area; present shows it.
 // Every accepted close deletes the popup at the next turn of the event loop,
 // so a popup is used once; it also goes with the host widget that opened it.
 class ZRSTDUI_EXPORT ZRPopup : public QWidget
@@ -109,6 +110,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -120,6 +122,7 @@ private:
     ZRPopupTitleBar *m_titleBar = nullptr;
     QWidget *m_contentArea = nullptr;
     QWidget *m_contentWidget = nullptr;
+    QWidget *m_edge = nullptr;
     bool m_titleBarVisible = true;
     ZRTokenColor m_background{QStringLiteral("ct-block-prominent")};
 };

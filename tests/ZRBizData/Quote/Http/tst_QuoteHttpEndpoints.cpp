@@ -21,10 +21,10 @@ TEST_F(QuoteHttpTest, FetchQuoteFilesEachElementUnderItsOwnCode)
     ASSERT_TRUE(got && got->first);
     ASSERT_EQ(got->second.size(), 2);
     EXPECT_EQ(got->second[0].code, "usAAPL");
-    EXPECT_EQ(got->second[0].name, "Apple Inc");
+    EXPECT_EQ(got->second[0].name, "苹果");
     EXPECT_EQ(got->second[1].code, "hk00700");
     ASSERT_TRUE(cache.getQuote(QStringLiteral("hk00700")));
-    EXPECT_EQ(cache.getQuote(QStringLiteral("hk00700"))->name, "Tencent Holdings");
+    EXPECT_EQ(cache.getQuote(QStringLiteral("hk00700"))->name, "腾讯控股");
     EXPECT_FALSE(cache.getQuote(QStringLiteral("hk09988")));
 
     // An element that names no code takes the code of its position.
@@ -105,8 +105,9 @@ TEST_F(QuoteHttpTest, FetchMarketStatusStoresEveryStatusBeforeCallingBack)
     QStringList asked{calls[0].params.value("mkt").toString(), calls[1].params.value("mkt").toString()};
     asked.sort();
     EXPECT_EQ(asked, QStringList({"hk", "us"}));
-    EXPECT_EQ(cache.getMarketStatus(QStringLiteral("hk"))->newSession, 4); // TRADING_OPEN
-    EXPECT_EQ(cache.getMarketStatus(QStringLiteral("us"))->newSession, 1); // US_PRE_OPEN
+    // The fixed present: Hong Kong has closed, New York trades its night session.
+    EXPECT_EQ(cache.getMarketStatus(QStringLiteral("hk"))->newSession, 7); // HK_CLOSE_NORMAL
+    EXPECT_EQ(cache.getMarketStatus(QStringLiteral("us"))->newSession, 3); // US_NIGHT_NORMAL
 
     // The per-market form: a null status is skipped.
     market.answerNext("/market/v2/exchange/status",
@@ -217,6 +218,21 @@ TEST_F(QuoteHttpTest, OrderBooksAndBrokers)
     EXPECT_EQ(deep->second.sellOrders.size(), 20);
     EXPECT_EQ(market.callsTo("/market/v1/secu/deeporderbook").last().query, "code=usAAPL&count=20");
 
+    // A US book keeps each level's venue as the platform gives it (some levels name none).
+    auto us = ask<ZROrderbook>([&](auto cb) { http->fetchOrderbook(QStringLiteral("usAAPL"), cb); });
+    ASSERT_TRUE(us && us->first);
+    const QJsonObject given = market.data().orderbook(QStringLiteral("usAAPL"), 10);
+    const std::pair<const char *, const QList<ZROrderbookItem> *> sides[] = {
+        {"buyOrders", &us->second.buyOrders}, {"sellOrders", &us->second.sellOrders}};
+    for (const auto &[side, got] : sides) {
+        const QJsonArray levels = given.value(QLatin1String(side)).toArray();
+        ASSERT_EQ(got->size(), levels.size()) << side;
+        for (qsizetype i = 0; i < got->size(); ++i)
+            EXPECT_EQ(got->at(i).exchange, levels[i].toObject().value("ex").toString()) << side << " level " << i;
+    }
+    ASSERT_TRUE(cache.getOrderbook(QStringLiteral("usAAPL")));
+    EXPECT_EQ(cache.getOrderbook(QStringLiteral("usAAPL"))->buyOrders.first().exchange, "NSDQ");
+
     market.answerNext("/market/v2/secu/broker", R"({"result":{"buyBrokers":[{"num":0,"ids":["1"]}]}})");
     auto direct = ask<ZRBrokerQueue>([&](auto cb) { http->fetchBrokerQueue(QStringLiteral("hk09988"), cb); });
     ASSERT_TRUE(direct && direct->first);
@@ -281,7 +297,7 @@ TEST_F(QuoteHttpTest, OptionRankPaths)
     auto status = ask<Statuses>([&](auto cb) { http->fetchOptionMarketStatus(cb); });
     ASSERT_TRUE(status && status->first);
     ASSERT_EQ(status->second.size(), 1);
-    EXPECT_EQ(status->second[0].newSession, 1);
+    EXPECT_EQ(status->second[0].newSession, 3); // New York's night at the fixed present
 
     std::optional<std::tuple<bool, int, int, int>> updown;
     market.failNext("/market/v1/secu/updown", ZRTestMarketService::Failure::RpcError, 1, QStringLiteral("x"));
@@ -423,7 +439,7 @@ TEST_F(QuoteHttpTest, StatusOfSecuritiesAndListShapes)
     auto status = ask<ZRMarketStatus>([&](auto cb) { http->fetchSecuStatus(QStringLiteral("usAAPL"), cb); });
     ASSERT_TRUE(status && status->first);
     EXPECT_EQ(status->second.market, "us");
-    EXPECT_EQ(status->second.newSession, 1);
+    EXPECT_EQ(status->second.newSession, 3); // New York's night at the fixed present
     EXPECT_EQ(status->second.qtTime, 0);
 
     market.answerNext("/optmarket/v1/exchange/status", R"({"result":{"market":"us","status":"OPEN"}})");

@@ -235,6 +235,11 @@ TEST(KlineDiskStore, PathsStayBelowTheRoot)
     EXPECT_EQ(zrKlineFileName(ZRKlineType::Day, ZRAdjustType::None), QStringLiteral("day_noward.klc"));
     EXPECT_EQ(zrKlineFileName(ZRKlineType::Min10, ZRAdjustType::Backward), QStringLiteral("min10_backward.klc"));
     EXPECT_EQ(ZRKlineDiskStore::indexKey(kCode, ZRKlineType::Min5, ZRAdjustType::None), QStringLiteral("hk00700|4|0"));
+    // A code is taken as written, placeholders and all: no two securities share a key.
+    EXPECT_EQ(ZRKlineDiskStore::indexKey(QStringLiteral("us%2"), ZRKlineType::Min5, ZRAdjustType::None),
+              QStringLiteral("us%2|4|0"));
+    EXPECT_NE(ZRKlineDiskStore::indexKey(QStringLiteral("us%2"), ZRKlineType::Min5, ZRAdjustType::None),
+              ZRKlineDiskStore::indexKey(QStringLiteral("us4"), ZRKlineType::Min5, ZRAdjustType::None));
 
     QTemporaryDir base;
     ZRKlineDiskStore store(base.path(), base.path(), kEnv, kBaseUrl);

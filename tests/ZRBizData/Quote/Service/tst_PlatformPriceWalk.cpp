@@ -47,7 +47,7 @@ TEST(PlatformPriceWalk, DailyBarsAreAReadableMarketBackTo2005)
     ASSERT_EQ(bars.size(), 1000);
     QList<double> moves;
     QList<double> volumes;
-    QSet<qint64> closes;
+    QSet<QPair<qint64, qint64>> days;
     for (qsizetype i = 0; i < bars.size(); ++i) {
         const qint64 open = walkField(bars[i], "open");
         const qint64 close = walkField(bars[i], "close");
@@ -57,13 +57,15 @@ TEST(PlatformPriceWalk, DailyBarsAreAReadableMarketBackTo2005)
         ASSERT_GT(low, 0);
         ASSERT_GT(walkField(bars[i], "vol"), 0);
         EXPECT_LE(walkDay(walkField(bars[i], "time")).dayOfWeek(), 5);
-        closes.insert(close);
+        // Raw prices lie on Hong Kong's grid: 0.05 steps from 20 to 100, 0.02 from 10 to 20.
+        EXPECT_EQ(close % (close >= 20000 ? 50 : close >= 10000 ? 20 : 10), 0) << close;
+        days.insert({close, walkField(bars[i], "vol")});
         if (i > 0) {
             moves << std::abs(std::log(double(close) / walkField(bars[i - 1], "close")));
             volumes << double(walkField(bars[i], "vol"));
         }
     }
-    EXPECT_GT(closes.size(), 900) << "no repeating pattern";
+    EXPECT_GT(days.size(), 900) << "no repeating pattern";
 
     // Calm and wild stretches: the quietest month moves far less than the wildest.
     QList<double> monthly;

@@ -288,7 +288,7 @@ TEST_F(QuoteServiceTest, LastWatchListErrorIsTheLastFailure)
 {
     market.setWatchList(3, QStringLiteral("[]"));
     std::optional<bool> uploaded;
-    service->postWatchList(QStringLiteral("[]"), 2, [&](bool ok, int) {
+    service->postWatchList(QStringLiteral("[]"), 2, [&](bool ok, qint64) {
         uploaded = ok;
         // Read inside the failed callback, as the synchroniser does.
         EXPECT_TRUE(service->lastWatchListError().contains(QStringLiteral("code=303002")));
@@ -337,5 +337,27 @@ TEST_F(QuoteServiceTest, PathRequests)
         ASSERT_TRUE(waitFor([&] { return answered; }, kWaitMs));
         ASSERT_EQ(market.callsTo(c.path).size(), 1);
         EXPECT_EQ(market.callsTo(c.path).first().params, c.params);
+    }
+}
+
+TEST_F(QuoteServiceTest, MarketRequestsFollowNoRedirectToAnotherOrigin)
+{
+    ZRTestHttpServer other; // another origin: same machine, another port
+    ASSERT_TRUE(other.listen());
+    for (const char *method : {"GET", "POST"})
+        other.route(method, "/landing", [](const ZRTestHttpRequest &) {
+            return ZRTestHttpReply::text(200, R"({"result":[]})", "application/json");
+        });
+    logIn();
+    for (const int status : {302, 307}) {
+        SCOPED_TRACE(status);
+        server.enqueue(ZRTestHttpReply::text(status, "").withHeader("Location", other.url("/landing")),
+                       "/market/v1/secu/quote");
+        std::optional<bool> answered;
+        service->requestQuote({QStringLiteral("hk00700")}, [&](bool ok, const QList<ZRQuoteTick> &) { answered = ok; },
+                              true);
+        ASSERT_TRUE(waitFor([&] { return answered.has_value(); }, kWaitMs));
+        EXPECT_FALSE(*answered);
+        EXPECT_EQ(other.requestCount(), 0) << "the session and the uin cookie stay home";
     }
 }

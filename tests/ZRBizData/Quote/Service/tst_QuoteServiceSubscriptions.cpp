@@ -236,3 +236,40 @@ TEST_F(QuoteServiceTest, UnsubscribeAllDropsEverythingButKeepsTheHandles)
     EXPECT_FALSE(push.isSubscribed(QStringLiteral("qt"), QStringLiteral("hk00700")));
     EXPECT_EQ(service->generateSubscriberId(), id + 1);
 }
+
+// The push channel back after an outage: every subscribed snapshot is read
+// again from the server, cached or not, and announced.
+TEST_F(QuoteServiceTest, TheChannelBackReadsEverySubscribedSnapshotAgain)
+{
+    const QString code = QStringLiteral("hk00700");
+    logIn();
+    const quint64 id = service->generateSubscriberId();
+    service->subscribeQuote(id, {code});
+    service->subscribeBriefQuote(id, {code});
+    service->subscribeOrderbook(id, {code});
+    service->subscribeTick(id, {code});
+    service->subscribeMinute(id, {code});
+    service->subscribeBrokerQueue(id, {code});
+    for (const char *topic : {"qt", "mqt", "ob", "tk", "min", "bq"})
+        ASSERT_TRUE(waitAnnounced(QString::fromLatin1(topic), 1, {code})) << topic;
+    settle();
+    market.clearCalls();
+    events.clear();
+
+    ws.dropAll();
+    struct Read
+    {
+        const char *topic;
+        const char *path;
+    };
+    const Read reads[] = {{"qt", "/market/v1/secu/quote"}, {"mqt", "/market/v1/secu/quote"},
+                          {"ob", "/market/v2/secu/orderbook"}, {"tk", "/market/v1/secu/tick"},
+                          {"min", "/market/v1/day_min"}, {"bq", "/market/v2/group/quote"}};
+    for (const Read &r : reads) {
+        SCOPED_TRACE(r.topic);
+        ASSERT_TRUE(waitAnnounced(QString::fromLatin1(r.topic), 1, {code}));
+        EXPECT_FALSE(callsTo(r.path, code).isEmpty());
+    }
+    // Quotes and brief quotes of every code in one request each.
+    EXPECT_EQ(callsTo("/market/v1/secu/quote", code).size(), 2);
+}

@@ -253,6 +253,8 @@ TEST_F(TradePanelDataStore, MessagesMarkSnapshotsStale)
         {"513 of another change", kZRMsg_OrderUpdate, 3, {"stale 0", "stale 1", "stale 2"}, true, true},
         {"514", kZRMsg_AccountUpdate, std::nullopt, {"stale 0", "stale 1"}, true, false},
         {"516", kZRMsg_PositionUpdate, std::nullopt, {"stale 0", "stale 1"}, true, false},
+        // The push channel back after an outage: what was pushed meanwhile was missed.
+        {"265", kZRMsg_PushConnected, std::nullopt, {"stale 0", "stale 1", "stale 2"}, true, true},
     };
     const QDate day(2024, 3, 5);
     for (const Case &c : cases) {

@@ -472,10 +472,11 @@ TEST_F(TradeAccountQueries, PlatformAccountSideReadsBack)
         ASSERT_TRUE(waitFor(done, 30000));
         EXPECT_TRUE(ok());
     }
-    // Money stays exact: every holding at the platform's fixed rates, in USD
-    // (BRK.A alone is valued at 1234567.50).
-    EXPECT_EQ(summary.value().stockMarketValue.USD, "1432228.55");
-    EXPECT_EQ(summary.value().stockMarketValue.HKD, "11171382.66");
+    // Money stays exact: every holding at its last price at the fixed
+    // present, at the platform's fixed rates, in USD (BRK.A alone is valued
+    // at 712340.00) and in HKD.
+    EXPECT_EQ(summary.value().stockMarketValue.USD, "1152944.36");
+    EXPECT_EQ(summary.value().stockMarketValue.HKD, "8992965.97");
     EXPECT_FALSE(summary.value().todayProfitLoss.isEmpty());
     EXPECT_FALSE(flow.value().records.empty());
     ASSERT_EQ(types.value().flowTypeList.size(), 5u);

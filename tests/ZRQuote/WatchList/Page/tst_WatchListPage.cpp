@@ -130,6 +130,18 @@ TEST(WatchListPage, TabsRebuildOnlyWhenGroupsChange)
     EXPECT_EQ(items.at(0).leading, ZRMenuRow::kRadio);
 }
 
+TEST(WatchListPage, TabTextsKeepTheGroupNameAsWritten)
+{
+    ZRWatchListPage page;
+    page.setViewModel(modelWith({tab(0, "全部", 3, true), tab(21, "A%2", 3), tab(22, "%1%", 12)}, 3));
+    const QList<ZRFilterTab *> chips = page.tabs()->findChildren<ZRFilterTab *>();
+    QStringList texts;
+    for (const ZRFilterTab *chip : chips)
+        texts.append(chip->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("A%2(3)"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("%1%(12)"))) << texts.join(QLatin1Char('|')).toStdString();
+}
+
 TEST(WatchListPage, SkeletonBones)
 {
     ZRWatchListSkeleton skeleton;

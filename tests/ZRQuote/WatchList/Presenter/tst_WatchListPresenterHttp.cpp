@@ -17,9 +17,12 @@
 #include "ZRQuote/WatchList/Table/ZRWatchListTable.h"
 #include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -134,4 +137,72 @@ TEST_F(WatchListPresenterHttpTest, AFailedFirstLoadRetriesIntoThePlatformsRows)
     EXPECT_EQ(delayed->status, 2);
     EXPECT_EQ(rows().first().code, QStringLiteral("hk00700")); // pinned
     EXPECT_TRUE(row(QStringLiteral("hk00700"))->tradable);
+}
+
+// A group change the server refuses: its words come up as a tooltip, shown
+// as written even when they look like markup.
+TEST_F(WatchListPresenterHttpTest, ARefusedSaveShowsTheServersWordsAsWritten)
+{
+    presenter = std::make_unique<ZRWatchListPresenter>(&widget);
+    ZRWatchListStore::instance().startSync();
+    presenter->activate();
+    IZRMessageDispatch::sendSync(kZRMsg_LoginReady, std::make_shared<ZRMessageBody>());
+    ASSERT_TRUE(waitFor([&] { return row(QStringLiteral("hk00700")) != nullptr; }, kPresenterHttpWaitMs));
+
+    const QString words = QStringLiteral("<b>group</b> full & <i>locked</i>");
+    market.failNext("/mystock/v1/watchlist/upd", ZRTestMarketService::Failure::RpcError, 500, words);
+    Q_EMIT page()->table()->groupToggledRequested(QStringLiteral("hk00700"), 21, false);
+    // What the tooltip's label shows a reader.
+    const auto shown = [] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            const auto *label = qobject_cast<QLabel *>(top);
+            if (!label || !label->isVisible() || label->objectName() != QLatin1String("qtooltip_label"))
+                continue;
+            if (!Qt::mightBeRichText(label->text()))
+                return label->text();
+            QTextDocument document;
+            document.setHtml(label->text());
+            return document.toPlainText();
+        }
+        return QString();
+    };
+    ASSERT_TRUE(waitFor([&] { return !shown().isEmpty(); }, kPresenterHttpWaitMs));
+    EXPECT_TRUE(shown().contains(words)) << shown().toStdString();
+}
+
+// The watch-list page's split layout draws each row's day so far around its
+// previous close, from the platform's day minutes; the compact list beside a
+// chart asks for none.
+TEST_F(WatchListPresenterHttpTest, SparklinesFollowTheDayWhereTheListShowsThem)
+{
+    presenter = std::make_unique<ZRWatchListPresenter>(&widget);
+    ZRWatchListStore::instance().startSync();
+    presenter->activate();
+    IZRMessageDispatch::sendSync(kZRMsg_LoginReady, std::make_shared<ZRMessageBody>());
+    ASSERT_TRUE(waitFor([&] { return row(QStringLiteral("hk00700")) && !row(QStringLiteral("hk00700"))->priceText.isEmpty(); },
+                        kPresenterHttpWaitMs));
+    EXPECT_TRUE(market.callsTo("/market/v1/day_min").isEmpty());
+    EXPECT_TRUE(row(QStringLiteral("hk00700"))->sparkSeries.isEmpty());
+
+    widget.setColumnLayout(1);
+    presenter->onQuoteTick();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const ZRWatchListRowSnapshot *r = row(QStringLiteral("hk00700"));
+            return r && r->sparkSeries.size() > 1 && r->sparkBase > 0;
+        },
+        kPresenterHttpWaitMs));
+    const ZRWatchListRowSnapshot *tencent = row(QStringLiteral("hk00700"));
+    // Around the previous close, as prices in currency units.
+    const auto [low, high] = std::minmax_element(tencent->sparkSeries.cbegin(), tencent->sparkSeries.cend());
+    EXPECT_GT(*low, tencent->sparkBase * 0.5);
+    EXPECT_LT(*high, tencent->sparkBase * 1.5);
+    const auto asked = market.callsTo("/market/v1/day_min");
+    EXPECT_TRUE(std::any_of(asked.cbegin(), asked.cend(),
+                            [](const auto &call) { return call.query.contains("code=hk00700"); }));
+    // Asked once a minute at most: more ticks ask nothing new.
+    const qsizetype calls = market.callsTo("/market/v1/day_min").size();
+    presenter->onQuoteTick();
+    presenter->onQuoteTick();
+    EXPECT_EQ(market.callsTo("/market/v1/day_min").size(), calls);
 }

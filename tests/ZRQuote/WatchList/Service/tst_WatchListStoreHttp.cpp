@@ -102,3 +102,30 @@ TEST_F(WatchListStoreHttpTest, AChangeByAnotherDeviceIsKeptAfterOneRetry)
                     group(1, QStringLiteral("港股"), stocks({added("hk09988"), stock("hk00700")})),
                     group(2, QStringLiteral("美股"), symbols({"usTSLA"}))}));
 }
+
+TEST_F(WatchListStoreHttpTest, VersionsPastTwoToTheThirtyFirstStayPositive)
+{
+    constexpr qint64 kBig = 3000000000; // above 2^31, below 2^32
+    market.setWatchList(kBig, text({group(0, QStringLiteral("全部"), symbols({"hk00700"})),
+                                    group(1, QStringLiteral("港股"), symbols({"hk00700"}))}));
+    load();
+    EXPECT_EQ(ZRWatchListStore::instance().snapshot().version, quint32(kBig));
+    market.clearCalls();
+
+    // The upload names the version it was based on, and the reply's new one is kept.
+    const auto done = commit(mutation(kZRWatchListAddToDefaultGroups, 0, QStringLiteral("hk09988")));
+    ASSERT_TRUE(done.has_value());
+    EXPECT_TRUE(done->first) << done->second.toStdString();
+    ASSERT_EQ(market.callsTo("/mystock/v1/watchlist/upd").size(), 1) << "no version conflict";
+    EXPECT_EQ(market.callsTo("/mystock/v1/watchlist/upd").first().params.value(QStringLiteral("version")).toInteger(),
+              kBig);
+    EXPECT_EQ(market.watchListVersion(), kBig + 1);
+    EXPECT_EQ(ZRWatchListStore::instance().snapshot().version, quint32(kBig + 1));
+
+    // A refresh asks with that version.
+    market.clearCalls();
+    ZRWatchListStore::instance().refreshNow();
+    ASSERT_TRUE(waitFor([&] { return !market.callsTo("/mystock/v1/watchlist").isEmpty(); }, kWatchListHttpWaitMs));
+    EXPECT_EQ(market.callsTo("/mystock/v1/watchlist").first().params.value(QStringLiteral("version")).toString(),
+              QString::number(kBig + 1));
+}

@@ -8,6 +8,7 @@
 #include "ZRStdUI/StdUI/ZRTableModel.h"
 #include "ZRUIKit/Chart/ZRSparkline.h"
 #include "ZRUIKit/Quote/ZRWatchListRow.h"
+#include "ZRUIKit/Support/ZRFixedTokenColours.h"
 #include "common/ZRTestLogCapture.h"
 #include "ZRWatchListTableFixture.h"
 
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -139,6 +141,43 @@ TEST(WatchListTableRows, YieldedTableSelectsNothingByItself)
     table.setCurrentIndex(table.model()->index(1, 0));
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.at(0).at(0).toString(), QLatin1String("hk00001"));
+}
+
+TEST(WatchListTableRows, TheHighlightFollowsTheShownSecurity)
+{
+    ZRWatchListTable table;
+    showTable(table);
+    table.setViewModel(rows(5));
+    QSignalSpy selected(&table, &ZRWatchListTable::symbolSelected);
+
+    // Shown beside the list and listed: its row, announced to nobody.
+    table.followSymbol(QStringLiteral("hk00003"));
+    EXPECT_EQ(currentRow(table), 3);
+    EXPECT_TRUE(table.selectionModel()->isRowSelected(3));
+    EXPECT_EQ(table.rowWidget(3)->state(), 2);
+    EXPECT_EQ(selected.count(), 0);
+    // New rows keep it where it moved.
+    ZRWatchListViewModel swapped = rows(5);
+    swapped.rows.swapItemsAt(0, 3);
+    table.setViewModel(swapped);
+    EXPECT_EQ(currentRow(table), 0);
+    EXPECT_EQ(selected.count(), 0);
+
+    // Not listed: no row is highlighted, and new rows select none by themselves.
+    table.followSymbol(QStringLiteral("usNVDA"));
+    EXPECT_FALSE(table.selectionModel()->hasSelection());
+    EXPECT_FALSE(table.selectionModel()->currentIndex().isValid());
+    table.setViewModel(rows(5));
+    EXPECT_FALSE(table.selectionModel()->hasSelection());
+    EXPECT_EQ(selected.count(), 0);
+
+    // Listed again: highlighted again; a click on another row still announces it.
+    table.followSymbol(QStringLiteral("hk00002"));
+    EXPECT_EQ(currentRow(table), 2);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table.visualRect(table.model()->index(4, 0)).center());
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toString(), QLatin1String("hk00004"));
 }
 
 TEST(WatchListTableRows, FlashOncePerSettingOfTheFlag)
@@ -495,4 +534,80 @@ TEST(WatchListTableColumns, DisplayModeAndOutOfRangeRows)
     table.setColumnLayout(1);
     EXPECT_EQ(adapter->columnCount(), 21);
     EXPECT_EQ(adapter->cellValue(1, 1).toString(), QLatin1String("Name 1"));
+}
+
+// The painted metric texts stay readable on every line: the hovered and the
+// selected line's background lies under them, not over them.
+TEST(WatchListTableColumns, MetricTextsShowOverEveryLineBackground)
+{
+    ZRWatchListTable table;
+    table.setMetrics({QStringLiteral("volume")});
+    ZRWatchListViewModel model = rows(4, 1);
+    for (ZRWatchListRowSnapshot &r : model.rows)
+        r.metricTexts[3] = QStringLiteral("88.88M");
+    showTable(table, 640, 300);
+    table.setViewModel(model); // row 0 pinned and selected
+    const int volume = table.layout().firstMetric + 1;
+    ASSERT_FALSE(table.horizontalHeader()->isSectionHidden(volume));
+
+    // The mouse over row 2.
+    const QPoint over = table.visualRect(table.model()->index(2, volume)).center();
+    QMouseEvent move(QEvent::MouseMove, over, table.viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(table.viewport(), &move);
+    ASSERT_EQ(table.rowWidget(2)->state(), 1);
+    ASSERT_EQ(table.rowWidget(0)->state(), 2);
+
+    const QImage shot = table.viewport()->grab().toImage();
+    const QColor text = zrtest::fixedTokenColour(QStringLiteral("ct-text-h1"));
+    const auto textPixels = [&](int row) {
+        const QRect cell = table.visualRect(table.model()->index(row, volume)) & shot.rect();
+        int count = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                count += shot.pixelColor(x, y) == text ? 1 : 0;
+        return count;
+    };
+    // The glyphs' inner pixels are the text colour whatever lies under them
+    // (their edges blend with it, so the counts differ a little).
+    const int plain = textPixels(3);
+    ASSERT_GT(plain, 10) << "the text of a line with no background";
+    EXPECT_GT(textPixels(2), plain / 2) << "hovered";
+    EXPECT_GT(textPixels(0), plain / 2) << "pinned and selected";
+    // The hovered line's background is there, around the text.
+    const QRect hovered = table.visualRect(table.model()->index(2, volume));
+    EXPECT_EQ(shot.pixelColor(hovered.left() + 2, hovered.top() + 4),
+              zrtest::fixedTokenColour(QStringLiteral("ct-block-hover")));
+}
+
+// The split layout (the watch-list page's) shows a sparkline per row between
+// the name and the price; the compact one, beside a chart, has no room for it.
+TEST(WatchListTableColumns, SparklinesShowInTheSplitLayout)
+{
+    ZRWatchListTable table;
+    ZRWatchListViewModel model = rows(3);
+    for (ZRWatchListRowSnapshot &r : model.rows) {
+        r.sparkSeries = {10.0, 10.5, 10.2};
+        r.sparkBase = 10.1;
+    }
+    showTable(table, 900, 300);
+    table.setViewModel(model);
+    const QHeaderView *header = table.horizontalHeader();
+    EXPECT_TRUE(header->isSectionHidden(table.layout().sparkline));
+
+    table.setColumnLayout(1);
+    QApplication::processEvents();
+    const int spark = table.layout().sparkline;
+    ASSERT_FALSE(header->isSectionHidden(spark));
+    EXPECT_EQ(header->sectionSize(spark), 100);
+    EXPECT_EQ(header->sectionViewportPosition(spark), header->sectionViewportPosition(table.layout().name) + 168);
+    EXPECT_EQ(header->sectionViewportPosition(table.layout().price), header->sectionViewportPosition(spark) + 100);
+    const auto *line = qobject_cast<ZRSparkline *>(table.indexWidget(table.model()->index(1, spark)));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->values(), model.rows.at(1).sparkSeries);
+    EXPECT_TRUE(table.visualRect(table.model()->index(1, spark)).contains(line->geometry()));
+
+    table.setColumnLayout(0);
+    EXPECT_TRUE(header->isSectionHidden(table.layout().sparkline));
 }

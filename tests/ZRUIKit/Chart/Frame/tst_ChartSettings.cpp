@@ -2,6 +2,8 @@
 // process, so each case reads its own file in a process of its own.
 #include "ZRChartFrameTestSupport.h"
 
+#include "common/ZRTestLogCapture.h"
+
 #include "ZRUIKit/Chart/ZRChartKLineLayer.h"
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
 
@@ -207,10 +209,11 @@ TEST_F(ChartSettingsTest, EqualValuesAndLoadingWriteNothing)
     EXPECT_TRUE(settingsFileExists());
 }
 
-TEST_F(ChartSettingsTest, AWriteCutShortKeepsThePreviousFile)
+TEST_F(ChartSettingsTest, AWriteCutShortKeepsThePreviousFileAndIsNeverLostSilently)
 {
     ZR_FRAME_SETTINGS_CASE(R"({"chart": {"hollow": true}})");
     ZRChartFrame frame;
+    ZRTestLogCapture log;
     // Files may not grow past 16 bytes (root included): every write fails midway.
     struct rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -224,6 +227,8 @@ TEST_F(ChartSettingsTest, AWriteCutShortKeepsThePreviousFile)
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(chartOnDisk().value(QStringLiteral("hollow")).toBool());
     EXPECT_EQ(QDir(QFileInfo(zrChartSettingsPath()).absolutePath()).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(log.contains("[chart-settings] write of " + zrChartSettingsPath().toStdString()
+                             + " failed: the settings are kept and written at the next change"));
 
     // The kept root holds the changes; the next write that succeeds stores them.
     frame.setAdjustType(ZRAdjustType::None);

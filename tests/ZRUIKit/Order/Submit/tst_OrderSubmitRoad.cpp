@@ -596,7 +596,7 @@ TEST_F(OrderSubmitRoad, ModifyMode)
             panelBook(QStringLiteral("hk00700"), 12480, 12520));
     panel->beginModify(order);
     drainPosted();
-    EXPECT_EQ(view()->priceText(), QStringLiteral("12.5"));
+    EXPECT_EQ(view()->priceText(), QStringLiteral("12.500")) << "the quote's decimals";
     EXPECT_EQ(view()->quantityText(), QStringLiteral("10"));
     EXPECT_TRUE(panel->isModifyMode());
     EXPECT_EQ(view()->findChild<CZROrderActionButton *>()->text(), IZRLang::tr(60259));

@@ -7,6 +7,8 @@
 #include "ZRUIKit/Order/ZRUnlockTradePopup.h"
 #include "ZRUIKit/Order/ZRUnlockTradeView.h"
 
+#include "common/ZRHeapProbe.h"
+
 #include <QLineEdit>
 
 namespace zrtest {
@@ -216,6 +218,34 @@ TEST_F(TradeUnlockGate, ErrorTexts)
     field->setText(QStringLiteral("246810"));
     popup()->close();
     EXPECT_TRUE(field->text().isEmpty());
+}
+
+TEST_F(TradeUnlockGate, TheTypedPasswordLeavesNoCopyInTheHeap)
+{
+    // A password nothing else in the process holds, in the two forms it takes.
+    static constexpr char16_t kTyped16[] = u"Tr4de#Pw-Unl0ck!";
+    static constexpr char kTyped8[] = "Tr4de#Pw-Unl0ck!";
+    const QByteArrayView utf16(reinterpret_cast<const char *>(kTyped16), sizeof kTyped16 - sizeof(char16_t));
+    const QByteArrayView utf8(kTyped8, sizeof kTyped8 - 1);
+    ASSERT_FALSE(zrHeapHolds(utf16));
+    ASSERT_FALSE(zrHeapHolds(utf8));
+
+    zrEnsureTradeUnlockedWithResult(source, recorder());
+    QPointer<ZRUnlockTradePopup> open = popup();
+    ASSERT_TRUE(open);
+    // Typed key by key, as a person types; the literal is never copied into the heap.
+    QTest::keyClicks(edit(), QString::fromRawData(reinterpret_cast<const QChar *>(kTyped16), utf16.size() / 2));
+    EXPECT_TRUE(zrHeapHolds(utf16)) << "the probe sees the field's own text while the popup is open";
+
+    ZRUnlockTradeView *view = open->view();
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->confirmButtonRect().center());
+    ASSERT_TRUE(waitFor([&] { return results == QList<bool>{true}; }));
+    EXPECT_TRUE(waitDeletedLater(open));
+    drainPosted();
+    EXPECT_EQ(trade.callsOf(QStringLiteral("tradeLogin")).first().param(QStringLiteral("passwordLength")).toInt(),
+              int(utf8.size()));
+    EXPECT_FALSE(zrHeapHolds(utf16)) << "a UTF-16 copy of the password stayed in the heap";
+    EXPECT_FALSE(zrHeapHolds(utf8)) << "a UTF-8 copy of the password stayed in the heap";
 }
 
 TEST_F(TradeUnlockGate, FormGeometry)

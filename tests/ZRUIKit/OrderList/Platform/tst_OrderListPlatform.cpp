@@ -68,7 +68,7 @@ TEST_F(OrderListOverThePlatform, APushedFillChangesTheRowInPlace)
     // A working order of whole units, nothing filled yet.
     std::string id;
     for (const ZROrder &o : open.orders)
-        if (o.orderStatus == 20 && o.filledQuantity == "0" && o.quantity == "200" && (o.marketCode == "HK" || o.marketCode == "hk")) {
+        if (o.orderStatus == 20 && o.filledQuantity == "0" && o.quantity == "300" && (o.marketCode == "HK" || o.marketCode == "hk")) {
             id = o.orderId;
             break;
         }

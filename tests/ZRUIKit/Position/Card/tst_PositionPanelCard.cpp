@@ -424,6 +424,23 @@ TEST(PositionPanelCardLoading, SessionLossAndPreferenceChanges)
     EXPECT_EQ(card.view()->rowCount(), 0);
 }
 
+TEST(PositionPanelCardLoading, ALockedCardShowsTheHoldingsAgain)
+{
+    ZRFakeTradeDataService fake;
+    fake.setHoldingsAnswer(cardHoldingPage(4));
+    fake.setTradeSessionAvailable(true);
+    ZRPositionPanelCard card;
+    card.show();
+    card.reload();
+    ASSERT_EQ(card.view()->rowCount(), 4);
+
+    // Locked: the session's rows go at once, then the account's holdings come back.
+    fake.setTradeSessionAvailable(false);
+    IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, cardBody(std::nullopt));
+    EXPECT_EQ(card.view()->rowCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 4; }, 5000)) << "the card stays loading";
+}
+
 TEST(PositionPanelCardLoading, TrackingFollowsSessionWhileVisible)
 {
     ZRFakeTradeDataService fake;

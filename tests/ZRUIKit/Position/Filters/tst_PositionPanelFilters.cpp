@@ -374,9 +374,10 @@ TEST_F(PositionCardActions, PositionMarketIsPersisted)
     IZRConfig::init(dir.path().toStdString());
     EXPECT_EQ(IZRConfig::getString("trade.position_panel", "market", ""), "us");
 
-    for (const auto &[stored, rows] : {std::pair{" HK ", 1}, std::pair{"jp", 2}}) {
+    for (const auto &[stored, shown] : {std::pair{" HK ", 1}, std::pair{"jp", 2}}) {
         IZRConfig::setString("trade.position_panel", "market", stored);
         showHoldings({filterHolding("HK", "00700", "Tencent"), filterHolding("US", "AAPL", "Apple")});
+        const int rows = shown;
         ASSERT_TRUE(waitUntil([&] { return card->view()->rowCount() == rows; }, 5000)) << stored;
     }
 }

@@ -7,6 +7,7 @@
 #include "ZRUIKit/Position/ZRPositionListWidget.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
+#include "common/ZRHeaderClick.h"
 #include "common/ZRTestWait.h"
 
 #include <QHeaderView>
@@ -39,14 +40,6 @@ ZRHoldPosition holding(const char *code, const char *name, const char *value, co
     return h;
 }
 
-ZRListBase<ZRHoldPosition> holdingPage(std::vector<ZRHoldPosition> rows)
-{
-    ZRListBase<ZRHoldPosition> page;
-    page.total = int32_t(rows.size());
-    page.list = std::move(rows);
-    return page;
-}
-
 class PositionList : public ::testing::Test
 {
 protected:
@@ -71,7 +64,7 @@ protected:
     QHeaderView *header() const { return widget->findChild<ZRTableView *>()->horizontalHeader(); }
     void load(std::vector<ZRHoldPosition> rows)
     {
-        trade.setHoldingsAnswer(holdingPage(std::move(rows)));
+        trade.setHoldingsAnswer(zrFakePage<ZRHoldPosition>(std::move(rows)));
         widget->refresh();
     }
 
@@ -132,10 +125,10 @@ TEST_F(PositionList, UpdatesWithinTheDebounceFetchOnce)
 TEST_F(PositionList, OnlyTheNewestFetchIsApplied)
 {
     trade.requests().hold({"fetchHoldings"});
-    trade.setHoldingsAnswer(holdingPage({holding("00001", "Old", "1")}));
+    trade.setHoldingsAnswer(zrFakePage<ZRHoldPosition>({holding("00001", "Old", "1")}));
     widget->refresh();
     const auto older = trade.requests().pendingIds();
-    trade.setHoldingsAnswer(holdingPage({holding("00002", "New", "2")}));
+    trade.setHoldingsAnswer(zrFakePage<ZRHoldPosition>({holding("00002", "New", "2")}));
     widget->refresh();
     const auto all = trade.requests().pendingIds();
     ASSERT_EQ(all.size(), 2);
@@ -165,13 +158,13 @@ TEST_F(PositionList, SearchSortAndCells)
         {"code only", [&] { search->setText(QStringLiteral(" 0070 ")); }, {"00700"}, 1},
         {"name, any case", [&] { search->setText(QStringLiteral("ALI")); }, {"09988"}, 1},
         {"empty: all", [&] { search->setText(QString()); }, {"00700", "09988", "03690", "00005"}, 1},
-        {"name asc, empty name by code", [&] { header()->sectionClicked(name); },
+        {"name asc, empty name by code", [&] { zrtest::clickHeaderSection(header(), name); },
          {"00005", "09988", "03690", "00700"}, 1},
-        {"name desc", [&] { header()->sectionClicked(name); }, {"00700", "03690", "09988", "00005"}, 1},
-        {"name asc", [&] { header()->sectionClicked(name); }, {"00005", "09988", "03690", "00700"}, 1},
-        {"value asc: bad as 0, ties in service order", [&] { header()->sectionClicked(value); },
+        {"name desc", [&] { zrtest::clickHeaderSection(header(), name); }, {"00700", "03690", "09988", "00005"}, 1},
+        {"name asc", [&] { zrtest::clickHeaderSection(header(), name); }, {"00005", "09988", "03690", "00700"}, 1},
+        {"value asc: bad as 0, ties in service order", [&] { zrtest::clickHeaderSection(header(), value); },
          {"03690", "09988", "00005", "00700"}, 1},
-        {"available does nothing", [&] { header()->sectionClicked(available); },
+        {"available does nothing", [&] { zrtest::clickHeaderSection(header(), available); },
          {"03690", "09988", "00005", "00700"}, 0},
     };
     for (const Step &step : steps) {
@@ -224,7 +217,7 @@ TEST_F(PositionList, State)
     EXPECT_FALSE(saved.contains(QStringLiteral("sortOrder")));
 
     header()->setSectionHidden(value, true);
-    header()->sectionClicked(ZRPositionListWidget::columnIndexOfKey(QStringLiteral("price")));
+    zrtest::clickHeaderSection(header(), ZRPositionListWidget::columnIndexOfKey(QStringLiteral("price")));
     saved = widget->saveState();
     const QJsonArray columns = saved.value(QStringLiteral("columns")).toArray();
     ASSERT_EQ(columns.size(), 10);
@@ -276,7 +269,7 @@ TEST_F(PositionList, StopDropsTheAnswerOnItsWayAndLogoutEmpties)
     ASSERT_EQ(codes(), QStringList{"00001"});
     widget->start();
     trade.requests().hold({"fetchHoldings"});
-    trade.setHoldingsAnswer(holdingPage({holding("00002", "New", "2")}));
+    trade.setHoldingsAnswer(zrFakePage<ZRHoldPosition>({holding("00002", "New", "2")}));
     widget->refresh();
     widget->stop();
     trade.requests().releaseAll();

@@ -207,15 +207,16 @@ TEST(PositionPanelView, UserWidthsAreClampedAndKeptPerLayout)
     view.setCurrentTabId(2);
     view.setRows(rows(2, orderRow(true, true, true)));
     const QRect price = view.headerRect(7);
+    const int dragged = price.width() + 30;
     const QPoint priceEdge(price.right() + 1, price.center().y());
     QTest::mousePress(&view, Qt::LeftButton, {}, priceEdge);
     QTest::mouseMove(&view, priceEdge + QPoint(30, 0));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, priceEdge + QPoint(30, 0));
-    EXPECT_EQ(view.columnWidth(7), 126);
+    EXPECT_EQ(view.columnWidth(7), dragged);
     view.setOrdersWealthMode(true); // key 100: the wealth set keeps its design widths
     EXPECT_EQ(view.columnWidth(4), 120);
     view.setOrdersWealthMode(false);
-    EXPECT_EQ(view.columnWidth(7), 126);
+    EXPECT_EQ(view.columnWidth(7), dragged);
 }
 
 // A figure wider than its column's design (a price over a million) widens
@@ -280,7 +281,7 @@ TEST(PositionPanelView, FrozenColumnsNeedRoomAndOnlyThePositionsTab)
         int contentWidth;
         bool frozen;
     };
-    const Case cases[] = {{1, 476, true}, {1, 475, false}, {2, 900, false}};
+    const Case cases[] = {{1, 476, true}, {1, 475, false}, {2, 860, false}};
     for (const Case &c : cases) {
         Fixture f(c.tab, c.contentWidth + 32);
         View &view = f.view;

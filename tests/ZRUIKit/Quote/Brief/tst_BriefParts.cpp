@@ -289,10 +289,24 @@ TEST(BriefStatusLine, UsSessionStampFallbacks)
 TEST(BriefRelations, AdrDualCounterAndMarketValue)
 {
     BriefFixture fixture = zrbrieftest::loadBriefFixture(QStringLiteral("hk_stock_adr_dual"));
-    const ZRQuoteBriefRelations relations = relationsOf(fixture.quote, fixture.slice);
-    EXPECT_EQ(relations.diff, 500);
+    // The 4.96 USD ADR in Hong Kong dollars at 1 HKD = 0.1282 USD is 38.690, 0.190 over the 38.500 share.
+    const ZRQuoteBriefRelations relations = relationsOf(fixture.quote, fixture.slice, fixture.rates);
+    EXPECT_EQ(relations.adrPrice, 496);
+    EXPECT_EQ(relations.diff, 190);
     EXPECT_EQ(relations.diffPower, 3);
-    EXPECT_NEAR(relations.diffPercent, 1.2987, 1e-4);
+    EXPECT_NEAR(relations.diffPercent, (4.96 / 0.1282 - 38.5) / 38.5 * 100, 1e-9);
+    // Without the rate the two currencies do not compare: the ADR shows, its difference does not.
+    ZRQuoteBriefForex noRate = fixture.rates;
+    noRate.remove(QStringLiteral("fxHKDUSD"));
+    const ZRQuoteBriefRelations unconverted = relationsOf(fixture.quote, fixture.slice, noRate);
+    EXPECT_TRUE(unconverted.hasAdr);
+    EXPECT_FALSE(unconverted.hasDiff);
+    // A listing in the share's own currency compares as it stands.
+    ZRQuoteSessionSlice sameCurrency = fixture.slice;
+    sameCurrency.adrQuote.rawSymbol = QStringLiteral("hk80700");
+    sameCurrency.adrQuote.price = 3890;
+    sameCurrency.adrQuote.power = 2;
+    EXPECT_EQ(relationsOf(fixture.quote, sameCurrency, noRate).diff, 400);
 
     fixture.slice.dualCounterQuote.price = 0; // a name without a price
     EXPECT_FALSE(fixture.build().dualCounter.visible);
@@ -307,7 +321,7 @@ TEST(BriefRelations, AdrDualCounterAndMarketValue)
     EXPECT_EQ(noDiff.adr.trend, 1); // the ADR's own change
     fixture.quote.power = 400; // no double holds it: no comparison, no overflow
     fixture.quote.price = 38500;
-    EXPECT_FALSE(relationsOf(fixture.quote, fixture.slice).hasDiff);
+    EXPECT_FALSE(relationsOf(fixture.quote, fixture.slice, fixture.rates).hasDiff);
 
     fixture.rates.remove(QStringLiteral("fxHKDCNY"));
     EXPECT_TRUE(marketCapRowsOf(fixture.quote, fixture.quote.code, fixture.rates).isEmpty());

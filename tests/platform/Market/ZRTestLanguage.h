@@ -1,0 +1,13 @@
+#pragma once
+// The language a market-data request asks for: the client's "X-lang"
+// header, one of the tags of its language packs ("zhCn", "zhTc", "en").
+#include <QString>
+
+// The text of a language tag among three spellings; any tag other than
+// "zhTc" and "en" reads as simplified Chinese, the client's default.
+inline QString zrTestInLanguage(const QString &language, const char *zhCn, const char *zhTc, const char *en)
+{
+    if (language == QLatin1String("en"))
+        return QString::fromUtf8(en);
+    return QString::fromUtf8(language == QLatin1String("zhTc") ? zhTc : zhCn);
+}
