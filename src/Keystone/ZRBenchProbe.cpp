@@ -1,7 +1,7 @@
 #include "Keystone/ZRBenchProbe.h"
 
-#include "Keystone/Demo/ZRDemo.h"
-#include "Keystone/Demo/ZRMainWindowDemo.h"
+#include "Keystone/ZRDemoOptionValue.h"
+#include "Keystone/ZRKeystoneQuotePage.h"
 #include "Keystone/ZRMainWindow.h"
 #include "ZRStdUI/StdUI/ZRNavList.h"
 
@@ -91,7 +91,7 @@ bool ZRBenchProbe::eventFilter(QObject *watched, QEvent *event)
             // One window update paints within one pass of the event loop.
             m_checkedThisPass = true;
             QTimer::singleShot(0, this, [this] { m_checkedThisPass = false; });
-            if (ZRMainWindowDemo::quotePageShowsQuotes(page)) {
+            if (ZRKeystoneQuotePage::showsQuotes(page)) {
                 m_stamped = true;
                 // Stamped once this update's painting is done.
                 QTimer::singleShot(0, this, &ZRBenchProbe::onFirstQuotePainted);

@@ -13,6 +13,9 @@ ZRHomePage::ZRHomePage(QWidget *parent)
     setObjectName(QStringLiteral("zrHomePage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Without a module that offers a view the stand-in is there from the start.
+    if (!CZRPluginCenter::hasInterface<IZRWebPageViews>())
+        placeEmptyState();
 }
 
 ZRHomePage::~ZRHomePage() = default;
@@ -31,7 +34,7 @@ void ZRHomePage::reloadPage()
 void ZRHomePage::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (m_viewAsked)
+    if (m_viewAsked || m_empty)
         return;
     m_viewAsked = true;
     // After this frame has reached the screen.
@@ -42,10 +45,14 @@ void ZRHomePage::placeView()
 {
     if (const std::shared_ptr<IZRWebPageViews> views = CZRPluginCenter::createInterface<IZRWebPageViews>())
         m_view = views->createPageView(this, QString::fromLatin1(kHomePath));
-    if (m_view) {
+    if (m_view)
         layout()->addWidget(m_view);
-        return;
-    }
+    else
+        placeEmptyState();
+}
+
+void ZRHomePage::placeEmptyState()
+{
     m_empty = new ZREmptyState(this);
     m_empty->setKind(FEmptyStateKind::NoData);
     m_empty->showEmptyState();

@@ -12,7 +12,8 @@ class ZREmptyState;
 // the host never links the web engine. Without the module, or with its
 // engine off, an empty state stands in. The view is asked for once the page
 // has first painted: starting the engine would keep the window's first
-// frame waiting.
+// frame waiting. Without a module that offers views the stand-in is built
+// at once.
 class KEYSTONE_EXPORT ZRHomePage : public QWidget
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
     bool isPageLoaded() const;
     // Loads the page again (nothing without a view).
     void reloadPage();
-    // The stand-in without a view, null before the page first painted.
+    // The stand-in without a view; null before the page first painted when a
+    // module offers views.
     ZREmptyState *emptyState() const { return m_empty; }
 
 protected:
@@ -37,6 +39,7 @@ protected:
 
 private:
     void placeView();
+    void placeEmptyState();
 
     QPointer<QWidget> m_view;
     ZREmptyState *m_empty = nullptr;

@@ -1,8 +1,8 @@
 #include "Keystone/ZRKeystoneHost.h"
 
-#include "Keystone/Demo/ZRDemoRunner.h"
 #include "Keystone/ZRAppForegroundNotifier.h"
 #include "Keystone/ZRBenchProbe.h"
+#include "Keystone/ZRDemoLibrary.h"
 #include "Keystone/ZRKeystoneLogin.h"
 #include "Keystone/ZRKeystoneOpenPage.h"
 #include "Keystone/ZRKeystoneTradeModule.h"
@@ -161,18 +161,17 @@ int ZRKeystoneHost::run()
         CZRToastManager::instance().registerWindow(&window, true);
 
         // A developer window of a screen whose place in the window comes later.
-        QString demoError;
-        std::unique_ptr<ZRDemoRunner> demo = ZRDemoRunner::fromArguments(QCoreApplication::arguments(), &demoError);
-        if (!demoError.isEmpty()) {
-            std::fprintf(stderr, "[Keystone] %s\n", demoError.toUtf8().constData());
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
-        }
-        if (!demo && demoError.isEmpty())
-            demo = ZRDemoRunner::forMainWindow(QCoreApplication::arguments(), &window,
-                                               [&login] { return login.switchUser(); });
-        if (demo) {
-            QObject::connect(demo.get(), &ZRDemoRunner::finished, qApp, [](int status) { QCoreApplication::exit(status); });
-            demo->startAtLoginReady([&login] { return login.isLoginPending(); });
+        std::unique_ptr<QObject> demo;
+        if (ZRDemoLibrary::wanted(QCoreApplication::arguments())) {
+            QString demoError;
+            demo = ZRDemoLibrary::start(m_folder,
+                                        {QCoreApplication::arguments(), &window, [&login] { return login.switchUser(); },
+                                         [&login] { return login.isLoginPending(); }},
+                                        &demoError);
+            if (!demoError.isEmpty()) {
+                std::fprintf(stderr, "[Keystone] %s\n", demoError.toUtf8().constData());
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
+            }
         }
 
         // A platform page in a dialog of its own, after the login's answer when one is awaited.

@@ -5,8 +5,12 @@
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRQuote/IZRQuoteModule.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
+#include "ZRUIKit/Chart/ZRChartFrame.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
 
+#include <QAbstractItemModel>
 #include <QStackedWidget>
+#include <QTableView>
 
 ZRKeystoneQuotePage::ZRKeystoneQuotePage(QStackedWidget *pages, int index)
     : QObject(pages)
@@ -76,4 +80,24 @@ void ZRKeystoneQuotePage::applyCode(const QString &code)
         if (card->groupId() == kLinkGroup)
             card->applyCode(code);
     }
+}
+
+bool ZRKeystoneQuotePage::showsQuotes(const QWidget *page)
+{
+    if (!page || !page->isVisible())
+        return false;
+    const auto *chart = page->findChild<ZRChartFrame *>();
+    if (!chart || chart->barCount() == 0)
+        return false;
+    bool rows = false;
+    for (const QTableView *table : page->findChildren<QTableView *>())
+        rows = rows || (table->isVisible() && table->model() && table->model()->rowCount() > 0);
+    if (!rows)
+        return false;
+    const auto briefs = page->findChildren<ZRQuoteBriefWidget *>();
+    for (const ZRQuoteBriefWidget *brief : briefs) {
+        if (brief->isVisible() && brief->snapshot().priceText.isEmpty())
+            return false;
+    }
+    return true;
 }

@@ -142,6 +142,7 @@ void ZRTradePage::build()
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_ticketCard->setTitle(IZRLang::tr(kTradePageTicketTitleId)); },
         this);
     applyGuideState();
+    Q_EMIT built();
 }
 
 void ZRTradePage::showOrderPanel(const QString &code)

@@ -47,6 +47,10 @@ public:
 
     void setVisible(bool visible) override;
 
+Q_SIGNALS:
+    // The page's content was made: the accessors above return it from now on.
+    void built();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

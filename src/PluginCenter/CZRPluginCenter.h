@@ -70,11 +70,20 @@ public:
             _createInterface(IZRPluginInterfaceFactory::keyOf<Interface>()));
     }
 
+    // Whether a factory is registered for Interface (a module loaded on its
+    // first use counts); nothing is created or loaded.
+    template<typename Interface>
+    static bool hasInterface()
+    {
+        return _hasInterface(IZRPluginInterfaceFactory::keyOf<Interface>());
+    }
+
 private:
     // Its stand-in factories create through the module they load.
     friend class ZRDeferredModule;
 
     static std::shared_ptr<IZRPluginInterface> _createInterface(const std::string &typeName);
+    static bool _hasInterface(const std::string &typeName);
 
     static ZRPluginCenterImpl *s_impl_;
 };

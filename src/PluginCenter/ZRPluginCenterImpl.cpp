@@ -167,6 +167,12 @@ std::shared_ptr<IZRPluginInterface> ZRPluginCenterImpl::createInterface(const st
     return nullptr;
 }
 
+bool ZRPluginCenterImpl::hasInterface(const std::string &typeName) const
+{
+    const auto it = m_factories.find(typeName);
+    return it != m_factories.end() && it->second;
+}
+
 void ZRPluginCenterImpl::broadcast(EnZRPluginEvent event, const std::string &name)
 {
     auto param = std::make_shared<ZRPluginEventParam>();
