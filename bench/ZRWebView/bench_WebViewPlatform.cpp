@@ -9,7 +9,10 @@
 // BM_BridgeRoundTrip/200, /65536: 1000 sequential queries from the page
 // through window.JSEventBridge with parameters of that many bytes, each
 // answered with them; anchor: the same page calling a QWebChannel slot that
-// returns the same JSON, 1000 times in a row. Goal: cost_ratio <= 1.5.
+// returns the same JSON, 1000 times in a row. The bridge crosses the same
+// channel and adds, per query, the hand-over between the page's script world
+// and the relay's (an event each way) and the request and reply texts read
+// and written in the page. Goal: cost_ratio <= 2.
 //
 // BM_OpenPhonePageUntilRevealed: openPhonePage of "/h5/account/" (login
 // cookies, popup, deferred view, load, the cover lifted) until the page is
@@ -97,7 +100,7 @@ public:
 private:
     BenchWebEngine()
     {
-        qputenv("XDG_CACHE_HOME", m_cacheHome.path().toUtf8());
+        qputenv("ZR_DATA_HOME", m_dataHome.path().toUtf8());
         m_thread.start();
         m_server = new ZRTestHttpServer();
         m_server->moveToThread(&m_thread);
@@ -121,7 +124,7 @@ private:
         m_thread.wait();
     }
 
-    QTemporaryDir m_cacheHome;
+    QTemporaryDir m_dataHome;
     QThread m_thread;
     ZRTestHttpServer *m_server = nullptr;
     std::unique_ptr<ZRTestH5Pages> m_pages;

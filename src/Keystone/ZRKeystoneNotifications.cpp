@@ -1,12 +1,14 @@
 #include "Keystone/ZRKeystoneNotifications.h"
 
 #include "PluginCenter/CZRPluginCenter.h"
+#include "ZRBaseBiz/Config/ZRPlatformOrigins.h"
 #include "ZRBizData/MessageCentre/ZRMcOpenTarget.h"
 #include "ZRBizData/MessageCentre/ZRMcPushPayload.h"
 #include "ZRBizData/User/IZRUserDataService.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRCore/Network/ZRUrlPolicy.h"
 #include "ZRStdUI/Notification/CZRNotificationArea.h"
 #include "ZRStdUI/Notification/CZRNotificationLedger.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
@@ -16,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRect>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -158,7 +161,7 @@ void ZRKeystoneNotifications::onMcPush(const QByteArray &json)
     ZRNotificationItem item;
     item.messageId = push.id;
     item.key = zrMcDedupeKey(push, quint64(IZRUserDataService::instance()->hlId())).toStdString();
-    if (push.openAction() == EnZRMcOpenAction::WebAddress && zrMcOpenTargetAllowed(push.openAction(), push.openTarget)) {
+    if (push.openAction() == EnZRMcOpenAction::WebAddress && mayOpenPage(push.openTarget)) {
         item.action = kActionOpenWebAddress;
         item.target = push.openTarget.trimmed().toStdString();
     }
@@ -175,7 +178,7 @@ void ZRKeystoneNotifications::onActivated(int action, const QString &target, con
         break;
     case kActionOpenWebAddress: {
         // Checked again: the target came from the server.
-        if (!zrMcOpenTargetAllowed(EnZRMcOpenAction::WebAddress, target))
+        if (!mayOpenPage(target))
             return;
         const std::shared_ptr<IZRWebPageDialogs> dialogs = CZRPluginCenter::createInterface<IZRWebPageDialogs>();
         if (!dialogs || !dialogs->openPageDialog(target, title))
@@ -185,6 +188,17 @@ void ZRKeystoneNotifications::onActivated(int action, const QString &target, con
     default:
         break;
     }
+}
+
+bool ZRKeystoneNotifications::mayOpenPage(const QString &target)
+{
+    const QString address = target.trimmed();
+    if (zrMcOpenTargetAllowed(EnZRMcOpenAction::WebAddress, address)
+        && ZRPlatformOrigins::isPlatformPage(QUrl(address, QUrl::TolerantMode)))
+        return true;
+    ZRLOG_WARN(Core, "[host] push page address refused (not a page of the platform): {}",
+               ZRUrlPolicy::schemeAndHost(address.toStdString()));
+    return false;
 }
 
 void ZRKeystoneNotifications::clear()

@@ -18,8 +18,11 @@ struct ZRNotificationItem;
 // window's content (left of a widget to keep clear); what does not fit waits
 // in the ledger and follows when a card goes. Repeated pushes show once. A
 // click on an order card asks for the trade page; on a push card, opens its
-// web address (checked first) in a page dialog. Nothing is taken while no
-// user is logged in, and a logout clears the cards and the queue. Main thread.
+// web address in a page dialog when that is a page of the platform
+// (ZRPlatformOrigins::isPlatformPage), checked when the push comes and again
+// at the click; any other address is logged and opens nothing. Nothing is
+// taken while no user is logged in, and a logout clears the cards and the
+// queue. Main thread.
 class KEYSTONE_EXPORT ZRKeystoneNotifications : public QObject
 {
     Q_OBJECT
@@ -58,6 +61,8 @@ private:
     void onMcPush(const QByteArray &json);
     void drain();
     void onActivated(int action, const QString &target, const QString &title);
+    // Whether a push's web address may open a page dialog; a refusal is logged.
+    static bool mayOpenPage(const QString &target);
     void clear();
     void updateHostRect();
 

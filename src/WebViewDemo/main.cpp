@@ -9,7 +9,7 @@
 // Without --phone, --dialog or --captcha the page is the platform's
 // "/h5/bridge/" (or --url) in a client page that answers the action "echo"
 // with its parameters and pushes the event "tick" with a count every
-// second; --screenshot saves the window once the page has loaded and its
+// second, which also answers every persistent query of the action "ticks"; --screenshot saves the window once the page has loaded and its
 // first query was answered.
 //
 // --phone opens an H5 path (or address) in the phone-page popup, --dialog in
@@ -152,10 +152,22 @@ int runBridgePage(const QString &platform, const QCommandLineParser &parser, con
     };
     page->addJSHandler(QStringLiteral("echo"), echo);
 
+    // The page's persistent "ticks" query hears each tick too, until it gives the query up.
+    std::vector<ZRJSHandlerEntry::Reply> tickQueries;
+    ZRJSHandlerEntry tickQuery;
+    tickQuery.isAsync = true;
+    tickQuery.asyncHandler = [&tickQueries](const QJsonObject &, ZRJSHandlerEntry::Reply reply) {
+        tickQueries.push_back(std::move(reply));
+    };
+    page->addJSHandler(QStringLiteral("ticks"), tickQuery);
+
     int ticks = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, page, [page, &ticks] {
-        page->broadcastToJS(QStringLiteral("tick"), {{QStringLiteral("n"), ++ticks}});
+    QObject::connect(&ticker, &QTimer::timeout, page, [page, &ticks, &tickQueries] {
+        const QJsonObject tick{{QStringLiteral("n"), ++ticks}};
+        page->broadcastToJS(QStringLiteral("tick"), tick);
+        for (const ZRJSHandlerEntry::Reply &reply : tickQueries)
+            reply(tick);
     });
     ticker.start(kTickMs);
 

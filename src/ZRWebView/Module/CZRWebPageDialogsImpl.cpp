@@ -2,7 +2,6 @@
 
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
-#include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRWebView/Module/CZRWebViewModuleImpl.h"
 #include "ZRWebView/WebView/ZRWebViewDialog.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
@@ -22,14 +21,6 @@ bool CZRWebPageDialogsImpl::openPageDialog(const QString &url, const QString &ti
     dialog->show();
     ZRLOG_INFO(Web, "[webview] page dialog: {}", address);
     const QPointer<ZRWebViewDialog> guarded(dialog);
-    // The page was loaded with this session's cookies: it goes with the session.
-    IZRMessageDispatch::bind(
-        kZRMsg_Logout,
-        [guarded](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
-            if (guarded)
-                guarded->close();
-        },
-        dialog);
     ZRWebViewManager::instance().injectAuthCookie([guarded, address] {
         if (guarded)
             guarded->openUrl(address);

@@ -61,7 +61,9 @@ void CZRWebViewModule::onLogout()
 {
     ZRLOG_INFO(Web, "ZRWebViewModule::onLogout");
     closeZRPhonePages();
+    ZRWebViewManager::instance().dropPersistentQueries();
     ZRWebViewManager::instance().clearAuthCookie();
+    ZRWebViewManager::instance().clearPageData();
 }
 
 IZRPluginModule *createZRPluginModule()

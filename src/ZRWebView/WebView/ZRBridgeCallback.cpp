@@ -8,14 +8,15 @@
 #include <QThread>
 #include <QWebEngineUrlRequestJob>
 
-ZRBridgeCallback::ZRBridgeCallback(Sink sink)
+ZRBridgeCallback::ZRBridgeCallback(Sink sink, bool persistent)
     : m_sink(std::move(sink))
+    , m_persistent(persistent)
 {
 }
 
-ZRBridgeCallbackPtr ZRBridgeCallback::withSink(Sink sink)
+ZRBridgeCallbackPtr ZRBridgeCallback::withSink(Sink sink, bool persistent)
 {
-    return std::make_shared<ZRBridgeCallback>(std::move(sink));
+    return std::make_shared<ZRBridgeCallback>(std::move(sink), persistent);
 }
 
 ZRBridgeCallbackPtr ZRBridgeCallback::forJob(QWebEngineUrlRequestJob *job)
@@ -28,24 +29,39 @@ ZRBridgeCallbackPtr ZRBridgeCallback::forJob(QWebEngineUrlRequestJob *job)
             guarded->fail(QWebEngineUrlRequestJob::RequestAborted);
             return;
         }
-        auto *buffer = new QBuffer(guarded.data());
-        buffer->setData(body);
-        buffer->open(QIODevice::ReadOnly);
-        guarded->reply(outcome == Outcome::Success ? QByteArrayLiteral("application/json")
-                                                   : QByteArray(kFailureContentType),
-                       buffer);
+        replyTo(guarded, outcome == Outcome::Success ? QByteArrayLiteral("application/json")
+                                                     : QByteArray(kFailureContentType),
+                body);
     });
+}
+
+void ZRBridgeCallback::replyTo(QWebEngineUrlRequestJob *job, const QByteArray &contentType, const QByteArray &body)
+{
+    auto *buffer = new QBuffer(job);
+    buffer->setData(body);
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(contentType, buffer);
+}
+
+QByteArray ZRBridgeCallback::failureBody(int code, const QString &desc)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("desc"), desc}})
+        .toJson(QJsonDocument::Compact);
 }
 
 void ZRBridgeCallback::success(const QByteArray &text)
 {
-    settle(Outcome::Success, text);
+    if (!m_persistent) {
+        settle(Outcome::Success, text);
+        return;
+    }
+    if (!m_settled.load())
+        write(Outcome::Success, text);
 }
 
 void ZRBridgeCallback::failure(int code, const QString &desc)
 {
-    const QJsonObject body{{QStringLiteral("code"), code}, {QStringLiteral("desc"), desc}};
-    settle(Outcome::Failure, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    settle(Outcome::Failure, failureBody(code, desc));
 }
 
 void ZRBridgeCallback::drop()
@@ -55,15 +71,24 @@ void ZRBridgeCallback::drop()
 
 void ZRBridgeCallback::settle(Outcome outcome, const QByteArray &body)
 {
-    if (m_settled.exchange(true))
-        return;
+    if (!m_settled.exchange(true))
+        write(outcome, body);
+}
+
+void ZRBridgeCallback::write(Outcome outcome, const QByteArray &body)
+{
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
-    if (QThread::currentThread() == app->thread()) {
+    // A persistent query's answers keep the order they were given in, from any thread.
+    if (!m_persistent && QThread::currentThread() == app->thread()) {
         m_sink(outcome, body);
         return;
     }
-    QMetaObject::invokeMethod(app, [self = shared_from_this(), outcome, body] { self->m_sink(outcome, body); },
-                              Qt::QueuedConnection);
+    // A further answer of a persistent query that ended meanwhile is not written.
+    const bool last = outcome != Outcome::Success || !m_persistent;
+    QMetaObject::invokeMethod(app, [self = shared_from_this(), outcome, body, last] {
+        if (last || !self->m_settled.load())
+            self->m_sink(outcome, body);
+    }, Qt::QueuedConnection);
 }

@@ -59,12 +59,15 @@ void ZRWebViewBridge::respondUnknownAction(const ZRBridgeCallbackPtr &callback, 
 
 ZRBridgeRequest ZRWebViewBridge::readRequest(const QString &text)
 {
-    ZRBridgeRequest request;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-    if (!document.isObject())
-        return request;
+    return document.isObject() ? readRequest(document.object()) : ZRBridgeRequest();
+}
+
+ZRBridgeRequest ZRWebViewBridge::readRequest(const QJsonObject &object)
+{
+    ZRBridgeRequest request;
     request.valid = true;
-    const QJsonObject data = document.object().value(QLatin1String("data")).toObject();
+    const QJsonObject data = object.value(QLatin1String("data")).toObject();
     request.action = data.value(QLatin1String("actionEvent")).toString();
     const QJsonValue params = data.value(QLatin1String("paramsJsonValue"));
     switch (params.type()) {

@@ -42,6 +42,8 @@ public:
 
     // Reads a request text; never fails on bad input (see ZRBridgeRequest).
     static ZRBridgeRequest readRequest(const QString &text);
+    // The same for a request already read as JSON (always valid).
+    static ZRBridgeRequest readRequest(const QJsonObject &object);
 
     // "if(window.__zrClientBridge){window.__zrClientBridge.onEvent('<event>', <data>);}"
     // with the event name escaped for a single-quoted script string and the
@@ -64,7 +66,7 @@ public:
     // "encTag") and answers the callback once with the response: plain
     // requests raw with the session headers for embedded pages, protected ones
     // ("user/enc", "trade/enc", "tradeverify/enc") through the request hooks.
-    // Only the platform's own hosts are reached (platformOrigins). Always true.
+    // Only the platform's own hosts are reached (ZRPlatformOrigins). Always true.
     // Main thread; nothing is answered when the engine stops before the response.
     static bool handleHttpRequest(const QJsonObject &params, const ZRBridgeCallbackPtr &callback, ProxyResult result,
                                   TradeSessionReplaced tradeSessionReplaced);
@@ -73,9 +75,6 @@ public:
     // holding CR, LF or NUL) is set instead of sending.
     static ZRH5ProxyRequest buildHttpRequest(const QJsonObject &params, const std::function<Headers()> &sessionHeaders,
                                              const QList<QUrl> &allowedOrigins);
-    // The origins of the current environment's servers: user centre, market
-    // API, trade gateway, object storage and H5 base.
-    static QList<QUrl> platformOrigins();
 
     // A JSON value as request text: "true"/"false", integral numbers within
     // 2^53 as digits, other numbers in up to 15 significant digits, arrays and

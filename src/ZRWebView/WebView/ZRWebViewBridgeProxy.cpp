@@ -3,7 +3,7 @@
 
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRBaseBiz/Auth/IZRLoginService.h"
-#include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRBaseBiz/Config/ZRPlatformOrigins.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Network/ZRNetwork.h"
 #include "ZRCore/Network/ZRUrlPolicy.h"
@@ -243,19 +243,6 @@ QString ZRWebViewBridge::maskBodyForLog(const QString &body)
     return QString::fromUtf8(masked);
 }
 
-QList<QUrl> ZRWebViewBridge::platformOrigins()
-{
-    const ZRServerConfig &config = ZRServerConfig::instance();
-    QList<QUrl> origins;
-    for (const std::string *base : {&config.ucBaseUrl(), &config.marketApiBaseUrl(), &config.tradeBaseUrl(),
-                                    &config.ossApiHost(), &config.h5BaseUrl()}) {
-        const QUrl url(QString::fromStdString(*base));
-        if (url.isValid() && !url.host().isEmpty())
-            origins.append(url);
-    }
-    return origins;
-}
-
 ZRH5ProxyRequest ZRWebViewBridge::buildHttpRequest(const QJsonObject &params,
                                                    const std::function<Headers()> &sessionHeaders,
                                                    const QList<QUrl> &allowedOrigins)
@@ -348,7 +335,7 @@ bool ZRWebViewBridge::handleHttpRequest(const QJsonObject &params, const ZRBridg
             login->authHeaders(headers);
         return headers;
     };
-    const ZRH5ProxyRequest request = buildHttpRequest(params, sessionHeaders, platformOrigins());
+    const ZRH5ProxyRequest request = buildHttpRequest(params, sessionHeaders, ZRPlatformOrigins::current());
     if (!request.refusal.isEmpty()) {
         if (pageUrl.isEmpty())
             ZRLOG_WARN(Web, "handleHttpRequest: empty url, drop (method={})", pageMethod);

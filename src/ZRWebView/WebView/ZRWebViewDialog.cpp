@@ -1,10 +1,13 @@
 #include "ZRWebView/WebView/ZRWebViewDialog.h"
 
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZRIconButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRLineEdit.h"
 #include "ZRStdUI/Theme/ZRTokenColor.h"
+#include "ZRWebView/WebView/ZRPageTarget.h"
 #include "ZRWebView/WebView/ZRWebViewWidget.h"
 
 #include <QHBoxLayout>
@@ -26,9 +29,13 @@ ZRWebViewDialog::ZRWebViewDialog(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     initUi();
     connectWebSignals();
+    IZRMessageDispatch::bind(kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { close(); }, this);
 }
 
-ZRWebViewDialog::~ZRWebViewDialog() = default;
+ZRWebViewDialog::~ZRWebViewDialog()
+{
+    IZRMessageDispatch::unBind(this);
+}
 
 void ZRWebViewDialog::initUi()
 {
@@ -96,8 +103,9 @@ void ZRWebViewDialog::connectWebSignals()
     connect(m_webView, &ZRWebViewWidget::closeRequested, this, &QWidget::close);
     connect(m_webView, &ZRWebViewWidget::closeButtonVisibilityRequested, m_closeButton, &QWidget::setVisible);
     connect(m_webView, &ZRWebViewWidget::newPageRequested, this,
-            [](const QString &url, const QString &title, bool) { openNewPage(url, title); });
+            [this](const QString &url, const QString &title, bool) { openNewPage(url, title); });
     connect(m_webView, &ZRWebViewWidget::urlChanged, this, [this](const QString &url) {
+        m_pageUrl = url;
         if (m_urlEdit->text() != url)
             m_urlEdit->setText(url);
     });
@@ -111,18 +119,31 @@ void ZRWebViewDialog::connectWebSignals()
 
 void ZRWebViewDialog::openNewPage(const QString &url, const QString &title)
 {
-    if (url.isEmpty())
+    if (url.trimmed().isEmpty())
         return;
-    // Lives on its own: it outlasts the dialog that opened it.
-    auto *dialog = new ZRWebViewDialog;
-    if (!title.isEmpty())
-        dialog->setDialogTitle(title);
-    dialog->openUrl(url);
-    dialog->show();
+    const QUrl target = QUrl(m_pageUrl).resolved(QUrl(url.trimmed(), QUrl::TolerantMode));
+    switch (ZRPageTarget::route(QUrl(m_pageUrl), target)) {
+    case ZRPageTarget::Route::Page: {
+        // Lives on its own: it outlasts the dialog that opened it.
+        auto *dialog = new ZRWebViewDialog;
+        if (!title.isEmpty())
+            dialog->setDialogTitle(title);
+        dialog->openUrl(target.toString(QUrl::FullyEncoded));
+        dialog->show();
+        return;
+    }
+    case ZRPageTarget::Route::SystemBrowser:
+        ZRPageTarget::openInSystemBrowser(target);
+        return;
+    case ZRPageTarget::Route::Refused:
+        ZRLOG_WARN(Web, "[webview] new page refused: scheme '{}'", target.scheme());
+        return;
+    }
 }
 
 void ZRWebViewDialog::openUrl(const QString &url)
 {
+    m_pageUrl = url;
     m_webView->loadUrl(url);
 }
 

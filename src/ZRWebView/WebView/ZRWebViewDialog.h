@@ -14,8 +14,10 @@ class ZRWebViewWidget;
 
 // A window of its own around one web view: a title row to drag it by with a
 // close button, an optional navigation bar (back, forward, refresh and an
-// address line) and the page. A page's request for a new page opens another
-// dialog. Closing it destroys it, and its page with it.
+// address line) and the page. A page's request for a new page of its own
+// origin opens another dialog; another site opens in the system browser.
+// Closing it destroys it, and its page with it; a logout closes it (the page
+// was the session's).
 class ZRWEBVIEW_EXPORT ZRWebViewDialog : public QWidget
 {
     Q_OBJECT
@@ -54,7 +56,7 @@ private:
     void connectWebSignals();
     void onUrlEdited();
     void updateNavButtons();
-    static void openNewPage(const QString &url, const QString &title);
+    void openNewPage(const QString &url, const QString &title);
 
     ZRWebViewWidget *m_webView = nullptr;
     ZRLabel *m_titleLabel = nullptr;
@@ -66,6 +68,7 @@ private:
     QWidget *m_navBar = nullptr;
     NavBarStyle m_navStyle = kNavBarDefault;
     QString m_dialogTitle;
+    QString m_pageUrl;
     bool m_dragging = false;
     QPoint m_dragOffset;
 };

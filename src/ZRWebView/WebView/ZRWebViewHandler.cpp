@@ -6,6 +6,8 @@
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRQuote/IZRStockWatchList.h"
+#include "ZRWebView/WebView/ZRBridgeChannel.h"
+#include "ZRWebView/WebView/ZRPageTarget.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
 #include "ZRWebView/WebView/ZRWebViewHostAppearance.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QWebChannel>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -55,14 +58,16 @@ QStringList standardFileDialog(QWidget *parent, const QString &title, const QStr
 }
 
 constexpr char kZRSchemeScriptName[] = "zrHostColorScheme";
+constexpr char kZRPasteScriptName[] = "zrpaste";
 
 QWebEngineScript pageScript(const QString &name, const QString &source, bool allFrames,
-                            QWebEngineScript::InjectionPoint point = QWebEngineScript::DocumentCreation)
+                            QWebEngineScript::InjectionPoint point = QWebEngineScript::DocumentCreation,
+                            QWebEngineScript::ScriptWorldId world = QWebEngineScript::MainWorld)
 {
     QWebEngineScript script;
     script.setName(name);
     script.setInjectionPoint(point);
-    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setWorldId(world);
     script.setRunsOnSubFrames(allFrames);
     script.setSourceCode(source);
     return script;
@@ -73,6 +78,9 @@ QWebEngineScript pageScript(const QString &name, const QString &source, bool all
 ZRWebViewHandler::ZRWebViewHandler(QObject *parent)
     : QWebEnginePage(ZRWebViewManager::instance().profile(), parent)
     , m_id(nextZRPageId())
+    , m_queries([this](const QString &request, const QUrl &origin, const ZRBridgeCallbackPtr &callback) {
+        onQuery(request, origin, callback);
+    })
     , m_fileDialog(&standardFileDialog)
     , m_stockWatchList(CZRPluginCenter::createInterface<IZRStockWatchList>())
 {
@@ -169,7 +177,14 @@ void ZRWebViewHandler::onIdentityChanged()
 
 void ZRWebViewHandler::installPageScripts()
 {
+    // The main frame's bridge: a channel only the relay's world reaches.
+    m_channel = new QWebChannel(this);
+    m_channel->registerObject(QLatin1String(ZRBridgeChannel::kObjectName), new ZRBridgeChannel(this));
+    setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+    scripts().insert(pageScript(QStringLiteral("zrrelay"), ZRWebViewShim::relaySource(), false,
+                                QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld));
     scripts().insert(pageScript(QStringLiteral("zrshim"), ZRWebViewShim::source(m_token), true));
+    refreshPasteGuard();
 
     // The platform's page SDK, in every document of the main frame after the bridge.
     const QString sdkPath = QCoreApplication::applicationDirPath() + QStringLiteral("/resources/web/clientjssdk.js");
@@ -180,6 +195,17 @@ void ZRWebViewHandler::installPageScripts()
     }
     scripts().insert(pageScript(QStringLiteral("clientjssdk"), QString::fromUtf8(sdk.readAll()), false));
     ZRLOG_INFO(Web, "clientjssdk injected: {}", sdkPath);
+}
+
+void ZRWebViewHandler::refreshPasteGuard()
+{
+    const QString base = QString::fromStdString(ZRServerConfig::instance().h5BaseUrl());
+    if (base == m_pasteBase && !scripts().find(QLatin1String(kZRPasteScriptName)).isEmpty())
+        return;
+    for (const QWebEngineScript &old : scripts().find(QLatin1String(kZRPasteScriptName)))
+        scripts().remove(old);
+    scripts().insert(pageScript(QLatin1String(kZRPasteScriptName), ZRWebViewShim::pasteGuardSource(base), true));
+    m_pasteBase = base;
 }
 
 void ZRWebViewHandler::addJSHandler(const QString &action, ZRJSHandlerEntry entry)
@@ -210,6 +236,12 @@ void ZRWebViewHandler::onQuery(const QString &requestText, const QUrl &origin, c
         callback->failure(-1, QStringLiteral("invalid json"));
         return;
     }
+    onRequest(request, origin, callback);
+}
+
+void ZRWebViewHandler::onRequest(const ZRBridgeRequest &request, const QUrl &origin,
+                                 const ZRBridgeCallbackPtr &callback)
+{
     ZRLOG_INFO(Web, "bridge query: action={}", request.action);
     switch (request.paramsIssue) {
     case ZRBridgeRequest::ParamsIssue::None:
@@ -221,10 +253,7 @@ void ZRWebViewHandler::onQuery(const QString &requestText, const QUrl &origin, c
         ZRLOG_WARN(Web, "OnQuery: params unexpected type, action={} type={}", request.action, request.paramsType);
         break;
     }
-    std::erase_if(m_pending, [](const std::weak_ptr<ZRBridgeCallback> &held) {
-        const ZRBridgeCallbackPtr live = held.lock();
-        return !live || live->isSettled();
-    });
+    pendingQueries();
     m_pending.push_back(callback);
     dispatch(request.action, request.params, origin, callback);
 }
@@ -293,12 +322,32 @@ bool ZRWebViewHandler::handleBuiltinAction(const QString &action, const QJsonObj
     return (*command)(params, callback);
 }
 
+std::vector<ZRBridgeCallbackPtr> ZRWebViewHandler::pendingQueries()
+{
+    std::vector<ZRBridgeCallbackPtr> open;
+    std::erase_if(m_pending, [&open](const std::weak_ptr<ZRBridgeCallback> &held) {
+        ZRBridgeCallbackPtr live = held.lock();
+        if (!live || live->isSettled())
+            return true;
+        open.push_back(std::move(live));
+        return false;
+    });
+    return open;
+}
+
 void ZRWebViewHandler::dropPendingQueries()
 {
-    for (const std::weak_ptr<ZRBridgeCallback> &held : m_pending)
-        if (const ZRBridgeCallbackPtr callback = held.lock())
-            callback->drop();
+    m_queries.clear();
+    for (const ZRBridgeCallbackPtr &callback : pendingQueries())
+        callback->drop();
     m_pending.clear();
+}
+
+void ZRWebViewHandler::dropPersistentQueries()
+{
+    for (const ZRBridgeCallbackPtr &callback : pendingQueries())
+        if (callback->isPersistent())
+            callback->drop();
 }
 
 bool ZRWebViewHandler::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
@@ -314,6 +363,8 @@ bool ZRWebViewHandler::acceptNavigationRequest(const QUrl &url, NavigationType t
                                   Qt::QueuedConnection);
         return false;
     }
+    // What the document may store goes with the session.
+    ZRWebViewManager::instance().notePageOrigin(url);
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
@@ -331,13 +382,31 @@ void ZRWebViewHandler::onNewWindowRequested(QWebEngineNewWindowRequest &request)
     // window.open() without an address asks for a blank document: nothing to load.
     if (target.isEmpty() || target.scheme() == QLatin1String("about"))
         return;
-    QMetaObject::invokeMethod(this, [this, target] { load(target); }, Qt::QueuedConnection);
+    // The client's own links are caught as the navigation they would be.
+    const bool link = target.toString(QUrl::FullyEncoded).startsWith(QLatin1String(kLinkPrefix));
+    switch (link ? ZRPageTarget::Route::Page : ZRPageTarget::route(url(), target)) {
+    case ZRPageTarget::Route::Page:
+        QMetaObject::invokeMethod(this, [this, target] { load(target); }, Qt::QueuedConnection);
+        return;
+    case ZRPageTarget::Route::SystemBrowser:
+        // Another site opens only when the user asked for it.
+        if (request.isUserInitiated()) {
+            ZRPageTarget::openInSystemBrowser(target);
+            return;
+        }
+        ZRLOG_WARN(Web, "new window of another site refused: not asked for by the user (browser={})", m_id);
+        return;
+    case ZRPageTarget::Route::Refused:
+        ZRLOG_WARN(Web, "new window refused: scheme '{}' (browser={})", target.scheme(), m_id);
+        return;
+    }
 }
 
 void ZRWebViewHandler::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        refreshPasteGuard();
         applyHostColorScheme();
         Q_EMIT loadingStateChanged(true, 0);
         break;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ZRWebView/WebView/ZRBridgeCallback.h"
+#include "ZRWebView/WebView/ZRBridgeQueries.h"
+#include "ZRWebView/WebView/ZRBridgeRequest.h"
 #include "ZRWebView/WebView/ZRJSHandlerEntry.h"
 #include "ZRWebView/ZRWebViewGlobal.h"
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 class IZRStockWatchList;
+class QWebChannel;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWidget;
@@ -72,8 +75,15 @@ public:
     // the document loaded now; nothing is kept for a later document.
     void broadcastToJS(const QString &event, const QJsonObject &data);
     // One bridge query of this page: its request text, the origin of the frame
-    // that sent it and its answer channel. The answer comes once, now or later.
+    // that sent it and its answer channel. The answer comes once (a persistent
+    // query: any number of times until it ends), now or later.
     void onQuery(const QString &request, const QUrl &origin, const ZRBridgeCallbackPtr &callback);
+    // The same for a request already read.
+    void onRequest(const ZRBridgeRequest &request, const QUrl &origin, const ZRBridgeCallbackPtr &callback);
+    // What the page's bridge keeps between requests (both of its transports use it).
+    ZRBridgeQueries &bridgeQueries() { return m_queries; }
+    // Ends every persistent query of the page without telling it (the session ended).
+    void dropPersistentQueries();
 
     // Replaces the open-file dialog (the standard Qt one); the file inputs and
     // the upload commands use it.
@@ -156,11 +166,15 @@ private:
                        bool add);
 
     void installPageScripts();
+    // Keeps the paste guard on the H5 base in use.
+    void refreshPasteGuard();
     void dispatch(const QString &action, const QJsonObject &params, const QUrl &origin,
                   const ZRBridgeCallbackPtr &callback);
     bool handleBuiltinAction(const QString &action, const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
     // Gives up every open query without telling the page.
     void dropPendingQueries();
+    // The open queries, the settled ones forgotten.
+    std::vector<ZRBridgeCallbackPtr> pendingQueries();
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void readNavigationState();
@@ -173,6 +187,8 @@ private:
     QHash<QString, ZRJSHandlerEntry> m_jsHandlers;
     QHash<QString, BuiltinCommand> m_builtinHandlers;
     std::vector<std::weak_ptr<ZRBridgeCallback>> m_pending;
+    ZRBridgeQueries m_queries;
+    QWebChannel *m_channel = nullptr;
     FileDialog m_fileDialog;
     std::shared_ptr<IZRStockWatchList> m_stockWatchList; // none without the quote plug-in
     bool m_canGoBack = false;
@@ -180,5 +196,6 @@ private:
     QPointer<ZRWebViewWidgetImpl> m_owner;
     QString m_hostScheme;      // identity fingerprint last seen
     QString m_schemeKeyword;   // keyword of the installed colour-scheme script
+    QString m_pasteBase;       // H5 base of the installed paste guard
     int32_t m_identityListener = 0;
 };

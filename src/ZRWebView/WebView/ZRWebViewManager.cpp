@@ -11,17 +11,20 @@
 #include "ZRWebView/WebView/ZRAuthCookies.h"
 #include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
 #include "ZRWebView/WebView/ZRLinkSchemeHandler.h"
+#include "ZRWebView/WebView/ZRPageDataClearing.h"
+#include "ZRWebView/WebView/ZRPageDataOrigins.h"
+#include "ZRWebView/WebView/ZRWebViewBridge.h"
 #include "ZRWebView/WebView/ZRWebViewApp.h"
 #include "ZRWebView/WebView/ZRWebViewHandler.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkCookie>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -66,6 +69,10 @@ QString newZRBridgeToken()
 
 } // namespace
 
+ZRWebViewManager::ZRWebViewManager() = default;
+
+ZRWebViewManager::~ZRWebViewManager() = default;
+
 ZRWebViewManager &ZRWebViewManager::instance()
 {
     static ZRWebViewManager manager;
@@ -108,6 +115,7 @@ bool ZRWebViewManager::init()
     ZRWebViewApp::applySwitches(subprocess);
     registerZRSchemes();
 
+    m_dataOrigins = std::make_unique<ZRPageDataOrigins>(cache + QStringLiteral("/page-origins"));
     auto *profile = new QWebEngineProfile(QStringLiteral("ZRWebView"));
     profile->setCachePath(cache);
     profile->setPersistentStoragePath(cache);
@@ -118,8 +126,10 @@ bool ZRWebViewManager::init()
     profile->installUrlSchemeHandler(ZRBridgeSchemeHandler::kScheme, new ZRBridgeSchemeHandler(profile));
     QWebEngineSettings *settings = profile->settings();
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
+    // No page reads the clipboard by script; what the user pastes only the
+    // platform's own pages take (the page script cancels it elsewhere).
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     // The instance lock lasts as long as the profile.
     app.release()->setParent(profile);
@@ -158,10 +168,13 @@ void ZRWebViewManager::shutdown()
     for (const QPointer<ZRWebViewHandler> &page : pages)
         delete page.data();
     m_pages.clear();
-    // The blank page of the start, if it is still loading.
-    if (m_profile)
+    // The blank page of the start, if it is still loading, and the pages of a clearing still running.
+    if (m_profile) {
         qDeleteAll(m_profile->findChildren<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly));
+        qDeleteAll(m_profile->findChildren<ZRPageDataClearing *>(QString(), Qt::FindDirectChildrenOnly));
+    }
     delete m_profile.data();
+    m_dataOrigins.reset();
     m_initialized = false;
     ZRLOG_INFO(Web, "CEF shutdown complete");
 }
@@ -233,6 +246,35 @@ void ZRWebViewManager::clearAuthCookie()
     ZRAuthCookieClearing::start(m_profile->cookieStore(), base, base.host(QUrl::FullyDecoded));
 }
 
+void ZRWebViewManager::dropPersistentQueries()
+{
+    for (const QPointer<ZRWebViewHandler> &page : std::as_const(m_pages))
+        if (page)
+            page->dropPersistentQueries();
+}
+
+void ZRWebViewManager::clearPageData()
+{
+    if (!m_initialized || !m_profile) {
+        ZRLOG_WARN(Web, "clearPageData: CEF not initialized, skip");
+        return;
+    }
+    // The H5 origin first: the next session's pages use it soonest.
+    const QUrl h5(QString::fromStdString(ZRServerConfig::instance().h5BaseUrl()));
+    QList<QUrl> origins = m_dataOrigins->origins();
+    origins.removeIf([&h5](const QUrl &origin) { return ZRWebViewBridge::isSameOrigin(origin, h5); });
+    if (h5.isValid() && !h5.host().isEmpty())
+        origins.prepend(h5.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
+    ZRPageDataClearing::start(m_profile, origins);
+    m_dataOrigins->clear();
+}
+
+void ZRWebViewManager::notePageOrigin(const QUrl &address)
+{
+    if (m_dataOrigins)
+        m_dataOrigins->note(address);
+}
+
 QString ZRWebViewManager::onBrowserCreated(ZRWebViewHandler *page)
 {
     QString token = newZRBridgeToken();
@@ -254,13 +296,16 @@ ZRWebViewHandler *ZRWebViewManager::pageForToken(const QString &token) const
 
 std::string ZRWebViewManager::getCachePath()
 {
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (location.isEmpty() || QDir::isRelativePath(location)) {
-        ZRLOG_ERROR(Web, "getCachePath: no absolute CacheLocation, refusing relative CEF cache");
+    const QString home = QString::fromStdString(ZRPaths::dataHome(zrProgramDir()));
+    if (home.isEmpty() || QDir::isRelativePath(home)) {
+        ZRLOG_ERROR(Web, "getCachePath: no absolute data home, refusing relative CEF cache");
         return {};
     }
-    const QString path = QDir::cleanPath(location + QStringLiteral("/CEF"));
-    if (!QDir().mkpath(path)) {
+    const QString path = QDir::cleanPath(home + QStringLiteral("/webview"));
+    ZRPaths::ensureWritableDir(path.toStdString());
+    // Owner-only like the rest of the data home, an older folder included.
+    if (!QFileInfo(path).isDir()
+        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
         ZRLOG_ERROR(Web, "getCachePath: cannot create CEF cache directory: {}", path);
         return {};
     }

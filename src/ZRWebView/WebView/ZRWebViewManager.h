@@ -8,16 +8,21 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
+class QUrl;
 class QWebEngineProfile;
+class ZRPageDataOrigins;
 class ZRWebViewHandler;
 
 // Owns the embedded web engine (Qt WebEngine) in the client's process: starts
 // it once when the web-view module starts, stops it when the module goes,
 // tells the rest of the library whether it runs, keeps the pages alive in it
-// (each reached by its bridge token), and decides where the engine keeps its
-// cache and the one user agent it announces.
+// (each reached by its bridge token), decides where the engine keeps its
+// storage and cache (the data home's "webview" folder, owner-only) and the
+// one user agent it announces, and empties what pages stored when a session
+// ends.
 //
 // The engine runs on the main thread: every call here is made there, except
 // isInitialized and the static text builders, which any thread may call.
@@ -47,6 +52,14 @@ public:
     // Deletes the three login cookies of the H5 host, then every other cookie
     // of the profile: cookies are per account. Nobody waits for it.
     void clearAuthCookie();
+    // Empties the HTTP cache, the visited links and the web storage of every
+    // origin a page ran in (ZRPageDataClearing). Nobody waits for it.
+    void clearPageData();
+    // A document of that address runs in a client page.
+    void notePageOrigin(const QUrl &address);
+
+    // Ends the persistent bridge queries of every page (the session ended).
+    void dropPersistentQueries();
 
     // A page joins the engine: counted, and reachable by the token returned.
     QString onBrowserCreated(ZRWebViewHandler *page);
@@ -57,8 +70,8 @@ public:
 
     // "ZRWebViewHelper" in the program's folder.
     static QString subprocessPath();
-    // "<cache location>/CEF", created; empty (with an error line) when the
-    // location is empty, relative or cannot be created.
+    // "<data home>/webview", created owner-only; empty (with an error line)
+    // when there is no absolute data home or the folder cannot be made.
     static std::string getCachePath();
     // "<data home>/log/cef.log"; the folder is created when missing.
     static std::string getLogPath();
@@ -73,14 +86,15 @@ public:
     ZRWebViewManager &operator=(const ZRWebViewManager &) = delete;
 
 private:
-    ZRWebViewManager() = default;
+    ZRWebViewManager();
     // Qt objects are left alone at process exit: shutdown deletes them.
-    ~ZRWebViewManager() = default;
+    ~ZRWebViewManager();
 
     void refreshUserAgent();
 
     std::atomic<bool> m_initialized{false};
     QPointer<QWebEngineProfile> m_profile;
+    std::unique_ptr<ZRPageDataOrigins> m_dataOrigins;
     QHash<QString, QPointer<ZRWebViewHandler>> m_pages;
     int32_t m_identityListener = 0;
 };

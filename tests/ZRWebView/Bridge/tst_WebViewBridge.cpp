@@ -1,8 +1,10 @@
 // The web view's pure parts, without starting the engine: the bridge's
 // request reader, reply writers and event script, the origin rule, the answer
-// channel, the engine's switches and names, the user agent, the cache and log
-// places, the file filter, the console words and the input flags.
+// channel, requests in parts, the engine's switches and names, the user
+// agent, the engine and log places, the file filter, the console words and
+// the input flags.
 #include "ZRWebView/WebView/ZRBridgeCallback.h"
+#include "ZRWebView/WebView/ZRBridgeParts.h"
 #include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
 #include "ZRWebView/WebView/ZRWebViewApp.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
@@ -14,12 +16,13 @@
 #include "common/ZRTestLogCapture.h"
 #include "common/ZRTestWait.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <gtest/gtest.h>
@@ -147,6 +150,110 @@ TEST(ZRWebViewBridge, CallbackSettlesOnceOnTheMainThread)
     EXPECT_TRUE(raced.onMainThread[0]);
 }
 
+TEST(ZRWebViewBridge, PersistentCallbackAnswersInOrderUntilItEnds)
+{
+    SinkRecord sink;
+    const ZRBridgeCallbackPtr callback = ZRBridgeCallback::withSink(
+        [&sink](ZRBridgeCallback::Outcome outcome, const QByteArray &body) {
+            sink.writes.emplace_back(outcome, body);
+            sink.onMainThread.push_back(QThread::currentThread() == qApp->thread());
+        },
+        true);
+    EXPECT_TRUE(callback->isPersistent());
+    // Given on the main thread and on a worker, written in that order, never during the call.
+    callback->success("1");
+    std::thread([callback] { callback->success("2"); }).join();
+    callback->success("3");
+    EXPECT_TRUE(sink.writes.empty());
+    ASSERT_TRUE(waitUntil([&] { return sink.writes.size() == 3; }));
+    EXPECT_FALSE(callback->isSettled());
+    // Answers given before the drop but not yet written are not written after it.
+    callback->success("4");
+    callback->drop();
+    callback->success("5");
+    callback->failure(-1, QStringLiteral("late"));
+    ASSERT_TRUE(waitUntil([&] { return sink.writes.size() == 4; }));
+    quietFor(50);
+    const std::vector<std::pair<ZRBridgeCallback::Outcome, QByteArray>> expected = {
+        {ZRBridgeCallback::Outcome::Success, "1"},
+        {ZRBridgeCallback::Outcome::Success, "2"},
+        {ZRBridgeCallback::Outcome::Success, "3"},
+        {ZRBridgeCallback::Outcome::Dropped, ""},
+    };
+    EXPECT_EQ(sink.writes, expected);
+    EXPECT_TRUE(callback->isSettled());
+    for (const bool main : sink.onMainThread)
+        EXPECT_TRUE(main);
+}
+
+TEST(ZRBridgeParts, PartsMakeOneRequestOnlyInOrderAndWithinTheCap)
+{
+    using Outcome = ZRBridgeParts::Outcome;
+    const QUrl h5(QStringLiteral("http://127.0.0.1:8080"));
+    const QUrl other(QStringLiteral("https://evil.test"));
+    struct Step
+    {
+        const char *key;
+        QUrl origin;
+        int index;
+        int count;
+        QByteArray bytes;
+        Outcome outcome;
+        const char *text; // the request when complete, else the refusal
+    };
+    const QByteArray large((ZRBridgeParts::kMaxRequestBytes / 2) + 1, 'x');
+    const Step steps[] = {
+        {"a", h5, 0, 1, "whole", Outcome::Complete, "whole"},
+        {"a", h5, 0, 3, "he", Outcome::Stored, ""},
+        {"a", h5, 1, 3, "ll", Outcome::Stored, ""},
+        {"a", h5, 2, 3, "o", Outcome::Complete, "hello"},
+        // Out of order, a count or origin that changed, an index out of range: refused and forgotten.
+        {"b", h5, 1, 3, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"b", h5, 0, 3, "x", Outcome::Stored, ""},
+        {"b", h5, 0, 3, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"b", h5, 1, 3, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"c", h5, 0, 3, "x", Outcome::Stored, ""},
+        {"c", h5, 1, 4, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"d", h5, 0, 2, "x", Outcome::Stored, ""},
+        {"d", other, 1, 2, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"e", h5, 2, 2, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"e", h5, -1, 2, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"e", h5, 0, 0, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        {"e", h5, 0, ZRBridgeParts::kMaxParts + 1, "x", Outcome::Refused, ZRBridgeParts::kBadPart},
+        // The cap: one request, and what one page holds at once.
+        {"f", h5, 0, 3, large, Outcome::Stored, ""},
+        {"f", h5, 1, 3, large, Outcome::Refused, ZRBridgeParts::kTooLarge},
+        {"g", h5, 0, 1, QByteArray(ZRBridgeParts::kMaxRequestBytes + 1, 'x'), Outcome::Refused, ZRBridgeParts::kTooLarge},
+        {"h", h5, 0, 2, large, Outcome::Stored, ""},
+        {"i", h5, 0, 2, large, Outcome::Refused, ZRBridgeParts::kTooLarge},
+    };
+    ZRBridgeParts parts;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::string(step.key) + " " + std::to_string(step.index) + "/" + std::to_string(step.count));
+        const ZRBridgeParts::Result result = parts.add(QLatin1String(step.key), step.origin, step.index, step.count,
+                                                       step.bytes);
+        ASSERT_EQ(result.outcome, step.outcome);
+        if (step.outcome == Outcome::Complete) {
+            EXPECT_EQ(result.request, QByteArray(step.text));
+        }
+        if (step.outcome == Outcome::Refused) {
+            EXPECT_EQ(result.refusal, QLatin1String(step.text));
+        }
+    }
+    // Left open: "h" alone; a cancel frees it.
+    EXPECT_EQ(parts.openRequests(), 1);
+    EXPECT_EQ(parts.bufferedBytes(), large.size());
+    parts.discard(QStringLiteral("h"));
+    EXPECT_EQ(parts.bufferedBytes(), 0);
+    // At most a few requests are put together at once; a page change frees them all.
+    for (int i = 0; i < ZRBridgeParts::kMaxOpen; ++i)
+        EXPECT_EQ(parts.add(QString::number(i), h5, 0, 2, "x").outcome, Outcome::Stored);
+    EXPECT_EQ(parts.add(QStringLiteral("one more"), h5, 0, 2, "x").outcome, Outcome::Refused);
+    parts.clear();
+    EXPECT_EQ(parts.openRequests(), 0);
+    EXPECT_EQ(parts.bufferedBytes(), 0);
+}
+
 TEST(ZRWebViewBridge, EventScriptEscapesTheNameAndInlinesTheData)
 {
     struct Case
@@ -203,26 +310,63 @@ TEST(ZRWebViewBridge, OnlyTheH5OriginItself)
     }
 }
 
-TEST(ZRWebViewBridge, QueryAddressesAreReadWithinTheLimit)
+TEST(ZRWebViewBridge, BridgeAddressesAreReadWithinTheLimit)
 {
-    const QString base = ZRBridgeSchemeHandler::queryBase(QStringLiteral("0123abcd"));
-    EXPECT_EQ(base, QStringLiteral("zrbridge://0123abcd/query?"));
+    const QString base = ZRBridgeSchemeHandler::addressBase(QStringLiteral("0123abcd"));
+    EXPECT_EQ(base, QStringLiteral("zrbridge://0123abcd/"));
+    using Kind = ZRBridgeSchemeHandler::Message::Kind;
 
-    const QString request = QStringLiteral(R"({"data":{"actionEvent":"e","paramsJsonValue":"a+b &c=d %"}})");
-    const QUrl url(base + QStringLiteral("i=3&r=") + QString::fromUtf8(QUrl::toPercentEncoding(request)));
-    ZRBridgeSchemeHandler::Query query = ZRBridgeSchemeHandler::readQuery(url);
-    EXPECT_EQ(query.token, QStringLiteral("0123abcd"));
-    EXPECT_EQ(query.request, request);
-    EXPECT_FALSE(query.tooLarge);
-
-    query = ZRBridgeSchemeHandler::readQuery(QUrl(base + QStringLiteral("i=4&n=3000000")));
-    EXPECT_TRUE(query.tooLarge);
-    EXPECT_EQ(query.length, 3000000);
-
-    query = ZRBridgeSchemeHandler::readQuery(
-        QUrl(base + QStringLiteral("i=5&r=") + QString(ZRBridgeSchemeHandler::kMaxUrlLength, QLatin1Char('x'))));
-    EXPECT_TRUE(query.tooLarge);
-    EXPECT_TRUE(query.request.isEmpty());
+    // A piece cut inside a character still reads as its bytes.
+    const QString request = QStringLiteral(R"({"data":{"actionEvent":"e","paramsJsonValue":"a+b &c=d % 行"}})");
+    const QByteArray encoded = QUrl::toPercentEncoding(request);
+    const qsizetype cut = encoded.indexOf("%E8%A1") + 6;
+    struct Case
+    {
+        QString address;
+        Kind kind;
+        qint64 id;
+        bool persistent;
+        int index;
+        int count;
+        QByteArray piece;
+    };
+    const Case cases[] = {
+        {base + QStringLiteral("query?k=ab&i=3&r=") + QString::fromLatin1(encoded), Kind::Query, 3, false, 0, 1,
+         request.toUtf8()},
+        {base + QStringLiteral("query?k=ab&i=4&p=1&r=") + QString::fromLatin1(encoded), Kind::Query, 4, true, 0, 1,
+         request.toUtf8()},
+        {base + QStringLiteral("part?k=ab&i=5&x=0&n=2&r=") + QString::fromLatin1(encoded.left(cut)), Kind::Part, 5,
+         false, 0, 2, QByteArray::fromPercentEncoding(encoded.left(cut))},
+        {base + QStringLiteral("query?k=ab&i=5&x=1&n=2&r=") + QString::fromLatin1(encoded.mid(cut)), Kind::Query, 5,
+         false, 1, 2, QByteArray::fromPercentEncoding(encoded.mid(cut))},
+        {base + QStringLiteral("next?k=ab&i=6"), Kind::Next, 6, false, 0, 1, {}},
+        {base + QStringLiteral("cancel?k=ab&i=7"), Kind::Cancel, 7, false, 0, 1, {}},
+        // The last part must wait for the answer, the others must not.
+        {base + QStringLiteral("query?k=ab&i=5&x=0&n=2&r=a"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("part?k=ab&i=5&x=1&n=2&r=a"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("part?k=ab&i=5&x=2&n=2&r=a"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("part?k=ab&i=5&x=0&n=5000&r=a"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("query?i=3&r=x"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("query?k=ab&i=-3&r=x"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("query?k=ab&i=99999999999999999999&r=x"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("other?k=ab&i=3&r=x"), Kind::Invalid, 0, false, 0, 1, {}},
+        {base + QStringLiteral("query?k=ab&i=3&r=") + QString(ZRBridgeSchemeHandler::kMaxUrlLength, QLatin1Char('x')),
+         Kind::TooLong, 0, false, 0, 1, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.address.left(120).toStdString());
+        const ZRBridgeSchemeHandler::Message message = ZRBridgeSchemeHandler::readMessage(QUrl(c.address));
+        EXPECT_EQ(message.token, QStringLiteral("0123abcd"));
+        ASSERT_EQ(message.kind, c.kind);
+        if (c.kind == Kind::Invalid || c.kind == Kind::TooLong)
+            continue;
+        EXPECT_EQ(message.key, QStringLiteral("ab"));
+        EXPECT_EQ(message.id, c.id);
+        EXPECT_EQ(message.persistent, c.persistent);
+        EXPECT_EQ(message.index, c.index);
+        EXPECT_EQ(message.count, c.count);
+        EXPECT_EQ(message.piece, c.piece);
+    }
 }
 
 TEST(ZRWebViewApp, SwitchesAreAddedOnceAndRelaxNothing)
@@ -247,10 +391,10 @@ TEST(ZRWebViewApp, SwitchesAreAddedOnceAndRelaxNothing)
                                      "allow-file-access-from-files", "autoplay-policy"})
             EXPECT_FALSE(flags.contains(relaxing)) << relaxing;
     }
-    // Every process agrees on the server of a cache root.
-    const QString name = ZRWebViewApp::serverName(QStringLiteral("/home/u/.cache/zorath/Velmora/CEF"));
-    EXPECT_EQ(name, ZRWebViewApp::serverName(QStringLiteral("/home/u/.cache/zorath/Velmora/CEF/")));
-    EXPECT_NE(name, ZRWebViewApp::serverName(QStringLiteral("/home/v/.cache/zorath/Velmora/CEF")));
+    // Every process agrees on the server of an engine folder.
+    const QString name = ZRWebViewApp::serverName(QStringLiteral("/home/u/.local/share/zorath/Velmora/webview"));
+    EXPECT_EQ(name, ZRWebViewApp::serverName(QStringLiteral("/home/u/.local/share/zorath/Velmora/webview/")));
+    EXPECT_NE(name, ZRWebViewApp::serverName(QStringLiteral("/home/v/.local/share/zorath/Velmora/webview")));
     EXPECT_TRUE(name.startsWith(QStringLiteral("zrwebview-")));
     EXPECT_EQ(name.size(), 42);
 }
@@ -297,33 +441,34 @@ TEST(ZRWebViewManager, OverrideScriptCarriesTheAgentAsAScriptString)
     EXPECT_EQ(QJsonDocument::fromJson("[" + QByteArray::fromStdString(literal) + "]").array().at(0).toString(), agent);
 }
 
-TEST(ZRWebViewManager, CacheAndLogPlaces)
+TEST(ZRWebViewManager, EngineAndLogPlacesAreInTheDataHome)
 {
-    QTemporaryDir cacheHome;
-    ASSERT_TRUE(cacheHome.isValid());
-    qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    ASSERT_TRUE(location.startsWith(cacheHome.path()));
-
-    EXPECT_EQ(ZRWebViewManager::getCachePath(), QString(location + QStringLiteral("/CEF")).toStdString());
-    EXPECT_TRUE(QFileInfo(location + QStringLiteral("/CEF")).isDir());
+    const QString home = qEnvironmentVariable("ZR_DATA_HOME");
+    ASSERT_FALSE(home.isEmpty());
+    const QString engine = home + QStringLiteral("/webview");
+    // An older folder open to others is closed again.
+    ASSERT_TRUE(QDir().mkpath(engine));
+    ASSERT_TRUE(QFile::setPermissions(engine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                  | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther));
+    EXPECT_EQ(ZRWebViewManager::getCachePath(), engine.toStdString());
+    EXPECT_EQ(QFileInfo(engine).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                   | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 
     const std::string log = ZRWebViewManager::getLogPath();
-    EXPECT_EQ(log, qgetenv("ZR_DATA_HOME").toStdString() + "/log/cef.log");
+    EXPECT_EQ(log, home.toStdString() + "/log/cef.log");
     EXPECT_TRUE(QFileInfo(QString::fromStdString(log)).dir().exists());
 
-    // A file where the folder should be: no cache path, and the reason logged.
+    // A file where the folder should be: no engine folder, and the reason logged.
     QTemporaryDir blocked;
-    qputenv("XDG_CACHE_HOME", blocked.path().toUtf8());
-    const QString blockedLocation = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    ASSERT_TRUE(QDir().mkpath(blockedLocation));
-    QFile file(blockedLocation + QStringLiteral("/CEF"));
+    qputenv("ZR_DATA_HOME", blocked.path().toUtf8());
+    QFile file(blocked.filePath(QStringLiteral("webview")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     ZRTestLogCapture capture;
     EXPECT_EQ(ZRWebViewManager::getCachePath(), "");
-    EXPECT_TRUE(capture.contains("getCachePath: cannot create CEF cache directory: " + blockedLocation.toStdString()
-                                 + "/CEF"))
+    qputenv("ZR_DATA_HOME", home.toUtf8());
+    EXPECT_TRUE(capture.contains("getCachePath: cannot create CEF cache directory: " + blocked.path().toStdString()
+                                 + "/webview"))
         << capture.dump();
 }
 

@@ -10,6 +10,7 @@
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "ZRWebView/WebView/ZRWebViewWidget.h"
 #include "ZRWebView/WebView/ZRWebViewWidgetImpl.h"
+#include "common/ZRTestPageScript.h"
 #include "common/ZRTestWait.h"
 #include "platform/H5/ZRTestH5DemoPage.h"
 #include "platform/H5/ZRTestH5Echo.h"
@@ -28,13 +29,6 @@ const bool kZRCommandsSharedContexts = [] {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
-
-// The engine writes its cache until the application ends: the folder goes after that.
-QTemporaryDir &zrCommandsCacheHome()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
 
 struct ZRWebCommandsState
 {
@@ -62,8 +56,7 @@ void ZRWebCommandsTest::SetUpTestSuite()
     ASSERT_TRUE(kZRCommandsSharedContexts);
     auto *state = new ZRWebCommandsState;
     zrCommandsState = state;
-    ASSERT_TRUE(zrCommandsCacheHome().isValid() && state->config.isValid());
-    qputenv("XDG_CACHE_HOME", zrCommandsCacheHome().path().toUtf8());
+    ASSERT_TRUE(state->config.isValid());
     state->log = std::make_unique<ZRTestLogCapture>();
     IZRConfig::init(state->config.path().toStdString());
     IZRMessageDispatch::init();
@@ -161,6 +154,11 @@ int ZRWebCommandsTest::logCount(const std::string &fragment)
     for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
         ++count;
     return count;
+}
+
+QJsonValue ZRWebCommandsTest::evaluate(ZRWebViewHandler *target, const QString &script)
+{
+    return zrEvaluateScript(*target, script);
 }
 
 void ZRWebCommandsTest::send(ZRWebViewHandler *target, const QString &action, const QJsonObject &params,

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QWidget>
 
@@ -20,8 +21,8 @@ class ZRWebViewHandler;
 class ZRWebViewWidget;
 class ZRWebViewWidgetImpl;
 
-// The built-in bridge commands with the engine running (a cache root of the
-// process's own), the local platform's H5 pages, echo API and object storage
+// The built-in bridge commands with the engine running (in the data home of
+// the process), the local platform's H5 pages, echo API and object storage
 // on 127.0.0.1 as every server of the environment, the network engine, and
 // fakes for the login service, the trade unlock and the watch list, each
 // registered anew for every case. The process log is captured.
@@ -42,6 +43,8 @@ protected:
     static ZRWebViewHandler *handlerOf(ZRWebViewWidget *view);
     // How often the log holds the fragment.
     static int logCount(const std::string &fragment);
+    // The value of a script run in the page's main frame, read through JSON.stringify.
+    static QJsonValue evaluate(ZRWebViewHandler *page, const QString &script);
 
     // Sends one query of the H5 origin to the page and waits for its answer
     // (up to waitMs); none when nothing came.

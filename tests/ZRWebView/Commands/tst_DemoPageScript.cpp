@@ -11,22 +11,6 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-namespace {
-
-QJsonValue demoEvaluate(ZRWebViewHandler *page, const QString &script)
-{
-    QString text;
-    bool done = false;
-    page->runJavaScript(QStringLiteral("JSON.stringify([%1])").arg(script), [&](const QVariant &value) {
-        text = value.toString();
-        done = true;
-    });
-    waitUntil([&] { return done; });
-    return QJsonDocument::fromJson(text.toUtf8()).array().at(0);
-}
-
-} // namespace
-
 TEST_F(ZRWebCommandsTest, DemoPageCallsEveryCommandAndTheProxyThroughTheBridge)
 {
     QTemporaryDir dir;
@@ -46,9 +30,9 @@ TEST_F(ZRWebCommandsTest, DemoPageCallsEveryCommandAndTheProxyThroughTheBridge)
     view->resize(600, 400);
     view->show();
     view->loadUrl(h5Url("/h5/demo/?run=all"));
-    ASSERT_TRUE(waitUntil([this] { return demoEvaluate(page, "window.zrDemoDone === true").toBool(); }, 60000))
+    ASSERT_TRUE(waitUntil([this] { return evaluate(page, "window.zrDemoDone === true").toBool(); }, 60000))
         << log().dump();
-    const QJsonArray replies = demoEvaluate(page, "window.zrDemoLog").toArray();
+    const QJsonArray replies = evaluate(page, "window.zrDemoLog").toArray();
 
     const QString ok = QStringLiteral(R"({"code":0,"data":{},"desc":"success"})");
     const std::pair<const char *, QString> expected[] = {

@@ -11,6 +11,7 @@
 #include "common/ZRTestWait.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
@@ -243,6 +244,63 @@ TEST_F(ZRWebCommandsTest, ProxyReplyAfterTheEngineStoppedReachesNobody)
     server().releaseHeld();
     ASSERT_TRUE(waitUntil([this] { return log().contains("http response dropped: CEF not initialized"); }));
     EXPECT_FALSE(reply->has_value());
+}
+
+TEST_F(ZRWebCommandsTest, PageBodiesOfAnySizeArriveWholeUpToTheUploadCap)
+{
+    // The page itself, and a frame of its own origin (which reaches the bridge another way).
+    server().route("GET", "/t/upload", [](const ZRTestHttpRequest &) {
+        return ZRTestHttpReply::text(200, "<!doctype html><html><body><iframe src=\"/t/upload-frame\"></iframe></body></html>",
+                                     "text/html; charset=utf-8");
+    });
+    server().route("GET", "/t/upload-frame", [](const ZRTestHttpRequest &) {
+        return ZRTestHttpReply::text(200, "<!doctype html><html><body>frame</body></html>", "text/html; charset=utf-8");
+    });
+    host->show();
+    view->show();
+    view->loadUrl(h5Url("/t/upload"));
+    ASSERT_TRUE(waitUntil([this] { return evaluate(page, "frames.length === 1 && !!frames[0].JSEventBridge").toBool(); }))
+        << log().dump();
+
+    // About 5 MB of what a body may hold: escapes, quotes, characters of two, three and four bytes.
+    const QString unit = QStringLiteral("Az09+/=%&?\"\\ é行") + QString::fromUcs4(U"\U0001D11E") + QLatin1Char(' ');
+    const int repeats = 5 * 1024 * 1024 / int(unit.toUtf8().size()) + 1;
+    QString expected;
+    for (int i = 0; i < repeats; ++i)
+        expected += unit;
+    for (const char *window : {"window", "frames[0]"}) {
+        SCOPED_TRACE(window);
+        const int sent = requestsTo(server(), "/h5api/echo").size();
+        evaluate(page, QStringLiteral(
+            "(function (w) { window.zrUpload = null;"
+            " w.zrUploadDone = function (reply) { window.zrUpload = reply; };"
+            " var body = %1.repeat(%2);"
+            " w.JSEventBridge.dispatchEvent('http_request_', JSON.stringify({method: 'post', url: location.origin + '/h5api/echo',"
+            "  body: body}), 'zrUploadDone'); })(%3), 0")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{unit}).toJson(QJsonDocument::Compact)).mid(1).chopped(1))
+            .arg(repeats)
+            .arg(QLatin1String(window)));
+        ASSERT_TRUE(waitUntil([this] { return evaluate(page, "window.zrUpload !== null").toBool(); }, 60000))
+            << log().dump();
+        EXPECT_EQ(evaluate(page, "window.zrUpload.code").toInt(-99), 0);
+        const QList<ZRTestHttpRequest> echoes = requestsTo(server(), "/h5api/echo");
+        ASSERT_EQ(echoes.size(), sent + 1);
+        EXPECT_EQ(echoes.last().body.size(), expected.toUtf8().size());
+        EXPECT_TRUE(echoes.last().body == expected.toUtf8());
+    }
+
+    // Past the cap nothing reaches a command: the page hears why on the failure path.
+    const int sent = requestsTo(server(), "/h5api/echo").size();
+    evaluate(page, QStringLiteral(
+        "window.zrUpload = null, window.zrUploadDone = function (reply) { window.zrUpload = reply; },"
+        "JSEventBridge.dispatchEvent('http_request_', JSON.stringify({method: 'post', url: location.origin + '/h5api/echo',"
+        " body: 'x'.repeat(%1)}), 'zrUploadDone'), 0").arg((64 << 20) + 1));
+    ASSERT_TRUE(waitUntil([this] { return evaluate(page, "window.zrUpload !== null").toBool(); }, 60000))
+        << log().dump();
+    EXPECT_EQ(evaluate(page, "window.zrUpload").toObject(),
+              (QJsonObject{{"code", -1}, {"desc", "request too large"}}));
+    EXPECT_EQ(requestsTo(server(), "/h5api/echo").size(), sent);
+    EXPECT_TRUE(log().contains("OnQuery: request refused: request too large"));
 }
 
 TEST_F(ZRWebCommandsTest, ProxyRequestsFollowNoRedirectToAnotherOrigin)

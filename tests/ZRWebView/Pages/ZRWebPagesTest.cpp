@@ -9,13 +9,12 @@
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "ZRWebView/WebView/ZRWebViewWidget.h"
 #include "ZRWebView/WebView/ZRWebViewWidgetImpl.h"
+#include "common/ZRTestPageScript.h"
 #include "common/ZRTestWait.h"
 #include "platform/H5/ZRTestH5Pages.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 
 namespace {
@@ -26,13 +25,6 @@ const bool kZRPagesSharedContexts = [] {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
-
-// The engine writes its cache until the application ends: the folder goes after that.
-QTemporaryDir &zrPagesCacheHome()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
 
 struct ZRWebPagesState
 {
@@ -53,8 +45,7 @@ void ZRWebPagesTest::SetUpTestSuite()
     ASSERT_TRUE(kZRPagesSharedContexts);
     auto *state = new ZRWebPagesState;
     zrPagesState = state;
-    ASSERT_TRUE(zrPagesCacheHome().isValid() && state->config.isValid());
-    qputenv("XDG_CACHE_HOME", zrPagesCacheHome().path().toUtf8());
+    ASSERT_TRUE(state->config.isValid());
     state->log = std::make_unique<ZRTestLogCapture>();
     IZRConfig::init(state->config.path().toStdString());
     IZRMessageDispatch::init();
@@ -149,14 +140,7 @@ QJsonValue ZRWebPagesTest::evaluate(ZRWebViewWidget *view, const QString &script
     QWebEnginePage *page = pageOf(view);
     if (!page)
         return QJsonValue::Undefined;
-    QString text;
-    bool done = false;
-    page->runJavaScript(QStringLiteral("JSON.stringify([%1])").arg(script), [&](const QVariant &value) {
-        text = value.toString();
-        done = true;
-    });
-    waitUntil([&] { return done; });
-    return QJsonDocument::fromJson(text.toUtf8()).array().at(0);
+    return zrEvaluateScript(*page, script);
 }
 
 bool ZRWebPagesTest::waitForScript(ZRWebViewWidget *view, const QString &condition)

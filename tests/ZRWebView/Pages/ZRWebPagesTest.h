@@ -18,7 +18,7 @@ class QWebEnginePage;
 class ZRWebViewWidget;
 class ZRWebViewWidgetImpl;
 
-// Cases with the engine running (a cache root of the process's own), the
+// Cases with the engine running (in the data home of the process), the
 // shipped skins (light at the start of each case), the local platform's H5
 // pages on 127.0.0.1 as the H5 base, a logged-in test session the account
 // page knows ("uin" kUin, "session" kSession, "session3" kSession3), a fake

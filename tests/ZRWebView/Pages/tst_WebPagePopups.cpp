@@ -3,6 +3,7 @@
 #include "ZRWebPagesTest.h"
 
 #include "ZRCore/Identity/ZRClientIdentity.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRWebView/Module/CZRWebViewModuleImpl.h"
 #include "ZRWebView/WebView/ZRWebCaptchaPopup.h"
 #include "ZRWebView/WebView/ZRWebPagePopup.h"
@@ -10,6 +11,7 @@
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "ZRWebView/WebView/ZRWebViewWidget.h"
 #include "ZRWebView/WebView/ZRWebViewWidgetImpl.h"
+#include "common/ZRTestSystemBrowser.h"
 #include "common/ZRTestWait.h"
 #include "platform/H5/ZRTestH5Pages.h"
 
@@ -278,10 +280,23 @@ TEST_F(ZRWebPagesTest, DialogShowsPagesAndOpensNewOnes)
     QTest::mouseRelease(label, Qt::LeftButton, {}, grip);
     EXPECT_EQ(dialog->pos(), start + QPoint(40, 30));
 
-    // A new page: another dialog, titled; none for an empty address.
+    // A new page: another dialog, titled, for the page's own origin only;
+    // another site goes to the system browser, other schemes and an empty
+    // address nowhere.
+    ZRTestSystemBrowser browser;
     Q_EMIT view->newPageRequested(QString(), QStringLiteral("x"), false);
+    Q_EMIT view->newPageRequested(QStringLiteral("javascript:alert(1)"), QStringLiteral("x"), false);
+    Q_EMIT view->newPageRequested(QStringLiteral("file:///etc/passwd"), QStringLiteral("x"), false);
+    Q_EMIT view->newPageRequested(QStringLiteral("https://other.example.test/x"), QStringLiteral("x"), false);
+    Q_EMIT view->newPageRequested(h5Url("/x").replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")),
+                                  QStringLiteral("x"), false);
     EXPECT_EQ(zrOpenDialogs().size(), 1);
-    Q_EMIT view->newPageRequested(h5Url("/faq/#/article/891235199123944448"), QStringLiteral("指标"), false);
+    EXPECT_EQ(browser.opened, QList<QUrl>({QUrl(QStringLiteral("https://other.example.test/x")),
+                                           QUrl(h5Url("/x").replace(QStringLiteral("127.0.0.1"),
+                                                                    QStringLiteral("localhost")))}));
+    EXPECT_TRUE(log().contains("[webview] new page refused: scheme 'javascript'"));
+    EXPECT_TRUE(log().contains("[webview] new page refused: scheme 'file'"));
+    Q_EMIT view->newPageRequested(QStringLiteral("/faq/#/article/891235199123944448"), QStringLiteral("指标"), false);
     ASSERT_EQ(zrOpenDialogs().size(), 2);
     QPointer<ZRWebViewDialog> opened;
     for (ZRWebViewDialog *other : zrOpenDialogs())
@@ -289,6 +304,7 @@ TEST_F(ZRWebPagesTest, DialogShowsPagesAndOpensNewOnes)
             opened = other;
     EXPECT_EQ(opened->dialogTitle(), QStringLiteral("指标"));
     ASSERT_TRUE(waitForLoaded(opened->webWidget()));
+    EXPECT_EQ(pageOf(opened->webWidget())->url(), QUrl(h5Url("/faq/#/article/891235199123944448")));
     // It lives on when the first closes; the page's close closes it.
     dialog->close();
     ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
@@ -296,3 +312,17 @@ TEST_F(ZRWebPagesTest, DialogShowsPagesAndOpensNewOnes)
     Q_EMIT opened->webWidget()->closeRequested();
     ASSERT_TRUE(waitUntil([&] { return opened.isNull(); }));
 }
+
+TEST_F(ZRWebPagesTest, DialogsAndTheDialogsTheyOpenCloseAtLogout)
+{
+    QPointer<ZRWebViewDialog> dialog = new ZRWebViewDialog;
+    dialog->openUrl(h5Url("/h5/account/"));
+    dialog->show();
+    ASSERT_TRUE(waitForLoaded(dialog->webWidget()));
+    Q_EMIT dialog->webWidget()->newPageRequested(h5Url("/faq/"), QStringLiteral("帮助"), false);
+    ASSERT_EQ(zrOpenDialogs().size(), 2);
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+    EXPECT_TRUE(waitUntil([] { return zrOpenDialogs().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+}
+

@@ -118,6 +118,19 @@ TEST_F(ZRWebPagesTest, LogoutClosesThePopupsAndAnOpenStillWaitingAnswersSupersed
     auto *impl = dynamic_cast<CZRWebViewModuleImpl *>(pages.get());
     ASSERT_NE(impl, nullptr);
 
+    // A page of the host's own with a persistent query open.
+    auto *view = new ZRWebViewWidget(host.get());
+    view->resize(400, 400);
+    view->show();
+    std::function<void(const QJsonObject &)> tick;
+    view->registerAsyncJSHandler(QStringLiteral("ticks"),
+                                 [&tick](const QJsonObject &, std::function<void(const QJsonObject &)> reply) {
+                                     tick = std::move(reply);
+                                 });
+    view->loadUrl(h5Url("/h5/bridge/"));
+    ASSERT_TRUE(waitUntil([&] { return bool(tick); })) << log().dump();
+    evaluate(view, QStringLiteral("localStorage.setItem('zr', 'session'), 0"));
+
     ZRClosedReports closed;
     std::vector<EnZRH5PageOpenResult> results;
     int captchas = 0;
@@ -140,6 +153,14 @@ TEST_F(ZRWebPagesTest, LogoutClosesThePopupsAndAnOpenStillWaitingAnswersSupersed
     ASSERT_TRUE(waitUntil([] { return log().contains("auth cookie cleared: session3"); }));
     for (const char *name : {"uin", "session", "session3"})
         EXPECT_TRUE(log().contains(std::string("auth cookie cleared: ") + name + " (deleted=")) << name;
+    // What pages stored went with the session, and so did the persistent query.
+    ASSERT_TRUE(waitUntil([] { return log().contains("[webview] page data cleared"); }));
+    tick({{QStringLiteral("n"), 1}});
+    quietFor(300);
+    EXPECT_EQ(evaluate(view, QStringLiteral("zrTicks.length")).toInt(-1), 0);
+    view->loadUrl(h5Url("/h5/bridge/"));
+    ASSERT_TRUE(waitForLoaded(view));
+    EXPECT_EQ(evaluate(view, QStringLiteral("localStorage.getItem('zr')")), QJsonValue(QJsonValue::Null));
     pages.reset();
     EXPECT_TRUE(CZRPluginCenter::unregisterModule("zr.webview", false));
     // onDestroy stopped the engine: start it again for the cases after this one.

@@ -3,12 +3,11 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
+#include "common/ZRTestPageScript.h"
 #include "common/ZRTestWait.h"
 #include "platform/H5/ZRTestH5Pages.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
@@ -18,13 +17,6 @@ const bool kZRSharedContextsSet = [] {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
-
-// The engine writes its cache until the application ends: the folder goes after that.
-QTemporaryDir &zrCacheHome()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
 
 struct ZRWebViewTestState
 {
@@ -49,8 +41,6 @@ void ZRWebViewEngineTest::SetUpTestSuite()
     ASSERT_TRUE(kZRSharedContextsSet);
     auto *state = new ZRWebViewTestState;
     zrWebViewTestState = state;
-    ASSERT_TRUE(zrCacheHome().isValid());
-    qputenv("XDG_CACHE_HOME", zrCacheHome().path().toUtf8());
     IZRMessageDispatch::init();
     state->log = std::make_unique<ZRTestLogCapture>();
 
@@ -62,6 +52,10 @@ void ZRWebViewEngineTest::SetUpTestSuite()
         return htmlPage("<iframe src=\"zorathquill://x\"></iframe>");
     });
     http.route("GET", "/t/opened", [](const ZRTestHttpRequest &) { return htmlPage("opened"); });
+    // The platform's bridge page as a frame of a page of its own origin.
+    http.route("GET", "/t/bridge-frame", [](const ZRTestHttpRequest &) {
+        return htmlPage("<iframe src=\"/h5/bridge/\"></iframe>");
+    });
     http.route("GET", "/t/plain", [](const ZRTestHttpRequest &) { return htmlPage("plain"); });
     http.route("GET", "/t/console", [](const ZRTestHttpRequest &) {
         return htmlPage("<script>console.log('zr one');console.warn('zr two');console.error('zr three');</script>");
@@ -89,9 +83,9 @@ ZRTestLogCapture &ZRWebViewEngineTest::log()
     return *zrWebViewTestState->log;
 }
 
-QString ZRWebViewEngineTest::cacheHome()
+QString ZRWebViewEngineTest::dataHome()
 {
-    return zrCacheHome().path();
+    return qEnvironmentVariable("ZR_DATA_HOME");
 }
 
 QUrl ZRWebViewEngineTest::h5Url(const QByteArray &path)
@@ -125,14 +119,7 @@ int ZRWebViewEngineTest::load(ZRWebViewHandler &page, const QUrl &url)
 
 QJsonValue ZRWebViewEngineTest::evaluate(QWebEnginePage &page, const QString &script)
 {
-    QString text;
-    bool done = false;
-    page.runJavaScript(QStringLiteral("JSON.stringify([%1])").arg(script), [&](const QVariant &value) {
-        text = value.toString();
-        done = true;
-    });
-    waitUntil([&] { return done; });
-    return QJsonDocument::fromJson(text.toUtf8()).array().at(0);
+    return zrEvaluateScript(page, script);
 }
 
 bool ZRWebViewEngineTest::waitForScript(QWebEnginePage &page, const QString &condition)

@@ -15,9 +15,11 @@
 
 #include <memory>
 
-// Cases with the engine running (a cache root of the process's own) and the
+// Cases with the engine running (in the data home of the process) and the
 // local platform's H5 pages on 127.0.0.1, which is the H5 base; the same
-// server reached as "localhost" is another site. The process log is captured.
+// server reached as "localhost" is another site ("/t/bridge-frame" holds the
+// platform's bridge page as a frame of its own origin). The process log is
+// captured.
 class ZRWebViewEngineTest : public ::testing::Test
 {
 protected:
@@ -26,7 +28,8 @@ protected:
 
     static ZRTestHttpServer &server();
     static ZRTestLogCapture &log();
-    static QString cacheHome();
+    // The data home of the process (every case runs in a process of its own).
+    static QString dataHome();
     // The path on the H5 host, and on the other site.
     static QUrl h5Url(const QByteArray &path);
     static QUrl foreignUrl(const QByteArray &path);

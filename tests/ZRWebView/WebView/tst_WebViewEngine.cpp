@@ -1,6 +1,7 @@
 // The engine's life and the dispatch of bridge queries: the rules a query
-// follows to one answer, the second launch on the same cache root, a missing
-// helper program, shut-down with pages alive, and the file chooser.
+// follows to one answer, the second launch on the same data home, a missing
+// helper program, shut-down with pages alive, the file chooser, and the
+// storage of a data home, emptied when the session ends.
 #include "ZRWebViewTestPlatform.h"
 
 #include "ZRCore/Identity/ZRClientIdentity.h"
@@ -53,15 +54,19 @@ QString zrRequest(const QString &action, const QString &paramsJson)
         .arg(action, paramsJson);
 }
 
-// Runs the probe program and returns its exit code; its standard error in `errors`.
-int runProbe(const QString &program, const QString &appName, const QProcessEnvironment &environment, QString *errors)
+// Runs the probe program and returns its exit code; its standard error in
+// `errors`, its standard output in `output` when asked for.
+int runProbe(const QString &program, const QString &appName, const QProcessEnvironment &environment, QString *errors,
+             const QStringList &arguments = {}, QString *output = nullptr)
 {
     QProcess probe;
     probe.setProcessEnvironment(environment);
-    probe.start(program, {QStringLiteral("--app-name"), appName});
+    probe.start(program, QStringList{QStringLiteral("--app-name"), appName} + arguments);
     if (!waitUntil([&] { return probe.state() == QProcess::NotRunning; }, 60000))
         return -1;
     *errors = QString::fromUtf8(probe.readAllStandardError());
+    if (output)
+        *output = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
     return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
 }
 
@@ -180,7 +185,7 @@ TEST_F(ZRWebViewEngineTest, QueriesFollowTheDispatchRules)
     EXPECT_EQ(registeredRuns, 6);
 }
 
-TEST_F(ZRWebViewEngineTest, SecondLaunchOnTheCacheRootIsHandedOver)
+TEST_F(ZRWebViewEngineTest, SecondLaunchOnTheDataHomeIsHandedOver)
 {
     QObject receiver;
     int relaunches = 0;
@@ -191,15 +196,14 @@ TEST_F(ZRWebViewEngineTest, SecondLaunchOnTheCacheRootIsHandedOver)
     }, &receiver);
 
     // However long the first has been running.
-    const QString lock = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-        + QStringLiteral("/CEF/ZRWebView.lock");
+    const QString lock = dataHome() + QStringLiteral("/webview/ZRWebView.lock");
     QFile lockFile(lock);
     ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite)) << lock.toStdString();
     ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     lockFile.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome());
+    environment.insert(QStringLiteral("ZR_DATA_HOME"), dataHome());
     QString errors;
     EXPECT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QCoreApplication::applicationName(), environment, &errors), 1)
         << errors.toStdString();
@@ -209,9 +213,9 @@ TEST_F(ZRWebViewEngineTest, SecondLaunchOnTheCacheRootIsHandedOver)
     EXPECT_EQ(relaunches, 1);
     EXPECT_TRUE(nullBody);
 
-    // Another cache root is another instance.
+    // Another data home is another instance.
     QTemporaryDir otherHome;
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), otherHome.path());
+    environment.insert(QStringLiteral("ZR_DATA_HOME"), otherHome.path());
     EXPECT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QCoreApplication::applicationName(), environment, &errors), 0)
         << errors.toStdString();
     EXPECT_EQ(relaunches, 1);
@@ -225,13 +229,13 @@ TEST_F(ZRWebViewEngineTest, MissingHelperStartsNothing)
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_WEBVIEW_PROBE), program));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_LIBRARY_PATH"), QDir(QStringLiteral(ZR_BIN_DIR)).absolutePath());
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("ZR_DATA_HOME"), folder.filePath(QStringLiteral("home")));
     QString errors;
     EXPECT_EQ(runProbe(program, QStringLiteral("probe"), environment, &errors), 1) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("CEF subprocess executable missing, initialization skipped: ")
                                 + folder.filePath(QStringLiteral("ZRWebViewHelper"))))
         << errors.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("cache"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("home/webview"))));
 }
 
 TEST_F(ZRWebViewEngineTest, ShutdownClosesPagesBeforeTheProfile)
@@ -266,7 +270,7 @@ TEST_F(ZRWebViewEngineTest, ShutdownClosesPagesBeforeTheProfile)
     EXPECT_TRUE(log().contains("CEF shutdown: 1 page(s) still open, closing them"));
     manager.shutdown();
 
-    // It starts again on the same cache root, its lock given back.
+    // It starts again on the same data home, its lock given back.
     ASSERT_TRUE(manager.init()) << log().dump();
     ZRWebViewHandler again;
     EXPECT_EQ(load(again, h5Url("/t/plain")), 100);
@@ -302,4 +306,61 @@ TEST_F(ZRWebViewEngineTest, FileChooserOffersTheAcceptedTypes)
     EXPECT_TRUE(log().contains("OnFileDialog open multiple=false title= filter=文件 (*.png *.jpg)")) << log().dump();
     EXPECT_TRUE(log().contains("OnFileDialog selected 2 file(s)"));
     EXPECT_TRUE(log().contains("OnFileDialog selected 0 file(s)"));
+}
+
+TEST_F(ZRWebViewEngineTest, EachDataHomeKeepsItsOwnPageDataAndTheSessionsEndEmptiesIt)
+{
+    int cachedServed = 0;
+    server().route("GET", "/t/cached", [&cachedServed](const ZRTestHttpRequest &) {
+        ++cachedServed;
+        return ZRTestHttpReply::text(200, "cached", "text/plain").withHeader("Cache-Control", "max-age=3600");
+    });
+    // The engine's folder is the data home's, open to its owner only.
+    const QFileInfo folder(dataHome() + QStringLiteral("/webview"));
+    ASSERT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath() + QStringLiteral("/ZRWebView.lock")));
+
+    // What a page of this data home stores: local storage, a database, a cached answer.
+    ZRWebViewHandler page;
+    const QUrl url = h5Url("/t/plain");
+    ASSERT_EQ(load(page, url), 100);
+    evaluate(page, QStringLiteral(
+        "localStorage.setItem('zr', 'home-a'), window.zrDb = '',"
+        "indexedDB.open('zr').onsuccess = function (e) { e.target.result.close(); window.zrDb = 'open'; },"
+        "fetch('/t/cached').then(function () { return fetch('/t/cached'); }).then(function () { window.zrFetched = true; }), 0"));
+    ASSERT_TRUE(waitForScript(page, QStringLiteral("window.zrDb === 'open' && window.zrFetched === true")));
+    EXPECT_EQ(cachedServed, 1);
+
+    // Another data home has storage of its own, which lasts from one run to the next.
+    QTemporaryDir otherHome;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZR_DATA_HOME"), otherHome.path());
+    QString errors;
+    QString stored;
+    const QStringList storage{QStringLiteral("--storage"), url.toString()};
+    ASSERT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QStringLiteral("probe"), environment, &errors,
+                       storage + QStringList{QStringLiteral("--set"), QStringLiteral("home-b")}, &stored), 0)
+        << errors.toStdString();
+    EXPECT_EQ(stored, QStringLiteral("storage=home-b"));
+    ASSERT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QStringLiteral("probe"), environment, &errors, storage, &stored),
+              0)
+        << errors.toStdString();
+    EXPECT_EQ(stored, QStringLiteral("storage=home-b"));
+    EXPECT_EQ(evaluate(page, QStringLiteral("localStorage.getItem('zr')")).toString(), QStringLiteral("home-a"));
+
+    // The session ends: nothing of the page's data is left.
+    ZRWebViewManager::instance().clearAuthCookie();
+    ZRWebViewManager::instance().clearPageData();
+    ASSERT_TRUE(waitUntil([&] { return log().contains("[webview] page data cleared"); })) << log().dump();
+    ASSERT_EQ(load(page, url), 100);
+    EXPECT_EQ(evaluate(page, QStringLiteral("localStorage.getItem('zr')")), QJsonValue(QJsonValue::Null));
+    evaluate(page, QStringLiteral(
+        "window.zrDbs = null, indexedDB.databases().then(function (list) { window.zrDbs = list.length; }),"
+        "fetch('/t/cached').then(function () { window.zrRefetched = true; }), 0"));
+    ASSERT_TRUE(waitForScript(page, QStringLiteral("window.zrDbs !== null && window.zrRefetched === true")));
+    EXPECT_EQ(evaluate(page, QStringLiteral("window.zrDbs")).toInt(-1), 0);
+    EXPECT_EQ(cachedServed, 2);
 }

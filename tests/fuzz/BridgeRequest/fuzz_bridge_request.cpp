@@ -1,8 +1,8 @@
 // Bridge requests from pages: any request text reads without failing, and is
 // either refused whole or gives an action and an object of parameters with
-// the reason any parameters were dropped; any query address reads within its
-// limit; any event name and data give a script whose name literal neither
-// ends early nor breaks the line.
+// the reason any parameters were dropped; any bridge address reads within its
+// limit, as a piece of the request or as nothing; any event name and data
+// give a script whose name literal neither ends early nor breaks the line.
 #include "ZRFuzzSupport.h"
 
 #include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
@@ -58,12 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // The same text as the page script sends it, and as a raw address.
-    const QUrl query(ZRBridgeSchemeHandler::queryBase(QStringLiteral("0123abcd")) + QStringLiteral("i=1&r=")
+    using Kind = ZRBridgeSchemeHandler::Message::Kind;
+    const QUrl query(ZRBridgeSchemeHandler::addressBase(QStringLiteral("0123abcd")) + QStringLiteral("query?k=a&i=1&r=")
                      + QString::fromLatin1(QUrl::toPercentEncoding(text)));
-    const ZRBridgeSchemeHandler::Query read = ZRBridgeSchemeHandler::readQuery(query);
-    ZR_FUZZ_CHECK(read.tooLarge || read.request.size() <= ZRBridgeSchemeHandler::kMaxUrlLength);
-    const ZRBridgeSchemeHandler::Query raw = ZRBridgeSchemeHandler::readQuery(QUrl(text));
-    ZR_FUZZ_CHECK(raw.request.size() <= ZRBridgeSchemeHandler::kMaxUrlLength);
+    const ZRBridgeSchemeHandler::Message read = ZRBridgeSchemeHandler::readMessage(query);
+    ZR_FUZZ_CHECK(read.kind == Kind::TooLong || (read.kind == Kind::Query && read.piece == text.toUtf8()));
+    const ZRBridgeSchemeHandler::Message raw = ZRBridgeSchemeHandler::readMessage(QUrl(text));
+    ZR_FUZZ_CHECK(raw.piece.size() <= ZRBridgeSchemeHandler::kMaxUrlLength);
+    if (raw.kind != Kind::Invalid && raw.kind != Kind::TooLong)
+        ZR_FUZZ_CHECK(raw.id >= 0 && raw.index >= 0 && raw.index < raw.count && !raw.key.isEmpty());
 
     checkEventScript(text, request.params);
     return 0;

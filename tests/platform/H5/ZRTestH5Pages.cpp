@@ -77,6 +77,7 @@ QByteArray ZRTestH5Pages::bridgePage()
 <button id="again">Call again</button>
 <h2>Replies</h2><ol id="replies"></ol>
 <h2>Client events</h2><ol id="events"></ol>
+<h2>Persistent query</h2><ol id="ticks"></ol>
 <h2>A frame of another site</h2>
 <iframe id="foreign"></iframe>
 <script>
@@ -130,6 +131,22 @@ var zrOther = location.hostname === 'localhost' ? '127.0.0.1' : 'localhost';
 document.getElementById('foreign').src = location.protocol + '//' + zrOther + ':' + location.port + '/h5/bridge/frame';
 document.getElementById('again').onclick = zrCallAll;
 zrCallAll();
+// One query the client answers again and again ("ticks"), given up after the third answer.
+window.zrTicks = [];
+var zrTickQuery = window.__zrJSEventBridge && __zrJSEventBridge({
+    request: JSON.stringify({method: 'dispatchEvent', data: {actionEvent: 'ticks', paramsJsonValue: {}}}),
+    persistent: true,
+    onSuccess: function (text) {
+        var reply = JSON.parse(text);
+        zrTicks.push(reply);
+        zrShow('ticks', JSON.stringify(reply));
+        if (zrTicks.length === 3) {
+            __zrJSEventBridgeCancel(zrTickQuery);
+            zrShow('ticks', 'cancelled after three answers');
+        }
+    },
+    onFailure: function (code, desc) { zrTicks.push({code: code, desc: desc}); }
+});
 </script>
 </body></html>
 )";

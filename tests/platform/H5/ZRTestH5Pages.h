@@ -17,9 +17,11 @@ class ZRTestHttpServer;
 // and every event the client pushes (window.__zrClientBridge.onEvent). It
 // holds a frame of another site ("/h5/bridge/frame" under the other name of
 // this machine: localhost for 127.0.0.1 and back), whose own call and reply
-// it lists too. A button calls again. Everything listed is also kept for
-// tests in window.zrBridgeLog ({entry, action, reply}) and window.zrEvents
-// ({name, data}).
+// it lists too. A button calls again. It also keeps one persistent query of
+// the action "ticks" open, lists each answer and gives the query up after the
+// third. Everything listed is also kept for tests in window.zrBridgeLog
+// ({entry, action, reply}), window.zrEvents ({name, data}) and
+// window.zrTicks (the answers of the persistent query).
 //
 // "/faq/" shows the help article its hash route names ("#/article/<id>"):
 // a title (also the document's) and a few paragraphs, with links to the

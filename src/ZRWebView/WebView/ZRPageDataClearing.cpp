@@ -1,0 +1,89 @@
+#include "ZRWebView/WebView/ZRPageDataClearing.h"
+
+#include "ZRCore/Log/ZRLogMacros.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+namespace {
+
+// What an empty document of an origin clears of it; its title says when it is through.
+constexpr char kZRClearedTitle[] = "zr-page-data-cleared";
+constexpr char kZRClearingPage[] = R"(<!doctype html><title></title><script>
+(function () {
+  var jobs = [];
+  function each(list, fn) { return Promise.all(list.map(fn)); }
+  try { localStorage.clear(); } catch (e) {}
+  try { sessionStorage.clear(); } catch (e) {}
+  try {
+    jobs.push(indexedDB.databases().then(function (list) {
+      return each(list, function (db) {
+        return new Promise(function (done) {
+          var request = indexedDB.deleteDatabase(db.name);
+          request.onsuccess = request.onerror = request.onblocked = done;
+        });
+      });
+    }));
+  } catch (e) {}
+  try { jobs.push(caches.keys().then(function (keys) { return each(keys, function (k) { return caches.delete(k); }); })); } catch (e) {}
+  try {
+    jobs.push(navigator.serviceWorker.getRegistrations().then(function (list) {
+      return each(list, function (r) { return r.unregister(); });
+    }));
+  } catch (e) {}
+  Promise.all(jobs.map(function (job) { return job.catch(function () {}); })).then(function () {
+    document.title = '%1';
+  });
+})();
+</script>)";
+
+} // namespace
+
+ZRPageDataClearing::ZRPageDataClearing(QWebEngineProfile *profile, QList<QUrl> origins)
+    : QObject(profile)
+    , m_profile(profile)
+    , m_origins(std::move(origins))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kOriginMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        ZRLOG_WARN(Web, "[webview] page data of {} not cleared in time", m_page->url().toString());
+        next();
+    });
+}
+
+void ZRPageDataClearing::start(QWebEngineProfile *profile, const QList<QUrl> &origins)
+{
+    profile->clearHttpCache();
+    profile->clearAllVisitedLinks();
+    auto *clearing = new ZRPageDataClearing(profile, origins);
+    clearing->next();
+}
+
+void ZRPageDataClearing::next()
+{
+    m_timer.stop();
+    delete m_page;
+    m_page = nullptr;
+    if (m_origins.isEmpty()) {
+        ZRLOG_INFO(Web, "[webview] page data cleared: cache, visited links, storage of {} origin(s)", m_cleared);
+        Q_EMIT finished(m_cleared);
+        deleteLater();
+        return;
+    }
+    const QUrl origin = m_origins.takeFirst();
+    m_page = new QWebEnginePage(m_profile, this);
+    connect(m_page, &QWebEnginePage::titleChanged, this, &ZRPageDataClearing::onTitle);
+    m_timer.start();
+    // A document of the origin without asking its server.
+    m_page->setHtml(QString::fromLatin1(kZRClearingPage).arg(QLatin1String(kZRClearedTitle)), origin);
+}
+
+void ZRPageDataClearing::onTitle(const QString &title)
+{
+    if (title != QLatin1String(kZRClearedTitle))
+        return;
+    ++m_cleared;
+    // After the engine's call: the page goes with the next origin.
+    QMetaObject::invokeMethod(this, &ZRPageDataClearing::next, Qt::QueuedConnection);
+}

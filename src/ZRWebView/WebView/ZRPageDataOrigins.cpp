@@ -1,0 +1,67 @@
+#include "ZRWebView/WebView/ZRPageDataOrigins.h"
+
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Utils/ZRPaths.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+ZRPageDataOrigins::ZRPageDataOrigins(QString file)
+    : m_file(std::move(file))
+{
+    QFile stored(m_file);
+    if (!stored.open(QIODevice::ReadOnly))
+        return;
+    while (!stored.atEnd() && m_origins.size() < kMaxOrigins) {
+        const QUrl origin(QString::fromUtf8(stored.readLine()).trimmed());
+        if (origin.isValid() && !origin.host().isEmpty())
+            m_origins.insert(origin.toString());
+    }
+}
+
+void ZRPageDataOrigins::note(const QUrl &address)
+{
+    const QString scheme = address.scheme().toLower();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || address.host().isEmpty())
+        return;
+    const QString origin =
+        address.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+    if (m_origins.contains(origin))
+        return;
+    if (m_origins.size() >= kMaxOrigins) {
+        ZRLOG_WARN(Web, "[webview] page origins: {} kept, no more noted", kMaxOrigins);
+        return;
+    }
+    m_origins.insert(origin);
+    write();
+}
+
+QList<QUrl> ZRPageDataOrigins::origins() const
+{
+    QList<QUrl> list;
+    for (const QString &origin : m_origins)
+        list.append(QUrl(origin));
+    return list;
+}
+
+void ZRPageDataOrigins::clear()
+{
+    m_origins.clear();
+    write();
+}
+
+void ZRPageDataOrigins::write() const
+{
+    // Private from its first byte, like every file of the data home.
+    if (!QFile::exists(m_file))
+        ZRPaths::createPrivateFile(m_file.toStdString());
+    QSaveFile file(m_file);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ZRLOG_WARN(Web, "[webview] page origins not written: {}", file.errorString());
+        return;
+    }
+    for (const QString &origin : m_origins)
+        file.write(origin.toUtf8() + '\n');
+    if (!file.commit())
+        ZRLOG_WARN(Web, "[webview] page origins not written: {}", file.errorString());
+}
