@@ -101,23 +101,26 @@ bool ZRBenchProbe::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void ZRBenchProbe::onFirstWindowPainted()
+bool ZRBenchProbe::stampPainted(const char *kind)
 {
     qApp->removeEventFilter(this);
     if (!m_window)
-        return;
-    probeLine(QByteArray("first-window ") + QByteArray::number(probeNowNs()) + ' '
-              + QByteArray::number(m_window->width()) + 'x' + QByteArray::number(m_window->height()));
-    QCoreApplication::exit(0);
+        return false;
+    probeLine(QByteArray(kind) + ' ' + QByteArray::number(probeNowNs()) + ' ' + QByteArray::number(m_window->width())
+              + 'x' + QByteArray::number(m_window->height()));
+    return true;
+}
+
+void ZRBenchProbe::onFirstWindowPainted()
+{
+    if (stampPainted("first-window"))
+        QCoreApplication::exit(0);
 }
 
 void ZRBenchProbe::onFirstQuotePainted()
 {
-    qApp->removeEventFilter(this);
-    if (!m_window)
+    if (!stampPainted("first-quote"))
         return;
-    probeLine(QByteArray("first-quote ") + QByteArray::number(probeNowNs()) + ' '
-              + QByteArray::number(m_window->width()) + 'x' + QByteArray::number(m_window->height()));
     if (m_repaintAfterMs < 0)
         QCoreApplication::exit(0);
     else

@@ -43,6 +43,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Prints the line "<kind> <ns> <w>x<h>" and stops watching paints; false once the window is gone.
+    bool stampPainted(const char *kind);
     void onFirstWindowPainted();
     void onFirstQuotePainted();
     void startRepaints();
