@@ -41,6 +41,8 @@ constexpr int kRepaintForMs = 5000;
 constexpr int kClientRepaintDelayMs = 2000;
 constexpr int kAnchorRepaintDelayMs = kClientRepaintDelayMs + kRepaintForMs + 3000;
 constexpr int kMinuteMs = 60000;
+// A long soak's growth is judged over its last 20 minutes.
+constexpr int kLastStretchMs = 20 * kMinuteMs;
 
 qint64 steadyNowNs()
 {
@@ -104,10 +106,10 @@ public:
         return line(kind);
     }
 
-    // Seconds from the process's start to the first quote its probe painted.
-    std::optional<double> firstQuoteSeconds() const
+    // Seconds from the process's start to the time of its probe's first line of that kind.
+    std::optional<double> secondsTo(const QByteArray &kind) const
     {
-        const auto words = line("first-quote");
+        const auto words = line(kind);
         if (!words || words->isEmpty())
             return std::nullopt;
         return double(words->at(0).toLongLong() - m_startNs) / 1e9;
@@ -205,18 +207,19 @@ QProcessEnvironment clientEnvironment(const QString &home)
     return env;
 }
 
-// Seconds from the program's start to its probe's first-quote line; 0, with
-// the reason and the end of its standard error in `failure`, without one.
-double firstQuoteRun(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-                     const QString &errorFile, std::string &failure)
+// Seconds from the program's start to its probe's first line of that kind; 0,
+// with the reason and the end of its standard error in `failure`, without one.
+double probedRun(const QByteArray &kind, const QString &program, const QStringList &arguments,
+                 const QProcessEnvironment &environment, const QString &errorFile, std::string &failure)
 {
     ProbedProcess process(errorFile);
     process.start(program, arguments, environment);
-    process.awaitLine("first-quote", kFirstQuoteMs);
-    const std::optional<double> seconds = process.firstQuoteSeconds();
+    process.awaitLine(kind, kFirstQuoteMs);
+    const std::optional<double> seconds = process.secondsTo(kind);
     process.stop();
     if (!seconds)
-        failure = QFileInfo(program).fileName().toStdString() + " painted no first quote: " + process.errorTail();
+        failure = QFileInfo(program).fileName().toStdString() + " printed no " + kind.toStdString() + ": "
+                  + process.errorTail();
     return seconds.value_or(0);
 }
 
@@ -259,10 +262,10 @@ int soakSeconds()
     return ok && seconds > 0 ? seconds : 600;
 }
 
-// Start-up to the first quote painted on the quote page (watch-list rows, the
-// chart's bars and the brief card's price shown), against a bare window of
-// the same size painting one label; both from the process start.
-void BM_StartupToFirstQuotePainted(benchmark::State &state)
+// A client's start against the bare window of the same size painting one
+// label, both from the process start, in turns: `probe` names the client's
+// probe and `kind` its line ("first-quote": the anchor's first paint).
+void pairedStartups(benchmark::State &state, const QString &probe, const QByteArray &kind)
 {
     PlatformProgram platform({QStringLiteral("--fill-delay-ms=-1")});
     QTemporaryDir home;
@@ -272,13 +275,13 @@ void BM_StartupToFirstQuotePainted(benchmark::State &state)
     }
     std::string failure;
     const auto client = [&] {
-        return firstQuoteRun(QStringLiteral(ZR_BENCH_VELMORA), clientArguments(platform, QStringLiteral("first-quote")),
-                             clientEnvironment(home.path()), home.filePath(QStringLiteral("client-stderr.log")), failure);
+        return probedRun(kind, QStringLiteral(ZR_BENCH_VELMORA), clientArguments(platform, probe),
+                         clientEnvironment(home.path()), home.filePath(QStringLiteral("client-stderr.log")), failure);
     };
     const auto anchor = [&] {
-        return firstQuoteRun(QStringLiteral(ZR_BENCH_ANCHOR_WINDOW),
-                             {QStringLiteral("--label"), QStringLiteral("--size=") + QLatin1String(kWindowSize)},
-                             offscreenEnvironment(), home.filePath(QStringLiteral("anchor-stderr.log")), failure);
+        return probedRun("first-quote", QStringLiteral(ZR_BENCH_ANCHOR_WINDOW),
+                         {QStringLiteral("--label"), QStringLiteral("--size=") + QLatin1String(kWindowSize)},
+                         offscreenEnvironment(), home.filePath(QStringLiteral("anchor-stderr.log")), failure);
     };
     // A returning trader's start: the first one fills the data home (directory, settings) unmeasured.
     client();
@@ -296,7 +299,21 @@ void BM_StartupToFirstQuotePainted(benchmark::State &state)
         }
     }
 }
+
+// Start-up to the first quote painted on the quote page (watch-list rows, the
+// chart's bars and the brief card's price shown).
+void BM_StartupToFirstQuotePainted(benchmark::State &state)
+{
+    pairedStartups(state, QStringLiteral("first-quote"), "first-quote");
+}
 BENCHMARK(BM_StartupToFirstQuotePainted)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Start-up to the window's first frame, on the page a trader starts with.
+void BM_StartupToFirstWindowShown(benchmark::State &state)
+{
+    pairedStartups(state, QStringLiteral("first-window"), "first-window");
+}
+BENCHMARK(BM_StartupToFirstWindowShown)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 struct SoakSide
 {
@@ -305,6 +322,7 @@ struct SoakSide
     qint64 rssKiB = 0;          // at the soak's end
     qint64 peakRssKiB = 0;
     qint64 rssAfterMinuteKiB = 0; // the growth from here on is the soak's, not the start's
+    qint64 rssLastStretchKiB = 0; // at the start of the last stretch of a long soak
     double cpuShare = 0;        // CPU seconds a second over the soak
     bool sampled = false;
 };
@@ -355,6 +373,9 @@ void BM_SoakMemoryAndRepaint(benchmark::State &state)
                     side.peakRssKiB = std::max(side.peakRssKiB, rss);
                     if (side.rssAfterMinuteKiB == 0 && clock.elapsed() - side.firstQuoteAtMs >= kMinuteMs)
                         side.rssAfterMinuteKiB = rss;
+                    if (soakMs > kLastStretchMs && side.rssLastStretchKiB == 0
+                        && clock.elapsed() - side.firstQuoteAtMs >= soakMs - kLastStretchMs)
+                        side.rssLastStretchKiB = rss;
                     if (clock.elapsed() - side.firstQuoteAtMs >= soakMs) {
                         side.rssKiB = rss;
                         side.cpuShare = (cpuSeconds(process.pid()) - side.cpuAtFirstQuote) * 1000.0 / soakMs;
@@ -392,6 +413,11 @@ void BM_SoakMemoryAndRepaint(benchmark::State &state)
             state.counters["rss_growth_mib_per_min"] = double(sides[0].rssKiB - sides[0].rssAfterMinuteKiB) / 1024.0 / minutes;
             state.counters["anchor_rss_growth_mib_per_min"] =
                 double(sides[1].rssKiB - sides[1].rssAfterMinuteKiB) / 1024.0 / minutes;
+        }
+        if (soakMs > kLastStretchMs) {
+            state.counters["rss_growth_last_20min_mib"] = double(sides[0].rssKiB - sides[0].rssLastStretchKiB) / 1024.0;
+            state.counters["anchor_rss_growth_last_20min_mib"] =
+                double(sides[1].rssKiB - sides[1].rssLastStretchKiB) / 1024.0;
         }
         state.counters["cpu_share"] = sides[0].cpuShare;
         state.counters["anchor_cpu_share"] = sides[1].cpuShare;

@@ -1,7 +1,7 @@
 #include "Keystone/ZRBenchProbe.h"
 
-#include "Keystone/Demo/ZRDemo.h"
-#include "Keystone/Demo/ZRMainWindowDemo.h"
+#include "Keystone/ZRDemoOptionValue.h"
+#include "Keystone/ZRKeystoneQuotePage.h"
 #include "Keystone/ZRMainWindow.h"
 #include "ZRStdUI/StdUI/ZRNavList.h"
 
@@ -40,7 +40,8 @@ ZRBenchProbe::ZRBenchProbe(const QStringList &arguments, ZRMainWindow *window)
     const QString mode = zrDemoOptionValue(arguments, kProbeOption);
     if (mode.isEmpty() || !window)
         return;
-    if (mode != QLatin1String("first-quote")) {
+    m_firstWindowOnly = mode == QLatin1String("first-window");
+    if (mode != QLatin1String("first-quote") && !m_firstWindowOnly) {
         const QStringList parts = mode.split(QLatin1Char(':'));
         bool afterOk = false;
         bool forOk = false;
@@ -49,7 +50,7 @@ ZRBenchProbe::ZRBenchProbe(const QStringList &arguments, ZRMainWindow *window)
             m_repaintForMs = parts[2].toInt(&forOk);
         }
         if (!afterOk || !forOk || m_repaintAfterMs < 0 || m_repaintForMs <= 0) {
-            std::fprintf(stderr, "[Keystone] --probe takes first-quote or repaint:<after ms>:<for ms>\n");
+            std::fprintf(stderr, "[Keystone] --probe takes first-window, first-quote or repaint:<after ms>:<for ms>\n");
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
             return;
         }
@@ -58,7 +59,8 @@ ZRBenchProbe::ZRBenchProbe(const QStringList &arguments, ZRMainWindow *window)
     const QStringList size = zrDemoOptionValue(arguments, kProbeSizeOption).split(QLatin1Char('x'));
     if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
         window->resize(size[0].toInt(), size[1].toInt());
-    window->navList()->setCurrentIndex(ZRMainWindow::kQuotePageIndex);
+    if (!m_firstWindowOnly)
+        window->navList()->setCurrentIndex(ZRMainWindow::kQuotePageIndex);
     // Application-wide: the page's paints go to its child widgets, not to the window.
     qApp->installEventFilter(this);
 }
@@ -71,8 +73,17 @@ ZRBenchProbe::~ZRBenchProbe()
 
 bool ZRBenchProbe::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_quoteSeen || !m_window)
+    if (m_stamped || !m_window)
         return false;
+    if (m_firstWindowOnly) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
+            m_stamped = true;
+            // Stamped once the window's first frame is painted.
+            QTimer::singleShot(0, this, &ZRBenchProbe::onFirstWindowPainted);
+        }
+        return false;
+    }
     if (event->type() == QEvent::Paint && !m_checkedThisPass) {
         QWidget *page = m_window->pages()->widget(ZRMainWindow::kQuotePageIndex);
         auto *widget = qobject_cast<QWidget *>(watched);
@@ -80,8 +91,8 @@ bool ZRBenchProbe::eventFilter(QObject *watched, QEvent *event)
             // One window update paints within one pass of the event loop.
             m_checkedThisPass = true;
             QTimer::singleShot(0, this, [this] { m_checkedThisPass = false; });
-            if (ZRMainWindowDemo::quotePageShowsQuotes(page)) {
-                m_quoteSeen = true;
+            if (ZRKeystoneQuotePage::showsQuotes(page)) {
+                m_stamped = true;
                 // Stamped once this update's painting is done.
                 QTimer::singleShot(0, this, &ZRBenchProbe::onFirstQuotePainted);
             }
@@ -90,13 +101,26 @@ bool ZRBenchProbe::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void ZRBenchProbe::onFirstQuotePainted()
+bool ZRBenchProbe::stampPainted(const char *kind)
 {
     qApp->removeEventFilter(this);
     if (!m_window)
+        return false;
+    probeLine(QByteArray(kind) + ' ' + QByteArray::number(probeNowNs()) + ' ' + QByteArray::number(m_window->width())
+              + 'x' + QByteArray::number(m_window->height()));
+    return true;
+}
+
+void ZRBenchProbe::onFirstWindowPainted()
+{
+    if (stampPainted("first-window"))
+        QCoreApplication::exit(0);
+}
+
+void ZRBenchProbe::onFirstQuotePainted()
+{
+    if (!stampPainted("first-quote"))
         return;
-    probeLine(QByteArray("first-quote ") + QByteArray::number(probeNowNs()) + ' '
-              + QByteArray::number(m_window->width()) + 'x' + QByteArray::number(m_window->height()));
     if (m_repaintAfterMs < 0)
         QCoreApplication::exit(0);
     else

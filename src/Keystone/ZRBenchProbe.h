@@ -14,6 +14,9 @@ class ZRMainWindow;
 // nanoseconds of the monotonic clock (std::chrono::steady_clock), the clock
 // the benchmark reads when it starts the process.
 //
+//   --probe=first-window     prints "zr-probe first-window <ns> <width>x<height>"
+//                            once the window's first frame is painted (on
+//                            the page it starts with) and quits with status 0
 //   --probe=first-quote      opens the quote page, prints
 //                            "zr-probe first-quote <ns> <width>x<height>"
 //                            once the page has painted with quotes shown
@@ -40,6 +43,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Prints the line "<kind> <ns> <w>x<h>" and stops watching paints; false once the window is gone.
+    bool stampPainted(const char *kind);
+    void onFirstWindowPainted();
     void onFirstQuotePainted();
     void startRepaints();
     void repaintOnce();
@@ -49,7 +55,8 @@ private:
     bool m_active = false;
     // The page is checked once per pass of the event loop; painting changes no data.
     bool m_checkedThisPass = false;
-    bool m_quoteSeen = false;
+    bool m_firstWindowOnly = false;
+    bool m_stamped = false; // the first quote (or window) seen painted
     int m_repaintAfterMs = -1; // -1: quit at the first quote
     int m_repaintForMs = 0;
     int m_frames = 0;

@@ -1,8 +1,8 @@
 #include "Keystone/ZRKeystoneHost.h"
 
-#include "Keystone/Demo/ZRDemoRunner.h"
 #include "Keystone/ZRAppForegroundNotifier.h"
 #include "Keystone/ZRBenchProbe.h"
+#include "Keystone/ZRDemoLibrary.h"
 #include "Keystone/ZRKeystoneLogin.h"
 #include "Keystone/ZRKeystoneOpenPage.h"
 #include "Keystone/ZRKeystoneTradeModule.h"
@@ -10,6 +10,7 @@
 #include "Keystone/ZRKeystoneQuoteData.h"
 #include "Keystone/ZRKeystoneQuotePage.h"
 #include "PluginCenter/CZRPluginCenter.h"
+#include "PluginCenter/ZRDeferredModule.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Analytics/ZRTracker.h"
 #include "ZRCore/Config/IZRConfig.h"
@@ -22,6 +23,9 @@
 #include "ZRStdUI/StdUI/ZRCursorSync.h"
 #include "ZRStdUI/Theme/ZRFontRegistration.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
+#include "ZRWebView/IZRWebPageDialogs.h"
+#include "ZRWebView/IZRWebPageViews.h"
+#include "ZRWebView/IZRWebViewModule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,20 +41,31 @@
 
 namespace {
 
+// The interfaces the web view module publishes.
+std::vector<std::string> webViewInterfaces()
+{
+    return {IZRPluginInterfaceFactory::keyOf<IZRWebViewModule>(), IZRPluginInterfaceFactory::keyOf<IZRWebPageDialogs>(),
+            IZRPluginInterfaceFactory::keyOf<IZRWebPageViews>()};
+}
+
 struct ModuleLibrary
 {
     const char *name;
     const char *file;
+    // Set for a module loaded when one of these interfaces is first asked for, not at start.
+    std::vector<std::string> (*firstUseInterfaces)() = nullptr;
 };
 
-// Start-up order; the core module comes first so that the others find its services.
+// Start-up order; the core module comes first so that the others find its
+// services. The web view brings the web engine, which a trader may not open
+// in a run at all.
 constexpr ModuleLibrary kModuleLibraries[] = {
     {"zr.core", "libZRCore.so"},
     {"zr.basebiz", "libZRBaseBiz.so"},
     {"zr.bizdata", "libZRBizData.so"},
     {"zr.stdui", "libZRStdUI.so"},
     {"zr.quote", "libZRQuote.so"},
-    {"zr.webview", "libZRWebView.so"},
+    {"zr.webview", "libZRWebView.so", &webViewInterfaces},
 };
 
 constexpr const char *kQuitAfterVariable = "ZR_KEYSTONE_QUIT_AFTER_MS";
@@ -67,6 +82,15 @@ QString hostFolder()
 void hostMessage(const char *text, const ModuleLibrary &library, const QString &path)
 {
     std::fprintf(stderr, "[Keystone] %s: %s (%s)\n", text, library.name, path.toUtf8().constData());
+}
+
+void registerOnFirstUse(const ModuleLibrary &library, const QString &path)
+{
+    auto module = std::make_shared<ZRDeferredModule>(library.name, path.toStdString(), library.firstUseInterfaces());
+    if (CZRPluginCenter::registerModule(std::move(module)))
+        hostMessage("module registered, loaded on first use", library, path);
+    else
+        hostMessage("module not registered, skipped", library, path);
 }
 
 // Image caches live in the data home, one folder per server environment (the
@@ -137,18 +161,17 @@ int ZRKeystoneHost::run()
         CZRToastManager::instance().registerWindow(&window, true);
 
         // A developer window of a screen whose place in the window comes later.
-        QString demoError;
-        std::unique_ptr<ZRDemoRunner> demo = ZRDemoRunner::fromArguments(QCoreApplication::arguments(), &demoError);
-        if (!demoError.isEmpty()) {
-            std::fprintf(stderr, "[Keystone] %s\n", demoError.toUtf8().constData());
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
-        }
-        if (!demo && demoError.isEmpty())
-            demo = ZRDemoRunner::forMainWindow(QCoreApplication::arguments(), &window,
-                                               [&login] { return login.switchUser(); });
-        if (demo) {
-            QObject::connect(demo.get(), &ZRDemoRunner::finished, qApp, [](int status) { QCoreApplication::exit(status); });
-            demo->startAtLoginReady([&login] { return login.isLoginPending(); });
+        std::unique_ptr<QObject> demo;
+        if (ZRDemoLibrary::wanted(QCoreApplication::arguments())) {
+            QString demoError;
+            demo = ZRDemoLibrary::start(m_folder,
+                                        {QCoreApplication::arguments(), &window, [&login] { return login.switchUser(); },
+                                         [&login] { return login.isLoginPending(); }},
+                                        &demoError);
+            if (!demoError.isEmpty()) {
+                std::fprintf(stderr, "[Keystone] %s\n", demoError.toUtf8().constData());
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
+            }
         }
 
         // A platform page in a dialog of its own, after the login's answer when one is awaited.
@@ -183,6 +206,8 @@ void ZRKeystoneHost::loadModules()
         const QString path = folder.filePath(QString::fromLatin1(library.file));
         if (!QFileInfo::exists(path))
             hostMessage("module library absent, skipped", library, path);
+        else if (library.firstUseInterfaces)
+            registerOnFirstUse(library, path);
         else if (!CZRPluginCenter::loadPlugin(path.toStdString()))
             hostMessage("not a loadable module, skipped", library, path);
         else

@@ -26,9 +26,10 @@ public:
     void notifyLogout();
 
 private:
-    // Loads the known module libraries from the host's folder in start-up order;
-    // a missing library or one that is not a module is skipped with a line on
-    // standard error (the process log exists only once the core module runs).
+    // Loads the known module libraries from the host's folder in start-up order
+    // (the web view's is registered to be loaded at its first use); a missing
+    // library or one that is not a module is skipped with a line on standard
+    // error (the process log exists only once the core module runs).
     void loadModules();
     void unloadModules();
     // Gives the stored analytics consent to tracking and starts it.

@@ -8,10 +8,11 @@
 class QStackedWidget;
 class QWidget;
 
-// Fills the window's quote page with the quote plug-in's quote page, asking
-// again after each logout and login, so the next user never sees the last
-// one's list. A security opened elsewhere (message 11) goes to the page's
-// link group 1. Without the plug-in the page keeps its placeholder.
+// Fills the window's quote page with the quote plug-in's quote page when it
+// is first shown or a security is opened elsewhere (message 11, which goes to
+// the page's link group 1); once placed, asks again after each logout and
+// login, so the next user never sees the last one's list. Without the
+// plug-in the page keeps its placeholder.
 class KEYSTONE_EXPORT ZRKeystoneQuotePage : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
 
     // The plug-in's page now shown, null without the plug-in.
     QWidget *page() const { return m_page; }
+    // Whether a shown quote page has its quotes painted: a watch list with
+    // rows, a chart with bars and, where there is a brief card, its price.
+    static bool showsQuotes(const QWidget *page);
 
 private:
     void place();

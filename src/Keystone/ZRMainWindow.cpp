@@ -87,8 +87,10 @@ ZRMainWindow::ZRMainWindow(QWidget *parent)
     });
     // Notifications count on the envelope until the messages are opened.
     m_notifications = new ZRKeystoneNotifications(this, m_pages);
-    // The cards never cover the ticket the trader is working in.
-    m_notifications->keepClearOf(m_tradePage->sideColumn());
+    // The cards never cover the ticket the trader is working in; its column
+    // is made with the trade page's content.
+    connect(m_tradePage, &ZRTradePage::built, m_notifications,
+            [this] { m_notifications->keepClearOf(m_tradePage->sideColumn()); });
     connect(m_notifications, &ZRKeystoneNotifications::notified, this,
             [this] { m_titleBar->setMessageBadge(++m_unread); });
     connect(m_notifications, &ZRKeystoneNotifications::tradeRequested, this,

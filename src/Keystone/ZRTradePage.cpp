@@ -51,6 +51,25 @@ QSplitter *tradePageStack(const QString &name, QWidget *top, QWidget *bottom, in
 ZRTradePage::ZRTradePage(QWidget *parent)
     : QWidget(parent)
 {
+}
+
+ZRTradePage::~ZRTradePage()
+{
+    IZRMessageDispatch::unBind(this);
+}
+
+void ZRTradePage::setVisible(bool visible)
+{
+    // Built before it first shows, so its first frame has everything.
+    if (visible)
+        build();
+    QWidget::setVisible(visible);
+}
+
+void ZRTradePage::build()
+{
+    if (m_trading)
+        return;
     m_entry = new ZROpenAccountEntry(this);
     m_trading = new QWidget(this);
     m_card = new ZRPositionPanelCard(m_trading);
@@ -123,15 +142,12 @@ ZRTradePage::ZRTradePage(QWidget *parent)
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_ticketCard->setTitle(IZRLang::tr(kTradePageTicketTitleId)); },
         this);
     applyGuideState();
-}
-
-ZRTradePage::~ZRTradePage()
-{
-    IZRMessageDispatch::unBind(this);
+    Q_EMIT built();
 }
 
 void ZRTradePage::showOrderPanel(const QString &code)
 {
+    build();
     if (!code.isEmpty() && !m_ticket->isModifyMode())
         m_ticket->followCode(code);
 }
@@ -192,6 +208,8 @@ void ZRTradePage::showEvent(QShowEvent *event)
 void ZRTradePage::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (!m_trading)
+        return;
     stopAll();
     m_guide->closePopups();
 }

@@ -19,7 +19,9 @@ class ZRPositionPanelCard;
 // their trade and modify requests to the ticket. The account-opening guide
 // picks what shows: everything of an opened account, the entry and the
 // not-opened notice without one, nothing before a profile is known. The
-// overview, the order list and the ticket run while the page is shown.
+// overview, the order list and the ticket run while the page is shown. The
+// page's content is made when it is first shown or its ticket first asked
+// for; until then the accessors below return null.
 class KEYSTONE_EXPORT ZRTradePage : public QWidget
 {
     Q_OBJECT
@@ -43,11 +45,18 @@ public:
     ZROpenAccountEntry *openAccountEntry() const { return m_entry; }
     ZRAccountOpeningGuide *guide() const { return m_guide; }
 
+    void setVisible(bool visible) override;
+
+Q_SIGNALS:
+    // The page's content was made: the accessors above return it from now on.
+    void built();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void build();
     void wireTicket();
     void applyGuideState();
     void stopAll();

@@ -82,3 +82,8 @@ std::shared_ptr<IZRPluginInterface> CZRPluginCenter::_createInterface(const std:
 {
     return s_impl_ ? s_impl_->createInterface(typeName) : nullptr;
 }
+
+bool CZRPluginCenter::_hasInterface(const std::string &typeName)
+{
+    return s_impl_ && s_impl_->hasInterface(typeName);
+}

@@ -15,7 +15,8 @@ class ZRPluginCenterImpl;
 // Everything but _createInterface runs on the thread that created the registry
 // (the first init or registerInterfaceFactory). Before init and after unInit every
 // operation except init and registerInterfaceFactory does nothing and returns
-// false or empty. Failures are silent: nothing is logged or shown.
+// false or empty. Failures are silent (nothing is logged or shown) but for a
+// library refused by loadPlugin for want of its own entry points: a warning line.
 //
 // Module calls and events, in order:
 //   registration    onInit, then event 1 naming it
@@ -32,6 +33,8 @@ public:
     static void unInit();
 
     // Loads a module library (UTF-8 path), creates its module and registers it.
+    // Both entry points must be the library's own: one it would only reach
+    // through a library it links is not taken.
     // A library whose module name is registered already counts as loaded: its new
     // module is destroyed again and the library reference released.
     static bool loadPlugin(const std::string &path);
@@ -67,8 +70,20 @@ public:
             _createInterface(IZRPluginInterfaceFactory::keyOf<Interface>()));
     }
 
+    // Whether a factory is registered for Interface (a module loaded on its
+    // first use counts); nothing is created or loaded.
+    template<typename Interface>
+    static bool hasInterface()
+    {
+        return _hasInterface(IZRPluginInterfaceFactory::keyOf<Interface>());
+    }
+
 private:
+    // Its stand-in factories create through the module they load.
+    friend class ZRDeferredModule;
+
     static std::shared_ptr<IZRPluginInterface> _createInterface(const std::string &typeName);
+    static bool _hasInterface(const std::string &typeName);
 
     static ZRPluginCenterImpl *s_impl_;
 };

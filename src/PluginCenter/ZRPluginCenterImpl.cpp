@@ -1,20 +1,14 @@
 #include "PluginCenter/ZRPluginCenterImpl.h"
 
+#include "PluginCenter/ZRLibrarySymbol.h"
+#include "PluginCenter/ZRModuleLibrary.h"
+
 #include <algorithm>
 #include <typeinfo>
 
 #include <dlfcn.h>
 
 namespace {
-
-constexpr const char *kCreateEntry = "createZRPluginModule";
-constexpr const char *kDestroyEntry = "destroyZRPluginModule";
-
-template<typename Fn>
-Fn entryPoint(void *library, const char *symbol)
-{
-    return reinterpret_cast<Fn>(dlsym(library, symbol));
-}
 
 // The load address of the shared object holding the given address, or null.
 const void *objectBase(const void *address)
@@ -25,7 +19,7 @@ const void *objectBase(const void *address)
 
 const void *libraryBase(void *library)
 {
-    void *anchor = dlsym(library, kCreateEntry);
+    void *anchor = ZRLibrarySymbol::resolve(library, "createZRPluginModule");
     return anchor ? objectBase(anchor) : nullptr;
 }
 
@@ -40,33 +34,22 @@ ZRPluginCenterImpl::~ZRPluginCenterImpl() = default;
 
 bool ZRPluginCenterImpl::loadPlugin(const std::string &path)
 {
-    if (path.empty())
-        return false;
-    void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library)
+    ZRModuleLibrary loaded = ZRModuleLibrary::open(path);
+    if (!loaded.module)
         return false;
 
-    const auto create = entryPoint<ZRCreatePluginModuleFn>(library, kCreateEntry);
-    const auto destroy = entryPoint<ZRDestroyPluginModuleFn>(library, kDestroyEntry);
-    IZRPluginModule *raw = (create && destroy) ? create() : nullptr;
-    if (!raw) {
-        dlclose(library);
-        return false;
-    }
-
-    const std::string name = raw->name();
+    // On every way out but a registration the module is gone before the library goes.
+    const std::string name = loaded.module->name();
     if (module(name)) {
         // Same module again (this library a second time, or another library of
         // the same name): the registered one stays.
-        destroy(raw);
-        dlclose(library);
+        loaded.module.reset();
+        dlclose(loaded.library);
         return true;
     }
-
-    // On failure the module is gone before the library goes.
-    if (registerModule(std::shared_ptr<IZRPluginModule>(raw, destroy), library))
+    if (registerModule(std::move(loaded.module), loaded.library))
         return true;
-    dlclose(library);
+    dlclose(loaded.library);
     return false;
 }
 
@@ -176,10 +159,18 @@ std::shared_ptr<IZRPluginInterface> ZRPluginCenterImpl::createInterface(const st
     const auto it = m_factories.find(typeName);
     if (it == m_factories.end() || !it->second)
         return nullptr;
-    std::shared_ptr<IZRPluginInterface> object = it->second->create();
+    // Held while it creates: a factory may replace or withdraw itself meanwhile.
+    const std::shared_ptr<IZRPluginInterfaceFactory> factory = it->second;
+    std::shared_ptr<IZRPluginInterface> object = factory->create();
     if (!object || std::this_thread::get_id() == m_creationThread || object->isThreadSafe())
         return object;
     return nullptr;
+}
+
+bool ZRPluginCenterImpl::hasInterface(const std::string &typeName) const
+{
+    const auto it = m_factories.find(typeName);
+    return it != m_factories.end() && it->second;
 }
 
 void ZRPluginCenterImpl::broadcast(EnZRPluginEvent event, const std::string &name)

@@ -31,6 +31,7 @@ public:
     bool registerInterfaceFactory(std::shared_ptr<IZRPluginInterfaceFactory> factory, bool overwrite);
     void unregisterInterfaceFactory(const std::string &typeName);
     std::shared_ptr<IZRPluginInterface> createInterface(const std::string &typeName);
+    bool hasInterface(const std::string &typeName) const;
 
 private:
     struct Entry

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Keystone/KeystoneGlobal.h"
+#include "Keystone/Demo/KeystoneDemoGlobal.h"
 
 #include <QWidget>
 
@@ -13,7 +13,7 @@ class ZRTableTopBar;
 // triggers open the cash-flow filter menus and show their texts; the date
 // range and the search box narrow the list; a row's icon opens its detail.
 // The other tabs only show their own controls. Follows language changes.
-class KEYSTONE_EXPORT ZRCashFlowDemoWindow : public QWidget
+class KEYSTONEDEMO_EXPORT ZRCashFlowDemoWindow : public QWidget
 {
     Q_OBJECT
 public:

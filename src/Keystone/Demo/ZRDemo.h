@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Keystone/KeystoneGlobal.h"
+#include "Keystone/Demo/KeystoneDemoGlobal.h"
+#include "Keystone/ZRDemoOptionValue.h"
 
 #include <QImage>
 #include <QList>
@@ -15,7 +16,7 @@
 // later. `--demo=NAME` opens it once the login start-up is done, over the
 // client's real services; `--screenshots=DIR` walks its states in the light
 // and the dark skin, saving one picture per state and skin, then quits.
-class KEYSTONE_EXPORT ZRDemo
+class KEYSTONEDEMO_EXPORT ZRDemo
 {
 public:
     struct State
@@ -48,7 +49,7 @@ public:
 };
 
 // A state of the given name, entry and predicate, with the default wait.
-KEYSTONE_EXPORT ZRDemo::State zrDemoState(const char *name, std::function<void()> enter, std::function<bool()> reached);
+KEYSTONEDEMO_EXPORT ZRDemo::State zrDemoState(const char *name, std::function<void()> enter, std::function<bool()> reached);
 
 // The newest visible widget of the type (and object name) under `window`:
 // the popup a state waits for.
@@ -64,6 +65,3 @@ T *zrShownChild(QWidget *window, const QString &name = QString())
     return nullptr;
 }
 
-// The value of the first "--option=value" argument, empty without one;
-// `option` includes the "=" ("--demo-bars=").
-KEYSTONE_EXPORT QString zrDemoOptionValue(const QStringList &arguments, const char *option);

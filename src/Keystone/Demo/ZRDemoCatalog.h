@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Keystone/KeystoneGlobal.h"
+#include "Keystone/Demo/KeystoneDemoGlobal.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,5 +10,5 @@
 class ZRDemo;
 
 // The developer windows the host can open by name ("--demo=NAME").
-KEYSTONE_EXPORT std::unique_ptr<ZRDemo> zrCreateDemo(const QString &name);
-KEYSTONE_EXPORT QStringList zrDemoNames();
+KEYSTONEDEMO_EXPORT std::unique_ptr<ZRDemo> zrCreateDemo(const QString &name);
+KEYSTONEDEMO_EXPORT QStringList zrDemoNames();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Keystone/KeystoneGlobal.h"
+#include "Keystone/Demo/KeystoneDemoGlobal.h"
 
 #include <QEvent>
 #include <QPoint>
@@ -13,14 +13,14 @@ class ZROrderListWidget;
 // events sent to the widgets, never calls into the services.
 
 // A key pressed and released on `target`.
-KEYSTONE_EXPORT void zrDemoKey(QWidget *target, int key, const QString &text = QString());
+KEYSTONEDEMO_EXPORT void zrDemoKey(QWidget *target, int key, const QString &text = QString());
 // Text typed character by character into the field, which takes the focus.
-KEYSTONE_EXPORT void zrDemoType(QWidget *field, const QString &text);
+KEYSTONEDEMO_EXPORT void zrDemoType(QWidget *field, const QString &text);
 // A left-button mouse event at `at` in `target`: a press or a move holds the
 // button, a release lets it go.
-KEYSTONE_EXPORT void zrDemoMouse(QWidget *target, QEvent::Type type, const QPointF &at);
+KEYSTONEDEMO_EXPORT void zrDemoMouse(QWidget *target, QEvent::Type type, const QPointF &at);
 // A left click (press and release) at `at` in the widget's coordinates.
-KEYSTONE_EXPORT void zrDemoClick(QWidget *target, const QPoint &at);
+KEYSTONEDEMO_EXPORT void zrDemoClick(QWidget *target, const QPoint &at);
 // A click on link `link` (0 the first) of an open order's action cell in the
 // order list, at the table's row `row`; false when there is no such link.
-KEYSTONE_EXPORT bool zrDemoClickOrderLink(ZROrderListWidget *list, int row, int link);
+KEYSTONEDEMO_EXPORT bool zrDemoClickOrderLink(ZROrderListWidget *list, int row, int link);

@@ -77,15 +77,6 @@ ZRDemo::State zrDemoState(const char *name, std::function<void()> enter, std::fu
     return state;
 }
 
-QString zrDemoOptionValue(const QStringList &arguments, const char *option)
-{
-    const QLatin1String prefix(option);
-    for (const QString &argument : arguments)
-        if (argument.startsWith(prefix))
-            return argument.mid(prefix.size());
-    return {};
-}
-
 std::unique_ptr<ZRDemoRunner> ZRDemoRunner::fromArguments(const QStringList &arguments, QString *error)
 {
     const QString name = zrDemoOptionValue(arguments, kDemoOption);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Keystone/Demo/KeystoneDemoGlobal.h"
 #include "Keystone/Demo/ZRDemo.h"
-#include "Keystone/KeystoneGlobal.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,7 +22,7 @@ class ZRMainWindow;
 // the walk begins: a state's functions may keep what they share between its
 // entry and its checks. "--walk-steps=a,b" walks only the states so named
 // (also those visited only on request). Main thread.
-class KEYSTONE_EXPORT ZRDemoRunner : public QObject
+class KEYSTONEDEMO_EXPORT ZRDemoRunner : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Keystone/KeystoneGlobal.h"
+#include "Keystone/Demo/KeystoneDemoGlobal.h"
 
 #include "ZRUIKit/List/ZRListFilters.h"
 
@@ -17,7 +17,7 @@ class ZRTableTopBar;
 // row switches to wealth orders); the dates and the search box narrow the
 // list; a status line shows the security a double click opens. Follows
 // language changes.
-class KEYSTONE_EXPORT ZRHistoryDemoWindow : public QWidget
+class KEYSTONEDEMO_EXPORT ZRHistoryDemoWindow : public QWidget
 {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "Keystone/Demo/ZRSessionLayoutSteps.h"
 #include "Keystone/Demo/ZRSessionOutageSteps.h"
 #include "Keystone/Demo/ZRDemoInput.h"
+#include "Keystone/ZRKeystoneQuotePage.h"
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRTitleSearch.h"
 #include "Keystone/ZRTradePage.h"
@@ -67,7 +68,7 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
     quote.reached = [this] {
         const IZRMessageCenterService *messages = IZRMessageCenterService::instance();
         const int unread = messages ? messages->unreadSummary().totalUnread : 0;
-        return m_window && quotePageShowsQuotes(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex))
+        return m_window && ZRKeystoneQuotePage::showsQuotes(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex))
             && unread > 0 && titleUnreadCount(m_window) == unread;
     };
 
@@ -89,7 +90,7 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
         const QWidget *page = m_window ? m_window->pages()->widget(ZRMainWindow::kQuotePageIndex) : nullptr;
         const auto *chart = page ? page->findChild<ZRChartFrame *>() : nullptr;
         return chart && !chart->currentCode().isEmpty() && chart->currentCode() != QLatin1String(kSearchCode)
-            && quotePageShowsQuotes(page);
+            && ZRKeystoneQuotePage::showsQuotes(page);
     };
 
     // The title bar's search, typed as a person types: the list drops down
@@ -231,7 +232,7 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
 
 bool ZRMainWindowDemo::quotePageFollows(const QWidget *page, const QString &code)
 {
-    if (!quotePageShowsQuotes(page))
+    if (!ZRKeystoneQuotePage::showsQuotes(page))
         return false;
     int following = 0;
     for (const ZRCardFrame *card : page->findChildren<ZRCardFrame *>()) {
@@ -248,26 +249,6 @@ bool ZRMainWindowDemo::quotePageFollows(const QWidget *page, const QString &code
     const auto briefs = page->findChildren<ZRQuoteBriefWidget *>();
     for (const ZRQuoteBriefWidget *brief : briefs) {
         if (brief->isVisible() && brief->currentCode() != code)
-            return false;
-    }
-    return true;
-}
-
-bool ZRMainWindowDemo::quotePageShowsQuotes(const QWidget *page)
-{
-    if (!page || !page->isVisible())
-        return false;
-    const auto *chart = page->findChild<ZRChartFrame *>();
-    if (!chart || chart->barCount() == 0)
-        return false;
-    bool rows = false;
-    for (const QTableView *table : page->findChildren<QTableView *>())
-        rows = rows || (table->isVisible() && table->model() && table->model()->rowCount() > 0);
-    if (!rows)
-        return false;
-    const auto briefs = page->findChildren<ZRQuoteBriefWidget *>();
-    for (const ZRQuoteBriefWidget *brief : briefs) {
-        if (brief->isVisible() && brief->snapshot().priceText.isEmpty())
             return false;
     }
     return true;

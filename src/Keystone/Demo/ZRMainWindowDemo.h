@@ -25,7 +25,7 @@ class ZROrderPanelView;
 // place of the first, and last the platform's outage weathered. The window
 // stays the host's. The runner walks the
 // list twice, so the second pass runs as the other user and ends as the first.
-class KEYSTONE_EXPORT ZRMainWindowDemo : public ZRDemo
+class KEYSTONEDEMO_EXPORT ZRMainWindowDemo : public ZRDemo
 {
 public:
     static constexpr QSize kShotSize{1600, 900};
@@ -46,9 +46,6 @@ public:
     QList<State> states() override;
     bool ownsWindow() const override { return false; }
 
-    // The quote page shows a watch list with rows, a chart with bars and,
-    // where there is a brief card, its price.
-    static bool quotePageShowsQuotes(const QWidget *page);
     // The quote page follows `code` ("hk00700"): every card that follows a
     // code follows it, the chart has its bars and the brief card its price.
     static bool quotePageFollows(const QWidget *page, const QString &code);

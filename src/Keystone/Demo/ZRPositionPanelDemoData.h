@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Keystone/KeystoneGlobal.h"
+#include "Keystone/Demo/KeystoneDemoGlobal.h"
 
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 
@@ -10,8 +10,8 @@
 // icons and the status icons; a summary. The same seed gives the same rows.
 namespace zr_position_demo {
 
-KEYSTONE_EXPORT QList<ZRPositionPanelView::Row> positionRows(int count);
-KEYSTONE_EXPORT QList<ZRPositionPanelView::Row> orderRows(int count);
-KEYSTONE_EXPORT ZRPositionPanelSummary summary();
+KEYSTONEDEMO_EXPORT QList<ZRPositionPanelView::Row> positionRows(int count);
+KEYSTONEDEMO_EXPORT QList<ZRPositionPanelView::Row> orderRows(int count);
+KEYSTONEDEMO_EXPORT ZRPositionPanelSummary summary();
 
 } // namespace zr_position_demo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Keystone/KeystoneGlobal.h"
+#include "Keystone/Demo/KeystoneDemoGlobal.h"
 
 #include <QWidget>
 
@@ -14,7 +14,7 @@ class ZRScrollBar;
 // (200 holdings, 30 of today's orders, a summary). Keys L, F and E show the
 // loading, failed and empty states, R the rows again; a status line logs
 // the view's signals.
-class KEYSTONE_EXPORT ZRPositionPanelDemoWindow : public QWidget
+class KEYSTONEDEMO_EXPORT ZRPositionPanelDemoWindow : public QWidget
 {
     Q_OBJECT
 public:

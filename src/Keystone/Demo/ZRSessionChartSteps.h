@@ -16,9 +16,9 @@ class ZRMainWindow;
 // "restored" runs only when named ("--walk-steps=restored"): the client started
 // again over the same data home opens the security with the chart as it was
 // left, on 5-minute bars with the MACD pane.
-KEYSTONE_EXPORT QList<ZRDemo::State> zrSessionChartSteps(ZRMainWindow *window, const QString &code);
+KEYSTONEDEMO_EXPORT QList<ZRDemo::State> zrSessionChartSteps(ZRMainWindow *window, const QString &code);
 
 // The chart shows `code` in K-line mode on 5-minute bars, with bars.
-KEYSTONE_EXPORT bool zrSessionChartOnFiveMinutes(const ZRChartFrame *chart, const QString &code);
+KEYSTONEDEMO_EXPORT bool zrSessionChartOnFiveMinutes(const ZRChartFrame *chart, const QString &code);
 // The chart shows a MACD pane at least `minHeight` pixels high.
-KEYSTONE_EXPORT bool zrSessionChartShowsMacd(const ZRChartFrame *chart, int minHeight);
+KEYSTONEDEMO_EXPORT bool zrSessionChartShowsMacd(const ZRChartFrame *chart, int minHeight);

@@ -14,7 +14,7 @@ class ZRMainWindow;
 //   "collapsed" the chart header's collapse button clicked: the detail column
 //               hidden, the chart across its place; clicked again after the
 //               picture, so the next steps find the page as it was.
-KEYSTONE_EXPORT QList<ZRDemo::State> zrSessionLayoutSteps(ZRMainWindow *window, const QString &code);
+KEYSTONEDEMO_EXPORT QList<ZRDemo::State> zrSessionLayoutSteps(ZRMainWindow *window, const QString &code);
 
 // The window's size in the "resized" picture.
 inline constexpr QSize kZRSessionResizedSize{1280, 800};

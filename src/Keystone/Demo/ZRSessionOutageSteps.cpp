@@ -1,6 +1,6 @@
 #include "Keystone/Demo/ZRSessionOutageSteps.h"
 
-#include "Keystone/Demo/ZRMainWindowDemo.h"
+#include "Keystone/ZRKeystoneQuotePage.h"
 #include "Keystone/ZRMainWindow.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
@@ -111,7 +111,7 @@ QList<ZRDemo::State> zrSessionOutageSteps(ZRMainWindow *window)
     ZRDemo::State restart = zrDemoState("restart", [host] {
         if (host)
             host->navList()->setCurrentIndex(ZRMainWindow::kQuotePageIndex);
-    }, [host] { return ZRMainWindowDemo::quotePageShowsQuotes(outageQuotePage(host)); });
+    }, [host] { return ZRKeystoneQuotePage::showsQuotes(outageQuotePage(host)); });
     restart.timeoutMs = kOutageStepMs;
     restart.onRequestOnly = true;
     return {outage, restart};

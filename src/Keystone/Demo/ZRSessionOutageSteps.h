@@ -18,10 +18,10 @@ class ZRMainWindow;
 // its state, so that the stored session is one the platform does not know.
 // Reached when the quote page shows quotes: a watch list with rows, a chart
 // with bars and the brief card's price.
-KEYSTONE_EXPORT QList<ZRDemo::State> zrSessionOutageSteps(ZRMainWindow *window);
+KEYSTONEDEMO_EXPORT QList<ZRDemo::State> zrSessionOutageSteps(ZRMainWindow *window);
 
 inline constexpr char kZRSessionOutageRequest[] = "walk: platform outage wanted";
 
 // The display texts of the model's first `rows` rows, row by row: what a
 // change of the watch list's figures is compared on.
-KEYSTONE_EXPORT QStringList zrSessionModelTexts(const QAbstractItemModel *model, int rows);
+KEYSTONEDEMO_EXPORT QStringList zrSessionModelTexts(const QAbstractItemModel *model, int rows);

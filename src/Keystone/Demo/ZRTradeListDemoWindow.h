@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Keystone/KeystoneGlobal.h"
+#include "Keystone/Demo/KeystoneDemoGlobal.h"
 
 #include <QWidget>
 
 // The plain page a trade-list demo shows its list on: the skin's surface
 // behind one child filling it.
-class KEYSTONE_EXPORT ZRTradeListDemoWindow : public QWidget
+class KEYSTONEDEMO_EXPORT ZRTradeListDemoWindow : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Keystone/KeystoneGlobal.h"
+#include "Keystone/Demo/KeystoneDemoGlobal.h"
 #include "ZRUIKit/List/ZRListFilters.h"
 
 #include <QList>
@@ -19,7 +19,7 @@ struct ZROrder;
 // links, above them one button per list filter and per status menu that
 // opens its menu, shows its button text and filters the samples. Follows
 // language and trend-colour changes.
-class KEYSTONE_EXPORT ZRTradeVocabularyWindow : public QWidget
+class KEYSTONEDEMO_EXPORT ZRTradeVocabularyWindow : public QWidget
 {
     Q_OBJECT
 public:

@@ -3,21 +3,15 @@
 #include "ZRCore/Log/ZRLogConfig.h"
 #include "ZRCore/Log/ZRLogConsoleSink.h"
 #include "ZRCore/Log/ZRLogFileSink.h"
+#include "ZRCore/Log/ZRLogQueue.h"
 
-#include <spdlog/async_logger.h>
-#include <spdlog/details/thread_pool.h>
 #include <spdlog/logger.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 
 namespace {
 
-// Bytes of one slot of spdlog's queue (message, time, thread, text buffer
-// with inline room): the configured buffer size divided by this gives the
-// queue length, so the queue takes what the configuration allows.
-constexpr uint64_t kQueuedRecordBytes = sizeof(spdlog::details::async_msg);
 constexpr auto kFlushInterval = std::chrono::seconds(1);
 
 uint64_t nextLogId()
@@ -74,16 +68,12 @@ std::unique_ptr<ZRLogEngine> ZRLogEngine::create(const std::string &name, const 
         engine->m_categoryPrefixes.push_back(category.empty() ? std::string() : "[" + category + "] ");
 
     if (config->async) {
-        const size_t queueLength = size_t(std::max<uint64_t>(config->bufferSize / kQueuedRecordBytes, 1024));
-        engine->m_pool = std::make_shared<spdlog::details::thread_pool>(queueLength, 1);
-        engine->m_logger = std::make_shared<spdlog::async_logger>(
-            name, sinks.begin(), sinks.end(), engine->m_pool,
-            config->reliable ? spdlog::async_overflow_policy::block : spdlog::async_overflow_policy::overrun_oldest);
+        engine->m_queue = std::make_unique<ZRLogQueue>(config->bufferSize, config->reliable, std::move(sinks));
     } else {
         engine->m_logger = std::make_shared<spdlog::logger>(name, sinks.begin(), sinks.end());
+        engine->m_logger->set_level(spdlog::level::trace);
+        engine->m_logger->flush_on(spdlog::level::off);
     }
-    engine->m_logger->set_level(spdlog::level::trace);
-    engine->m_logger->flush_on(spdlog::level::off);
     engine->m_flusher = std::thread(&ZRLogEngine::runFlusher, engine.get());
     engine->m_levelMask = levelMask;
     engine->m_id = nextLogId();
@@ -101,11 +91,10 @@ ZRLogEngine::~ZRLogEngine()
         m_flusher.join();
     }
     m_id = 0;
-    // Queued records keep the logger alive; the pool's destructor lets its
-    // worker finish them before it joins. The sinks seal their last chunks
-    // when the last reference goes.
+    // The queue writes out what it holds before its worker stops. The sinks
+    // seal their last chunks when the last reference goes.
+    m_queue.reset();
     m_logger.reset();
-    m_pool.reset();
 }
 
 void ZRLogEngine::write(zr::EnZRLogLevel level, zr::EnZRLogCategory category, std::string_view text)
@@ -114,13 +103,21 @@ void ZRLogEngine::write(zr::EnZRLogLevel level, zr::EnZRLogCategory category, st
         return;
     const auto index = static_cast<size_t>(category);
     if (index >= m_categoryPrefixes.size() || m_categoryPrefixes[index].empty()) {
-        m_logger->log(toSpdLevel(level), text);
+        writeRecord(toSpdLevel(level), text);
         return;
     }
     thread_local std::string record;
     record.assign(m_categoryPrefixes[index]);
     record.append(text);
-    m_logger->log(toSpdLevel(level), std::string_view(record));
+    writeRecord(toSpdLevel(level), std::string_view(record));
+}
+
+void ZRLogEngine::writeRecord(spdlog::level::level_enum level, std::string_view text)
+{
+    if (m_queue)
+        m_queue->push(level, text);
+    else
+        m_logger->log(level, text);
 }
 
 uint64_t ZRLogEngine::requestFlush()
@@ -129,7 +126,10 @@ uint64_t ZRLogEngine::requestFlush()
     // sinks count flushes in the same order.
     std::lock_guard lock(m_requestMutex);
     const uint64_t number = ++m_flushRequests;
-    m_logger->flush();
+    if (m_queue)
+        m_queue->pushFlush();
+    else
+        m_logger->flush();
     return number;
 }
 

@@ -3,6 +3,8 @@
 #include "ZRCore/Log/zr_log.h"
 #include "ZRCore/ZRCoreGlobal.h"
 
+#include <spdlog/common.h>
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -13,17 +15,16 @@
 
 namespace spdlog {
 class logger;
-namespace details {
-class thread_pool;
-}
 } // namespace spdlog
 
+class ZRLogQueue;
 class ZRLogSink;
 
-// The process log over spdlog, built from the log configuration text
-// (ZRLogConfig). In async mode a call only copies its text into the queue;
-// one worker thread formats, compresses, encrypts and writes. Queued records
-// are sealed into the files at least once a second.
+// The process log over spdlog's sinks, built from the log configuration text
+// (ZRLogConfig). In async mode a call only copies its text into the queue
+// (ZRLogQueue, bounded by the configured buffer size); one worker thread
+// formats, compresses, encrypts and writes. Queued records are sealed into
+// the files at least once a second.
 class ZRCORE_EXPORT ZRLogEngine final : public zr::zr_log
 {
 public:
@@ -41,12 +42,13 @@ public:
 
 private:
     ZRLogEngine() = default;
+    void writeRecord(spdlog::level::level_enum level, std::string_view text);
     uint64_t requestFlush();
     void runFlusher();
 
     std::vector<std::string> m_categoryPrefixes;
-    std::shared_ptr<spdlog::details::thread_pool> m_pool;
-    std::shared_ptr<spdlog::logger> m_logger;
+    std::unique_ptr<ZRLogQueue> m_queue;   // async mode
+    std::shared_ptr<spdlog::logger> m_logger; // sync mode
     std::shared_ptr<ZRLogSink> m_lastSink;
 
     std::mutex m_requestMutex;

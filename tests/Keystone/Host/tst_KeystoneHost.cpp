@@ -37,7 +37,7 @@ struct HostRun
     QStringList dataHomeEntries; // the data home's own entries after the run
 };
 
-HostRun runHost(const QString &library, const QByteArray &settings = {})
+HostRun runHost(const QString &library, const QByteArray &settings = {}, const QStringList &arguments = {})
 {
     QTemporaryDir dataHome;
     if (!settings.isEmpty()) {
@@ -53,7 +53,7 @@ HostRun runHost(const QString &library, const QByteArray &settings = {})
 
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(ZR_KEYSTONE_DRIVER, {library});
+    process.start(ZR_KEYSTONE_DRIVER, QStringList{library} + arguments);
     HostRun run;
     run.finished = process.waitForFinished(60000); // safety net only
     run.status = process.exitStatus();
@@ -110,26 +110,63 @@ TEST(KeystoneHost, LoadsTheModulesBesideItInOrderAndUnregistersThemAtExit)
     expectOneLinePerModuleInOrder(run.errors);
     EXPECT_TRUE(run.errors.contains("module library absent, skipped: zr.core")) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("not a loadable module, skipped: zr.stdui")) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains("module loaded: zr.webview")) << run.errors.toStdString();
+    // The web view is registered at its place but its library waits for a first use, which this run has not.
+    EXPECT_TRUE(run.errors.contains("module registered, loaded on first use: zr.webview")) << run.errors.toStdString();
 
     const QStringList expected = {
         "zr.quote onInit",
         "zr.quote event 1 zr.quote",
-        "zr.webview onInit",
         "zr.quote event 1 zr.webview",
-        "zr.webview event 1 zr.webview",
         // shut-down: reverse registration order
         "zr.quote event 2 zr.webview",
-        "zr.webview event 2 zr.webview",
-        "zr.webview onDestroy",
-        "zr.webview destroyZRPluginModule",
-        "zr.webview deleted",
         "zr.quote event 2 zr.quote",
         "zr.quote onDestroy",
         "zr.quote destroyZRPluginModule",
         "zr.quote deleted",
     };
     EXPECT_EQ(run.journal, expected);
+}
+
+// The developer runs live in a library beside the host that only a run asking
+// for one opens, through that library's own entry point.
+TEST(KeystoneHost, OpensTheDemoLibraryOnlyForADeveloperRunAndThroughItsOwnEntryPoint)
+{
+    struct Case
+    {
+        const char *tag;
+        const char *demoLibrary; // copied beside the host as libKeystoneDemo.so; null: none
+        QStringList arguments;
+        const char *line; // in the host's standard error; null: nothing of a demo library
+    };
+    const Case cases[] = {
+        // The library in place would be refused aloud, were it opened.
+        {"a trader's run leaves it closed", ZRFX_DEMO_BORROWER_PATH, {}, nullptr},
+        {"a demo run without the library", nullptr, {"--demo=chart"}, "demo library not loaded"},
+        {"a walk without the library", nullptr, {"--screenshots=unused"}, "demo library not loaded"},
+        {"the library's entry point runs", ZR_KEYSTONE_DEMO_LIBRARY, {"--demo=no-such-demo"},
+         "unknown demo \"no-such-demo\""},
+        {"a linked library's entry point is not its own", ZRFX_DEMO_BORROWER_PATH, {"--demo=chart"},
+         "has no zrStartDemo of its own (zrStartDemo found in"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        QTemporaryDir folder(QDir(ZR_KEYSTONE_SCRATCH).filePath("demo-XXXXXX"));
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(ZR_KEYSTONE_LIBRARY, folder.filePath("libKeystone.so")));
+        if (c.demoLibrary) {
+            ASSERT_TRUE(QFile::copy(c.demoLibrary, folder.filePath("libKeystoneDemo.so")));
+            // What the borrower links, found beside it.
+            ASSERT_TRUE(QFile::copy(ZRFX_DEMO_LENDER_PATH, folder.filePath("libzrfx_demo_lender.so")));
+        }
+        const HostRun run = runHost(folder.filePath("libKeystone.so"), {}, c.arguments);
+        ASSERT_TRUE(run.finished);
+        // The unattended run's quit may come before or after the refused run's status 2.
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        if (c.line)
+            EXPECT_TRUE(run.errors.contains(QLatin1String(c.line))) << run.errors.toStdString();
+        else
+            EXPECT_FALSE(run.errors.contains(QLatin1String("demo library"))) << run.errors.toStdString();
+    }
 }
 
 TEST(KeystoneHost, StoredEnvironmentThatIsNoKnownNameLeavesTheImageCacheInPlace)

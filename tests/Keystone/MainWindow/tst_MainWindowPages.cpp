@@ -114,20 +114,57 @@ TEST_F(MainWindowPages, HomePageHoldsTheWebModulesPageViewElseAnEmptyState)
 {
     {
         ZRHomePage page;
+        page.resize(400, 300);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] { return page.emptyState() != nullptr; }));
         EXPECT_EQ(page.pageView(), nullptr);
-        ASSERT_TRUE(page.emptyState());
         EXPECT_EQ(page.emptyState()->parentWidget(), &page);
     }
     CZRPluginCenter::registerInterfaceFactory(
         std::make_shared<TplZRPluginInterfaceFactoryUnique<PagesFakeWebViews, IZRWebPageViews>>(), false);
+    PagesFakeWebViews::lastUrl.clear();
     ZRMainWindow window;
     auto *home = qobject_cast<ZRHomePage *>(window.pages()->widget(ZRMainWindow::kHomePageIndex));
     ASSERT_TRUE(home);
-    ASSERT_TRUE(home->pageView());
+    // The web engine is not asked for before the window shows its first frame.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(home->pageView(), nullptr);
+    EXPECT_TRUE(PagesFakeWebViews::lastUrl.isEmpty());
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return home->pageView() != nullptr; }));
     EXPECT_EQ(home->pageView()->objectName(), QStringLiteral("fakePageView"));
     EXPECT_EQ(home->pageView()->parentWidget(), home);
     EXPECT_EQ(home->emptyState(), nullptr);
     EXPECT_EQ(PagesFakeWebViews::lastUrl, QStringLiteral("/h5/home/"));
+}
+
+TEST_F(MainWindowPages, PagesOtherThanTheFirstAreBuiltWhenFirstShown)
+{
+    CZRPluginCenter::registerInterfaceFactory(
+        std::make_shared<TplZRPluginInterfaceFactoryUnique<PagesFakeWebViews, IZRWebPageViews>>(), false);
+    PagesFakeWebViews::lastUrl.clear();
+    ZRMainWindow window;
+    window.resize(1400, 900);
+    // Started on the trade page: the home page is never shown, so never asks for the web engine.
+    window.navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
+    window.show();
+    ZRTradePage *trade = window.tradePage();
+    ASSERT_TRUE(waitUntil([&] { return trade->orderPanel() && trade->orderPanel()->isVisible(); }));
+    QTest::qWait(50);
+    auto *home = qobject_cast<ZRHomePage *>(window.pages()->widget(ZRMainWindow::kHomePageIndex));
+    EXPECT_EQ(home->pageView(), nullptr);
+    EXPECT_TRUE(PagesFakeWebViews::lastUrl.isEmpty());
+
+    // A window started on the home page has no trade screens until the trade page shows.
+    ZRMainWindow other;
+    other.resize(1400, 900);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    EXPECT_EQ(other.tradePage()->orderPanel(), nullptr);
+    EXPECT_EQ(other.tradePage()->findChildren<QWidget *>().size(), 0);
+    other.navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
+    ASSERT_NE(other.tradePage()->orderPanel(), nullptr);
+    EXPECT_TRUE(other.tradePage()->positionCard()->isVisible()) << "shown in the page's first frame";
 }
 
 TEST_F(MainWindowPages, TradePageHoldsTheTradingScreensWithTheTicketBeside)

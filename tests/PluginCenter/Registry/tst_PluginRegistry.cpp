@@ -3,12 +3,16 @@
 #include "ZRFixtureJournal.h"
 
 #include "PluginCenter/CZRPluginCenter.h"
+#include "PluginCenter/ZRDeferredModule.h"
+
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using Lines = std::vector<std::string>;
@@ -49,6 +53,29 @@ Lines join(std::initializer_list<Lines> parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
+
+// Qt's warning lines while it lives.
+class WarningCapture
+{
+public:
+    WarningCapture() { m_previous = qInstallMessageHandler(&WarningCapture::handle); }
+    ~WarningCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines.clear();
+    }
+    const Lines &lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            s_lines.push_back(text.toStdString());
+    }
+
+    static inline Lines s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
 
 Lines freed(const std::string &name)
 {
@@ -152,6 +179,32 @@ TEST_F(PluginRegistryTest, RefusesLibrariesThatAreNotUsableModulesAndReleasesThe
     EXPECT_FALSE(CZRPluginCenter::loadPluginByName("zrfx_absent"));
 }
 
+TEST_F(PluginRegistryTest, RefusesALibraryWhoseEntryPointsBelongToALibraryItLinks)
+{
+    // The platform's lookup through the borrower's handle reaches the lender's entry point.
+    void *borrower = dlopen(ZRFX_BORROWER_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(borrower, nullptr);
+    EXPECT_NE(dlsym(borrower, "createZRPluginModule"), nullptr);
+    dlclose(borrower);
+
+    WarningCapture warnings;
+    EXPECT_FALSE(CZRPluginCenter::loadPlugin(ZRFX_BORROWER_PATH));
+    EXPECT_EQ(ZRFixtureJournal::take(), Lines{}) << "the lender's module is never made";
+    EXPECT_EQ(CZRPluginCenter::getPluginModule("zr.lender"), nullptr);
+    EXPECT_FALSE(isLoaded(ZRFX_BORROWER_PATH));
+    EXPECT_FALSE(isLoaded(ZRFX_LENDER_PATH));
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    const std::string &line = warnings.lines().front();
+    EXPECT_NE(line.find(std::string("module library refused: ") + ZRFX_BORROWER_PATH), std::string::npos) << line;
+    EXPECT_NE(line.find("no createZRPluginModule of its own"), std::string::npos) << line;
+    EXPECT_NE(line.find("libzrfx_lender.so"), std::string::npos) << line;
+
+    // The lender itself is the module it always was.
+    ASSERT_TRUE(CZRPluginCenter::loadPlugin(ZRFX_LENDER_PATH));
+    EXPECT_NE(CZRPluginCenter::getPluginModule("zr.lender"), nullptr);
+    EXPECT_EQ(warnings.lines().size(), 1u);
+}
+
 TEST_F(PluginRegistryTest, LoadingTheSameModuleTwiceKeepsTheFirst)
 {
     ASSERT_TRUE(CZRPluginCenter::loadPlugin(ZRFX_CORE_PATH));
@@ -237,4 +290,89 @@ TEST_F(PluginRegistryTest, UnInitDeletesRegisteredModulesWithoutTellingThem)
     EXPECT_TRUE(ZRFixtureJournal::take().empty());
     ASSERT_TRUE(CZRPluginCenter::init());
     EXPECT_EQ(CZRPluginCenter::getPluginModule("zr.core"), nullptr);
+}
+
+std::shared_ptr<ZRDeferredModule> deferred(const std::string &name, const char *path)
+{
+    return std::make_shared<ZRDeferredModule>(name, path,
+                                              std::vector<std::string>{IZRPluginInterfaceFactory::keyOf<IZRFixtureService>()});
+}
+
+TEST_F(PluginRegistryTest, ADeferredModuleLoadsItsLibraryAtTheFirstRequestForItsInterface)
+{
+    ASSERT_TRUE(CZRPluginCenter::registerModule(deferred("zr.basebiz", ZRFX_BASEBIZ_PATH)));
+    CZRPluginCenter::notifyLogin();
+    EXPECT_FALSE(isLoaded(ZRFX_BASEBIZ_PATH));
+    EXPECT_EQ(ZRFixtureJournal::take(), Lines{});
+
+    // Another thread gets nothing and loads nothing.
+    std::shared_ptr<IZRFixtureService> fromWorker;
+    std::thread([&fromWorker] { fromWorker = CZRPluginCenter::createInterface<IZRFixtureService>(); }).join();
+    EXPECT_EQ(fromWorker, nullptr);
+    EXPECT_FALSE(isLoaded(ZRFX_BASEBIZ_PATH));
+
+    // The first request starts the module as a logged-in user's, and gets the module's own object.
+    std::shared_ptr<IZRFixtureService> service = CZRPluginCenter::createInterface<IZRFixtureService>();
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->origin(), "zr.basebiz");
+    EXPECT_EQ(ZRFixtureJournal::take(), (Lines{"zr.basebiz onInit", "zr.basebiz onLogin"}));
+    EXPECT_TRUE(isLoaded(ZRFX_BASEBIZ_PATH));
+    EXPECT_EQ(CZRPluginCenter::createInterface<IZRFixtureService>(), service);
+    EXPECT_EQ(ZRFixtureJournal::take(), Lines{});
+
+    // From then on calls and events reach the module.
+    CZRPluginCenter::notifyLogout();
+    EXPECT_EQ(ZRFixtureJournal::take(), join({broadcast(4, "zr.basebiz", {"zr.basebiz"}), {"zr.basebiz onLogout"}}));
+    service.reset();
+    ASSERT_TRUE(CZRPluginCenter::unregisterModule("zr.basebiz", true));
+    EXPECT_EQ(ZRFixtureJournal::take(), join({broadcast(2, "zr.basebiz", {"zr.basebiz"}), {"zr.basebiz onDestroy"},
+                                              {"zr.basebiz service deleted"}, freed("zr.basebiz")}));
+    EXPECT_EQ(CZRPluginCenter::createInterface<IZRFixtureService>(), nullptr);
+    // A loaded library stays, as the host keeps every module library.
+    EXPECT_TRUE(isLoaded(ZRFX_BASEBIZ_PATH));
+    releaseKeptLibrary(ZRFX_BASEBIZ_PATH);
+}
+
+TEST_F(PluginRegistryTest, ADeferredModuleThatCannotLoadIsTriedOnceAndLeavesItsInterfacesAbsent)
+{
+    struct Case
+    {
+        const char *name;
+        const char *path;
+        const char *warning;
+        Lines journal;
+    };
+    const Case cases[] = {
+        {"zr.absent", ZR_TEST_SOURCE_DIR "/no-such-library.so", "zr.absent not loaded on first use", {}},
+        {"zr.lender", ZRFX_BORROWER_PATH, "no createZRPluginModule of its own", {}},
+        // The library of another module: its module is made, found foreign and freed.
+        {"zr.other", ZRFX_BASEBIZ_PATH, "is the library of zr.basebiz, not of zr.other", freed("zr.basebiz")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WarningCapture warnings;
+        ASSERT_TRUE(CZRPluginCenter::registerModule(deferred(c.name, c.path)));
+        EXPECT_EQ(CZRPluginCenter::createInterface<IZRFixtureService>(), nullptr);
+        EXPECT_EQ(CZRPluginCenter::createInterface<IZRFixtureService>(), nullptr);
+        ASSERT_FALSE(warnings.lines().empty());
+        EXPECT_NE(warnings.lines().front().find(c.warning), std::string::npos) << warnings.lines().front();
+        EXPECT_LE(warnings.lines().size(), 2u) << "one attempt";
+        EXPECT_EQ(ZRFixtureJournal::take(), c.journal);
+        EXPECT_FALSE(isLoaded(c.path));
+        ASSERT_TRUE(CZRPluginCenter::unregisterModule(c.name, true));
+        ZRFixtureJournal::take();
+    }
+}
+
+TEST_F(PluginRegistryTest, ADeferredModuleLeavesAnInterfaceAnotherModuleServesAlone)
+{
+    ASSERT_TRUE(CZRPluginCenter::loadPlugin(ZRFX_BIZDATA_PATH));
+    ASSERT_TRUE(CZRPluginCenter::registerModule(deferred("zr.basebiz", ZRFX_BASEBIZ_PATH)));
+    std::shared_ptr<IZRFixtureService> service = CZRPluginCenter::createInterface<IZRFixtureService>();
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->origin(), "zr.bizdata");
+    service.reset();
+    ASSERT_TRUE(CZRPluginCenter::unregisterModule("zr.basebiz", true));
+    EXPECT_NE(CZRPluginCenter::createInterface<IZRFixtureService>(), nullptr) << "the other module's factory stays";
+    EXPECT_FALSE(isLoaded(ZRFX_BASEBIZ_PATH));
 }

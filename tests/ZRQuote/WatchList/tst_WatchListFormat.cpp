@@ -124,8 +124,7 @@ TEST(WatchListFormat, SessionRefresh)
 {
     ZRQuoteSessionSlice empty;
     EXPECT_TRUE(zrNeedsSessionRefresh(QStringLiteral("hk00700"), empty, 0));
-    ZRQuoteSessionSlice held;
-    held.raw = QJsonObject{{QStringLiteral("x"), 1}};
+    ZRQuoteSessionSlice held = ZRQuoteSessionSlice::fromJson(QJsonObject{{QStringLiteral("x"), 1}});
     EXPECT_FALSE(zrNeedsSessionRefresh(QStringLiteral("hk00700"), held, 0));
     EXPECT_TRUE(zrNeedsSessionRefresh(QStringLiteral("usAAPL"), empty, 0));
     EXPECT_TRUE(zrNeedsSessionRefresh(QStringLiteral("usAAPL"), empty, 3));

@@ -215,7 +215,7 @@ TEST(WatchListRepository, CacheReadsAndMarketRequests)
     repository.refreshMarketStatus({QStringLiteral("hk"), QStringLiteral("us")});
     ASSERT_EQ(fake.callsOf(QStringLiteral("requestMarketStatus")).size(), 1);
     EXPECT_EQ(fake.callsOf(QStringLiteral("requestMarketStatus")).at(0).param(QStringLiteral("force")).toBool(), true);
-    EXPECT_TRUE(repository.sessionSlice(QStringLiteral("usX")).raw.isEmpty());
+    EXPECT_TRUE(repository.sessionSlice(QStringLiteral("usX")).isEmpty());
 
     ZRBriefQuote brief;
     brief.code = QStringLiteral("hk1");

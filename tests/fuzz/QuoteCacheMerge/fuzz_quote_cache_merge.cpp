@@ -30,9 +30,16 @@ QJsonObject quoteRaw(const ZRQuotePushDataCache &store)
     return store.getQuote(kCode).value_or(ZRQuoteTick()).raw;
 }
 
-QJsonObject briefRaw(const ZRQuotePushDataCache &store)
+ZRBriefQuote briefHeld(const ZRQuotePushDataCache &store)
 {
-    return store.getBriefQuote(kCode).value_or(ZRBriefQuote()).raw;
+    return store.getBriefQuote(kCode).value_or(ZRBriefQuote());
+}
+
+// Whether `held` names every member `incoming` does.
+template <typename Quote>
+bool namesAll(const Quote &held, const Quote &incoming)
+{
+    return (held.members & incoming.members) == incoming.members;
 }
 
 } // namespace
@@ -46,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString op = entry.toObject().value(QLatin1StringView("op")).toString();
         const QJsonObject v = entry.toObject().value(QLatin1StringView("v")).toObject();
         const QJsonObject quoteBefore = quoteRaw(store);
-        const QJsonObject briefBefore = briefRaw(store);
+        const ZRBriefQuote briefBefore = briefHeld(store);
         if (op == QLatin1StringView("qt")) {
             const bool accepted = cache.putPushQuote(kCode, ZRQuoteTick::fromJson(kCode, v));
             ZR_FUZZ_CHECK(accepted ? holdsAll(quoteRaw(store), v) : quoteRaw(store) == quoteBefore);
@@ -55,12 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const QJsonObject after = quoteRaw(store);
             ZR_FUZZ_CHECK(after == quoteBefore || (holdsAll(after, v) && (!v.isEmpty() || after.isEmpty())));
         } else if (op == QLatin1StringView("mqt")) {
-            const bool accepted = cache.putPushBriefQuote(kCode, ZRBriefQuote::fromJson(v, kCode));
-            ZR_FUZZ_CHECK(accepted ? holdsAll(briefRaw(store), v) : briefRaw(store) == briefBefore);
+            const ZRBriefQuote incoming = ZRBriefQuote::fromJson(v, kCode);
+            const bool accepted = cache.putPushBriefQuote(kCode, incoming);
+            ZR_FUZZ_CHECK(accepted ? namesAll(briefHeld(store), incoming) : briefHeld(store) == briefBefore);
         } else if (op == QLatin1StringView("hmqt")) {
-            cache.putHttpBriefQuote(kCode, ZRBriefQuote::fromJson(v, kCode));
-            const QJsonObject after = briefRaw(store);
-            ZR_FUZZ_CHECK(after == briefBefore || (holdsAll(after, v) && (!v.isEmpty() || after.isEmpty())));
+            const ZRBriefQuote incoming = ZRBriefQuote::fromJson(v, kCode);
+            cache.putHttpBriefQuote(kCode, incoming);
+            const ZRBriefQuote after = briefHeld(store);
+            ZR_FUZZ_CHECK(after == briefBefore
+                          || (namesAll(after, incoming) && (!incoming.isEmpty() || after.isEmpty())));
         } else if (op == QLatin1StringView("pre") || op == QLatin1StringView("night")) {
             const bool night = op == QLatin1StringView("night");
             const bool accepted = cache.putExtendedHoursQuote(kCode, v, night);
@@ -73,11 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 ZR_FUZZ_CHECK(after == quoteBefore);
             }
         } else if (op == QLatin1StringView("slice")) {
-            cache.mergeSessionSlice(kCode, ZRQuoteSessionSlice::fromJson(v));
-            const QJsonObject after = store.getQuoteSessionSlice(kCode).value().raw;
-            ZR_FUZZ_CHECK(holdsAll(after, v));
-            ZR_FUZZ_CHECK(v.contains(QLatin1StringView("mktStatus")) || !after.contains(QLatin1StringView("mktStatus"))
-                          || after == v);
+            const ZRQuoteSessionSlice incoming = ZRQuoteSessionSlice::fromJson(v);
+            cache.mergeSessionSlice(kCode, incoming);
+            const ZRQuoteSessionSlice after = store.getQuoteSessionSlice(kCode).value();
+            ZR_FUZZ_CHECK(namesAll(after, incoming));
+            ZR_FUZZ_CHECK((incoming.members & ZRQuoteSessionSlice::kMktStatus)
+                          || !(after.members & ZRQuoteSessionSlice::kMktStatus) || after == incoming);
         }
         ZR_FUZZ_CHECK(cache.getQuote(kCode).has_value() == store.getQuote(kCode).has_value());
         ZR_FUZZ_CHECK(cache.getBriefQuote(kCode).has_value() == store.getBriefQuote(kCode).has_value());

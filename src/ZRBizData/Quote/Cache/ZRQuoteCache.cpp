@@ -83,15 +83,31 @@ struct QuoteStore<ZRBriefQuote>
 // The incoming value comes as its stamp and members (an object, or members
 // read without one); `whole` gives it parsed, which only a first value or a
 // replacement needs.
-template <typename Quote>
-void layOver(Quote &next, const QJsonObject &raw)
+template <typename Quote, typename Incoming>
+void layOver(Quote &next, const Incoming &incoming)
 {
-    next.mergeIn(raw);
+    next.mergeIn(incoming);
 }
 
 void layOver(ZRQuoteTick &next, ZRJsonMembers raw)
 {
     zrMergeQuoteMembers(next, raw);
+}
+
+// Whether the incoming value's object named no member.
+bool namesNothing(const QJsonObject &raw)
+{
+    return raw.isEmpty();
+}
+
+bool namesNothing(ZRJsonMembers raw)
+{
+    return raw.size() == 0;
+}
+
+bool namesNothing(const ZRBriefQuote &quote)
+{
+    return quote.isEmpty();
 }
 
 template <typename Quote, typename Raw, typename Whole, typename KeepFromHeld>
@@ -104,7 +120,7 @@ Verdict mergeQuote(ZRQuotePushDataCache &store, const QString &code, Stamp incom
     // or is `held` itself.
     const auto mergeOver = [&](Quote &next, const Quote &held) {
         verdict = Verdict::accept();
-        if (replaceWhenEmpty && raw.size() == 0) {
+        if (replaceWhenEmpty && namesNothing(raw)) {
             next = whole();
             return;
         }
@@ -151,6 +167,22 @@ void keepIfUnset(T &value, const T &held)
         value = held;
 }
 
+// Whether the objects a quote was read from named a member, or named none.
+bool names(const ZRQuoteTick &quote, QLatin1StringView key)
+{
+    return quote.raw.contains(key);
+}
+
+bool names(const ZRBriefQuote &quote, QLatin1StringView key)
+{
+    return quote.hasMember(key);
+}
+
+bool namesNothing(const ZRQuoteTick &quote)
+{
+    return quote.raw.isEmpty();
+}
+
 // Copies the fields that full and brief quotes share from `src` to `dst`: a
 // field counts when src's object is empty or names it, and replaces dst's
 // field when dst's object is empty or lacks it, or when `overwrite`.
@@ -159,9 +191,9 @@ void fillSharedFields(Dst &dst, const Src &src, bool overwrite)
 {
     const auto field = [&]<typename T>(const char *key, T Dst::*to, T Src::*from) {
         const QLatin1StringView k(key);
-        if (!src.raw.isEmpty() && !src.raw.contains(k))
+        if (!namesNothing(src) && !names(src, k))
             return;
-        if (dst.raw.isEmpty() || !dst.raw.contains(k) || overwrite)
+        if (namesNothing(dst) || !names(dst, k) || overwrite)
             dst.*to = src.*from;
     };
     field("price", &Dst::price, &Src::price);
@@ -245,7 +277,7 @@ void ZRQuoteCache::putHttpQuote(const QString &code, const ZRQuoteTick &quote)
 bool ZRQuoteCache::putPushBriefQuote(const QString &code, const ZRBriefQuote &quote)
 {
     const Verdict v = mergeQuote<ZRBriefQuote>(
-        *m_store, code, stampOf(quote), quote.raw, [&] { return quote; }, false,
+        *m_store, code, stampOf(quote), quote, [&] { return quote; }, false,
         [](const ZRBriefQuote &held) {
         return [name = held.name, mkt = held.mkt, first = held.first, secType = held.secType](ZRBriefQuote &merged) {
             keepIfUnset(merged.name, name);
@@ -262,7 +294,7 @@ bool ZRQuoteCache::putPushBriefQuote(const QString &code, const ZRBriefQuote &qu
 void ZRQuoteCache::putHttpBriefQuote(const QString &code, const ZRBriefQuote &quote)
 {
     const Verdict v = mergeQuote<ZRBriefQuote>(
-        *m_store, code, stampOf(quote), quote.raw, [&] { return quote; }, true,
+        *m_store, code, stampOf(quote), quote, [&] { return quote; }, true,
         [](const ZRBriefQuote &held) {
         return [name = held.name](ZRBriefQuote &merged) { keepIfUnset(merged.name, name); };
     });
@@ -305,15 +337,9 @@ void ZRQuoteCache::mergeSessionSlice(const QString &code, const ZRQuoteSessionSl
 {
     m_store->update([&](Section &s) {
         const ZRQuoteSessionSlice *held = s.sessionSlice(code);
-        if (!held || slice.raw.isEmpty() || held->raw.isEmpty()) {
-            s.setSessionSlice(code, slice);
-            return;
-        }
-        QJsonObject base = held->raw;
-        const QLatin1StringView mktStatus("mktStatus");
-        if (!slice.raw.contains(mktStatus))
-            base.remove(mktStatus);
-        s.setSessionSlice(code, ZRQuoteSessionSlice::fromJson(zrMergeQuoteFields(base, slice.raw)));
+        ZRQuoteSessionSlice merged = held ? *held : ZRQuoteSessionSlice();
+        merged.mergeIn(slice);
+        s.setSessionSlice(code, std::move(merged));
     });
 }
 

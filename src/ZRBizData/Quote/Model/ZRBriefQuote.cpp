@@ -11,48 +11,68 @@
 
 namespace {
 
-// One member of the brief quote object and the fields it alone decides.
+// One member of the brief quote object and the field it alone decides.
 struct BriefField
 {
     std::u16string_view key;
     void (*read)(ZRBriefQuote &v, const QJsonValue &x);
+    void (*copy)(ZRBriefQuote &to, const ZRBriefQuote &from);
 };
 
+template <auto field, auto reader>
+constexpr BriefField briefField(std::u16string_view key)
+{
+    return {key, [](ZRBriefQuote &v, const QJsonValue &x) { v.*field = reader(x); },
+            [](ZRBriefQuote &to, const ZRBriefQuote &from) { to.*field = from.*field; }};
+}
+
+qint32 readInteger(const QJsonValue &x)
+{
+    return zrJsonInteger(x);
+}
+
+// The index of an entry is its bit in ZRBriefQuote::members.
 constexpr BriefField kBriefFields[] = {
-    {u"amp", [](ZRBriefQuote &v, const QJsonValue &x) { v.amp = zrJsonHundredth(x); }},
-    {u"bidAskRatio", [](ZRBriefQuote &v, const QJsonValue &x) { v.bidAskRatio = zrJsonHundredth(x); }},
-    {u"chgPct", [](ZRBriefQuote &v, const QJsonValue &x) { v.chgPct = zrJsonHundredth(x); }},
-    {u"chgPct20d", [](ZRBriefQuote &v, const QJsonValue &x) { v.chgPct20d = zrJsonHundredth(x); }},
-    {u"chgPct5d", [](ZRBriefQuote &v, const QJsonValue &x) { v.chgPct5d = zrJsonHundredth(x); }},
-    {u"chgPctYtd", [](ZRBriefQuote &v, const QJsonValue &x) { v.chgPctYtd = zrJsonHundredth(x); }},
-    {u"chgVal", [](ZRBriefQuote &v, const QJsonValue &x) { v.chgVal = zrJsonWhole(x); }},
-    {u"delay", [](ZRBriefQuote &v, const QJsonValue &x) { v.delay = zrJsonFlag(x); }},
-    {u"dyrTTM", [](ZRBriefQuote &v, const QJsonValue &x) { v.dyrTTM = zrJsonHundredth(x); }},
-    {u"first", [](ZRBriefQuote &v, const QJsonValue &x) { v.first = zrJsonInteger(x); }},
-    {u"floatMktCap", [](ZRBriefQuote &v, const QJsonValue &x) { v.floatMktCap = zrJsonHundredth(x); }},
-    {u"mkt", [](ZRBriefQuote &v, const QJsonValue &x) { v.mkt = zrJsonText(x); }},
-    {u"mktCap", [](ZRBriefQuote &v, const QJsonValue &x) { v.mktCap = zrJsonHundredth(x); }},
-    {u"name", [](ZRBriefQuote &v, const QJsonValue &x) { v.name = zrJsonText(x); }},
-    {u"pb", [](ZRBriefQuote &v, const QJsonValue &x) { v.pb = zrJsonHundredth(x); }},
-    {u"peDynamic", [](ZRBriefQuote &v, const QJsonValue &x) { v.peDynamic = zrJsonHundredth(x); }},
-    {u"peStatic", [](ZRBriefQuote &v, const QJsonValue &x) { v.peStatic = zrJsonHundredth(x); }},
-    {u"peTTM", [](ZRBriefQuote &v, const QJsonValue &x) { v.peTTM = zrJsonHundredth(x); }},
-    {u"power", [](ZRBriefQuote &v, const QJsonValue &x) { v.power = zrJsonInteger(x); }},
-    {u"price", [](ZRBriefQuote &v, const QJsonValue &x) { v.price = zrJsonWhole(x); }},
-    {u"qtDate", [](ZRBriefQuote &v, const QJsonValue &x) { v.qtDate = zrJsonWhole(x); }},
-    {u"qtTime", [](ZRBriefQuote &v, const QJsonValue &x) { v.qtTime = zrJsonWhole(x); }},
-    {u"secType", [](ZRBriefQuote &v, const QJsonValue &x) { v.secType = zrJsonText(x); }},
-    {u"tor", [](ZRBriefQuote &v, const QJsonValue &x) { v.tor = zrJsonHundredth(x); }},
-    {u"tradeStatus", [](ZRBriefQuote &v, const QJsonValue &x) { v.tradeStatus = zrJsonInteger(x); }},
-    {u"turnover", [](ZRBriefQuote &v, const QJsonValue &x) { v.turnover = zrJsonWhole(x); }},
-    {u"vol", [](ZRBriefQuote &v, const QJsonValue &x) { v.vol = zrJsonWhole(x); }},
-    {u"volRatio", [](ZRBriefQuote &v, const QJsonValue &x) { v.volRatio = zrJsonHundredth(x); }},
+    briefField<&ZRBriefQuote::amp, zrJsonHundredth>(u"amp"),
+    briefField<&ZRBriefQuote::bidAskRatio, zrJsonHundredth>(u"bidAskRatio"),
+    briefField<&ZRBriefQuote::chgPct, zrJsonHundredth>(u"chgPct"),
+    briefField<&ZRBriefQuote::chgPct20d, zrJsonHundredth>(u"chgPct20d"),
+    briefField<&ZRBriefQuote::chgPct5d, zrJsonHundredth>(u"chgPct5d"),
+    briefField<&ZRBriefQuote::chgPctYtd, zrJsonHundredth>(u"chgPctYtd"),
+    briefField<&ZRBriefQuote::chgVal, zrJsonWhole>(u"chgVal"),
+    briefField<&ZRBriefQuote::delay, zrJsonFlag>(u"delay"),
+    briefField<&ZRBriefQuote::dyrTTM, zrJsonHundredth>(u"dyrTTM"),
+    briefField<&ZRBriefQuote::first, readInteger>(u"first"),
+    briefField<&ZRBriefQuote::floatMktCap, zrJsonHundredth>(u"floatMktCap"),
+    briefField<&ZRBriefQuote::mkt, zrJsonText>(u"mkt"),
+    briefField<&ZRBriefQuote::mktCap, zrJsonHundredth>(u"mktCap"),
+    briefField<&ZRBriefQuote::name, zrJsonText>(u"name"),
+    briefField<&ZRBriefQuote::pb, zrJsonHundredth>(u"pb"),
+    briefField<&ZRBriefQuote::peDynamic, zrJsonHundredth>(u"peDynamic"),
+    briefField<&ZRBriefQuote::peStatic, zrJsonHundredth>(u"peStatic"),
+    briefField<&ZRBriefQuote::peTTM, zrJsonHundredth>(u"peTTM"),
+    briefField<&ZRBriefQuote::power, readInteger>(u"power"),
+    briefField<&ZRBriefQuote::price, zrJsonWhole>(u"price"),
+    briefField<&ZRBriefQuote::qtDate, zrJsonWhole>(u"qtDate"),
+    briefField<&ZRBriefQuote::qtTime, zrJsonWhole>(u"qtTime"),
+    briefField<&ZRBriefQuote::secType, zrJsonText>(u"secType"),
+    briefField<&ZRBriefQuote::tor, zrJsonHundredth>(u"tor"),
+    briefField<&ZRBriefQuote::tradeStatus, readInteger>(u"tradeStatus"),
+    briefField<&ZRBriefQuote::turnover, zrJsonWhole>(u"turnover"),
+    briefField<&ZRBriefQuote::vol, zrJsonWhole>(u"vol"),
+    briefField<&ZRBriefQuote::volRatio, zrJsonHundredth>(u"volRatio"),
 };
+static_assert(std::size(kBriefFields) <= 32, "one bit of ZRBriefQuote::members a field");
 
-const BriefField *briefFieldOf(const QString &key)
+const ZRJsonFieldIndex<BriefField, std::size(kBriefFields)> &briefIndex()
 {
     static const ZRJsonFieldIndex<BriefField, std::size(kBriefFields)> index(kBriefFields);
-    return index.find(key);
+    return index;
+}
+
+quint32 bitOf(const BriefField *field)
+{
+    return quint32(1) << (field - kBriefFields);
 }
 
 } // namespace
@@ -60,28 +80,49 @@ const BriefField *briefFieldOf(const QString &key)
 ZRBriefQuote ZRBriefQuote::fromJson(const QJsonObject &o, const QString &code)
 {
     ZRBriefQuote v;
-    v.raw = o;
     v.code = code;
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
-        if (const BriefField *field = briefFieldOf(it.key()))
+        if (const BriefField *field = briefIndex().find(it.key())) {
             field->read(v, it.value());
+            v.members |= bitOf(field);
+        }
     }
     return v;
 }
 
 void ZRBriefQuote::mergeIn(const QJsonObject &newer)
 {
-    if (raw.isEmpty()) {
+    if (isEmpty()) {
         *this = fromJson(newer, code);
         return;
     }
     for (auto it = newer.constBegin(); it != newer.constEnd(); ++it) {
-        const QString key = it.key();
-        const QJsonValue value = it.value();
-        raw.insert(key, value);
-        if (const BriefField *field = briefFieldOf(key))
-            field->read(*this, value);
+        if (const BriefField *field = briefIndex().find(it.key())) {
+            field->read(*this, it.value());
+            members |= bitOf(field);
+        }
     }
+}
+
+void ZRBriefQuote::mergeIn(const ZRBriefQuote &newer)
+{
+    if (isEmpty()) {
+        const QString own = code;
+        *this = newer;
+        code = own;
+        return;
+    }
+    for (const BriefField &field : kBriefFields) {
+        if (newer.members & bitOf(&field))
+            field.copy(*this, newer);
+    }
+    members |= newer.members;
+}
+
+bool ZRBriefQuote::hasMember(QLatin1StringView key) const
+{
+    const BriefField *field = briefIndex().find(key);
+    return field && (members & bitOf(field));
 }
 
 QString ZRBriefQuote::toDisplayString() const

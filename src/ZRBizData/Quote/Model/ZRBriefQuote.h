@@ -6,10 +6,10 @@
 #include "ZRBizData/ZRBizDataGlobal.h"
 
 #include <QJsonObject>
+#include <QLatin1StringView>
 #include <QString>
 
 struct ZRBIZDATA_EXPORT ZRBriefQuote {
-    QJsonObject raw; // the object that was parsed
     QString code;
     qint64 price = 0; // scaled
     qint64 chgVal = 0; // scaled
@@ -39,11 +39,21 @@ struct ZRBIZDATA_EXPORT ZRBriefQuote {
     double chgPct20d = 0.0;
     double chgPctYtd = 0.0;
     qint32 tradeStatus = 0;
+    // Which of the fields above the objects read so far named (one bit a
+    // member): the record keeps no object of its own.
+    quint32 members = 0;
 
     static ZRBriefQuote fromJson(const QJsonObject &o, const QString &code);
     // As ZRQuoteTick::mergeIn: the newer object laid over this one's, only
-    // the fields its members feed read again.
+    // the fields its members feed read again. A quote that holds nothing
+    // becomes the newer one.
     void mergeIn(const QJsonObject &newer);
+    // The same for a newer quote: the fields its members named replace these.
+    void mergeIn(const ZRBriefQuote &newer);
+    // No member read yet.
+    bool isEmpty() const { return members == 0; }
+    // Whether an object read so far named the member.
+    bool hasMember(QLatin1StringView key) const;
     QString toDisplayString() const;
 
     friend bool operator==(const ZRBriefQuote &, const ZRBriefQuote &) = default;

@@ -223,7 +223,7 @@ bool zrNeedsSessionRefresh(const QString &code, const ZRQuoteSessionSlice &slice
 {
     switch (zrWatchListMarketOf(code)) {
     case kZRWatchListMarketHk:
-        return slice.raw.isEmpty() || slice.adrQuote.price > 0;
+        return slice.isEmpty() || slice.adrQuote.price > 0;
     case kZRWatchListMarketUs: {
         const int own = zrSessionTypeFromStatus(slice.mktStatus);
         if (own == ZRSessionNone && marketSessionType == ZRSessionNone)

@@ -27,14 +27,17 @@ struct Writer
 {
     const char *tag;
     std::function<bool(ZRQuoteCache &, const QJsonObject &)> put;
-    std::function<QJsonObject(const ZRQuotePushDataCache &)> stored;
+    // Whether the stored quote's objects named the member.
+    std::function<bool(const ZRQuotePushDataCache &, const char *)> names;
 };
 
 QList<Writer> writers()
 {
-    const auto fullStored = [](const ZRQuotePushDataCache &s) { return s.getQuote(kCode).value_or(ZRQuoteTick()).raw; };
-    const auto briefStored = [](const ZRQuotePushDataCache &s) {
-        return s.getBriefQuote(kCode).value_or(ZRBriefQuote()).raw;
+    const auto fullStored = [](const ZRQuotePushDataCache &s, const char *key) {
+        return s.getQuote(kCode).value_or(ZRQuoteTick()).raw.contains(QLatin1StringView(key));
+    };
+    const auto briefStored = [](const ZRQuotePushDataCache &s, const char *key) {
+        return s.getBriefQuote(kCode).value_or(ZRBriefQuote()).hasMember(QLatin1StringView(key));
     };
     return {
         {"push-qt", [](ZRQuoteCache &c, const QJsonObject &o) { return c.putPushQuote(kCode, ZRQuoteTick::fromJson(kCode, o)); },
@@ -57,9 +60,10 @@ QList<Writer> writers()
     };
 }
 
+// `marker` names a member both kinds of quote read.
 QJsonObject stamped(qint64 date, qint64 time, const char *marker)
 {
-    QJsonObject o{{QStringLiteral("qtTime"), time}, {QLatin1StringView(marker), true}};
+    QJsonObject o{{QStringLiteral("qtTime"), time}, {QLatin1StringView(marker), 1}};
     if (date != 0)
         o.insert(QStringLiteral("qtDate"), date);
     return o;
@@ -92,11 +96,10 @@ TEST_F(QuoteCacheTest, FreshnessRuleForEveryWriter)
             ZRTestLogCapture caseLog;
             ZRQuotePushDataCache caseStore;
             ZRQuoteCache caseCache(&caseStore);
-            ASSERT_TRUE(w.put(caseCache, stamped(c.heldDate, c.heldTime, "held"))) << "nothing held: always fresh";
-            const bool accepted = w.put(caseCache, stamped(c.inDate, c.inTime, "incoming"));
-            const QJsonObject stored = w.stored(caseStore);
-            EXPECT_EQ(stored.contains(QLatin1StringView("incoming")), c.fresh);
-            EXPECT_TRUE(stored.contains(QLatin1StringView("held")));
+            ASSERT_TRUE(w.put(caseCache, stamped(c.heldDate, c.heldTime, "amp"))) << "nothing held: always fresh";
+            const bool accepted = w.put(caseCache, stamped(c.inDate, c.inTime, "tor"));
+            EXPECT_EQ(w.names(caseStore, "tor"), c.fresh);
+            EXPECT_TRUE(w.names(caseStore, "amp"));
             if (QByteArray(w.tag).startsWith("push")) {
                 EXPECT_EQ(accepted, c.fresh);
             }
@@ -145,8 +148,9 @@ TEST_F(QuoteCacheTest, BriefQuotesMergeAndKeepTheHeldIdentity)
     EXPECT_EQ(b.mkt, QStringLiteral("hk"));
     EXPECT_EQ(b.first, 1);
     EXPECT_EQ(b.secType, QStringLiteral("STK"));
-    // The fills are fields only; the object holds what was sent.
-    EXPECT_EQ(b.raw.value(QLatin1StringView("name")).toString(), QString());
+    // The fills are fields only; the members stay the ones sent.
+    EXPECT_TRUE(b.hasMember(QLatin1StringView("name")));
+    EXPECT_FALSE(b.hasMember(QLatin1StringView("vol")));
 
     store.removeCode(kCode);
     cache.putHttpBriefQuote(kCode, brief(kCode, held));
@@ -162,10 +166,10 @@ TEST_F(QuoteCacheTest, BriefQuotesMergeAndKeepTheHeldIdentity)
     store.removeCode(kCode);
     cache.putHttpBriefQuote(kCode, brief(kCode, held));
     ASSERT_TRUE(cache.putPushBriefQuote(kCode, ZRBriefQuote()));
-    EXPECT_EQ(store.getBriefQuote(kCode)->raw, json(held));
+    EXPECT_TRUE(*store.getBriefQuote(kCode) == brief(kCode, held));
     EXPECT_EQ(store.getBriefQuote(kCode)->price, 9);
     cache.putHttpBriefQuote(kCode, ZRBriefQuote());
-    EXPECT_TRUE(store.getBriefQuote(kCode)->raw.isEmpty());
+    EXPECT_TRUE(store.getBriefQuote(kCode)->isEmpty());
     EXPECT_EQ(store.getBriefQuote(kCode)->name, QString());
 }
 
@@ -245,7 +249,7 @@ TEST_F(QuoteCacheTest, SessionSliceMerge)
     // Without "mktStatus" the held one goes; other members stay.
     cache.mergeSessionSlice(kCode, slice(R"({"power": 3})"));
     ZRQuoteSessionSlice s = store.getQuoteSessionSlice(kCode).value();
-    EXPECT_FALSE(s.raw.contains(QLatin1StringView("mktStatus")));
+    EXPECT_FALSE(s.members & ZRQuoteSessionSlice::kMktStatus);
     EXPECT_EQ(s.mktStatus, QString());
     EXPECT_EQ(s.power, 3);
     EXPECT_EQ(s.prepost.price, 1);
@@ -257,7 +261,7 @@ TEST_F(QuoteCacheTest, SessionSliceMerge)
 
     // An empty incoming object replaces the slice as it is.
     cache.mergeSessionSlice(kCode, ZRQuoteSessionSlice());
-    EXPECT_TRUE(store.getQuoteSessionSlice(kCode)->raw.isEmpty());
+    EXPECT_TRUE(store.getQuoteSessionSlice(kCode)->isEmpty());
 }
 
 TEST_F(QuoteCacheTest, OrderBookKeepsDepthDuringTheUsNightSession)
@@ -426,7 +430,7 @@ TEST_F(QuoteCacheTest, ReadsFillFullAndBriefQuotesFromEachOther)
         EXPECT_EQ(b.vol, c.briefVol);
         // Reads write nothing back.
         EXPECT_EQ(caseStore.getQuote(kCode)->raw, json(c.full));
-        EXPECT_EQ(caseStore.getBriefQuote(kCode)->raw, json(c.brief));
+        EXPECT_TRUE(*caseStore.getBriefQuote(kCode) == brief(kCode, c.brief));
     }
 
     // The full quote takes the brief one's identity and multi-day changes where it has none.

@@ -1,7 +1,9 @@
 // A worker thread writes pushed values while the main thread writes fetched
 // values for the same codes and reads them back: every accepted value must
-// survive in the merged quote, every refused one must be logged as stale, and
-// no reader may see a quote go back in time. Values without a time are always
+// survive in the merged quote (full quotes keep every member sent, so each
+// write's own member shows it; brief quotes keep their fields only), every
+// refused one must be logged as stale, and no reader may see a quote go back
+// in time. Values without a time are always
 // fresh, so on the shared code every write of both threads must survive.
 #include "QuoteCacheTestSupport.h"
 
@@ -128,15 +130,12 @@ TEST(QuoteCacheConcurrency, PushesAndRepliesForTheSameCodesLoseNothing)
     for (int n = 1; n <= kUpdates; ++n) {
         const QString &code = all[n % kCodes];
         const QJsonObject quote = store.getQuote(code)->raw;
-        const QJsonObject brief = store.getBriefQuote(code)->raw;
         const QString pushed = QStringLiteral("w%1").arg(n);
         const QString fetched = QStringLiteral("h%1").arg(n);
         EXPECT_EQ(quote.contains(pushed), bool(quoteAccepted[n])) << n;
-        EXPECT_EQ(brief.contains(pushed), bool(briefAccepted[n])) << n;
         EXPECT_NE(quote.contains(pushed), stale.count(staleCase("push-qt", code, qint64(n) * 2)) == 1) << n;
-        EXPECT_NE(brief.contains(pushed), stale.count(staleCase("push-mqt", code, kBriefOffset + qint64(n) * 2)) == 1) << n;
+        EXPECT_NE(bool(briefAccepted[n]), stale.count(staleCase("push-mqt", code, kBriefOffset + qint64(n) * 2)) == 1) << n;
         EXPECT_NE(quote.contains(fetched), stale.count(staleCase("http-qt", code, qint64(n) * 2 + 1)) == 1) << n;
-        EXPECT_NE(brief.contains(fetched), stale.count(staleCase("http-mqt", code, kBriefOffset + qint64(n) * 2 + 1)) == 1) << n;
         refused += quoteAccepted[n] ? 0 : 1;
     }
     const QJsonObject both = store.getQuote(shared)->raw;
@@ -147,15 +146,18 @@ TEST(QuoteCacheConcurrency, PushesAndRepliesForTheSameCodesLoseNothing)
     // The newest write of a code always arrives fresh and stays.
     for (const QString &code : all) {
         qint64 newest = 0;
+        int newestValue = 0;
         qsizetype ticks = 0;
         for (int n = 1; n <= kUpdates; ++n) {
             if (all[n % kCodes] != code)
                 continue;
             newest = qint64(n) * 2 + 1;
+            newestValue = n;
             ++ticks;
         }
         EXPECT_EQ(store.getQuote(code)->qtTime, newest);
         EXPECT_EQ(store.getBriefQuote(code)->qtTime, kBriefOffset + newest);
+        EXPECT_EQ(store.getBriefQuote(code)->price, newestValue);
         EXPECT_EQ(cache.getTicks(code, 1000).size(), std::min(ticks, ZRQuotePushDataCache::kMaxTicks));
     }
     RecordProperty("refusedPushes", refused);

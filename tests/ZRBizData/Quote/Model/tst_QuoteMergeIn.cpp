@@ -139,7 +139,7 @@ TEST(QuoteMergeIn, BriefQuoteMatchesAWholeRead)
             const QJsonObject pushed{{key, value}};
             ZRBriefQuote merged = held;
             merged.mergeIn(pushed);
-            ASSERT_TRUE(merged == ZRBriefQuote::fromJson(zrMergeQuoteFields(held.raw, pushed), code))
+            ASSERT_TRUE(merged == ZRBriefQuote::fromJson(zrMergeQuoteFields(fixture, pushed), code))
                 << key.toStdString();
         }
     }

@@ -69,7 +69,9 @@ TEST(BriefQuote, ReadsAndDefaults)
     const QJsonObject o = zrtest::jsonObject(R"({"price":12345,"power":3,"chgPct":-62,"mktCap":150,"delay":true,
                                       "first":1,"tradeStatus":3,"name":"Apple","vol":10.9})");
     const ZRBriefQuote b = ZRBriefQuote::fromJson(o, QStringLiteral("usAAPL"));
-    EXPECT_EQ(b.raw, o);
+    for (const QString &key : o.keys())
+        EXPECT_TRUE(b.hasMember(QLatin1StringView(key.toLatin1()))) << key.toStdString();
+    EXPECT_FALSE(b.hasMember(QLatin1StringView("pb")));
     EXPECT_EQ(b.code, QStringLiteral("usAAPL"));
     EXPECT_EQ(b.price, 12345);
     EXPECT_DOUBLE_EQ(b.chgPct, -0.62);
@@ -86,7 +88,7 @@ TEST(BriefQuote, ReadsAndDefaults)
     ZRBriefQuote expected;
     expected.code = QStringLiteral("x");
     EXPECT_EQ(e.toDisplayString(), expected.toDisplayString());
-    EXPECT_TRUE(e.raw.isEmpty());
+    EXPECT_TRUE(e.isEmpty());
     EXPECT_EQ(e.power, 0);
     EXPECT_FALSE(e.delay);
 }
@@ -120,7 +122,9 @@ TEST(QuoteSessionSlice, OnlyPresentQuotesAreRead)
                                       "prepost":{"price":100,"rawSymbol":"AAPL","type":2},
                                       "adrQuote":"broken"})");
     const ZRQuoteSessionSlice s = ZRQuoteSessionSlice::fromJson(o);
-    EXPECT_EQ(s.raw, o);
+    EXPECT_FALSE(s.isEmpty());
+    EXPECT_EQ(s.members, ZRQuoteSessionSlice::kMktStatus | ZRQuoteSessionSlice::kPower | ZRQuoteSessionSlice::kPrepost
+                             | ZRQuoteSessionSlice::kAdrQuote);
     EXPECT_EQ(s.mktStatus, QStringLiteral("US_PRE_OPEN"));
     EXPECT_EQ(s.power, 2);
     EXPECT_EQ(s.prepost.price, 100);
