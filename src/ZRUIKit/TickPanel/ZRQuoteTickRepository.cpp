@@ -43,6 +43,7 @@ void ZRQuoteTickRepository::stop()
     ++m_generation;
     m_subscriberId = 0;
     m_trades.clear();
+    m_browsedOlder = false;
     m_cursor.clear();
     m_hasMore = true;
     m_loadingMore = false;
@@ -101,6 +102,7 @@ void ZRQuoteTickRepository::onFirstPage(bool ok, const ZRTickPage &page, int gen
         return;
     }
     m_trades = mergeTicks({}, page.ticks);
+    m_browsedOlder = false;
     m_cursor = page.cursor;
     m_hasMore = !page.reachedEnd;
     m_loadingMore = false;
@@ -118,6 +120,7 @@ void ZRQuoteTickRepository::onPage(bool ok, const ZRTickPage &page, int generati
     m_loadingMore = false;
     if (ok) {
         m_trades = appendOlderTicks(m_trades, page);
+        m_browsedOlder = true;
         m_cursor = page.cursor;
         m_hasMore = !page.reachedEnd && !page.cursor.isEmpty();
         if (page.power > 0)
@@ -169,6 +172,15 @@ void ZRQuoteTickRepository::mergePushedTicks(const QList<ZRTradeDetail> &cached)
     candidate.reserve(candidateCount);
     for (qsizetype i = tailStart; i < keptCount; ++i)
         candidate.append(m_trades.at(i));
+    // In steps of a merge head, so the rows built from the list are rebuilt
+    // rarely; not while an older page is on its way (it continues from the
+    // kept oldest), and only at a tick the server can page from.
+    if (!m_browsedOlder && !m_loadingMore && candidate.size() > kLiveTickLimit + kPushMergeHead
+        && candidate.at(kLiveTickLimit - 1).id > 0) {
+        candidate.resize(kLiveTickLimit);
+        m_cursor = QString::number(candidate.constLast().id);
+        m_hasMore = true;
+    }
     m_trades = std::move(candidate);
     emitData();
 }
@@ -178,6 +190,7 @@ void ZRQuoteTickRepository::switchPeriod(int period)
     ZRLOG_INFO(Quote, "[tick] session switch code={} {}->{}", m_code, m_period, period);
     m_period = period;
     m_trades.clear();
+    m_browsedOlder = false;
     m_cursor.clear();
     ++m_generation;
     m_hasMore = true;

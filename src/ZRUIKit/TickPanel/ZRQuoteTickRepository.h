@@ -17,7 +17,10 @@ class ZRMessageBody;
 // cache on every message 256. A US code keeps the ticks of its current
 // session and starts over when the session changes. Every page reply carries
 // the generation it was asked under; stop and a session change raise it, so
-// a late reply changes nothing. Main thread only.
+// a late reply changes nothing. While nobody has scrolled into older pages,
+// pushes keep the newest kLiveTickLimit ticks (trimmed once a merge head over
+// it): a panel left open all day stays small, and what it let go is read
+// again as older pages. Main thread only.
 class ZRUIKIT_EXPORT ZRQuoteTickRepository : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,7 @@ public:
     static constexpr int kPageSize = 500;
     static constexpr int kPushReadCount = 100;
     static constexpr int kPushMergeHead = 300;
+    static constexpr int kLiveTickLimit = 2 * kPageSize;
 
     explicit ZRQuoteTickRepository(QObject *parent = nullptr);
     ~ZRQuoteTickRepository() override;
@@ -60,6 +64,7 @@ private:
     QString m_code;
     QStringList m_topics;
     QList<ZRTradeDetail> m_trades; // newest first
+    bool m_browsedOlder = false;   // an older page was loaded: pushes trim nothing
     QString m_cursor;
     bool m_hasMore = true;
     bool m_loadingMore = false;

@@ -473,6 +473,46 @@ TEST_F(TickRepositoryTest, PushesAddOnlyNewTicksOfTheKeptPeriod)
     EXPECT_EQ(withTime[0].time, 93010000) << "id 0 keys by its time, above the small ids";
 }
 
+TEST_F(TickRepositoryTest, PushesKeepTheNewestTicksUntilOlderPagesAreRead)
+{
+    constexpr int kLimit = ZRQuoteTickRepository::kLiveTickLimit;
+    constexpr int kHead = ZRQuoteTickRepository::kPushMergeHead;
+    quotes.setQuote(kHkCode, panelQuote());
+    startOn(kHkCode, tickPage(100, 100));
+    // A day of pushes, a hundred ticks at a time.
+    const auto pushUpTo = [&](qint64 newest) {
+        for (qint64 top = data.last().at(0).value<QList<ZRTradeDetail>>().constFirst().id; top < newest; top += 100) {
+            QList<ZRTradeDetail> ticks;
+            for (qint64 id = top + 100; id > top; --id)
+                ticks.append(panelTick(id));
+            pushTicks(kHkCode, ticks);
+        }
+    };
+    pushUpTo(4000);
+    auto trades = data.last().at(0).value<QList<ZRTradeDetail>>();
+    EXPECT_EQ(trades.constFirst().id, 4000);
+    EXPECT_GE(trades.size(), kLimit);
+    EXPECT_LE(trades.size(), kLimit + kHead);
+    EXPECT_FALSE(data.last().at(4).toBool()) << "what was let go is still there to page";
+
+    // The next older page continues from the oldest tick kept.
+    quotes.clearCalls();
+    quotes.setTickPageAnswer(tickPage(trades.constLast().id - 1, 500));
+    repository.loadMore();
+    settle();
+    const QList<ZRFakeCall> pages = quotes.callsOf(QStringLiteral("requestTickPage"));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].params.value("cursor").toString(), QString::number(trades.constLast().id));
+    const qsizetype browsed = data.last().at(0).value<QList<ZRTradeDetail>>().size();
+    EXPECT_EQ(browsed, trades.size() + 500);
+
+    // Once the trader reads older pages, pushes let nothing go.
+    pushUpTo(5000);
+    trades = data.last().at(0).value<QList<ZRTradeDetail>>();
+    EXPECT_EQ(trades.constFirst().id, 5000);
+    EXPECT_EQ(trades.size(), browsed + 1000);
+}
+
 TEST_F(TickRepositoryTest, UsSessionChangeStartsOverWithTheNewPeriod)
 {
     quotes.setQuote(kUsCode, panelQuote("PRE_MARKET"));
