@@ -3,8 +3,6 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Network/ZRUrlPolicy.h"
 
-#include <algorithm>
-
 namespace ZRPlatformOrigins {
 
 QList<QUrl> current()
@@ -22,14 +20,16 @@ QList<QUrl> current()
 
 bool isPlatformPage(const QUrl &address)
 {
-    if (!address.isValid() || address.host().isEmpty())
+    // https anywhere, http only to this machine.
+    if (!ZRUrlPolicy::isAllowed(address))
         return false;
-    const bool secure = address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    const QList<QUrl> origins = current();
-    return std::any_of(origins.cbegin(), origins.cend(), [&address, secure](const QUrl &origin) {
-        return ZRUrlPolicy::isSameOrigin(address, origin)
-            || (secure && address.host().compare(origin.host(), Qt::CaseInsensitive) == 0);
-    });
+    const QUrl h5(QString::fromStdString(ZRServerConfig::instance().h5BaseUrl()));
+    if (h5.host().isEmpty())
+        return false;
+    if (ZRUrlPolicy::isSameOrigin(address, h5))
+        return true;
+    return address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+        && address.host().compare(h5.host(), Qt::CaseInsensitive) == 0 && address.port(443) == 443;
 }
 
 } // namespace ZRPlatformOrigins

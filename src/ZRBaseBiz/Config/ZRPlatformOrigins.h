@@ -12,9 +12,10 @@ namespace ZRPlatformOrigins {
 
 // Their origins, those without a host left out.
 ZRBASEBIZ_EXPORT QList<QUrl> current();
-// A page address the platform may send the user to: an https address of one
-// of their hosts, or an address of one of their origins exactly as
-// configured (the local platform, configured over http on this machine).
+// A page address the platform may send the user to: one of its H5 pages,
+// over https on the H5 host (its configured port, or the standard one), or
+// over http only when the H5 base is configured so on this machine (the
+// local platform).
 ZRBASEBIZ_EXPORT bool isPlatformPage(const QUrl &address);
 
 } // namespace ZRPlatformOrigins

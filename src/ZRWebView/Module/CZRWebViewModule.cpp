@@ -61,7 +61,7 @@ void CZRWebViewModule::onLogout()
 {
     ZRLOG_INFO(Web, "ZRWebViewModule::onLogout");
     closeZRPhonePages();
-    ZRWebViewManager::instance().dropPersistentQueries();
+    ZRWebViewManager::instance().dropQueries();
     ZRWebViewManager::instance().clearAuthCookie();
     ZRWebViewManager::instance().clearPageData();
 }

@@ -16,7 +16,7 @@ using ZRBridgeCallbackPtr = std::shared_ptr<ZRBridgeCallback>;
 
 // The answer channel of one bridge query: the page's pending request. The
 // first of success, failure and drop settles it; every later call, and any
-// call after the page gave the query up (its cancel, a navigation, the page
+// call after the page gave the query up (its cancel, a new document, the page
 // closing), changes nothing. A persistent query takes any number of
 // successes, written in the order given, until a failure or a drop ends it;
 // nothing given after its end is written. Callable from any thread: the

@@ -73,7 +73,9 @@ QString ZRBridgeChannel::answerDuring(const std::function<void(const std::functi
                                       const QString &key, int id, bool persistent, const QUrl &origin)
 {
     const uint64_t serial = ++m_lastCall;
+    // A call may run inside another (a command's modal loop): the outer call's answer waits for it.
     const uint64_t outer = std::exchange(m_call, serial);
+    const QString outerAnswer = std::exchange(m_callAnswer, QString());
     const QPointer<ZRBridgeChannel> self(this);
     const auto makeCallback = [&]() -> ZRBridgeCallbackPtr {
         const ZRBridgeCallbackPtr callback = ZRBridgeCallback::withSink(
@@ -98,5 +100,5 @@ QString ZRBridgeChannel::answerDuring(const std::function<void(const std::functi
     };
     call(makeCallback);
     m_call = outer;
-    return std::exchange(m_callAnswer, QString());
+    return std::exchange(m_callAnswer, outerAnswer);
 }

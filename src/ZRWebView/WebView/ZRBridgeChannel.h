@@ -53,5 +53,5 @@ private:
     ZRWebViewHandler *const m_page;
     uint64_t m_call = 0;      // the call running, 0 between calls
     uint64_t m_lastCall = 0;
-    QString m_callAnswer;
+    QString m_callAnswer;     // of the call running
 };

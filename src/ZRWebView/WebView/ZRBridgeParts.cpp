@@ -7,26 +7,30 @@ ZRBridgeParts::Result ZRBridgeParts::add(const QString &key, const QUrl &origin,
         return refuse(key, kBadPart);
     auto open = m_open.find(key);
     if (open == m_open.end()) {
-        if (index != 0 || m_open.size() >= kMaxOpen)
+        if (index != 0)
             return refuse(key, kBadPart);
+        // A whole request holds nothing here: no limit on open requests keeps it out.
         if (count == 1) {
             if (bytes.size() > kMaxRequestBytes)
                 return refuse(key, kTooLarge);
             return {Outcome::Complete, bytes, {}};
         }
+        if (openRequests(origin) >= kMaxOpen)
+            return refuse(key, kBadPart);
         open = m_open.insert(key, Assembly{origin, count, 0, {}});
+        ++m_usage[origin].open;
     } else if (open->count != count || open->received != index || open->origin != origin) {
         return refuse(key, kBadPart);
     }
-    if (open->bytes.size() + bytes.size() > kMaxRequestBytes || m_buffered + bytes.size() > kMaxRequestBytes)
+    Usage &usage = m_usage[origin];
+    if (open->bytes.size() + bytes.size() > kMaxRequestBytes || usage.bytes + bytes.size() > kMaxRequestBytes)
         return refuse(key, kTooLarge);
     open->bytes += bytes;
-    m_buffered += bytes.size();
+    usage.bytes += bytes.size();
     if (++open->received < count)
         return {Outcome::Stored, {}, {}};
-    Result result{Outcome::Complete, std::move(open->bytes), {}};
-    m_buffered -= result.request.size();
-    m_open.erase(open);
+    Result result{Outcome::Complete, open->bytes, {}};
+    forget(open);
     return result;
 }
 
@@ -38,15 +42,22 @@ ZRBridgeParts::Result ZRBridgeParts::refuse(const QString &key, const char *reas
 
 void ZRBridgeParts::discard(const QString &key)
 {
-    const auto open = m_open.constFind(key);
-    if (open == m_open.cend())
-        return;
-    m_buffered -= open->bytes.size();
+    const auto open = m_open.find(key);
+    if (open != m_open.end())
+        forget(open);
+}
+
+void ZRBridgeParts::forget(QHash<QString, Assembly>::iterator open)
+{
+    const auto usage = m_usage.find(open->origin);
+    usage->bytes -= open->bytes.size();
+    if (--usage->open == 0)
+        m_usage.erase(usage);
     m_open.erase(open);
 }
 
 void ZRBridgeParts::clear()
 {
     m_open.clear();
-    m_buffered = 0;
+    m_usage.clear();
 }

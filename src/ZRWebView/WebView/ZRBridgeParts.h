@@ -5,21 +5,23 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // Requests a page sends in parts, put together again. A request larger than
 // one message can carry comes as parts 0 .. count-1 of one key, in order, all
 // from one origin; the last part completes it. A request that breaks the
 // order, changes its count or origin, or grows past the cap is refused and
-// forgotten. The parts of one page never hold more than the cap together.
-// Main thread.
+// forgotten. The parts one origin sends never hold more than the cap
+// together, nor more than kMaxOpen requests at once, so that a frame of one
+// origin cannot keep another's requests out. Main thread.
 class ZRWEBVIEW_EXPORT ZRBridgeParts
 {
 public:
     // The largest request: the largest file a page may upload.
     static constexpr qint64 kMaxRequestBytes = qint64(64) << 20;
     static constexpr int kMaxParts = 4096;
-    // Requests being put together at once.
+    // Requests of one origin being put together at once.
     static constexpr int kMaxOpen = 8;
 
     enum class Outcome {
@@ -41,9 +43,12 @@ public:
     Result add(const QString &key, const QUrl &origin, int index, int count, const QByteArray &bytes);
     void discard(const QString &key);
     void clear();
+    // The keys of the requests being put together.
+    QStringList keys() const { return m_open.keys(); }
 
-    qint64 bufferedBytes() const { return m_buffered; }
-    int openRequests() const { return int(m_open.size()); }
+    // What the origin's requests being put together hold.
+    qint64 bufferedBytes(const QUrl &origin) const { return m_usage.value(origin).bytes; }
+    int openRequests(const QUrl &origin) const { return m_usage.value(origin).open; }
 
 private:
     struct Assembly
@@ -54,8 +59,15 @@ private:
         QByteArray bytes;
     };
 
+    struct Usage
+    {
+        int open = 0;
+        qint64 bytes = 0;
+    };
+
     Result refuse(const QString &key, const char *reason);
+    void forget(QHash<QString, Assembly>::iterator open);
 
     QHash<QString, Assembly> m_open;
-    qint64 m_buffered = 0;
+    QHash<QUrl, Usage> m_usage;
 };

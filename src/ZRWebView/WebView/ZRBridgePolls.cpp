@@ -9,7 +9,6 @@
 std::pair<ZRBridgeCallbackPtr, std::shared_ptr<ZRBridgePolls>> ZRBridgePolls::open(QWebEngineUrlRequestJob *job)
 {
     auto polls = std::make_shared<ZRBridgePolls>();
-    polls->m_job = job;
     const std::weak_ptr<ZRBridgePolls> weak = polls;
     const ZRBridgeCallbackPtr callback = ZRBridgeCallback::withSink(
         [weak](ZRBridgeCallback::Outcome outcome, const QByteArray &body) {
@@ -17,6 +16,8 @@ std::pair<ZRBridgeCallbackPtr, std::shared_ptr<ZRBridgePolls>> ZRBridgePolls::op
                 held->take(outcome, body);
         },
         true);
+    polls->m_callback = callback;
+    polls->wait(job);
     return {callback, polls};
 }
 
@@ -24,9 +25,27 @@ void ZRBridgePolls::poll(QWebEngineUrlRequestJob *job)
 {
     // One poll at a time: an earlier one still waiting is given up.
     if (m_job && m_job != job)
-        m_job->fail(QWebEngineUrlRequestJob::RequestAborted);
-    m_job = job;
+        std::exchange(m_job, nullptr)->fail(QWebEngineUrlRequestJob::RequestAborted);
+    if (m_job != job)
+        wait(job);
     flush();
+}
+
+void ZRBridgePolls::wait(QWebEngineUrlRequestJob *job)
+{
+    m_job = job;
+    const std::weak_ptr<ZRBridgePolls> weak = weak_from_this();
+    QObject::connect(job, &QObject::destroyed, [weak, job] {
+        const std::shared_ptr<ZRBridgePolls> held = weak.lock();
+        if (!held || held->m_job != job)
+            return;
+        // Nobody comes for the answers any more.
+        held->m_job = nullptr;
+        if (const ZRBridgeCallbackPtr callback = held->m_callback.lock(); callback && !callback->isSettled()) {
+            ZRLOG_INFO(Web, "persistent query: its frame is gone, given up");
+            callback->drop();
+        }
+    });
 }
 
 void ZRBridgePolls::take(ZRBridgeCallback::Outcome outcome, const QByteArray &body)

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPointer>
 
 #include <memory>
 
@@ -16,7 +15,8 @@ class QWebEngineUrlRequestJob;
 // (a poll) and gets every answer waiting, as a JSON array of reply texts
 // (kBatchContentType), or waits for the next. A failure or a drop ends the
 // query: the waiting poll fails (a drop tells the page nothing). Answers the
-// page does not come for are kept up to a bound; past it the oldest go.
+// page does not come for are kept up to a bound; past it the oldest go. A
+// waiting poll the engine gives up (its frame went) gives the query up.
 // Main thread.
 class ZRWEBVIEW_EXPORT ZRBridgePolls : public std::enable_shared_from_this<ZRBridgePolls>
 {
@@ -31,10 +31,12 @@ public:
     bool hasEnded() const { return m_ended; }
 
 private:
+    void wait(QWebEngineUrlRequestJob *job);
     void take(ZRBridgeCallback::Outcome outcome, const QByteArray &body);
     void flush();
 
-    QPointer<QWebEngineUrlRequestJob> m_job;
+    std::weak_ptr<ZRBridgeCallback> m_callback;
+    QWebEngineUrlRequestJob *m_job = nullptr; // the poll waiting, until answered or gone
     QList<QByteArray> m_answers;
     QByteArray m_failure; // the failure body, once failed
     bool m_ended = false;

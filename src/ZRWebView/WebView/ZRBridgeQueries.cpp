@@ -70,6 +70,12 @@ void ZRBridgeQueries::clear()
     m_persistent.clear();
 }
 
+void ZRBridgeQueries::discardParts(const QStringList &parts)
+{
+    for (const QString &part : parts)
+        m_parts.discard(part);
+}
+
 void ZRBridgeQueries::forgetEnded()
 {
     for (auto it = m_persistent.begin(); it != m_persistent.end();) {

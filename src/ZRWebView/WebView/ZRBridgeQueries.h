@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -52,6 +53,10 @@ public:
     void cancel(const QString &key, qint64 id);
     // Forgets everything (the callbacks themselves are dropped by their owner).
     void clear();
+    // The requests whose parts are being put together, and forgetting them
+    // (their documents are gone).
+    QStringList openParts() const { return m_parts.keys(); }
+    void discardParts(const QStringList &parts);
 
 private:
     struct Remembered

@@ -52,12 +52,13 @@ ZRPageDataClearing::ZRPageDataClearing(QWebEngineProfile *profile, QList<QUrl> o
     });
 }
 
-void ZRPageDataClearing::start(QWebEngineProfile *profile, const QList<QUrl> &origins)
+ZRPageDataClearing *ZRPageDataClearing::start(QWebEngineProfile *profile, const QList<QUrl> &origins)
 {
     profile->clearHttpCache();
     profile->clearAllVisitedLinks();
     auto *clearing = new ZRPageDataClearing(profile, origins);
     clearing->next();
+    return clearing;
 }
 
 void ZRPageDataClearing::next()
@@ -71,12 +72,12 @@ void ZRPageDataClearing::next()
         deleteLater();
         return;
     }
-    const QUrl origin = m_origins.takeFirst();
+    m_origin = m_origins.takeFirst();
     m_page = new QWebEnginePage(m_profile, this);
     connect(m_page, &QWebEnginePage::titleChanged, this, &ZRPageDataClearing::onTitle);
     m_timer.start();
     // A document of the origin without asking its server.
-    m_page->setHtml(QString::fromLatin1(kZRClearingPage).arg(QLatin1String(kZRClearedTitle)), origin);
+    m_page->setHtml(QString::fromLatin1(kZRClearingPage).arg(QLatin1String(kZRClearedTitle)), m_origin);
 }
 
 void ZRPageDataClearing::onTitle(const QString &title)
@@ -84,6 +85,7 @@ void ZRPageDataClearing::onTitle(const QString &title)
     if (title != QLatin1String(kZRClearedTitle))
         return;
     ++m_cleared;
+    Q_EMIT originCleared(m_origin);
     // After the engine's call: the page goes with the next origin.
     QMetaObject::invokeMethod(this, &ZRPageDataClearing::next, Qt::QueuedConnection);
 }

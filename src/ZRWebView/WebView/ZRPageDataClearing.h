@@ -22,9 +22,11 @@ class ZRWEBVIEW_EXPORT ZRPageDataClearing : public QObject
 public:
     static constexpr int kOriginMs = 3000;
 
-    static void start(QWebEngineProfile *profile, const QList<QUrl> &origins);
+    static ZRPageDataClearing *start(QWebEngineProfile *profile, const QList<QUrl> &origins);
 
 Q_SIGNALS:
+    // The web storage of the origin is empty.
+    void originCleared(const QUrl &origin);
     // Every origin was cleared or given up; the object goes next.
     void finished(int cleared);
 
@@ -35,6 +37,7 @@ private:
 
     QWebEngineProfile *const m_profile;
     QList<QUrl> m_origins;
+    QUrl m_origin; // being cleared
     QWebEnginePage *m_page = nullptr;
     QTimer m_timer;
     int m_cleared = 0;

@@ -19,14 +19,19 @@ ZRPageDataOrigins::ZRPageDataOrigins(QString file)
     }
 }
 
-void ZRPageDataOrigins::note(const QUrl &address)
+QString ZRPageDataOrigins::originOf(const QUrl &address)
 {
     const QString scheme = address.scheme().toLower();
     if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || address.host().isEmpty())
-        return;
-    const QString origin =
-        address.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
-    if (m_origins.contains(origin))
+        return {};
+    return address.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString();
+}
+
+void ZRPageDataOrigins::note(const QUrl &address)
+{
+    const QString origin = originOf(address);
+    if (origin.isEmpty() || m_origins.contains(origin))
         return;
     if (m_origins.size() >= kMaxOrigins) {
         ZRLOG_WARN(Web, "[webview] page origins: {} kept, no more noted", kMaxOrigins);
@@ -34,6 +39,12 @@ void ZRPageDataOrigins::note(const QUrl &address)
     }
     m_origins.insert(origin);
     write();
+}
+
+void ZRPageDataOrigins::remove(const QUrl &address)
+{
+    if (m_origins.remove(originOf(address)))
+        write();
 }
 
 QList<QUrl> ZRPageDataOrigins::origins() const

@@ -7,10 +7,11 @@
 #include <QString>
 #include <QUrl>
 
-// The origins whose documents ran in the client's pages, so that the end of
-// a session can empty what each of them stored. Kept in a file of the
-// engine's folder (one origin a line, owner-only): a logout after a restart
-// still finds what an earlier run left. Main thread.
+// A list of origins kept in a file of the engine's folder (one origin a
+// line, owner-only): those whose documents ran in the client's pages, so that
+// the end of a session can empty what each of them stored, and those still to
+// be emptied, so that a logout after a restart still finds what an earlier
+// run left. Main thread.
 class ZRWEBVIEW_EXPORT ZRPageDataOrigins
 {
 public:
@@ -21,10 +22,12 @@ public:
 
     // Notes the origin of an http(s) address; anything else is no storage of a site.
     void note(const QUrl &address);
+    void remove(const QUrl &address);
     QList<QUrl> origins() const;
     void clear();
 
 private:
+    static QString originOf(const QUrl &address);
     void write() const;
 
     QString m_file;

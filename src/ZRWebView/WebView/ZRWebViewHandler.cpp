@@ -335,27 +335,35 @@ std::vector<ZRBridgeCallbackPtr> ZRWebViewHandler::pendingQueries()
     return open;
 }
 
-void ZRWebViewHandler::dropPendingQueries()
+void ZRWebViewHandler::dropQueries()
 {
     m_queries.clear();
     for (const ZRBridgeCallbackPtr &callback : pendingQueries())
         callback->drop();
     m_pending.clear();
+    m_leaving = {};
 }
 
-void ZRWebViewHandler::dropPersistentQueries()
+void ZRWebViewHandler::dropLeftQueries()
 {
-    for (const ZRBridgeCallbackPtr &callback : pendingQueries())
-        if (callback->isPersistent())
-            callback->drop();
+    const Leaving left = std::exchange(m_leaving, {});
+    m_queries.discardParts(left.parts);
+    int dropped = 0;
+    for (const std::weak_ptr<ZRBridgeCallback> &held : left.queries) {
+        const ZRBridgeCallbackPtr callback = held.lock();
+        if (!callback || callback->isSettled())
+            continue;
+        callback->drop();
+        ++dropped;
+    }
+    if (dropped > 0 || !left.parts.isEmpty())
+        ZRLOG_INFO(Web, "browser={} new document: {} open queries and {} part sets of the last given up", m_id,
+                   dropped, left.parts.size());
 }
 
 bool ZRWebViewHandler::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     ZRLOG_INFO(Web, "OnBeforeBrowse: browser={} main={} url={}", m_id, isMainFrame, url.toString());
-    // The page's open queries end with its document, even when this navigation is cancelled below.
-    if (isMainFrame)
-        dropPendingQueries();
     const QString address = url.toString(QUrl::FullyEncoded);
     if (address.startsWith(QLatin1String(kLinkPrefix))) {
         // Reported once the engine's call is over: a listener may load another page.
@@ -405,16 +413,25 @@ void ZRWebViewHandler::onNewWindowRequested(QWebEngineNewWindowRequest &request)
 void ZRWebViewHandler::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
+    case QWebEngineLoadingInfo::LoadStartedStatus: {
+        // The document's open queries end only once another one replaced it.
+        std::vector<std::weak_ptr<ZRBridgeCallback>> open;
+        for (const ZRBridgeCallbackPtr &callback : pendingQueries())
+            open.push_back(callback);
+        m_leaving = {std::move(open), m_queries.openParts()};
         refreshPasteGuard();
         applyHostColorScheme();
         Q_EMIT loadingStateChanged(true, 0);
         break;
+    }
     case QWebEngineLoadingInfo::LoadStoppedStatus:
+        m_leaving = {};
         Q_EMIT loadingStateChanged(false, kZRAbortedError);
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
     case QWebEngineLoadingInfo::LoadFailedStatus: {
+        // A document came: the server's answer, or the engine's error page.
+        dropLeftQueries();
         const bool answered = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus || answered) {
             ZRLOG_INFO(Web, "H5 load end: status={} url={}", answered ? info.errorCode() : 0, info.url().toString());

@@ -82,8 +82,9 @@ public:
     void onRequest(const ZRBridgeRequest &request, const QUrl &origin, const ZRBridgeCallbackPtr &callback);
     // What the page's bridge keeps between requests (both of its transports use it).
     ZRBridgeQueries &bridgeQueries() { return m_queries; }
-    // Ends every persistent query of the page without telling it (the session ended).
-    void dropPersistentQueries();
+    // Gives up every open query of the page and the parts of requests being
+    // put together, without telling the page (the session ended).
+    void dropQueries();
 
     // Replaces the open-file dialog (the standard Qt one); the file inputs and
     // the upload commands use it.
@@ -171,10 +172,10 @@ private:
     void dispatch(const QString &action, const QJsonObject &params, const QUrl &origin,
                   const ZRBridgeCallbackPtr &callback);
     bool handleBuiltinAction(const QString &action, const QJsonObject &params, const ZRBridgeCallbackPtr &callback);
-    // Gives up every open query without telling the page.
-    void dropPendingQueries();
     // The open queries, the settled ones forgotten.
     std::vector<ZRBridgeCallbackPtr> pendingQueries();
+    // A new document replaced the main frame's: what the documents before it had open goes.
+    void dropLeftQueries();
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void readNavigationState();
@@ -187,6 +188,15 @@ private:
     QHash<QString, ZRJSHandlerEntry> m_jsHandlers;
     QHash<QString, BuiltinCommand> m_builtinHandlers;
     std::vector<std::weak_ptr<ZRBridgeCallback>> m_pending;
+    // What was open when the main frame's current navigation started: it
+    // ends when that navigation brings a new document, and stays when it
+    // brings none (refused, a download, an empty answer, stopped).
+    struct Leaving
+    {
+        std::vector<std::weak_ptr<ZRBridgeCallback>> queries;
+        QStringList parts;
+    };
+    Leaving m_leaving;
     ZRBridgeQueries m_queries;
     QWebChannel *m_channel = nullptr;
     FileDialog m_fileDialog;

@@ -32,6 +32,7 @@
 #include <QWebEngineUrlScheme>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -116,6 +117,7 @@ bool ZRWebViewManager::init()
     registerZRSchemes();
 
     m_dataOrigins = std::make_unique<ZRPageDataOrigins>(cache + QStringLiteral("/page-origins"));
+    m_originsToClear = std::make_unique<ZRPageDataOrigins>(cache + QStringLiteral("/page-origins-to-clear"));
     auto *profile = new QWebEngineProfile(QStringLiteral("ZRWebView"));
     profile->setCachePath(cache);
     profile->setPersistentStoragePath(cache);
@@ -149,6 +151,9 @@ bool ZRWebViewManager::init()
     });
     m_initialized = true;
     ZRLOG_INFO(Web, "CEF initialized (Qt WebEngine {}, main thread)", qWebEngineChromiumVersion());
+    // An earlier run stopped before it emptied what a session left.
+    if (!m_originsToClear->origins().isEmpty())
+        startPageDataClearing();
     return true;
 }
 
@@ -175,6 +180,7 @@ void ZRWebViewManager::shutdown()
     }
     delete m_profile.data();
     m_dataOrigins.reset();
+    m_originsToClear.reset();
     m_initialized = false;
     ZRLOG_INFO(Web, "CEF shutdown complete");
 }
@@ -246,11 +252,11 @@ void ZRWebViewManager::clearAuthCookie()
     ZRAuthCookieClearing::start(m_profile->cookieStore(), base, base.host(QUrl::FullyDecoded));
 }
 
-void ZRWebViewManager::dropPersistentQueries()
+void ZRWebViewManager::dropQueries()
 {
     for (const QPointer<ZRWebViewHandler> &page : std::as_const(m_pages))
         if (page)
-            page->dropPersistentQueries();
+            page->dropQueries();
 }
 
 void ZRWebViewManager::clearPageData()
@@ -259,14 +265,25 @@ void ZRWebViewManager::clearPageData()
         ZRLOG_WARN(Web, "clearPageData: CEF not initialized, skip");
         return;
     }
+    // Each origin is kept until it is emptied, an early quit included.
+    for (const QUrl &origin : m_dataOrigins->origins())
+        m_originsToClear->note(origin);
+    m_originsToClear->note(QUrl(QString::fromStdString(ZRServerConfig::instance().h5BaseUrl())));
+    m_dataOrigins->clear();
+    startPageDataClearing();
+}
+
+void ZRWebViewManager::startPageDataClearing()
+{
     // The H5 origin first: the next session's pages use it soonest.
     const QUrl h5(QString::fromStdString(ZRServerConfig::instance().h5BaseUrl()));
-    QList<QUrl> origins = m_dataOrigins->origins();
-    origins.removeIf([&h5](const QUrl &origin) { return ZRWebViewBridge::isSameOrigin(origin, h5); });
-    if (h5.isValid() && !h5.host().isEmpty())
-        origins.prepend(h5.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
-    ZRPageDataClearing::start(m_profile, origins);
-    m_dataOrigins->clear();
+    QList<QUrl> origins = m_originsToClear->origins();
+    std::stable_partition(origins.begin(), origins.end(),
+                          [&h5](const QUrl &origin) { return ZRWebViewBridge::isSameOrigin(origin, h5); });
+    ZRPageDataClearing *clearing = ZRPageDataClearing::start(m_profile, origins);
+    ZRPageDataOrigins *toClear = m_originsToClear.get();
+    QObject::connect(clearing, &ZRPageDataClearing::originCleared, clearing,
+                     [toClear](const QUrl &origin) { toClear->remove(origin); });
 }
 
 void ZRWebViewManager::notePageOrigin(const QUrl &address)

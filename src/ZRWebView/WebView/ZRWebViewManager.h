@@ -53,13 +53,15 @@ public:
     // of the profile: cookies are per account. Nobody waits for it.
     void clearAuthCookie();
     // Empties the HTTP cache, the visited links and the web storage of every
-    // origin a page ran in (ZRPageDataClearing). Nobody waits for it.
+    // origin a page ran in (ZRPageDataClearing). Nobody waits for it; the
+    // origins not emptied when the engine stops are emptied at its next start.
     void clearPageData();
     // A document of that address runs in a client page.
     void notePageOrigin(const QUrl &address);
 
-    // Ends the persistent bridge queries of every page (the session ended).
-    void dropPersistentQueries();
+    // Gives up the open bridge queries of every page and the requests they
+    // were sending in parts (the session ended).
+    void dropQueries();
 
     // A page joins the engine: counted, and reachable by the token returned.
     QString onBrowserCreated(ZRWebViewHandler *page);
@@ -91,10 +93,13 @@ private:
     ~ZRWebViewManager();
 
     void refreshUserAgent();
+    // Empties the web storage of the origins still to clear, the H5 origin first.
+    void startPageDataClearing();
 
     std::atomic<bool> m_initialized{false};
     QPointer<QWebEngineProfile> m_profile;
     std::unique_ptr<ZRPageDataOrigins> m_dataOrigins;
+    std::unique_ptr<ZRPageDataOrigins> m_originsToClear;
     QHash<QString, QPointer<ZRWebViewHandler>> m_pages;
     int32_t m_identityListener = 0;
 };

@@ -1,5 +1,6 @@
-// Which page addresses belong to the platform: an https address of one of
-// its hosts, or one of its origins exactly as configured.
+// Which page addresses belong to the platform: its H5 pages over https (the
+// configured origin, or the H5 host's standard port), over http only as
+// configured on this machine. No other server of the platform serves pages.
 #include "ZRBaseBiz/Config/ZRPlatformOrigins.h"
 
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
@@ -29,13 +30,13 @@ TEST(ZRPlatformOrigins, TheEnvironmentsHostsOverHttps)
     ZRServerConfig &config = ZRServerConfig::instance();
     config.setEnv(prd);
     const QUrl h5(QString::fromStdString(config.h5BaseUrl()));
-    const QUrl user(QString::fromStdString(config.ucBaseUrl()));
     ASSERT_EQ(h5.scheme(), QStringLiteral("https"));
     EXPECT_EQ(ZRPlatformOrigins::current().size(), 5);
-    expectPages({
+    std::vector<ZRPageCase> cases{
         {h5.toString() + QStringLiteral("/notice/1"), true},
         {QStringLiteral("https://%1/x").arg(h5.host().toUpper()), true},
-        {QStringLiteral("https://%1:8443/x").arg(user.host()), true},
+        {QStringLiteral("https://%1:443/x").arg(h5.host()), true},
+        {QStringLiteral("https://%1:8443/x").arg(h5.host()), false},
         {QStringLiteral("http://%1/notice/1").arg(h5.host()), false},
         {QStringLiteral("https://%1.evil.example/x").arg(h5.host()), false},
         {QStringLiteral("https://evil.example/%1").arg(h5.host()), false},
@@ -43,7 +44,17 @@ TEST(ZRPlatformOrigins, TheEnvironmentsHostsOverHttps)
         {QStringLiteral("javascript:alert(1)"), false},
         {QStringLiteral("file:///etc/passwd"), false},
         {QString(), false},
-    });
+    };
+    // The platform's other servers serve no pages, on any port.
+    for (const std::string *other : {&config.ucBaseUrl(), &config.marketApiBaseUrl(), &config.tradeBaseUrl(),
+                                     &config.ossApiHost()}) {
+        const QString host = QUrl(QString::fromStdString(*other)).host();
+        if (host.compare(h5.host(), Qt::CaseInsensitive) == 0)
+            continue;
+        cases.push_back({QStringLiteral("https://%1/x").arg(host), false});
+        cases.push_back({QStringLiteral("https://%1:8443/x").arg(host), false});
+    }
+    expectPages(cases);
 }
 
 TEST(ZRPlatformOrigins, TheLocalPlatformAsConfigured)
@@ -54,9 +65,23 @@ TEST(ZRPlatformOrigins, TheLocalPlatformAsConfigured)
     config.setH5BaseUrlOverride(base);
     expectPages({
         {QStringLiteral("http://127.0.0.1:8080/h5/account/"), true},
-        {QStringLiteral("https://127.0.0.1:9443/h5/account/"), true},
+        {QStringLiteral("https://127.0.0.1/h5/account/"), true},
+        {QStringLiteral("https://127.0.0.1:9443/h5/account/"), false},
         {QStringLiteral("http://127.0.0.1:8081/h5/account/"), false},
         {QStringLiteral("http://localhost:8080/h5/account/"), false},
         {QStringLiteral("https://example.com/notice"), false},
     });
+    // The other servers on this machine serve no pages.
+    ASSERT_TRUE(config.setCustomBaseUrls(base, "http://127.0.0.1:8090", "ws://127.0.0.1:8080/pcws", base, base));
+    expectPages({
+        {QStringLiteral("http://127.0.0.1:8080/h5/account/"), true},
+        {QStringLiteral("http://127.0.0.1:8090/h5/account/"), false},
+    });
+    // Plain http to another machine is no page of the platform, even as configured.
+    config.setH5BaseUrlOverride("http://10.1.2.3:8080");
+    expectPages({
+        {QStringLiteral("http://10.1.2.3:8080/h5/account/"), false},
+        {QStringLiteral("https://10.1.2.3/h5/account/"), true},
+    });
+    config.setH5BaseUrlOverride(base);
 }

@@ -241,17 +241,47 @@ TEST(ZRBridgeParts, PartsMakeOneRequestOnlyInOrderAndWithinTheCap)
         }
     }
     // Left open: "h" alone; a cancel frees it.
-    EXPECT_EQ(parts.openRequests(), 1);
-    EXPECT_EQ(parts.bufferedBytes(), large.size());
+    EXPECT_EQ(parts.openRequests(h5), 1);
+    EXPECT_EQ(parts.bufferedBytes(h5), large.size());
     parts.discard(QStringLiteral("h"));
-    EXPECT_EQ(parts.bufferedBytes(), 0);
-    // At most a few requests are put together at once; a page change frees them all.
+    EXPECT_EQ(parts.bufferedBytes(h5), 0);
+    // At most a few requests of one origin are put together at once; a page change frees them all.
     for (int i = 0; i < ZRBridgeParts::kMaxOpen; ++i)
         EXPECT_EQ(parts.add(QString::number(i), h5, 0, 2, "x").outcome, Outcome::Stored);
     EXPECT_EQ(parts.add(QStringLiteral("one more"), h5, 0, 2, "x").outcome, Outcome::Refused);
     parts.clear();
-    EXPECT_EQ(parts.openRequests(), 0);
-    EXPECT_EQ(parts.bufferedBytes(), 0);
+    EXPECT_EQ(parts.openRequests(h5), 0);
+    EXPECT_EQ(parts.bufferedBytes(h5), 0);
+}
+
+TEST(ZRBridgeParts, OneOriginsPartsKeepNoOtherOriginsRequestsOut)
+{
+    using Outcome = ZRBridgeParts::Outcome;
+    const QUrl h5(QStringLiteral("http://127.0.0.1:8080"));
+    const QUrl other(QStringLiteral("https://evil.test"));
+    ZRBridgeParts parts;
+    // Another origin holds every request it may and nearly all the bytes.
+    const QByteArray large(ZRBridgeParts::kMaxRequestBytes - ZRBridgeParts::kMaxOpen, 'x');
+    EXPECT_EQ(parts.add(QStringLiteral("o0"), other, 0, 2, large).outcome, Outcome::Stored);
+    for (int i = 1; i < ZRBridgeParts::kMaxOpen; ++i)
+        EXPECT_EQ(parts.add(QStringLiteral("o%1").arg(i), other, 0, 2, "x").outcome, Outcome::Stored);
+    EXPECT_EQ(parts.add(QStringLiteral("o-more"), other, 0, 2, "x").outcome, Outcome::Refused);
+
+    // A whole request of any origin, and the H5 page's requests in parts, still go through.
+    for (const QUrl &origin : {other, h5}) {
+        const ZRBridgeParts::Result whole = parts.add(QStringLiteral("w"), origin, 0, 1, "whole");
+        EXPECT_EQ(whole.outcome, Outcome::Complete);
+        EXPECT_EQ(whole.request, QByteArray("whole"));
+    }
+    const QByteArray half(ZRBridgeParts::kMaxRequestBytes / 2, 'y');
+    EXPECT_EQ(parts.add(QStringLiteral("h"), h5, 0, 2, half).outcome, Outcome::Stored);
+    const ZRBridgeParts::Result upload = parts.add(QStringLiteral("h"), h5, 1, 2, half);
+    EXPECT_EQ(upload.outcome, Outcome::Complete);
+    EXPECT_EQ(upload.request.size(), half.size() * 2);
+    EXPECT_EQ(parts.openRequests(h5), 0);
+    EXPECT_EQ(parts.bufferedBytes(h5), 0);
+    EXPECT_EQ(parts.openRequests(other), ZRBridgeParts::kMaxOpen);
+    EXPECT_EQ(parts.bufferedBytes(other), large.size() + ZRBridgeParts::kMaxOpen - 1);
 }
 
 TEST(ZRWebViewBridge, EventScriptEscapesTheNameAndInlinesTheData)

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 // The engine shares its GL contexts with the application's: the attribute
@@ -81,6 +83,14 @@ ZRTestHttpServer &ZRWebViewEngineTest::server()
 ZRTestLogCapture &ZRWebViewEngineTest::log()
 {
     return *zrWebViewTestState->log;
+}
+
+long ZRWebViewEngineTest::logged(std::string_view fragment)
+{
+    const std::vector<ZRTestLogCapture::Record> records = log().records();
+    return std::count_if(records.cbegin(), records.cend(), [fragment](const ZRTestLogCapture::Record &record) {
+        return record.text.find(fragment) != std::string::npos;
+    });
 }
 
 QString ZRWebViewEngineTest::dataHome()

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 // Cases with the engine running (in the data home of the process) and the
 // local platform's H5 pages on 127.0.0.1, which is the H5 base; the same
@@ -28,6 +29,8 @@ protected:
 
     static ZRTestHttpServer &server();
     static ZRTestLogCapture &log();
+    // How many log records so far contain the fragment.
+    static long logged(std::string_view fragment);
     // The data home of the process (every case runs in a process of its own).
     static QString dataHome();
     // The path on the H5 host, and on the other site.

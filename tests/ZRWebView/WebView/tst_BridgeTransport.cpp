@@ -1,14 +1,19 @@
 // The two ways a page's queries reach the client, through the platform's
 // bridge page: the main frame's relay over the engine's web channel and a
 // sub-frame's bridge address. Persistent queries are answered until the page
-// gives them up or the session ends; the channel stays out of the page's reach.
+// gives them up, its document or frame goes, or the session ends; the
+// session's end gives up every open query; calls nest; the channel stays out
+// of the page's reach.
 #include "ZRWebViewTestPlatform.h"
 
+#include "ZRWebView/WebView/ZRBridgeChannel.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "common/ZRTestWait.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 
 #include <thread>
 #include <vector>
@@ -71,7 +76,8 @@ TEST_F(ZRWebViewEngineTest, PersistentQueryIsAnsweredUntilThePageGivesItUp)
         worker.join();
         reply(zrTick(3));
         ASSERT_TRUE(waitForScript(page, answers + QStringLiteral(".length === 3"))) << log().dump();
-        // The page gave it up after the third: a fourth reaches nothing.
+        // The page gave it up after the third: a fourth reaches nothing (and
+        // nothing tells of it: a quiet while instead).
         ASSERT_TRUE(waitUntil([&] { return log().contains("given up by the page"); })) << log().dump();
         reply(zrTick(4));
         quietFor(300);
@@ -95,7 +101,8 @@ TEST_F(ZRWebViewEngineTest, PersistentQueriesEndWithTheSession)
         ticks.replies.front()(zrTick(1));
         ASSERT_TRUE(waitForScript(page, window + QStringLiteral(".zrTicks.length === 1")));
 
-        ZRWebViewManager::instance().dropPersistentQueries();
+        // A reply after the end writes nothing and tells of nothing: a quiet while.
+        ZRWebViewManager::instance().dropQueries();
         ticks.replies.front()(zrTick(2));
         quietFor(300);
         EXPECT_EQ(evaluate(page, window + QStringLiteral(".zrTicks")).toArray(), QJsonArray({zrTickReply(1)}));
@@ -110,4 +117,130 @@ TEST_F(ZRWebViewEngineTest, TheChannelIsOutOfThePagesReach)
     // The page's world has neither the channel nor its transport.
     EXPECT_EQ(evaluate(page, QStringLiteral("typeof window.qt + typeof window.QWebChannel")).toString(),
               QStringLiteral("undefinedundefined"));
+}
+
+TEST_F(ZRWebViewEngineTest, PersistentQueryEndsWhenAnotherDocumentComesOnly)
+{
+    server().route("GET", "/t/empty", [](const ZRTestHttpRequest &) {
+        return ZRTestHttpReply::text(204, "", "text/plain");
+    });
+    for (const char *path : {"/h5/bridge/", "/t/bridge-frame"}) {
+        SCOPED_TRACE(path);
+        ZRWebViewHandler page;
+        ZRTicks ticks;
+        ticks.install(page);
+        QSignalSpy links(&page, &ZRWebViewHandler::urlSchemeRequested);
+        QSignalSpy loading(&page, &ZRWebViewHandler::loadingStateChanged);
+        ASSERT_EQ(load(page, h5Url(path)), 100);
+        ASSERT_TRUE(waitUntil([&] { return ticks.replies.size() == 1; })) << log().dump();
+        const QString answers = QLatin1String(path) == QLatin1String("/h5/bridge/") ? QStringLiteral("window.zrTicks")
+                                                                                    : QStringLiteral("frames[0].zrTicks");
+        const ZRJSHandlerEntry::Reply reply = ticks.replies.front();
+
+        // Navigations that bring no document: the client's link, an empty answer. The query stays.
+        evaluate(page, QStringLiteral("location.href = 'zorathquill://open/stock', 0"));
+        ASSERT_TRUE(waitUntil([&] { return links.size() == 1; }));
+        reply(zrTick(1));
+        ASSERT_TRUE(waitForScript(page, answers + QStringLiteral(".length === 1"))) << log().dump();
+        loading.clear();
+        evaluate(page, QStringLiteral("location.href = '/t/empty', 0"));
+        ASSERT_TRUE(waitUntil([&] { return !loading.isEmpty() && !loading.last().at(0).toBool(); }));
+        reply(zrTick(2));
+        ASSERT_TRUE(waitForScript(page, answers + QStringLiteral(".length === 2"))) << log().dump();
+        EXPECT_EQ(page.url(), h5Url(path));
+
+        // Another document: the query is given up (a frame's already when its poll goes with the frame).
+        const auto ended = [] {
+            return logged("new document: 1 open queries") + logged("persistent query: its frame is gone, given up");
+        };
+        const long before = ended();
+        ASSERT_EQ(load(page, h5Url("/t/plain")), 100);
+        EXPECT_TRUE(waitUntil([&] { return ended() == before + 1; })) << log().dump();
+        reply(zrTick(3));
+    }
+}
+
+TEST_F(ZRWebViewEngineTest, PersistentQueryOfAFrameEndsWithTheFrame)
+{
+    // The frame reloaded (its document asks anew), and the frame removed.
+    for (const char *change : {"frames[0].location.reload()", "document.querySelector('iframe').remove()"}) {
+        SCOPED_TRACE(change);
+        ZRWebViewHandler page;
+        ZRTicks ticks;
+        ticks.install(page);
+        ASSERT_EQ(load(page, h5Url("/t/bridge-frame")), 100);
+        ASSERT_TRUE(waitUntil([&] { return ticks.replies.size() == 1; })) << log().dump();
+        const long gone = logged("persistent query: its frame is gone, given up");
+        evaluate(page, QLatin1String(change) + QStringLiteral(", 0"));
+        EXPECT_TRUE(waitUntil([&] { return logged("persistent query: its frame is gone, given up") == gone + 1; }))
+            << log().dump();
+        ticks.replies.front()(zrTick(1));
+    }
+}
+
+TEST_F(ZRWebViewEngineTest, TheSessionsEndGivesUpEveryOpenQueryAndPart)
+{
+    ZRWebViewHandler page;
+    ASSERT_EQ(load(page, h5Url("/t/plain")), 100);
+    ZRTicks held;
+    held.install(page);
+    const QUrl origin = h5Url("/");
+    std::vector<ZRBridgeCallback::Outcome> outcomes;
+    const ZRBridgeCallbackPtr query = ZRBridgeCallback::withSink(
+        [&outcomes](ZRBridgeCallback::Outcome outcome, const QByteArray &) { outcomes.push_back(outcome); });
+    page.onQuery(QStringLiteral(R"({"data": {"actionEvent": "ticks"}})"), origin, query);
+    ASSERT_EQ(held.replies.size(), 1u);
+
+    // An upload half sent in parts when the session ends.
+    const QByteArray upload = R"({"data": {"actionEvent": "http_request_upload", "paramsJsonValue": {}}})";
+    QString refusal;
+    int dispatched = 0;
+    const auto makeCallback = [&dispatched] {
+        ++dispatched;
+        return ZRBridgeCallback::withSink([](ZRBridgeCallback::Outcome, const QByteArray &) {});
+    };
+    ZRBridgeQueries &queries = page.bridgeQueries();
+    ASSERT_EQ(queries.receive({QStringLiteral("doc"), 7, 0, 2, upload.left(20), origin}, makeCallback, &refusal),
+              ZRBridgeQueries::Outcome::Stored);
+
+    ZRWebViewManager::instance().dropQueries();
+    ASSERT_TRUE(waitUntil([&] { return !outcomes.empty(); }));
+    EXPECT_EQ(outcomes, std::vector<ZRBridgeCallback::Outcome>{ZRBridgeCallback::Outcome::Dropped});
+    EXPECT_EQ(queries.receive({QStringLiteral("doc"), 7, 1, 2, upload.mid(20), origin}, makeCallback, &refusal),
+              ZRBridgeQueries::Outcome::Refused);
+    EXPECT_EQ(dispatched, 0);
+    held.replies.front()(zrTick(1));
+    EXPECT_EQ(outcomes.size(), 1u);
+}
+
+TEST_F(ZRWebViewEngineTest, ACallInsideAnotherKeepsEachAnswerItsOwn)
+{
+    ZRWebViewHandler page;
+    ASSERT_EQ(load(page, h5Url("/t/plain")), 100);
+    ZRBridgeChannel *channel = page.findChild<ZRBridgeChannel *>();
+    ASSERT_NE(channel, nullptr);
+    const QString origin = h5Url("/").toString();
+    const auto request = [](const char *action) {
+        return QJsonValue(QStringLiteral(R"({"data": {"actionEvent": "%1"}})").arg(QLatin1String(action)));
+    };
+    const auto who = [](const QString &answer) {
+        return QJsonDocument::fromJson(answer.mid(1).toUtf8()).object().value(QStringLiteral("data")).toObject()
+            .value(QStringLiteral("who")).toString();
+    };
+    ZRJSHandlerEntry inner;
+    inner.syncHandler = [](const QJsonObject &) { return QJsonObject{{QStringLiteral("who"), QStringLiteral("inner")}}; };
+    page.addJSHandler(QStringLiteral("inner"), inner);
+    // A command that answers, then runs another call before it returns (as a modal loop would).
+    QString innerAnswer;
+    ZRJSHandlerEntry outer;
+    outer.isAsync = true;
+    outer.asyncHandler = [&](const QJsonObject &, ZRJSHandlerEntry::Reply reply) {
+        reply({{QStringLiteral("who"), QStringLiteral("outer")}});
+        innerAnswer = channel->query(origin, QStringLiteral("k"), 2, false, request("inner"));
+    };
+    page.addJSHandler(QStringLiteral("outer"), outer);
+
+    const QString outerAnswer = channel->query(origin, QStringLiteral("k"), 1, false, request("outer"));
+    EXPECT_EQ(who(outerAnswer), QStringLiteral("outer")) << outerAnswer.toStdString();
+    EXPECT_EQ(who(innerAnswer), QStringLiteral("inner")) << innerAnswer.toStdString();
 }

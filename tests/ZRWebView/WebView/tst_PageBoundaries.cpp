@@ -62,7 +62,11 @@ var field = document.getElementById('field');
 window.zrTarget = '';
 document.getElementById('open').onclick = function () { window.open(window.zrTarget); };
 window.addEventListener('message', function (e) {
-  if (e.data.open !== undefined) { window.zrTarget = e.data.open; if (!e.data.click) window.open(e.data.open); return; }
+  if (e.data.open !== undefined) {
+    window.zrTarget = e.data.open;
+    if (e.data.click) report({armed: e.data.open}); else window.open(e.data.open);
+    return;
+  }
   if (e.data === 'value') { report({value: field.value}); return; }
   if (e.data === 'read') {
     field.focus();
@@ -123,37 +127,41 @@ TEST_F(ZRWebViewEngineTest, AFramesNewWindowsLeaveThePageAlone)
     ASSERT_EQ(load(*shown.page, boundary), 100);
     ASSERT_TRUE(waitForScript(*shown.page, QStringLiteral("!!frames[0] && frames.length === 1")));
     quietFor(500);
-    const auto open = [&](const QString &target, bool click) {
-        evaluate(*shown.page, QStringLiteral("frames[0].postMessage({open: '%1', click: %2}, '*'), 0")
+    // Opens the target from the frame (by the user's click on its button, or
+    // by script) and waits for the line the refusal writes, when one is named.
+    const auto open = [&](const QString &target, bool click, const char *refusal) {
+        const auto refusals = refusal ? logged(refusal) : 0;
+        evaluate(*shown.page, QStringLiteral("zrFrame = [], frames[0].postMessage({open: '%1', click: %2}, '*'), 0")
                                   .arg(target, click ? QStringLiteral("true") : QStringLiteral("false")));
         if (click) {
-            quietFor(100);
+            ASSERT_TRUE(waitForScript(*shown.page, QStringLiteral("zrFrame.length === 1")));
             shown.click(QPoint(40, 120));
         }
-        quietFor(600);
+        if (refusal)
+            ASSERT_TRUE(waitUntil([&] { return logged(refusal) > refusals; })) << log().dump();
     };
+    const char *notAsked = "new window of another site refused: not asked for by the user";
+    const char *otherScheme = "new window refused: scheme 'ftp'";
 
     // Another site, or another scheme, without the user asking: nothing opens anywhere.
     const QString other = QStringLiteral("https://other.example.test/offer");
-    for (const QString &target : {other, QStringLiteral("ftp://other.example.test/x")})
-        open(target, false);
+    open(other, false, notAsked);
+    open(QStringLiteral("ftp://other.example.test/x"), false, otherScheme);
     EXPECT_EQ(shown.page->url(), boundary);
     EXPECT_TRUE(browser.opened.isEmpty());
-    EXPECT_TRUE(log().contains("new window of another site refused: not asked for by the user")) << log().dump();
 
     // Asked for by the user: another site opens in the system browser, the page stays.
-    open(other, true);
+    open(other, true, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !browser.opened.isEmpty(); })) << log().dump();
     EXPECT_EQ(browser.opened, QList<QUrl>({QUrl(other)}));
     EXPECT_EQ(shown.page->url(), boundary);
-    open(QStringLiteral("ftp://other.example.test/x"), true);
+    open(QStringLiteral("ftp://other.example.test/x"), true, otherScheme);
     EXPECT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(shown.page->url(), boundary);
 
     // The page's own origin loads in the page.
-    open(h5Url("/t/opened").toString(), false);
+    open(h5Url("/t/opened").toString(), false, nullptr);
     EXPECT_TRUE(waitUntil([&] { return shown.page->url() == h5Url("/t/opened"); }));
     EXPECT_EQ(browser.opened.size(), 1);
-    EXPECT_TRUE(log().contains("new window refused: scheme 'ftp'"));
 }
 

@@ -1,7 +1,8 @@
 // The engine's life and the dispatch of bridge queries: the rules a query
 // follows to one answer, the second launch on the same data home, a missing
 // helper program, shut-down with pages alive, the file chooser, and the
-// storage of a data home, emptied when the session ends.
+// storage of a data home, emptied when the session ends (at the next start
+// when the engine stopped first).
 #include "ZRWebViewTestPlatform.h"
 
 #include "ZRCore/Identity/ZRClientIdentity.h"
@@ -363,4 +364,37 @@ TEST_F(ZRWebViewEngineTest, EachDataHomeKeepsItsOwnPageDataAndTheSessionsEndEmpt
     ASSERT_TRUE(waitForScript(page, QStringLiteral("window.zrDbs !== null && window.zrRefetched === true")));
     EXPECT_EQ(evaluate(page, QStringLiteral("window.zrDbs")).toInt(-1), 0);
     EXPECT_EQ(cachedServed, 2);
+}
+
+TEST_F(ZRWebViewEngineTest, AnEmptyingTheEngineStoppedIsFinishedAtItsNextStart)
+{
+    ZRWebViewManager &manager = ZRWebViewManager::instance();
+    const auto store = [](const QUrl &url, const QString &value) {
+        ZRWebViewHandler page;
+        EXPECT_EQ(load(page, url), 100);
+        return evaluate(page, QStringLiteral("(localStorage.setItem('zr', '%1'), localStorage.getItem('zr'))").arg(value))
+            .toString();
+    };
+    const QUrl own = h5Url("/t/plain");
+    const QUrl other = foreignUrl("/t/plain");
+    ASSERT_EQ(store(own, QStringLiteral("own")), QStringLiteral("own"));
+    ASSERT_EQ(store(other, QStringLiteral("other")), QStringLiteral("other"));
+
+    // The session ends and the client quits before the emptying is through.
+    manager.clearPageData();
+    manager.shutdown();
+    ASSERT_FALSE(log().contains("[webview] page data cleared"));
+
+    // The next start empties what is left, and forgets each origin once it is empty.
+    ASSERT_TRUE(manager.init()) << log().dump();
+    ASSERT_TRUE(waitUntil([] { return log().contains("[webview] page data cleared"); })) << log().dump();
+    EXPECT_TRUE(log().contains("storage of 2 origin(s)")) << log().dump();
+    QFile left(dataHome() + QStringLiteral("/webview/page-origins-to-clear"));
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    EXPECT_EQ(left.readAll(), QByteArray());
+    for (const QUrl &url : {own, other}) {
+        ZRWebViewHandler page;
+        ASSERT_EQ(load(page, url), 100);
+        EXPECT_EQ(evaluate(page, QStringLiteral("localStorage.getItem('zr')")), QJsonValue(QJsonValue::Null));
+    }
 }

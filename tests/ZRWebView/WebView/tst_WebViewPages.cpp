@@ -202,7 +202,7 @@ TEST_F(ZRWebViewEngineTest, ForeignPagesRunNothing)
     }
 }
 
-TEST_F(ZRWebViewEngineTest, LinkSchemeIsCaughtInEveryFrameAndDropsOpenQueries)
+TEST_F(ZRWebViewEngineTest, LinkSchemeIsCaughtInEveryFrameAndKeepsOpenQueries)
 {
     ZRWebViewHandler page;
     QSignalSpy requested(&page, &ZRWebViewHandler::urlSchemeRequested);
@@ -213,7 +213,7 @@ TEST_F(ZRWebViewEngineTest, LinkSchemeIsCaughtInEveryFrameAndDropsOpenQueries)
     EXPECT_EQ(requested.takeFirst().at(0).toString(), QStringLiteral("zorathquill://x"));
 
     // A query the host holds on to, then a main-frame navigation to the link
-    // scheme: the query is given up although the page stays.
+    // scheme: the page stays, and so does its query.
     ZRJSHandlerEntry::Reply held;
     ZRJSHandlerEntry hold;
     hold.isAsync = true;
@@ -230,9 +230,7 @@ TEST_F(ZRWebViewEngineTest, LinkSchemeIsCaughtInEveryFrameAndDropsOpenQueries)
     EXPECT_EQ(requested.takeFirst().at(0).toString(), QStringLiteral("zorathquill://open/Stock?Code=HK00700"));
     EXPECT_EQ(page.url(), h5Url("/t/link-frame"));
     held({{QStringLiteral("late"), true}});
-    quietFor(300);
-    EXPECT_EQ(evaluate(page, QStringLiteral("window.zrHeld")).toInt(), 0);
-    EXPECT_EQ(evaluate(page, QStringLiteral("typeof window.zrHeldReply")).toString(), QStringLiteral("function"));
+    EXPECT_TRUE(waitForScript(page, QStringLiteral("window.zrHeld === 1")));
     EXPECT_TRUE(requested.isEmpty());
 }
 

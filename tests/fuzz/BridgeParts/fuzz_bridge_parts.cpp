@@ -1,7 +1,8 @@
 // Requests sent in parts: any sequence of parts, cancels and page changes is
 // put together without failing; a complete request is exactly its parts in
 // order, anything out of order, of another origin or count is refused and
-// forgotten, and a page never holds more than the upload cap.
+// forgotten, and one origin never holds more than the upload cap nor more
+// than the open requests allowed.
 #include "ZRFuzzSupport.h"
 
 #include "ZRWebView/WebView/ZRBridgeParts.h"
@@ -87,13 +88,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 model.erase(found);
             break;
         }
-        qint64 held = 0;
-        for (const auto &entry : model)
-            held += entry.second.bytes.size();
-        ZR_FUZZ_CHECK(parts.bufferedBytes() == held);
-        ZR_FUZZ_CHECK(held <= ZRBridgeParts::kMaxRequestBytes);
-        ZR_FUZZ_CHECK(parts.openRequests() == int(model.size()));
-        ZR_FUZZ_CHECK(parts.openRequests() <= ZRBridgeParts::kMaxOpen);
+        for (int of = 0; of < 2; ++of) {
+            qint64 held = 0;
+            int open = 0;
+            for (const auto &entry : model) {
+                if (entry.second.origin != of)
+                    continue;
+                held += entry.second.bytes.size();
+                ++open;
+            }
+            ZR_FUZZ_CHECK(parts.bufferedBytes(origins[of]) == held);
+            ZR_FUZZ_CHECK(held <= ZRBridgeParts::kMaxRequestBytes);
+            ZR_FUZZ_CHECK(parts.openRequests(origins[of]) == open);
+            ZR_FUZZ_CHECK(open <= ZRBridgeParts::kMaxOpen);
+        }
     }
     return 0;
 }
