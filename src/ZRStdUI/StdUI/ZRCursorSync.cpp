@@ -2,6 +2,7 @@
 
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/IZRNativeCursor.h"
+#include "ZRStdUI/StdUI/ZRWidgetOf.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -167,25 +168,24 @@ class CZRCursorSyncFilter : public QObject
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            switch (event->type()) {
-            case QEvent::MouseMove:
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            if (const QWidget *widget = zrWidgetOf(watched)) {
                 if (QWidget *top = widget->window(); top && top != m_lastWindow) {
                     m_lastWindow = top;
                     resyncAtPointer();
                 }
-                break;
-            case QEvent::Show:
-            case QEvent::Hide:
-                if (widget->isWindow()) {
-                    m_lastWindow = nullptr;
-                    resyncAtPointer();
-                }
-                break;
-            default:
-                break;
             }
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (const QWidget *widget = zrWidgetOf(watched); widget && widget->isWindow()) {
+                m_lastWindow = nullptr;
+                resyncAtPointer();
+            }
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }

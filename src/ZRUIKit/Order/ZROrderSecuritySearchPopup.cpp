@@ -4,6 +4,7 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
+#include "ZRStdUI/StdUI/ZRWidgetOf.h"
 #include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/Theme/ZRTokenColor.h"
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
@@ -49,10 +50,11 @@ private:
     ZRTokenColor m_line{QStringLiteral("ct-line-separator")};
 };
 
+// The filter sees every object of the application; only widgets can be inside.
 bool isSameOrInside(const QObject *object, const QWidget *container)
 {
-    for (const QObject *o = object; o; o = o->parent()) {
-        if (o == container)
+    for (const QWidget *w = zrWidgetOf(object); w; w = w->parentWidget()) {
+        if (w == container)
             return true;
     }
     return false;

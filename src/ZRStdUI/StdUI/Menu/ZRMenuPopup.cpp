@@ -2,6 +2,7 @@
 
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
+#include "ZRStdUI/StdUI/ZRWidgetOf.h"
 #include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/Theme/ZRTokenColor.h"
 
@@ -673,7 +674,7 @@ bool ZRMenuPopup::eventFilter(QObject *watched, QEvent *event)
         const int index = row ? int(m_rows.indexOf(row)) : -1;
         if (index >= 0 && index < m_items.size())
             openSub(index);
-    } else if (event->type() == QEvent::MouseMove && m_hoverFilterInstalled && watched->isWidgetType()) {
+    } else if (event->type() == QEvent::MouseMove && m_hoverFilterInstalled && zrWidgetOf(watched)) {
         auto *move = static_cast<QMouseEvent *>(event);
         if (move->buttons() == Qt::NoButton) {
             m_keyboardNav = false;
