@@ -486,16 +486,13 @@ QString ZRSubIndicatorLayer::valueLabel(double v) const
 
 void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
-    const bool hasData = m_timeShareMode ? !m_timeShare.points.isEmpty() : !m_bars.isEmpty();
-    if (!hasData || !axes || !axes->x || !axes->y)
+    const std::optional<PaintArea> area = paintArea();
+    if (!area)
         return;
-    const ZRAxis &x = *axes->x;
-    const ZRAxis &y = *axes->y;
-    const QRectF full = zrchart::fullRect(m_layerRect, view());
-    const QRectF plot = y.rect();
-    if (!(y.min() < y.max()) || !(plot.height() > 0) || !std::isfinite(y.max() - y.min()))
-        return;
+    const ZRAxis &x = *area->axes->x;
+    const ZRAxis &y = *area->axes->y;
+    const QRectF &full = area->full;
+    const QRectF &plot = area->plot;
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setBrush(Qt::NoBrush);
     painter->setFont(zrChartFont(12));
@@ -517,18 +514,30 @@ void ZRSubIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIte
     painter->restore();
 }
 
-void ZRSubIndicatorLayer::paintOverlay(QPainter *painter)
+std::optional<ZRSubIndicatorLayer::PaintArea> ZRSubIndicatorLayer::paintArea() const
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     const bool hasData = m_timeShareMode ? !m_timeShare.points.isEmpty() : !m_bars.isEmpty();
-    if (!hasData || !isVisible() || !axes || !axes->x || !axes->y)
-        return;
-    const ZRAxis &x = *axes->x;
+    if (!hasData || !axes || !axes->x || !axes->y)
+        return std::nullopt;
     const ZRAxis &y = *axes->y;
-    const QRectF full = zrchart::fullRect(m_layerRect, view());
     const QRectF plot = y.rect();
     if (!(y.min() < y.max()) || !(plot.height() > 0) || !std::isfinite(y.max() - y.min()))
+        return std::nullopt;
+    return PaintArea{axes, zrchart::fullRect(m_layerRect, view()), plot};
+}
+
+void ZRSubIndicatorLayer::paintOverlay(QPainter *painter)
+{
+    if (!isVisible())
         return;
+    const std::optional<PaintArea> area = paintArea();
+    if (!area)
+        return;
+    const ZRAxis &x = *area->axes->x;
+    const ZRAxis &y = *area->axes->y;
+    const QRectF &full = area->full;
+    const QRectF &plot = area->plot;
     int unit = -1;
     int decimals = 0;
     formatter(plot, full, y.min(), y.max(), &unit, &decimals);

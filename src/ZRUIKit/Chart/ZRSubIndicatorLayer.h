@@ -11,10 +11,13 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QSharedPointer>
 
 #include <functional>
+#include <optional>
 
 class ZRAxis;
+struct ZRChartAxes;
 class ZRChartOverlayItem;
 
 // The layer of one indicator pane under the chart: the volume (bars by
@@ -110,6 +113,15 @@ private:
                             int last, const QRectF &exposed) const;
     // The legend and the cross line with its tags, over the pane's picture.
     void paintOverlay(QPainter *painter);
+    // The axes and rectangles a paint draws in; nothing when there is no data
+    // or no usable value range.
+    struct PaintArea
+    {
+        QSharedPointer<ZRChartAxes> axes;
+        QRectF full;
+        QRectF plot;
+    };
+    std::optional<PaintArea> paintArea() const;
     // The bar or minute the legend describes: the one under the cross line, else
     // the newest (in time-share mode the newest with a volume); -1 without any.
     int legendIndex(const ZRAxis &x, const QRectF &plot) const;

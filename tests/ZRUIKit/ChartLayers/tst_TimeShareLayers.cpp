@@ -72,6 +72,27 @@ struct SharePane
     ZRTimeShareLayer *layer;
 };
 
+// A shown sub pane under a main pane's x axis, with one indicator layer.
+struct ShareSubPane
+{
+    ShareSubPane()
+        : view(std::make_unique<ZRChartView>(ZRChartView::kSubPane))
+        , y(new ZRAxis(2, view.get()))
+        , layer(new ZRSubIndicatorLayer(view.get()))
+    {
+        view->setAxes(QSharedPointer<ZRChartAxes>::create(ZRChartAxes{pane.x, y}));
+        view->addLayer(layer);
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->resize(744, 150);
+        view->show();
+        layer->setLayerRect(view->layerRect());
+    }
+    ZRChartTestPane pane;
+    std::unique_ptr<ZRChartView> view;
+    ZRAxis *y;
+    ZRSubIndicatorLayer *layer;
+};
+
 } // namespace
 
 TEST(TimeShareCross, RowOfTheMinuteUnderTheCross)
@@ -130,16 +151,11 @@ TEST(TimeShareNowPrice, NewestPositivePointAgainstThePreviousClose)
 
 TEST(TimeShareVolume, FirstBarRisesOnlyFromAPositivePreviousClose)
 {
-    ZRChartTestPane pane;
-    auto sub = std::make_unique<ZRChartView>(ZRChartView::kSubPane);
-    auto *subY = new ZRAxis(2, sub.get());
-    sub->setAxes(QSharedPointer<ZRChartAxes>::create(ZRChartAxes{pane.x, subY}));
-    auto *layer = new ZRSubIndicatorLayer(sub.get());
-    sub->addLayer(layer);
-    sub->setAttribute(Qt::WA_DontShowOnScreen);
-    sub->resize(744, 150);
-    sub->show();
-    layer->setLayerRect(sub->layerRect());
+    ShareSubPane subPane;
+    ZRChartTestPane &pane = subPane.pane;
+    ZRChartView *sub = subPane.view.get();
+    ZRAxis *subY = subPane.y;
+    ZRSubIndicatorLayer *layer = subPane.layer;
     layer->setIndicatorType(EnZRIndicatorType::MACD);
     pane.x->setBarWidth(10);
     pane.x->setRange({-0.5, 59.5});
@@ -168,16 +184,11 @@ TEST(TimeShareVolume, FirstBarRisesOnlyFromAPositivePreviousClose)
 // the last one before it, without a cross the newest with a volume.
 TEST(TimeShareVolume, LegendReadsTheMinuteUnderTheCrossLine)
 {
-    ZRChartTestPane pane;
-    auto sub = std::make_unique<ZRChartView>(ZRChartView::kSubPane);
-    auto *subY = new ZRAxis(2, sub.get());
-    sub->setAxes(QSharedPointer<ZRChartAxes>::create(ZRChartAxes{pane.x, subY}));
-    auto *layer = new ZRSubIndicatorLayer(sub.get());
-    sub->addLayer(layer);
-    sub->setAttribute(Qt::WA_DontShowOnScreen);
-    sub->resize(744, 150);
-    sub->show();
-    layer->setLayerRect(sub->layerRect());
+    ShareSubPane subPane;
+    ZRChartTestPane &pane = subPane.pane;
+    ZRChartView *sub = subPane.view.get();
+    ZRAxis *subY = subPane.y;
+    ZRSubIndicatorLayer *layer = subPane.layer;
     pane.x->setBarWidth(10);
     pane.x->setRange({-0.5, 59.5});
     // Volumes 1000, 1001, 1002, 1003 at slots 3, 4, 7, 8.
