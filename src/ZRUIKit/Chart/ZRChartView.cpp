@@ -109,8 +109,15 @@ void ZRChartView::refreshPicture(const QRectF &rect)
 
 QRect ZRChartView::repaintArea(const QRectF &rect)
 {
+    // A shape may lie anywhere (a pointer stretched by outside input): clip it
+    // in floating point before it becomes whole pixels; one that is not a
+    // number covers nothing.
+    if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width())
+        || !std::isfinite(rect.height()))
+        return {};
     // Antialiased edges reach a pixel past the shapes.
-    const QRect area = rect.toAlignedRect().adjusted(-2, -2, 2, 2) & viewport()->rect();
+    const QRectF clipped = rect.adjusted(-2, -2, 2, 2) & QRectF(viewport()->rect());
+    const QRect area = clipped.toAlignedRect() & viewport()->rect();
     if (!area.isEmpty())
         viewport()->update(area);
     return area;
