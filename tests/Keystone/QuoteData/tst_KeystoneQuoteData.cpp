@@ -293,15 +293,23 @@ TEST_F(KeystoneQuoteData, TheDetailColumnShowsEveryLabelWhole)
     for (const EnZRLanguage language : IZRLang::selectableLanguages()) {
         SCOPED_TRACE(int(language));
         IZRLang::switchLanguage(language);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         int shown = 0;
-        for (const QLabel *label : detail->findChildren<QLabel *>()) {
-            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
-                continue;
-            ++shown;
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-                << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
-        }
+        // Labels cut at their edge; quotes still arriving relayout the column,
+        // so it is read once its layout has settled.
+        const auto cut = [&] {
+            QStringList labels;
+            shown = 0;
+            for (const QLabel *label : detail->findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
+                    continue;
+                ++shown;
+                if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+                    labels.append(label->objectName() + QStringLiteral(" \"") + label->text() + QLatin1Char('"'));
+            }
+            return labels;
+        };
+        waitUntil([&] { return cut().isEmpty(); }, kWaitMs);
+        EXPECT_EQ(cut().join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_GT(shown, 20);
     }
     IZRLang::switchLanguage(kZRLangZhCn);
