@@ -159,26 +159,20 @@ void runFrameSteps(benchmark::State &state, Step step)
         return;
     FrameUnderBench::repaint();
     const zrchartbench::PaintCount paints(subject.frame.mainView()->viewport());
-    {
-        zrbench::PairedRun pair(state, 1);
-        int turn = 0;
-        for (auto _ : state) {
-            const int which = turn++ % 2;
-            pair.run(
-                [&] {
-                    step(subject.frame.mainView(), which);
-                    FrameUnderBench::repaint();
-                },
-                [&] {
-                    if (stack) {
-                        step(stack->main.view.get(), which);
-                        zrchartbench::repaintWindows();
-                        return;
-                    }
-                    drawing.step(windows[1 - which]);
-                });
-        }
-    }
+    zrbench::runAlternating(
+        state,
+        [&](int which) {
+            step(subject.frame.mainView(), which);
+            FrameUnderBench::repaint();
+        },
+        [&](int which) {
+            if (stack) {
+                step(stack->main.view.get(), which);
+                zrchartbench::repaintWindows();
+                return;
+            }
+            drawing.step(windows[1 - which]);
+        });
     if (paints.count() == 0)
         state.SkipWithError("the main pane painted nothing");
 }

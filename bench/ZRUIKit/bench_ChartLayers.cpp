@@ -38,19 +38,13 @@ void runStackSteps(benchmark::State &state, Step step)
         return;
     zrchartbench::repaintWindows();
     const zrchartbench::PaintCount paints(stack->main.view->viewport());
-    {
-        zrbench::PairedRun pair(state, 1);
-        int turn = 0;
-        for (auto _ : state) {
-            const int which = turn++ % 2;
-            pair.run(
-                [&] {
-                    step(*stack, which);
-                    zrchartbench::repaintWindows();
-                },
-                [&] { anchor.step(windows[1 - which]); });
-        }
-    }
+    zrbench::runAlternating(
+        state,
+        [&](int which) {
+            step(*stack, which);
+            zrchartbench::repaintWindows();
+        },
+        [&](int which) { anchor.step(windows[1 - which]); });
     if (paints.count() == 0)
         state.SkipWithError("the main pane painted nothing");
 }

@@ -176,26 +176,22 @@ void runSteps(benchmark::State &state, double barWidth, Step step)
         return;
     }
 #endif
-    zrbench::PairedRun pair(state, 1);
-    int turn = 0;
-    for (auto _ : state) {
-        const int which = turn++ % 2;
-        pair.run(
-            [&] {
-                step(*pane, which);
-                render(*pane, image);
-            },
-            [&] {
-                const ChartWindow &w = windows[1 - which];
+    zrbench::runAlternating(
+        state,
+        [&](int which) {
+            step(*pane, which);
+            render(*pane, image);
+        },
+        [&](int which) {
+            const ChartWindow &w = windows[1 - which];
 #ifdef ZR_BENCH_HAS_QTCHARTS
-                if (charts) {
-                    charts->step(w, image);
-                    return;
-                }
+            if (charts) {
+                charts->step(w, image);
+                return;
+            }
 #endif
-                paintFloor(image, bars, w);
-            });
-    }
+            paintFloor(image, bars, w);
+        });
     state.counters["candles"] = double(pane->layer->visibleItems().size());
 }
 

@@ -87,4 +87,17 @@ private:
     bool m_anchorFirst = false;
 };
 
+// Steps that go back and forth between two states (a drag one way, then the
+// other): in each run both sides take the same turn, 0 or 1.
+template<typename Subject, typename Anchor>
+void runAlternating(benchmark::State &state, Subject &&subject, Anchor &&anchor)
+{
+    PairedRun pair(state, 1);
+    int turn = 0;
+    for (auto _ : state) {
+        const int which = turn++ % 2;
+        pair.run([&] { subject(which); }, [&] { anchor(which); });
+    }
+}
+
 } // namespace zrbench
