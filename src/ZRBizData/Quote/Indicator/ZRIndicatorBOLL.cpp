@@ -31,11 +31,10 @@ public:
         const ZRIndicatorInput closes(bars, &ZRQuoteBar::close);
         const double mid = m_mid.next(i, closes);
         const double sd = m_deviation.next(i, closes);
+        const bool banded = !std::isnan(mid) && !std::isnan(sd);
         series.lines[0][i] = mid;
-        if (std::isnan(mid) || std::isnan(sd))
-            return;
-        series.lines[1][i] = mid + m_k * sd;
-        series.lines[2][i] = mid - m_k * sd;
+        series.lines[1][i] = banded ? mid + m_k * sd : kZRIndicatorNaN;
+        series.lines[2][i] = banded ? mid - m_k * sd : kZRIndicatorNaN;
     }
 
 private:

@@ -29,8 +29,11 @@ public:
         const double ll = m_lowest.next(i, ZRIndicatorInput(bars, &ZRQuoteBar::low));
         // A window without range (or without a single number) has no
         // stochastic value; K and D carry over it.
-        if (!m_on || !std::isfinite(hh) || !std::isfinite(ll) || hh == ll)
+        if (!m_on || !std::isfinite(hh) || !std::isfinite(ll) || hh == ll) {
+            for (QList<double> &line : series.lines)
+                line[i] = kZRIndicatorNaN;
             return;
+        }
         const double rsv = (bars[i].close - ll) / (hh - ll) * 100.0;
         m_k = (m_k * (m_kSmooth - 1.0) + rsv) / m_kSmooth;
         m_d = (m_d * (m_dSmooth - 1.0) + m_k) / m_dSmooth;

@@ -24,7 +24,9 @@ public:
     virtual std::unique_ptr<ZRIndicatorStepper> clone() const = 0;
     // The names and (empty) lines of the series over count bars.
     virtual void begin(ZRIndicatorSeries &series, qsizetype count) const = 0;
-    // Bar i's values, written at i of the lines (sized for the bars, NaN where not written).
+    // Bar i's values, written at i of the lines (sized for the bars, NaN
+    // where not written): every value that bar i's data can decide, NaN too,
+    // as the bar may have been stepped before with other data.
     virtual void step(const QList<ZRQuoteBar> &bars, qsizetype i, ZRIndicatorSeries &series) = 0;
     // Whether the series over count bars is valid.
     virtual bool valid(qsizetype count) const { return count > 0; }
