@@ -4,6 +4,7 @@
 #include "ZRBizData/Quote/Indicator/ZRIndicatorStepper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -28,23 +29,66 @@ void ZRIndicatorRun::restart(qsizetype count)
 void ZRIndicatorRun::update(const QList<ZRQuoteBar> &bars, qsizetype unchanged)
 {
     const qsizetype count = bars.size();
+    ZRIndicatorSeries before;
+    qsizetype from = 0;
     // The shape of some series depends on whether there are bars at all.
-    if (!m_stable || m_count <= 0 || count < m_count || unchanged < m_stableCount)
+    if (!m_stable || m_count <= 0 || count < m_count || unchanged < m_stableCount) {
+        before = std::move(m_series);
         restart(count);
+    } else {
+        // Only the values from the stable state on can change: a copy of them.
+        from = m_stableCount;
+        for (const QList<double> &line : std::as_const(m_series.lines))
+            before.lines.append(line.mid(from));
+        before.histogram = m_series.histogram.mid(from);
+    }
     m_count = count;
     m_firstComputed = m_stableCount;
-    if (!m_stable)
-        return;
-    for (QList<double> &line : m_series.lines)
-        line.resize(count, kZRIndicatorNaN);
-    if (m_stable->hasHistogram())
-        m_series.histogram.resize(count, kZRIndicatorNaN);
-    for (qsizetype i = m_stableCount; i + 1 < count; ++i)
-        m_stable->step(bars, i, m_series);
-    m_stableCount = std::max<qsizetype>(count - 1, 0);
-    if (count > 0)
-        m_stable->clone()->step(bars, count - 1, m_series);
-    m_series.valid = m_stable->valid(count);
+    if (m_stable) {
+        for (QList<double> &line : m_series.lines)
+            line.resize(count, kZRIndicatorNaN);
+        if (m_stable->hasHistogram())
+            m_series.histogram.resize(count, kZRIndicatorNaN);
+        for (qsizetype i = m_stableCount; i + 1 < count; ++i)
+            m_stable->step(bars, i, m_series);
+        m_stableCount = std::max<qsizetype>(count - 1, 0);
+        if (count > 0)
+            m_stable->clone()->step(bars, count - 1, m_series);
+        m_series.valid = m_stable->valid(count);
+    }
+    m_firstChanged = firstChangeFrom(before, from);
+}
+
+qsizetype ZRIndicatorRun::firstChangeFrom(const ZRIndicatorSeries &before, qsizetype from) const
+{
+    if (before.lines.size() != m_series.lines.size())
+        return 0;
+    qsizetype first = -1;
+    const auto compare = [&](const QList<double> &now, const QList<double> &was) {
+        if (now.isEmpty() && was.isEmpty())
+            return;
+        // Fewer bars: what they left must go too.
+        if (now.size() < from + was.size()) {
+            first = 0;
+            return;
+        }
+        const qsizetype n = std::max(now.size() - from, was.size());
+        for (qsizetype k = 0; k < n && (first < 0 || from + k < first); ++k) {
+            const bool same = k < was.size() && from + k < now.size()
+                              && (now.at(from + k) == was.at(k) || (std::isnan(now.at(from + k)) && std::isnan(was.at(k))));
+            if (!same)
+                first = from + k;
+        }
+    };
+    for (qsizetype j = 0; j < m_series.lines.size(); ++j)
+        compare(m_series.lines.at(j), before.lines.at(j));
+    compare(m_series.histogram, before.histogram);
+    return first;
+}
+
+bool ZRIndicatorRun::computes(const ZRIndicatorParam &param) const
+{
+    return param.type() == m_param->type() && param.toJson() == m_param->toJson();
 }
 
 qsizetype ZRIndicatorRun::samePrefix(const QList<ZRQuoteBar> &a, const QList<ZRQuoteBar> &b)

@@ -31,13 +31,20 @@ public:
     const ZRIndicatorSeries &series() const { return m_series; }
     // The first bar the last update computed; none before it changed.
     qsizetype firstComputed() const { return m_firstComputed; }
-    const ZRIndicatorParam &param() const { return *m_param; }
+    // The first bar whose values (a NaN equal to a NaN) the last update
+    // changed, a new bar counting as changed; 0 when the lines changed in
+    // number, -1 when nothing changed.
+    qsizetype firstChanged() const { return m_firstChanged; }
+    // Whether param is of the same indicator with the same settings as the run's.
+    bool computes(const ZRIndicatorParam &param) const;
 
     // How many leading bars of a and b are the same, bit for bit.
     static qsizetype samePrefix(const QList<ZRQuoteBar> &a, const QList<ZRQuoteBar> &b);
 
 private:
     void restart(qsizetype count);
+    // The first change against the values the series held from bar `from` on.
+    qsizetype firstChangeFrom(const ZRIndicatorSeries &before, qsizetype from) const;
 
     std::unique_ptr<ZRIndicatorParam> m_param;
     // The state after the first m_stableCount bars.
@@ -45,5 +52,6 @@ private:
     qsizetype m_stableCount = 0;
     qsizetype m_count = -1;
     qsizetype m_firstComputed = 0;
+    qsizetype m_firstChanged = -1;
     ZRIndicatorSeries m_series;
 };

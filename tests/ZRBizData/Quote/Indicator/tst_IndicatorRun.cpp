@@ -51,6 +51,33 @@ ZRQuoteBar moved(ZRQuoteBar bar, double close, double volume)
     return bar;
 }
 
+// The first bar whose values differ (a NaN equal to a NaN, an added bar
+// differing), 0 for another number of lines or fewer bars, -1 for none.
+qsizetype firstChange(const ZRIndicatorSeries &now, const ZRIndicatorSeries &was)
+{
+    if (now.lines.size() != was.lines.size())
+        return 0;
+    qsizetype first = -1;
+    QList<QList<double>> nowLines = now.lines;
+    QList<QList<double>> wasLines = was.lines;
+    nowLines.append(now.histogram);
+    wasLines.append(was.histogram);
+    for (qsizetype j = 0; j < nowLines.size(); ++j) {
+        const QList<double> &a = nowLines[j];
+        const QList<double> &b = wasLines[j];
+        if (a.size() < b.size())
+            return 0;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const bool same = i < b.size() && (a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i])));
+            if (!same) {
+                first = first < 0 ? i : std::min(first, i);
+                break;
+            }
+        }
+    }
+    return first;
+}
+
 } // namespace
 
 TEST(IndicatorRun, PushesGiveTheSeriesOfTheWholeList)
@@ -82,6 +109,7 @@ TEST(IndicatorRun, PushesGiveTheSeriesOfTheWholeList)
             ZRIndicatorRun run(*param);
             QList<ZRQuoteBar> bars;
             QList<ZRQuoteBar> previous;
+            ZRIndicatorSeries previousFull;
             // Bars arrive one by one, each replaced a few times as trades come in.
             for (qsizetype i = 0; i < walk.size(); ++i) {
                 bars.append(walk[i]);
@@ -97,7 +125,10 @@ TEST(IndicatorRun, PushesGiveTheSeriesOfTheWholeList)
                                               .arg(seed)
                                               .arg(i)
                                               .arg(push);
-                    expectSameSeries(run.series(), ZRIndicatorCalculator::calculate(bars, *param), where);
+                    const ZRIndicatorSeries full = ZRIndicatorCalculator::calculate(bars, *param);
+                    expectSameSeries(run.series(), full, where);
+                    EXPECT_EQ(run.firstChanged(), firstChange(full, previousFull)) << where.toStdString();
+                    previousFull = full;
                     if (::testing::Test::HasFailure())
                         return;
                 }
