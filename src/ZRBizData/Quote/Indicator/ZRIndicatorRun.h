@@ -35,6 +35,7 @@ public:
     // changed, a new bar counting as changed; 0 when the lines changed in
     // number, -1 when nothing changed.
     qsizetype firstChanged() const { return m_firstChanged; }
+    const ZRIndicatorParam &param() const { return *m_param; }
     // Whether param is of the same indicator with the same settings as the run's.
     bool computes(const ZRIndicatorParam &param) const;
 
