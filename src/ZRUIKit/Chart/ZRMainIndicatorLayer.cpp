@@ -252,7 +252,7 @@ void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIt
 
 QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::legendRows(const QRectF &plot) const
 {
-    const QFontMetricsF metrics(zrChartFont(12));
+    const QFont font = zrChartFont(12);
     const int n = int(m_bars.size());
     QList<LegendRow> rows;
     double top = plot.top() + 4;
@@ -269,15 +269,15 @@ QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::legendRows(const QR
             if (!colour.isValid() || j >= s.lineNames.size() || !std::isfinite(v))
                 continue;
             const QString text = QStringLiteral("%1:%2").arg(s.lineNames.at(j), zrchart::fixedText(v, 3));
-            const double w = metrics.horizontalAdvance(text) + 10;
+            const double w = m_textWidths.advance(font, text) + 10;
             row.items.append({text, colour, w});
             itemsWidth += w;
         }
         if (row.items.isEmpty())
             continue;
         row.title = s.name;
-        row.titleWidth = s.name.isEmpty() ? 0.0 : metrics.horizontalAdvance(s.name) + 10;
-        row.baseline = top + metrics.ascent();
+        row.titleWidth = s.name.isEmpty() ? 0.0 : m_textWidths.advance(font, s.name) + 10;
+        row.baseline = top + m_textWidths.ascent(font);
         row.background = QRectF(plot.left() + 2, top - 2, row.titleWidth + itemsWidth, kLegendRowHeight);
         rows.append(row);
         top += kLegendRowHeight;

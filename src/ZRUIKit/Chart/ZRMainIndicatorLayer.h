@@ -5,6 +5,7 @@
 #include "ZRBizData/Quote/Indicator/ZRIndicatorSeries.h"
 #include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
 #include "ZRUIKit/Chart/ZRChartLayerBase.h"
+#include "ZRUIKit/Chart/ZRTextWidthCache.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QColor>
@@ -97,4 +98,6 @@ private:
     ZRIndicatorParamProvider m_paramProvider;
     QRectF m_layerRect;
     int m_recomputeCount = 0;
+    // The legend is laid out at every push and paint; its texts repeat.
+    mutable ZRTextWidthCache m_textWidths;
 };

@@ -65,11 +65,11 @@ QColor colourOr(const QString &token, const char *fallback)
 class ZRSubLegendWriter
 {
 public:
-    ZRSubLegendWriter(QPainter *painter, const QRectF &plot)
+    ZRSubLegendWriter(QPainter *painter, const QRectF &plot, ZRTextWidthCache &widths)
         : m_painter(painter)
         , m_font(zrChartFont(12))
-        , m_metrics(m_font)
-        , m_baseline(plot.top() - kSubTitleHeight + 8 + m_metrics.ascent())
+        , m_widths(widths)
+        , m_baseline(plot.top() - kSubTitleHeight + 8 + widths.ascent(m_font))
         , m_x(plot.left() + 6)
     {
         painter->save();
@@ -88,13 +88,13 @@ public:
             m_painter->setPen(colour);
             m_painter->drawText(QPointF(m_x, m_baseline), text);
         }
-        m_x += m_metrics.horizontalAdvance(text);
+        m_x += m_widths.advance(m_font, text);
     }
 
 private:
     QPainter *m_painter;
     QFont m_font;
-    QFontMetricsF m_metrics;
+    ZRTextWidthCache &m_widths;
     double m_baseline;
     double m_x;
 };
@@ -739,14 +739,14 @@ void ZRSubIndicatorLayer::paintTimeShareVolumeLegend(QPainter *painter, const QR
     QString legend = IZRLang::tr(30197);
     if (!legend.contains(QLatin1String("%1")))
         legend = QStringLiteral("%1");
-    ZRSubLegendWriter writer(painter, plot);
+    ZRSubLegendWriter writer(painter, plot, m_textWidths);
     writer.draw(legend.arg(zrCompactNumberIn(pointVolume(index), unit, decimals)),
                 ZRTrendColor::colorOf(pointRising(index) ? kZRTrendUp : kZRTrendDown));
 }
 
 void ZRSubIndicatorLayer::paintIndicatorLegend(QPainter *painter, const QRectF &plot, int index) const
 {
-    ZRSubLegendWriter writer(painter, plot);
+    ZRSubLegendWriter writer(painter, plot, m_textWidths);
     const QString name = m_series.name.isEmpty() ? QStringLiteral("--") : m_series.name;
     writer.draw(m_series.paramText.isEmpty() ? name + QLatin1Char(' ')
                                              : QStringLiteral("%1(%2) ").arg(name, m_series.paramText),
@@ -770,7 +770,7 @@ void ZRSubIndicatorLayer::paintVolumeLegend(QPainter *painter, const QRectF &plo
 {
     if (index < 0)
         return;
-    ZRSubLegendWriter writer(painter, plot);
+    ZRSubLegendWriter writer(painter, plot, m_textWidths);
     writer.draw(m_series.paramText.isEmpty() ? QStringLiteral("MAVOL ")
                                              : QStringLiteral("MAVOL(%1) ").arg(m_series.paramText),
                 zrColorOf(QStringLiteral("ct-text-h1")));

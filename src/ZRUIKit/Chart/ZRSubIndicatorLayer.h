@@ -4,6 +4,7 @@
 #include "ZRBizData/Quote/Indicator/ZRIndicatorSeries.h"
 #include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
 #include "ZRUIKit/Chart/ZRChartLayerBase.h"
+#include "ZRUIKit/Chart/ZRTextWidthCache.h"
 #include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
 #include "ZRUIKit/Chart/ZRTimeShareData.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
@@ -147,4 +148,6 @@ private:
     bool m_crossHorizontalVisible = false;
     double m_crossX = 0.0;
     double m_crossY = 0.0;
+    // The legend's texts repeat from paint to paint.
+    mutable ZRTextWidthCache m_textWidths;
 };
