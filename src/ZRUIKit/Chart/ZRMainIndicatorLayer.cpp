@@ -227,17 +227,20 @@ void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIt
             const QColor colour = zrColorOf(zrchart::indicatorLineToken(k++));
             if (!colour.isValid())
                 continue;
-            painter->setPen(QPen(colour, kOverlayPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPointF pt;
             if (s.type == EnZRIndicatorType::SAR) {
+                // The dot as its outline in the line pen covers it: one fill, no stroke.
+                const double r = kSarDotRadius + kOverlayPenWidth / 2;
+                painter->setPen(Qt::NoPen);
                 painter->setBrush(colour);
                 for (int i = first; i <= last; ++i) {
                     if (overlayPoint(x, y, i, line.at(i), pt) && dotArea.contains(pt))
-                        painter->drawEllipse(pt, kSarDotRadius, kSarDotRadius);
+                        painter->drawEllipse(pt, r, r);
                 }
                 painter->setBrush(Qt::NoBrush);
                 continue;
             }
+            painter->setPen(QPen(colour, kOverlayPenWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
             // A value that is not a number leaves a gap.
             points.clear();
             for (int i = first; i <= last; ++i) {
