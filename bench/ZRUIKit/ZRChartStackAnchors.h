@@ -177,7 +177,7 @@ struct StackFloor
                       }
                       painter.setBrush(Qt::NoBrush);
                       for (const QList<double> &line : s.mainLines) {
-                          painter.setPen(QPen(Qt::blue, 1.2));
+                          painter.setPen(QPen(Qt::blue, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                           polyline(painter, line, xOf, yOf, first, last);
                       }
                       painter.setBrush(Qt::darkCyan);

@@ -240,7 +240,7 @@ void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIt
                 painter->setBrush(Qt::NoBrush);
                 continue;
             }
-            painter->setPen(QPen(colour, kOverlayPenWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+            painter->setPen(QPen(colour, kOverlayPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             // A value that is not a number leaves a gap.
             points.clear();
             for (int i = first; i <= last; ++i) {
