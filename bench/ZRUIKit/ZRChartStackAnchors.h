@@ -88,7 +88,7 @@ inline StackWindow stackWindowOf(const zrcharttest::ZRChartLayerStack &stack)
 // The lines and bars of every pane, as the layers computed them.
 struct StackSeries
 {
-    std::vector<QList<double>> mainLines; // MA5, EMA first line, BOLL middle
+    std::vector<QList<double>> mainLines; // every line of MA, EMA and BOLL, as the chart draws them
     QList<double> sar;
     std::vector<QList<double>> subBars;   // volume, MACD histogram, none
     std::vector<std::vector<QList<double>>> subLines;
@@ -100,7 +100,7 @@ inline StackSeries seriesOf(const QList<ZRIndicatorSeries> &overlays, const QLis
 {
     StackSeries s;
     for (int i = 0; i < 3 && i < overlays.size(); ++i)
-        s.mainLines.push_back(overlays[i].lines.value(0));
+        s.mainLines.insert(s.mainLines.end(), overlays[i].lines.cbegin(), overlays[i].lines.cend());
     if (overlays.size() > 3)
         s.sar = overlays[3].lines.value(0);
     QList<double> volume;
@@ -177,7 +177,7 @@ struct StackFloor
                       }
                       painter.setBrush(Qt::NoBrush);
                       for (const QList<double> &line : s.mainLines) {
-                          painter.setPen(QPen(Qt::blue, 1.2));
+                          painter.setPen(QPen(Qt::blue, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                           polyline(painter, line, xOf, yOf, first, last);
                       }
                       painter.setBrush(Qt::darkCyan);

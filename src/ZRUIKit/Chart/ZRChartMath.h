@@ -34,22 +34,6 @@ inline int boundedInt(double value, int lo, int hi)
     return int(value);
 }
 
-// The first index at which two series of values differ (two NaNs are
-// equal), 0 when their lengths differ, -1 when they are the same.
-template<typename List>
-int firstDifference(const List &a, const List &b)
-{
-    if (a.size() != b.size())
-        return 0;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const double u = a.at(i);
-        const double v = b.at(i);
-        if (!(u == v || (std::isnan(u) && std::isnan(v))))
-            return int(i);
-    }
-    return -1;
-}
-
 // The step of a value grid with about one line per rowPx pixels of height
 // and never fewer than two intervals, on a 1, 2, 5, 10 ladder or, with
 // quarters, a 1, 2, 2.5, 5, 10 one; 0 for a span that is not a number.

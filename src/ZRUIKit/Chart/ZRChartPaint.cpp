@@ -8,7 +8,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -30,39 +29,13 @@ QRectF fullRect(const QRectF &layerRect, const ZRChartView *view)
 
 namespace {
 
-// Points per band of a stroked polyline.
-constexpr int kStrokeBand = 16;
-// Past this distance from a band's columns a line's caps, joins and their
+// Past this distance from the exposed columns a line's caps, joins and their
 // antialiased edges leave its pixels alone.
 constexpr double kStrokeReach = 3.0;
 
 bool isPointSet(const QPointF &p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-
-// One band: the points around columns [left, right) of the run a..b, drawn
-// clipped to those columns (device-pixel aligned, so that neighbouring bands
-// share no pixel).
-void strokeBand(QPainter *painter, const QList<QPointF> &points, int a, int b, int from, int to, double left,
-                double right, const QRectF &exposed)
-{
-    int start = from;
-    while (start > a && points.at(start).x() > left - kStrokeReach)
-        --start;
-    int end = to;
-    while (end < b && points.at(end).x() < right + kStrokeReach)
-        ++end;
-    QPainterPath path(points.at(start));
-    for (int i = start + 1; i <= end; ++i)
-        path.lineTo(points.at(i));
-    painter->save();
-    const QRectF rows = exposed.adjusted(0, -1, 0, 1);
-    painter->setClipRect(QRectF(std::max(left, rows.left() - 1), rows.top(),
-                                std::min(right, rows.right() + 1) - std::max(left, rows.left() - 1), rows.height()),
-                         Qt::IntersectClip);
-    painter->drawPath(path);
-    painter->restore();
 }
 
 double crossAxisValue(const ZRAxis &x, const QRectF &plot, double crossX)
@@ -93,7 +66,6 @@ int crossPointIndex(const ZRAxis &x, const QRectF &plot, double crossX, const ZR
 
 void strokePolyline(QPainter *painter, const QList<QPointF> &points, const QRectF &exposed)
 {
-    const PixelGrid pixels(painter->deviceTransform());
     const double low = exposed.left() - kStrokeReach;
     const double high = exposed.right() + kStrokeReach;
     const int n = int(points.size());
@@ -105,34 +77,17 @@ void strokePolyline(QPainter *painter, const QList<QPointF> &points, const QRect
         int b = a;
         while (b + 1 < n && isPointSet(points.at(b + 1)))
             ++b;
-        // The run a..b: its points near the exposed columns, in bands.
+        // The run a..b from its last point left of the exposed columns to its
+        // first one right of them: its ends stand too far off to change a
+        // pixel there.
         int first = a;
         while (first < b && points.at(first + 1).x() < low)
             ++first;
         int last = b;
         while (last > first && points.at(last - 1).x() > high)
             --last;
-        if (points.at(first).x() <= high && points.at(last).x() >= low) {
-            if (first == last) {
-                strokeBand(painter, points, a, b, first, last, -kMaxPixel, kMaxPixel, exposed);
-            } else {
-                for (int from = first; from < last; from += kStrokeBand) {
-                    const int to = std::min(from + kStrokeBand, last);
-                    // A band whose rows miss the exposed ones draws nothing there.
-                    double top = kMaxPixel;
-                    double bottom = -kMaxPixel;
-                    for (int i = std::max(from - 1, a); i <= std::min(to + 1, b); ++i) {
-                        top = std::min(top, points.at(i).y());
-                        bottom = std::max(bottom, points.at(i).y());
-                    }
-                    if (top - kStrokeReach > exposed.bottom() || bottom + kStrokeReach < exposed.top())
-                        continue;
-                    const double left = from == a ? -kMaxPixel : pixels.columnOf(points.at(from).x());
-                    const double right = to == b ? kMaxPixel : pixels.columnOf(points.at(to).x());
-                    strokeBand(painter, points, a, b, from, to, left, right, exposed);
-                }
-            }
-        }
+        if (points.at(first).x() <= high && points.at(last).x() >= low)
+            painter->drawPolyline(points.constData() + first, last - first + 1);
         a = b + 1;
     }
 }

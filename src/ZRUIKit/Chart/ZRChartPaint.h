@@ -32,10 +32,9 @@ ZRUIKIT_EXPORT int crossBarIndex(const ZRAxis &x, const QRectF &plot, double cro
 ZRUIKIT_EXPORT int crossPointIndex(const ZRAxis &x, const QRectF &plot, double crossX, const ZRTimeShareData &data);
 
 // The points joined by lines in the painter's pen, a point that is not
-// finite leaving a gap, x rising from point to point: the same pixels as one
-// path through them, drawn in bands of a few points each (a long wide path
-// costs the rasterizer far more than its pieces) and only where they reach
-// the exposed rectangle.
+// finite leaving a gap, x rising from point to point: each run of finite
+// points one polyline, cut to the points that reach the exposed rectangle
+// (the pixels there are those of the whole run).
 ZRUIKIT_EXPORT void strokePolyline(QPainter *painter, const QList<QPointF> &points, const QRectF &exposed);
 
 // v in fixed notation; "--" for a value that is not finite.

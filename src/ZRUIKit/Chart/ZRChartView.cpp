@@ -132,6 +132,12 @@ void ZRChartView::paintEvent(QPaintEvent *event)
     if (painter.paintEngine()->type() != QPaintEngine::Raster) {
         // A printer, an SVG or a recording device gets the layers themselves, not a raster copy.
         paintLayers(&painter, exposed);
+    } else if ((QRegion(whole) - exposed).isEmpty()) {
+        // The whole pane (a drag, a zoom) goes straight to the screen: a copy
+        // through the picture would cost as much again. The picture catches up
+        // where a later repaint of a part needs it.
+        paintLayers(&painter, exposed);
+        m_stalePicture = whole;
     } else {
         updatePicture(exposed);
         // Only the exposed rectangles: a blit of the whole picture costs the whole picture.

@@ -1,6 +1,7 @@
 #include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
 
 #include "ZRBizData/Quote/Indicator/ZRIndicatorCalculator.h"
+#include "ZRBizData/Quote/Indicator/ZRIndicatorRun.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Chart/ZRAxis.h"
 #include "ZRUIKit/Chart/ZRChartMath.h"
@@ -55,11 +56,33 @@ ZRMainIndicatorLayer::~ZRMainIndicatorLayer() = default;
 
 void ZRMainIndicatorLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
-    const QList<ZRIndicatorSeries> before = m_series;
     const QList<LegendRow> legendBefore = shownLegendRows();
+    const qsizetype unchanged = ZRIndicatorRun::samePrefix(m_bars, bars);
     m_bars = bars;
-    recompute();
-    refreshChanges(before, legendBefore);
+    if (m_bars.isEmpty() || (m_runs.empty() && !m_indicators.isEmpty())) {
+        const bool shown = !m_series.isEmpty();
+        recompute();
+        refreshChanges(-1, shown || !m_series.isEmpty(), legendBefore);
+        return;
+    }
+    // The runs write their newest values in place: no copy may share them meanwhile.
+    m_series.clear();
+    bool moved = false;
+    int from = -1;
+    for (std::unique_ptr<ZRIndicatorRun> &run : m_runs) {
+        // Parameters the provider changed unannounced count from the next bars on.
+        if (const std::unique_ptr<ZRIndicatorParam> p = paramOf(run->param().type()); p && !run->computes(*p)) {
+            run = std::make_unique<ZRIndicatorRun>(*p);
+            ++m_recomputeCount;
+            moved = true;
+        }
+        run->update(m_bars, unchanged);
+        const qsizetype changed = run->firstChanged();
+        if (changed >= 0)
+            from = from < 0 ? int(changed) : std::min(from, int(changed));
+    }
+    collectSeries();
+    refreshChanges(from, moved, legendBefore);
 }
 
 QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::shownLegendRows() const
@@ -70,24 +93,11 @@ QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::shownLegendRows() c
     return legendRows(axes->y->rect());
 }
 
-void ZRMainIndicatorLayer::refreshChanges(const QList<ZRIndicatorSeries> &before,
-                                          const QList<LegendRow> &legendBefore)
+void ZRMainIndicatorLayer::refreshChanges(int from, bool moved, const QList<LegendRow> &legendBefore)
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     const QList<LegendRow> legend = shownLegendRows();
-    bool moved = !axes || !axes->x || !axes->y || before.size() != m_series.size()
-                 || legend.size() != legendBefore.size();
-    // The first bar whose values changed, if any.
-    int from = -1;
-    for (qsizetype s = 0; !moved && s < m_series.size(); ++s) {
-        const QList<QList<double>> &lines = m_series.at(s).lines;
-        moved = lines.size() != before.at(s).lines.size();
-        for (qsizetype j = 0; !moved && j < lines.size(); ++j) {
-            if (const int d = zrchart::firstDifference(lines.at(j), before.at(s).lines.at(j)); d >= 0)
-                from = from < 0 ? d : std::min(from, d);
-        }
-    }
-    QList<QRectF> dirty;
+    moved = moved || !axes || !axes->x || !axes->y || legend.size() != legendBefore.size();
     for (qsizetype r = 0; !moved && r < legend.size(); ++r) {
         // Another width moves the high and low labels that keep clear of it.
         moved = legend.at(r).background != legendBefore.at(r).background;
@@ -104,10 +114,8 @@ void ZRMainIndicatorLayer::refreshChanges(const QList<ZRIndicatorSeries> &before
         const double left = std::max(axes->x->pixelOf(from - 1) - kChangeReach, plot.left());
         const double right = std::min(axes->x->pixelOf(int(m_bars.size()) - 1) + kChangeReach, plot.right());
         if (left < right)
-            dirty.append(QRectF(left, plot.top(), right - left, plot.height()));
+            refresh(QRectF(left, plot.top(), right - left, plot.height()));
     }
-    for (const QRectF &rect : std::as_const(dirty))
-        refresh(rect);
 }
 
 void ZRMainIndicatorLayer::setIndicators(const QList<EnZRIndicatorType> &indicators)
@@ -133,22 +141,38 @@ void ZRMainIndicatorLayer::setParamProvider(ZRIndicatorParamProvider provider)
     refresh();
 }
 
+std::unique_ptr<ZRIndicatorParam> ZRMainIndicatorLayer::paramOf(EnZRIndicatorType t) const
+{
+    if (m_paramProvider) {
+        if (const std::shared_ptr<const ZRIndicatorParam> given = m_paramProvider(t))
+            return given->clone();
+    }
+    return ZRIndicatorCalculator::defaultParam(t);
+}
+
 void ZRMainIndicatorLayer::recompute()
 {
     m_series.clear();
+    m_runs.clear();
     if (m_bars.isEmpty())
         return;
     ++m_recomputeCount;
     for (const EnZRIndicatorType t : std::as_const(m_indicators)) {
-        std::unique_ptr<ZRIndicatorParam> p;
-        if (m_paramProvider) {
-            if (const std::shared_ptr<const ZRIndicatorParam> given = m_paramProvider(t))
-                p = given->clone();
+        if (const std::unique_ptr<ZRIndicatorParam> p = paramOf(t)) {
+            m_runs.push_back(std::make_unique<ZRIndicatorRun>(*p));
+            m_runs.back()->update(m_bars, 0);
         }
-        if (!p)
-            p = ZRIndicatorCalculator::defaultParam(t);
-        if (p)
-            m_series.append(ZRIndicatorCalculator::calculate(m_bars, *p));
+    }
+    collectSeries();
+}
+
+void ZRMainIndicatorLayer::collectSeries()
+{
+    m_series.clear();
+    for (const std::unique_ptr<ZRIndicatorRun> &run : m_runs) {
+        ZRIndicatorSeries s = run->series();
+        s.paramText = ZRIndicatorCalculator::paramText(run->param());
+        m_series.append(s);
     }
 }
 
@@ -203,17 +227,20 @@ void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIt
             const QColor colour = zrColorOf(zrchart::indicatorLineToken(k++));
             if (!colour.isValid())
                 continue;
-            painter->setPen(QPen(colour, kOverlayPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPointF pt;
             if (s.type == EnZRIndicatorType::SAR) {
+                // The dot as its outline in the line pen covers it: one fill, no stroke.
+                const double r = kSarDotRadius + kOverlayPenWidth / 2;
+                painter->setPen(Qt::NoPen);
                 painter->setBrush(colour);
                 for (int i = first; i <= last; ++i) {
                     if (overlayPoint(x, y, i, line.at(i), pt) && dotArea.contains(pt))
-                        painter->drawEllipse(pt, kSarDotRadius, kSarDotRadius);
+                        painter->drawEllipse(pt, r, r);
                 }
                 painter->setBrush(Qt::NoBrush);
                 continue;
             }
+            painter->setPen(QPen(colour, kOverlayPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             // A value that is not a number leaves a gap.
             points.clear();
             for (int i = first; i <= last; ++i) {
@@ -228,7 +255,7 @@ void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIt
 
 QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::legendRows(const QRectF &plot) const
 {
-    const QFontMetricsF metrics(zrChartFont(12));
+    const QFont font = zrChartFont(12);
     const int n = int(m_bars.size());
     QList<LegendRow> rows;
     double top = plot.top() + 4;
@@ -245,15 +272,15 @@ QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::legendRows(const QR
             if (!colour.isValid() || j >= s.lineNames.size() || !std::isfinite(v))
                 continue;
             const QString text = QStringLiteral("%1:%2").arg(s.lineNames.at(j), zrchart::fixedText(v, 3));
-            const double w = metrics.horizontalAdvance(text) + 10;
+            const double w = m_textWidths.advance(font, text) + 10;
             row.items.append({text, colour, w});
             itemsWidth += w;
         }
         if (row.items.isEmpty())
             continue;
         row.title = s.name;
-        row.titleWidth = s.name.isEmpty() ? 0.0 : metrics.horizontalAdvance(s.name) + 10;
-        row.baseline = top + metrics.ascent();
+        row.titleWidth = s.name.isEmpty() ? 0.0 : m_textWidths.advance(font, s.name) + 10;
+        row.baseline = top + m_textWidths.ascent(font);
         row.background = QRectF(plot.left() + 2, top - 2, row.titleWidth + itemsWidth, kLegendRowHeight);
         rows.append(row);
         top += kLegendRowHeight;

@@ -5,6 +5,7 @@
 #include "ZRBizData/Quote/Indicator/ZRIndicatorSeries.h"
 #include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
 #include "ZRUIKit/Chart/ZRChartLayerBase.h"
+#include "ZRUIKit/Chart/ZRTextWidthCache.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QColor>
@@ -14,17 +15,19 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ZRChartOverlayItem;
+class ZRIndicatorRun;
 
 // Gives the current parameters of an indicator; null leaves the defaults.
 using ZRIndicatorParamProvider = std::function<std::shared_ptr<const ZRIndicatorParam>(EnZRIndicatorType)>;
 
 // The overlay indicators of the main pane: MA, EMA and BOLL as lines, SAR as
 // dots, with a legend of each indicator's newest values in the plot's top
-// left corner. The series are computed from the bars whenever bars,
-// indicators, provider or parameters change; painting walks the visible bars
-// only. The layer never widens the pane's autoscale. Main thread only.
+// left corner. The series are computed whenever indicators, provider or
+// parameters change, and over the newest bars only when a push changes
+// those; painting walks the visible bars only. The layer never widens the pane's autoscale. Main thread only.
 class ZRUIKIT_EXPORT ZRMainIndicatorLayer : public ZRChartLayerBase
 {
     Q_OBJECT
@@ -77,8 +80,12 @@ private:
     // The rows as the plot shows them now; none without bars or axes.
     QList<LegendRow> shownLegendRows() const;
     // Repaints what new series changed: the bars from the first changed one
-    // on and the legend items, or everything when the legend moved.
-    void refreshChanges(const QList<ZRIndicatorSeries> &before, const QList<LegendRow> &legendBefore);
+    // (-1: none) on and the legend items, or everything when the legend moved.
+    void refreshChanges(int from, bool moved, const QList<LegendRow> &legendBefore);
+    // The parameters the provider gives for t, else the defaults; null for no indicator.
+    std::unique_ptr<ZRIndicatorParam> paramOf(EnZRIndicatorType t) const;
+    // The series as the runs hold them, with their settings' text.
+    void collectSeries();
     // Over the pane's picture: new values repaint only the legend.
     void paintLegend(QPainter *painter) const;
 
@@ -86,7 +93,11 @@ private:
     QList<ZRQuoteBar> m_bars;
     QList<EnZRIndicatorType> m_indicators;
     QList<ZRIndicatorSeries> m_series;
+    // One per indicator with parameters, in indicator order.
+    std::vector<std::unique_ptr<ZRIndicatorRun>> m_runs;
     ZRIndicatorParamProvider m_paramProvider;
     QRectF m_layerRect;
     int m_recomputeCount = 0;
+    // The legend is laid out at every push and paint; its texts repeat.
+    mutable ZRTextWidthCache m_textWidths;
 };

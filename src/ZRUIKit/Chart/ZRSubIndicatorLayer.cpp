@@ -2,6 +2,7 @@
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Quote/Indicator/ZRIndicatorCalculator.h"
+#include "ZRBizData/Quote/Indicator/ZRIndicatorRun.h"
 #include "ZRStdUI/Theme/ZRTrendColor.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Chart/ZRAxis.h"
@@ -64,11 +65,11 @@ QColor colourOr(const QString &token, const char *fallback)
 class ZRSubLegendWriter
 {
 public:
-    ZRSubLegendWriter(QPainter *painter, const QRectF &plot)
+    ZRSubLegendWriter(QPainter *painter, const QRectF &plot, ZRTextWidthCache &widths)
         : m_painter(painter)
         , m_font(zrChartFont(12))
-        , m_metrics(m_font)
-        , m_baseline(plot.top() - kSubTitleHeight + 8 + m_metrics.ascent())
+        , m_widths(widths)
+        , m_baseline(plot.top() - kSubTitleHeight + 8 + widths.ascent(m_font))
         , m_x(plot.left() + 6)
     {
         painter->save();
@@ -87,13 +88,13 @@ public:
             m_painter->setPen(colour);
             m_painter->drawText(QPointF(m_x, m_baseline), text);
         }
-        m_x += m_metrics.horizontalAdvance(text);
+        m_x += m_widths.advance(m_font, text);
     }
 
 private:
     QPainter *m_painter;
     QFont m_font;
-    QFontMetricsF m_metrics;
+    ZRTextWidthCache &m_widths;
     double m_baseline;
     double m_x;
 };
@@ -111,16 +112,22 @@ ZRSubIndicatorLayer::~ZRSubIndicatorLayer() = default;
 void ZRSubIndicatorLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
     const bool wasTimeShare = m_timeShareMode;
-    const QList<ZRQuoteBar> before = m_bars;
-    const ZRIndicatorSeries seriesBefore = m_series;
+    const qsizetype unchanged = ZRIndicatorRun::samePrefix(m_bars, bars);
+    const bool sameLength = bars.size() == m_bars.size();
     m_bars = bars;
     m_timeShare = ZRTimeShareData();
     m_timeShareMode = false;
-    recomputeSeries();
-    if (wasTimeShare)
+    const qsizetype changed = updateSeries(wasTimeShare ? 0 : unchanged);
+    if (wasTimeShare) {
         refreshAll();
-    else
-        refreshBarsFrom(firstChangedBar(before, seriesBefore));
+        return;
+    }
+    // Another length may move the time grid: all of it. Else the first bar
+    // whose values or column (volume, turnover, colour) changed.
+    qsizetype from = sameLength ? changed : 0;
+    if (unchanged < m_bars.size())
+        from = from < 0 ? unchanged : std::min(from, unchanged);
+    refreshBarsFrom(int(from));
 }
 
 void ZRSubIndicatorLayer::setTimeShareData(const ZRTimeShareData &data)
@@ -130,30 +137,6 @@ void ZRSubIndicatorLayer::setTimeShareData(const ZRTimeShareData &data)
     if (m_timeShareMode)
         m_bars.clear();
     refreshAll();
-}
-
-int ZRSubIndicatorLayer::firstChangedBar(const QList<ZRQuoteBar> &before, const ZRIndicatorSeries &series) const
-{
-    if (before.size() != m_bars.size() || series.lines.size() != m_series.lines.size())
-        return 0;
-    int from = -1;
-    const auto take = [&from](int d) {
-        if (d >= 0)
-            from = from < 0 ? d : std::min(from, d);
-    };
-    for (qsizetype j = 0; j < m_series.lines.size(); ++j)
-        take(zrchart::firstDifference(m_series.lines.at(j), series.lines.at(j)));
-    take(zrchart::firstDifference(m_series.histogram, series.histogram));
-    // A volume column takes the bar's volume (or turnover) and its colour from open and close.
-    for (int i = 0; i < m_bars.size() && (from < 0 || i < from); ++i) {
-        const ZRQuoteBar &a = m_bars.at(i);
-        const ZRQuoteBar &b = before.at(i);
-        if (a.volume != b.volume || a.turnover != b.turnover || a.open != b.open || a.close != b.close) {
-            from = i;
-            break;
-        }
-    }
-    return from;
 }
 
 void ZRSubIndicatorLayer::refreshBarsFrom(int from)
@@ -289,26 +272,42 @@ bool ZRSubIndicatorLayer::volumeMode() const
 
 void ZRSubIndicatorLayer::recomputeSeries()
 {
+    m_run.reset();
+    updateSeries(0);
+}
+
+qsizetype ZRSubIndicatorLayer::updateSeries(qsizetype unchanged)
+{
+    // The run writes its newest values in place: no copy may share them meanwhile.
     m_series = ZRIndicatorSeries();
-    if (m_timeShareMode || m_bars.isEmpty())
-        return;
     std::unique_ptr<ZRIndicatorParam> param;
-    if (m_paramProvider) {
-        if (const std::shared_ptr<const ZRIndicatorParam> given = m_paramProvider(m_type))
-            param = given->clone();
+    if (!m_timeShareMode && !m_bars.isEmpty()) {
+        if (m_paramProvider) {
+            if (const std::shared_ptr<const ZRIndicatorParam> given = m_paramProvider(m_type))
+                param = given->clone();
+        }
+        if (!param)
+            param = ZRIndicatorCalculator::defaultParam(m_type);
     }
-    if (!param)
-        param = ZRIndicatorCalculator::defaultParam(m_type);
-    if (!param)
-        return;
-    if (!m_volumeAsAmount) {
-        m_series = ZRIndicatorCalculator::calculate(m_bars, *param);
-        return;
+    if (!param) {
+        m_run.reset();
+        return 0;
     }
-    QList<ZRQuoteBar> byAmount = m_bars;
-    for (ZRQuoteBar &bar : byAmount)
-        bar.volume = bar.turnover;
-    m_series = ZRIndicatorCalculator::calculate(byAmount, *param);
+    if (!m_run || !m_run->computes(*param)) {
+        m_run = std::make_unique<ZRIndicatorRun>(*param);
+        unchanged = 0;
+    }
+    if (m_volumeAsAmount) {
+        QList<ZRQuoteBar> byAmount = m_bars;
+        for (ZRQuoteBar &bar : byAmount)
+            bar.volume = bar.turnover;
+        m_run->update(byAmount, unchanged);
+    } else {
+        m_run->update(m_bars, unchanged);
+    }
+    m_series = m_run->series();
+    m_series.paramText = ZRIndicatorCalculator::paramText(*param);
+    return m_run->firstChanged();
 }
 
 bool ZRSubIndicatorLayer::visibleIndexRange(int &first, int &last) const
@@ -740,14 +739,14 @@ void ZRSubIndicatorLayer::paintTimeShareVolumeLegend(QPainter *painter, const QR
     QString legend = IZRLang::tr(30197);
     if (!legend.contains(QLatin1String("%1")))
         legend = QStringLiteral("%1");
-    ZRSubLegendWriter writer(painter, plot);
+    ZRSubLegendWriter writer(painter, plot, m_textWidths);
     writer.draw(legend.arg(zrCompactNumberIn(pointVolume(index), unit, decimals)),
                 ZRTrendColor::colorOf(pointRising(index) ? kZRTrendUp : kZRTrendDown));
 }
 
 void ZRSubIndicatorLayer::paintIndicatorLegend(QPainter *painter, const QRectF &plot, int index) const
 {
-    ZRSubLegendWriter writer(painter, plot);
+    ZRSubLegendWriter writer(painter, plot, m_textWidths);
     const QString name = m_series.name.isEmpty() ? QStringLiteral("--") : m_series.name;
     writer.draw(m_series.paramText.isEmpty() ? name + QLatin1Char(' ')
                                              : QStringLiteral("%1(%2) ").arg(name, m_series.paramText),
@@ -771,7 +770,7 @@ void ZRSubIndicatorLayer::paintVolumeLegend(QPainter *painter, const QRectF &plo
 {
     if (index < 0)
         return;
-    ZRSubLegendWriter writer(painter, plot);
+    ZRSubLegendWriter writer(painter, plot, m_textWidths);
     writer.draw(m_series.paramText.isEmpty() ? QStringLiteral("MAVOL ")
                                              : QStringLiteral("MAVOL(%1) ").arg(m_series.paramText),
                 zrColorOf(QStringLiteral("ct-text-h1")));

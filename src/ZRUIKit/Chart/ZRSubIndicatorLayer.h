@@ -4,6 +4,7 @@
 #include "ZRBizData/Quote/Indicator/ZRIndicatorSeries.h"
 #include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
 #include "ZRUIKit/Chart/ZRChartLayerBase.h"
+#include "ZRUIKit/Chart/ZRTextWidthCache.h"
 #include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
 #include "ZRUIKit/Chart/ZRTimeShareData.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
@@ -14,11 +15,13 @@
 #include <QSharedPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ZRAxis;
 struct ZRChartAxes;
 class ZRChartOverlayItem;
+class ZRIndicatorRun;
 
 // The layer of one indicator pane under the chart: the volume (bars by
 // trend, their moving averages, labels in one compact unit) or one of MACD,
@@ -78,10 +81,11 @@ private:
     using ValueFormatter = std::function<QString(double)>;
 
     bool volumeMode() const;
+    // Computes the series again, parameters and all.
     void recomputeSeries();
-    // The first bar whose column, line or histogram value differs from
-    // before; 0 after a change of length, -1 when none does.
-    int firstChangedBar(const QList<ZRQuoteBar> &before, const ZRIndicatorSeries &series) const;
+    // Brings the series up to the bars, of which the first `unchanged` are
+    // those of the last update; the first bar whose values changed (-1: none).
+    qsizetype updateSeries(qsizetype unchanged);
     // Repaints the bars from `from` on (none for -1) and the legend.
     void refreshBarsFrom(int from);
     void refreshAll();
@@ -136,6 +140,7 @@ private:
     bool m_timeShareMode = false;
     EnZRIndicatorType m_type = EnZRIndicatorType::VOL;
     ZRIndicatorSeries m_series;
+    std::unique_ptr<ZRIndicatorRun> m_run;
     ZRIndicatorParamProvider m_paramProvider;
     bool m_volumeAsAmount = false;
     QRectF m_layerRect;
@@ -143,4 +148,6 @@ private:
     bool m_crossHorizontalVisible = false;
     double m_crossX = 0.0;
     double m_crossY = 0.0;
+    // The legend's texts repeat from paint to paint.
+    mutable ZRTextWidthCache m_textWidths;
 };

@@ -38,6 +38,51 @@ double ratio(double up, double down)
     return down == 0.0 ? std::numeric_limits<double>::quiet_NaN() : 100.0 * up / down;
 }
 
+// The sums run over the last n bars: each bar's terms are added when it
+// enters and subtracted (recomputed from the bars) when it leaves.
+class ZRArbrStepper : public ZRIndicatorStepperOf<ZRArbrStepper>
+{
+public:
+    explicit ZRArbrStepper(qsizetype n)
+        : m_n(n)
+    {
+    }
+    // No lines at all for a period below 1.
+    void begin(ZRIndicatorSeries &series, qsizetype) const override
+    {
+        if (m_n < 1)
+            return;
+        series.lineNames = {QStringLiteral("AR"), QStringLiteral("BR")};
+        series.lines = {{}, {}};
+    }
+    bool valid(qsizetype count) const override { return m_n >= 1 && count > 0; }
+    void step(const QList<ZRQuoteBar> &bars, qsizetype i, ZRIndicatorSeries &series) override
+    {
+        if (m_n < 1)
+            return;
+        const Terms in = termsOf(bars, i);
+        m_sums.arUp += in.arUp;
+        m_sums.arDown += in.arDown;
+        m_sums.brUp += in.brUp;
+        m_sums.brDown += in.brDown;
+        if (i >= m_n) {
+            const Terms out = termsOf(bars, i - m_n);
+            m_sums.arUp -= out.arUp;
+            m_sums.arDown -= out.arDown;
+            m_sums.brUp -= out.brUp;
+            m_sums.brDown -= out.brDown;
+        }
+        if (i >= m_n - 1)
+            series.lines[0][i] = ratio(m_sums.arUp, m_sums.arDown);
+        if (i >= m_n)
+            series.lines[1][i] = ratio(m_sums.brUp, m_sums.brDown);
+    }
+
+private:
+    qsizetype m_n;
+    Terms m_sums;
+};
+
 } // namespace
 
 ZRIndicatorARBR::ZRIndicatorARBR()
@@ -64,38 +109,12 @@ void ZRIndicatorARBR::fromJson(const QJsonObject &json)
         period = kArbrDefaultPeriod;
 }
 
+std::unique_ptr<ZRIndicatorStepper> ZRIndicatorARBR::stepper(const ZRIndicatorARBR &param)
+{
+    return std::make_unique<ZRArbrStepper>(param.period);
+}
+
 ZRIndicatorSeries ZRIndicatorARBR::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorARBR &param)
 {
-    ZRIndicatorSeries series = zrSeriesFor(param);
-    const qsizetype n = param.period;
-    if (n < 1)
-        return series;
-    const qsizetype count = bars.size();
-    QList<double> ar = zrNaNList(count);
-    QList<double> br = zrNaNList(count);
-    Terms sums;
-    // The sums run over the last n bars: each bar's terms are added when it
-    // enters and subtracted (recomputed from the bars) when it leaves.
-    for (qsizetype i = 0; i < count; ++i) {
-        const Terms in = termsOf(bars, i);
-        sums.arUp += in.arUp;
-        sums.arDown += in.arDown;
-        sums.brUp += in.brUp;
-        sums.brDown += in.brDown;
-        if (i >= n) {
-            const Terms out = termsOf(bars, i - n);
-            sums.arUp -= out.arUp;
-            sums.arDown -= out.arDown;
-            sums.brUp -= out.brUp;
-            sums.brDown -= out.brDown;
-        }
-        if (i >= n - 1)
-            ar[i] = ratio(sums.arUp, sums.arDown);
-        if (i >= n)
-            br[i] = ratio(sums.brUp, sums.brDown);
-    }
-    series.lineNames = {QStringLiteral("AR"), QStringLiteral("BR")};
-    series.lines = {ar, br};
-    series.valid = count > 0;
-    return series;
+    return zrSeriesOver(bars, param);
 }

@@ -9,6 +9,42 @@ constexpr int kBollDefaultPeriod = 20;
 constexpr double kDefaultWidth = 2.0;
 }
 
+namespace {
+
+// The average of the closes with bands k deviations above and below.
+class ZRBollStepper : public ZRIndicatorStepperOf<ZRBollStepper>
+{
+public:
+    ZRBollStepper(int period, double k)
+        : m_mid(period)
+        , m_deviation(period)
+        , m_k(k)
+    {
+    }
+    void begin(ZRIndicatorSeries &series, qsizetype) const override
+    {
+        series.lineNames = {QStringLiteral("MID"), QStringLiteral("UPPER"), QStringLiteral("LOWER")};
+        series.lines = {{}, {}, {}};
+    }
+    void step(const QList<ZRQuoteBar> &bars, qsizetype i, ZRIndicatorSeries &series) override
+    {
+        const ZRIndicatorInput closes(bars, &ZRQuoteBar::close);
+        const double mid = m_mid.next(i, closes);
+        const double sd = m_deviation.next(i, closes);
+        const bool banded = !std::isnan(mid) && !std::isnan(sd);
+        series.lines[0][i] = mid;
+        series.lines[1][i] = banded ? mid + m_k * sd : kZRIndicatorNaN;
+        series.lines[2][i] = banded ? mid - m_k * sd : kZRIndicatorNaN;
+    }
+
+private:
+    ZRSmaStep m_mid;
+    ZRStdDevStep m_deviation;
+    double m_k;
+};
+
+} // namespace
+
 ZRIndicatorBOLL::ZRIndicatorBOLL()
     : ZRIndicatorParam(EnZRIndicatorType::BOLL, tagOf(EnZRIndicatorType::BOLL))
 {
@@ -37,22 +73,12 @@ void ZRIndicatorBOLL::fromJson(const QJsonObject &json)
         k = kDefaultWidth;
 }
 
+std::unique_ptr<ZRIndicatorStepper> ZRIndicatorBOLL::stepper(const ZRIndicatorBOLL &param)
+{
+    return std::make_unique<ZRBollStepper>(param.period, param.k);
+}
+
 ZRIndicatorSeries ZRIndicatorBOLL::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorBOLL &param)
 {
-    ZRIndicatorSeries series = zrSeriesFor(param);
-    const QList<double> closes = zrCloses(bars);
-    const QList<double> mid = zrSma(closes, param.period);
-    const QList<double> sd = zrStdDev(closes, param.period);
-    QList<double> upper = zrNaNList(closes.size());
-    QList<double> lower = zrNaNList(closes.size());
-    for (qsizetype i = 0; i < closes.size(); ++i) {
-        if (std::isnan(mid[i]) || std::isnan(sd[i]))
-            continue;
-        upper[i] = mid[i] + param.k * sd[i];
-        lower[i] = mid[i] - param.k * sd[i];
-    }
-    series.lineNames = {QStringLiteral("MID"), QStringLiteral("UPPER"), QStringLiteral("LOWER")};
-    series.lines = {mid, upper, lower};
-    series.valid = !bars.isEmpty();
-    return series;
+    return zrSeriesOver(bars, param);
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,27 +28,83 @@ CrTerms crTermsOf(const QList<ZRQuoteBar> &bars, qsizetype i)
     return CrTerms{std::max(0.0, bars[i].high - middle), std::max(0.0, middle - bars[i].low)};
 }
 
-// The average of `carried` over m bars, written shift bars after the last of
-// them. 64-bit arithmetic: (2 * m) / 5 + 1 overflows int for stored periods
-// near the int range.
-QList<double> shiftedAverage(const QList<double> &carried, qsizetype m)
+// The CR line, and the averages of the last CR value (carried over bars
+// without one) over m bars, written shift bars after the last of them.
+// 64-bit arithmetic: (2 * m) / 5 + 1 overflows int for stored periods near
+// the int range.
+class ZRCrStepper : public ZRIndicatorStepperOf<ZRCrStepper>
 {
-    const qsizetype count = carried.size();
-    QList<double> line = zrNaNList(count);
-    if (m < 1)
-        return line;
-    const qsizetype shift = (2 * m) / 5 + 1;
-    const double dm = static_cast<double>(m);
-    double sum = 0.0;
-    for (qsizetype i = 0; i + shift < count; ++i) {
-        sum += carried[i];
-        if (i >= m)
-            sum -= carried[i - m];
-        if (i >= m - 1)
-            line[i + shift] = sum / dm;
+public:
+    explicit ZRCrStepper(const ZRIndicatorCR &param)
+        : m_n(param.period)
+        , m_carried(std::make_shared<std::vector<double>>())
+    {
+        for (const int m : param.maPeriods)
+            m_averages.append({m, (2 * qsizetype(m)) / 5 + 1, 0.0});
     }
-    return line;
-}
+    // No lines at all for an empty bar list or a period below 2.
+    void begin(ZRIndicatorSeries &series, qsizetype count) const override
+    {
+        if (count == 0 || m_n < 2)
+            return;
+        series.lineNames.append(QStringLiteral("CR"));
+        series.lines.append(QList<double>());
+        // Average lines are named by their position in the list, not by their period.
+        for (qsizetype j = 0; j < m_averages.size(); ++j) {
+            series.lineNames.append(QStringLiteral("MA%1").arg(j + 1));
+            series.lines.append(QList<double>());
+        }
+    }
+    bool valid(qsizetype count) const override { return count > 0 && m_n >= 2; }
+    void step(const QList<ZRQuoteBar> &bars, qsizetype i, ZRIndicatorSeries &series) override
+    {
+        if (m_n < 2)
+            return;
+        const CrTerms in = crTermsOf(bars, i);
+        m_up += in.up;
+        m_down += in.down;
+        const double cr = m_down == 0.0 ? kZRIndicatorNaN : 100.0 * m_up / m_down;
+        series.lines[0][i] = cr;
+        if (!std::isnan(cr))
+            m_last = cr;
+        std::vector<double> &carried = *m_carried;
+        if (qsizetype(carried.size()) <= i)
+            carried.resize(size_t(i) + 1, 0.0);
+        carried[size_t(i)] = m_last;
+        // Once the window is full its oldest bar leaves right after the value;
+        // its terms are recomputed from the bars rather than kept in a ring.
+        if (i >= m_n - 1) {
+            const CrTerms out = crTermsOf(bars, i - m_n + 1);
+            m_up -= out.up;
+            m_down -= out.down;
+        }
+        for (qsizetype j = 0; j < m_averages.size(); ++j) {
+            Average &a = m_averages[j];
+            const qsizetype k = i - a.shift;
+            if (a.m < 1 || k < 0)
+                continue;
+            a.sum += carried[size_t(k)];
+            if (k >= a.m)
+                a.sum -= carried[size_t(k - a.m)];
+            if (k >= a.m - 1)
+                series.lines[1 + j][i] = a.sum / static_cast<double>(a.m);
+        }
+    }
+
+private:
+    struct Average
+    {
+        qsizetype m;
+        qsizetype shift;
+        double sum;
+    };
+    qsizetype m_n;
+    double m_up = 0.0;
+    double m_down = 0.0;
+    double m_last = 0.0;
+    QList<Average> m_averages;
+    std::shared_ptr<std::vector<double>> m_carried;
+};
 
 } // namespace
 
@@ -87,42 +145,12 @@ void ZRIndicatorCR::fromJson(const QJsonObject &json)
         maPeriods = read;
 }
 
+std::unique_ptr<ZRIndicatorStepper> ZRIndicatorCR::stepper(const ZRIndicatorCR &param)
+{
+    return std::make_unique<ZRCrStepper>(param);
+}
+
 ZRIndicatorSeries ZRIndicatorCR::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorCR &param)
 {
-    ZRIndicatorSeries series = zrSeriesFor(param);
-    const qsizetype count = bars.size();
-    const qsizetype n = param.period;
-    if (count == 0 || n < 2)
-        return series;
-    series.valid = true;
-
-    QList<double> cr = zrNaNList(count);
-    QList<double> carried(count, 0.0);
-    double up = 0.0;
-    double down = 0.0;
-    double last = 0.0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const CrTerms in = crTermsOf(bars, i);
-        up += in.up;
-        down += in.down;
-        cr[i] = down == 0.0 ? std::numeric_limits<double>::quiet_NaN() : 100.0 * up / down;
-        if (!std::isnan(cr[i]))
-            last = cr[i];
-        carried[i] = last;
-        // Once the window is full its oldest bar leaves right after the value;
-        // its terms are recomputed from the bars rather than kept in a ring.
-        if (i >= n - 1) {
-            const CrTerms out = crTermsOf(bars, i - n + 1);
-            up -= out.up;
-            down -= out.down;
-        }
-    }
-    series.lineNames.append(QStringLiteral("CR"));
-    series.lines.append(cr);
-    // Average lines are named by their position in the list, not by their period.
-    for (qsizetype j = 0; j < param.maPeriods.size(); ++j) {
-        series.lineNames.append(QStringLiteral("MA%1").arg(j + 1));
-        series.lines.append(shiftedAverage(carried, param.maPeriods[j]));
-    }
-    return series;
+    return zrSeriesOver(bars, param);
 }

@@ -13,6 +13,7 @@
 #include "ZRBizData/Quote/Indicator/ZRIndicatorSAR.h"
 #include "ZRBizData/Quote/Indicator/ZRIndicatorVOL.h"
 #include "ZRBizData/Quote/Indicator/ZRIndicatorWR.h"
+#include "ZRBizData/Quote/Indicator/ZRIndicatorStepper.h"
 
 #include <QStringList>
 
@@ -30,9 +31,9 @@ const T &as(const ZRIndicatorParam &param)
 }
 
 template <typename T>
-ZRIndicatorSeries run(const QList<ZRQuoteBar> &bars, const ZRIndicatorParam &param)
+std::unique_ptr<ZRIndicatorStepper> stepperOf(const ZRIndicatorParam &param)
 {
-    return T::calculate(bars, as<T>(param));
+    return T::stepper(as<T>(param));
 }
 
 QString number(double value)
@@ -58,25 +59,32 @@ QString joined(const QList<int> &periods)
 
 ZRIndicatorSeries ZRIndicatorCalculator::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorParam &param)
 {
-    ZRIndicatorSeries series;
-    switch (param.type()) {
-    case EnZRIndicatorType::MA: series = run<ZRIndicatorMA>(bars, param); break;
-    case EnZRIndicatorType::EMA: series = run<ZRIndicatorEMA>(bars, param); break;
-    case EnZRIndicatorType::BOLL: series = run<ZRIndicatorBOLL>(bars, param); break;
-    case EnZRIndicatorType::SAR: series = run<ZRIndicatorSAR>(bars, param); break;
-    case EnZRIndicatorType::VOL: series = run<ZRIndicatorVOL>(bars, param); break;
-    case EnZRIndicatorType::MACD: series = run<ZRIndicatorMACD>(bars, param); break;
-    case EnZRIndicatorType::KDJ: series = run<ZRIndicatorKDJ>(bars, param); break;
-    case EnZRIndicatorType::RSI: series = run<ZRIndicatorRSI>(bars, param); break;
-    case EnZRIndicatorType::WR: series = run<ZRIndicatorWR>(bars, param); break;
-    case EnZRIndicatorType::DMA: series = run<ZRIndicatorDMA>(bars, param); break;
-    case EnZRIndicatorType::ARBR: series = run<ZRIndicatorARBR>(bars, param); break;
-    case EnZRIndicatorType::EMV: series = run<ZRIndicatorEMV>(bars, param); break;
-    case EnZRIndicatorType::CR: series = run<ZRIndicatorCR>(bars, param); break;
-    case EnZRIndicatorType::None: return series;
-    }
+    if (param.type() == EnZRIndicatorType::None)
+        return {};
+    ZRIndicatorSeries series = zrSeriesOver(bars, param);
     series.paramText = paramText(param);
     return series;
+}
+
+std::unique_ptr<ZRIndicatorStepper> zrStepperFor(const ZRIndicatorParam &param)
+{
+    switch (param.type()) {
+    case EnZRIndicatorType::MA: return stepperOf<ZRIndicatorMA>(param);
+    case EnZRIndicatorType::EMA: return stepperOf<ZRIndicatorEMA>(param);
+    case EnZRIndicatorType::BOLL: return stepperOf<ZRIndicatorBOLL>(param);
+    case EnZRIndicatorType::SAR: return stepperOf<ZRIndicatorSAR>(param);
+    case EnZRIndicatorType::VOL: return stepperOf<ZRIndicatorVOL>(param);
+    case EnZRIndicatorType::MACD: return stepperOf<ZRIndicatorMACD>(param);
+    case EnZRIndicatorType::KDJ: return stepperOf<ZRIndicatorKDJ>(param);
+    case EnZRIndicatorType::RSI: return stepperOf<ZRIndicatorRSI>(param);
+    case EnZRIndicatorType::WR: return stepperOf<ZRIndicatorWR>(param);
+    case EnZRIndicatorType::DMA: return stepperOf<ZRIndicatorDMA>(param);
+    case EnZRIndicatorType::ARBR: return stepperOf<ZRIndicatorARBR>(param);
+    case EnZRIndicatorType::EMV: return stepperOf<ZRIndicatorEMV>(param);
+    case EnZRIndicatorType::CR: return stepperOf<ZRIndicatorCR>(param);
+    case EnZRIndicatorType::None: break;
+    }
+    return nullptr;
 }
 
 std::unique_ptr<ZRIndicatorParam> ZRIndicatorCalculator::defaultParam(EnZRIndicatorType type)

@@ -5,6 +5,40 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+class ZRDmaStepper : public ZRIndicatorStepperOf<ZRDmaStepper>
+{
+public:
+    explicit ZRDmaStepper(const ZRIndicatorDMA &param)
+        : m_short(param.shortPeriod)
+        , m_long(param.longPeriod)
+        , m_ama(param.amaPeriod)
+    {
+    }
+    void begin(ZRIndicatorSeries &series, qsizetype) const override
+    {
+        series.lineNames = {QStringLiteral("DMA"), QStringLiteral("AMA")};
+        series.lines = {{}, {}};
+    }
+    void step(const QList<ZRQuoteBar> &bars, qsizetype i, ZRIndicatorSeries &series) override
+    {
+        const ZRIndicatorInput closes(bars, &ZRQuoteBar::close);
+        const double shortAverage = m_short.next(i, closes);
+        const double longAverage = m_long.next(i, closes);
+        series.lines[0][i] = !std::isnan(shortAverage) && !std::isnan(longAverage) ? shortAverage - longAverage
+                                                                                     : kZRIndicatorNaN;
+        series.lines[1][i] = m_ama.next(i, ZRIndicatorInput(series.lines[0]));
+    }
+
+private:
+    ZRSmaStep m_short;
+    ZRSmaStep m_long;
+    ZRSmaStep m_ama;
+};
+
+} // namespace
+
 ZRIndicatorDMA::ZRIndicatorDMA()
     : ZRIndicatorParam(EnZRIndicatorType::DMA, tagOf(EnZRIndicatorType::DMA))
 {
@@ -34,19 +68,12 @@ void ZRIndicatorDMA::fromJson(const QJsonObject &json)
     amaPeriod = std::max(amaPeriod, 1);
 }
 
+std::unique_ptr<ZRIndicatorStepper> ZRIndicatorDMA::stepper(const ZRIndicatorDMA &param)
+{
+    return std::make_unique<ZRDmaStepper>(param);
+}
+
 ZRIndicatorSeries ZRIndicatorDMA::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorDMA &param)
 {
-    ZRIndicatorSeries series = zrSeriesFor(param);
-    const QList<double> closes = zrCloses(bars);
-    const QList<double> shortAverage = zrSma(closes, param.shortPeriod);
-    const QList<double> longAverage = zrSma(closes, param.longPeriod);
-    QList<double> dma = zrNaNList(closes.size());
-    for (qsizetype i = 0; i < closes.size(); ++i) {
-        if (!std::isnan(shortAverage[i]) && !std::isnan(longAverage[i]))
-            dma[i] = shortAverage[i] - longAverage[i];
-    }
-    series.lineNames = {QStringLiteral("DMA"), QStringLiteral("AMA")};
-    series.lines = {dma, zrSma(dma, param.amaPeriod)};
-    series.valid = !bars.isEmpty();
-    return series;
+    return zrSeriesOver(bars, param);
 }

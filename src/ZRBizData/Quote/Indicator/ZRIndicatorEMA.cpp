@@ -33,10 +33,12 @@ void ZRIndicatorEMA::fromJson(const QJsonObject &json)
         periods = read;
 }
 
+std::unique_ptr<ZRIndicatorStepper> ZRIndicatorEMA::stepper(const ZRIndicatorEMA &param)
+{
+    return std::make_unique<ZRCloseAveragesStepper<ZREmaStep>>(param.periods, "EMA");
+}
+
 ZRIndicatorSeries ZRIndicatorEMA::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorEMA &param)
 {
-    ZRIndicatorSeries series = zrSeriesFor(param);
-    zrAppendAverageLines(series, zrCloses(bars), param.periods, "EMA", zrEma);
-    series.valid = !bars.isEmpty();
-    return series;
+    return zrSeriesOver(bars, param);
 }

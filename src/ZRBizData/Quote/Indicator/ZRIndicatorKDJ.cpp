@@ -5,6 +5,55 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+class ZRKdjStepper : public ZRIndicatorStepperOf<ZRKdjStepper>
+{
+public:
+    explicit ZRKdjStepper(const ZRIndicatorKDJ &param)
+        : m_highest(param.n, true)
+        , m_lowest(param.n, false)
+        , m_on(param.n >= 1 && param.k >= 1 && param.d >= 1)
+        , m_kSmooth(param.k)
+        , m_dSmooth(param.d)
+    {
+    }
+    void begin(ZRIndicatorSeries &series, qsizetype) const override
+    {
+        series.lineNames = {QStringLiteral("K"), QStringLiteral("D"), QStringLiteral("J")};
+        series.lines = {{}, {}, {}};
+    }
+    void step(const QList<ZRQuoteBar> &bars, qsizetype i, ZRIndicatorSeries &series) override
+    {
+        const double hh = m_highest.next(i, ZRIndicatorInput(bars, &ZRQuoteBar::high));
+        const double ll = m_lowest.next(i, ZRIndicatorInput(bars, &ZRQuoteBar::low));
+        // A window without range (or without a single number) has no
+        // stochastic value; K and D carry over it.
+        if (!m_on || !std::isfinite(hh) || !std::isfinite(ll) || hh == ll) {
+            for (QList<double> &line : series.lines)
+                line[i] = kZRIndicatorNaN;
+            return;
+        }
+        const double rsv = (bars[i].close - ll) / (hh - ll) * 100.0;
+        m_k = (m_k * (m_kSmooth - 1.0) + rsv) / m_kSmooth;
+        m_d = (m_d * (m_dSmooth - 1.0) + m_k) / m_dSmooth;
+        series.lines[0][i] = m_k;
+        series.lines[1][i] = m_d;
+        series.lines[2][i] = 3.0 * m_k - 2.0 * m_d;
+    }
+
+private:
+    ZRExtremeStep m_highest;
+    ZRExtremeStep m_lowest;
+    bool m_on;
+    double m_kSmooth;
+    double m_dSmooth;
+    double m_k = 50.0;
+    double m_d = 50.0;
+};
+
+} // namespace
+
 ZRIndicatorKDJ::ZRIndicatorKDJ()
     : ZRIndicatorParam(EnZRIndicatorType::KDJ, tagOf(EnZRIndicatorType::KDJ))
 {
@@ -34,37 +83,12 @@ void ZRIndicatorKDJ::fromJson(const QJsonObject &json)
     d = std::max(d, 1);
 }
 
+std::unique_ptr<ZRIndicatorStepper> ZRIndicatorKDJ::stepper(const ZRIndicatorKDJ &param)
+{
+    return std::make_unique<ZRKdjStepper>(param);
+}
+
 ZRIndicatorSeries ZRIndicatorKDJ::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorKDJ &param)
 {
-    ZRIndicatorSeries series = zrSeriesFor(param);
-    const qsizetype count = bars.size();
-    const QList<double> highest = zrHighest(zrBarValues(bars, &ZRQuoteBar::high), param.n);
-    const QList<double> lowest = zrLowest(zrBarValues(bars, &ZRQuoteBar::low), param.n);
-    QList<double> kLine = zrNaNList(count);
-    QList<double> dLine = zrNaNList(count);
-    QList<double> jLine = zrNaNList(count);
-    if (count > 0 && param.n >= 1 && param.k >= 1 && param.d >= 1) {
-        const double kSmooth = param.k;
-        const double dSmooth = param.d;
-        double kValue = 50.0;
-        double dValue = 50.0;
-        for (qsizetype i = 0; i < count; ++i) {
-            const double hh = highest[i];
-            const double ll = lowest[i];
-            // A window without range (or without a single number) has no
-            // stochastic value; K and D carry over it.
-            if (!std::isfinite(hh) || !std::isfinite(ll) || hh == ll)
-                continue;
-            const double rsv = (bars[i].close - ll) / (hh - ll) * 100.0;
-            kValue = (kValue * (kSmooth - 1.0) + rsv) / kSmooth;
-            dValue = (dValue * (dSmooth - 1.0) + kValue) / dSmooth;
-            kLine[i] = kValue;
-            dLine[i] = dValue;
-            jLine[i] = 3.0 * kValue - 2.0 * dValue;
-        }
-    }
-    series.lineNames = {QStringLiteral("K"), QStringLiteral("D"), QStringLiteral("J")};
-    series.lines = {kLine, dLine, jLine};
-    series.valid = count > 0;
-    return series;
+    return zrSeriesOver(bars, param);
 }

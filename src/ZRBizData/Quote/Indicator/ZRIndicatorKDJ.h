@@ -4,6 +4,8 @@
 #include "ZRBizData/Quote/Indicator/ZRIndicatorSeries.h"
 #include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
 
+class ZRIndicatorStepper;
+
 // Stochastic K, D and J over the high-low range of the last n bars.
 class ZRBIZDATA_EXPORT ZRIndicatorKDJ : public ZRIndicatorParam
 {
@@ -17,6 +19,8 @@ public:
     // Lines "K", "D", "J" from index n - 1; a window without range is skipped
     // (NaN there) and K and D carry over it.
     static ZRIndicatorSeries calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorKDJ &param);
+    // The same series, bar after bar.
+    static std::unique_ptr<ZRIndicatorStepper> stepper(const ZRIndicatorKDJ &param);
 
     // Each setting below 1 reads as 1.
     int n = 9;  // "n", window

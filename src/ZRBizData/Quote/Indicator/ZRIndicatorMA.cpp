@@ -33,10 +33,12 @@ void ZRIndicatorMA::fromJson(const QJsonObject &json)
         periods = read;
 }
 
+std::unique_ptr<ZRIndicatorStepper> ZRIndicatorMA::stepper(const ZRIndicatorMA &param)
+{
+    return std::make_unique<ZRCloseAveragesStepper<ZRSmaStep>>(param.periods, "MA");
+}
+
 ZRIndicatorSeries ZRIndicatorMA::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorMA &param)
 {
-    ZRIndicatorSeries series = zrSeriesFor(param);
-    zrAppendAverageLines(series, zrCloses(bars), param.periods, "MA", zrSma);
-    series.valid = !bars.isEmpty();
-    return series;
+    return zrSeriesOver(bars, param);
 }

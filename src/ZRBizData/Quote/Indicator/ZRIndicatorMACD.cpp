@@ -5,6 +5,43 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+class ZRMacdStepper : public ZRIndicatorStepperOf<ZRMacdStepper>
+{
+public:
+    explicit ZRMacdStepper(const ZRIndicatorMACD &param)
+        : m_fast(param.shortPeriod)
+        , m_slow(param.longPeriod)
+        , m_signal(param.signalPeriod)
+    {
+    }
+    void begin(ZRIndicatorSeries &series, qsizetype) const override
+    {
+        series.lineNames = {QStringLiteral("DIF"), QStringLiteral("DEA")};
+        series.lines = {{}, {}};
+    }
+    bool hasHistogram() const override { return true; }
+    void step(const QList<ZRQuoteBar> &bars, qsizetype i, ZRIndicatorSeries &series) override
+    {
+        const ZRIndicatorInput closes(bars, &ZRQuoteBar::close);
+        const double fast = m_fast.next(i, closes);
+        const double slow = m_slow.next(i, closes);
+        const double dif = !std::isnan(fast) && !std::isnan(slow) ? fast - slow : kZRIndicatorNaN;
+        series.lines[0][i] = dif;
+        const double dea = m_signal.next(i, ZRIndicatorInput(series.lines[0]));
+        series.lines[1][i] = dea;
+        series.histogram[i] = !std::isnan(dif) && !std::isnan(dea) ? (dif - dea) * 2.0 : kZRIndicatorNaN;
+    }
+
+private:
+    ZREmaStep m_fast;
+    ZREmaStep m_slow;
+    ZREmaStep m_signal;
+};
+
+} // namespace
+
 ZRIndicatorMACD::ZRIndicatorMACD()
     : ZRIndicatorParam(EnZRIndicatorType::MACD, tagOf(EnZRIndicatorType::MACD))
 {
@@ -34,26 +71,12 @@ void ZRIndicatorMACD::fromJson(const QJsonObject &json)
     signalPeriod = std::max(signalPeriod, 1);
 }
 
+std::unique_ptr<ZRIndicatorStepper> ZRIndicatorMACD::stepper(const ZRIndicatorMACD &param)
+{
+    return std::make_unique<ZRMacdStepper>(param);
+}
+
 ZRIndicatorSeries ZRIndicatorMACD::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorMACD &param)
 {
-    ZRIndicatorSeries series = zrSeriesFor(param);
-    const QList<double> closes = zrCloses(bars);
-    const QList<double> fast = zrEma(closes, param.shortPeriod);
-    const QList<double> slow = zrEma(closes, param.longPeriod);
-    QList<double> dif = zrNaNList(closes.size());
-    for (qsizetype i = 0; i < closes.size(); ++i) {
-        if (!std::isnan(fast[i]) && !std::isnan(slow[i]))
-            dif[i] = fast[i] - slow[i];
-    }
-    const QList<double> dea = zrEma(dif, param.signalPeriod);
-    QList<double> bar = zrNaNList(closes.size());
-    for (qsizetype i = 0; i < closes.size(); ++i) {
-        if (!std::isnan(dif[i]) && !std::isnan(dea[i]))
-            bar[i] = (dif[i] - dea[i]) * 2.0;
-    }
-    series.lineNames = {QStringLiteral("DIF"), QStringLiteral("DEA")};
-    series.lines = {dif, dea};
-    series.histogram = bar;
-    series.valid = !bars.isEmpty();
-    return series;
+    return zrSeriesOver(bars, param);
 }

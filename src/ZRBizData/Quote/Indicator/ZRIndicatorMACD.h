@@ -4,6 +4,8 @@
 #include "ZRBizData/Quote/Indicator/ZRIndicatorSeries.h"
 #include "ZRBizData/Quote/Indicator/ZRQuoteBar.h"
 
+class ZRIndicatorStepper;
+
 // Moving average convergence/divergence of the close.
 class ZRBIZDATA_EXPORT ZRIndicatorMACD : public ZRIndicatorParam
 {
@@ -17,6 +19,8 @@ public:
     // Lines "DIF" (short EMA - long EMA) and "DEA" (EMA of DIF), histogram
     // (DIF - DEA) * 2, all from index 0.
     static ZRIndicatorSeries calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorMACD &param);
+    // The same series, bar after bar.
+    static std::unique_ptr<ZRIndicatorStepper> stepper(const ZRIndicatorMACD &param);
 
     // Each setting below 1 reads as 1.
     int shortPeriod = 12;  // "short"

@@ -13,31 +13,58 @@ double strength(double gain, double loss)
     return gain + loss == 0.0 ? 50.0 : 100.0 * gain / (gain + loss);
 }
 
-QList<double> rsiLine(const QList<double> &closes, int period)
+// Smoothed gains and losses of the closes over each period, one line each,
+// from index period on. Lines are named by their position in the list, not
+// by their period.
+class ZRRsiStepper : public ZRIndicatorStepperOf<ZRRsiStepper>
 {
-    const qsizetype count = closes.size();
-    QList<double> line = zrNaNList(count);
-    if (period < 1 || period >= count)
-        return line;
-    const double n = period;
-    double gain = 0.0;
-    double loss = 0.0;
-    for (qsizetype t = 1; t <= period; ++t) {
-        const double change = closes[t] - closes[t - 1];
-        gain += std::max(0.0, change);
-        loss += std::max(0.0, -change);
+public:
+    explicit ZRRsiStepper(const QList<int> &periods)
+        : m_periods(periods)
+        , m_gains(periods.size(), 0.0)
+        , m_losses(periods.size(), 0.0)
+    {
     }
-    gain /= n;
-    loss /= n;
-    line[period] = strength(gain, loss);
-    for (qsizetype t = period + 1; t < count; ++t) {
-        const double change = closes[t] - closes[t - 1];
-        gain = (gain * (n - 1.0) + std::max(0.0, change)) / n;
-        loss = (loss * (n - 1.0) + std::max(0.0, -change)) / n;
-        line[t] = strength(gain, loss);
+    void begin(ZRIndicatorSeries &series, qsizetype) const override
+    {
+        for (qsizetype j = 0; j < m_periods.size(); ++j) {
+            series.lineNames.append(QStringLiteral("RSI%1").arg(j + 1));
+            series.lines.append(QList<double>());
+        }
     }
-    return line;
-}
+    void step(const QList<ZRQuoteBar> &bars, qsizetype i, ZRIndicatorSeries &series) override
+    {
+        for (qsizetype j = 0; j < m_periods.size(); ++j) {
+            const qsizetype period = m_periods[j];
+            if (period < 1 || i < period)
+                continue;
+            const double n = double(period);
+            double &gain = m_gains[j];
+            double &loss = m_losses[j];
+            if (i == period) {
+                gain = 0.0;
+                loss = 0.0;
+                for (qsizetype t = 1; t <= period; ++t) {
+                    const double change = bars[t].close - bars[t - 1].close;
+                    gain += std::max(0.0, change);
+                    loss += std::max(0.0, -change);
+                }
+                gain /= n;
+                loss /= n;
+            } else {
+                const double change = bars[i].close - bars[i - 1].close;
+                gain = (gain * (n - 1.0) + std::max(0.0, change)) / n;
+                loss = (loss * (n - 1.0) + std::max(0.0, -change)) / n;
+            }
+            series.lines[j][i] = strength(gain, loss);
+        }
+    }
+
+private:
+    QList<int> m_periods;
+    QList<double> m_gains;
+    QList<double> m_losses;
+};
 
 } // namespace
 
@@ -65,15 +92,12 @@ void ZRIndicatorRSI::fromJson(const QJsonObject &json)
         periods = read;
 }
 
+std::unique_ptr<ZRIndicatorStepper> ZRIndicatorRSI::stepper(const ZRIndicatorRSI &param)
+{
+    return std::make_unique<ZRRsiStepper>(param.periods);
+}
+
 ZRIndicatorSeries ZRIndicatorRSI::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorRSI &param)
 {
-    ZRIndicatorSeries series = zrSeriesFor(param);
-    const QList<double> closes = zrCloses(bars);
-    // Lines are named by their position in the list, not by their period.
-    for (qsizetype j = 0; j < param.periods.size(); ++j) {
-        series.lineNames.append(QStringLiteral("RSI%1").arg(j + 1));
-        series.lines.append(rsiLine(closes, param.periods[j]));
-    }
-    series.valid = !bars.isEmpty();
-    return series;
+    return zrSeriesOver(bars, param);
 }

@@ -4,6 +4,30 @@
 
 #include <QJsonArray>
 
+namespace {
+
+// The volumes as the histogram, their averages as lines.
+class ZRVolStepper : public ZRIndicatorStepperOf<ZRVolStepper>
+{
+public:
+    explicit ZRVolStepper(const QList<int> &periods)
+        : m_lines(periods, "MAVOL")
+    {
+    }
+    void begin(ZRIndicatorSeries &series, qsizetype) const override { m_lines.begin(series); }
+    bool hasHistogram() const override { return true; }
+    void step(const QList<ZRQuoteBar> &bars, qsizetype i, ZRIndicatorSeries &series) override
+    {
+        series.histogram[i] = bars[i].volume;
+        m_lines.step(series, 0, i, ZRIndicatorInput(bars, &ZRQuoteBar::volume));
+    }
+
+private:
+    ZRAverageLines<ZRSmaStep> m_lines;
+};
+
+} // namespace
+
 ZRIndicatorVOL::ZRIndicatorVOL()
     : ZRIndicatorParam(EnZRIndicatorType::VOL, tagOf(EnZRIndicatorType::VOL))
 {
@@ -28,11 +52,12 @@ void ZRIndicatorVOL::fromJson(const QJsonObject &json)
         maPeriods = read;
 }
 
+std::unique_ptr<ZRIndicatorStepper> ZRIndicatorVOL::stepper(const ZRIndicatorVOL &param)
+{
+    return std::make_unique<ZRVolStepper>(param.maPeriods);
+}
+
 ZRIndicatorSeries ZRIndicatorVOL::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorVOL &param)
 {
-    ZRIndicatorSeries series = zrSeriesFor(param);
-    series.histogram = zrBarValues(bars, &ZRQuoteBar::volume);
-    zrAppendAverageLines(series, series.histogram, param.maPeriods, "MAVOL", zrSma);
-    series.valid = !bars.isEmpty();
-    return series;
+    return zrSeriesOver(bars, param);
 }

@@ -7,21 +7,53 @@
 
 namespace {
 
-QList<double> williams(const QList<ZRQuoteBar> &bars, const QList<double> &highs,
-                       const QList<double> &lows, int period)
+// Where the close stands below the highest high of a period, as a
+// percentage of the period's range.
+class ZRWilliams
 {
-    const QList<double> highest = zrHighest(highs, period);
-    const QList<double> lowest = zrLowest(lows, period);
-    QList<double> line = zrNaNList(bars.size());
-    for (qsizetype i = 0; i < bars.size(); ++i) {
-        const double hh = highest[i];
-        const double ll = lowest[i];
-        if (!std::isfinite(hh) || !std::isfinite(ll) || hh == ll)
-            continue;
-        line[i] = (hh - bars[i].close) / (hh - ll) * 100.0;
+public:
+    explicit ZRWilliams(int period)
+        : m_highest(period, true)
+        , m_lowest(period, false)
+    {
     }
-    return line;
-}
+    double next(const QList<ZRQuoteBar> &bars, qsizetype i)
+    {
+        const double hh = m_highest.next(i, ZRIndicatorInput(bars, &ZRQuoteBar::high));
+        const double ll = m_lowest.next(i, ZRIndicatorInput(bars, &ZRQuoteBar::low));
+        if (!std::isfinite(hh) || !std::isfinite(ll) || hh == ll)
+            return kZRIndicatorNaN;
+        return (hh - bars[i].close) / (hh - ll) * 100.0;
+    }
+
+private:
+    ZRExtremeStep m_highest;
+    ZRExtremeStep m_lowest;
+};
+
+class ZRWrStepper : public ZRIndicatorStepperOf<ZRWrStepper>
+{
+public:
+    explicit ZRWrStepper(const ZRIndicatorWR &param)
+        : m_first(param.period1)
+        , m_second(param.period2)
+    {
+    }
+    void begin(ZRIndicatorSeries &series, qsizetype) const override
+    {
+        series.lineNames = {QStringLiteral("WR1"), QStringLiteral("WR2")};
+        series.lines = {{}, {}};
+    }
+    void step(const QList<ZRQuoteBar> &bars, qsizetype i, ZRIndicatorSeries &series) override
+    {
+        series.lines[0][i] = m_first.next(bars, i);
+        series.lines[1][i] = m_second.next(bars, i);
+    }
+
+private:
+    ZRWilliams m_first;
+    ZRWilliams m_second;
+};
 
 } // namespace
 
@@ -51,13 +83,12 @@ void ZRIndicatorWR::fromJson(const QJsonObject &json)
     period2 = std::max(period2, 1);
 }
 
+std::unique_ptr<ZRIndicatorStepper> ZRIndicatorWR::stepper(const ZRIndicatorWR &param)
+{
+    return std::make_unique<ZRWrStepper>(param);
+}
+
 ZRIndicatorSeries ZRIndicatorWR::calculate(const QList<ZRQuoteBar> &bars, const ZRIndicatorWR &param)
 {
-    ZRIndicatorSeries series = zrSeriesFor(param);
-    series.lineNames = {QStringLiteral("WR1"), QStringLiteral("WR2")};
-    const QList<double> highs = zrBarValues(bars, &ZRQuoteBar::high);
-    const QList<double> lows = zrBarValues(bars, &ZRQuoteBar::low);
-    series.lines = {williams(bars, highs, lows, param.period1), williams(bars, highs, lows, param.period2)};
-    series.valid = !bars.isEmpty();
-    return series;
+    return zrSeriesOver(bars, param);
 }
