@@ -4,8 +4,14 @@
 #include "Launcher/ZRLinuxLauncher.h"
 #include "ZRCore/Utils/ZRProcessHardening.h"
 
+#include <malloc.h>
+
 int main(int argc, char **argv)
 {
+    // The worker threads share one arena besides the main one instead of one
+    // each: every arena keeps megabytes of freed memory resident, and the
+    // client's few threads seldom allocate at the same moment.
+    mallopt(M_ARENA_MAX, 2);
     ZRProcessHardening::apply();
     zrLauncherLogOpen();
     ZRLAUNCHER_LOG("INFO", "Velmora launcher started");
