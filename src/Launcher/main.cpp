@@ -8,10 +8,10 @@
 
 int main(int argc, char **argv)
 {
-    // The worker threads share one arena besides the main one instead of one
-    // each: every arena keeps megabytes of freed memory resident, and the
-    // client's few threads seldom allocate at the same moment.
-    mallopt(M_ARENA_MAX, 2);
+    // Every thread allocates from the main arena instead of one of its own:
+    // each arena keeps megabytes of freed memory resident, and the client's
+    // few threads mostly allocate from their per-thread caches anyway.
+    mallopt(M_ARENA_MAX, 1);
     ZRProcessHardening::apply();
     zrLauncherLogOpen();
     ZRLAUNCHER_LOG("INFO", "Velmora launcher started");
