@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Search/ZRSecurityDirectory.h"
+#include "ZRBizData/Search/ZRSecurityPinyin.h"
 #include "ZRBizData/Search/ZRSecurityMatch.h"
 #include "ZRBizData/Search/ZRStockSearchReply.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
@@ -325,6 +326,8 @@ void CZRSecuritySearchService::processResponse(const RefreshJob &job, const ZRHt
                 if (!zrApplyStockReference(job.referencePath, records, referenceError))
                     ZRLOG_WARN(BizData, "Stock reference unavailable: {}", referenceError);
                 zrImportDirectory(job.directoryPath, job.directoryUrl, records, error);
+                // The stored rows carry their spellings; the tables load again when needed.
+                zrPinyinTables().release();
             }
             ZRPost::toMain(qApp, [self, job, records = std::move(records), error] {
                 if (!self || self->m_generation != job.generation)

@@ -88,7 +88,19 @@ bool CZRSecurityPinyin::load(const QString &folder)
 {
     QMutexLocker lock(&m_mutex);
     m_loadAttempted = true;
+    m_folder = folder;
     return loadLocked(folder);
+}
+
+void CZRSecurityPinyin::release()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_loaded)
+        return;
+    m_loaded = false;
+    m_loadAttempted = false;
+    m_readings = {};
+    m_words = {};
 }
 
 ZRPinyinSpellings CZRSecurityPinyin::spellings(const QString &text)

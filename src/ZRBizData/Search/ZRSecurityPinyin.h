@@ -18,7 +18,7 @@ struct ZRPinyinSpellings
 
 // The reading and word tables of "pinyin-chars.txt" and "pinyin-words.txt",
 // and the conversion of names into spellings. One lock serialises the lazy
-// load and every conversion, so conversions may come from any thread.
+// load, the release and every conversion, so they may come from any thread.
 class ZRBIZDATA_EXPORT CZRSecurityPinyin
 {
 public:
@@ -37,6 +37,9 @@ public:
     // counts as the one load attempt; for tools and tests that set the tables
     // up before the first conversion.
     bool load(const QString &folder);
+    // Drops loaded tables (megabytes) until the next conversion loads them
+    // again from the same folder; a failed load stays failed.
+    void release();
 
     // True when the file opened and gave at least one entry; unusable lines are skipped.
     static bool readReadingTable(const QString &path, QHash<char16_t, QStringList> &table);

@@ -8,6 +8,7 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QBoxLayout>
+#include <QImage>
 #include <QJsonValue>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,38 +46,48 @@ protected:
     // The ring's clipped strokes and full-size glows cost milliseconds on a
     // large card, and every repaint of anything in the card repaints it: it
     // is drawn once per size, pixel ratio and colours and blitted after.
+    // Everything of it lies along the edges, so only those strips are kept
+    // (a card-sized pixmap each would hold megabytes of transparency).
     void paintEvent(QPaintEvent *) override
     {
         const QColor edge = zrColorOf(QStringLiteral("ct-line-card-edge"));
         const QColor accent = zrColorOf(QStringLiteral("ct-line-card-edge-left"));
         const qreal dpr = devicePixelRatioF();
-        if (m_ring.isNull() || m_ringSize != size() || m_ringDpr != dpr || m_ringEdge != edge.rgba()
-            || m_ringAccent != accent.rgba()) {
-            m_ring = QPixmap(size() * dpr);
-            m_ring.setDevicePixelRatio(dpr);
-            m_ring.fill(Qt::transparent);
-            QPainter ring(&m_ring);
-            ring.setRenderHint(QPainter::Antialiasing);
-            zrPaintEdgeRing(&ring, QRectF(rect()), ZRCardFrame::kCornerRadius, edge, true, 0, QSizeF());
+        const int e = qMin(ZRCardFrame::kCornerRadius + 2, qMin(width(), height()) / 2);
+        const QRect strips[kStripCount] = {QRect(0, 0, width(), e), QRect(0, height() - e, width(), e),
+                                           QRect(0, e, e, height() - 2 * e), QRect(width() - e, e, e, height() - 2 * e)};
+        if (m_ringSize != size() || m_ringDpr != dpr || m_ringEdge != edge.rgba() || m_ringAccent != accent.rgba()) {
+            QImage ring(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            ring.setDevicePixelRatio(dpr);
+            ring.fill(Qt::transparent);
+            QPainter painter(&ring);
+            painter.setRenderHint(QPainter::Antialiasing);
+            zrPaintEdgeRing(&painter, QRectF(rect()), ZRCardFrame::kCornerRadius, edge, true, 0, QSizeF());
+            painter.end();
+            for (int i = 0; i < kStripCount; ++i)
+                m_strips[i] = strips[i].isEmpty() ? QPixmap() : QPixmap::fromImage(ring.copy(devicePixels(strips[i], dpr)));
             m_ringSize = size();
             m_ringDpr = dpr;
             m_ringEdge = edge.rgba();
             m_ringAccent = accent.rgba();
         }
-        // Everything of the ring lies along the edges: only those strips are blended.
-        const int e = qMin(ZRCardFrame::kCornerRadius + 2, qMin(width(), height()) / 2);
-        const QRect strips[] = {QRect(0, 0, width(), e), QRect(0, height() - e, width(), e),
-                                QRect(0, e, e, height() - 2 * e), QRect(width() - e, e, e, height() - 2 * e)};
         QPainter p(this);
-        for (const QRect &strip : strips) {
-            if (!strip.isEmpty())
-                p.drawPixmap(QRectF(strip), m_ring,
-                             QRectF(strip.x() * dpr, strip.y() * dpr, strip.width() * dpr, strip.height() * dpr));
+        for (int i = 0; i < kStripCount; ++i) {
+            if (!m_strips[i].isNull())
+                p.drawPixmap(QRectF(strips[i]), m_strips[i], QRectF(m_strips[i].rect()));
         }
     }
 
 private:
-    QPixmap m_ring;
+    static constexpr int kStripCount = 4;
+
+    static QRect devicePixels(const QRect &rect, qreal dpr)
+    {
+        return QRect(qRound(rect.x() * dpr), qRound(rect.y() * dpr), qRound(rect.width() * dpr),
+                     qRound(rect.height() * dpr));
+    }
+
+    QPixmap m_strips[kStripCount]; // top, bottom, left, right
     QSize m_ringSize;
     qreal m_ringDpr = 0;
     QRgb m_ringEdge = 0;

@@ -3,6 +3,7 @@
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-void paintDarkLight(QPainter &painter, qreal w, qreal h)
+QBrush darkLight(qreal w)
 {
     QRadialGradient gradient(0, 0, 1);
     gradient.setInterpolationMode(QGradient::ComponentInterpolation);
@@ -20,10 +21,10 @@ void paintDarkLight(QPainter &painter, qreal w, qreal h)
     const qreal k = (w / 2) / 792.4362586649171;
     QBrush brush(gradient);
     brush.setTransform(QTransform(w / 2, 0, 0, k * 275.83335215154875, w / 2, k * -94.16665971539506));
-    painter.fillRect(QRectF(0, 0, w, h), brush);
+    return brush;
 }
 
-void paintLightSheen(QPainter &painter, qreal w, qreal h)
+QBrush lightSheen(qreal w, qreal h)
 {
     QRadialGradient gradient(0, 0, 1);
     gradient.setInterpolationMode(QGradient::ComponentInterpolation);
@@ -33,7 +34,14 @@ void paintLightSheen(QPainter &painter, qreal w, qreal h)
     QBrush brush(gradient);
     brush.setTransform(QTransform(w * -0.0028713055555555558, h * -0.15849555555555553, w * 0.3200340277777778,
                                   h * -0.008958111111111111, w * 0.48146597222222226, h * 0.06295844444444444));
-    painter.fillRect(QRectF(0, 0, w, h), brush);
+    return brush;
+}
+
+// The lowest point of the brush's ellipse (its unit circle mapped): below it
+// the gradient pads with its last colour, the same in every pixel.
+qreal ellipseBottom(const QTransform &t)
+{
+    return t.dy() + std::hypot(t.m12(), t.m22());
 }
 
 } // namespace
@@ -53,63 +61,73 @@ QString ZRWindowBackdrop::baseColorToken()
                                                                        : QStringLiteral("ct-block-frame");
 }
 
-const QImage &ZRWindowBackdrop::layer() const
+bool ZRWindowBackdrop::ensureLayer() const
 {
     const qreal ratio = devicePixelRatioF();
     const QSize target(qRound(width() * ratio), qRound(height() * ratio));
-    if (!m_layer.isNull() && m_layer.size() == target)
-        return m_layer;
-    m_layer = QImage(target, QImage::Format_RGB32);
-    if (m_layer.isNull())
-        return m_layer;
-    m_layer.setDevicePixelRatio(ratio);
-    QPainter painter(&m_layer);
-    painter.setRenderHint(QPainter::Antialiasing);
+    if (target.isEmpty())
+        return false;
+    if (!m_band.isNull() && m_layerSize == target)
+        return true;
     const qreal w = width();
     const qreal h = height();
-    painter.fillRect(QRectF(0, 0, w, h), m_baseColor.value());
-    if (ZRThemeManager::instance().currentTheme() == kZRThemeBlack)
-        paintDarkLight(painter, w, h);
-    else
-        paintLightSheen(painter, w, h);
-    return m_layer;
+    const QBrush light = ZRThemeManager::instance().currentTheme() == kZRThemeBlack ? darkLight(w) : lightSheen(w, h);
+    // One row past the ellipse shows the flat colour of the rest.
+    const int rows = std::min(target.height(), int(std::ceil(ellipseBottom(light.transform()) * ratio)) + 1);
+    m_band = QImage(target.width(), std::max(rows, 1), QImage::Format_RGB32);
+    if (m_band.isNull())
+        return false;
+    m_band.setDevicePixelRatio(ratio);
+    QPainter painter(&m_band);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(0, 0, w, m_band.height() / ratio);
+    painter.fillRect(area, m_baseColor.value());
+    painter.fillRect(area, light);
+    painter.end();
+    m_below = m_band.pixel(0, m_band.height() - 1);
+    m_layerSize = target;
+    return true;
 }
 
 QImage ZRWindowBackdrop::captureBackdrop(const QRect &rect) const
 {
     const QRect area = rect.intersected(this->rect());
-    if (area.isEmpty())
+    if (area.isEmpty() || !ensureLayer())
         return QImage();
-    const QImage &image = layer();
-    if (image.isNull())
-        return QImage();
-    const qreal r = image.devicePixelRatio();
-    QImage part = image.copy(qRound(area.x() * r), qRound(area.y() * r), qRound(area.width() * r),
-                             qRound(area.height() * r));
+    const qreal r = m_band.devicePixelRatio();
+    const QRect pixels(qRound(area.x() * r), qRound(area.y() * r), qRound(area.width() * r), qRound(area.height() * r));
+    QImage part(pixels.size(), QImage::Format_RGB32);
+    part.fill(m_below);
+    const QRect fromBand = pixels.intersected(m_band.rect());
+    if (!fromBand.isEmpty()) {
+        QPainter painter(&part);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(fromBand.topLeft() - pixels.topLeft(), m_band, fromBand);
+    }
     part.setDevicePixelRatio(r);
     return part;
 }
 
 QColor ZRWindowBackdrop::colorAt(const QPoint &point) const
 {
-    if (!rect().contains(point))
+    if (!rect().contains(point) || !ensureLayer())
         return QColor();
-    const QImage &image = layer();
-    if (image.isNull())
-        return QColor();
-    const qreal r = image.devicePixelRatio();
-    const int x = std::clamp(int(std::lround(point.x() * r)), 0, image.width() - 1);
-    const int y = std::clamp(int(std::lround(point.y() * r)), 0, image.height() - 1);
-    return image.pixelColor(x, y);
+    const qreal r = m_band.devicePixelRatio();
+    const int x = std::clamp(int(std::lround(point.x() * r)), 0, m_layerSize.width() - 1);
+    const int y = std::clamp(int(std::lround(point.y() * r)), 0, m_layerSize.height() - 1);
+    return QColor(y < m_band.height() ? m_band.pixel(x, y) : m_below);
 }
 
-void ZRWindowBackdrop::paintEvent(QPaintEvent *)
+void ZRWindowBackdrop::paintEvent(QPaintEvent *event)
 {
-    const QImage &image = layer();
-    if (image.isNull())
+    if (!ensureLayer())
         return;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), image);
+    painter.drawImage(QPoint(0, 0), m_band);
+    const qreal bandHeight = m_band.height() / m_band.devicePixelRatio();
+    const QRectF below = QRectF(0, bandHeight, width(), height() - bandHeight).intersected(QRectF(event->rect()));
+    if (!below.isEmpty())
+        painter.fillRect(below, QColor(m_below));
 }
 
 void ZRWindowBackdrop::resizeEvent(QResizeEvent *event)
@@ -130,7 +148,7 @@ void ZRWindowBackdrop::changeEvent(QEvent *event)
 
 void ZRWindowBackdrop::invalidateCache()
 {
-    m_layer = QImage();
+    m_band = QImage();
 }
 
 QRect zrNormalWindowRect(const QRect &available, const QSize &minimumSize)

@@ -8,8 +8,9 @@
 
 // The painted background layer of the main window: the page colour under a
 // soft radial light (a glow at the top centre in the dark skin, a sheen in
-// the light one). The layer is kept as an image in device pixels, painted
-// once per size, pixel ratio and skin, so that others can sample it.
+// the light one). The layer is painted once per size, pixel ratio and skin,
+// in device pixels, so that others can sample it; only its top band, where
+// the light lies, is kept as an image, the rest is one flat colour.
 // Transparent for the mouse.
 class ZRSTDUI_EXPORT ZRWindowBackdrop : public QWidget
 {
@@ -31,11 +32,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    const QImage &layer() const;
+    // False on an empty widget.
+    bool ensureLayer() const;
     void invalidateCache();
 
     mutable ZRTokenColor m_baseColor;
-    mutable QImage m_layer;
+    mutable QImage m_band;
+    mutable QRgb m_below = 0;
+    mutable QSize m_layerSize; // the whole layer's, in device pixels
 };
 
 // A window's restored geometry: 80 % of the available area, at least the

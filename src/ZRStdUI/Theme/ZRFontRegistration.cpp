@@ -3,7 +3,7 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -45,22 +45,23 @@ bool registerNumericFont()
     int registered = 0;
     for (const QString &name : files) {
         const QString path = folder + QLatin1Char('/') + name;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        const QFileInfo file(path);
+        if (!file.isFile() || !file.isReadable()) {
             ZRLOG_WARN(StdUI, "[font] 数字字体资产打不开 path='{}'（数字文本将回退到 UI 家族）", path);
             continue;
         }
-        const QByteArray bytes = file.readAll();
-        file.close();
-        if (bytes.isEmpty()) {
+        const qint64 bytes = file.size();
+        if (bytes == 0) {
             ZRLOG_WARN(StdUI, "[font] 数字字体资产为空 path='{}'", path);
             continue;
         }
-        const int id = QFontDatabase::addApplicationFontFromData(bytes);
+        // Registered by path, the font is read from its file as glyphs are
+        // needed rather than held as a copy in memory.
+        const int id = QFontDatabase::addApplicationFont(path);
         if (id < 0) {
             ZRLOG_WARN(StdUI,
                        "[font] 数字字体注册失败 file='{}' bytes={} —— Qt 拒绝该资产（格式不被支持或数据损坏；注意 WOFF/WOFF2 在 Windows 上必然失败）",
-                       name, bytes.size());
+                       name, bytes);
             continue;
         }
         ++registered;

@@ -123,6 +123,30 @@ TEST_F(SecurityPinyin, AFailedLoadIsNotRetried)
     EXPECT_TRUE(tables.spellings("腾讯").full.isEmpty());
 }
 
+// Released tables are gone until the next conversion reads them again from
+// the folder they came from; a failed load is not retried by a release.
+TEST_F(SecurityPinyin, ReleasedTablesLoadAgainFromTheirFolder)
+{
+    QTemporaryDir other;
+    writeFile(other.filePath("pinyin-chars.txt"), QStringLiteral("腾\tteng\n讯\txun\n"));
+    CZRSecurityPinyin tables(other.path());
+    ASSERT_TRUE(tables.load(dir.path()));
+    EXPECT_EQ(tables.spellings("重庆").full, (QStringList{"chongqing", "chong"}));
+    tables.release();
+    EXPECT_EQ(tables.spellings("重庆").full, (QStringList{"chongqing", "chong"})) << "read again from the loaded folder";
+
+    tables.release();
+    QFile::remove(dir.filePath("pinyin-chars.txt"));
+    EXPECT_TRUE(tables.spellings("重庆").full.isEmpty()) << "nothing held after a release";
+
+    QTemporaryDir empty;
+    CZRSecurityPinyin failed(empty.path());
+    EXPECT_TRUE(failed.spellings("腾讯").full.isEmpty());
+    failed.release();
+    QFile::copy(other.filePath("pinyin-chars.txt"), empty.filePath("pinyin-chars.txt"));
+    EXPECT_TRUE(failed.spellings("腾讯").full.isEmpty());
+}
+
 TEST_F(SecurityPinyin, WithoutWordsTheFirstReadingsServe)
 {
     QFile::remove(dir.filePath("pinyin-words.txt"));

@@ -60,6 +60,33 @@ TEST_F(ChromeFixture, BackdropLayerSamplingAndCapture)
     EXPECT_EQ(QColor(shown.pixel(150, 100)), backdrop.colorAt(QPoint(150, 100)));
 }
 
+// The light lies in the top band; what is painted, captured and sampled
+// agree everywhere, below the band too, in both skins.
+TEST_F(ChromeFixture, BackdropPaintCaptureAndSamplesAgree)
+{
+    const auto useTheme = [this](EnZRTheme theme) {
+        ZRThemeManager::instance().switchTheme(theme);
+        // The switch reloads the theme tables; the fixture's stay in force.
+        zrtest::loadTables(dir, zrtest::chromeColors(), "<s/>", "<m/>");
+    };
+    for (const EnZRTheme theme : {kZRThemeWhite, kZRThemeBlack}) {
+        SCOPED_TRACE(int(theme));
+        useTheme(theme);
+        ZRWindowBackdrop backdrop;
+        backdrop.resize(400, 700);
+        const QImage shown = zrtest::grab(backdrop).convertToFormat(QImage::Format_RGB32);
+        const QImage captured = backdrop.captureBackdrop(backdrop.rect()).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(captured.size(), QSize(400, 700));
+        EXPECT_EQ(shown, captured);
+        for (const QPoint p : {QPoint(200, 0), QPoint(200, 60), QPoint(0, 300), QPoint(399, 699)})
+            EXPECT_EQ(backdrop.colorAt(p), captured.pixelColor(p));
+        EXPECT_NE(captured.pixel(200, 0), captured.pixel(200, 699)) << "the light shows at the top";
+        const QImage lower = backdrop.captureBackdrop(QRect(100, 500, 50, 50));
+        EXPECT_EQ(lower, captured.copy(100, 500, 50, 50));
+    }
+    useTheme(kZRThemeWhite);
+}
+
 // Run by the next test in a process of its own at a scale factor of 1.5.
 TEST_F(ChromeFixture, DISABLED_BackdropAtRatioOnePointFive)
 {

@@ -285,6 +285,29 @@ TEST_F(QuotePanelFixture, CardChromeTitleBarContentAndClose)
     EXPECT_EQ(c->titleBar()->height(), 40);
 }
 
+// The ring is kept as its edge strips: after a resize they lie along the
+// new edges, and the old edges show the plain background.
+TEST_F(QuotePanelFixture, CardEdgeRingFollowsResize)
+{
+    Journal journal;
+    std::unique_ptr<ZRCardFrame> c(card(&journal, false, 1));
+    c->resize(200, 120);
+    c->show();
+    QImage image = zrtest::grab(*c);
+    const QRgb inside = image.pixel(100, 80);
+    EXPECT_NE(image.pixel(199, 80), inside) << "the right edge is stroked";
+    EXPECT_NE(image.pixel(100, 119), inside) << "the bottom edge is stroked";
+
+    c->resize(300, 180);
+    image = zrtest::grab(*c);
+    EXPECT_EQ(image.pixel(199, 80), inside) << "the old right edge is inside now";
+    EXPECT_EQ(image.pixel(100, 119), inside) << "the old bottom edge is inside now";
+    EXPECT_NE(image.pixel(299, 80), inside);
+    EXPECT_NE(image.pixel(100, 179), inside);
+    EXPECT_NE(image.pixel(0, 80), inside);
+    EXPECT_NE(image.pixel(150, 0), inside);
+}
+
 TEST_F(QuotePanelFixture, CardFactoryPlaceholdersAndEmbeddedCards)
 {
     Journal journal;

@@ -29,8 +29,13 @@ using namespace zrwatchlistcolumns;
 
 namespace {
 
+// Row backgrounds and rebinding reach this far past the visible rows.
 constexpr int kWatchListWindowRows = 32;
-constexpr int kWatchListSpareCells = 2 * kWatchListWindowRows;
+// Cell widgets (a few child widgets each, with their style caches) exist only
+// for the rows on screen and this overscan: a scroll opens the entering rows'
+// cells before it paints, from the spares the leaving rows gave back.
+constexpr int kWatchListCellMarginRows = 2;
+constexpr int kWatchListSpareCells = 32;
 
 // One timestamp for every table: plans other than resets are logged at most once a second.
 std::atomic<qint64> g_lastPlanLogMs{0};
@@ -97,7 +102,7 @@ ZRWatchListTable::ZRWatchListTable(QWidget *parent)
     setSortingEnabled(false);
     setRowGridLineVisible(false);
     setColumnGridLineVisible(false);
-    setWidgetCellMarginRows(kWatchListWindowRows);
+    setWidgetCellMarginRows(kWatchListCellMarginRows);
 
     auto adapter = std::make_unique<ZRWatchListAdapter>(
         [this](qint64 from, qint64 to) { return moveRowTo(from, to); }, &m_rows, m_layout);

@@ -238,6 +238,39 @@ TEST(WatchListTableRows, RowWidgetsStayNearTheVisibleRangeAndAreReused)
     EXPECT_EQ(created(), before);
 }
 
+// Cell widgets exist for the rows on screen and a small overscan only; a
+// scroll far down and back binds the same widgets to the rows it shows.
+TEST(WatchListTableRows, CellWidgetsFollowTheRowsOnScreen)
+{
+    ZRWatchListTable table;
+    showTable(table);
+    table.setViewModel(rows(400));
+    const auto cells = [&table] { return table.findChildren<ZRWatchListPriceCell *>().size(); };
+    const auto checkCells = [&table] {
+        const auto [first, last] = table.visibleRowRange();
+        ASSERT_GE(first, 0);
+        for (int row = 0; row < 400; ++row) {
+            const bool open = table.indexWidget(table.model()->index(row, table.layout().price)) != nullptr;
+            if (row >= first && row <= last)
+                EXPECT_TRUE(open) << row;
+            else if (row < first - 4 || row > last + 4)
+                EXPECT_FALSE(open) << row;
+        }
+    };
+    checkCells();
+    const qsizetype before = cells();
+    EXPECT_LE(before, table.visibleRowRange().second - table.visibleRowRange().first + 1 + 8);
+    table.verticalScrollBar()->setValue(200 * 48);
+    QApplication::processEvents();
+    checkCells();
+    EXPECT_EQ(priceCellText(table, table.visibleRowRange().first).isEmpty(), false);
+    table.verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    checkCells();
+    // The middle of the list has overscan above it too: at most those rows' cells were added.
+    EXPECT_LE(cells(), before + 2) << "the cells were reused, not made again";
+}
+
 TEST(WatchListTableRows, SnapshotEquality)
 {
     const ZRWatchListRowSnapshot a = row(1);
