@@ -8,7 +8,7 @@
 #include "ZRStdUI/Theme/ZRUiResUrlTranslator.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QRect>
 
@@ -18,8 +18,8 @@
 
 namespace {
 
-// A grid's worth of texts many times over; past it the texts are laid out afresh.
-constexpr qsizetype kLaidOutTextLimit = 2048;
+// A few screens of rows; cost in kilobytes.
+constexpr qsizetype kPictureCostLimit = 1024;
 
 constexpr const char *kArrowNames[] = {"icon_trend_up_8.svg", "icon_trend_down_8.svg", "icon_trend_flat_8.svg"};
 
@@ -85,6 +85,7 @@ QFont tickRowFont()
 } // namespace
 
 ZRQuoteTickRowPainter::ZRQuoteTickRowPainter()
+    : m_pictures(kPictureCostLimit)
 {
     refresh();
 }
@@ -93,30 +94,26 @@ ZRQuoteTickRowPainter::~ZRQuoteTickRowPainter() = default;
 
 bool ZRQuoteTickRowPainter::refresh()
 {
-    bool changed = false;
     const QFont font = tickRowFont();
-    if (font != m_font || m_lineHeight <= 0) {
-        m_font = font;
-        const QFontMetricsF metrics(m_font);
-        m_lineHeight = metrics.ascent() + metrics.descent();
-        m_timeWidth =
-            std::max(kTimeWidth, QFontMetrics(m_font).horizontalAdvance(QStringLiteral("00:00:00")) + 4);
-        m_texts.clear();
-        changed = true;
-    }
-    const QColor timeColor = zrColorOf(QStringLiteral("ct-text-h2"));
-    if (timeColor != m_timeColor) {
-        m_timeColor = timeColor;
-        changed = true;
-    }
-    for (size_t i = 0; i < m_trendColors.size(); ++i) {
-        const QColor color = zrColorOf(QLatin1String(ZRTrendColor::colorTokenOf(EnZRTrend(i))));
-        if (color != m_trendColors[i]) {
-            m_trendColors[i] = color;
+    bool changed = font != m_font;
+    m_font = font;
+    m_timeWidth = std::max(kTimeWidth, QFontMetrics(m_font).horizontalAdvance(QStringLiteral("00:00:00")) + 4);
+    const auto take = [&changed](QColor &kept, const QColor &color) {
+        if (color != kept) {
+            kept = color;
             changed = true;
         }
-    }
-    return refreshArrows() || changed;
+    };
+    // The rows sit on the panel's surface.
+    take(m_surface, zrColorOf(QStringLiteral("ct-block-primary")));
+    take(m_timeColor, zrColorOf(QStringLiteral("ct-text-h2")));
+    for (size_t i = 0; i < m_trendColors.size(); ++i)
+        take(m_trendColors[i], zrColorOf(QLatin1String(ZRTrendColor::colorTokenOf(EnZRTrend(i)))));
+    if (refreshArrows())
+        changed = true;
+    if (changed)
+        m_pictures.clear();
+    return changed;
 }
 
 bool ZRQuoteTickRowPainter::refreshArrows()
@@ -146,62 +143,61 @@ QString ZRQuoteTickRowPainter::arrowName(uint8_t side)
     return QLatin1String(kArrowNames[sideIndex(side)]);
 }
 
-ZRQuoteTickRowPainter::LaidOutText ZRQuoteTickRowPainter::laidOut(const QString &text)
-{
-    auto found = m_texts.constFind(text);
-    if (found != m_texts.constEnd())
-        return *found;
-    if (m_texts.size() >= kLaidOutTextLimit)
-        m_texts.clear();
-    LaidOutText laid;
-    laid.text.setTextFormat(Qt::PlainText);
-    laid.text.setText(text);
-    const QFontMetricsF metrics(m_font);
-    laid.advance = metrics.horizontalAdvance(text);
-    laid.width = metrics.size(Qt::TextSingleLine, text).width();
-    return *m_texts.insert(text, laid);
-}
-
 void ZRQuoteTickRowPainter::paint(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row)
 {
-    painter.setFont(m_font);
+    if (rect.isEmpty())
+        return;
+    const QPaintDevice *device = painter.device();
+    const qreal ratio = device && device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1.0;
+    const PictureKey key{row, rect.size(), ratio};
+    const QPixmap *picture = m_pictures.object(key);
+    if (!picture) {
+        auto drawn = std::make_unique<QPixmap>(rect.size() * ratio);
+        drawn->setDevicePixelRatio(ratio);
+        // Opaque on the surface, the texts blend as they do on the panel itself.
+        drawn->fill(m_surface);
+        {
+            QPainter onPicture(drawn.get());
+            paintCells(onPicture, QRect(QPoint(0, 0), rect.size()), row);
+        }
+        const qsizetype cost = std::max<qsizetype>(1, qsizetype(drawn->width()) * drawn->height() * 4 / 1024);
+        picture = drawn.get();
+        if (!m_pictures.insert(key, drawn.release(), cost))
+            picture = nullptr; // larger than the whole cache: drawn straight onto the row
+    }
+    if (picture)
+        painter.drawPixmap(rect.topLeft(), *picture);
+    else
+        paintCells(painter, rect, row);
+}
+
+void ZRQuoteTickRowPainter::paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row) const
+{
+    // As the row's labels were laid out: each text's own width, the price also what is left over.
+    const QFontMetrics metrics(m_font);
+    const TickRowCells cells =
+        tickRowCells(rect.width(), {m_timeWidth, metrics.size(Qt::TextSingleLine, row.priceText).width(),
+                                    metrics.size(Qt::TextSingleLine, row.volumeText).width(), kArrowGap, kArrowSize});
     const size_t side = sideIndex(row.side);
-    const LaidOutText time = laidOut(row.timeText);
-    const LaidOutText price = laidOut(row.priceText);
-    const LaidOutText volume = laidOut(row.volumeText);
-    const TickRowCells cells = tickRowCells(
-        rect.width(), {m_timeWidth, int(std::ceil(price.width)), int(std::ceil(volume.width)), kArrowGap, kArrowSize});
+    painter.setFont(m_font);
     int x = rect.left();
-    const auto nextBox = [&](size_t cell) {
-        const QRect box(x, rect.top(), cells[cell], rect.height());
-        x += cells[cell];
-        return box;
+    // Each text is cut off at its own box, as a label is at its edges.
+    const auto drawText = [&](int width, const QString &text, const QColor &color, Qt::Alignment alignment) {
+        const QRect box(x, rect.top(), width, rect.height());
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+        painter.setPen(color);
+        painter.drawText(box, int(alignment | Qt::AlignVCenter), text);
+        painter.restore();
     };
     // The time keeps its whole width where the cells after it are pushed over it.
-    drawText(painter, nextBox(kTimeCell).adjusted(0, 0, m_timeWidth - cells[kTimeCell], 0), time, m_timeColor, false);
-    drawText(painter, nextBox(kPriceCell), price, m_trendColors[sideIndex(row.trend)], false);
-    drawText(painter, nextBox(kVolumeCell), volume, m_trendColors[side], true);
-    nextBox(kGapCell);
+    drawText(m_timeWidth, row.timeText, m_timeColor, Qt::AlignLeft);
+    x += cells[kTimeCell];
+    drawText(cells[kPriceCell], row.priceText, m_trendColors[sideIndex(row.trend)], Qt::AlignLeft);
+    x += cells[kPriceCell];
+    drawText(cells[kVolumeCell], row.volumeText, m_trendColors[side], Qt::AlignRight);
+    x += cells[kVolumeCell] + cells[kGapCell];
     if (const ZRSvgIconRenderer *arrow = m_arrows[side].get())
         arrow->render(&painter, QRectF(x, rect.top() + (rect.height() - kArrowSize) / 2, kArrowSize, kArrowSize),
                       FWidgetState::Normal);
-}
-
-void ZRQuoteTickRowPainter::drawText(QPainter &painter, const QRect &box, const LaidOutText &text, const QColor &color,
-                                     bool right) const
-{
-    if (text.text.text().isEmpty() || box.width() <= 0)
-        return;
-    // As a label draws: placed by the advance, cut off at the box where the text's extent leaves it.
-    const QPointF topLeft(right ? box.left() + box.width() - text.advance : box.left(),
-                          box.top() + (box.height() - m_lineHeight) / 2);
-    const bool fits = topLeft.x() >= box.left() && topLeft.x() + text.width <= box.left() + box.width();
-    if (!fits) {
-        painter.save();
-        painter.setClipRect(box, Qt::IntersectClip);
-    }
-    painter.setPen(color);
-    painter.drawStaticText(topLeft, text.text);
-    if (!fits)
-        painter.restore();
 }

@@ -3,10 +3,11 @@
 #include "ZRUIKit/TickPanel/ZRQuoteTickRows.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include <QCache>
 #include <QColor>
 #include <QFont>
-#include <QHash>
-#include <QStaticText>
+#include <QPixmap>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -19,9 +20,10 @@ class ZRSvgIconRenderer;
 
 // How the rows of one tick grid paint: the time in the heading colour, the
 // price in the colour of its trend, the volume right-aligned and the arrow in
-// the colour of the side, in the caption font's figures. Shared by the rows
-// of a grid: a push moves every text to another row, and a text laid out
-// once here is not laid out again by each row it passes through.
+// the colour of the side, in the caption font's figures, on the panel's
+// surface. Shared by the rows of a grid, it keeps each row's picture: a push
+// moves every row's content to the next row widget, which then shows a
+// picture already drawn instead of laying out and drawing its texts again.
 class ZRUIKIT_EXPORT ZRQuoteTickRowPainter
 {
 public:
@@ -35,36 +37,40 @@ public:
     ZRQuoteTickRowPainter &operator=(const ZRQuoteTickRowPainter &) = delete;
 
     // Font, colours and arrows again from the current theme and trend
-    // scheme; false when all of them stayed as they were.
+    // scheme, dropping the pictures when any of them changed; false when
+    // all stayed as they were.
     bool refresh();
     void paint(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row);
 
-    int timeWidth() const { return m_timeWidth; }
     // The arrow file of a side; a side out of range has the flat one.
     static QString arrowName(uint8_t side);
 
 private:
-    struct LaidOutText
+    struct PictureKey
     {
-        QStaticText text;
-        qreal advance = 0;
-        qreal width = 0; // with what its last glyph overhangs
+        ZRQuoteTickRow row;
+        QSize size;
+        qreal ratio = 1;
+
+        bool operator==(const PictureKey &other) const = default;
+        friend size_t qHash(const PictureKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.row.timeText, key.row.priceText, key.row.volumeText, key.row.side,
+                              key.row.trend, key.size.width(), key.size.height());
+        }
     };
 
-    // A copy: looking up the next text may move the stored ones.
-    LaidOutText laidOut(const QString &text);
-    // Left-aligned at the box's left edge, or right-aligned at its right one;
-    // vertically centred; clipped to the box only when it does not fit.
-    void drawText(QPainter &painter, const QRect &box, const LaidOutText &text, const QColor &color, bool right) const;
+    void paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row) const;
     bool refreshArrows();
 
     QFont m_font;
-    qreal m_lineHeight = 0;
     int m_timeWidth = kTimeWidth;
+    QColor m_surface;
     QColor m_timeColor;
     std::array<QColor, 3> m_trendColors;
     // Per side: the file, colour token and colours each arrow was loaded with.
     std::array<QString, 3> m_arrowKeys;
     std::array<std::unique_ptr<ZRSvgIconRenderer>, 3> m_arrows;
-    QHash<QString, LaidOutText> m_texts;
+    // The rows' pictures, the least recently shown let go first; cost in kilobytes.
+    QCache<PictureKey, QPixmap> m_pictures;
 };
