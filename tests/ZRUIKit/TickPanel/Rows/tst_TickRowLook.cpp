@@ -6,20 +6,16 @@
 #include "ZRUIKit/TickPanel/ZRQuoteTickRowPainter.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickRowWidget.h"
 
-#include "ZRCore/Config/IZRConfig.h"
-#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRUIKit/Support/ZRClientLookEnvironment.h"
+
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
-#include "ZRStdUI/Theme/ZRFontRegistration.h"
-#include "ZRStdUI/Theme/ZRThemeManager.h"
 #include "ZRStdUI/Theme/ZRTrendColor.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,38 +24,8 @@
 
 namespace {
 
-// The shipped skins and numeric font, as the client starts with them.
-class ClientSkinEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_config.isValid());
-        m_cwd = QDir::currentPath();
-        const QDir bin(QDir(QStringLiteral(ZR_BIN_DIR)).absolutePath());
-        QDir::setCurrent(bin.path());
-        IZRConfig::init(m_config.filePath(QStringLiteral("config")).toStdString());
-        IZRMessageDispatch::init();
-        ASSERT_TRUE(ZRThemeManager::instance().init());
-        zrfontreg::setNumericFontFolderForTest(bin.filePath(QStringLiteral("fonts")));
-        zrfontreg::registerNumericFont();
-        zrfontreg::applyUiFontFamily();
-    }
-    void TearDown() override
-    {
-        ZRThemeManager::instance().unInit();
-        IZRMessageDispatch::unInit();
-        IZRConfig::unInit();
-        QDir::setCurrent(m_cwd);
-    }
-
-private:
-    QTemporaryDir m_config;
-    QString m_cwd;
-};
-
-[[maybe_unused]] ::testing::Environment *const kClientSkin =
-    ::testing::AddGlobalTestEnvironment(new ClientSkinEnvironment);
+[[maybe_unused]] ::testing::Environment *const kClientLook =
+    ::testing::AddGlobalTestEnvironment(new zrtest::ClientLookEnvironment);
 
 // A row on the panel's surface, alone in a window of its size.
 std::unique_ptr<QWidget> onSurface(int width)
