@@ -13,13 +13,15 @@
 #include <QRect>
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace {
 
 // A few screens of rows; cost in kilobytes.
 constexpr qsizetype kPictureCostLimit = 1024;
+constexpr int kTimeWidth = 48; // at least; wider where the font needs it
+constexpr int kArrowSize = 8;
+constexpr int kArrowGap = 3;
 
 constexpr const char *kArrowNames[] = {"icon_trend_up_8.svg", "icon_trend_down_8.svg", "icon_trend_flat_8.svg"};
 

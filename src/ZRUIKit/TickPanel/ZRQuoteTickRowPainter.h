@@ -27,10 +27,6 @@ class ZRSvgIconRenderer;
 class ZRUIKIT_EXPORT ZRQuoteTickRowPainter
 {
 public:
-    static constexpr int kTimeWidth = 48; // at least; wider where the font needs it
-    static constexpr int kArrowSize = 8;
-    static constexpr int kArrowGap = 3;
-
     ZRQuoteTickRowPainter();
     ~ZRQuoteTickRowPainter();
     ZRQuoteTickRowPainter(const ZRQuoteTickRowPainter &) = delete;
@@ -64,7 +60,7 @@ private:
     bool refreshArrows();
 
     QFont m_font;
-    int m_timeWidth = kTimeWidth;
+    int m_timeWidth = 0;
     QColor m_surface;
     QColor m_timeColor;
     std::array<QColor, 3> m_trendColors;
