@@ -5,47 +5,41 @@
 
 #include <QWidget>
 
-#include <array>
+#include <memory>
 
-class ZRLabel;
-class ZRSvgWidget;
+class ZRQuoteTickRowPainter;
 
 // One trade of the tick grid, 18 pixels high: time, price in the colour of
-// its trend, volume and arrow in the colour of the side.
+// its trend, volume and arrow in the colour of the side. The row paints its
+// cells itself with the painter its grid shares: a push shifts every row, so
+// taking a row is a few text comparisons and a repaint.
 class ZRUIKIT_EXPORT ZRQuoteTickRowWidget : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kHeight = 18;
 
-    explicit ZRQuoteTickRowWidget(QWidget *parent = nullptr);
+    // Without a painter the row has one of its own.
+    explicit ZRQuoteTickRowWidget(QWidget *parent = nullptr, std::shared_ptr<ZRQuoteTickRowPainter> painter = {});
     ~ZRQuoteTickRowWidget() override;
 
-    // Sets only the texts and colours that differ.
+    // Repaints only when the row differs from the one shown.
     void setRow(const ZRQuoteTickRow &row);
     // Colours again from the current theme and trend scheme.
     void applyColors();
 
-    QString timeText() const;
-    QString priceText() const;
-    QString volumeText() const;
+    QString timeText() const { return m_row.timeText; }
+    QString priceText() const { return m_row.priceText; }
+    QString volumeText() const { return m_row.volumeText; }
     QString iconName() const;
-    uint8_t side() const { return m_side; }
-    uint8_t trend() const { return m_trend; }
+    uint8_t side() const { return m_row.side; }
+    uint8_t trend() const { return m_row.trend; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    void applyTrendColor();
-    void applySideColor();
-    // The arrow of a side; a side out of range shows the flat one.
-    static size_t sideIndex(uint8_t side);
-
-    ZRLabel *m_time = nullptr;
-    ZRLabel *m_price = nullptr;
-    ZRLabel *m_volume = nullptr;
-    // One arrow per side, loaded once: a push shifts every row, and
-    // reloading an icon per row and push costs more than the rest.
-    QWidget *m_iconBox = nullptr;
-    std::array<ZRSvgWidget *, 3> m_icons{};
-    uint8_t m_side = 2;
-    uint8_t m_trend = 2;
+    std::shared_ptr<ZRQuoteTickRowPainter> m_painter;
+    ZRQuoteTickRow m_row;
 };

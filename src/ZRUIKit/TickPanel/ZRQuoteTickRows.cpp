@@ -84,7 +84,9 @@ QList<ZRQuoteTickRow> updateTickRows(const QList<ZRTradeDetail> &previousTicks,
     rows.reserve(ticks.size());
     for (qsizetype i = 0; i < fresh; ++i)
         rows.append(tickRowOf(ticks.at(i), power, prevClose, market));
-    rows.append(previousRows.mid(previousRows.size() - shared));
+    // Straight from the kept rows: a copy of the tail first would go over every kept row twice.
+    for (qsizetype i = previousRows.size() - shared; i < previousRows.size(); ++i)
+        rows.append(previousRows.at(i));
     return rows;
 }
 

@@ -15,6 +15,7 @@
 #include "ZRUIKit/Quote/ZRSecurityCodeHelpers.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickArea.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickDataProvider.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickRowPainter.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickRowWidget.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTradestatsCellRenderer.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTradestatsDataProvider.h"
@@ -181,6 +182,7 @@ void ZRQuoteTickWidget::build()
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->viewport()->setObjectName(QStringLiteral("tickScrollViewport"));
     m_scrollArea->viewport()->setAutoFillBackground(false);
+    m_rowPainter = std::make_shared<ZRQuoteTickRowPainter>();
     m_columnsWidget = new QWidget;
     m_columnsWidget->setObjectName(QStringLiteral("tickColumns"));
     for (QWidget *&column : m_columns)
@@ -491,7 +493,7 @@ void ZRQuoteTickWidget::updateRowWindow()
     const int wanted = (std::max(m_scrollArea->height(), kLineHeight) + kLineHeight - 1) / kLineHeight + kTickPoolSpare;
     while (m_rowPools[0].size() < wanted)
         for (int i = 0; i < 2; ++i)
-            m_rowPools[size_t(i)].append(new ZRQuoteTickRowWidget(m_columns[size_t(i)]));
+            m_rowPools[size_t(i)].append(new ZRQuoteTickRowWidget(m_columns[size_t(i)], m_rowPainter));
     const int first = m_scrollArea->verticalScrollBar()->value() / kLineHeight;
     const int start = first > kTickLinesAbove ? first - kTickLinesAbove : 0;
     for (qsizetype slot = 0; slot < m_rowPools[0].size(); ++slot) {
@@ -499,11 +501,15 @@ void ZRQuoteTickWidget::updateRowWindow()
         for (int i = 0; i < 2; ++i) {
             ZRQuoteTickRowWidget *row = m_rowPools[size_t(i)].at(slot);
             const qsizetype index = 2 * line + i;
+            // A push leaves the window where it was: the rows only take their new contents.
             if (index < m_rows.size()) {
                 row->setRow(m_rows.at(index));
-                row->setGeometry(0, int(line) * kLineHeight, m_columnWidth, kLineHeight);
-                row->show();
-            } else {
+                const QRect place(0, int(line) * kLineHeight, m_columnWidth, kLineHeight);
+                if (row->geometry() != place)
+                    row->setGeometry(place);
+                if (row->isHidden())
+                    row->show();
+            } else if (!row->isHidden()) {
                 row->hide();
             }
         }

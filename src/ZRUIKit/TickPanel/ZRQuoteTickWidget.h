@@ -10,12 +10,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class ZRAutoHideScrollArea;
 class ZRLabel;
 class ZRPageTabs;
 class ZRQuoteTickArea;
 class ZRQuoteTickDataProvider;
+class ZRQuoteTickRowPainter;
 class ZRQuoteTickRowWidget;
 class ZRQuoteTradestatsDataProvider;
 class ZRTableView;
@@ -102,6 +104,7 @@ private:
     QWidget *m_columnsWidget = nullptr;
     std::array<QWidget *, 2> m_columns{};
     std::array<QList<ZRQuoteTickRowWidget *>, 2> m_rowPools;
+    std::shared_ptr<ZRQuoteTickRowPainter> m_rowPainter; // shared by every row of both pools
     int m_columnWidth = 0;
     int m_columnGap = 0;
     bool m_scrolling = false;

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,57 @@ QJsonObject statsReply(const QList<qint64> &prices)
                                 {"rate", 100}});
     return QJsonObject{{"items", QJsonObject{{"power", 0}, {"pClose", 11}, {"list", list}}}};
 }
+
+// Rows whose sides and trends vary from row to row, so a shifted row changes its arrow and colours.
+QList<ZRQuoteTickRow> variedRows(qint64 newest, int count)
+{
+    QList<ZRTradeDetail> ticks = tickPage(newest, count).ticks;
+    for (ZRTradeDetail &tick : ticks) {
+        tick.dir = int(tick.id % 3);
+        tick.price = 10000 + (tick.id % 5 - 2) * 10;
+    }
+    return buildTickRows(ticks, 3, 10000, kZRMarketHk);
+}
+
+// What happens to the tick rows and everything in them: layout work, and which rows paint.
+class RowEvents : public QObject
+{
+public:
+    explicit RowEvents(QWidget *panel)
+    {
+        for (QWidget *row : panel->findChildren<ZRQuoteTickRowWidget *>()) {
+            row->installEventFilter(this);
+            for (QWidget *child : row->findChildren<QWidget *>())
+                child->installEventFilter(this);
+        }
+    }
+
+    QStringList layoutWork;
+    QSet<const QObject *> paintedRows;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::LayoutRequest:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            layoutWork << QStringLiteral("%1 %2").arg(QLatin1String(watched->metaObject()->className())).arg(int(event->type()));
+            break;
+        case QEvent::Paint:
+            if (qobject_cast<ZRQuoteTickRowWidget *>(watched))
+                paintedRows.insert(watched);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
 
 void settle()
 {
@@ -256,15 +308,7 @@ TEST_F(TickPanelTest, GeometryFollowsTheAreaSize)
 
 TEST_F(TickPanelTest, RowWidgetsCoverOnlyTheScreenAndFollowEveryPush)
 {
-    // Sides and trends vary from row to row, so a shifted row changes its arrow and colours.
-    auto rowsOf = [](qint64 newest, int count) {
-        QList<ZRTradeDetail> ticks = tickPage(newest, count).ticks;
-        for (ZRTradeDetail &tick : ticks) {
-            tick.dir = int(tick.id % 3);
-            tick.price = 10000 + (tick.id % 5 - 2) * 10;
-        }
-        return buildTickRows(ticks, 3, 10000, kZRMarketHk);
-    };
+    const auto rowsOf = variedRows;
     // Every shown row widget holds the row at its place: two a line, left column first.
     auto expectRowsInPlace = [&](const QList<ZRQuoteTickRow> &rows, const char *step) {
         int shown = 0;
@@ -306,6 +350,48 @@ TEST_F(TickPanelTest, RowWidgetsCoverOnlyTheScreenAndFollowEveryPush)
     panel.setSnapshot(snapshot);
     expectRowsInPlace(snapshot.rows, "push while scrolled");
     EXPECT_EQ(panel.findChildren<ZRQuoteTickRowWidget *>(), pool) << "the same widgets, recycled";
+}
+
+TEST_F(TickPanelTest, APushRepaintsTheRowsItChangesAndLaysOutNothing)
+{
+    ZRQuoteTickSnapshot snapshot;
+    snapshot.rows = variedRows(1000, 1000);
+    panel.setSnapshot(snapshot);
+    settle();
+    QList<const QObject *> onScreen;
+    const QObject *newestRow = nullptr;
+    for (const ZRQuoteTickRowWidget *row : panel.findChildren<ZRQuoteTickRowWidget *>()) {
+        if (!row->isVisibleTo(&panel) || row->y() + 18 > scroll()->viewport()->height())
+            continue;
+        onScreen << row;
+        if (row->y() == 0 && row->parentWidget()->x() == 0)
+            newestRow = row;
+    }
+    ASSERT_GE(onScreen.size(), 2 * (scroll()->height() / 18));
+    ASSERT_NE(newestRow, nullptr);
+    RowEvents events(&panel);
+
+    // One more trade: every row on screen takes its neighbour's trade.
+    snapshot.rows = variedRows(1001, 1001);
+    panel.setSnapshot(snapshot);
+    settle();
+    EXPECT_TRUE(events.layoutWork.isEmpty()) << "a push lays out no row: " << events.layoutWork.mid(0, 6).join(u',').toStdString();
+    for (const QObject *row : std::as_const(onScreen))
+        EXPECT_TRUE(events.paintedRows.contains(row)) << "every row on screen shows another trade";
+
+    // The newest trade corrected: only its row repaints.
+    events.paintedRows.clear();
+    snapshot.rows[0].volumeText = QStringLiteral("9.9K");
+    panel.setSnapshot(snapshot);
+    settle();
+    EXPECT_EQ(events.paintedRows, QSet<const QObject *>{newestRow});
+
+    // The same rows again: nothing repaints.
+    events.paintedRows.clear();
+    panel.setSnapshot(snapshot);
+    settle();
+    EXPECT_TRUE(events.paintedRows.isEmpty());
+    EXPECT_TRUE(events.layoutWork.isEmpty()) << events.layoutWork.mid(0, 6).join(u',').toStdString();
 }
 
 TEST_F(TickPanelTest, StatisticsPollWhileTheirTabIsShown)

@@ -3,67 +3,29 @@
 // and no default column cuts its own header or a typical value.
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Trade/Model/ZRAccountOrder.h"
-#include "ZRCore/Config/IZRConfig.h"
-#include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
 #include "ZRStdUI/StdUI/ZRTableViewHorizontalHeader.h"
-#include "ZRStdUI/Theme/ZRFontRegistration.h"
-#include "ZRStdUI/Theme/ZRThemeManager.h"
 #include "ZRUIKit/List/ZRTableTopBar.h"
 #include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
 #include "ZRUIKit/Position/ZRPositionPanelRows.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
+#include "ZRUIKit/Support/ZRClientLookEnvironment.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The shipped skin, fonts and language packs, as the client starts with them.
-class ClientLookEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_config.isValid());
-        m_cwd = QDir::currentPath();
-        const QDir bin(QDir(QStringLiteral(ZR_BIN_DIR)).absolutePath());
-        // The skin is read from the program's folder, as the client reads it.
-        QDir::setCurrent(bin.path());
-        IZRConfig::init(m_config.filePath(QStringLiteral("config")).toStdString());
-        IZRMessageDispatch::init();
-        ASSERT_TRUE(ZRThemeManager::instance().init());
-        zrfontreg::setNumericFontFolderForTest(bin.filePath(QStringLiteral("fonts")));
-        zrfontreg::registerNumericFont();
-        zrfontreg::applyUiFontFamily();
-        IZRLang::init(bin.filePath(QStringLiteral("Languages")).toStdString());
-    }
-    void TearDown() override
-    {
-        IZRLang::unInit();
-        ZRThemeManager::instance().unInit();
-        IZRMessageDispatch::unInit();
-        IZRConfig::unInit();
-        QDir::setCurrent(m_cwd);
-    }
-
-private:
-    QTemporaryDir m_config;
-    QString m_cwd;
-};
-
 [[maybe_unused]] ::testing::Environment *const kClientLook =
-    ::testing::AddGlobalTestEnvironment(new ClientLookEnvironment);
+    ::testing::AddGlobalTestEnvironment(new zrtest::ClientLookEnvironment);
 
 ZROrder typicalOrder(const char *market, const char *code, const char *name, int type, int status)
 {

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ZRUIKit/TickPanel/ZRQuoteTickRows.h"
+#include "ZRUIKit/ZRUIKitGlobal.h"
+
+#include <QCache>
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+class QRect;
+class ZRSvgIconRenderer;
+
+// How the rows of one tick grid paint: the time in the heading colour, the
+// price in the colour of its trend, the volume right-aligned and the arrow in
+// the colour of the side, in the caption font's figures, on the panel's
+// surface. Shared by the rows of a grid, it keeps each row's picture: a push
+// moves every row's content to the next row widget, which then shows a
+// picture already drawn instead of laying out and drawing its texts again.
+class ZRUIKIT_EXPORT ZRQuoteTickRowPainter
+{
+public:
+    ZRQuoteTickRowPainter();
+    ~ZRQuoteTickRowPainter();
+    ZRQuoteTickRowPainter(const ZRQuoteTickRowPainter &) = delete;
+    ZRQuoteTickRowPainter &operator=(const ZRQuoteTickRowPainter &) = delete;
+
+    // Font, colours and arrows again from the current theme and trend
+    // scheme, dropping the pictures when any of them changed; false when
+    // all stayed as they were.
+    bool refresh();
+    void paint(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row);
+
+    // The arrow file of a side; a side out of range has the flat one.
+    static QString arrowName(uint8_t side);
+
+private:
+    struct PictureKey
+    {
+        ZRQuoteTickRow row;
+        QSize size;
+        qreal ratio = 1;
+
+        bool operator==(const PictureKey &other) const = default;
+        friend size_t qHash(const PictureKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.row.timeText, key.row.priceText, key.row.volumeText, key.row.side,
+                              key.row.trend, key.size.width(), key.size.height());
+        }
+    };
+
+    void paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row) const;
+    bool refreshArrows();
+
+    QFont m_font;
+    int m_timeWidth = 0;
+    QColor m_surface;
+    QColor m_timeColor;
+    std::array<QColor, 3> m_trendColors;
+    // Per side: the file, colour token and colours each arrow was loaded with.
+    std::array<QString, 3> m_arrowKeys;
+    std::array<std::unique_ptr<ZRSvgIconRenderer>, 3> m_arrows;
+    // The rows' pictures, the least recently shown let go first; cost in kilobytes.
+    QCache<PictureKey, QPixmap> m_pictures;
+};

@@ -1,0 +1,121 @@
+// The tick rows paint their cells themselves, in the client's own skins,
+// fonts and trend colours: each row must look exactly as the row of labels
+// its panel describes (time, stretched price, right-aligned volume, 3 pixels,
+// 8-pixel arrow) laid out by a box layout, at every column width, in both
+// skins and colour schemes, through one painter that keeps the pictures.
+#include "ZRUIKit/TickPanel/ZRQuoteTickRowPainter.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickRowWidget.h"
+
+#include "ZRUIKit/Support/ZRClientLookEnvironment.h"
+
+#include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/StdUI/ZRSvgWidget.h"
+#include "ZRStdUI/Theme/ZRTrendColor.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment *const kClientLook =
+    ::testing::AddGlobalTestEnvironment(new zrtest::ClientLookEnvironment);
+
+// A row on the panel's surface, alone in a window of its size.
+std::unique_ptr<QWidget> onSurface(int width)
+{
+    auto surface = std::make_unique<QWidget>();
+    QPalette palette = surface->palette();
+    palette.setColor(QPalette::Window, zrColorOf(QStringLiteral("ct-block-primary")));
+    surface->setPalette(palette);
+    surface->setAutoFillBackground(true);
+    surface->setFixedSize(width, ZRQuoteTickRowWidget::kHeight);
+    return surface;
+}
+
+ZRLabel *captionLabel(QWidget *parent, const QString &text, const char *colorToken)
+{
+    auto *label = new ZRLabel(parent);
+    label->setZrStyle(ZRLabel::kCaption1);
+    label->setNumericFont(true);
+    label->setTextColorKey(QLatin1String(colorToken));
+    label->setText(text);
+    return label;
+}
+
+// The row as labels in a box layout: the look the painted row keeps.
+void addLabelledRow(QWidget *surface, const ZRQuoteTickRow &row)
+{
+    auto *widget = new QWidget(surface);
+    widget->setGeometry(surface->rect());
+    auto *layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto side = EnZRTrend(std::min<uint8_t>(row.side, kZRTrendFlat));
+    ZRLabel *time = captionLabel(widget, row.timeText, "ct-text-h2");
+    time->setFixedWidth(std::max(48, time->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 4));
+    ZRLabel *price = captionLabel(widget, row.priceText, ZRTrendColor::colorTokenOf(EnZRTrend(row.trend)));
+    ZRLabel *volume = captionLabel(widget, row.volumeText, ZRTrendColor::colorTokenOf(side));
+    volume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *arrow = new ZRSvgWidget(widget);
+    arrow->setIconSize(8);
+    const char *const arrows[] = {"icon_trend_up_8.svg", "icon_trend_down_8.svg", "icon_trend_flat_8.svg"};
+    arrow->setSvgName(QLatin1String(arrows[side]));
+    arrow->setIconColorToken(QLatin1String(ZRTrendColor::iconTokenOf(side)));
+    layout->addWidget(time);
+    layout->addWidget(price, 1);
+    layout->addWidget(volume);
+    layout->addSpacing(3);
+    layout->addWidget(arrow, 0, Qt::AlignVCenter);
+}
+
+QImage shown(QWidget *surface)
+{
+    surface->show();
+    QCoreApplication::processEvents();
+    return surface->grab().toImage();
+}
+
+TEST(TickRowLook, PaintedRowsLookAsTheirLabelsLaidOutInEverySkinAndScheme)
+{
+    // A wide price and volume, empty cells, a side and a trend out of range, a long price.
+    const QList<ZRQuoteTickRow> rows = {
+        {QStringLiteral("09:58:21"), QStringLiteral("380.180"), QStringLiteral("15.0K"), 0, 0},
+        {QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("123.5M"), 2, 2},
+        {QStringLiteral("15:59:58"), QStringLiteral("30.900"), QStringLiteral("4.2K"), 1, 1},
+        {QStringLiteral("10:00:00"), QStringLiteral("0.0123"), QStringLiteral("999"), 7, 9},
+        {QStringLiteral("09:30:01"), QStringLiteral("12345.678"), QStringLiteral("1.5B"), 0, 1},
+    };
+    // One painter for every case: a skin or scheme change must not show a picture of the last one.
+    const auto painter = std::make_shared<ZRQuoteTickRowPainter>();
+    for (const EnZRTheme theme : {kZRThemeWhite, kZRThemeBlack}) {
+        ZRThemeManager::instance().switchTheme(theme);
+        for (const EnZRTrendColorScheme scheme : {kZRSchemeRedUp, kZRSchemeGreenUp}) {
+            ZRTrendColor::switchScheme(scheme);
+            for (const int width : {145, 123, 88}) {
+                for (const ZRQuoteTickRow &row : rows) {
+                    const std::unique_ptr<QWidget> labelled = onSurface(width);
+                    addLabelledRow(labelled.get(), row);
+                    const std::unique_ptr<QWidget> painted = onSurface(width);
+                    auto *rowWidget = new ZRQuoteTickRowWidget(painted.get(), painter);
+                    rowWidget->setGeometry(painted->rect());
+                    rowWidget->applyColors();
+                    rowWidget->setRow(row);
+                    EXPECT_TRUE(shown(painted.get()) == shown(labelled.get()))
+                        << "theme " << int(theme) << " scheme " << int(scheme) << " width " << width << " row "
+                        << row.timeText.toStdString() << " " << row.priceText.toStdString() << " "
+                        << row.volumeText.toStdString() << " " << int(row.side) << " " << int(row.trend);
+                }
+            }
+        }
+    }
+    ZRTrendColor::switchScheme(kZRSchemeRedUp);
+}
+
+} // namespace
