@@ -3,6 +3,7 @@
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -64,6 +65,12 @@ const QImage &ZRWindowBackdrop::layer() const
         return m_layer;
     m_layer.setDevicePixelRatio(ratio);
     QPainter painter(&m_layer);
+    paintBackdrop(painter);
+    return m_layer;
+}
+
+void ZRWindowBackdrop::paintBackdrop(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal w = width();
     const qreal h = height();
@@ -72,7 +79,6 @@ const QImage &ZRWindowBackdrop::layer() const
         paintDarkLight(painter, w, h);
     else
         paintLightSheen(painter, w, h);
-    return m_layer;
 }
 
 QImage ZRWindowBackdrop::captureBackdrop(const QRect &rect) const
@@ -103,8 +109,15 @@ QColor ZRWindowBackdrop::colorAt(const QPoint &point) const
     return image.pixelColor(x, y);
 }
 
-void ZRWindowBackdrop::paintEvent(QPaintEvent *)
+void ZRWindowBackdrop::paintEvent(QPaintEvent *event)
 {
+    if (!m_painted) {
+        m_painted = true;
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        paintBackdrop(painter);
+        return;
+    }
     const QImage &image = layer();
     if (image.isNull())
         return;

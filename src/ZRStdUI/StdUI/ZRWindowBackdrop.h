@@ -6,11 +6,15 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 // The painted background layer of the main window: the page colour under a
 // soft radial light (a glow at the top centre in the dark skin, a sheen in
 // the light one). The layer is kept as an image in device pixels, painted
-// once per size, pixel ratio and skin, so that others can sample it.
-// Transparent for the mouse.
+// once per size, pixel ratio and skin, so that others can sample it. The
+// widget's first frame is painted straight, without the image: allocating a
+// window-sized image would hold the window's first appearance back; the next
+// paint makes it. Transparent for the mouse.
 class ZRSTDUI_EXPORT ZRWindowBackdrop : public QWidget
 {
     Q_OBJECT
@@ -32,10 +36,12 @@ protected:
 
 private:
     const QImage &layer() const;
+    void paintBackdrop(QPainter &painter) const;
     void invalidateCache();
 
     mutable ZRTokenColor m_baseColor;
     mutable QImage m_layer;
+    bool m_painted = false;
 };
 
 // A window's restored geometry: 80 % of the available area, at least the

@@ -3,6 +3,8 @@
 #include "ZRStdUI/StdUI/ZRWindowBackdrop.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
+#include <cstdlib>
+
 namespace {
 
 using zrtest::ChromeFixture;
@@ -58,6 +60,24 @@ TEST_F(ChromeFixture, BackdropLayerSamplingAndCapture)
     // The painted widget shows the same layer.
     const QImage shown = zrtest::grab(backdrop);
     EXPECT_EQ(QColor(shown.pixel(150, 100)), backdrop.colorAt(QPoint(150, 100)));
+}
+
+// The first frame is painted without the cached layer; it shows the same
+// backdrop (within a level of rounding), and later frames show the layer.
+TEST_F(ChromeFixture, BackdropFirstFrameMatchesTheLayer)
+{
+    ZRWindowBackdrop backdrop;
+    backdrop.resize(300, 200);
+    const QImage first = zrtest::grab(backdrop);
+    const QImage later = zrtest::grab(backdrop);
+    for (const QPoint p : {QPoint(0, 0), QPoint(150, 100), QPoint(299, 199), QPoint(299, 0), QPoint(17, 181)}) {
+        const QColor layer = backdrop.colorAt(p);
+        const QColor shown(first.pixel(p));
+        EXPECT_LE(std::abs(shown.red() - layer.red()), 1) << p.x() << "," << p.y();
+        EXPECT_LE(std::abs(shown.green() - layer.green()), 1) << p.x() << "," << p.y();
+        EXPECT_LE(std::abs(shown.blue() - layer.blue()), 1) << p.x() << "," << p.y();
+        EXPECT_EQ(QColor(later.pixel(p)), layer) << p.x() << "," << p.y();
+    }
 }
 
 // Run by the next test in a process of its own at a scale factor of 1.5.
