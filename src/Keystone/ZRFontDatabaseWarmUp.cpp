@@ -1,9 +1,15 @@
 #include "Keystone/ZRFontDatabaseWarmUp.h"
 
+#include "ZRStdUI/Theme/ZRFontRegistration.h"
+
 #include <QFontDatabase>
 
 ZRFontDatabaseWarmUp::ZRFontDatabaseWarmUp()
-    : m_thread([] { QFontDatabase::families(); })
+    : m_thread([] {
+        // The files first: adding a font empties the database, which is then read once.
+        zrfontreg::addNumericFontFiles();
+        QFontDatabase::families();
+    })
 {
 }
 
