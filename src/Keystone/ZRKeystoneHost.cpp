@@ -3,7 +3,7 @@
 #include "Keystone/ZRAppForegroundNotifier.h"
 #include "Keystone/ZRBenchProbe.h"
 #include "Keystone/ZRDemoLibrary.h"
-#include "Keystone/ZRFontDatabaseWarmUp.h"
+#include "Keystone/ZRStartWarmUp.h"
 #include "Keystone/ZRKeystoneLogin.h"
 #include "Keystone/ZRKeystoneOpenPage.h"
 #include "Keystone/ZRKeystoneTradeModule.h"
@@ -134,8 +134,8 @@ int ZRKeystoneHost::run()
     // The servers are settled before any module can send a request.
     ZRKeystoneLogin::usePlatform(QCoreApplication::arguments());
     {
-        // The system's fonts are read while the modules load.
-        const ZRFontDatabaseWarmUp fonts;
+        // Fonts and the TLS library are set up while the modules load.
+        const ZRStartWarmUp warmUp;
         loadModules();
         zrfontreg::registerNumericFont();
     }

@@ -1,19 +1,21 @@
-#include "Keystone/ZRFontDatabaseWarmUp.h"
+#include "Keystone/ZRStartWarmUp.h"
 
 #include "ZRStdUI/Theme/ZRFontRegistration.h"
 
 #include <QFontDatabase>
+#include <QSslSocket>
 
-ZRFontDatabaseWarmUp::ZRFontDatabaseWarmUp()
+ZRStartWarmUp::ZRStartWarmUp()
     : m_thread([] {
         // The files first: adding a font empties the database, which is then read once.
         zrfontreg::addNumericFontFiles();
         QFontDatabase::families();
+        QSslSocket::supportsSsl();
     })
 {
 }
 
-ZRFontDatabaseWarmUp::~ZRFontDatabaseWarmUp()
+ZRStartWarmUp::~ZRStartWarmUp()
 {
     m_thread.join();
 }
