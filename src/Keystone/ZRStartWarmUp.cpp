@@ -3,7 +3,21 @@
 #include "ZRStdUI/Theme/ZRFontRegistration.h"
 
 #include <QFontDatabase>
+#include <QSqlDatabase>
 #include <QSslSocket>
+
+namespace {
+
+// A connection of this thread's own, made and dropped at once: what stays is
+// the SQLite driver's library, loaded.
+void loadSqliteDriver()
+{
+    const QString name = QStringLiteral("zr.start.warm-up");
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
 
 ZRStartWarmUp::ZRStartWarmUp()
     : m_thread([] {
@@ -11,6 +25,7 @@ ZRStartWarmUp::ZRStartWarmUp()
         zrfontreg::addNumericFontFiles();
         QFontDatabase::families();
         QSslSocket::supportsSsl();
+        loadSqliteDriver();
     })
 {
 }
