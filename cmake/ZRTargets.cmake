@@ -38,6 +38,11 @@ function(zr_add_library name)
     _zr_qt_target(${name})
     target_compile_definitions(${name} PRIVATE ${ARG_EXPORT}_LIBRARY)
     target_link_libraries(${name} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+    # Calls between a library's own exported functions are bound when it is
+    # linked, not looked up through every loaded library when it is loaded.
+    # Safe because everything built on Qt compiles with -fPIC, as Qt's own
+    # libraries (built the same way) require.
+    target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
     zr_precompile_library(${name})
     zr_unity(${name})
 endfunction()

@@ -3,6 +3,7 @@
 #include "Keystone/ZRAppForegroundNotifier.h"
 #include "Keystone/ZRBenchProbe.h"
 #include "Keystone/ZRDemoLibrary.h"
+#include "Keystone/ZRStartWarmUp.h"
 #include "Keystone/ZRKeystoneLogin.h"
 #include "Keystone/ZRKeystoneOpenPage.h"
 #include "Keystone/ZRKeystoneTradeModule.h"
@@ -111,7 +112,6 @@ void installFontFallbacks()
 {
     QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
                                {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    zrfontreg::registerNumericFont();
 }
 
 } // namespace
@@ -133,7 +133,12 @@ int ZRKeystoneHost::run()
     installFontFallbacks();
     // The servers are settled before any module can send a request.
     ZRKeystoneLogin::usePlatform(QCoreApplication::arguments());
-    loadModules();
+    {
+        // Fonts and the TLS library are set up while the modules load.
+        const ZRStartWarmUp warmUp;
+        loadModules();
+        zrfontreg::registerNumericFont();
+    }
     // Platform pages ask the host for the trade unlock.
     ZRKeystoneTradeModule::registerWithCenter();
     startTracking();

@@ -115,7 +115,10 @@ void ZRQuoteBriefWidget::refresh()
                                s.night.visible);
 
     remeasureContent();
-    m_body->layout()->activate();
+    // A card not on screen is laid out when it is shown: activating it now
+    // would polish and measure every row a first time for nothing.
+    if (m_body->isVisible())
+        m_body->layout()->activate();
     updateGeometry();
 }
 

@@ -3,6 +3,8 @@
 #include "ZRStdUI/StdUI/ZRWindowBackdrop.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
+#include <cstdlib>
+
 namespace {
 
 using zrtest::ChromeFixture;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // The registration runs once per process, so each case runs in a child.
@@ -53,8 +55,10 @@ TEST(NumericFont, RegistersBothFilesOfTheFamilyOnceAndRefusesPartsOrOtherFamilie
     ASSERT_TRUE(copyTo(dejavu, other.filePath("MiNum-Regular.ttf")));
     ASSERT_TRUE(copyTo(dejavu, other.filePath("MiNum-Semibold.ttf")));
 
+    // "worker": the files were added on another thread before the registration.
     for (const auto &[folder, expect] : {std::pair{good.path(), "true"}, std::pair{partial.path(), "partial"},
-                                         std::pair{other.path(), "false"}}) {
+                                         std::pair{other.path(), "false"}, std::pair{good.path(), "worker"},
+                                         std::pair{partial.path(), "partial-worker"}}) {
         const ChildResult r = runChild(folder, expect);
         EXPECT_EQ(r.exitCode, 0) << expect << "\n" << r.output.toStdString();
     }
@@ -68,12 +72,19 @@ TEST(NumericFontChild, RegistersFromTheFolder)
         GTEST_SKIP() << "run by NumericFont as a child process";
     zrfontreg::setNumericFontFolderForTest(QString::fromUtf8(folder));
     ZRTestLogCapture log;
+    if (expect.endsWith("worker")) {
+        std::thread worker(&zrfontreg::addNumericFontFiles);
+        worker.join();
+        EXPECT_EQ(log.records().size(), 0U) << "the worker logs nothing";
+    }
     const bool first = zrfontreg::registerNumericFont();
-    if (expect == "true") {
+    if (expect == "true" || expect == "worker") {
         EXPECT_TRUE(first) << log.dump();
-    } else if (expect == "partial") {
+        EXPECT_TRUE(log.contains("数字字体已注册 file='MiNum-Semibold.ttf'")) << log.dump();
+    } else if (expect.startsWith("partial")) {
         EXPECT_FALSE(first);
         EXPECT_TRUE(log.contains("数字字体只注册成功 1/2 档")) << log.dump();
+        EXPECT_TRUE(log.contains("数字字体资产打不开")) << log.dump();
     } else {
         EXPECT_FALSE(first);
         EXPECT_TRUE(log.contains("数字家族未被解析为请求值")) << log.dump();

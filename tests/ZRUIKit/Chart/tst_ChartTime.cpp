@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 qint64 packedDay(const QDate &d)
@@ -64,6 +66,37 @@ TEST(ChartTime, ReadsEveryPackedForm)
     EXPECT_EQ(zrcharttime::labelText(202401021530, previous, true), QStringLiteral("15:30"));
     EXPECT_EQ(zrcharttime::labelText(202401021530, previous, false), QStringLiteral("01/02"));
     EXPECT_EQ(zrcharttime::labelText(202401031530, previous, true), QStringLiteral("01/03"));
+}
+
+// Packed times are wall-clock times of their market: the system's zone and
+// its daylight-saving changes move none of them.
+TEST(ChartTime, PackedTimesIgnoreTheSystemZoneAndItsClockChanges)
+{
+    const QByteArray savedTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+
+    // 2024-03-10 02:30 does not exist in New York, 2024-11-03 01:30 happens twice.
+    for (const qint64 packed : {202403100230LL, 202403100159LL, 202411030130LL, 202411030200LL}) {
+        SCOPED_TRACE(packed);
+        const QDateTime t = zrcharttime::toDateTime(packed);
+        EXPECT_EQ(t.date(), QDate(int(packed / 100'000'000), int(packed / 1'000'000 % 100), int(packed / 10'000 % 100)));
+        EXPECT_EQ(t.time(), QTime(int(packed / 100 % 100), int(packed % 100)));
+    }
+    EXPECT_EQ(zrcharttime::toDateTime(202403100159).secsTo(zrcharttime::toDateTime(202403100300)), 61 * 60);
+    EXPECT_EQ(zrcharttime::labelText(202403100230, zrcharttime::toDateTime(202403100100), true), QStringLiteral("02:30"));
+    // A minute after the last bar is the next minute on the clock, through the change.
+    const QList<qint64> bars{202403100157, 202403100158, 202403100159};
+    const zrcharttime::TimeAt beyond = zrcharttime::makeExtrapolatingTimeAt(timesOf(bars), int(bars.size()));
+    EXPECT_EQ(beyond(3), 202403100200);
+    EXPECT_EQ(beyond(4), 202403100201);
+
+    if (hadTz)
+        qputenv("TZ", savedTz);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST(ChartTime, ExtrapolatesBeyondTheNewestBar)

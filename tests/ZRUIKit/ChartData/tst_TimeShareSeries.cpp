@@ -1,5 +1,7 @@
 #include "ZRUIKit/Chart/ZRTimeShareSeries.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -248,6 +250,37 @@ TEST(TimeShareSeries, StartOfSectionsInNewYork)
     EXPECT_EQ(gateIntervalMs(400), 1000);
     EXPECT_EQ(gateIntervalMs(60000), 60000);
     EXPECT_EQ(gateIntervalMs(std::numeric_limits<qint64>::max()), 21600000);
+}
+
+TEST(TimeShareSeries, NewYorkNowAcrossItsClockChanges)
+{
+    const auto at = [](int year, int month, int day, int hour, int minute) {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC).toMSecsSinceEpoch();
+    };
+    const struct
+    {
+        qint64 utcMs;
+        qint64 date;
+        int minute;
+    } cases[] = {
+        // Spring: 01:59 EST is followed by 03:00 EDT.
+        {at(2024, 3, 10, 6, 59), 20240310, 1 * 60 + 59},
+        {at(2024, 3, 10, 7, 0), 20240310, 3 * 60},
+        {at(2024, 3, 10, 13, 30), 20240310, 9 * 60 + 30},
+        // Autumn: 01:59 EDT is followed by 01:00 EST.
+        {at(2024, 11, 3, 5, 59), 20241103, 1 * 60 + 59},
+        {at(2024, 11, 3, 6, 0), 20241103, 1 * 60},
+        {at(2024, 11, 3, 14, 30), 20241103, 9 * 60 + 30},
+        // Late evening in New York is the next day in UTC.
+        {at(2024, 11, 4, 4, 59), 20241103, 23 * 60 + 59},
+        {at(2024, 11, 4, 5, 0), 20241104, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.utcMs);
+        const NewYorkNow now = newYorkNowAt(c.utcMs);
+        EXPECT_EQ(now.date, c.date);
+        EXPECT_EQ(now.minute, c.minute);
+    }
 }
 
 TEST(TimeShareSeries, PicksTheDaysToShow)
