@@ -26,7 +26,9 @@ std::unique_ptr<ZRIndicatorParam> paramOf(const RunCase &c)
 
 bool sameBits(const QList<double> &a, const QList<double> &b)
 {
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0;
+    // memcmp may not be handed the null data of an empty list.
+    return a.size() == b.size()
+           && (a.isEmpty() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(double)) == 0);
 }
 
 void expectSameSeries(const ZRIndicatorSeries &run, const ZRIndicatorSeries &full, const QString &where)
