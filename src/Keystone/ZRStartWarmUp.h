@@ -8,8 +8,8 @@
 // database, the TLS library is loaded and set up (the push connection's
 // socket asks for it when it is made) and the SQLite driver's library is
 // loaded. All are thread-safe in Qt; a caller that needs one meanwhile waits
-// for it. Made after the application,
-// destroyed before it (the destructor waits for the thread).
+// for it. Made after the application, destroyed before it (the destructor
+// waits for the thread).
 class ZRStartWarmUp
 {
 public:

@@ -122,8 +122,8 @@ QDateTime utcDateTime(qint64 year, int month, int day, int hour, int minute, int
     const qint64 doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
     const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const qint64 days = era * 146097 + doe - 719468;
-    // The UTC spec, not a UTC zone: no zone object is made per call, and the
-    // result's date and time are plain arithmetic (one call per bar on the time axis).
+    // Qt::UTC rather than a UTC QTimeZone: no zone object is made per call, and
+    // the result's date and time are plain arithmetic (one call per bar on the time axis).
     return QDateTime::fromSecsSinceEpoch(days * 86400 + hour * 3600 + minute * 60 + second, Qt::UTC);
 }
 
