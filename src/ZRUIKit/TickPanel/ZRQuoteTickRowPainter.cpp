@@ -167,10 +167,12 @@ void ZRQuoteTickRowPainter::paint(QPainter &painter, const QRect &rect, const ZR
         if (!m_pictures.insert(key, drawn.release(), cost))
             picture = nullptr; // larger than the whole cache: drawn straight onto the row
     }
-    if (picture)
+    if (picture) {
         painter.drawPixmap(rect.topLeft(), *picture);
-    else
+    } else {
+        painter.fillRect(rect, m_surface);
         paintCells(painter, rect, row);
+    }
 }
 
 void ZRQuoteTickRowPainter::paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row) const

@@ -36,6 +36,7 @@ public:
     // scheme, dropping the pictures when any of them changed; false when
     // all stayed as they were.
     bool refresh();
+    // Covers every pixel of `rect`, on the panel's surface colour.
     void paint(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row);
 
     // The arrow file of a side; a side out of range has the flat one.
