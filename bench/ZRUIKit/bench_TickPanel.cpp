@@ -5,7 +5,9 @@
 // trade's row built, the others shared), a snapshot set, and what the panel
 // marked for repaint painted and flushed at once (the rows that show another
 // trade), at 390 x 272. Anchor: a QListView over a QStringListModel
-// inserting the same row text at the top and repainting its viewport. Both
+// inserting the same row text at the top, laying its items out as its
+// delayed layout would once the event loop runs (without it the repaint
+// shows no row at all) and repainting its viewport. Both
 // start again from the kept count every 200 pushes, untimed. Also the
 // memory of 100 000 kept ticks with their rows, and the statistics tab:
 // 5000 price rows built, listed and painted, then sorted the other way,
@@ -123,6 +125,7 @@ void BM_TickPanelPush(benchmark::State &state)
             [&] {
                 model.insertRows(0, 1);
                 model.setData(model.index(0), benchRowText(buildTickRows({tick}, 3, kPrevClose, kZRMarketHk).at(0)));
+                anchor.doItemsLayout();
                 anchor.viewport()->repaint();
             });
     }
