@@ -21,7 +21,10 @@ class ZRMessageBody;
 // a late reply changes nothing. While nobody has scrolled into older pages,
 // pushes keep the newest kLiveTickLimit ticks (trimmed once a merge head over
 // it): a panel left open all day stays small, and what it let go is read
-// again as older pages. Main thread only.
+// again as older pages. A push is merged into the kept list in place, so it
+// costs what it changes; lastChange() tells a reader of dataChanged which of
+// the ticks it was handed are those of the signal before, so that what it
+// built from them can stay. Main thread only.
 class ZRUIKIT_EXPORT ZRQuoteTickRepository : public QObject
 {
     Q_OBJECT
