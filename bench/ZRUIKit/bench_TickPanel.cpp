@@ -109,7 +109,7 @@ void BM_TickPanelPush(benchmark::State &state)
         const ZRTradeDetail tick = benchTick(++next);
         // The service's cache as a push leaves it: its newest ticks, oldest first.
         const QList<ZRTradeDetail> cached = benchTicks(next, ZRQuoteTickRepository::kPushReadCount);
-        QList<ZRTradeDetail> oldestFirst(cached.crbegin(), cached.crend());
+        const QList<ZRTradeDetail> oldestFirst(cached.crbegin(), cached.crend());
         pair.run(
             [&] {
                 const std::optional<ZRTickListChange> change =
