@@ -1,0 +1,50 @@
+#pragma once
+// The market API's reads under way, by what they ask: a read identical to
+// one in flight (same method, URL, parameters and timeout) is not sent again
+// but answered by that one's reply, every caller in the order it asked.
+// Writes never come here. Main thread only.
+#include "ZRBizData/ZRBizDataGlobal.h"
+
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ZRBIZDATA_EXPORT ZRInFlightReads
+{
+public:
+    using Callback = std::function<void(bool, const QJsonValue &)>;
+
+    // The callers of one request sent.
+    class Batch
+    {
+    public:
+        QString requestId() const { return m_requestId; }
+
+    private:
+        friend class ZRInFlightReads;
+        QString m_requestId;
+        QString m_key;
+        QList<Callback> m_callbacks;
+    };
+    using BatchPtr = std::shared_ptr<Batch>;
+
+    // When a read with this key is in flight, the callback (taken only then)
+    // waits for its reply and the request id of that read is returned; else
+    // empty, the callback left with the caller.
+    QString join(const QString &key, Callback &&callback);
+    // A new batch for a request about to be sent; an empty key shares it with nobody.
+    BatchPtr open(const QString &key, const QString &requestId, Callback callback);
+    // The batch's callers, in order. It leaves the table first, so that a
+    // read asked for from inside a callback is sent anew.
+    QList<Callback> close(const BatchPtr &batch);
+    // Reads asked for from now on are sent anew (new request headers, a new
+    // login); the ones in flight still answer the callers they have.
+    void clear();
+
+private:
+    QHash<QString, BatchPtr> m_open;
+};
