@@ -1,8 +1,11 @@
 #pragma once
-// The market API's reads under way, by what they ask: a read identical to
-// one in flight (same method, URL, parameters and timeout) is not sent again
-// but answered by that one's reply, every caller in the order it asked.
-// Writes never come here. Main thread only.
+// The market API's reads sent in this turn of the event loop, by what they
+// ask: a read identical to one of them (same method, URL, parameters and
+// timeout) is not sent again but answered by that one's reply, every caller in
+// the order it asked. Only callers of one turn share: nothing can have happened
+// between their asks, so none gets an answer older than an event it reacts to
+// (a read asked again after a reconnect is sent anew). Writes never come here.
+// Main thread only.
 #include "ZRBizData/ZRBizDataGlobal.h"
 
 #include <QHash>
@@ -41,9 +44,10 @@ public:
     // The batch's callers, in order. It leaves the table first, so that a
     // read asked for from inside a callback is sent anew.
     QList<Callback> close(const BatchPtr &batch);
-    // Reads asked for from now on are sent anew (new request headers, a new
-    // login); the ones in flight still answer the callers they have.
+    // Reads asked for from now on are sent anew (the turn ended, new request
+    // headers, a new login); the ones in flight still answer the callers they have.
     void clear();
+    bool isEmpty() const { return m_open.isEmpty(); }
 
 private:
     QHash<QString, BatchPtr> m_open;

@@ -226,9 +226,14 @@ void ZRQuoteHttpManager::doPost(const QString &requestId, const QString &path, c
     const QByteArray paramsJson = QJsonDocument(params).toJson(QJsonDocument::Compact);
     const QString logParams = QString::fromUtf8(cut(paramsJson));
     // The envelope's id differs per call; the parameters decide.
-    const QString shareKey = sharing == EnSharing::kShareInFlight
-                                 ? QStringLiteral("POST %1 %2 ").arg(timeoutMs).arg(url) + QString::fromUtf8(paramsJson)
-                                 : QString();
+    const QString shareKey =
+        sharing == EnSharing::kSendAlone
+            ? QString()
+            : QStringLiteral("POST%1 %2 %3 ")
+                      .arg(sharing == EnSharing::kShareAsBrief ? QStringLiteral("/brief") : QString())
+                      .arg(timeoutMs)
+                      .arg(url)
+                  + QString::fromUtf8(paramsJson);
     send(requestId, path, QStringLiteral("POST"), url, body, logParams, shareKey, std::move(cb), timeoutMs);
 }
 
@@ -242,6 +247,10 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
         return;
     }
     const ZRInFlightReads::BatchPtr batch = m_reads.open(shareKey, requestId, std::move(cb));
+    if (!m_reads.isEmpty() && !m_turnEndQueued) {
+        m_turnEndQueued = true;
+        QMetaObject::invokeMethod(this, &ZRQuoteHttpManager::endSharingTurn, Qt::QueuedConnection);
+    }
     const bool post = verb == QLatin1String("POST");
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     ZRHttpRequest request;
@@ -305,6 +314,12 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
         ZRLOG_DEBUG(Quote, "[HTTP - rsp] {} {} id={} body:{}", verb, path, requestId, QString::fromUtf8(cut(bytes)));
         self->answer(batch, true, result.value());
     });
+}
+
+void ZRQuoteHttpManager::endSharingTurn()
+{
+    m_turnEndQueued = false;
+    m_reads.clear();
 }
 
 void ZRQuoteHttpManager::answer(const ZRInFlightReads::BatchPtr &batch, bool ok, const QJsonValue &value)
@@ -376,7 +391,7 @@ void ZRQuoteHttpManager::fetchBriefQuote(const QStringList &codes, BriefQuotesCa
                }
                cb(true, briefs);
            },
-           kPostTimeoutMs);
+           kPostTimeoutMs, EnSharing::kShareAsBrief);
 }
 
 void ZRQuoteHttpManager::fetchGroupQuote(const QString &code, GroupQuoteCallback cb)
@@ -579,7 +594,7 @@ void ZRQuoteHttpManager::fetchKline(const QString &code, ZRKlineType type, ZRAdj
                }
                cb(true, data);
            },
-           kPostTimeoutMs);
+           kPostTimeoutMs, EnSharing::kSendAlone);
 }
 
 void ZRQuoteHttpManager::fetchMinute(const QString &code, int num, MinutesCallback cb, const QString &ts)

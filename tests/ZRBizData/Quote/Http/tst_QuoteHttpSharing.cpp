@@ -32,14 +32,8 @@ TEST_F(QuoteHttpTest, IdenticalReadsInFlightSendOneRequestAndAnswerEveryCaller)
             answered << codesOf(quotes);
         });
     }
-    // The brief form asks the same of the same endpoint.
-    http->fetchBriefQuote(codes, [&](bool ok, QList<ZRBriefQuote> quotes) {
-        EXPECT_TRUE(ok);
-        order << 3;
-        answered << QStringList{quotes.value(0).code, quotes.value(1).code};
-    });
-    ASSERT_TRUE(waitFor([&] { return order.size() == 4; }));
-    EXPECT_EQ(order, (QList<int>{0, 1, 2, 3}));
+    ASSERT_TRUE(waitFor([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (QList<int>{0, 1, 2}));
     for (const QStringList &got : answered)
         EXPECT_EQ(got, codes);
     ASSERT_EQ(market.callsTo("/market/v1/secu/quote").size(), 1);
@@ -49,9 +43,22 @@ TEST_F(QuoteHttpTest, IdenticalReadsInFlightSendOneRequestAndAnswerEveryCaller)
     auto again = ask<QList<ZRQuoteTick>>([&](auto cb) { http->fetchQuote(codes, cb); });
     ASSERT_TRUE(again && again->first);
     EXPECT_EQ(market.callsTo("/market/v1/secu/quote").size(), 2);
+
+    // Brief reads ride on each other too.
+    market.clearCalls();
+    int briefs = 0;
+    for (int i = 0; i < 2; ++i) {
+        http->fetchBriefQuote(codes, [&](bool ok, QList<ZRBriefQuote> quotes) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ((QStringList{quotes.value(0).code, quotes.value(1).code}), codes);
+            ++briefs;
+        });
+    }
+    ASSERT_TRUE(waitFor([&] { return briefs == 2; }));
+    EXPECT_EQ(market.callsTo("/market/v1/secu/quote").size(), 1);
 }
 
-TEST_F(QuoteHttpTest, ReadsThatDifferOrWritesAreEachSent)
+TEST_F(QuoteHttpTest, ReadsThatDifferOrReadThemselvesAndWritesAreEachSent)
 {
     struct Case
     {
@@ -72,6 +79,18 @@ TEST_F(QuoteHttpTest, ReadsThatDifferOrWritesAreEachSent)
          [&](auto done) {
              http->fetchQuote(one, [done](bool, QList<ZRQuoteTick>) { done(); });
              http->fetchQuote(reversed, [done](bool, QList<ZRQuoteTick>) { done(); });
+         }},
+        {"a full and a brief read", "/market/v1/secu/quote",
+         [&](auto done) {
+             http->fetchQuote(one, [done](bool, QList<ZRQuoteTick>) { done(); });
+             http->fetchBriefQuote(one, [done](bool, QList<ZRBriefQuote>) { done(); });
+         }},
+        // Their scheduler keeps one fetch per subscription.
+        {"K-line fetches", "/market/v1/kline",
+         [&](auto done) {
+             for (int i = 0; i < 2; ++i)
+                 http->fetchKline(QStringLiteral("hk00700"), ZRKlineType::Day, ZRAdjustType::None, 0, 3,
+                                  [done](bool, ZRKlineData) { done(); });
          }},
         {"another query", "/market/v1/day_min",
          [&](auto done) {
@@ -184,5 +203,20 @@ TEST_F(QuoteHttpTest, SharedReplyAfterDeletionCallsNobody)
     auto later = ask<QList<ZRQuoteTick>>([&](auto cb) { http->fetchQuote({QStringLiteral("usAAPL")}, cb); });
     ASSERT_TRUE(later && later->first);
     EXPECT_EQ(called, 0);
+    EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST_F(QuoteHttpTest, ReadAskedInALaterTurnIsSentAnewEvenWithTheFirstInFlight)
+{
+    // A caller asking after something happened (a reconnect) needs an answer from after it.
+    ZRTestHttpReply slow = ZRTestHttpReply::text(200, R"({"result":{"raise":1,"fall":2,"equal":3}})", "application/json");
+    slow.delayMs = 300;
+    server.enqueue(slow, "/market/v1/secu/updown");
+    int answers = 0;
+    http->fetchUpDown(QStringLiteral("hk800000"), [&](bool ok, int, int, int) { answers += ok ? 1 : 0; });
+    ASSERT_TRUE(waitFor([&] { return server.requestCount() == 1; }));
+    EXPECT_EQ(answers, 0) << "the first is still in flight";
+    http->fetchUpDown(QStringLiteral("hk800000"), [&](bool ok, int, int, int) { answers += ok ? 1 : 0; });
+    ASSERT_TRUE(waitFor([&] { return answers == 2; }));
     EXPECT_EQ(server.requestCount(), 2);
 }
