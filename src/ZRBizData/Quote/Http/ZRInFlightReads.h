@@ -24,10 +24,6 @@ public:
     // The callers of one request sent.
     class Batch
     {
-    public:
-        QString requestId() const { return m_requestId; }
-
-    private:
         friend class ZRInFlightReads;
         QString m_requestId;
         QString m_key;
@@ -35,9 +31,9 @@ public:
     };
     using BatchPtr = std::shared_ptr<Batch>;
 
-    // When a read with this key is in flight, the callback (taken only then)
-    // waits for its reply and the request id of that read is returned; else
-    // empty, the callback left with the caller.
+    // When a read with this key was sent in this turn, the callback (taken
+    // only then) waits for its reply and that read's request id is returned;
+    // else empty, the callback left with the caller.
     QString join(const QString &key, Callback &&callback);
     // A new batch for a request about to be sent; an empty key shares it with nobody.
     BatchPtr open(const QString &key, const QString &requestId, Callback callback);
