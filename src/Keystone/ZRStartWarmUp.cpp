@@ -21,11 +21,11 @@ void loadSqliteDriver()
 
 ZRStartWarmUp::ZRStartWarmUp()
     : m_thread([] {
+        loadSqliteDriver();
         // The files first: adding a font empties the database, which is then read once.
         zrfontreg::addNumericFontFiles();
         QFontDatabase::families();
         QSslSocket::supportsSsl();
-        loadSqliteDriver();
     })
 {
 }
