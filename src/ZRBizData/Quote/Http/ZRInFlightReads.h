@@ -4,8 +4,10 @@
 // timeout) is not sent again but answered by that one's reply, every caller in
 // the order it asked. Only callers of one turn share: nothing can have happened
 // between their asks, so none gets an answer older than an event it reacts to
-// (a read asked again after a reconnect is sent anew). Writes never come here.
-// Main thread only.
+// (a read asked again after a reconnect is sent anew). The turn ends with an
+// event posted at its first read, which Qt's glib event loop delivers before
+// the timers and sockets that fall due meanwhile (a test pins it). Writes
+// never come here. Main thread only.
 #include "ZRBizData/ZRBizDataGlobal.h"
 
 #include <QHash>
@@ -25,6 +27,11 @@ public:
     class Batch
     {
         friend class ZRInFlightReads;
+
+    public:
+        const QString &requestId() const { return m_requestId; }
+
+    private:
         QString m_requestId;
         QString m_key;
         QList<Callback> m_callbacks;

@@ -326,10 +326,16 @@ void ZRQuoteHttpManager::answer(const ZRInFlightReads::BatchPtr &batch, bool ok,
 {
     const QString errorText = m_lastErrorText;
     const int errorCode = m_lastErrorCode;
+    const quint64 session = m_session;
     QPointer<ZRQuoteHttpManager> self(this);
     for (const ReplyCallback &cb : m_reads.close(batch)) {
         if (!self)
             return;
+        // An earlier caller may have ended the login: the later ones get no data of it.
+        if (ok && isStale(session, batch->requestId())) {
+            cb(false, QJsonValue());
+            continue;
+        }
         // A failure's callback reads this reply's error, whatever an earlier callback did meanwhile.
         if (!ok) {
             m_lastErrorText = errorText;

@@ -1,6 +1,8 @@
 #include "QuoteHttpFixture.h"
 
 #include <QJsonArray>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -219,4 +221,38 @@ TEST_F(QuoteHttpTest, ReadAskedInALaterTurnIsSentAnewEvenWithTheFirstInFlight)
     http->fetchUpDown(QStringLiteral("hk800000"), [&](bool ok, int, int, int) { answers += ok ? 1 : 0; });
     ASSERT_TRUE(waitFor([&] { return answers == 2; }));
     EXPECT_EQ(server.requestCount(), 2);
+}
+
+// The first caller's answer ends the login: the reply belongs to it, so the
+// callers after it get a failure, as each would have alone.
+TEST_F(QuoteHttpTest, ALogoutInTheFirstCallersAnswerReachesNoLaterCaller)
+{
+    http->setRequestHeaders({{QStringLiteral("X-uin"), QStringLiteral("1")}});
+    std::optional<bool> second;
+    http->fetchQuote({QStringLiteral("hk00700")}, [&](bool, QList<ZRQuoteTick>) { http->clearRequestHeaders(); });
+    http->fetchQuote({QStringLiteral("hk00700")}, [&](bool ok, QList<ZRQuoteTick>) { second = ok; });
+    ASSERT_TRUE(waitFor([&] { return second.has_value(); }));
+    EXPECT_EQ(market.callsTo("/market/v1/secu/quote").size(), 1);
+    EXPECT_FALSE(*second) << "the ended login's answer reached the second caller";
+    EXPECT_EQ(http->lastErrorText(), QStringLiteral("session changed"));
+}
+
+// A timer that falls due while the first ask's handler still works asks in a
+// later turn: its read goes out anew. (The sleep is that handler's work.)
+TEST_F(QuoteHttpTest, ATimerDueDuringTheAskingHandlerAsksInALaterTurn)
+{
+    int answers = 0;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setInterval(2);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        http->fetchUpDown(QStringLiteral("hk800000"), [&](bool, int, int, int) { ++answers; });
+    });
+    QTimer::singleShot(0, [&] {
+        timer.start();
+        http->fetchUpDown(QStringLiteral("hk800000"), [&](bool, int, int, int) { ++answers; });
+        QThread::msleep(10);
+    });
+    ASSERT_TRUE(waitFor([&] { return answers == 2; }));
+    EXPECT_EQ(market.callsTo("/market/v1/secu/updown").size(), 2);
 }
