@@ -29,12 +29,12 @@ bool dialogPossible()
 
 } // namespace
 
-void ZRErrorHandler::handleLaunchError(int code) const
+void ZRErrorHandler::handleLaunchError(int code, const std::filesystem::path &launcherFolder) const
 {
     if (code == 0)
         return;
     ZRLAUNCHER_LOG("ERROR", "handleLaunchError: 显示错误对话框");
-    const ZRLaunchDialogLibrary dialog;
+    const ZRLaunchDialogLibrary dialog(launcherFolder);
     const ZRLaunchErrorText texts = errorText(dialog.localeName());
     if (!dialogPossible() || !dialog.show(texts.title, texts.text))
         std::fprintf(stderr, "%s: %s\n", texts.title, texts.text);

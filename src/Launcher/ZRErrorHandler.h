@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 // Title and text of the start-up error dialog.
@@ -20,7 +21,8 @@ public:
     // library does not load (ZRLaunchDialogLibrary, which also gives the
     // user's locale that picks the texts), the title and text go to standard
     // error instead.
-    void handleLaunchError(int code) const;
+    // The dialog's library is the one in the launcher's folder.
+    void handleLaunchError(int code, const std::filesystem::path &launcherFolder) const;
     // Logs a non-zero result of the entry.
     void reportResult(int result) const;
 

@@ -2,9 +2,10 @@
 
 #include <dlfcn.h>
 
-ZRLaunchDialogLibrary::ZRLaunchDialogLibrary()
+ZRLaunchDialogLibrary::ZRLaunchDialogLibrary(const std::filesystem::path &folder)
 {
-    void *handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    const std::filesystem::path library = folder / kLibraryName;
+    void *handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return;
     m_localeName = reinterpret_cast<bool (*)(char *, size_t)>(dlsym(handle, "ZRLaunchDialogLocaleName"));

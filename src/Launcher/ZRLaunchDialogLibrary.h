@@ -1,15 +1,16 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 // The start-up error dialog's library (Launcher/Dialog/ZRLaunchDialog.h),
-// found beside the launcher through its run path and loaded when first
-// needed; it stays loaded. Without it (an install that lacks it, or a Qt that
+// loaded by its path in the launcher's folder when first needed (no search
+// path chooses it); it stays loaded. Without it (an install that lacks it, or a Qt that
 // does not load) the locale name is empty and no dialog can be shown.
 class ZRLaunchDialogLibrary
 {
 public:
-    ZRLaunchDialogLibrary();
+    explicit ZRLaunchDialogLibrary(const std::filesystem::path &folder);
 
     bool isLoaded() const { return m_localeName && m_show; }
     // The user's locale name, "-" between its parts; empty without the library.

@@ -45,7 +45,7 @@ int ZRLauncher::startKeystone(int argc, char **argv)
         if (startFallback(appFolder)) {
             exitCode = 0;
         } else {
-            m_errorHandler.handleLaunchError(loaded);
+            m_errorHandler.handleLaunchError(loaded, executableFolder());
             exitCode = loaded;
         }
     } else if (m_entry) {
