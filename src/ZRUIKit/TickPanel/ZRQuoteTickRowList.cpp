@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <utility>
 
 namespace {
@@ -16,7 +15,7 @@ struct ZRQuoteTickRowList::Chunk {
     std::array<ZRQuoteTickRow, kChunkRows> rows;
     // Slots handed out so far. A list writes a new slot in a shared chunk only
     // by taking it here, so no other list ever shows that slot.
-    std::atomic<qsizetype> taken{0};
+    qsizetype taken = 0;
 };
 
 ZRQuoteTickRowList::ZRQuoteTickRowList() = default;
@@ -61,12 +60,12 @@ ZRQuoteTickRowList::Chunk &ZRQuoteTickRowList::ownChunk(qsizetype chunk, qsizety
     const std::shared_ptr<Chunk> &held = m_chunks.at(chunk);
     if (m_chunks.isDetached() && held.use_count() == 1) {
         // Nobody else sees it: the slots past what this list shows are free again.
-        held->taken.store(filled);
+        held->taken = filled;
         return *held;
     }
     auto copy = std::make_shared<Chunk>();
     std::copy(held->rows.cbegin(), held->rows.cbegin() + filled, copy->rows.begin());
-    copy->taken.store(filled);
+    copy->taken = filled;
     m_chunks[chunk] = copy;
     return *copy;
 }
@@ -98,12 +97,11 @@ void ZRQuoteTickRowList::prependNewest(const ZRQuoteTickRow &row)
     if (chunk == m_chunks.size())
         m_chunks.append(std::make_shared<Chunk>());
     Chunk *target = m_chunks.at(chunk).get();
-    qsizetype expected = slot;
-    if (!target->taken.compare_exchange_strong(expected, slot + 1)) {
+    if (target->taken != slot) {
         // Another list shows this slot already: this list goes on in a chunk of its own.
         target = &ownChunk(chunk, slot);
-        target->taken.store(slot + 1);
     }
+    target->taken = slot + 1;
     target->rows[size_t(slot)] = row;
     ++m_size;
 }

@@ -12,7 +12,7 @@
 // push that adds a row at the newest end, drops rows at either end or edits
 // one row copies at most one chunk, however many rows the list holds. Every
 // copy keeps the rows it had. Reads as a list of rows; converts from and to
-// one.
+// one. Copies that share chunks are used on one thread.
 class ZRUIKIT_EXPORT ZRQuoteTickRowList
 {
 public:
