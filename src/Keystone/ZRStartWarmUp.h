@@ -13,7 +13,9 @@
 // it when it is made). Last, the libraries of the modules the host starts
 // are loaded and bound with the host's own flags (their static data set up,
 // none of their code run), so that the host's load of each one finds it
-// loaded; one that does not load is left to the host, which reports it. All
+// loaded; one that does not load is left to the host, which reports it. A
+// start module's static initialisers therefore run on this thread: they may
+// make constants only, no QObject, registration or use of the application. All
 // are thread-safe (Qt's, the loader's); a caller that needs one meanwhile
 // waits for it. Made after the application, destroyed before it (the
 // destructor waits for the thread).
