@@ -1,14 +1,20 @@
 // The tick panel under pushes: one new trade at a time merged into the kept
-// ticks (the newest 300 re-sorted, the rest kept), rows updated (only the
-// new trade's texts built), the snapshot set and the grid repainted at
-// 390 x 272. Anchor: a QListView over a QStringListModel inserting the same
-// row text at the top and repainting. Both start again from the kept count
-// every 200 pushes, untimed. Also the
+// ticks as the repository merges a push (the quote service's newest 100
+// cached ticks, the new one among them, merged into the newest 300 kept, the
+// rest kept in place), the rows updated as the provider does (only the new
+// trade's row built, the others shared), a snapshot set, and what the panel
+// marked for repaint painted and flushed at once (the rows that show another
+// trade), at 390 x 272. Anchor: a QListView over a QStringListModel
+// inserting the same row text at the top, laying its items out as its
+// delayed layout would once the event loop runs (without it the repaint
+// shows no row at all) and repainting its viewport. Both
+// start again from the kept count every 200 pushes, untimed. Also the
 // memory of 100 000 kept ticks with their rows, and the statistics tab:
 // 5000 price rows built, listed and painted, then sorted the other way,
 // against a QTableView over a QStandardItemModel of the same texts sorted by
 // a numeric role.
 #include "ZRUIKit/TickPanel/ZRQuoteTickOrder.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickRepository.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickRows.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTradestatsRows.h"
@@ -64,16 +70,15 @@ void BM_TickPanelPush(benchmark::State &state)
     ZRQuoteTickWidget panel;
     panel.resize(390, 272);
     panel.show();
-    QList<ZRTradeDetail> trades = benchTicks(kept, kept);
-    QList<ZRTradeDetail> rowTicks = trades;
-    QList<ZRQuoteTickRow> rows = buildTickRows(trades, 3, kPrevClose, kZRMarketHk);
-    ZRQuoteTickSnapshot snapshot;
-    snapshot.rows = rows;
-    panel.setSnapshot(snapshot);
+    const QList<ZRTradeDetail> startTrades = benchTicks(kept, kept);
+    const ZRQuoteTickRowList startRows = buildTickRows(startTrades, 3, kPrevClose, kZRMarketHk);
+    ZRQuoteTickSnapshot first;
+    first.rows = startRows;
+    panel.setSnapshot(first);
 
     QStringList texts;
-    for (const ZRQuoteTickRow &row : std::as_const(rows))
-        texts << benchRowText(row);
+    for (qsizetype i = 0; i < startRows.size(); ++i)
+        texts << benchRowText(startRows.at(i));
     QStringListModel model(texts);
     QListView anchor;
     anchor.setModel(&model);
@@ -82,41 +87,49 @@ void BM_TickPanelPush(benchmark::State &state)
     anchor.show();
     QCoreApplication::processEvents();
 
-    const QList<ZRTradeDetail> startTrades = trades;
-    const QList<ZRQuoteTickRow> startRows = rows;
+    // The repository's own list: nobody else holds it between pushes.
+    QList<ZRTradeDetail> trades = startTrades;
+    trades.detach();
+    ZRQuoteTickRowList rows = startRows;
     qint64 next = kept;
     zrbench::PairedRun pair(state, 1);
     for (auto _ : state) {
         // Back to the kept count now and then, untimed: pushes only add.
         if (next - kept == 200) {
             next = kept;
-            trades = rowTicks = startTrades;
+            trades = startTrades;
+            trades.detach();
             rows = startRows;
+            ZRQuoteTickSnapshot back;
+            back.rows = rows;
+            panel.setSnapshot(back);
             model.setStringList(texts);
+            QCoreApplication::processEvents();
         }
         const ZRTradeDetail tick = benchTick(++next);
+        // The service's cache as a push leaves it: its newest ticks, oldest first.
+        const QList<ZRTradeDetail> cached = benchTicks(next, ZRQuoteTickRepository::kPushReadCount);
+        const QList<ZRTradeDetail> oldestFirst(cached.crbegin(), cached.crend());
         pair.run(
             [&] {
-                // As the repository merges a push: the head re-sorted, the tail kept.
-                const qsizetype head = qMin<qsizetype>(trades.size(), 300);
-                QList<ZRTradeDetail> candidate = mergeTicks(trades.first(head), {tick});
-                candidate.reserve(trades.size() + 1);
-                for (qsizetype i = head; i < trades.size(); ++i)
-                    candidate.append(trades.at(i));
-                trades = std::move(candidate);
-                rows = updateTickRows(rowTicks, rows, trades, 3, kPrevClose, kZRMarketHk);
-                rowTicks = trades;
+                const std::optional<ZRTickListChange> change =
+                    mergePushedTicksInto(trades, oldestFirst, ZRQuoteTickRepository::kPushMergeHead);
+                if (change)
+                    rows = updateTickRowList(rows, trades, *change, 3, kPrevClose, kZRMarketHk);
+                ZRQuoteTickSnapshot snapshot;
                 snapshot.rows = rows;
                 panel.setSnapshot(snapshot);
-                panel.repaint();
+                // What a push costs on screen: the region the panel marked, painted and flushed now.
+                QCoreApplication::sendPostedEvents(&panel, QEvent::UpdateRequest);
             },
             [&] {
                 model.insertRows(0, 1);
                 model.setData(model.index(0), benchRowText(buildTickRows({tick}, 3, kPrevClose, kZRMarketHk).at(0)));
+                anchor.doItemsLayout();
                 anchor.viewport()->repaint();
             });
     }
-    if (panel.tickRowCount() <= kept)
+    if (panel.tickRowCount() <= kept || trades.size() != rows.size())
         state.SkipWithError("the panel did not keep its rows");
 }
 

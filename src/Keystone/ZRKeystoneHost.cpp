@@ -134,8 +134,8 @@ int ZRKeystoneHost::run()
     // The servers are settled before any module can send a request.
     ZRKeystoneLogin::usePlatform(QCoreApplication::arguments());
     {
-        // Fonts and the TLS library are set up while the modules load.
-        const ZRStartWarmUp warmUp;
+        // Fonts, the TLS library and the module libraries are set up while the modules load.
+        const ZRStartWarmUp warmUp(startModuleLibraries());
         loadModules();
         zrfontreg::registerNumericFont();
     }
@@ -204,11 +204,25 @@ int ZRKeystoneHost::run()
     return exitCode;
 }
 
+QString ZRKeystoneHost::modulePath(const char *file) const
+{
+    return QDir(m_folder).filePath(QString::fromLatin1(file));
+}
+
+QStringList ZRKeystoneHost::startModuleLibraries() const
+{
+    QStringList paths;
+    for (const ModuleLibrary &library : kModuleLibraries) {
+        if (!library.firstUseInterfaces)
+            paths.append(modulePath(library.file));
+    }
+    return paths;
+}
+
 void ZRKeystoneHost::loadModules()
 {
-    const QDir folder(m_folder);
     for (const ModuleLibrary &library : kModuleLibraries) {
-        const QString path = folder.filePath(QString::fromLatin1(library.file));
+        const QString path = modulePath(library.file);
         if (!QFileInfo::exists(path))
             hostMessage("module library absent, skipped", library, path);
         else if (library.firstUseInterfaces)

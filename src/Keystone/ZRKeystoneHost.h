@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,9 @@ private:
     // library or one that is not a module is skipped with a line on standard
     // error (the process log exists only once the core module runs).
     void loadModules();
+    // The module libraries loaded at start (not those loaded on first use).
+    QStringList startModuleLibraries() const;
+    QString modulePath(const char *file) const;
     void unloadModules();
     // Gives the stored analytics consent to tracking and starts it.
     void startTracking();

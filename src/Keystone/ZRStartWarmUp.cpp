@@ -2,9 +2,12 @@
 
 #include "ZRStdUI/Theme/ZRFontRegistration.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QSqlDatabase>
 #include <QSslSocket>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -17,15 +20,24 @@ void loadSqliteDriver()
     QSqlDatabase::removeDatabase(name);
 }
 
+// A module library stays loaded for the rest of the process, as the host
+// keeps it: the handle is not closed.
+void loadLibraries(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+}
+
 } // namespace
 
-ZRStartWarmUp::ZRStartWarmUp()
-    : m_thread([] {
+ZRStartWarmUp::ZRStartWarmUp(const QStringList &moduleLibraries)
+    : m_thread([moduleLibraries] {
+        loadSqliteDriver();
         // The files first: adding a font empties the database, which is then read once.
         zrfontreg::addNumericFontFiles();
         QFontDatabase::families();
         QSslSocket::supportsSsl();
-        loadSqliteDriver();
+        loadLibraries(moduleLibraries);
     })
 {
 }

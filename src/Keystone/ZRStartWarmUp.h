@@ -1,19 +1,26 @@
 #pragma once
 
+#include <QStringList>
+
 #include <thread>
 
 // Does on a thread of its own, while the host goes on loading its modules,
-// the slow first steps of libraries the modules' start then only uses: the
-// numeric font's files are added and the system's fonts read into Qt's font
-// database, the TLS library is loaded and set up (the push connection's
-// socket asks for it when it is made) and the SQLite driver's library is
-// loaded. All are thread-safe in Qt; a caller that needs one meanwhile waits
-// for it. Made after the application, destroyed before it (the destructor
-// waits for the thread).
+// the slow first steps of libraries the modules' start then only uses, in
+// the order the modules come to them: the SQLite driver's library is loaded
+// (the base business module opens its database early), the numeric font's
+// files are added and the system's fonts read into Qt's font database, and
+// the TLS library is loaded and set up (the push connection's socket asks for
+// it when it is made). Last, the libraries of the modules the host starts
+// are loaded and bound with the host's own flags (their static data set up,
+// none of their code run), so that the host's load of each one finds it
+// loaded; one that does not load is left to the host, which reports it. All
+// are thread-safe (Qt's, the loader's); a caller that needs one meanwhile
+// waits for it. Made after the application, destroyed before it (the
+// destructor waits for the thread).
 class ZRStartWarmUp
 {
 public:
-    ZRStartWarmUp();
+    explicit ZRStartWarmUp(const QStringList &moduleLibraries);
     ~ZRStartWarmUp();
 
     ZRStartWarmUp(const ZRStartWarmUp &) = delete;

@@ -1,26 +1,30 @@
 #include "Launcher/ZRErrorHandler.h"
 
+#include "Launcher/ZRLaunchDialogLibrary.h"
 #include "Launcher/ZRLauncherLog.h"
 
-#include <QApplication>
-#include <QLocale>
-#include <QMessageBox>
-#include <QString>
-
 #include <cstdio>
-#include <string>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
+// An unset variable reads as empty.
+std::string_view environment(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? std::string_view(value) : std::string_view();
+}
+
 bool dialogPossible()
 {
-    const QByteArray suppressed = qgetenv("ZR_LAUNCHER_NO_DIALOG");
-    if (!suppressed.isEmpty() && suppressed != "0")
+    const std::string_view suppressed = environment("ZR_LAUNCHER_NO_DIALOG");
+    if (!suppressed.empty() && suppressed != "0")
         return false;
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+    const std::string_view platform = environment("QT_QPA_PLATFORM");
+    if (platform.starts_with("offscreen") || platform.starts_with("minimal"))
         return false;
-    return !platform.isEmpty() || !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
+    return !platform.empty() || !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
 }
 
 } // namespace
@@ -30,18 +34,10 @@ void ZRErrorHandler::handleLaunchError(int code) const
     if (code == 0)
         return;
     ZRLAUNCHER_LOG("ERROR", "handleLaunchError: 显示错误对话框");
-    const ZRLaunchErrorText texts = errorText(userLocaleName());
-    if (!dialogPossible()) {
+    const ZRLaunchDialogLibrary dialog;
+    const ZRLaunchErrorText texts = errorText(dialog.localeName());
+    if (!dialogPossible() || !dialog.show(texts.title, texts.text))
         std::fprintf(stderr, "%s: %s\n", texts.title, texts.text);
-        return;
-    }
-    int argc = 1;
-    char name[] = "Velmora";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(texts.title), QString::fromUtf8(texts.text),
-                    QMessageBox::Ok);
-    box.exec();
 }
 
 void ZRErrorHandler::reportResult(int result) const
@@ -60,9 +56,4 @@ ZRLaunchErrorText ZRErrorHandler::errorText(const std::string &localeName)
         return {"啟動錯誤", "ZR 無法啟動，安裝檔案缺失或已損毀，請重新安裝。"};
     return {"Startup Error", "ZR failed to start due to a missing or corrupt installation.\n"
                              "Please reinstall the application."};
-}
-
-std::string ZRErrorHandler::userLocaleName()
-{
-    return QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-')).toStdString();
 }

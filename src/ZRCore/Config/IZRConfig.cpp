@@ -65,12 +65,30 @@ QVariant storedValue(const std::string &group, const std::string &key)
     return s.settings->value(settingsKey(group, key));
 }
 
+// Whether the file would keep its text for this key: the value set again,
+// or a number whose text a value read back from the file already holds.
+bool holdsValue(const QVariant &stored, const QVariant &value)
+{
+    if (!stored.isValid())
+        return false;
+    if (stored == value)
+        return true;
+    return stored.typeId() == QMetaType::QString && value.typeId() != QMetaType::QString
+        && stored.toString() == value.toString();
+}
+
 void storeValue(const std::string &group, const std::string &key, const QVariant &value)
 {
     ConfigStore &s = store();
     QMutexLocker lock(&s.mutex);
-    if (s.settings)
-        s.settings->setValue(settingsKey(group, key), value);
+    if (!s.settings)
+        return;
+    // Setting a value again would have the next sync write the whole file
+    // (and flush it to disk) with nothing changed, as a start storing what it
+    // just read would on every run.
+    const QString name = settingsKey(group, key);
+    if (!holdsValue(s.settings->value(name), value))
+        s.settings->setValue(name, value);
 }
 
 } // namespace

@@ -20,7 +20,9 @@ QWidget *ZRDetailModule::createView(QWidget *parent)
     area->viewport()->setObjectName(QStringLiteral("quoteDetailScrollViewport"));
     // The card paints the column's background; the scroll area only clips.
     area->viewport()->setAutoFillBackground(false);
-    m_panel = new ZRQuoteDetailPanelWidget(area);
+    // Built in the viewport, where setWidget leaves it: a panel measured (and
+    // so polished) under another parent would be polished again when moved.
+    m_panel = new ZRQuoteDetailPanelWidget(area->viewport());
     area->setWidget(m_panel);
     // After setWidget, which turns the widget's fill on.
     m_panel->setAutoFillBackground(false);

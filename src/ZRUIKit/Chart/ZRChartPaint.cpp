@@ -77,14 +77,16 @@ void strokePolyline(QPainter *painter, const QList<QPointF> &points, const QRect
         int b = a;
         while (b + 1 < n && isPointSet(points.at(b + 1)))
             ++b;
-        // The run a..b from its last point left of the exposed columns to its
-        // first one right of them: its ends stand too far off to change a
-        // pixel there.
+        // The run a..b cut to the segments that reach the exposed columns and
+        // one more on each side. The stroker caps the first and last segment
+        // it is given, and a thin pen's cap (width 1 or less) shifts the
+        // antialiased pixels of that whole segment, not just its end: the
+        // capped segments must lie wholly beside the exposed columns.
         int first = a;
-        while (first < b && points.at(first + 1).x() < low)
+        while (first + 2 <= b && points.at(first + 2).x() < low)
             ++first;
         int last = b;
-        while (last > first && points.at(last - 1).x() > high)
+        while (last - 2 >= first && points.at(last - 2).x() > high)
             --last;
         if (points.at(first).x() <= high && points.at(last).x() >= low)
             painter->drawPolyline(points.constData() + first, last - first + 1);

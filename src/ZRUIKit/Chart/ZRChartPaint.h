@@ -33,8 +33,9 @@ ZRUIKIT_EXPORT int crossPointIndex(const ZRAxis &x, const QRectF &plot, double c
 
 // The points joined by lines in the painter's pen, a point that is not
 // finite leaving a gap, x rising from point to point: each run of finite
-// points one polyline, cut to the points that reach the exposed rectangle
-// (the pixels there are those of the whole run).
+// points one polyline, cut to the segments that reach the exposed rectangle
+// and one more on each side (with antialiasing on, the pixels there are those
+// of the whole run).
 ZRUIKIT_EXPORT void strokePolyline(QPainter *painter, const QList<QPointF> &points, const QRectF &exposed);
 
 // v in fixed notation; "--" for a value that is not finite.

@@ -33,7 +33,7 @@ void ZRQuoteTickDataProvider::setCode(const QString &code)
     if (code == m_code)
         return;
     m_code = code;
-    m_trades.clear();
+    dropRows();
     m_power = 0;
     m_prevClose = 0;
     m_loadingMore = false;
@@ -63,8 +63,14 @@ void ZRQuoteTickDataProvider::deactivate()
         return;
     m_active = false;
     m_repository->stop();
-    m_trades.clear();
+    dropRows();
     m_loadingMore = false;
+}
+
+void ZRQuoteTickDataProvider::dropRows()
+{
+    m_rows.clear();
+    m_rowSerial = -1;
 }
 
 void ZRQuoteTickDataProvider::republishSnapshot()
@@ -75,7 +81,16 @@ void ZRQuoteTickDataProvider::republishSnapshot()
 void ZRQuoteTickDataProvider::onRepositoryData(const QList<ZRTradeDetail> &ticks, int power, qint64 prevClose,
                                                bool loadingMore, bool reachedEarliest)
 {
-    m_trades = ticks;
+    const ZRMarketPrefix market = marketPrefixOfCode(m_code);
+    const qint64 serial = qint64(m_repository->dataSerial());
+    // The rows follow the repository's change when they are the rows of its last ticks.
+    if (m_rowSerial >= 0 && serial == m_rowSerial + 1 && power == m_power && prevClose == m_prevClose
+        && market == m_rowMarket)
+        m_rows = updateTickRowList(m_rows, ticks, m_repository->lastChange(), power, prevClose, market);
+    else
+        m_rows = buildTickRows(ticks, power, prevClose, market);
+    m_rowSerial = serial;
+    m_rowMarket = market;
     m_power = power;
     m_prevClose = prevClose;
     m_loadingMore = loadingMore;
@@ -92,16 +107,6 @@ void ZRQuoteTickDataProvider::publishSnapshot()
 {
     if (!m_widget)
         return;
-    const ZRMarketPrefix market = marketPrefixOfCode(m_code);
-    if (m_power == m_rowPower && m_prevClose == m_rowPrevClose && market == m_rowMarket)
-        m_rows = updateTickRows(m_rowTicks, m_rows, m_trades, m_power, m_prevClose, market);
-    else
-        m_rows = buildTickRows(m_trades, m_power, m_prevClose, market);
-    m_rowTicks = m_trades;
-    m_rowPower = m_power;
-    m_rowPrevClose = m_prevClose;
-    m_rowMarket = market;
-
     ZRQuoteTickSnapshot snapshot;
     snapshot.rows = m_rows;
     if (snapshot.rows.isEmpty())

@@ -11,8 +11,10 @@ class ZRQuoteTickWidget;
 
 // Links the tick repository to the tick panel: starts and stops it as the
 // panel activates the ticks, turns what it reports into rows and publishes
-// them as a snapshot. Rows of ticks that did not change are reused, so a push
-// builds only the rows of its new ticks.
+// them as a snapshot. The rows of ticks the repository kept are shared with
+// the last rows, so a push builds only the rows of its new ticks and copies
+// none of the others; the provider keeps the rows, not the repository's
+// ticks, which the repository then merges pushes into in place.
 class ZRUIKIT_EXPORT ZRQuoteTickDataProvider : public QObject
 {
     Q_OBJECT
@@ -36,19 +38,18 @@ private:
                           bool reachedEarliest);
     void onRepositoryFailed();
 
+    void dropRows();
+
     QPointer<ZRQuoteTickWidget> m_widget;
     ZRQuoteTickRepository *m_repository = nullptr;
-    QList<ZRTradeDetail> m_trades;
     int m_power = 0;
     qint64 m_prevClose = 0;
     QString m_code;
     bool m_active = false;
     bool m_loadingMore = false;
     bool m_reachedEarliest = false;
-    // What the last published rows were built from.
-    QList<ZRTradeDetail> m_rowTicks;
-    QList<ZRQuoteTickRow> m_rows;
-    int m_rowPower = 0;
-    qint64 m_rowPrevClose = 0;
+    // The rows of the ticks last reported, and what they were built with.
+    ZRQuoteTickRowList m_rows;
+    qint64 m_rowSerial = -1; // the repository's data serial they follow; -1 none
     ZRMarketPrefix m_rowMarket = kZRMarketUnknown;
 };

@@ -57,7 +57,7 @@ void ZRQuoteTickRepository::loadMore()
         || m_cursor.isEmpty())
         return;
     m_loadingMore = true;
-    emitData();
+    emitData(ZRTickListChange{0, 0, m_trades.size()});
     requestPage(m_cursor, m_generation, false);
 }
 
@@ -110,7 +110,7 @@ void ZRQuoteTickRepository::onFirstPage(bool ok, const ZRTickPage &page, int gen
         m_power = page.power;
     ZRLOG_INFO(Quote, "[tick] first page code={} rows={} hasMore={} cursor={} power={}", m_code, m_trades.size(),
                m_hasMore, m_cursor, m_power);
-    emitData();
+    emitData(ZRTickListChange{m_trades.size(), 0, 0});
 }
 
 void ZRQuoteTickRepository::onPage(bool ok, const ZRTickPage &page, int generation)
@@ -118,6 +118,8 @@ void ZRQuoteTickRepository::onPage(bool ok, const ZRTickPage &page, int generati
     if (generation != m_generation)
         return;
     m_loadingMore = false;
+    // The kept ticks stay in front; an older page only adds after them.
+    const ZRTickListChange change{0, 0, m_trades.size()};
     if (ok) {
         m_trades = appendOlderTicks(m_trades, page);
         m_browsedOlder = true;
@@ -131,7 +133,7 @@ void ZRQuoteTickRepository::onPage(bool ok, const ZRTickPage &page, int generati
         // The cursor stays: the next scroll asks for the same page.
         ZRLOG_INFO(Quote, "[tick] page failed code={} total={}", m_code, m_trades.size());
     }
-    emitData();
+    emitData(change);
 }
 
 void ZRQuoteTickRepository::onQuotePush()
@@ -149,40 +151,23 @@ void ZRQuoteTickRepository::onQuotePush()
 
 void ZRQuoteTickRepository::mergePushedTicks(const QList<ZRTradeDetail> &cached)
 {
-    const QList<ZRTradeDetail> fresh = filterTicksByPeriod(cached, m_period);
-    if (fresh.isEmpty())
-        return;
-    if (m_trades.isEmpty()) {
-        m_trades = mergeTicks({}, fresh);
-        emitData();
-        return;
-    }
     // Only the head is re-sorted: pushes are the newest ticks.
-    const qsizetype head = qMin<qsizetype>(m_trades.size(), kPushMergeHead);
-    QList<ZRTradeDetail> candidate = mergeTicks(m_trades.first(head), fresh);
-    qsizetype tailStart = head;
-    while (!candidate.isEmpty() && tailStart < m_trades.size()
-           && tickKey(candidate.constLast()) == tickKey(m_trades.at(tailStart)))
-        ++tailStart;
-    const qsizetype keptCount = m_trades.size();
-    const qsizetype candidateCount = candidate.size() + (keptCount - tailStart);
-    const bool newestChanged = !candidate.isEmpty() && candidate.constFirst().id != m_trades.constFirst().id;
-    if (candidateCount == keptCount && !newestChanged)
+    std::optional<ZRTickListChange> change =
+        mergePushedTicksInto(m_trades, filterTicksByPeriod(cached, m_period), kPushMergeHead);
+    if (!change)
         return;
-    candidate.reserve(candidateCount);
-    for (qsizetype i = tailStart; i < keptCount; ++i)
-        candidate.append(m_trades.at(i));
     // In steps of a merge head, so the rows built from the list are rebuilt
     // rarely; not while an older page is on its way (it continues from the
     // kept oldest), and only at a tick the server can page from.
-    if (!m_browsedOlder && !m_loadingMore && candidate.size() > kLiveTickLimit + kPushMergeHead
-        && candidate.at(kLiveTickLimit - 1).id > 0) {
-        candidate.resize(kLiveTickLimit);
-        m_cursor = QString::number(candidate.constLast().id);
+    if (!m_browsedOlder && !m_loadingMore && m_trades.size() > kLiveTickLimit + kPushMergeHead
+        && m_trades.at(kLiveTickLimit - 1).id > 0) {
+        m_trades.resize(kLiveTickLimit);
+        m_cursor = QString::number(m_trades.constLast().id);
         m_hasMore = true;
+        change->newCount = qMin<qsizetype>(change->newCount, kLiveTickLimit);
+        change->keptCount = kLiveTickLimit - change->newCount;
     }
-    m_trades = std::move(candidate);
-    emitData();
+    emitData(*change);
 }
 
 void ZRQuoteTickRepository::switchPeriod(int period)
@@ -196,7 +181,7 @@ void ZRQuoteTickRepository::switchPeriod(int period)
     m_hasMore = true;
     m_loadingMore = false;
     m_power = 0;
-    emitData();
+    emitData({});
     loadFirstPage(m_generation);
 }
 
@@ -230,8 +215,10 @@ void ZRQuoteTickRepository::applyTopic(const QString &topic, bool subscribe)
     }
 }
 
-void ZRQuoteTickRepository::emitData()
+void ZRQuoteTickRepository::emitData(const ZRTickListChange &change)
 {
+    m_lastChange = change;
+    ++m_dataSerial;
     int power = m_power;
     qint64 prevClose = 0;
     if (const IZRQuoteDataService *service = IZRQuoteDataService::instance()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZRBizData/Quote/Model/ZRTickPage.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickOrder.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QList>
@@ -20,7 +21,10 @@ class ZRMessageBody;
 // a late reply changes nothing. While nobody has scrolled into older pages,
 // pushes keep the newest kLiveTickLimit ticks (trimmed once a merge head over
 // it): a panel left open all day stays small, and what it let go is read
-// again as older pages. Main thread only.
+// again as older pages. A push is merged into the kept list in place, so it
+// costs what it changes; lastChange() tells a reader of dataChanged which of
+// the ticks it was handed are those of the signal before, so that what it
+// built from them can stay. Main thread only.
 class ZRUIKIT_EXPORT ZRQuoteTickRepository : public QObject
 {
     Q_OBJECT
@@ -43,6 +47,10 @@ public:
 
     QString code() const { return m_code; }
     int period() const { return m_period; }
+    // Counts the dataChanged signals; lastChange() is how the ticks of the
+    // last one differ from those of the one before (serial - 1).
+    quint64 dataSerial() const { return m_dataSerial; }
+    ZRTickListChange lastChange() const { return m_lastChange; }
 
 Q_SIGNALS:
     void dataChanged(const QList<ZRTradeDetail> &trades, int power, qint64 prevClose, bool loadingMore,
@@ -58,7 +66,7 @@ private:
     void setTopics(const QStringList &topics);
     void applyTopic(const QString &topic, bool subscribe);
     void mergePushedTicks(const QList<ZRTradeDetail> &cached);
-    void emitData();
+    void emitData(const ZRTickListChange &change);
     void onQuotePush();
 
     QString m_code;
@@ -72,4 +80,6 @@ private:
     int m_power = 0;
     int m_generation = 0;
     quint64 m_subscriberId = 0;
+    quint64 m_dataSerial = 0;
+    ZRTickListChange m_lastChange;
 };

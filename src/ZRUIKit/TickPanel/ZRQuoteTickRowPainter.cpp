@@ -19,6 +19,7 @@ namespace {
 
 // A few screens of rows; cost in kilobytes.
 constexpr qsizetype kPictureCostLimit = 1024;
+constexpr qsizetype kTextWidthLimit = 4096;
 constexpr int kTimeWidth = 48; // at least; wider where the font needs it
 constexpr int kArrowSize = 8;
 constexpr int kArrowGap = 3;
@@ -113,8 +114,10 @@ bool ZRQuoteTickRowPainter::refresh()
         take(m_trendColors[i], zrColorOf(QLatin1String(ZRTrendColor::colorTokenOf(EnZRTrend(i)))));
     if (refreshArrows())
         changed = true;
-    if (changed)
+    if (changed) {
         m_pictures.clear();
+        m_textWidths.clear();
+    }
     return changed;
 }
 
@@ -167,19 +170,30 @@ void ZRQuoteTickRowPainter::paint(QPainter &painter, const QRect &rect, const ZR
         if (!m_pictures.insert(key, drawn.release(), cost))
             picture = nullptr; // larger than the whole cache: drawn straight onto the row
     }
-    if (picture)
+    if (picture) {
         painter.drawPixmap(rect.topLeft(), *picture);
-    else
+    } else {
+        painter.fillRect(rect, m_surface);
         paintCells(painter, rect, row);
+    }
 }
 
-void ZRQuoteTickRowPainter::paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row) const
+int ZRQuoteTickRowPainter::textWidth(const QString &text)
+{
+    if (const auto found = m_textWidths.constFind(text); found != m_textWidths.constEnd())
+        return *found;
+    if (m_textWidths.size() >= kTextWidthLimit)
+        m_textWidths.clear();
+    const int width = QFontMetrics(m_font).size(Qt::TextSingleLine, text).width();
+    m_textWidths.insert(text, width);
+    return width;
+}
+
+void ZRQuoteTickRowPainter::paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row)
 {
     // As the row's labels were laid out: each text's own width, the price also what is left over.
-    const QFontMetrics metrics(m_font);
-    const TickRowCells cells =
-        tickRowCells(rect.width(), {m_timeWidth, metrics.size(Qt::TextSingleLine, row.priceText).width(),
-                                    metrics.size(Qt::TextSingleLine, row.volumeText).width(), kArrowGap, kArrowSize});
+    const TickRowCells cells = tickRowCells(
+        rect.width(), {m_timeWidth, textWidth(row.priceText), textWidth(row.volumeText), kArrowGap, kArrowSize});
     const size_t side = sideIndex(row.side);
     painter.setFont(m_font);
     int x = rect.left();

@@ -6,6 +6,7 @@
 #include <QCache>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -36,6 +37,7 @@ public:
     // scheme, dropping the pictures when any of them changed; false when
     // all stayed as they were.
     bool refresh();
+    // Covers every pixel of `rect`, on the panel's surface colour.
     void paint(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row);
 
     // The arrow file of a side; a side out of range has the flat one.
@@ -56,7 +58,8 @@ private:
         }
     };
 
-    void paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row) const;
+    void paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row);
+    int textWidth(const QString &text);
     bool refreshArrows();
 
     QFont m_font;
@@ -69,4 +72,6 @@ private:
     std::array<std::unique_ptr<ZRSvgIconRenderer>, 3> m_arrows;
     // The rows' pictures, the least recently shown let go first; cost in kilobytes.
     QCache<PictureKey, QPixmap> m_pictures;
+    // Laid-out widths of the texts shown lately: prices and volumes repeat all day.
+    QHash<QString, int> m_textWidths;
 };

@@ -11,6 +11,8 @@ ZRQuoteTickRowWidget::ZRQuoteTickRowWidget(QWidget *parent, std::shared_ptr<ZRQu
     , m_painter(painter ? std::move(painter) : std::make_shared<ZRQuoteTickRowPainter>())
 {
     setFixedHeight(kHeight);
+    // The painter covers the whole row: nothing under it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 ZRQuoteTickRowWidget::~ZRQuoteTickRowWidget() = default;

@@ -77,17 +77,31 @@ QList<ZRQuoteTickRow> updateTickRows(const QList<ZRTradeDetail> &previousTicks,
            && tickRowInputsEqual(previousTicks.at(previousTicks.size() - 1 - shared),
                                  ticks.at(ticks.size() - 1 - shared)))
         ++shared;
-    if (shared == 0)
-        return buildTickRows(ticks, power, prevClose, market);
-    const qsizetype fresh = ticks.size() - shared;
-    QList<ZRQuoteTickRow> rows;
-    rows.reserve(ticks.size());
-    for (qsizetype i = 0; i < fresh; ++i)
-        rows.append(tickRowOf(ticks.at(i), power, prevClose, market));
-    // Straight from the kept rows: a copy of the tail first would go over every kept row twice.
-    for (qsizetype i = previousRows.size() - shared; i < previousRows.size(); ++i)
-        rows.append(previousRows.at(i));
-    return rows;
+    const ZRTickListChange change{ticks.size() - shared, previousTicks.size() - shared, shared};
+    return updateTickRowList(previousRows, ticks, change, power, prevClose, market).toList();
+}
+
+ZRQuoteTickRowList updateTickRowList(const ZRQuoteTickRowList &rows, const QList<ZRTradeDetail> &ticks,
+                                     const ZRTickListChange &change, int power, qint64 prevClose,
+                                     ZRMarketPrefix market)
+{
+    const bool fits = change.newCount >= 0 && change.keptFrom >= 0 && change.keptCount >= 0
+                      && change.keptFrom + change.keptCount <= rows.size()
+                      && change.newCount + change.keptCount <= ticks.size();
+    ZRQuoteTickRowList updated;
+    if (fits && change.keptCount > 0) {
+        updated = rows;
+        updated.removeNewest(change.keptFrom);
+        updated.removeOldest(updated.size() - change.keptCount);
+    }
+    const qsizetype newer = updated.isEmpty() ? 0 : change.newCount;
+    const qsizetype older = newer + updated.size();
+    if (older < ticks.size())
+        updated.appendOldest(
+            buildTickRows(older == 0 ? ticks : ticks.sliced(older), power, prevClose, market));
+    for (qsizetype i = newer - 1; i >= 0; --i)
+        updated.prependNewest(tickRowOf(ticks.at(i), power, prevClose, market));
+    return updated;
 }
 
 QString tickTimeText(qint64 time)

@@ -4,27 +4,16 @@
 // statistics share.
 #include "ZRBizData/Quote/Model/ZRTradeDetail.h"
 #include "ZRUIKit/Chart/ZRMarketPrefix.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickOrder.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickRow.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickRowList.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QList>
 #include <QString>
 
-#include <cstdint>
-
-// One trade as shown. `side` and `trend` are EnZRTrend values: 0 up, 1 down,
-// 2 flat.
-struct ZRUIKIT_EXPORT ZRQuoteTickRow {
-    QString timeText;
-    QString priceText;
-    QString volumeText;
-    uint8_t side = 2; // buyer-initiated 0, seller-initiated 1, neutral 2
-    uint8_t trend = 2; // the price against the previous close
-
-    bool operator==(const ZRQuoteTickRow &other) const = default;
-};
-
 struct ZRUIKIT_EXPORT ZRQuoteTickSnapshot {
-    QList<ZRQuoteTickRow> rows; // newest first
+    ZRQuoteTickRowList rows; // newest first
     QString emptyText; // shown instead of the list when there are no rows
     bool loadingMore = false;
     bool reachedEarliest = false;
@@ -40,6 +29,13 @@ ZRUIKIT_EXPORT QList<ZRQuoteTickRow> buildTickRows(const QList<ZRTradeDetail> &t
 ZRUIKIT_EXPORT QList<ZRQuoteTickRow> updateTickRows(const QList<ZRTradeDetail> &previousTicks,
                                                     const QList<ZRQuoteTickRow> &previousRows,
                                                     const QList<ZRTradeDetail> &ticks, int power, qint64 prevClose,
+                                                    ZRMarketPrefix market);
+// The rows of `ticks` from `rows`, the rows of the ticks before them (built
+// with the same power, previous close and market) as `change` says: only the
+// ticks outside its kept run get rows built; the kept run's rows are shared
+// with `rows`. A change that does not fit the lists builds every row.
+ZRUIKIT_EXPORT ZRQuoteTickRowList updateTickRowList(const ZRQuoteTickRowList &rows, const QList<ZRTradeDetail> &ticks,
+                                                    const ZRTickListChange &change, int power, qint64 prevClose,
                                                     ZRMarketPrefix market);
 // "HH:mm:ss" of an HHMMSSmmm time; "--" for 0, below 0 or out of the clock.
 ZRUIKIT_EXPORT QString tickTimeText(qint64 time);

@@ -92,7 +92,7 @@ private:
     void refreshTrendColors();
     void refreshVisibleRule();
 
-    QList<ZRQuoteTickRow> m_rows;
+    ZRQuoteTickRowList m_rows;
     QString m_emptyText;
     bool m_loadingMore = false;
     bool m_reachedEarliest = false;

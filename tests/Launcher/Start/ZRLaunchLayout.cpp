@@ -43,6 +43,7 @@ QString ZRLaunchLayout::addFolder(const QString &name, Host host, bool withLaunc
     if (withLauncher) {
         copyInto(QStringLiteral(ZR_VELMORA), dir);
         copyInto(QStringLiteral(ZR_CRASH_REPORT_LIB), dir);
+        copyInto(QStringLiteral(ZR_LAUNCH_DIALOG_LIB), dir);
         copyInto(QStringLiteral(ZR_CRASH_HANDLER), dir);
     }
     if (host == Recorder)

@@ -5,9 +5,10 @@
 #include <QString>
 
 // A temporary install layout for the real launcher: version folders holding a
-// copy of Velmora (with its crash library and handler) and, as asked, a
-// stand-in host library as "libKeystone.so". The environment it gives keeps
-// the launcher's log, data home and the host's record inside the layout.
+// copy of Velmora (with its crash library, handler and error dialog's
+// library) and, as asked, a stand-in host library as "libKeystone.so". The
+// environment it gives keeps the launcher's log, data home and the host's
+// record inside the layout.
 class ZRLaunchLayout
 {
 public:

@@ -174,6 +174,22 @@ TEST_F(LauncherProcessTest, ErrorDialogTextFollowsTheLocale)
     }
 }
 
+TEST_F(LauncherProcessTest, WithoutTheDialogLibraryTheErrorStillGoesToStandardError)
+{
+    // The dialog's library brings Qt and the user's locale: without it the
+    // launcher still starts, and tells of a launch error in English.
+    const QString folder = m_layout->addFolder(QStringLiteral("app"), ZRLaunchLayout::NoHost);
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/libZRLaunchDialog.so")));
+    QProcessEnvironment env = m_layout->environment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
+    const ZRTestChildResult result = run(QStringLiteral("app"), {}, env);
+    EXPECT_FALSE(result.crashed);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(countOf(result.err, "Startup Error: ZR failed to start"), 1) << result.err.toStdString();
+    EXPECT_EQ(countOf(m_layout->log(), "handleLaunchError: 显示错误对话框"), 1);
+}
+
 TEST_F(LauncherProcessTest, LauncherLogIsAppendedLineByLine)
 {
     m_layout->addFolder(QStringLiteral("app"), ZRLaunchLayout::Recorder);

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -18,6 +21,13 @@ namespace {
 QString dataHome()
 {
     return qEnvironmentVariable("ZR_DATA_HOME");
+}
+
+// A rewrite replaces the file (written aside, then renamed over it).
+ino_t fileNode(const QString &path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 QByteArray fileText(const QString &path)
@@ -110,6 +120,50 @@ TEST_F(ConfigTest, SettersStayInMemoryUntilSyncOrDeferredWriteBack)
     // The write-back is an event posted to the main thread.
     QCoreApplication::processEvents();
     EXPECT_TRUE(fileText(settingsPath()).contains("deferred=6"));
+}
+
+TEST_F(ConfigTest, SettingTheStoredValueAgainLeavesTheFileAlone)
+{
+    ASSERT_TRUE(IZRConfig::init(""));
+    IZRConfig::setInt("g", "count", 5);
+    IZRConfig::setDouble("g", "ratio", 0.25);
+    IZRConfig::setString("g", "name", "@at");
+    IZRConfig::sync();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> setAgain;
+    };
+    const Case cases[] = {
+        {"int set in this run", [] { IZRConfig::setInt("g", "count", 5); }},
+        {"double set in this run", [] { IZRConfig::setDouble("g", "ratio", 0.25); }},
+        {"string set in this run", [] { IZRConfig::setString("g", "name", "@at"); }},
+    };
+    // Then the same values again once read back from the file, as text.
+    for (const bool reopened : {false, true}) {
+        if (reopened) {
+            IZRConfig::unInit();
+            ASSERT_TRUE(IZRConfig::init(""));
+        }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reopened ? ", reopened" : ""));
+            const ino_t before = fileNode(settingsPath());
+            ASSERT_NE(before, ino_t(0));
+            c.setAgain();
+            IZRConfig::sync();
+            EXPECT_EQ(fileNode(settingsPath()), before);
+        }
+    }
+
+    // A changed value is written as before.
+    const ino_t before = fileNode(settingsPath());
+    IZRConfig::setInt("g", "count", 6);
+    IZRConfig::sync();
+    EXPECT_NE(fileNode(settingsPath()), before);
+    EXPECT_TRUE(fileText(settingsPath()).contains("count=6"));
+    EXPECT_EQ(IZRConfig::getInt("g", "count", 0), 6);
+    EXPECT_DOUBLE_EQ(IZRConfig::getDouble("g", "ratio", 0), 0.25);
+    EXPECT_EQ(IZRConfig::getString("g", "name", ""), "@at");
 }
 
 TEST_F(ConfigTest, SecondInitKeepsTheFirstFile)

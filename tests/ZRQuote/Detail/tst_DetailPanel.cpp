@@ -10,6 +10,7 @@
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -87,6 +89,48 @@ protected:
     ZRFakeUserDataService users;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
+
+// Counts the style changes each widget receives.
+class StyleChangeCounter : public QObject
+{
+public:
+    QHash<QObject *, int> counts;
+
+    int mostForOneWidget() const
+    {
+        int most = 0;
+        for (int n : counts)
+            most = std::max(most, n);
+        return most;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange && qobject_cast<QWidget *>(watched))
+            ++counts[watched];
+        return false;
+    }
+};
+
+TEST_F(DetailPanelTest, ModuleViewIsStyledOnceWhereItStays)
+{
+    // Under a style sheet a widget moved to another parent is styled anew.
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
+    QWidget host;
+    StyleChangeCounter counter;
+    qApp->installEventFilter(&counter);
+    ZRDetailModule module(QStringLiteral("hk00700"));
+    QWidget *view = module.createView(&host);
+    qApp->removeEventFilter(&counter);
+    auto *area = qobject_cast<QScrollArea *>(view);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(module.panel()->parentWidget(), area->viewport());
+    EXPECT_FALSE(counter.counts.isEmpty());
+    EXPECT_EQ(counter.mostForOneWidget(), 1) << "the panel and its cards were styled again after they were built";
+    qApp->setStyleSheet(sheet);
+}
 
 TEST_F(DetailPanelTest, ModuleViewCodeStateAndVisibility)
 {

@@ -157,6 +157,8 @@ TEST(WatchListRepository, SubscriptionsSendOnlyDifferences)
     ASSERT_EQ(fake.callsOf(QStringLiteral("subscribeBriefQuote")).size(), 1);
     const ZRFakeCall first = fake.callsOf(QStringLiteral("subscribeBriefQuote")).at(0);
     EXPECT_EQ(sorted(first.codes), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    // In the list's order, as the rows ask for their first quotes.
+    EXPECT_EQ(first.codes, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(first.tag, QLatin1String("ZRWatchListRepository:brief"));
     EXPECT_EQ(repository->briefCodes().size(), 2);
     const quint64 id = repository->subscriberId();

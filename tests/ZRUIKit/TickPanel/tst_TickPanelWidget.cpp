@@ -394,6 +394,75 @@ TEST_F(TickPanelTest, APushRepaintsTheRowsItChangesAndLaysOutNothing)
     EXPECT_TRUE(events.layoutWork.isEmpty()) << events.layoutWork.mid(0, 6).join(u',').toStdString();
 }
 
+TEST_F(TickPanelTest, PushedAndOlderTicksShowAsRowsBuiltAfresh)
+{
+    quotes.setQuote(kHkCode, panelQuote());
+    quotes.requests().hold({QStringLiteral("requestTickPage")});
+    panel.subscribe(kHkCode);
+    ZRTickPage first = tickPage(600, 500);
+    first.ticks.removeAt(10); // 590 comes late
+    ASSERT_TRUE(releaseTickPage(first));
+    QList<ZRTradeDetail> expected = first.ticks;
+    // Every row on screen, newest top left, two a line, as the rows of `expected` built afresh.
+    const auto expectShown = [&](const char *step) {
+        const QList<ZRQuoteTickRow> rows = buildTickRows(expected, 3, 10000, kZRMarketHk);
+        ASSERT_EQ(panel.tickRowCount(), rows.size()) << step;
+        int shown = 0;
+        for (const ZRQuoteTickRowWidget *widget : panel.findChildren<ZRQuoteTickRowWidget *>()) {
+            if (!widget->isVisibleTo(&panel))
+                continue;
+            ++shown;
+            const qsizetype index = 2 * (widget->y() / 18) + (widget->parentWidget()->x() > 0 ? 1 : 0);
+            ASSERT_LT(index, rows.size()) << step;
+            EXPECT_EQ(widget->timeText(), rows.at(index).timeText) << step << " " << index;
+            EXPECT_EQ(widget->priceText(), rows.at(index).priceText) << step << " " << index;
+            EXPECT_EQ(widget->volumeText(), rows.at(index).volumeText) << step << " " << index;
+        }
+        EXPECT_GT(shown, 10) << step;
+    };
+    expectShown("first page");
+
+    // The cache's newest ticks, oldest first, as the service keeps them.
+    const auto push = [&](const QList<ZRTradeDetail> &newestFirst) {
+        quotes.setTicks(kHkCode, QList<ZRTradeDetail>(newestFirst.crbegin(), newestFirst.crend()));
+        ZRFakeQuoteDataService::postPush(QStringLiteral("tk"), {kHkCode});
+        settle();
+    };
+    push({panelTick(601)});
+    expected.prepend(panelTick(601));
+    expectShown("one new tick");
+
+    // A correction of a shown tick comes with the next new one.
+    ZRTradeDetail corrected = panelTick(599);
+    corrected.price = 20000;
+    QList<ZRTradeDetail> cache = expected.mid(0, 99);
+    cache[2] = corrected;
+    cache.prepend(panelTick(602));
+    push(cache);
+    expected.prepend(panelTick(602));
+    expected[3] = corrected;
+    expectShown("a new tick and a correction");
+
+    // A late tick between shown ones, with the next new one.
+    cache = expected.mid(0, 98);
+    cache.prepend(panelTick(603));
+    cache.append(panelTick(590));
+    push(cache);
+    expected.prepend(panelTick(603));
+    expected.insert(std::find_if(expected.cbegin(), expected.cend(),
+                                 [](const ZRTradeDetail &tick) { return tick.id < 590; }) - expected.cbegin(),
+                    panelTick(590));
+    expectShown("a late tick and a new one");
+
+    // The older page goes after the kept ticks.
+    QScrollBar *bar = scroll()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(releaseTickPage(tickPage(100, 100, true)));
+    expected.append(tickPage(100, 100).ticks);
+    bar->setValue(0);
+    expectShown("older page");
+}
+
 TEST_F(TickPanelTest, StatisticsPollWhileTheirTabIsShown)
 {
     quotes.setQuote(kHkCode, panelQuote());

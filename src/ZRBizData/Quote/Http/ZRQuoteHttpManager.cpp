@@ -140,12 +140,15 @@ ZRQuoteHttpManager::~ZRQuoteHttpManager() = default;
 void ZRQuoteHttpManager::setRequestHeaders(const QMap<QString, QString> &headers)
 {
     m_headers = headers;
+    // A read sent with the old headers answers nobody who asks from now on.
+    m_reads.clear();
 }
 
 void ZRQuoteHttpManager::clearRequestHeaders()
 {
     m_headers.clear();
     ++m_session;
+    m_reads.clear();
 }
 
 bool ZRQuoteHttpManager::isStale(quint64 session, const QString &requestId)
@@ -206,12 +209,13 @@ void ZRQuoteHttpManager::doGet(const QString &requestId, const QString &path, co
         cb(false, QJsonValue());
         return;
     }
+    const QString shareKey = QStringLiteral("GET %1 %2").arg(timeoutMs).arg(url);
     send(requestId, path, QStringLiteral("GET"), url, {}, QLatin1Char('{') + ZRQuoteUrl::joinQuery(params) + QLatin1Char('}'),
-         std::move(cb), timeoutMs);
+         shareKey, std::move(cb), timeoutMs);
 }
 
 void ZRQuoteHttpManager::doPost(const QString &requestId, const QString &path, const QJsonObject &params,
-                                ReplyCallback cb, int timeoutMs)
+                                ReplyCallback cb, int timeoutMs, EnSharing sharing)
 {
     QString url;
     if (!buildUrl(path, {}, &url)) {
@@ -219,13 +223,34 @@ void ZRQuoteHttpManager::doPost(const QString &requestId, const QString &path, c
         return;
     }
     const QByteArray body = QJsonDocument(buildEnvelope(path, params)).toJson(QJsonDocument::Compact);
-    const QString logParams = QString::fromUtf8(cut(QJsonDocument(params).toJson(QJsonDocument::Compact)));
-    send(requestId, path, QStringLiteral("POST"), url, body, logParams, std::move(cb), timeoutMs);
+    const QByteArray paramsJson = QJsonDocument(params).toJson(QJsonDocument::Compact);
+    const QString logParams = QString::fromUtf8(cut(paramsJson));
+    // The envelope's id differs per call; the parameters decide.
+    const QString shareKey =
+        sharing == EnSharing::kSendAlone
+            ? QString()
+            : QStringLiteral("POST%1 %2 %3 ")
+                      .arg(sharing == EnSharing::kShareAsBrief ? QStringLiteral("/brief") : QString())
+                      .arg(timeoutMs)
+                      .arg(url)
+                  + QString::fromUtf8(paramsJson);
+    send(requestId, path, QStringLiteral("POST"), url, body, logParams, shareKey, std::move(cb), timeoutMs);
 }
 
 void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, const QString &verb, const QString &url,
-                              const QByteArray &body, const QString &logParams, ReplyCallback cb, int timeoutMs)
+                              const QByteArray &body, const QString &logParams, const QString &shareKey,
+                              ReplyCallback cb, int timeoutMs)
 {
+    if (const QString answering = m_reads.join(shareKey, std::move(cb)); !answering.isEmpty()) {
+        ZRLOG_INFO(Quote, "[HTTP - req] {} {} id={} params={} answered by id={} in flight", verb, path, requestId,
+                   logParams, answering);
+        return;
+    }
+    const ZRInFlightReads::BatchPtr batch = m_reads.open(shareKey, requestId, std::move(cb));
+    if (!m_reads.isEmpty() && !m_turnEndQueued) {
+        m_turnEndQueued = true;
+        QMetaObject::invokeMethod(this, &ZRQuoteHttpManager::endSharingTurn, Qt::QueuedConnection);
+    }
     const bool post = verb == QLatin1String("POST");
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     ZRHttpRequest request;
@@ -243,12 +268,12 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
     ZRLOG_INFO(Quote, "[HTTP - req] {} {} id={} params={}", verb, path, requestId, logParams);
 
     QPointer<ZRQuoteHttpManager> self(this);
-    ZRNetwork::requestRaw(request, [self, session = m_session, path, verb, post, cb = std::move(cb), requestId,
+    ZRNetwork::requestRaw(request, [self, session = m_session, path, verb, post, batch, requestId,
                                     start](ZRHttpResponse r) {
         if (!self)
             return;
         if (self->isStale(session, requestId)) {
-            cb(false, QJsonValue());
+            self->answer(batch, false, QJsonValue());
             return;
         }
         const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - start;
@@ -257,7 +282,7 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
             self->m_lastErrorText = (post ? QStringLiteral("网络错误: %1") : QStringLiteral("error: %1")).arg(error);
             self->m_lastErrorCode = 0;
             ZRLOG_ERROR(Quote, "[HTTP - err] {} {} id={} FAILED err={} time={}ms", verb, path, requestId, error, elapsed);
-            cb(false, QJsonValue());
+            self->answer(batch, false, QJsonValue());
             return;
         }
         const QByteArray bytes = QByteArray::fromStdString(r.body);
@@ -269,7 +294,7 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
             self->m_lastErrorCode = 0;
             ZRLOG_ERROR(Quote, "[HTTP - err] {} {} id={} JSON parse error: {} time={}ms", verb, path, requestId,
                         parseError.errorString(), elapsed);
-            cb(false, QJsonValue());
+            self->answer(batch, false, QJsonValue());
             return;
         }
         const QJsonObject top = doc.object();
@@ -282,13 +307,36 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
                 QStringLiteral("code=%1 %2").arg(code).arg(error.value(QLatin1String("message")).toString());
             ZRLOG_ERROR(Quote, "[HTTP - err] {} {} id={} rpc error: {} time={}ms", verb, path, requestId,
                         QString::fromUtf8(QJsonDocument(error).toJson(QJsonDocument::Compact)), elapsed);
-            cb(false, QJsonValue());
+            self->answer(batch, false, QJsonValue());
             return;
         }
         ZRLOG_INFO(Quote, "[HTTP - rsp] {} {} id={} status={} time={}ms", verb, path, requestId, r.status, elapsed);
         ZRLOG_DEBUG(Quote, "[HTTP - rsp] {} {} id={} body:{}", verb, path, requestId, QString::fromUtf8(cut(bytes)));
-        cb(true, result.value());
+        self->answer(batch, true, result.value());
     });
+}
+
+void ZRQuoteHttpManager::endSharingTurn()
+{
+    m_turnEndQueued = false;
+    m_reads.clear();
+}
+
+void ZRQuoteHttpManager::answer(const ZRInFlightReads::BatchPtr &batch, bool ok, const QJsonValue &value)
+{
+    const QString errorText = m_lastErrorText;
+    const int errorCode = m_lastErrorCode;
+    QPointer<ZRQuoteHttpManager> self(this);
+    for (const ReplyCallback &cb : m_reads.close(batch)) {
+        if (!self)
+            return;
+        // A failure's callback reads this reply's error, whatever an earlier callback did meanwhile.
+        if (!ok) {
+            m_lastErrorText = errorText;
+            m_lastErrorCode = errorCode;
+        }
+        cb(ok, value);
+    }
 }
 
 // ---- quotes and status -------------------------------------------------------
@@ -343,7 +391,7 @@ void ZRQuoteHttpManager::fetchBriefQuote(const QStringList &codes, BriefQuotesCa
                }
                cb(true, briefs);
            },
-           kPostTimeoutMs);
+           kPostTimeoutMs, EnSharing::kShareAsBrief);
 }
 
 void ZRQuoteHttpManager::fetchGroupQuote(const QString &code, GroupQuoteCallback cb)
@@ -546,7 +594,7 @@ void ZRQuoteHttpManager::fetchKline(const QString &code, ZRKlineType type, ZRAdj
                }
                cb(true, data);
            },
-           kPostTimeoutMs);
+           kPostTimeoutMs, EnSharing::kSendAlone);
 }
 
 void ZRQuoteHttpManager::fetchMinute(const QString &code, int num, MinutesCallback cb, const QString &ts)
@@ -903,8 +951,9 @@ void ZRQuoteHttpManager::fetchRawGet(const QString &path, const QMap<QString, QS
 
 void ZRQuoteHttpManager::fetchRawPost(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs)
 {
+    // Any path: it may be a write.
     doPost(newRequestId(), path, params, [cb = std::move(cb)](bool ok, const QJsonValue &value) { cb(ok, value); },
-           timeoutMs);
+           timeoutMs, EnSharing::kSendAlone);
 }
 
 void ZRQuoteHttpManager::fetchWatchList(qint64 version, WatchListCallback cb)
@@ -949,5 +998,5 @@ void ZRQuoteHttpManager::postWatchList(const QString &groupsText, qint64 version
                // Versions past 2^31 are whole numbers too.
                cb(true, value.toObject().value(QLatin1String("version")).toInteger());
            },
-           kPostTimeoutMs);
+           kPostTimeoutMs, EnSharing::kSendAlone);
 }

@@ -5,8 +5,13 @@
 // member "result" (even null) is a success, anything else an error.
 //
 // Each endpoint calls its callback exactly once on the main thread, or never
-// when the manager is deleted before the reply. Several endpoints also write
+// when the manager is deleted before the reply. A read asked for in the same
+// turn of the event loop as an identical one, under the same request headers,
+// is not sent again: that one's reply answers both (ZRInFlightReads). Writes, raw POSTs
+// and K-line fetches (their scheduler keeps one per subscription) are always
+// sent. Several endpoints also write
 // what they receive into the quote cache before calling back.
+#include "ZRBizData/Quote/Http/ZRInFlightReads.h"
 #include "ZRBizData/Quote/Kline/ZRHistoryMinData.h"
 #include "ZRBizData/Quote/Kline/ZRKlineData.h"
 #include "ZRBizData/Quote/Kline/ZRMinuteData.h"
@@ -127,12 +132,23 @@ public:
     void postWatchList(const QString &groupsText, qint64 version, VersionCallback cb);
 
 private:
+    // Which identical read in flight may answer the request: one of the same
+    // reading (a full and a brief quote read of the same codes are each their
+    // own request), or none.
+    enum class EnSharing { kShareInFlight, kShareAsBrief, kSendAlone };
+
     void doGet(const QString &requestId, const QString &path, const QMap<QString, QString> &params,
                ReplyCallback cb, int timeoutMs);
     void doPost(const QString &requestId, const QString &path, const QJsonObject &params, ReplyCallback cb,
-                int timeoutMs);
+                int timeoutMs, EnSharing sharing = EnSharing::kShareInFlight);
+    // shareKey: what makes two reads identical; empty for a request sent alone.
     void send(const QString &requestId, const QString &path, const QString &verb, const QString &url,
-              const QByteArray &body, const QString &logParams, ReplyCallback cb, int timeoutMs);
+              const QByteArray &body, const QString &logParams, const QString &shareKey, ReplyCallback cb,
+              int timeoutMs);
+    // Hands one reply to every caller of its batch, each seeing this reply's failure text.
+    void answer(const ZRInFlightReads::BatchPtr &batch, bool ok, const QJsonValue &value);
+    // At the end of the turn: later reads are sent anew.
+    void endSharingTurn();
     void fetchOneMarketStatus(const QString &market, StatusesCallback cb);
     void fetchQuoteList(const QString &path, const QJsonObject &params, int timeoutMs, QuotesCallback cb);
     bool buildUrl(const QString &path, const QMap<QString, QString> &query, QString *url);
@@ -145,4 +161,6 @@ private:
     int m_lastErrorCode = 0;
     QMap<QString, QString> m_headers;
     quint64 m_session = 0; // advanced by clearRequestHeaders
+    ZRInFlightReads m_reads;
+    bool m_turnEndQueued = false;
 };

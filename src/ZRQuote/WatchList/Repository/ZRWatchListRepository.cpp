@@ -152,10 +152,16 @@ void ZRWatchListRepository::setBriefCodes(const QList<QString> &codes)
     for (const QString &code : std::as_const(m_briefSet))
         if (!wanted.contains(code))
             removed.append(code);
+    // In the list's order, the one the rows ask their first quotes in: the
+    // subscription's snapshot request is then the same read and rides on it.
     QList<QString> added;
-    for (const QString &code : wanted)
-        if (!m_briefSet.contains(code))
+    QSet<QString> adding;
+    for (const QString &code : codes) {
+        if (!m_briefSet.contains(code) && !adding.contains(code)) {
+            adding.insert(code);
             added.append(code);
+        }
+    }
 
     if (!removed.isEmpty() && m_subscriberId != 0)
         service->unsubscribeBriefQuote(m_subscriberId, removed);

@@ -273,3 +273,37 @@ TEST_F(QuoteServiceTest, TheChannelBackReadsEverySubscribedSnapshotAgain)
     // Quotes and brief quotes of every code in one request each.
     EXPECT_EQ(callsTo("/market/v1/secu/quote", code).size(), 2);
 }
+
+// What the cards of one page ask for at once goes out once: the rows' first
+// quotes and their subscription's snapshot, the same security's quote asked by
+// several panels.
+TEST_F(QuoteServiceTest, SameReadsAskedTogetherSendOneRequest)
+{
+    logIn();
+    ASSERT_TRUE(waitAnnounced(QStringLiteral("mkt"), 1, {"hk", "us", "cn"}));
+    settle();
+    market.clearCalls();
+    events.clear();
+    const QStringList rows{QStringLiteral("hk09988"), QStringLiteral("usAAPL"), QStringLiteral("hk00700")};
+    std::optional<QList<ZRBriefQuote>> firstScreen;
+    service->requestBriefQuote(rows, [&](bool ok, QList<ZRBriefQuote> quotes) {
+        EXPECT_TRUE(ok);
+        firstScreen = quotes;
+    }, false);
+    service->subscribeBriefQuote(service->generateSubscriberId(), rows);
+    int panels = 0;
+    for (int i = 0; i < 3; ++i) {
+        service->requestQuote({QStringLiteral("usTSLA")}, [&](bool ok, QList<ZRQuoteTick> quotes) {
+            EXPECT_TRUE(ok);
+            ASSERT_EQ(quotes.size(), 1);
+            EXPECT_EQ(quotes.at(0).code, QStringLiteral("usTSLA"));
+            ++panels;
+        }, false);
+    }
+    ASSERT_TRUE(waitAnnounced(QStringLiteral("mqt"), 1, rows));
+    ASSERT_TRUE(waitFor([&] { return firstScreen && panels == 3; }, kWaitMs));
+    ASSERT_EQ(firstScreen->size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(firstScreen->at(i).code, rows.at(i));
+    EXPECT_EQ(market.callsTo("/market/v1/secu/quote").size(), 2);
+}

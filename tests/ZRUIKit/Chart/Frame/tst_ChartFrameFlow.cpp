@@ -89,6 +89,8 @@ QImage pictureOf(QWidget *widget)
 
 // The widget as the screen shows it: a render of all but one pixel is a
 // repaint of part of it, which the panes serve from their kept pictures.
+// Taken before a pictureOf of the same widget: a drawing afresh of a whole
+// pane leaves all of its kept picture stale, to be drawn afresh here too.
 QImage pictureAsShown(QWidget *widget)
 {
     QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
@@ -271,8 +273,9 @@ TEST_F(ChartFrameFlowTest, ANewestBarPushRepaintsOnlyWhatItChanged)
     painted.clear();
     for (qsizetype i = 0; i < parts.size(); ++i) {
         SCOPED_TRACE(i);
-        // What the screen shows is what a drawing afresh shows.
-        EXPECT_EQ(changesOutside(pictureAsShown(parts[i]), pictureOf(parts[i]), QRegion(0, 0, 1, 1)), 0);
+        // What the screen shows is what a drawing afresh shows (shown first).
+        const QImage shown = pictureAsShown(parts[i]);
+        EXPECT_EQ(changesOutside(shown, pictureOf(parts[i]), QRegion(0, 0, 1, 1)), 0);
         EXPECT_EQ(changesOutside(before[size_t(i)], pictureOf(parts[i]), regions[size_t(i)]), 0);
     }
     // The main pane repainted the newest bar's column and the rows of the
@@ -316,7 +319,8 @@ TEST_F(ChartFrameFlowTest, ACrossMoveRepaintsOnlyTheLinesAndWhatReadsThem)
     for (qsizetype i = 0; i < parts.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(regions[size_t(i)].isEmpty());
-        EXPECT_EQ(changesOutside(pictureAsShown(parts[i]), pictureOf(parts[i]), QRegion(0, 0, 1, 1)), 0);
+        const QImage shown = pictureAsShown(parts[i]);
+        EXPECT_EQ(changesOutside(shown, pictureOf(parts[i]), QRegion(0, 0, 1, 1)), 0);
     }
     // Between the old line and the new one the bars were left alone.
     const QPoint between(int(frame.timeAxis()->pixelOf(240)), int(plot.center().y()) + 40);
