@@ -12,7 +12,13 @@ ZRDefaultDelegate::ZRDefaultDelegate(QObject *parent)
 {
 }
 
-ZRDefaultDelegate::~ZRDefaultDelegate() = default;
+ZRDefaultDelegate::~ZRDefaultDelegate()
+{
+    // Spares are children of the view, not of the delegate: a delegate
+    // replaced by a new set of columns would otherwise leave them behind.
+    for (const QPointer<QWidget> &spare : std::as_const(m_spareWidgets))
+        delete spare.data();
+}
 
 void ZRDefaultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {

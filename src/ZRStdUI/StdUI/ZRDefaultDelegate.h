@@ -28,6 +28,7 @@ public:
     // Keeps up to `count` factory widgets of closed cells, hidden, and hands
     // them out again instead of building new ones (0, the default: a closed
     // cell's widget is deleted). Only for cells that setEditorData binds whole.
+    // The spares go with the delegate.
     void setSpareWidgetLimit(int count);
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The widgets of the brief card's repeated parts, kept by the card so that a
-// snapshot only sets texts, tokens and visibility on them. The card creates
-// every one of them once, in its constructor.
+// snapshot only sets texts, tokens and visibility on them. The card makes
+// them once: the metric cells when a snapshot first needs them, the rest in
+// its constructor.
 
 #include <QList>
 
@@ -12,9 +13,11 @@ class ZRIconButton;
 class ZRLabel;
 class ZRSvgWidget;
 
-// One metric: name, footnote, hint button over a value.
+// One metric: name, footnote, hint button over a value. The hint button is
+// null until a metric of the cell has a hint.
 struct ZRBriefMetricCellView {
     QWidget *cell = nullptr;
+    QWidget *header = nullptr;
     ZRLabel *nameLabel = nullptr;
     ZRLabel *subLabel = nullptr;
     ZRLabel *valueLabel = nullptr;

@@ -25,7 +25,6 @@ namespace {
 constexpr int kBriefAttributeCount = 8;
 constexpr int kBriefColumnCount = 4;
 constexpr int kBriefGroupsPerColumn = 2;
-constexpr int kBriefCellsPerGroup = 8;
 constexpr int kBriefSessionSlots = 4;
 
 void setBriefLayoutBox(QBoxLayout *layout, int left, int top, int right, int bottom, int spacing)
@@ -286,45 +285,6 @@ void ZRQuoteBriefWidget::buildMetrics(QWidget *body)
             auto *groupLayout = new QVBoxLayout;
             groupView.group = makeRow(columnView.column, groupLayout, nullptr);
             setBriefLayoutBox(groupLayout, 0, 0, 0, 0, 8);
-            for (int k = 0; k < kBriefCellsPerGroup; ++k) {
-                ZRBriefMetricCellView cellView;
-                auto *cellLayout = new QVBoxLayout;
-                cellView.cell = makeRow(groupView.group, cellLayout, nullptr);
-                cellView.cell->setFixedHeight(35);
-                setBriefLayoutBox(cellLayout, 0, 0, 0, 0, 1);
-
-                auto *headerLayout = new QHBoxLayout;
-                QWidget *header = makeRow(cellView.cell, headerLayout, nullptr);
-                header->setFixedHeight(14);
-                setBriefLayoutBox(headerLayout, 0, 0, 0, 0, 1);
-                cellView.nameLabel = makeLabel(header, ZRLabel::kNsCaption1, "ct-text-h2", false);
-                cellView.nameLabel->setFixedHeight(14);
-                cellView.subLabel = makeLabel(header, ZRLabel::kCaption3, "ct-text-h2", false);
-                cellView.subLabel->setFixedHeight(11);
-                cellView.hintButton = own(new QPushButton(header));
-                cellView.hintButton->setObjectName(QStringLiteral("briefMetricHint"));
-                cellView.hintButton->setFixedSize(12, 12);
-                cellView.hintIcon = own(
-                    fillBriefIconButton(cellView.hintButton, own(new QHBoxLayout(cellView.hintButton)), 12));
-                cellView.hintIcon->setSvgName(QStringLiteral("icon_more_circle_12.svg"));
-                cellView.hintIcon->setIconColorToken(QStringLiteral("ct-icon-h2"));
-                QPushButton *hint = cellView.hintButton;
-                connect(hint, &QPushButton::clicked, this, [this, hint] { onMetricHint(hint); });
-                headerLayout->addWidget(cellView.nameLabel);
-                headerLayout->addWidget(cellView.subLabel, 0, Qt::AlignTop);
-                headerLayout->addWidget(cellView.hintButton);
-                headerLayout->addStretch();
-                cellLayout->addWidget(header);
-
-                cellView.valueLabel = makeLabel(cellView.cell, ZRLabel::kH3, "ct-text-h1", true);
-                cellView.valueLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                cellView.valueLabel->setFixedHeight(20);
-                cellLayout->addWidget(cellView.valueLabel);
-
-                cellView.cell->hide();
-                groupLayout->addWidget(cellView.cell);
-                groupView.cells.append(cellView);
-            }
             groupView.group->hide();
             columnLayout->addWidget(groupView.group);
             columnView.groups.append(groupView);
@@ -353,6 +313,57 @@ void ZRQuoteBriefWidget::buildMetrics(QWidget *body)
     layout->addWidget(collapseRow);
     layout->addStretch(1);
     body->layout()->addWidget(m_metrics);
+}
+
+ZRBriefMetricCellView &ZRQuoteBriefWidget::metricCell(ZRBriefMetricGroupView &group, qsizetype index)
+{
+    while (group.cells.size() <= index) {
+        ZRBriefMetricCellView cellView;
+        auto *cellLayout = new QVBoxLayout;
+        cellView.cell = makeRow(group.group, cellLayout, nullptr);
+        cellView.cell->setFixedHeight(35);
+        cellView.cell->hide();
+        setBriefLayoutBox(cellLayout, 0, 0, 0, 0, 1);
+
+        auto *headerLayout = new QHBoxLayout;
+        cellView.header = makeRow(cellView.cell, headerLayout, nullptr);
+        cellView.header->setFixedHeight(14);
+        setBriefLayoutBox(headerLayout, 0, 0, 0, 0, 1);
+        cellView.nameLabel = makeLabel(cellView.header, ZRLabel::kNsCaption1, "ct-text-h2", false);
+        cellView.nameLabel->setFixedHeight(14);
+        cellView.subLabel = makeLabel(cellView.header, ZRLabel::kCaption3, "ct-text-h2", false);
+        cellView.subLabel->setFixedHeight(11);
+        headerLayout->addWidget(cellView.nameLabel);
+        headerLayout->addWidget(cellView.subLabel, 0, Qt::AlignTop);
+        headerLayout->addStretch();
+        cellLayout->addWidget(cellView.header);
+
+        cellView.valueLabel = makeLabel(cellView.cell, ZRLabel::kH3, "ct-text-h1", true);
+        cellView.valueLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        cellView.valueLabel->setFixedHeight(20);
+        cellLayout->addWidget(cellView.valueLabel);
+
+        group.group->layout()->addWidget(cellView.cell);
+        group.cells.append(cellView);
+    }
+    return group.cells[index];
+}
+
+QPushButton *ZRQuoteBriefWidget::metricHintButton(ZRBriefMetricCellView &cell)
+{
+    if (cell.hintButton)
+        return cell.hintButton;
+    cell.hintButton = own(new QPushButton(cell.header));
+    cell.hintButton->setObjectName(QStringLiteral("briefMetricHint"));
+    cell.hintButton->setFixedSize(12, 12);
+    cell.hintIcon = own(fillBriefIconButton(cell.hintButton, own(new QHBoxLayout(cell.hintButton)), 12));
+    cell.hintIcon->setSvgName(QStringLiteral("icon_more_circle_12.svg"));
+    cell.hintIcon->setIconColorToken(QStringLiteral("ct-icon-h2"));
+    QPushButton *hint = cell.hintButton;
+    connect(hint, &QPushButton::clicked, this, [this, hint] { onMetricHint(hint); });
+    // After the footnote, before the stretch.
+    static_cast<QHBoxLayout *>(cell.header->layout())->insertWidget(2, hint);
+    return hint;
 }
 
 QPushButton *ZRQuoteBriefWidget::makeAboutButton(QWidget *parent, EnZRBriefAboutTarget target)

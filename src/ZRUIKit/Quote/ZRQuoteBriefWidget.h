@@ -6,9 +6,12 @@
 // delegate (may be null), calls subscribe, unsubscribe and setExpanded, and
 // listens to the signals.
 //
-// The widget tree is built once in the constructor; a snapshot only sets
-// texts, colour tokens, icons and visibility on it. The group menu and the
-// market-value popup are the only widgets created later.
+// The widget tree is built in the constructor, except the metric cells and
+// their hint buttons: a cell is made the first time a snapshot has a metric
+// for it, a hint button the first time its metric has a hint, and both are
+// kept. A snapshot otherwise only sets texts, colour tokens, icons and
+// visibility. The group menu and the market-value popup are made when first
+// opened.
 
 #include "ZRUIKit/Quote/ZRQuoteBriefSnapshot.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefViews.h"
@@ -36,6 +39,8 @@ class ZRUIKIT_EXPORT ZRQuoteBriefWidget : public QWidget
 public:
     static constexpr int kCardWidth = 390;
     static constexpr int kMetricColumnWidth = 86;
+    // The most metrics one group of a column shows.
+    static constexpr int kMetricCellsPerGroup = 8;
     static constexpr int kTooltipDelayMs = 100;
 
     explicit ZRQuoteBriefWidget(ZRQuoteBriefWatchListDelegate *delegate, QWidget *parent = nullptr);
@@ -96,6 +101,9 @@ private:
     QPushButton *makeAboutButton(QWidget *parent, EnZRBriefAboutTarget target);
     ZRLabel *makeLabel(QWidget *parent, int style, const char *colorToken, bool numeric);
     QWidget *makeRow(QWidget *parent, QBoxLayout *layout, const char *objectName);
+    // The group's cell at index, made with those before it when missing.
+    ZRBriefMetricCellView &metricCell(ZRBriefMetricGroupView &group, qsizetype index);
+    QPushButton *metricHintButton(ZRBriefMetricCellView &cell);
     int metricColumnCount() const;
 
     // Layout

@@ -168,16 +168,20 @@ void ZRQuoteBriefWidget::refreshMetrics()
     const QList<ZRQuoteBriefMetricColumn> &columns = m_snapshot.metricColumns;
     for (qsizetype c = 0; c < m_columns.size(); ++c) {
         const ZRQuoteBriefMetricColumn &column = c < columns.size() ? columns[c] : kNoColumn;
-        const ZRBriefMetricColumnView &columnView = m_columns[c];
+        ZRBriefMetricColumnView &columnView = m_columns[c];
         bool columnShown = false;
         for (qsizetype g = 0; g < columnView.groups.size(); ++g) {
             const bool mayShow = m_expanded || g == 0;
             const ZRQuoteBriefMetricGroup &group = g < column.groups.size() ? column.groups[g] : kNoGroup;
-            const ZRBriefMetricGroupView &groupView = columnView.groups[g];
+            ZRBriefMetricGroupView &groupView = columnView.groups[g];
+            // Cells are made the first time a metric fills them, at most the grid's.
+            const qsizetype needed = mayShow ? qMin<qsizetype>(group.metrics.size(), kMetricCellsPerGroup) : 0;
+            if (needed > 0)
+                metricCell(groupView, needed - 1);
             bool groupShown = false;
             for (qsizetype k = 0; k < groupView.cells.size(); ++k) {
-                const ZRBriefMetricCellView &cell = groupView.cells[k];
-                if (!mayShow || k >= group.metrics.size()) {
+                ZRBriefMetricCellView &cell = groupView.cells[k];
+                if (k >= needed) {
                     cell.cell->hide();
                     continue;
                 }
@@ -185,10 +189,13 @@ void ZRQuoteBriefWidget::refreshMetrics()
                 setBriefText(cell.nameLabel, metric.label);
                 setBriefText(cell.subLabel, metric.tip);
                 cell.subLabel->setVisible(!metric.tip.isEmpty());
-                cell.hintButton->setVisible(metric.hintEnabled);
-                const QVariant kind(int(metric.hintKind));
-                if (cell.hintButton->property("zrHintKind") != kind)
-                    cell.hintButton->setProperty("zrHintKind", kind);
+                if (metric.hintEnabled || cell.hintButton) {
+                    QPushButton *hint = metricHintButton(cell);
+                    hint->setVisible(metric.hintEnabled);
+                    const QVariant kind(int(metric.hintKind));
+                    if (hint->property("zrHintKind") != kind)
+                        hint->setProperty("zrHintKind", kind);
+                }
                 setBriefText(cell.valueLabel, metric.valueText);
                 cell.valueLabel->setTextColorKey(metric.trend == 0 ? briefTextH1() : briefTrendToken(metric.trend));
                 cell.cell->show();

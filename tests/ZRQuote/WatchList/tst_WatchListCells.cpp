@@ -174,6 +174,43 @@ TEST(WatchListCells, ChangeCellStylesAndSessionTag)
     EXPECT_EQ(cell.changeWidget(), plain);
 }
 
+TEST(WatchListCells, SecondLineLabelsOnlyOnceARowHasASecondLine)
+{
+    ZRWatchListRowSnapshot plain = usRow();
+    plain.extPriceText.clear();
+    plain.extChangeText.clear();
+    plain.extSessionKind = 0;
+    const QList<ZRWatchListRowSnapshot> rows = {plain, usRow()};
+    ZRWatchListPriceCell price(&rows, nullptr);
+    ZRWatchListChangeCell change(&rows, nullptr, kZRWatchListChangeChip);
+    price.resize(72, 48);
+    change.resize(80, 48);
+    price.show();
+    change.show();
+    price.setRow(0);
+    change.setRow(0);
+    EXPECT_EQ(labelsOf(price).size(), 1);
+    EXPECT_TRUE(labelsOf(change).isEmpty());
+
+    // A row with an extended session: the second line, made once and kept.
+    price.setRow(1);
+    change.setRow(1);
+    ASSERT_EQ(labelsOf(price).size(), 2);
+    ASSERT_EQ(labelsOf(change).size(), 2);
+    EXPECT_EQ(labelsOf(price).at(1)->text(), QLatin1String("190.100"));
+    EXPECT_FALSE(labelsOf(price).at(1)->isHidden());
+    EXPECT_EQ(labelsOf(change).at(0)->text(), QLatin1String("+0.45%"));
+    EXPECT_EQ(labelsOf(change).at(1)->geometry(), QRect(50, 28, 22, 14));
+
+    price.setRow(0);
+    change.setRow(0);
+    EXPECT_EQ(labelsOf(price).size(), 2);
+    EXPECT_TRUE(labelsOf(price).at(1)->isHidden());
+    EXPECT_TRUE(labelsOf(change).at(0)->isHidden());
+    EXPECT_TRUE(labelsOf(change).at(1)->isHidden());
+    EXPECT_EQ(labelsOf(price).at(0)->geometry(), QRect(0, (48 - 16) / 2, 64, 16));
+}
+
 TEST(WatchListCells, TrendSchemeSwitchRecolours)
 {
     QList<ZRWatchListRowSnapshot> rows = {usRow()};

@@ -177,3 +177,38 @@ TEST(WatchListFormat, GroupsMetricsBadgesAndFlash)
     zrSortSymbols(symbols, {}, {});
     EXPECT_EQ(symbols.first(), QLatin1String("a1"));
 }
+
+TEST(WatchListFormat, RowsWithTheSameTrendsOrNoGroupShareOneList)
+{
+    // Every trend in every place, against the values each place reads.
+    const double values[] = {3.0, -2.0, 0.0};
+    const int expected[] = {1, 2, 0};
+    for (int i = 0; i < 81; ++i) {
+        const int a = i % 3, b = i / 3 % 3, c = i / 9 % 3, d = i / 27 % 3;
+        const QList<std::optional<int>> trends =
+            zrWatchListMetricTrends(qint64(values[a]), values[b], values[c], values[d]);
+        ASSERT_EQ(trends.size(), 18);
+        for (int m = 0; m < 18; ++m) {
+            const std::optional<int> want = m == 2    ? std::optional<int>(expected[a])
+                                            : m == 5  ? std::optional<int>(expected[b])
+                                            : m == 14 ? std::optional<int>(expected[c])
+                                            : m == 15 ? std::optional<int>(expected[d])
+                                                      : std::nullopt;
+            EXPECT_EQ(trends[m], want) << i << " metric " << m;
+        }
+    }
+    EXPECT_EQ(zrWatchListMetricTrends(1, 1.0, 1.0, 1.0).constData(),
+              zrWatchListMetricTrends(9, 0.5, 2.0, 7.0).constData());
+    EXPECT_EQ(zrWatchListMetricTrends(1, std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0)[5], 0);
+
+    ZRSecuGroup tech{QStringLiteral("科技"), 21, false, {}};
+    tech.stocks.append(ZRSecuId{QStringLiteral("hk00700")});
+    ZRSecuGroup other{QStringLiteral("其他"), 30, false, {}};
+    const ZRWatchListMembershipIndex index({tech, other});
+    const QList<ZRWatchListRowGroup> none = {{21, QStringLiteral("科技"), false}, {30, QStringLiteral("其他"), false}};
+    EXPECT_EQ(index.groupsOf(QStringLiteral("hk00005")), none);
+    EXPECT_EQ(index.groupsOf(QStringLiteral("hk00005")).constData(), index.groupsOf(QStringLiteral("usAAPL")).constData());
+    const QList<ZRWatchListRowGroup> joined = {{21, QStringLiteral("科技"), true}, {30, QStringLiteral("其他"), false}};
+    EXPECT_EQ(index.groupsOf(QStringLiteral("hk00700")), joined);
+    EXPECT_TRUE(ZRWatchListMembershipIndex().groupsOf(QStringLiteral("hk00700")).isEmpty());
+}

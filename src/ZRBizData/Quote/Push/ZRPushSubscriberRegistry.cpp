@@ -3,8 +3,9 @@
 int ZRPushSubscriberRegistry::add(const ZRPushSubKey &key, quint64 subscriberId)
 {
     QWriteLocker locker(&m_lock);
-    QSet<quint64> &ids = m_byKey[key];
-    ids.insert(subscriberId);
+    QList<quint64> &ids = m_byKey[key];
+    if (!ids.contains(subscriberId))
+        ids.append(subscriberId);
     m_bySubscriber[subscriberId].insert(key);
     return int(ids.size());
 }
@@ -15,7 +16,7 @@ int ZRPushSubscriberRegistry::remove(const ZRPushSubKey &key, quint64 subscriber
     auto it = m_byKey.find(key);
     if (it == m_byKey.end())
         return 0;
-    it->remove(subscriberId);
+    it->removeOne(subscriberId);
     const int left = int(it->size());
     if (left == 0)
         m_byKey.erase(it);

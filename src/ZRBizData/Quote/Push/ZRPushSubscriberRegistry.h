@@ -4,6 +4,7 @@
 #include "ZRBizData/Quote/Push/ZRPushSubKey.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
 
+#include <QList>
 #include <QMap>
 #include <QReadWriteLock>
 #include <QSet>
@@ -21,6 +22,7 @@ public:
 
 private:
     mutable QReadWriteLock m_lock;
-    QMap<ZRPushSubKey, QSet<quint64>> m_byKey;
+    // A key has one subscriber or a few: a list, not a hash table per key.
+    QMap<ZRPushSubKey, QList<quint64>> m_byKey;
     QMap<quint64, QSet<ZRPushSubKey>> m_bySubscriber;
 };

@@ -37,20 +37,9 @@ ZRWatchListChangeCell::ZRWatchListChangeCell(const QList<ZRWatchListRowSnapshot>
     : QWidget(parent)
     , m_rows(rows)
     , m_style(style)
-    , m_extChange(new ZRLabel(this))
-    , m_sessionTag(new ZRLabel(this))
 {
     zrwatchlistcell::makePassive(this);
     createChangeWidget();
-    m_extChange->setZrStyle(ZRLabel::kNsCaption1);
-    m_extChange->setNumericFont(true);
-    m_extChange->setTextColorKey(QStringLiteral("ct-text-h2"));
-    m_extChange->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_sessionTag->setZrStyle(ZRLabel::kNsCaption2);
-    m_sessionTag->setTextColorKey(QStringLiteral("ct-text-h2"));
-    m_sessionTag->setAlignment(Qt::AlignCenter);
-    zrwatchlistcell::makePassive(m_extChange);
-    zrwatchlistcell::makePassive(m_sessionTag);
     IZRMessageDispatch::bind(
         kZRMsg_ThemeChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { update(); }, this);
     IZRMessageDispatch::bind(
@@ -100,7 +89,7 @@ void ZRWatchListChangeCell::resizeEvent(QResizeEvent *event)
 
 void ZRWatchListChangeCell::paintEvent(QPaintEvent *)
 {
-    if (m_sessionTag->isHidden())
+    if (!m_sessionTag || m_sessionTag->isHidden())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -124,6 +113,21 @@ void ZRWatchListChangeCell::createChangeWidget()
     m_change->show();
 }
 
+void ZRWatchListChangeCell::createSecondLine()
+{
+    m_extChange = new ZRLabel(this);
+    m_extChange->setZrStyle(ZRLabel::kNsCaption1);
+    m_extChange->setNumericFont(true);
+    m_extChange->setTextColorKey(QStringLiteral("ct-text-h2"));
+    m_extChange->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_sessionTag = new ZRLabel(this);
+    m_sessionTag->setZrStyle(ZRLabel::kNsCaption2);
+    m_sessionTag->setTextColorKey(QStringLiteral("ct-text-h2"));
+    m_sessionTag->setAlignment(Qt::AlignCenter);
+    zrwatchlistcell::makePassive(m_extChange);
+    zrwatchlistcell::makePassive(m_sessionTag);
+}
+
 void ZRWatchListChangeCell::refresh()
 {
     const ZRWatchListRowSnapshot &row = zrwatchlistcell::rowAt(m_rows, m_row);
@@ -134,9 +138,9 @@ void ZRWatchListChangeCell::refresh()
         label->setText(row.changeText);
         label->setTextColorKey(QString::fromLatin1(ZRTrendColor::colorTokenOf(trend)));
     }
-    m_extChange->setText(row.extChangeText);
+    m_extText = row.extChangeText;
     const unsigned tagId = zrSessionTagTextId(row.extSessionKind);
-    m_sessionTag->setText(tagId != 0 ? IZRLang::tr(tagId) : QString());
+    m_tagText = tagId != 0 ? IZRLang::tr(tagId) : QString();
     relayout();
     update();
 }
@@ -145,14 +149,21 @@ void ZRWatchListChangeCell::relayout()
 {
     const int w = width();
     const int h = height();
-    const bool second = zrwatchlistcell::isTall(this) && !m_extChange->text().isEmpty();
+    const bool second = zrwatchlistcell::isTall(this) && !m_extText.isEmpty();
     if (auto *chip = qobject_cast<ZRChangeChip *>(m_change.data())) {
         const QSize size = chip->sizeHint();
         chip->setGeometry(w - 8 - size.width(), second ? 6 : (h - size.height()) / 2, size.width(), size.height());
     } else if (m_change) {
         m_change->setGeometry(0, second ? 7 : (h - 16) / 2, std::max(w - 8, 0), 16);
     }
-    const bool tag = second && !m_sessionTag->text().isEmpty();
+    const bool tag = second && !m_tagText.isEmpty();
+    if (!m_extChange) {
+        if (!second)
+            return;
+        createSecondLine();
+    }
+    m_extChange->setText(m_extText);
+    m_sessionTag->setText(m_tagText);
     m_extChange->setVisible(second);
     m_sessionTag->setVisible(tag);
     m_extChange->setGeometry(0, 28, std::max(w - (tag ? 34 : 8), 0), 14);

@@ -12,7 +12,8 @@ class ZRLabel;
 // The change cell of a watch-list row: the change as a chip or as coloured
 // text and, in a tall row, the extended session's change with its session
 // tag. Follows skin and trend colour scheme switches. Reads the table's row
-// list; takes no input.
+// list; takes no input. The second line's labels are made the first time a
+// row needs them.
 class ZRQUOTE_EXPORT ZRWatchListChangeCell : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ protected:
 
 private:
     void createChangeWidget();
+    void createSecondLine();
     void refresh();
     void relayout();
 
@@ -44,6 +46,8 @@ private:
     ZRWatchListChangeStyle m_style;
     int m_row = -1;
     QPointer<QWidget> m_change;
-    ZRLabel *m_extChange;
-    ZRLabel *m_sessionTag;
+    QString m_extText;
+    QString m_tagText;
+    ZRLabel *m_extChange = nullptr;
+    ZRLabel *m_sessionTag = nullptr;
 };

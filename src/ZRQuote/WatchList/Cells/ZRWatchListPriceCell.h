@@ -10,7 +10,8 @@ class ZRLabel;
 
 // The price cell of a watch-list row: the price in its trend's colour and,
 // in a tall row, the extended session's price under it. Follows trend colour
-// scheme switches. Reads the table's row list; takes no input.
+// scheme switches. Reads the table's row list; takes no input. The second
+// line's label is made the first time a row needs it.
 class ZRQUOTE_EXPORT ZRWatchListPriceCell : public QWidget
 {
     Q_OBJECT
@@ -34,5 +35,6 @@ private:
     const QList<ZRWatchListRowSnapshot> *m_rows;
     int m_row = -1;
     ZRLabel *m_price;
-    ZRLabel *m_extPrice;
+    QString m_extText;
+    ZRLabel *m_extPrice = nullptr;
 };

@@ -250,12 +250,17 @@ ZRWatchListMembershipIndex::ZRWatchListMembershipIndex(const QList<ZRSecuGroup> 
         entry.symbols.reserve(group.stocks.size());
         for (const ZRSecuId &stock : group.stocks)
             entry.symbols.insert(stock.symbol);
+        m_noneJoined.append({entry.groupId, entry.name, false});
         m_entries.append(std::move(entry));
     }
 }
 
 QList<ZRWatchListRowGroup> ZRWatchListMembershipIndex::groupsOf(const QString &code) const
 {
+    const bool joinedAny = std::any_of(m_entries.cbegin(), m_entries.cend(),
+                                       [&code](const Entry &entry) { return entry.symbols.contains(code); });
+    if (!joinedAny)
+        return m_noneJoined;
     QList<ZRWatchListRowGroup> entries;
     entries.reserve(m_entries.size());
     for (const Entry &entry : m_entries)
@@ -266,12 +271,21 @@ QList<ZRWatchListRowGroup> ZRWatchListMembershipIndex::groupsOf(const QString &c
 QList<std::optional<int>> zrWatchListMetricTrends(qint64 changeValue, double changeYtd, double change5d,
                                                   double change20d)
 {
-    QList<std::optional<int>> trends(kZRWatchListMetricCount);
-    trends[2] = zrTrendOfNumber(double(changeValue));
-    trends[5] = zrTrendOfNumber(changeYtd);
-    trends[14] = zrTrendOfNumber(change5d);
-    trends[15] = zrTrendOfNumber(change20d);
-    return trends;
+    // Three trends in each of four places: 81 lists, made once.
+    static const QList<QList<std::optional<int>>> kShared = [] {
+        QList<QList<std::optional<int>>> all;
+        for (int i = 0; i < 81; ++i) {
+            QList<std::optional<int>> trends(kZRWatchListMetricCount);
+            trends[2] = i % 3;
+            trends[5] = i / 3 % 3;
+            trends[14] = i / 9 % 3;
+            trends[15] = i / 27 % 3;
+            all.append(trends);
+        }
+        return all;
+    }();
+    return kShared.at(zrTrendOfNumber(double(changeValue)) + 3 * zrTrendOfNumber(changeYtd)
+                      + 9 * zrTrendOfNumber(change5d) + 27 * zrTrendOfNumber(change20d));
 }
 
 int zrWatchListBadgeKind(bool first, bool second)

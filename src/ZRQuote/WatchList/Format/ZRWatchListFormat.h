@@ -89,6 +89,7 @@ class ZRQUOTE_EXPORT ZRWatchListMembershipIndex
 public:
     ZRWatchListMembershipIndex() = default;
     explicit ZRWatchListMembershipIndex(const QList<ZRSecuGroup> &groups);
+    // Every code in no group gets the same shared list.
     QList<ZRWatchListRowGroup> groupsOf(const QString &code) const;
 
 private:
@@ -99,9 +100,10 @@ private:
         QSet<QString> symbols;
     };
     QList<Entry> m_entries;
+    QList<ZRWatchListRowGroup> m_noneJoined;
 };
 // Eighteen entries; change value (2), year-to-date (5), 5-day (14) and 20-day
-// (15) are set: 1 up, 2 down, 0 flat.
+// (15) are set: 1 up, 2 down, 0 flat. Rows with the same trends share one list.
 ZRQUOTE_EXPORT QList<std::optional<int>> zrWatchListMetricTrends(qint64 changeValue, double changeYtd,
                                                                  double change5d, double change20d);
 // 1 when first, else 2 when second, else 0.

@@ -73,6 +73,22 @@ void ZRWatchListSkeleton::resizeEvent(QResizeEvent *event)
     relayout();
 }
 
+void ZRWatchListSkeleton::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    relayout();
+}
+
+void ZRWatchListSkeleton::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The page shows the skeleton only while a load runs; bones kept for
+    // later would each hold their style and widget state for nothing.
+    qDeleteAll(m_bones);
+    m_bones.clear();
+    m_bonesInUse = 0;
+}
+
 void ZRWatchListSkeleton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::StyleChange)
@@ -93,6 +109,8 @@ ZRSkeletonBone *ZRWatchListSkeleton::takeBone(int x, int y, int width, int heigh
 
 void ZRWatchListSkeleton::relayout()
 {
+    if (!isVisible())
+        return;
     m_bonesInUse = 0;
     const int w = width();
     const int h = height();

@@ -9,7 +9,8 @@
 class ZRSkeletonBone;
 
 // Grey placeholder bones over the watch-list page while its first load
-// runs: a row of tab bones, a header bone and at most nine rows.
+// runs: a row of tab bones, a header bone and at most nine rows. The bones
+// exist only while the skeleton is shown: hiding it deletes them.
 class ZRQUOTE_EXPORT ZRWatchListSkeleton : public QWidget
 {
     Q_OBJECT
@@ -25,12 +26,14 @@ public:
     void setDividerInset(int inset);
     void setDisplayMode(int mode);
 
-    // The bones in use, in layout order.
+    // The bones in use, in layout order; none while hidden.
     QList<ZRSkeletonBone *> visibleBones() const;
     int pooledBoneCount() const { return int(m_bones.size()); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 

@@ -297,10 +297,10 @@ const ZRWatchListPresenter::QuoteTexts &ZRWatchListPresenter::quoteTextsOf(const
             texts.metricTrends.append(std::nullopt);
         }
     } else {
-        const ZRWatchListMarket market = zrWatchListMarketOf(code);
-        texts.priceText = zrFormatQuotePrice(market, q.price, q.power);
-        texts.changeText = zrFormatChangePercent(q.chgPct);
-        texts.metricTexts = zrWatchListMetricTexts(q, market);
+        // The price and change columns are metrics 0 and 1: one text each.
+        texts.metricTexts = zrWatchListMetricTexts(q, zrWatchListMarketOf(code));
+        texts.priceText = texts.metricTexts.at(0);
+        texts.changeText = texts.metricTexts.at(1);
         texts.metricTrends = zrWatchListMetricTrends(q.chgVal, q.chgPctYtd, q.chgPct5d, q.chgPct20d);
         texts.trend = texts.metricTrends.value(2).value_or(0);
     }

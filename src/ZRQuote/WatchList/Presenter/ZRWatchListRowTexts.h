@@ -19,7 +19,8 @@ struct ZRSecuGroup;
 ZRQUOTE_EXPORT QString zrWatchListBigNumberText(double value);
 // Two places, "--" when not finite.
 ZRQUOTE_EXPORT QString zrWatchListTwoDecimalText(double value);
-// The eighteen texts of a quote in the code's market.
+// The eighteen texts of a quote in the code's market; the first two are the
+// price and change texts the row shows in its own columns.
 ZRQUOTE_EXPORT QStringList zrWatchListMetricTexts(const ZRBriefQuote &quote, ZRWatchListMarket market);
 // The value a sort by metric compares; 0 for an unknown metric.
 ZRQUOTE_EXPORT double zrWatchListSortValue(const ZRBriefQuote &quote, int metric);

@@ -197,11 +197,15 @@ void ZRWatchListTable::initializeColumns()
     ZRTableColumn &spark =
         add(m_layout.sparkline, QString(), m_layout.sparklineWidth, showsSparklines(), false, right);
     spark.delegate = cellDelegate(ZRWatchListCellDelegate::kSparkline);
-    spark.widgetFactory = [this](QWidget *parent) -> QWidget * {
-        auto *sparkline = new ZRSparkline(parent);
-        sparkline->setSize(m_displayMode == 1 ? ZRSparkline::kGrid : ZRSparkline::kList);
-        return sparkline;
-    };
+    // A layout without the column makes no sparkline widgets for its rows; a
+    // change of layout builds the columns again.
+    if (showsSparklines()) {
+        spark.widgetFactory = [this](QWidget *parent) -> QWidget * {
+            auto *sparkline = new ZRSparkline(parent);
+            sparkline->setSize(m_displayMode == 1 ? ZRSparkline::kGrid : ZRSparkline::kList);
+            return sparkline;
+        };
+    }
     ZRTableColumn &price = add(m_layout.price, IZRLang::tr(30004), m_layout.priceWidth, true, true, right);
     price.delegate = cellDelegate(ZRWatchListCellDelegate::kPrice);
     price.widgetFactory = [this](QWidget *parent) -> QWidget * { return new ZRWatchListPriceCell(&m_rows, parent); };

@@ -167,6 +167,33 @@ TEST(WatchListPage, SkeletonBones)
     EXPECT_EQ(skeleton.pooledBoneCount(), pooled); // reused, not made again
 }
 
+TEST(WatchListPage, SkeletonHoldsBonesOnlyWhileShown)
+{
+    ZRWatchListPage page;
+    page.resize(360, 36 + 32 + 20 * 48);
+    page.show();
+    page.setLoadState(true, false);
+    auto *skeleton = page.findChild<ZRWatchListSkeleton *>();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_TRUE(skeleton->isVisible());
+    const int shownBones = int(skeleton->visibleBones().size());
+    EXPECT_EQ(shownBones, 6 + 1 + 9 * 4);
+
+    // Loaded: the skeleton goes, and its bones with it, through a resize too.
+    page.setLoadState(false, false);
+    EXPECT_EQ(skeleton->pooledBoneCount(), 0);
+    page.resize(400, 36 + 32 + 20 * 48);
+    EXPECT_EQ(skeleton->pooledBoneCount(), 0);
+    EXPECT_TRUE(page.findChildren<ZRSkeletonBone *>().isEmpty());
+
+    // A new load lays them out again for the page's size.
+    page.setLoadState(true, false);
+    const auto bones = skeleton->visibleBones();
+    ASSERT_EQ(bones.size(), shownBones);
+    EXPECT_EQ(bones.at(0)->geometry(), QRect(16, 6, 81, 24));
+    EXPECT_EQ(bones.at(5)->geometry(), QRect(400 - 24 - 15, 6, 24, 24)); // the trailing bone at the new width
+}
+
 TEST(WatchListWidget, RoutesStatesAndReemitsSignals)
 {
     ZRWatchListWidget widget;

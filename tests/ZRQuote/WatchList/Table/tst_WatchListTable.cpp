@@ -643,4 +643,8 @@ TEST(WatchListTableColumns, SparklinesShowInTheSplitLayout)
 
     table.setColumnLayout(0);
     EXPECT_TRUE(header->isSectionHidden(table.layout().sparkline));
+    // The compact layout makes no sparkline widgets for its rows; those of
+    // the split one go with its cells.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(table.findChildren<ZRSparkline *>().isEmpty());
 }
