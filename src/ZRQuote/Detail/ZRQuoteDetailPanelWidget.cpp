@@ -161,8 +161,7 @@ ZRQuoteDetailPanelWidget::ZRQuoteDetailPanelWidget(QWidget *parent)
             layout->addWidget(card, 0, Qt::AlignTop);
     }
     layout->addStretch(1);
-    // The dividers and the height follow the cards from the first show on:
-    // planning them now would polish every card a first time only to ask its size.
+    relayout();
 
     const auto onUserChanged = [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { updateBulletin(firstCardCode()); };
     for (const ZRMsgId id :
