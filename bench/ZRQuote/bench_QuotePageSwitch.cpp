@@ -4,6 +4,10 @@
 // repaint of those two columns. The anchor calls subscribe on the same six views directly (chart,
 // header, brief, ticks, order book, broker queue, laid out as on the page)
 // and repaints them.
+//
+// The page's first build: the quote page made, shown on a code with cached
+// data and painted once, as the client starts on it. The anchor builds the
+// same six views laid out as on the page, subscribes them and paints them.
 #include "ZRBenchPair.h"
 #include "ZRBenchSkinSession.h"
 
@@ -21,10 +25,13 @@
 #include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -180,5 +187,45 @@ void BM_QuotePageSymbolSwitch(benchmark::State &state)
     unregisterQuoteComponents();
 }
 BENCHMARK(BM_QuotePageSymbolSwitch)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_QuotePageFirstBuild(benchmark::State &state)
+{
+    zrbench::SkinSession skins;
+    ZRFakeQuoteDataService fake;
+    const QString &code = kPageSwitchCodes[0];
+    fake.setQuote(code, pageSwitchQuote(code, 0));
+    fake.setOrderbook(code, pageSwitchBook(code));
+    fake.setKlineAnswer(pageSwitchKline(code), code);
+    registerQuoteComponents();
+    {
+        // Each build is destroyed before the next pair, outside the timed part.
+        std::unique_ptr<ZRQuoteMainWidget> page;
+        std::unique_ptr<PageSwitchAnchor> anchor;
+        zrbench::PairedRun pair(state, 1);
+        for (auto _ : state) {
+            page.reset();
+            anchor.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            pair.run(
+                [&] {
+                    page = std::make_unique<ZRQuoteMainWidget>();
+                    page->resize(kPageSwitchSize);
+                    Q_EMIT page->watchListCard()->findChild<ZRWatchListWidget *>()->symbolSelected(code);
+                    page->show();
+                    QCoreApplication::sendPostedEvents();
+                    page->repaint();
+                },
+                [&] {
+                    anchor = std::make_unique<PageSwitchAnchor>();
+                    anchor->subscribe(code);
+                    anchor->window.show();
+                    QCoreApplication::sendPostedEvents();
+                    anchor->window.repaint();
+                });
+        }
+    }
+    unregisterQuoteComponents();
+}
+BENCHMARK(BM_QuotePageFirstBuild)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
+#include "ZRStdUI/Theme/ZRRepolish.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -130,13 +130,10 @@ QString ZRQuoteBulletinBar::styleName(int kind)
 void ZRQuoteBulletinBar::applyStyle()
 {
     setProperty("zrSemantic", styleName(m_kind));
-    style()->unpolish(this);
-    style()->polish(this);
+    zrRepolish(this);
     // The text rules select on the bar's property, so its children re-read them.
-    for (QWidget *child : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_link)}) {
-        child->style()->unpolish(child);
-        child->style()->polish(child);
-    }
+    for (QWidget *child : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_link)})
+        zrRepolish(child);
     update();
 }
 

@@ -6,6 +6,7 @@
 #include "ZRStdUI/StdUI/ZRLineEdit.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/Theme/ZRFontTokenLoader.h"
+#include "ZRStdUI/Theme/ZRRepolish.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMetaEnum>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -31,12 +31,6 @@ int weightOf(const QString &name)
     if (name == QLatin1String("Light"))
         return QFont::Light;
     return QFont::Normal;
-}
-
-void repolish(QWidget *w)
-{
-    w->style()->unpolish(w);
-    w->style()->polish(w);
 }
 
 } // namespace
@@ -160,7 +154,7 @@ void ZRSearchEdit::applyStyleVariant()
         }
         m_edit->setHeightLevel(level);
         m_edit->setProperty("zrSearchVariant", variant);
-        repolish(m_edit);
+        zrRepolish(m_edit);
         if (m_style != kDefault)
             applyTokenFont();
     }
@@ -240,7 +234,7 @@ void ZRSearchEdit::refreshState()
 
     if (m_edit->property("zrHovered").toBool() != hovered || !m_edit->property("zrHovered").isValid()) {
         m_edit->setProperty("zrHovered", hovered);
-        repolish(m_edit);
+        zrRepolish(m_edit);
         reapplyAppliedFont();
     }
 

@@ -63,6 +63,7 @@ ZRSectionTitle::LevelMetrics ZRSectionTitle::metricsOf(Level level)
 
 ZRSectionTitle::ZRSectionTitle(QWidget *parent)
     : QWidget(parent)
+    , m_splitStyle(ZRLabel::kH2)
 {
     setAttribute(Qt::WA_MouseTracking);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -75,27 +76,64 @@ ZRSectionTitle::~ZRSectionTitle() = default;
 void ZRSectionTitle::buildChildren()
 {
     m_titleLabel = makeLabel(this, ZRLabel::kH1, "ct-text-h1", QFont::Medium);
-    m_leftLabel = makeLabel(this, ZRLabel::kH2, "ct-text-h1", QFont::Medium);
-    m_rightLabel = makeLabel(this, ZRLabel::kH2, "ct-text-h1", QFont::Medium);
-    m_rightLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_subtitleLabel = makeLabel(this, ZRLabel::kBody, "ct-text-h2", QFont::Normal);
-    m_tagLabel = makeLabel(this, ZRLabel::kNsCaption1, "ct-text-h2", QFont::Normal);
+}
 
-    const auto makeIcon = [this](int size) {
-        auto *icon = new ZRSvgWidget(this);
-        icon->setIconSize(size);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        icon->hide();
-        return icon;
-    };
-    m_titleIcon = makeIcon(20);
-    m_tipIcon = makeIcon(12);
+void ZRSectionTitle::ensureSplitLabels()
+{
+    if (m_leftLabel)
+        return;
+    const auto style = ZRLabel::ZRLabelStyle(m_splitStyle);
+    m_leftLabel = makeLabel(this, style, "ct-text-h1", QFont::Medium);
+    m_rightLabel = makeLabel(this, style, "ct-text-h1", QFont::Medium);
+    m_rightLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
+ZRLabel *ZRSectionTitle::tagLabel()
+{
+    if (!m_tagLabel)
+        m_tagLabel = makeLabel(this, ZRLabel::kNsCaption1, "ct-text-h2", QFont::Normal);
+    return m_tagLabel;
+}
+
+ZRSvgWidget *ZRSectionTitle::makeIcon(int size)
+{
+    auto *icon = new ZRSvgWidget(this);
+    icon->setIconSize(size);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon->hide();
+    return icon;
+}
+
+ZRSvgWidget *ZRSectionTitle::titleIcon()
+{
+    if (!m_titleIcon)
+        m_titleIcon = makeIcon(20);
+    return m_titleIcon;
+}
+
+ZRSvgWidget *ZRSectionTitle::tipIcon()
+{
+    if (!m_tipIcon)
+        m_tipIcon = makeIcon(12);
+    return m_tipIcon;
+}
+
+void ZRSectionTitle::ensureArrow()
+{
+    if (m_arrow)
+        return;
     m_arrow = new ZRIconButton(QStringLiteral("icon_arrow_down_f_8.svg"), FIconColorStyle::H2, this);
     m_arrow->setFixedSize(8, 8);
     m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_arrow->setRotate(m_expanded ? 180 : 0);
     m_arrow->hide();
+}
 
+void ZRSectionTitle::ensurePager()
+{
+    if (m_prevButton)
+        return;
     const auto makePager = [this](const char *icon) {
         auto *b = new ZRIconButton(QLatin1String(icon), FIconColorStyle::H2, this);
         b->setFixedSize(24, 24);
@@ -107,16 +145,38 @@ void ZRSectionTitle::buildChildren()
     connect(m_prevButton, &ZRIconButton::clicked, this, &ZRSectionTitle::prevPageRequested);
     m_nextButton = makePager("icon_arrow_right_8.svg");
     connect(m_nextButton, &ZRIconButton::clicked, this, &ZRSectionTitle::nextPageRequested);
+}
 
-    m_actionIconButton = new ZRIconButton(QString(), FIconColorStyle::H2, this);
-    m_actionIconButton->setFixedSize(24, 24);
-    m_actionIconButton->hide();
-    connect(m_actionIconButton, &ZRIconButton::clicked, this, &ZRSectionTitle::actionIconClicked);
+ZRIconButton *ZRSectionTitle::actionIconButton()
+{
+    if (!m_actionIconButton) {
+        m_actionIconButton = new ZRIconButton(QString(), FIconColorStyle::H2, this);
+        m_actionIconButton->setFixedSize(24, 24);
+        m_actionIconButton->hide();
+        connect(m_actionIconButton, &ZRIconButton::clicked, this, &ZRSectionTitle::actionIconClicked);
+    }
+    return m_actionIconButton;
+}
 
-    m_actionTextButton = new ZRButton(this);
-    m_actionTextButton->setZrStyle(ZRButton::kText);
-    m_actionTextButton->hide();
-    connect(m_actionTextButton, &ZRButton::clicked, this, &ZRSectionTitle::actionTextClicked);
+ZRButton *ZRSectionTitle::actionTextButton()
+{
+    if (!m_actionTextButton) {
+        m_actionTextButton = new ZRButton(this);
+        m_actionTextButton->setZrStyle(ZRButton::kText);
+        m_actionTextButton->hide();
+        connect(m_actionTextButton, &ZRButton::clicked, this, &ZRSectionTitle::actionTextClicked);
+    }
+    return m_actionTextButton;
+}
+
+QString ZRSectionTitle::actionText() const
+{
+    return m_actionTextButton ? m_actionTextButton->text() : QString();
+}
+
+bool ZRSectionTitle::hasActionIcon() const
+{
+    return m_actionIconButton && !m_actionIconButton->svgIconName().isEmpty();
 }
 
 void ZRSectionTitle::relayoutAndRepaint()
@@ -149,7 +209,8 @@ void ZRSectionTitle::setTagText(const QString &text)
     if (text == m_tagText)
         return;
     m_tagText = text;
-    m_tagLabel->setText(text);
+    if (!text.isEmpty() || m_tagLabel)
+        tagLabel()->setText(text);
     relayoutAndRepaint();
 }
 
@@ -160,8 +221,12 @@ void ZRSectionTitle::setSplitTitles(const QString &left, const QString &right)
     m_leftTitle = left;
     m_rightTitle = right;
     m_split = !left.isEmpty() || !right.isEmpty();
-    m_leftLabel->setText(left);
-    m_rightLabel->setText(right);
+    if (m_split)
+        ensureSplitLabels();
+    if (m_leftLabel) {
+        m_leftLabel->setText(left);
+        m_rightLabel->setText(right);
+    }
     if (m_split && m_dropdownEnabled)
         ZRLOG_WARN(StdUI, "[ZRSectionTitle] 左右平铺双标题与可下拉同开，双标题形态忽略可下拉与各图标槽");
     relayoutAndRepaint();
@@ -169,59 +234,62 @@ void ZRSectionTitle::setSplitTitles(const QString &left, const QString &right)
 
 void ZRSectionTitle::setTitleIcon(const QString &name, const QString &colorToken)
 {
-    m_titleIcon->setIconColorToken(colorToken);
+    titleIcon()->setIconColorToken(colorToken);
     m_titleIcon->setSvgName(name);
     relayoutAndRepaint();
 }
 
 void ZRSectionTitle::clearTitleIcon()
 {
-    m_titleIcon->setSvgName(QString());
+    if (m_titleIcon)
+        m_titleIcon->setSvgName(QString());
     relayoutAndRepaint();
 }
 
 void ZRSectionTitle::setTipIcon(const QString &name, const QString &colorToken)
 {
-    m_tipIcon->setIconColorToken(colorToken);
+    tipIcon()->setIconColorToken(colorToken);
     m_tipIcon->setSvgName(name);
     relayoutAndRepaint();
 }
 
 void ZRSectionTitle::clearTipIcon()
 {
-    m_tipIcon->setSvgName(QString());
+    if (m_tipIcon)
+        m_tipIcon->setSvgName(QString());
     relayoutAndRepaint();
 }
 
 void ZRSectionTitle::setActionIcon(const QString &name, FIconColorStyle style)
 {
-    m_actionIconButton->setIconColorStyle(style);
+    actionIconButton()->setIconColorStyle(style);
     m_actionIconButton->setSvgIconName(name);
     relayoutAndRepaint();
 }
 
 void ZRSectionTitle::clearActionIcon()
 {
-    m_actionIconButton->setSvgIconName(QString());
+    if (m_actionIconButton)
+        m_actionIconButton->setSvgIconName(QString());
     relayoutAndRepaint();
 }
 
 void ZRSectionTitle::setActionText(const QString &text)
 {
-    if (text == m_actionTextButton->text())
+    if (text == actionText())
         return;
-    m_actionTextButton->setText(text);
+    actionTextButton()->setText(text);
     relayoutAndRepaint();
 }
 
 bool ZRSectionTitle::hasTitleIcon() const
 {
-    return !m_split && !m_titleIcon->svgName().isEmpty();
+    return !m_split && m_titleIcon && !m_titleIcon->svgName().isEmpty();
 }
 
 bool ZRSectionTitle::hasTip() const
 {
-    return !m_split && !m_tipIcon->svgName().isEmpty();
+    return !m_split && m_tipIcon && !m_tipIcon->svgName().isEmpty();
 }
 
 void ZRSectionTitle::setActionAreaVisible(bool visible)
@@ -237,11 +305,14 @@ void ZRSectionTitle::setPagerVisible(bool visible)
     if (visible == m_pagerVisible)
         return;
     m_pagerVisible = visible;
+    if (visible)
+        ensurePager();
     relayoutAndRepaint();
 }
 
 void ZRSectionTitle::setPagerButtonEnabled(bool prev, bool next)
 {
+    ensurePager();
     if (prev == m_prevButton->isEnabled() && next == m_nextButton->isEnabled())
         return;
     m_prevButton->setEnabled(prev);
@@ -251,12 +322,12 @@ void ZRSectionTitle::setPagerButtonEnabled(bool prev, bool next)
 
 bool ZRSectionTitle::isPrevPageEnabled() const
 {
-    return m_prevButton->isEnabled();
+    return !m_prevButton || m_prevButton->isEnabled();
 }
 
 bool ZRSectionTitle::isNextPageEnabled() const
 {
-    return m_nextButton->isEnabled();
+    return !m_nextButton || m_nextButton->isEnabled();
 }
 
 void ZRSectionTitle::setDropdownEnabled(bool on)
@@ -264,11 +335,14 @@ void ZRSectionTitle::setDropdownEnabled(bool on)
     if (on == m_dropdownEnabled)
         return;
     m_dropdownEnabled = on;
+    if (on)
+        ensureArrow();
     if (!on) {
         m_dropdownHovered = false;
         m_dropdownPressed = false;
         m_expanded = false;
-        m_arrow->setRotate(0);
+        if (m_arrow)
+            m_arrow->setRotate(0);
     }
     relayoutAndRepaint();
 }
@@ -278,7 +352,8 @@ void ZRSectionTitle::setExpanded(bool expanded)
     if (expanded == m_expanded)
         return;
     m_expanded = expanded;
-    m_arrow->setRotate(expanded ? 180 : 0);
+    if (m_arrow)
+        m_arrow->setRotate(expanded ? 180 : 0);
     update();
 }
 
@@ -288,9 +363,12 @@ void ZRSectionTitle::setLevel(Level level)
         return;
     m_level = level;
     const auto style = layoutOf(level).labelStyle;
+    m_splitStyle = style;
     m_titleLabel->setZrStyle(style);
-    m_leftLabel->setZrStyle(style);
-    m_rightLabel->setZrStyle(style);
+    if (m_leftLabel) {
+        m_leftLabel->setZrStyle(style);
+        m_rightLabel->setZrStyle(style);
+    }
     relayoutAndRepaint();
 }
 
@@ -320,8 +398,8 @@ int ZRSectionTitle::actionAreaWidth() const
 {
     if (!m_actionAreaVisible)
         return 0;
-    const bool icon = !m_actionIconButton->svgIconName().isEmpty();
-    const QString text = m_actionTextButton->text();
+    const bool icon = hasActionIcon();
+    const QString text = actionText();
     if (text.isEmpty())
         return icon ? 24 : 0;
     return qMax(advance(m_actionTextButton, text) + 16, 24) + (icon ? 28 : 0);
@@ -381,8 +459,8 @@ void ZRSectionTitle::relayout()
     const bool titleIconOn = hasTitleIcon();
     const bool tipOn = hasTip();
     const bool actionOn = m_actionAreaVisible && actionAreaWidth() > 0;
-    const bool actionIconOn = actionOn && !m_actionIconButton->svgIconName().isEmpty();
-    const bool actionTextOn = actionOn && !m_actionTextButton->text().isEmpty();
+    const bool actionIconOn = actionOn && hasActionIcon();
+    const bool actionTextOn = actionOn && !actionText().isEmpty();
     const int prevOffset = dropdownOn ? 4 : 8;
     const int nextOffset = dropdownOn ? 32 : 36;
 
@@ -390,8 +468,10 @@ void ZRSectionTitle::relayout()
     int right = width() - 12;
 
     // Action area, from the right.
-    m_actionIconButton->setVisible(actionIconOn);
-    m_actionTextButton->setVisible(actionTextOn);
+    if (m_actionIconButton)
+        m_actionIconButton->setVisible(actionIconOn);
+    if (m_actionTextButton)
+        m_actionTextButton->setVisible(actionTextOn);
     if (actionOn) {
         const int y = T + (R - 24) / 2;
         int iconX;
@@ -414,8 +494,10 @@ void ZRSectionTitle::relayout()
     }
 
     // Split titles.
-    m_leftLabel->setVisible(m_split);
-    m_rightLabel->setVisible(m_split);
+    if (m_leftLabel) {
+        m_leftLabel->setVisible(m_split);
+        m_rightLabel->setVisible(m_split);
+    }
     if (m_split) {
         const int h = qMax((right > 16 ? right - 20 : -4) / 2, 0);
         const int y = T + (R - textH) / 2;
@@ -424,13 +506,14 @@ void ZRSectionTitle::relayout()
         m_rightLabel->setText(elide(m_rightTitle, h, f));
         m_leftLabel->setGeometry(16, y, h, textH);
         m_rightLabel->setGeometry(h + 20, y, h, textH);
-    } else {
+    } else if (m_leftLabel) {
         m_leftLabel->setText(m_leftTitle);
         m_rightLabel->setText(m_rightTitle);
     }
 
     const int titleX = titleIconOn ? 44 : 16;
-    m_titleIcon->setVisible(titleIconOn);
+    if (m_titleIcon)
+        m_titleIcon->setVisible(titleIconOn);
     if (titleIconOn)
         m_titleIcon->setGeometry(16, T + (R - 20) / 2, 20, 20);
 
@@ -438,7 +521,8 @@ void ZRSectionTitle::relayout()
     const int pagerW = pagerOn ? prevOffset + 52 : 0;
     const int trailing = tagOn ? pagerW + tw + (tipOn ? 26 : 4) : pagerW + (tipOn ? 22 : 0);
     const int plateX = titleIconOn ? 36 : 8;
-    m_arrow->setVisible(dropdownOn);
+    if (m_arrow)
+        m_arrow->setVisible(dropdownOn);
 
     int x;
     const QFont titleFont = m_titleLabel->font();
@@ -468,21 +552,25 @@ void ZRSectionTitle::relayout()
         x = titleX + w;
     }
 
-    m_tagLabel->setVisible(tagOn);
+    if (m_tagLabel)
+        m_tagLabel->setVisible(tagOn);
     if (tagOn) {
         m_tagLabel->setGeometry(x + 4, T + (R - 16) / 2, tw, 16);
         x += tw + 4;
     }
 
-    m_tipIcon->setVisible(tipOn);
+    if (m_tipIcon)
+        m_tipIcon->setVisible(tipOn);
     if (tipOn) {
         m_tipRect = QRect(x + 2, T + (R - 20) / 2, 20, 20);
         m_tipIcon->setGeometry(m_tipRect.x() + 4, m_tipRect.y() + 4, 12, 12);
         x += 22;
     }
 
-    m_prevButton->setVisible(pagerOn);
-    m_nextButton->setVisible(pagerOn);
+    if (m_prevButton) {
+        m_prevButton->setVisible(pagerOn);
+        m_nextButton->setVisible(pagerOn);
+    }
     if (pagerOn) {
         const int y = T + (R - 24) / 2;
         m_prevRect = QRect(x + prevOffset, y, 24, 24);
@@ -518,7 +606,7 @@ void ZRSectionTitle::paintEvent(QPaintEvent *)
             p.drawRoundedRect(m_dropdownRect, 2, 2);
         }
     }
-    if (m_prevButton->isVisible()) {
+    if (m_prevButton && m_prevButton->isVisible()) {
         const QColor c = m_pagerPlate.value();
         if (c.isValid()) {
             p.setBrush(c);

@@ -15,6 +15,7 @@ class ZRSvgWidget;
 // The heading row of a panel section: optional icon, title (or two split
 // titles), tag, tip, pager and action area, with an optional subtitle line.
 // The title can act as a drop-down on a plate that lights up under the mouse.
+// The optional parts are made when first set.
 class ZRSTDUI_EXPORT ZRSectionTitle : public QWidget
 {
     Q_OBJECT
@@ -76,6 +77,7 @@ public:
     // Laid-out children, for hosts that align with them.
     ZRLabel *titleLabel() const { return m_titleLabel; }
     ZRLabel *subtitleLabel() const { return m_subtitleLabel; }
+    // Null until the drop-down is first enabled.
     ZRIconButton *dropdownArrow() const { return m_arrow; }
     QRect dropdownRect() const { return m_dropdownRect; }
 
@@ -101,6 +103,17 @@ protected:
 
 private:
     void buildChildren();
+    void ensureSplitLabels();
+    ZRLabel *tagLabel();
+    ZRSvgWidget *titleIcon();
+    ZRSvgWidget *tipIcon();
+    ZRSvgWidget *makeIcon(int size);
+    void ensureArrow();
+    void ensurePager();
+    ZRIconButton *actionIconButton();
+    ZRButton *actionTextButton();
+    QString actionText() const;
+    bool hasActionIcon() const;
     void relayout();
     void relayoutAndRepaint();
     int contentRowHeight() const;
@@ -125,6 +138,8 @@ private:
     ZRIconButton *m_actionIconButton = nullptr;
     ZRButton *m_actionTextButton = nullptr;
 
+    // The split titles' style: the level's once a level is set.
+    int m_splitStyle;
     QGraphicsOpacityEffect *m_dimEffect = nullptr;
     ZRTokenColor m_plateHover{QStringLiteral("ct-block-hover")};
     ZRTokenColor m_plateExpanded{QStringLiteral("ct-block-selected")};

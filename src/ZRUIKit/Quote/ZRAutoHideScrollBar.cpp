@@ -1,9 +1,10 @@
 #include "ZRUIKit/Quote/ZRAutoHideScrollBar.h"
 
+#include "ZRStdUI/Theme/ZRRepolish.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
 
 ZRAutoHideScrollBar::ZRAutoHideScrollBar(QAbstractScrollArea *area)
@@ -38,8 +39,7 @@ void ZRAutoHideScrollBar::setIdle(bool idle)
         return;
     bar->setObjectName(name);
     // Name-based style rules apply only on a fresh polish.
-    bar->style()->unpolish(bar);
-    bar->style()->polish(bar);
+    zrRepolish(bar);
     bar->update();
 }
 

@@ -19,7 +19,6 @@ ZRWatchListPage::ZRWatchListPage(QWidget *parent)
     , m_tabs(new ZRFilterTabs(m_tabBar))
     , m_table(new ZRWatchListTable(this))
     , m_skeleton(new ZRWatchListSkeleton(this))
-    , m_failure(new ZRWatchListFailureView(this))
     , m_empty(new ZREmptyState(this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -50,8 +49,6 @@ ZRWatchListPage::ZRWatchListPage(QWidget *parent)
     connect(m_table, &ZRWatchListTable::sortRequested, this, &ZRWatchListPage::sortRequested);
 
     m_skeleton->hide();
-    m_failure->hide();
-    connect(m_failure, &ZRWatchListFailureView::retryRequested, this, &ZRWatchListPage::retryRequested);
     m_empty->setKind(FEmptyStateKind::AddStock);
     m_empty->setText(IZRLang::tr(40001));
     m_empty->hide();
@@ -61,6 +58,16 @@ ZRWatchListPage::ZRWatchListPage(QWidget *parent)
 }
 
 ZRWatchListPage::~ZRWatchListPage() = default;
+
+ZRWatchListFailureView *ZRWatchListPage::failureView()
+{
+    if (!m_failure) {
+        m_failure = new ZRWatchListFailureView(this);
+        m_failure->hide();
+        connect(m_failure, &ZRWatchListFailureView::retryRequested, this, &ZRWatchListPage::retryRequested);
+    }
+    return m_failure;
+}
 
 bool ZRWatchListPage::sameTabs(const QList<ZRWatchListGroupTab> &a, const QList<ZRWatchListGroupTab> &b)
 {
@@ -114,14 +121,15 @@ void ZRWatchListPage::setTitleOffset(int offset)
     if (offset == m_titleOffset)
         return;
     m_titleOffset = offset;
-    if (m_failure->isVisibleTo(this))
+    if (m_failure && m_failure->isVisibleTo(this))
         placeFailureView();
 }
 
 void ZRWatchListPage::retranslate()
 {
     m_empty->setText(IZRLang::tr(40001));
-    m_failure->retranslate();
+    if (m_failure)
+        m_failure->retranslate();
 }
 
 void ZRWatchListPage::setDisplayMode(int mode)
@@ -180,10 +188,12 @@ void ZRWatchListPage::applyVisibleView()
     m_skeleton->setVisible(loading);
     if (loading)
         m_skeleton->raise();
-    m_failure->setVisible(failed);
     if (failed) {
+        failureView()->show();
         placeFailureView();
         m_failure->raise();
+    } else if (m_failure) {
+        m_failure->hide();
     }
     if (content && m_rowCount == 0) {
         if (m_table->emptyState() != m_empty)
@@ -217,7 +227,7 @@ void ZRWatchListPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeSkeleton();
-    if (m_failure->isVisibleTo(this))
+    if (m_failure && m_failure->isVisibleTo(this))
         placeFailureView();
 }
 

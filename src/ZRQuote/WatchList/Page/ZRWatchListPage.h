@@ -15,8 +15,8 @@ class ZRWatchListTable;
 
 // One page of the watch list: the group tabs above the watch-list table,
 // with a skeleton while the first load runs, a retry view after a failure
-// and an add-stock state inside the table when the group is empty. Passes
-// the table's requests on unchanged.
+// (made at the first failure) and an add-stock state inside the table when
+// the group is empty. Passes the table's requests on unchanged.
 class ZRQUOTE_EXPORT ZRWatchListPage : public QWidget
 {
     Q_OBJECT
@@ -49,7 +49,8 @@ public:
     ZRFilterTabs *tabs() const { return m_tabs; }
     QWidget *tabBar() const { return m_tabBar; }
     ZRWatchListSkeleton *skeleton() const { return m_skeleton; }
-    ZRWatchListFailureView *failureView() const { return m_failure; }
+    // Makes the retry view on the first call; hidden until a load fails.
+    ZRWatchListFailureView *failureView();
     ZREmptyState *emptyState() const { return m_empty; }
     const QList<ZRWatchListGroupTab> &allGroups() const { return m_allGroups; }
     const QList<bool> &hiddenFlags() const { return m_hidden; }
@@ -89,7 +90,7 @@ private:
     ZRFilterTabs *m_tabs;
     ZRWatchListTable *m_table;
     ZRWatchListSkeleton *m_skeleton;
-    ZRWatchListFailureView *m_failure;
+    ZRWatchListFailureView *m_failure = nullptr;
     ZREmptyState *m_empty;
     bool m_loading = false;
     bool m_failed = false;

@@ -14,9 +14,8 @@ ZRWatchListWidget::ZRWatchListWidget(QWidget *parent)
     : QWidget(parent)
     , m_title(new ZRSectionTitle(this))
     , m_stack(new QStackedWidget(this))
-    , m_watchList(new ZRWatchListPage(m_stack))
-    , m_recent(new ZRWatchListPage(m_stack))
 {
+    m_watchList = makePage();
     qRegisterMetaType<QList<int>>("QList<int>");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,11 +25,7 @@ ZRWatchListWidget::ZRWatchListWidget(QWidget *parent)
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_title, 0);
     m_stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_stack->addWidget(m_watchList);
-    m_stack->addWidget(m_recent);
     layout->addWidget(m_stack, 1);
-    connectPage(m_watchList);
-    connectPage(m_recent);
     retranslate();
 
     IZRMessageDispatch::bind(
@@ -67,48 +62,87 @@ void ZRWatchListWidget::connectPage(ZRWatchListPage *page)
 
 ZRWatchListPage *ZRWatchListWidget::page(Feature feature) const
 {
-    return feature == Feature::kWatchList ? m_watchList : m_recent;
+    if (feature == Feature::kWatchList)
+        return m_watchList;
+    // Making the page changes nothing a caller can observe but the child list.
+    auto *self = const_cast<ZRWatchListWidget *>(this);
+    if (!self->m_recent)
+        self->m_recent = self->makePage();
+    return m_recent;
 }
 
+ZRWatchListPage *ZRWatchListWidget::makePage()
+{
+    auto *page = new ZRWatchListPage(m_stack);
+    m_stack->addWidget(page);
+    connectPage(page);
+    const Settings &s = m_settings;
+    if (s.configKey)
+        page->setConfigKey(*s.configKey);
+    if (s.metrics)
+        page->setMetrics(*s.metrics);
+    if (s.columnLayout)
+        page->setColumnLayout(*s.columnLayout);
+    if (s.displayMode)
+        page->setDisplayMode(*s.displayMode);
+    if (s.changeStyle)
+        page->setChangeStyle(*s.changeStyle);
+    if (s.activation)
+        page->setActivation(*s.activation);
+    page->setTitleOffset(s.titleOffset);
+    if (s.selectionCleared)
+        page->clearSelection();
+    return page;
+}
+
+// The recent page only once it exists: a page made later takes m_settings.
 template<typename Call>
 void ZRWatchListWidget::forBoth(Call call)
 {
     call(m_watchList);
-    call(m_recent);
+    if (m_recent)
+        call(m_recent);
 }
 
 void ZRWatchListWidget::setDisplayMode(int mode)
 {
+    m_settings.displayMode = mode;
     forBoth([mode](ZRWatchListPage *p) { p->setDisplayMode(mode); });
 }
 
 void ZRWatchListWidget::setColumnLayout(int layout)
 {
+    m_settings.columnLayout = layout;
     forBoth([layout](ZRWatchListPage *p) { p->setColumnLayout(layout); });
 }
 
 void ZRWatchListWidget::setChangeStyle(int style)
 {
+    m_settings.changeStyle = style;
     forBoth([style](ZRWatchListPage *p) { p->setChangeStyle(style); });
 }
 
 void ZRWatchListWidget::setActivation(int activation)
 {
+    m_settings.activation = activation;
     forBoth([activation](ZRWatchListPage *p) { p->setActivation(activation); });
 }
 
 void ZRWatchListWidget::setConfigKey(const QString &key)
 {
+    m_settings.configKey = key;
     forBoth([&key](ZRWatchListPage *p) { p->setConfigKey(key); });
 }
 
 void ZRWatchListWidget::setMetrics(const QStringList &keys)
 {
+    m_settings.metrics = keys;
     forBoth([&keys](ZRWatchListPage *p) { p->setMetrics(keys); });
 }
 
 void ZRWatchListWidget::clearSelection()
 {
+    m_settings.selectionCleared = true;
     forBoth([](ZRWatchListPage *p) { p->clearSelection(); });
 }
 
@@ -119,6 +153,8 @@ bool ZRWatchListWidget::showsSparklines() const
 
 void ZRWatchListWidget::followSymbol(const QString &symbol)
 {
+    // A page without rows follows a symbol by selecting nothing, as after clearSelection.
+    m_settings.selectionCleared = true;
     forBoth([&symbol](ZRWatchListPage *p) { p->followSymbol(symbol); });
 }
 
@@ -155,5 +191,6 @@ void ZRWatchListWidget::resizeEvent(QResizeEvent *event)
     if (layout())
         layout()->activate();
     const int offset = m_title->height();
+    m_settings.titleOffset = offset;
     forBoth([offset](ZRWatchListPage *p) { p->setTitleOffset(offset); });
 }

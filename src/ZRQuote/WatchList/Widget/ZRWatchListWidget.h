@@ -4,7 +4,10 @@
 #include "ZRQuote/ZRQuoteGlobal.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class QStackedWidget;
 class ZRSectionTitle;
@@ -13,7 +16,8 @@ class ZRWatchListPage;
 // The watch list as the plug-in sees it: a section title over two pages, the
 // user's watch list and the recently viewed securities. Configuration goes
 // to both pages, data and load states to the page of one feature, and every
-// page signal comes out as the widget's own.
+// page signal comes out as the widget's own. The recent page is made when
+// first asked for, with the configuration given so far.
 class ZRQUOTE_EXPORT ZRWatchListWidget : public QWidget
 {
     Q_OBJECT
@@ -46,6 +50,7 @@ public:
     Feature currentFeature() const { return m_feature; }
     // The user's watch list draws a sparkline per row.
     bool showsSparklines() const;
+    // Makes the recent page on the first call for it.
     ZRWatchListPage *page(Feature feature) const;
     ZRSectionTitle *title() const { return m_title; }
 
@@ -71,13 +76,28 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The configuration both pages follow, kept for a page made later.
+    struct Settings
+    {
+        std::optional<QString> configKey;
+        std::optional<QStringList> metrics;
+        std::optional<int> columnLayout;
+        std::optional<int> displayMode;
+        std::optional<int> changeStyle;
+        std::optional<int> activation;
+        int titleOffset = 0;
+        bool selectionCleared = false;
+    };
+
     template<typename Call>
     void forBoth(Call call);
+    ZRWatchListPage *makePage();
     void connectPage(ZRWatchListPage *page);
 
     Feature m_feature = Feature::kWatchList;
     ZRSectionTitle *m_title;
     QStackedWidget *m_stack;
-    ZRWatchListPage *m_watchList;
-    ZRWatchListPage *m_recent;
+    ZRWatchListPage *m_watchList = nullptr;
+    ZRWatchListPage *m_recent = nullptr;
+    Settings m_settings;
 };
