@@ -963,14 +963,19 @@ void ZRQuoteHttpManager::fetchRawGet(const QString &path, const QMap<QString, QS
 void ZRQuoteHttpManager::fetchRawPost(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs)
 {
     // Any path: it may be a write.
-    doPost(newRequestId(), path, params, [cb = std::move(cb)](bool ok, const QJsonValue &value) { cb(ok, value); },
-           timeoutMs, EnSharing::kSendAlone);
+    postRaw(path, params, std::move(cb), timeoutMs, EnSharing::kSendAlone);
 }
 
 void ZRQuoteHttpManager::fetchReadPost(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs)
 {
+    postRaw(path, params, std::move(cb), timeoutMs, EnSharing::kShareInFlight);
+}
+
+void ZRQuoteHttpManager::postRaw(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs,
+                                 EnSharing sharing)
+{
     doPost(newRequestId(), path, params, [cb = std::move(cb)](bool ok, const QJsonValue &value) { cb(ok, value); },
-           timeoutMs);
+           timeoutMs, sharing);
 }
 
 void ZRQuoteHttpManager::fetchWatchList(qint64 version, WatchListCallback cb)

@@ -151,6 +151,7 @@ private:
     void answer(const ZRInFlightReads::BatchPtr &batch, bool ok, const QJsonValue &value);
     // At the end of the turn: later reads are sent anew.
     void endSharingTurn();
+    void postRaw(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs, EnSharing sharing);
     void fetchOneMarketStatus(const QString &market, StatusesCallback cb);
     void fetchQuoteList(const QString &path, const QJsonObject &params, int timeoutMs, QuotesCallback cb);
     bool buildUrl(const QString &path, const QMap<QString, QString> &query, QString *url);
