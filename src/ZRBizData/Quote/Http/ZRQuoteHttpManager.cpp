@@ -635,27 +635,32 @@ void ZRQuoteHttpManager::fetchDayMinute(const QString &code, int num, DayMinuteC
                   return;
               }
               const QJsonArray raw = value.toObject().value(QLatin1String("min")).toArray();
-              QList<ZRHistoryMinData> days;
+              // Only the newest date's days are kept: the others are read no further than
+              // their date and size (a reply holds ten days of minutes).
+              QList<qint64> dates;
+              dates.reserve(raw.size());
               for (const QJsonValue &v : raw)
-                  days << ZRHistoryMinData::fromJson(v.toObject());
+                  dates << zrReadWhole(v.toObject(), "date");
               if (!ts.isEmpty()) {
                   QStringList parsed;
-                  for (const ZRHistoryMinData &d : std::as_const(days))
-                      parsed << QStringLiteral("%1:n%2").arg(d.date).arg(d.data.size());
+                  for (qsizetype i = 0; i < raw.size(); ++i)
+                      parsed << QStringLiteral("%1:n%2")
+                                    .arg(dates.at(i))
+                                    .arg(raw.at(i).toObject().value(QLatin1String("data")).toArray().size());
                   ZRLOG_INFO(Quote, "[day_min] code={} ts='{}' num={} rawMins={} parsed[{}]", code, ts, num,
                              raw.size(), parsed.join(QLatin1Char(',')));
               }
               ZRHistoryMinData day;
               qsizetype pick = -1;
-              for (qsizetype i = 0; i < days.size(); ++i) {
-                  if (pick < 0 || days.at(i).date > days.at(pick).date)
+              for (qsizetype i = 0; i < dates.size(); ++i) {
+                  if (pick < 0 || dates.at(i) > dates.at(pick))
                       pick = i;
               }
               if (pick >= 0) {
-                  day = days.at(pick);
-                  for (qsizetype i = 0; i < days.size(); ++i) {
-                      if (i != pick && days.at(i).date == day.date)
-                          day.data += days.at(i).data;
+                  day = ZRHistoryMinData::fromJson(raw.at(pick).toObject());
+                  for (qsizetype i = 0; i < dates.size(); ++i) {
+                      if (i != pick && dates.at(i) == day.date)
+                          day.data += ZRHistoryMinData::fromJson(raw.at(i).toObject()).data;
                   }
                   std::stable_sort(day.data.begin(), day.data.end(),
                                    [](const ZRMinuteData &a, const ZRMinuteData &b) { return a.time < b.time; });
@@ -958,8 +963,19 @@ void ZRQuoteHttpManager::fetchRawGet(const QString &path, const QMap<QString, QS
 void ZRQuoteHttpManager::fetchRawPost(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs)
 {
     // Any path: it may be a write.
+    postRaw(path, params, std::move(cb), timeoutMs, EnSharing::kSendAlone);
+}
+
+void ZRQuoteHttpManager::fetchReadPost(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs)
+{
+    postRaw(path, params, std::move(cb), timeoutMs, EnSharing::kShareInFlight);
+}
+
+void ZRQuoteHttpManager::postRaw(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs,
+                                 EnSharing sharing)
+{
     doPost(newRequestId(), path, params, [cb = std::move(cb)](bool ok, const QJsonValue &value) { cb(ok, value); },
-           timeoutMs, EnSharing::kSendAlone);
+           timeoutMs, sharing);
 }
 
 void ZRQuoteHttpManager::fetchWatchList(qint64 version, WatchListCallback cb)

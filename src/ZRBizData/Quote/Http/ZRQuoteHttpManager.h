@@ -8,8 +8,8 @@
 // when the manager is deleted before the reply. A read asked for in the same
 // turn of the event loop as an identical one, under the same request headers,
 // is not sent again: that one's reply answers both (ZRInFlightReads). Writes, raw POSTs
-// and K-line fetches (their scheduler keeps one per subscription) are always
-// sent. Several endpoints also write
+// to any path and K-line fetches (their scheduler keeps one per subscription)
+// are always sent. Several endpoints also write
 // what they receive into the quote cache before calling back.
 #include "ZRBizData/Quote/Http/ZRInFlightReads.h"
 #include "ZRBizData/Quote/Kline/ZRHistoryMinData.h"
@@ -126,6 +126,8 @@ public:
     // Any path of the market API ("/" first, no ".."); the reply's "result" as it came.
     void fetchRawGet(const QString &path, const QMap<QString, QString> &query, RawCallback cb);
     void fetchRawPost(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs);
+    // As fetchRawPost, for a path known to only read: shared like the other reads.
+    void fetchReadPost(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs);
 
     // Watch list; a version below 0 is the first load (no version known).
     void fetchWatchList(qint64 version, WatchListCallback cb);
@@ -149,6 +151,7 @@ private:
     void answer(const ZRInFlightReads::BatchPtr &batch, bool ok, const QJsonValue &value);
     // At the end of the turn: later reads are sent anew.
     void endSharingTurn();
+    void postRaw(const QString &path, const QJsonObject &params, RawCallback cb, int timeoutMs, EnSharing sharing);
     void fetchOneMarketStatus(const QString &market, StatusesCallback cb);
     void fetchQuoteList(const QString &path, const QJsonObject &params, int timeoutMs, QuotesCallback cb);
     bool buildUrl(const QString &path, const QMap<QString, QString> &query, QString *url);

@@ -88,7 +88,7 @@ void ZRQuotePathSlots::request(ZRQuoteHttpManager &http, int slot, const Argumen
             params.insert(QStringLiteral("codes"), QJsonArray::fromStringList(args.texts));
         else if (s->args == Args::Category)
             params.insert(QStringLiteral("category"), args.texts.value(0));
-        http.fetchRawPost(path, params, std::move(cb), s->timeoutMs);
+        http.fetchReadPost(path, params, std::move(cb), s->timeoutMs);
         return;
     }
     QMap<QString, QString> query;

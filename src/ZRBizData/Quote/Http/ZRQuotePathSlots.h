@@ -1,7 +1,8 @@
 #pragma once
 // The path requests of the quote data service (slots 62 to 100): each one a
 // verb, a path, how its arguments become the request and a timeout, sent
-// through ZRQuoteHttpManager::fetchRawGet or fetchRawPost. The service's
+// through ZRQuoteHttpManager::fetchRawGet or fetchReadPost (every slot only
+// reads, so identical ones asked together share a request). The service's
 // named operations are thin wrappers over `request`.
 #include "ZRBizData/Quote/Http/ZRQuoteHttpManager.h"
 #include "ZRBizData/ZRBizDataGlobal.h"

@@ -178,18 +178,27 @@ TEST_F(QuoteHttpTest, TickPagesWithCursor)
 
 TEST_F(QuoteHttpTest, DayMinutesMergeSameDateDays)
 {
+    // Days out of date order; the first of two equal dates gives the day its fields, each
+    // day's points their period from its own type.
     market.answerNext("/market/v1/day_min", R"({"result":{"min":[
-        {"date":20261214,"data":[{"time":930},{"time":931},{"time":932}]},
-        {"date":20261215,"data":[{"time":935},{"time":931}]},
-        {"date":20261215,"data":[{"time":933}]}]}})");
+        {"date":20261214,"pClose":1,"data":[{"time":930},{"time":931},{"time":932}]},
+        {"date":20261215,"pClose":2,"power":3,"type":4,"data":[{"time":935},{"time":931}]},
+        {"date":20261213,"data":"none"},
+        {"date":20261215,"pClose":4,"type":5,"data":[{"time":933}]}]}})");
     auto day = ask<ZRHistoryMinData>([&](auto cb) { http->fetchDayMinute(QStringLiteral("hk00700"), 3, cb, QStringLiteral("pre")); });
     ASSERT_TRUE(day && day->first);
     EXPECT_EQ(day->second.date, 20261215);
+    EXPECT_EQ(day->second.pClose, 2);
+    EXPECT_EQ(day->second.power, 3);
     ASSERT_EQ(day->second.data.size(), 3);
     EXPECT_EQ(day->second.data[0].time, 931);
     EXPECT_EQ(day->second.data[1].time, 933);
     EXPECT_EQ(day->second.data[2].time, 935);
+    EXPECT_EQ(day->second.data[0].period, ZRMinutePeriod::Pre);
+    EXPECT_EQ(day->second.data[1].period, ZRMinutePeriod::Post);
+    EXPECT_EQ(day->second.data[2].period, ZRMinutePeriod::Pre);
     EXPECT_TRUE(cache.getDayMinute(QStringLiteral("hk00700"), 20261215));
+    EXPECT_FALSE(cache.getDayMinute(QStringLiteral("hk00700"), 20261214));
 
     const std::pair<const char *, const char *> markets[] = {
         {"hk00700", "hk"}, {"usAAPL", "us"}, {"sh600000", "cn"}, {"HK00700", "cn"}};

@@ -1,5 +1,7 @@
 #include "QuoteHttpFixture.h"
 
+#include "ZRBizData/Quote/Http/ZRQuotePathSlots.h"
+
 #include <QJsonArray>
 #include <QThread>
 #include <QTimer>
@@ -58,6 +60,46 @@ TEST_F(QuoteHttpTest, IdenticalReadsInFlightSendOneRequestAndAnswerEveryCaller)
     }
     ASSERT_TRUE(waitFor([&] { return briefs == 2; }));
     EXPECT_EQ(market.callsTo("/market/v1/secu/quote").size(), 1);
+}
+
+// The fixed-path POSTs of the data service only read: asked together, they share.
+TEST_F(QuoteHttpTest, IdenticalPathReadsShareARequestAndOthersAreSent)
+{
+    struct Case
+    {
+        const char *name;
+        int slot;
+        QByteArray path;
+        ZRQuotePathSlots::Arguments first;
+        ZRQuotePathSlots::Arguments second;
+        int requests;
+    };
+    const QStringList pair{QStringLiteral("fxHKDUSD"), QStringLiteral("fxHKDCNY")};
+    const QJsonObject group{{QStringLiteral("code"), QStringLiteral("hk00700")}, {QStringLiteral("fields"), QJsonArray()}};
+    const QJsonObject otherGroup{{QStringLiteral("code"), QStringLiteral("usAAPL")}, {QStringLiteral("fields"), QJsonArray()}};
+    const Case cases[] = {
+        {"same exchange rates", 80, "/market/v1/forexPrice", {pair, {}, {}}, {pair, {}, {}}, 1},
+        {"other exchange rates", 80, "/market/v1/forexPrice", {pair, {}, {}}, {{QStringLiteral("fxUSDHKD")}, {}, {}}, 2},
+        {"same body", 87, "/market/v2/group/quote", {{}, group, {}}, {{}, group, {}}, 1},
+        {"other body", 87, "/market/v2/group/quote", {{}, group, {}}, {{}, otherGroup, {}}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        market.clearCalls();
+        QList<int> order;
+        ZRQuotePathSlots::request(*http, c.slot, c.first, [&](bool ok, QJsonValue) {
+            EXPECT_TRUE(ok);
+            order << 1;
+        });
+        ZRQuotePathSlots::request(*http, c.slot, c.second, [&](bool ok, QJsonValue) {
+            EXPECT_TRUE(ok);
+            order << 2;
+        });
+        ASSERT_TRUE(waitFor([&] { return order.size() == 2; }));
+        EXPECT_EQ(market.callsTo(c.path).size(), c.requests);
+        if (c.requests == 1)
+            EXPECT_EQ(order, (QList<int>{1, 2}));
+    }
 }
 
 TEST_F(QuoteHttpTest, ReadsThatDifferOrReadThemselvesAndWritesAreEachSent)
