@@ -2,9 +2,11 @@
 
 #include "ZRStdUI/Theme/ZRFontRegistration.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QFontDatabase>
 #include <QSqlDatabase>
+#include <QSslConfiguration>
 #include <QSslSocket>
 
 #include <dlfcn.h>
@@ -31,12 +33,16 @@ void loadLibraries(const QStringList &paths)
 } // namespace
 
 ZRStartWarmUp::ZRStartWarmUp(const QStringList &moduleLibraries)
-    : m_thread([moduleLibraries] {
+    : m_busThread([] { QDBusConnection::sessionBus(); })
+    , m_thread([moduleLibraries] {
         loadSqliteDriver();
         // The files first: adding a font empties the database, which is then read once.
         zrfontreg::addNumericFontFiles();
         QFontDatabase::families();
         QSslSocket::supportsSsl();
+        // Its default configuration (context, ciphers, system certificates)
+        // is what a socket's constructor copies.
+        QSslConfiguration::defaultConfiguration();
         loadLibraries(moduleLibraries);
     })
 {
@@ -45,4 +51,5 @@ ZRStartWarmUp::ZRStartWarmUp(const QStringList &moduleLibraries)
 ZRStartWarmUp::~ZRStartWarmUp()
 {
     m_thread.join();
+    m_busThread.join();
 }
