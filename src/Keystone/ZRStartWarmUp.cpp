@@ -33,9 +33,9 @@ void loadLibraries(const QStringList &paths)
 } // namespace
 
 ZRStartWarmUp::ZRStartWarmUp(const QStringList &moduleLibraries)
-    : m_busThread([] { QDBusConnection::sessionBus(); })
-    , m_thread([moduleLibraries] {
+    : m_thread([moduleLibraries] {
         loadSqliteDriver();
+        QDBusConnection::sessionBus();
         // The files first: adding a font empties the database, which is then read once.
         zrfontreg::addNumericFontFiles();
         QFontDatabase::families();
@@ -51,5 +51,4 @@ ZRStartWarmUp::ZRStartWarmUp(const QStringList &moduleLibraries)
 ZRStartWarmUp::~ZRStartWarmUp()
 {
     m_thread.join();
-    m_busThread.join();
 }
