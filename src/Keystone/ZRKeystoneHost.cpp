@@ -237,7 +237,10 @@ void ZRKeystoneHost::loadModules()
 void ZRKeystoneHost::startTracking()
 {
     // The user's choice of an earlier run, stored by ZRTracker::setConsented.
-    ZRTracker::setConsented(IZRConfig::getString("track", "consented", "0") == "1");
+    // A run starts without consent: only a given one needs passing on (and
+    // storing again, with a flush of the settings file the start would wait for).
+    if (IZRConfig::getString("track", "consented", "0") == "1")
+        ZRTracker::setConsented(true);
     ZRTracker::init();
 }
 

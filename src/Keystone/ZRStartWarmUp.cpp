@@ -2,9 +2,11 @@
 
 #include "ZRStdUI/Theme/ZRFontRegistration.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QFontDatabase>
 #include <QSqlDatabase>
+#include <QSslConfiguration>
 #include <QSslSocket>
 
 #include <dlfcn.h>
@@ -33,10 +35,14 @@ void loadLibraries(const QStringList &paths)
 ZRStartWarmUp::ZRStartWarmUp(const QStringList &moduleLibraries)
     : m_thread([moduleLibraries] {
         loadSqliteDriver();
+        QDBusConnection::sessionBus();
         // The files first: adding a font empties the database, which is then read once.
         zrfontreg::addNumericFontFiles();
         QFontDatabase::families();
         QSslSocket::supportsSsl();
+        // Its default configuration (context, ciphers, system certificates)
+        // is what a socket's constructor copies.
+        QSslConfiguration::defaultConfiguration();
         loadLibraries(moduleLibraries);
     })
 {

@@ -212,7 +212,11 @@ const std::vector<uint8_t> &ZRLoginManager::serverPubKey()
 std::string ZRLoginManager::wrapEncryptedParams(const std::string &envelope)
 {
     ZRLOG_DEBUG(BaseBiz, "[login] wrapEncryptedParams: params_len={}", envelope.size());
-    ZRTempEncryptResult result = ZRAuthCrypto::temporaryEncrypt(envelope, serverPubKey());
+    return keepEnvelope(ZRAuthCrypto::temporaryEncrypt(envelope, serverPubKey()));
+}
+
+std::string ZRLoginManager::keepEnvelope(ZRTempEncryptResult result)
+{
     if (result.cdata.empty()) {
         ZRLOG_ERROR(BaseBiz, "[login] wrapEncryptedParams: temporaryEncrypt failed");
         return {};
@@ -269,6 +273,7 @@ void ZRLoginManager::doLogin(const std::string &account, const std::string &pass
     }
     m_account = account;
     clearPendingChallenge();
+    ++m_flow;
     stepUinQuery(account, std::make_shared<Secret>(password), std::move(callback), captcha);
 }
 
@@ -278,7 +283,23 @@ void ZRLoginManager::stepUinQuery(const std::string &account, SecretPtr password
     const int type = accountType(account);
     ZRLOG_INFO(BaseBiz, "[login] stepUinQuery: account_type={}", type);
     QJsonObject params{{QStringLiteral("type"), type}, {QStringLiteral("value"), QString::fromStdString(account)}};
-    const std::string wrapped = wrapEncryptedParams(buildRpcEnvelope("UinQuery", newId(), compactJson(params)));
+    const std::string envelope = buildRpcEnvelope("UinQuery", newId(), compactJson(params));
+    ZRLOG_DEBUG(BaseBiz, "[login] wrapEncryptedParams: params_len={}", envelope.size());
+    // The key agreement takes milliseconds: it is made off the main thread.
+    m_cryptoWorker.temporaryEncrypt(envelope, serverPubKey(),
+                                    [this, flow = m_flow, password = std::move(password),
+                                     callback = std::move(callback), captcha](ZRTempEncryptResult result) {
+                                        if (flow != m_flow) {
+                                            ZRLOG_INFO(BaseBiz, "[login] stepUinQuery: superseded before sending, dropped");
+                                            return;
+                                        }
+                                        sendUinQuery(keepEnvelope(std::move(result)), password, callback, captcha);
+                                    });
+}
+
+void ZRLoginManager::sendUinQuery(const std::string &wrapped, SecretPtr password, ZRLoginCallback callback,
+                                  const std::string &captcha)
+{
     if (wrapped.empty()) {
         ZRLOG_ERROR(BaseBiz, "[login] stepUinQuery: wrapEncryptedParams failed");
         finish(callback, plain(Failed, "Encryption failed"));
@@ -514,6 +535,7 @@ void ZRLoginManager::doLogout(ZRLoginCallback callback)
     m_account.clear();
     m_clientKey.clear();
     m_tempKey.clear();
+    ++m_flow;
     endPasswordFlow();
 }
 
@@ -525,6 +547,7 @@ void ZRLoginManager::doLogoutLocal(ZRLoginCallback callback)
     m_account.clear();
     m_clientKey.clear();
     m_tempKey.clear();
+    ++m_flow;
     clearPendingChallenge();
     finish(callback, plain(Success));
 }

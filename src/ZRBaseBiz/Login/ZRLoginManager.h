@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZRBaseBiz/Auth/ZRAuthCryptoWorker.h"
 #include "ZRBaseBiz/Login/ZRLoginResponse.h"
 #include "ZRBaseBiz/Login/ZRPendingTwoFactor.h"
 #include "ZRBaseBiz/ZRBaseBizGlobal.h"
@@ -16,7 +17,9 @@
 // The login state machine: password login (UinQuery, Login), SMS-code login
 // (AppCodeSend, LoginCode), the second factor (LoginFa) and logout, over the
 // user centre's JSON-RPC protocol. Every flow ends with its callback called
-// once. Passwords live only as long as their flow. Main thread only.
+// once, except a password login whose first request is not yet sealed when a
+// newer login or a logout comes: it ends there, without a request or its
+// callback. Passwords live only as long as their flow. Main thread only.
 class ZRBASEBIZ_EXPORT ZRLoginManager
 {
 public:
@@ -56,6 +59,8 @@ private:
     ZRLoginManager() = default;
 
     void clearPendingChallenge();
+    // Keeps the result's private key and writes its params text; empty when it failed.
+    std::string keepEnvelope(ZRTempEncryptResult result);
     void endPasswordFlow();
     void clearLocalSession(const char *step);
     void finish(const ZRLoginCallback &callback, const ZRLoginResponse &response);
@@ -65,6 +70,9 @@ private:
                                                 const ZRLoginCallback &callback);
 
     void stepUinQuery(const std::string &account, SecretPtr password, ZRLoginCallback callback,
+                      const std::string &captcha);
+    // The UinQuery request with its sealed params (empty: the sealing failed).
+    void sendUinQuery(const std::string &wrapped, SecretPtr password, ZRLoginCallback callback,
                       const std::string &captcha);
     void onUinQueryResponse(const ZRHttpResponse &reply, SecretPtr password, const ZRLoginCallback &callback,
                             const std::vector<uint8_t> &tempKey, const std::string &captcha);
@@ -104,6 +112,10 @@ private:
     std::string m_password;
     std::vector<uint8_t> m_tempKey;
     ZRPendingTwoFactor m_pending;
+    // Advanced by every login and logout: a sealed first request of an older
+    // flow is not sent.
+    uint64_t m_flow = 0;
+    ZRAuthCryptoWorker m_cryptoWorker;
 
     bool m_pubKeyLoaded = false;
     int m_pubKeyEnv = -1;

@@ -314,7 +314,9 @@ void ZRTitleBar::applyNavState()
     m_leftGap->setFixedWidth(m_navExpanded ? kGapExpanded : kGapCollapsed);
     m_collapseButton->setFunctionTooltipText(IZRLang::tr(m_navExpanded ? kCollapseTooltipId : kExpandTooltipId));
     m_collapseButton->setMirrored(m_navExpanded);
-    m_layout->activate();
+    // A hidden bar is laid out when shown, once its style is final.
+    if (isVisible())
+        m_layout->activate();
     update();
 }
 

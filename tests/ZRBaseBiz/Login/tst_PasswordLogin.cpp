@@ -106,6 +106,37 @@ TEST_F(PasswordLogin, OutcomesTable)
     EXPECT_EQ(ZRSessionManager::instance().alternateRndkey().size(), 32u);
 }
 
+TEST_F(PasswordLogin, FlowSupersededBeforeItsFirstRequestSendsNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> supersede; // the newer login supersedes on its own
+    };
+    const std::vector<Case> cases = {
+        {"newer login", {}},
+        {"local logout", [] { ZRLoginManager::instance().doLogoutLocal({}); }},
+        {"logout", [] { ZRLoginManager::instance().doLogout({}); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZRLoginManager::instance().doLogoutLocal({});
+        const qsizetype openedBefore = centre.openedEnvelopes().size();
+        LoginAnswers stale;
+        ZRLoginManager::instance().doLogin("bob", "Bob#Pass-2024", stale.callback(), {});
+        if (c.supersede)
+            c.supersede();
+        ASSERT_EQ(login("alice@example.com", "Alice#Pass-2024").result, Success);
+        // The older flow's sealed request was dropped: only the newer one went out.
+        const QList<QByteArray> opened = centre.openedEnvelopes().mid(openedBefore);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_TRUE(opened[0].contains("alice@example.com"));
+        EXPECT_FALSE(stale.any());
+        EXPECT_EQ(session().uin, 100000001);
+        EXPECT_FALSE(ZRLoginManager::instance().holdsPassword());
+    }
+}
+
 TEST_F(PasswordLogin, ReplySealedUnderAnotherServerKeyIsRefused)
 {
     centre.setImpostorKey(ZRTestAuthServerCrypto::fromPemFile(QStringLiteral(ZR_TEST_SOURCE_DIR "/keys/server-prd-p384.pem")));

@@ -1,10 +1,14 @@
 #include "ZRBaseBiz/Auth/ZRAuthCrypto.h"
+#include "ZRBaseBiz/Auth/ZRAuthCryptoWorker.h"
 
 #include "common/ZRTestLogCapture.h"
 #include "platform/Crypto/ZRTestAuthServerCrypto.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMap>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +225,47 @@ TEST_F(ZRAuthCryptoTemporary, ServerOpensAndAnswersInKind)
     // Another client's key does not open it.
     const ZRTempEncryptResult other = ZRAuthCrypto::temporaryEncrypt("x", serverDer);
     EXPECT_TRUE(ZRAuthCrypto::temporaryDecrypt(str(reply), serverDer, other.clientPrivateKey).empty());
+}
+
+TEST_F(ZRAuthCryptoTemporary, WorkerAnswersOnTheMainThreadInOrder)
+{
+    ZRAuthCryptoWorker worker;
+    std::vector<std::string> opened;
+    for (const char *body : {"first", "second", "third"}) {
+        worker.temporaryEncrypt(body, serverDer, [&](ZRTempEncryptResult result) {
+            EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+            ASSERT_FALSE(result.clientPrivateKey.empty());
+            const auto text = server->openTemporary(qb(result.clientPublicKey), qb(result.cdata));
+            opened.push_back(text ? str(*text) : std::string("<not opened>"));
+        });
+    }
+    // A bad server key is answered too, with the empty result.
+    bool badAnswered = false;
+    worker.temporaryEncrypt("x", Bytes{1, 2, 3}, [&](ZRTempEncryptResult result) {
+        badAnswered = true;
+        EXPECT_TRUE(result.cdata.empty());
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badAnswered; }, 20000));
+    EXPECT_EQ(opened, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST_F(ZRAuthCryptoTemporary, DestroyedWorkerAnswersNothing)
+{
+    int answered = 0;
+    {
+        ZRAuthCryptoWorker worker;
+        for (int i = 0; i < 3; ++i)
+            worker.temporaryEncrypt("x", serverDer, [&answered](ZRTempEncryptResult) { ++answered; });
+    }
+    // Whatever the worker had posted before it was fenced is delivered now, or never.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answered, 0);
+
+    // A later worker still answers.
+    ZRAuthCryptoWorker again;
+    again.temporaryEncrypt("x", serverDer, [&answered](ZRTempEncryptResult) { ++answered; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered == 1; }, 20000));
 }
 
 TEST_F(ZRAuthCryptoTemporary, OwnKeyPairForm)
