@@ -369,6 +369,10 @@ int ZRTestHttpServer::connectionCount() const
 void ZRTestHttpServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        // A reply's head and body are separate writes: with Nagle on, the body
+        // would wait for the client's delayed acknowledgement (tens of ms),
+        // a stall no production server has.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         int id;
         {
             std::lock_guard lock(m_mutex);
