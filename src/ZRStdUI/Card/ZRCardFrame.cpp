@@ -14,7 +14,13 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
+#include <QSemaphore>
 #include <QStackedWidget>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -46,8 +52,7 @@ protected:
     // The ring's clipped strokes and full-size glows cost milliseconds on a
     // large card, and every repaint of anything in the card repaints it: it
     // is drawn once per size, pixel ratio and colours and blitted after.
-    // Everything of it lies along the edges, so only those strips are kept
-    // (a card-sized pixmap each would hold megabytes of transparency).
+    // Everything of it lies along the edges, so only those strips are kept.
     void paintEvent(QPaintEvent *) override
     {
         const QColor edge = zrColorOf(QStringLiteral("ct-line-card-edge"));
@@ -57,15 +62,13 @@ protected:
         const QRect strips[kStripCount] = {QRect(0, 0, width(), e), QRect(0, height() - e, width(), e),
                                            QRect(0, e, e, height() - 2 * e), QRect(width() - e, e, e, height() - 2 * e)};
         if (m_ringSize != size() || m_ringDpr != dpr || m_ringEdge != edge.rgba() || m_ringAccent != accent.rgba()) {
-            QImage ring(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-            ring.setDevicePixelRatio(dpr);
-            ring.fill(Qt::transparent);
-            QPainter painter(&ring);
-            painter.setRenderHint(QPainter::Antialiasing);
-            zrPaintEdgeRing(&painter, QRectF(rect()), ZRCardFrame::kCornerRadius, edge, true, 0, QSizeF());
-            painter.end();
+            QList<QRect> pieces;
+            for (const QRect &strip : strips)
+                pieces.append(devicePixels(strip, dpr));
+            QList<QImage> images =
+                zrPaintEdgeRingPieces(size(), ZRCardFrame::kCornerRadius, edge, accent, pieces, dpr);
             for (int i = 0; i < kStripCount; ++i)
-                m_strips[i] = strips[i].isEmpty() ? QPixmap() : QPixmap::fromImage(ring.copy(devicePixels(strips[i], dpr)));
+                m_strips[i] = images[i].isNull() ? QPixmap() : QPixmap::fromImage(std::move(images[i]));
             m_ringSize = size();
             m_ringDpr = dpr;
             m_ringEdge = edge.rgba();
@@ -414,7 +417,7 @@ int zrApplyCodeToLinkGroup(ZRCardFrame *card, const QString &code)
     return count;
 }
 
-void zrPaintEdgeRing(QPainter *painter, const QRectF &rect, qreal radius, const QColor &color, bool leftAccent,
+void zrPaintEdgeRing(QPainter *painter, const QRectF &rect, qreal radius, const QColor &color, const QColor &accent,
                      qreal lineWidth, const QSizeF &glowSize)
 {
     if (!painter)
@@ -448,13 +451,10 @@ void zrPaintEdgeRing(QPainter *painter, const QRectF &rect, qreal radius, const 
     strokeClipped(upperLeft, withAlpha(color, 0.16));
     strokeClipped(lowerRight, withAlpha(color, 0.08));
 
-    if (leftAccent) {
-        const QColor accent = zrColorOf(QStringLiteral("ct-line-card-edge-left"));
-        if (accent.alpha() > 0) {
-            QPainterPath strip;
-            strip.addRect(QRectF(rect.left(), rect.top(), 3, rect.height()));
-            strokeClipped(strip, accent);
-        }
+    if (accent.isValid() && accent.alpha() > 0) {
+        QPainterPath strip;
+        strip.addRect(QRectF(rect.left(), rect.top(), 3, rect.height()));
+        strokeClipped(strip, accent);
     }
 
     const QSizeF g = (glowSize.isValid() && !glowSize.isEmpty()) ? glowSize : rect.size();
@@ -477,4 +477,93 @@ void zrPaintEdgeRing(QPainter *painter, const QRectF &rect, qreal radius, const 
                                       rect.left() + g.width() * glow.cx, rect.top() + g.height() * glow.cy));
         painter->strokePath(ring, QPen(brush, w));
     }
+}
+
+namespace {
+
+// Rows of a piece one thread paints: the ring's cost follows a piece's rows.
+constexpr int kRingBandRows = 96;
+// Pool threads that paint a ring's bands.
+constexpr int kRingWorkers = 4;
+
+struct RingBand
+{
+    uchar *bits;
+    int bytesPerLine;
+    QRect rect; // device pixels of the whole painting
+};
+
+// Paints the part of the ring's whole painting in the band's rectangle into
+// its rows of the piece.
+void paintEdgeRingBand(const RingBand &band, const QSize &size, qreal radius, const QColor &color,
+                       const QColor &accent, qreal dpr)
+{
+    QImage image(band.bits, band.rect.width(), band.rect.height(), band.bytesPerLine,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // x * dpr - band.x() is exact in floating point: the device coordinates
+    // are those of the whole painting, shifted.
+    painter.setTransform(QTransform(dpr, 0, 0, dpr, -band.rect.x(), -band.rect.y()));
+    zrPaintEdgeRing(&painter, QRectF(QPointF(0, 0), size), radius, color, accent, 0, QSizeF());
+    // The whole painting ends at its rounded size; nothing shows past it.
+    const QRect whole(QPoint(0, 0), size * dpr);
+    painter.resetTransform();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &outside : QRegion(image.rect()) - whole.translated(-band.rect.topLeft()))
+        painter.fillRect(outside, Qt::transparent);
+}
+
+} // namespace
+
+QList<QImage> zrPaintEdgeRingPieces(const QSize &size, qreal radius, const QColor &color, const QColor &accent,
+                                    const QList<QRect> &pieces, qreal dpr)
+{
+    QList<QImage> images(pieces.size());
+    if (!(dpr > 0))
+        return images;
+    QList<RingBand> bands;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QRect piece = pieces.at(i);
+        if (piece.isEmpty())
+            continue;
+        images[i] = QImage(piece.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage &image = images[i];
+        for (int top = 0; top < piece.height(); top += kRingBandRows) {
+            const int rows = std::min(kRingBandRows, piece.height() - top);
+            bands.append({image.scanLine(top), int(image.bytesPerLine()),
+                          QRect(piece.x(), piece.y() + top, piece.width(), rows)});
+        }
+    }
+    const auto paint = [&](const RingBand &band) { paintEdgeRingBand(band, size, radius, color, accent, dpr); };
+    // Painted from a thread outside the pool, the raster engine hands every
+    // batch of a thin line's spans to the pool and waits for it: for the
+    // ring that costs several times its painting. A pool thread paints by
+    // itself; a few of them take the bands in turn. Without a free pool
+    // thread (or on one) the bands are painted here.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    std::atomic<qsizetype> next = 0;
+    QSemaphore done;
+    const auto paintBands = [&] {
+        for (qsizetype b = next++; b < bands.size(); b = next++)
+            paintEdgeRingBand(bands.at(b), size, radius, color, accent, dpr);
+    };
+    int started = 0;
+    if (bands.size() > 1 && !pool->contains(QThread::currentThread())) {
+        const qsizetype workers = std::min<qsizetype>(kRingWorkers, bands.size());
+        while (started < workers && pool->tryStart([&] {
+            paintBands();
+            done.release();
+        }))
+            ++started;
+    }
+    if (started == 0)
+        paintBands();
+    done.acquire(started);
+    for (QImage &image : images) {
+        if (!image.isNull())
+            image.setDevicePixelRatio(dpr);
+    }
+    return images;
 }

@@ -3,11 +3,13 @@
 #include "ZRStdUI/ZRStdUIGlobal.h"
 
 #include <QFrame>
+#include <QList>
 #include <QJsonObject>
 
 #include <memory>
 
 class IZRComponentModule;
+class QImage;
 class QPainter;
 class ZRButton;
 class ZRLabel;
@@ -96,7 +98,17 @@ ZRSTDUI_EXPORT QWidget *zrCardLinkScope(ZRCardFrame *card);
 // Hands the code to every other card of the card's group in its scope;
 // returns how many.
 ZRSTDUI_EXPORT int zrApplyCodeToLinkGroup(ZRCardFrame *card, const QString &code);
-// The thin two-tone edge ring with its radial glows; a lineWidth of 0 or
-// less is one device pixel.
+// The thin two-tone edge ring with its radial glows and, in `accent` where
+// that is a visible colour, a stroke along its left edge; a lineWidth of 0
+// or less is one device pixel.
 ZRSTDUI_EXPORT void zrPaintEdgeRing(QPainter *painter, const QRectF &rect, qreal radius, const QColor &color,
-                                    bool leftAccent, qreal lineWidth, const QSizeF &glowSize);
+                                    const QColor &accent, qreal lineWidth, const QSizeF &glowSize);
+// The ring of a tile of `size` (a line of one device pixel, glows of the
+// tile's size) as its antialiased painting into a transparent image of
+// `size` at `dpr` would show it, cut into `pieces` (device pixels of that
+// image): each painted by itself, at a cost that follows the piece rather
+// than the tile, by free threads of the global pool side by side while the
+// caller waits (by the caller where none is free). A null image for an
+// empty piece.
+ZRSTDUI_EXPORT QList<QImage> zrPaintEdgeRingPieces(const QSize &size, qreal radius, const QColor &color,
+                                                   const QColor &accent, const QList<QRect> &pieces, qreal dpr);

@@ -233,7 +233,7 @@ void ZRNavItem::paintEvent(QPaintEvent *)
     path.addRoundedRect(plate, kPlateRadius, kPlateRadius);
     if (m_selected) {
         painter.fillPath(path, m_selectedBg.value());
-        zrPaintEdgeRing(&painter, plate, kPlateRadius, m_selectedEdge.value(), false, m_compact ? 1.0 : 0.0,
+        zrPaintEdgeRing(&painter, plate, kPlateRadius, m_selectedEdge.value(), QColor(), m_compact ? 1.0 : 0.0,
                         m_compact ? QSizeF(w, w) : QSizeF());
     } else {
         painter.fillPath(path, m_hoverBg.value());

@@ -94,6 +94,30 @@ void strokePolyline(QPainter *painter, const QList<QPointF> &points, const QRect
     }
 }
 
+void addPolylineCut(QPainterPath &path, const QList<QPointF> &run, const QRectF &exposed)
+{
+    const QRectF reach = exposed.adjusted(-kStrokeReach, -kStrokeReach, kStrokeReach, kStrokeReach);
+    const int segments = int(run.size()) - 1;
+    const auto reaches = [&](int s) {
+        return s >= 0 && s < segments && QRectF(run.at(s), run.at(s + 1)).normalized().intersects(reach);
+    };
+    // A segment is kept when it or a neighbour reaches the rectangle: the
+    // capped ends of each stretch then lie wholly outside it (a thin pen's
+    // cap shifts the antialiased pixels of its whole segment), and what is
+    // left out never comes near it.
+    bool open = false;
+    for (int s = 0; s < segments; ++s) {
+        if (!(reaches(s - 1) || reaches(s) || reaches(s + 1))) {
+            open = false;
+            continue;
+        }
+        if (!open)
+            path.moveTo(run.at(s));
+        path.lineTo(run.at(s + 1));
+        open = true;
+    }
+}
+
 QString fixedText(double v, int decimals)
 {
     if (!std::isfinite(v))

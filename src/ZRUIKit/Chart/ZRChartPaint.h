@@ -4,6 +4,7 @@
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QColor>
+#include <QPainterPath>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -37,6 +38,11 @@ ZRUIKIT_EXPORT int crossPointIndex(const ZRAxis &x, const QRectF &plot, double c
 // and one more on each side (with antialiasing on, the pixels there are those
 // of the whole run).
 ZRUIKIT_EXPORT void strokePolyline(QPainter *painter, const QList<QPointF> &points, const QRectF &exposed);
+// A run of finite points, x rising, added to the path as the lines that
+// reach the exposed rectangle (within a stroke's reach, across or along)
+// and one more on each side of each stretch of them: stroked with
+// antialiasing, the pixels in the rectangle are those of the whole run.
+ZRUIKIT_EXPORT void addPolylineCut(QPainterPath &path, const QList<QPointF> &run, const QRectF &exposed);
 
 // v in fixed notation; "--" for a value that is not finite.
 ZRUIKIT_EXPORT QString fixedText(double v, int decimals);

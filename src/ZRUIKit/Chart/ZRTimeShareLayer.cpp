@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +124,7 @@ void ZRTimeShareLayer::setLayerRect(const QRectF &rect)
     refresh();
 }
 
-void ZRTimeShareLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void ZRTimeShareLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
     if (m_data.points.isEmpty() || m_data.sections.isEmpty() || !axes || !axes->x || !axes->y)
@@ -143,8 +144,10 @@ void ZRTimeShareLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     painter->save();
     painter->setClipRect(plot, Qt::IntersectClip);
     paintPriceFill(painter, x, y, plot, first, last);
-    paintPriceLine(painter, x, y, first, last);
-    paintAverageLine(painter, x, y, first, last);
+    // A repaint of a part strokes only the lines that reach it.
+    const QRectF exposed = option ? option->exposedRect : boundingRect();
+    paintPriceLine(painter, x, y, first, last, exposed);
+    paintAverageLine(painter, x, y, first, last, exposed);
     painter->restore();
     paintNowPrice(painter, y, plot);
 }
@@ -296,41 +299,43 @@ void ZRTimeShareLayer::paintPriceFill(QPainter *painter, const ZRAxis &x, const 
     painter->setBrush(Qt::NoBrush);
 }
 
-void ZRTimeShareLayer::paintPriceLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last) const
+void ZRTimeShareLayer::paintPriceLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last,
+                                      const QRectF &exposed) const
 {
     if (first > last)
         return;
     const QColor c = ZRTrendColor::colorOf(isLastPriceUp() ? kZRTrendUp : kZRTrendDown);
     painter->setPen(QPen(c, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPainterPath path = linePath(x, y, first, last, &ZRTimeSharePoint::price);
+    const QPainterPath path = linePath(x, y, first, last, &ZRTimeSharePoint::price, exposed);
     if (!path.isEmpty())
         painter->drawPath(path);
 }
 
 // Each section starts its own run, and so does each point after a gap.
 QPainterPath ZRTimeShareLayer::linePath(const ZRAxis &x, const ZRAxis &y, int first, int last,
-                                        double ZRTimeSharePoint::*value) const
+                                        double ZRTimeSharePoint::*value, const QRectF &exposed) const
 {
     QPainterPath path;
+    QList<QPointF> run;
     for (const ZRTimeShareSection &section : m_data.sections) {
-        bool open = false;
         for (int i = std::max(first, section.first); i <= std::min(last, section.last); ++i) {
             const double v = m_data.points.at(i).*value;
             const double py = isShareValue(v) ? y.pixelOf(v) : std::numeric_limits<double>::quiet_NaN();
             if (!std::isfinite(py)) {
-                open = false;
+                zrchart::addPolylineCut(path, run, exposed);
+                run.clear();
                 continue;
             }
-            const QPointF pt(zrchart::pixelBound(x.pixelOf(xSlot(i))), zrchart::pixelBound(py));
-            open ? path.lineTo(pt) : path.moveTo(pt);
-            open = true;
+            run.append(QPointF(zrchart::pixelBound(x.pixelOf(xSlot(i))), zrchart::pixelBound(py)));
         }
+        zrchart::addPolylineCut(path, run, exposed);
+        run.clear();
     }
     return path;
 }
 
-void ZRTimeShareLayer::paintAverageLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first,
-                                        int last) const
+void ZRTimeShareLayer::paintAverageLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last,
+                                        const QRectF &exposed) const
 {
     if (first > last)
         return;
@@ -338,7 +343,7 @@ void ZRTimeShareLayer::paintAverageLine(QPainter *painter, const ZRAxis &x, cons
     if (!c.isValid())
         return;
     painter->setPen(QPen(c, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPainterPath path = linePath(x, y, first, last, &ZRTimeSharePoint::avgPrice);
+    const QPainterPath path = linePath(x, y, first, last, &ZRTimeSharePoint::avgPrice, exposed);
     if (!path.isEmpty())
         painter->drawPath(path);
 }

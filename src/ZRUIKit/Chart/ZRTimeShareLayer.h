@@ -47,11 +47,14 @@ private:
     void paintHorizontalGrid(QPainter *painter, const ZRAxis &y, const QRectF &plot) const;
     void paintPriceFill(QPainter *painter, const ZRAxis &x, const ZRAxis &y, const QRectF &plot, int first,
                         int last) const;
-    void paintPriceLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last) const;
-    // The path of one field of the points first..last over every section, gaps left open.
-    QPainterPath linePath(const ZRAxis &x, const ZRAxis &y, int first, int last,
-                          double ZRTimeSharePoint::*value) const;
-    void paintAverageLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last) const;
+    void paintPriceLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last,
+                        const QRectF &exposed) const;
+    // The path of one field of the points first..last over every section,
+    // gaps left open, as far as its stroke draws in the exposed rectangle.
+    QPainterPath linePath(const ZRAxis &x, const ZRAxis &y, int first, int last, double ZRTimeSharePoint::*value,
+                          const QRectF &exposed) const;
+    void paintAverageLine(QPainter *painter, const ZRAxis &x, const ZRAxis &y, int first, int last,
+                          const QRectF &exposed) const;
     // The latest price and its height; false when its tags are off or out of view.
     bool nowPricePlace(const ZRAxis &y, const QRectF &plot, double &price, double &py) const;
     void paintNowPrice(QPainter *painter, const ZRAxis &y, const QRectF &plot) const;

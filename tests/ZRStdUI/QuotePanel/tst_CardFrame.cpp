@@ -365,7 +365,7 @@ TEST_F(QuotePanelFixture, EdgeRingIsBrighterAtTheTopLeftThanAtTheBottomRight)
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        zrPaintEdgeRing(&p, QRectF(0, 0, 120, 80), 4, Qt::black, false, 1, QSizeF());
+        zrPaintEdgeRing(&p, QRectF(0, 0, 120, 80), 4, Qt::black, QColor(), 1, QSizeF());
     }
     // Only the ring is stroked: the inside stays empty.
     EXPECT_EQ(qAlpha(image.pixel(60, 40)), 0);

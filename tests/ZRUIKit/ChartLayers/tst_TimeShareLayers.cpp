@@ -7,8 +7,12 @@
 #include "ZRUIKit/Chart/ZRTimeShareLayer.h"
 #include "ZRUIKit/Support/ZRRecordedTexts.h"
 
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace zrcharttest;
@@ -288,4 +292,73 @@ TEST(TimeShareLayer, PercentLabelsFromTheBaseAndItsGridLine)
     EXPECT_TRUE(colourBounds(image, up, right).isNull());
     EXPECT_TRUE(colourBounds(image, down, right).isNull());
     EXPECT_TRUE(colourBounds(image, label, right).isNull());
+}
+
+namespace {
+
+// The layer painted as the view paints one area of it: clipped to the area,
+// told it is exposed.
+QImage paintedArea(const SharePane &p, const QRect &area)
+{
+    QImage image(p.pane.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x20, 0x24, 0x30));
+    QPainter painter(&image);
+    painter.setClipRect(area);
+    QStyleOptionGraphicsItem option;
+    option.rect = p.layer->boundingRect().toAlignedRect();
+    option.exposedRect = p.layer->mapRectFromScene(QRectF(area)) & p.layer->boundingRect();
+    painter.setTransform(p.layer->sceneTransform(), true);
+    p.layer->paint(&painter, &option, p.pane.view->viewport());
+    return image;
+}
+
+} // namespace
+
+// A repaint of a part (columns, a band of rows, a small box) draws there what
+// a repaint of the whole pane draws, though it strokes only the lines that
+// reach the part: a jagged day of minutes in two sections with a gap.
+TEST(TimeShareLayer, APartRepaintedDrawsWhatTheWholeDraws)
+{
+    SharePane p;
+    QList<int> slots;
+    QList<double> prices;
+    for (int i = 0; i < 331; ++i) {
+        slots.append(i);
+        prices.append(i == 140 || i == 141 ? kShareNaN : 300 + 4 * std::sin(i * 0.37) + 2.5 * std::sin(i * 2.9) + i * 0.01);
+    }
+    ZRTimeShareData data = shareData(slots, prices, 301);
+    data.sections[0].last = 165;
+    ZRTimeShareSection second = data.sections[0];
+    second.first = 166;
+    second.last = 330;
+    data.sections.append(second);
+    for (ZRTimeSharePoint &point : data.points)
+        point.avgPrice = std::isfinite(point.price) ? 300 + (point.price - 300) * 0.4 : kShareNaN;
+    p.set(data, 331);
+    const QRect whole = p.pane.view->viewport()->rect();
+    const QImage all = paintedArea(p, whole);
+    const QRectF plot = p.pane.y->rect();
+    const int top = int(plot.top());
+    const int mid = int(plot.center().y());
+    QList<QRect> parts;
+    for (const int x : {0, 37, 101, int(p.pane.x->pixelOf(140)), int(p.pane.x->pixelOf(166)) - 1, whole.width() - 5})
+        parts << QRect(x, 0, 3, whole.height()) << QRect(x, mid - 6, 9, 12);
+    for (const int y : {top, top + 7, mid, mid + 3, int(plot.bottom()) - 2})
+        parts << QRect(0, y, whole.width(), 2) << QRect(0, y, whole.width(), 20);
+    int inked = 0;
+    for (const QRect &part : parts) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4").arg(part.x()).arg(part.y()).arg(part.width()).arg(part.height()).toStdString());
+        const QImage image = paintedArea(p, part);
+        int differ = 0;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                if (!whole.contains(x, y))
+                    continue;
+                differ += image.pixel(x, y) != all.pixel(x, y);
+                inked += all.pixel(x, y) != QColor(0x20, 0x24, 0x30).rgba();
+            }
+        }
+        EXPECT_EQ(differ, 0);
+    }
+    EXPECT_GT(inked, 1000) << "the parts hold the lines";
 }
