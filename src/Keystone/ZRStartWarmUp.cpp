@@ -35,13 +35,15 @@ void loadLibraries(const QStringList &paths)
 ZRStartWarmUp::ZRStartWarmUp(const QStringList &moduleLibraries)
     : m_thread([moduleLibraries] {
         loadSqliteDriver();
+        // Made off the main thread, the connection delivers incoming calls
+        // before the event loop runs; the client only makes calls on it.
         QDBusConnection::sessionBus();
         // The files first: adding a font empties the database, which is then read once.
         zrfontreg::addNumericFontFiles();
         QFontDatabase::families();
         QSslSocket::supportsSsl();
-        // Its default configuration (context, ciphers, system certificates)
-        // is what a socket's constructor copies.
+        // Its default configuration (ciphers and curves; certificates load at
+        // a handshake) is what a socket's constructor copies.
         QSslConfiguration::defaultConfiguration();
         loadLibraries(moduleLibraries);
     })

@@ -290,7 +290,11 @@ void ZRLoginManager::stepUinQuery(const std::string &account, SecretPtr password
                                     [this, flow = m_flow, password = std::move(password),
                                      callback = std::move(callback), captcha](ZRTempEncryptResult result) {
                                         if (flow != m_flow) {
+                                            // Its caller still hears the flow end, or it would wait for it
+                                            // forever; what the manager holds now is the newer flow's.
                                             ZRLOG_INFO(BaseBiz, "[login] stepUinQuery: superseded before sending, dropped");
+                                            if (callback)
+                                                callback(plain(Failed, "Superseded"));
                                             return;
                                         }
                                         sendUinQuery(keepEnvelope(std::move(result)), password, callback, captcha);

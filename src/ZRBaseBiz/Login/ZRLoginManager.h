@@ -17,9 +17,9 @@
 // The login state machine: password login (UinQuery, Login), SMS-code login
 // (AppCodeSend, LoginCode), the second factor (LoginFa) and logout, over the
 // user centre's JSON-RPC protocol. Every flow ends with its callback called
-// once, except a password login whose first request is not yet sealed when a
-// newer login or a logout comes: it ends there, without a request or its
-// callback. Passwords live only as long as their flow. Main thread only.
+// once. A password login whose first request is not yet sealed when a newer
+// login or a logout comes ends there without a request, answered Failed
+// "Superseded". Passwords live only as long as their flow. Main thread only.
 class ZRBASEBIZ_EXPORT ZRLoginManager
 {
 public:

@@ -106,7 +106,7 @@ TEST_F(PasswordLogin, OutcomesTable)
     EXPECT_EQ(ZRSessionManager::instance().alternateRndkey().size(), 32u);
 }
 
-TEST_F(PasswordLogin, FlowSupersededBeforeItsFirstRequestSendsNothing)
+TEST_F(PasswordLogin, FlowSupersededBeforeItsFirstRequestSendsNothingAndIsAnsweredOnce)
 {
     struct Case
     {
@@ -131,7 +131,10 @@ TEST_F(PasswordLogin, FlowSupersededBeforeItsFirstRequestSendsNothing)
         const QList<QByteArray> opened = centre.openedEnvelopes().mid(openedBefore);
         ASSERT_EQ(opened.size(), 1);
         EXPECT_TRUE(opened[0].contains("alice@example.com"));
-        EXPECT_FALSE(stale.any());
+        // Its caller heard it end once, without a session.
+        ASSERT_EQ(stale.responses.size(), 1u);
+        EXPECT_EQ(stale.last().result, Failed);
+        EXPECT_EQ(stale.last().message, "Superseded");
         EXPECT_EQ(session().uin, 100000001);
         EXPECT_FALSE(ZRLoginManager::instance().holdsPassword());
     }
