@@ -92,7 +92,7 @@ TEST(WatchListCells, RowOutsideTheListIsEmptyAndFlat)
         symbol.setRow(index);
         price.setRow(index);
         EXPECT_TRUE(childrenOf<ZRMarketTag>(symbol).at(0)->isHidden());
-        EXPECT_EQ(childrenOf<ZRStockStatusBadge>(symbol).at(0)->status(), ZRStockStatusBadge::kNone);
+        EXPECT_TRUE(childrenOf<ZRStockStatusBadge>(symbol).isEmpty()) << "no badge made for no status";
         EXPECT_TRUE(price.priceLine().text.isEmpty());
         EXPECT_EQ(price.priceLine().colorKey(), QLatin1String(ZRTrendColor::colorTokenOf(kZRTrendFlat)));
         EXPECT_TRUE(symbol.nameLine().text.isEmpty());
@@ -133,6 +133,7 @@ TEST(WatchListCells, SymbolCellShowsTagBadgeAndCode)
     cell.setRow(0);
     EXPECT_EQ(tag->text(), QLatin1String("BJ"));
     EXPECT_EQ(childrenOf<ZRStockStatusBadge>(cell).at(0)->status(), ZRStockStatusBadge::kNone);
+    EXPECT_TRUE(childrenOf<ZRStockStatusBadge>(cell).at(0)->isHidden());
 
     // A compact row: one line, the code hidden.
     cell.resize(128, 32);

@@ -33,16 +33,13 @@ ZRWatchListSymbolCell::ZRWatchListSymbolCell(const QList<ZRWatchListRowSnapshot>
     , m_rows(rows)
     , m_variant(variant)
     , m_tag(new ZRMarketTag(this))
-    , m_badge(new ZRStockStatusBadge(this))
 {
     zrwatchlistcell::makePassive(this);
     m_name.setColorKey(QStringLiteral("ct-text-h1"));
     m_code.setColorKey(m_variant == 0 ? QStringLiteral("ct-text-h2") : QStringLiteral("ct-text-h1"));
     applyFonts();
     zrwatchlistcell::makePassive(m_tag);
-    zrwatchlistcell::makePassive(m_badge);
     m_tag->hide();
-    m_badge->hide();
     refresh();
 }
 
@@ -123,7 +120,13 @@ void ZRWatchListSymbolCell::refresh()
     }
     m_hasBadge = row.status >= 1 && row.status <= 9;
     const auto status = m_hasBadge ? ZRStockStatusBadge::Status(row.status) : ZRStockStatusBadge::kNone;
-    if (status != m_badge->status())
+    // The badge (an icon of its own) is made for the first row that has one.
+    if (m_hasBadge && !m_badge) {
+        m_badge = new ZRStockStatusBadge(this);
+        zrwatchlistcell::makePassive(m_badge);
+        m_badge->hide();
+    }
+    if (m_badge && status != m_badge->status())
         m_badge->setStatus(status);
     m_name.text = row.name;
     m_code.text = displaySymbol(row.code);
@@ -184,6 +187,6 @@ void ZRWatchListSymbolCell::relayout()
         m_badge->setGeometry(badge);
     if (m_tag->isHidden() == showTag)
         m_tag->setVisible(showTag);
-    if (m_badge->isHidden() == showBadge)
+    if (m_badge && m_badge->isHidden() == showBadge)
         m_badge->setVisible(showBadge);
 }

@@ -13,7 +13,8 @@ class ZRStockStatusBadge;
 // The security cell of a watch-list row: name, code, market tag and status
 // badge. Variant 0 name over code (one line in a compact row), 1 tag and
 // code, 2 name and badge. Reads the table's row list; takes no input.
-// Paints the name and the code itself; the tag and the badge are children.
+// Paints the name and the code itself; the tag and the badge (made for the
+// first row with a status) are children.
 class ZRQUOTE_EXPORT ZRWatchListSymbolCell : public QWidget
 {
     Q_OBJECT
@@ -51,7 +52,7 @@ private:
     QFont m_nameFont;
     QFont m_codeFont;
     ZRMarketTag *m_tag;
-    ZRStockStatusBadge *m_badge;
+    ZRStockStatusBadge *m_badge = nullptr;
     int m_tagWidth = 0; // of the tag's market and text
     bool m_hasTag = false;
     bool m_hasBadge = false;
