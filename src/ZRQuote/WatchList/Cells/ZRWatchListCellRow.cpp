@@ -3,6 +3,7 @@
 #include "ZRUIKit/Quote/ZRWatchListRow.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QWidget>
 
@@ -12,6 +13,16 @@ void ZRWatchListCellLine::setColorKey(const QString &key)
 {
     if (key != color.token())
         color.setToken(key);
+}
+
+qreal ZRWatchListCellLine::advance(const QFont &font)
+{
+    if (m_measured < 0 || text != m_measuredText || font != m_measuredFont) {
+        m_measuredText = text;
+        m_measuredFont = font;
+        m_measured = QFontMetricsF(font).horizontalAdvance(text);
+    }
+    return m_measured;
 }
 
 void ZRWatchListCellLine::prepare(const QFont &font, bool elide)
@@ -27,7 +38,8 @@ void ZRWatchListCellLine::prepare(const QFont &font, bool elide)
     m_baseline = -1;
     const QFontMetrics metrics(font);
     if (elide) {
-        m_shownText = metrics.elidedText(text, Qt::ElideRight, rect.width());
+        // A text that fits is its own elided text.
+        m_shownText = advance(font) <= rect.width() ? text : metrics.elidedText(text, Qt::ElideRight, rect.width());
         return;
     }
     m_shownText = text;

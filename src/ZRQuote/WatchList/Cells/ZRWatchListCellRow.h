@@ -24,6 +24,8 @@ struct ZRQUOTE_EXPORT ZRWatchListCellLine
 
     QString colorKey() const { return color.token(); }
     void setColorKey(const QString &key);
+    // The text's advance in that font, measured once per text and font.
+    qreal advance(const QFont &font);
     // Elides or finds the baseline again only when the text, the rect or the
     // font changed since the last call.
     void prepare(const QFont &font, bool elide);
@@ -40,6 +42,9 @@ private:
     QSize m_preparedSize;
     QFont m_preparedFont;
     bool m_prepared = false;
+    QString m_measuredText;
+    QFont m_measuredFont;
+    qreal m_measured = -1;
 };
 
 // What the three row cells share: the row they look at (an empty one outside

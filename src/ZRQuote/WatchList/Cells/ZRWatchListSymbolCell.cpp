@@ -20,9 +20,9 @@ constexpr int kZRSymbolBadgeRoom = 16;
 
 // Width of the text once elided to at most maxWidth; whole pixels rounded
 // up, so a text that fits is never elided.
-int zrElidedWidth(const QString &text, const QFont &font, int maxWidth)
+int zrElidedWidth(ZRWatchListCellLine &line, const QFont &font, int maxWidth)
 {
-    const int advance = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+    const int advance = int(std::ceil(line.advance(font))) + 1;
     return std::clamp(advance, 0, std::max(maxWidth, 0));
 }
 
@@ -154,7 +154,7 @@ void ZRWatchListSymbolCell::relayout()
     } else if (m_variant == 2) {
         m_code.shown = false;
         m_name.shown = true;
-        const int nameWidth = zrElidedWidth(m_name.text, m_nameFont, w - 16 - badgeRoom);
+        const int nameWidth = zrElidedWidth(m_name, m_nameFont, w - 16 - badgeRoom);
         m_name.rect = QRect(8, (h - 16) / 2, nameWidth, 16);
         badge = QRect(nameWidth + (m_hasBadge ? 12 : 8), (h - kZRSymbolBadgeSize) / 2, kZRSymbolBadgeSize,
                       kZRSymbolBadgeSize);
@@ -163,14 +163,14 @@ void ZRWatchListSymbolCell::relayout()
         m_code.shown = true;
         m_name.rect = QRect(16, 7, std::max(w - 20, 0), 16);
         tag = QRect(16, 27, tagWidth, kZRSymbolTagHeight);
-        const int codeWidth = zrElidedWidth(m_code.text, m_codeFont, w - afterTag - badgeRoom - 4);
+        const int codeWidth = zrElidedWidth(m_code, m_codeFont, w - afterTag - badgeRoom - 4);
         m_code.rect = QRect(afterTag, 27, codeWidth, 14);
         badge = QRect(afterTag + 4 + codeWidth - badgeShift, 28, kZRSymbolBadgeSize, kZRSymbolBadgeSize);
     } else {
         m_name.shown = true;
         m_code.shown = false;
         tag = QRect(16, (h - kZRSymbolTagHeight) / 2, tagWidth, kZRSymbolTagHeight);
-        const int nameWidth = zrElidedWidth(m_name.text, m_nameFont, w - afterTag - badgeRoom - 4);
+        const int nameWidth = zrElidedWidth(m_name, m_nameFont, w - afterTag - badgeRoom - 4);
         m_name.rect = QRect(afterTag, (h - 16) / 2, nameWidth, 16);
         badge = QRect(afterTag + 4 + nameWidth - badgeShift, (h - kZRSymbolBadgeSize) / 2, kZRSymbolBadgeSize,
                       kZRSymbolBadgeSize);
