@@ -135,6 +135,12 @@ TEST(WatchListCells, SymbolCellShowsTagBadgeAndCode)
     EXPECT_EQ(childrenOf<ZRStockStatusBadge>(cell).at(0)->status(), ZRStockStatusBadge::kNone);
     EXPECT_TRUE(childrenOf<ZRStockStatusBadge>(cell).at(0)->isHidden());
 
+    // The tag asking for a new size (its font changed) moves the code after it.
+    tag->setText(QStringLiteral("WIDER TAG"));
+    QCoreApplication::sendPostedEvents(&cell, QEvent::LayoutRequest);
+    EXPECT_EQ(cell.codeLine().rect.x(), 16 + tag->sizeHint().width() + 4);
+    EXPECT_EQ(tag->width(), tag->sizeHint().width());
+
     // A compact row: one line, the code hidden.
     cell.resize(128, 32);
     EXPECT_FALSE(cell.codeLine().shown);

@@ -66,6 +66,16 @@ QSize ZRWatchListSymbolCell::minimumSizeHint() const
     return sizeHint();
 }
 
+bool ZRWatchListSymbolCell::event(QEvent *event)
+{
+    // The tag asks for this when its font changed (a skin switch): measured again.
+    if (event->type() == QEvent::LayoutRequest && m_hasTag) {
+        m_tagWidth = m_tag->sizeHint().width();
+        relayout();
+    }
+    return QWidget::event(event);
+}
+
 void ZRWatchListSymbolCell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
