@@ -2,7 +2,8 @@
 // with all sixteen metrics, 1 280 x 800, at ten pushes a second per row, i.e.
 // a view model with 100 changed rows every 10 ms, each followed by a
 // synchronous repaint. Also the plan of 1 000 unchanged rows, a reset of
-// 1 000 rows and the 200-row scroll down and back.
+// 1 000 rows, the 200-row scroll down and back, and the first quotes of a
+// list shown at start (its visible rows' cells opened and painted).
 #include "ZRBenchPair.h"
 #include "ZRBenchSkinSession.h"
 
@@ -174,9 +175,77 @@ void BM_WatchListTableScroll(benchmark::State &state)
         pair.run([&] { scroll(bench.table, 48); }, [&] { scroll(bench.plain, bench.plain.rowHeight(0)); });
 }
 
+// The first quotes of a watch list at start: 40 rows (every third a US row
+// with its extended session) in the default layout, 400 x 800, reach a list
+// that was hidden while loading; the table takes them, shows, opens the
+// visible rows' cells and paints. The anchor fills a hidden QTableView's
+// item model with the same texts, shows and paints it. Both are new each run.
+constexpr int kFirstQuoteRows = 40;
+const QSize kFirstQuoteSize(400, 800);
+
+ZRWatchListRowSnapshot firstQuoteRow(int i)
+{
+    ZRWatchListRowSnapshot row = tableBenchRow(i, 1);
+    row.flashPending = false; // first quotes do not flash
+    if (i % 3 == 0) {
+        row.code = QStringLiteral("usSYM%1").arg(i);
+        row.name = QStringLiteral("A Longer Company Name %1 Holdings").arg(i);
+        row.marketKind = 7;
+        row.extPriceText = QStringLiteral("%1.250").arg(100 + i);
+        row.extChangeText = QStringLiteral("+0.%1%").arg(i % 100, 2, 10, QLatin1Char('0'));
+        row.extSessionKind = 1;
+        row.status = 2;
+    }
+    return row;
+}
+
+void BM_WatchListTableFirstQuotes(benchmark::State &state)
+{
+    zrbench::SkinSession skins;
+    ZRWatchListViewModel quoted;
+    for (int i = 0; i < kFirstQuoteRows; ++i)
+        quoted.rows.append(firstQuoteRow(i));
+    zrbench::PairedRun pair(state, 1);
+    for (auto _ : state) {
+        QWidget tableHost;
+        tableHost.resize(kFirstQuoteSize);
+        auto *table = new ZRWatchListTable(&tableHost);
+        table->resize(kFirstQuoteSize);
+        table->hide();
+        tableHost.show();
+        QWidget plainHost;
+        plainHost.resize(kFirstQuoteSize);
+        QStandardItemModel items(kFirstQuoteRows, 5);
+        auto *plain = new QTableView(&plainHost);
+        plain->setModel(&items);
+        plain->resize(kFirstQuoteSize);
+        plain->hide();
+        plainHost.show();
+        QApplication::processEvents();
+        pair.run(
+            [&] {
+                table->setViewModel(quoted);
+                table->show();
+                tableHost.repaint();
+            },
+            [&] {
+                for (int i = 0; i < kFirstQuoteRows; ++i) {
+                    const ZRWatchListRowSnapshot &row = quoted.rows.at(i);
+                    const QString texts[] = {row.name + QLatin1Char('\n') + row.code, row.priceText,
+                                             row.extPriceText, row.changeText, row.extChangeText};
+                    for (int c = 0; c < 5; ++c)
+                        items.setItem(i, c, new QStandardItem(texts[c]));
+                }
+                plain->show();
+                plainHost.repaint();
+            });
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_WatchListTablePushVersusItemModel)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchListTablePlanNone)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WatchListTableReset)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchListTableScroll)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchListTableFirstQuotes)->UseManualTime()->Unit(benchmark::kMillisecond);

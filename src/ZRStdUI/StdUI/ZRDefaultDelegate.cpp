@@ -41,6 +41,10 @@ QWidget *ZRDefaultDelegate::createEditor(QWidget *parent, const QStyleOptionView
                                          const QModelIndex &index) const
 {
     if (m_widgetFactory) {
+        // Made where the view keeps it: moving a new widget to another
+        // parent polishes it a second time.
+        if (ZRTableView *view = m_tableView.data(); view && parent == view->viewport())
+            parent = view->widgetCellParentForColumn(index.column());
         while (!m_spareWidgets.isEmpty()) {
             QWidget *spare = m_spareWidgets.takeLast().data();
             if (!spare)

@@ -208,22 +208,28 @@ int ZRLabel::wrappedLineCount(int width) const
     return std::max(1, lines);
 }
 
+QFont ZRLabel::styleFont(ZRLabelStyle style, bool numeric, const QFont &base, std::optional<QFont::Weight> weight)
+{
+    const auto *token = tokenOf(style);
+    if (!token)
+        return base;
+    const QFont::Weight shown = weight.value_or(weightOf(token->weight));
+    if (numeric)
+        return zrNumberFont(token->fontSize, shown);
+    QFont f = base;
+    f.setFamilies({QStringLiteral("Microsoft YaHei")});
+    if (token->fontSize > 0)
+        f.setPixelSize(token->fontSize);
+    f.setWeight(shown);
+    return f;
+}
+
 void ZRLabel::applyFont()
 {
     const char *tokenName = presetOf(m_style).fontToken;
     const ZRFontTokenLoader &fonts = ZRFontTokenLoader::instance();
-    if (const auto *token = fonts.token(QLatin1String(tokenName))) {
-        const QFont::Weight weight = m_weight.value_or(weightOf(token->weight));
-        QFont f;
-        if (m_numericFont) {
-            f = zrNumberFont(token->fontSize, weight);
-        } else {
-            f = font();
-            f.setFamilies({QStringLiteral("Microsoft YaHei")});
-            if (token->fontSize > 0)
-                f.setPixelSize(token->fontSize);
-            f.setWeight(weight);
-        }
+    if (fonts.token(QLatin1String(tokenName))) {
+        const QFont f = styleFont(m_style, m_numericFont, font(), m_weight);
         setFont(f);
         m_appliedFont = f;
         m_fontApplied = true;

@@ -81,6 +81,10 @@ public:
     ZRLabelOverflow textOverflow() const;
     // The font token's line height, else the font's own.
     int lineHeight() const;
+    // The font a label of that style shows over base (its inherited font);
+    // base itself when the style's font token is missing.
+    static QFont styleFont(ZRLabelStyle style, bool numeric, const QFont &base,
+                           std::optional<QFont::Weight> weight = std::nullopt);
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override;

@@ -1081,7 +1081,7 @@ void ZRTableView::openWidgetCellsForRow(int row)
         if (!widget)
             continue;
         QWidget *parent = widgetCellParentForColumn(column);
-        if (parent && widget->parentWidget() != parent) {
+        if (widget->parentWidget() != parent) {
             widget->setParent(parent);
             widget->show();
         }
@@ -1137,7 +1137,7 @@ QWidget *ZRTableView::widgetCellParentForColumn(int column) const
 {
     if (m_scrollBand && !m_scrollBand->isHidden() && !isFrozenColumn(column))
         return m_scrollBand;
-    return nullptr;
+    return viewport();
 }
 
 void ZRTableView::reparentWidgetCells()
@@ -1151,8 +1151,6 @@ void ZRTableView::reparentWidgetCells()
             if (!widget)
                 continue;
             QWidget *parent = widgetCellParentForColumn(column);
-            if (!parent)
-                parent = viewport();
             if (widget->parentWidget() == parent)
                 continue;
             const QPoint pos = widget->mapTo(viewport(), QPoint()) - parent->mapTo(viewport(), QPoint());

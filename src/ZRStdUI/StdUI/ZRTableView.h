@@ -128,6 +128,9 @@ public:
     // list with many widget cells keeps fewer.
     void setWidgetCellMarginRows(int rows);
     int widgetCellMarginRows() const;
+    // Where a widget cell of that column lives: the band of the scrolling
+    // columns while the frozen ones are split off, else the viewport.
+    QWidget *widgetCellParentForColumn(int column) const;
 
     // A registry of merged cell areas for users of the view.
     void setGridSpan(int row, int column, int rowSpan, int columnSpan);
@@ -209,7 +212,6 @@ private:
     void closeWidgetCellsForRow(int row);
     void clearAllWidgetCells();
     void reparentWidgetCells();
-    QWidget *widgetCellParentForColumn(int column) const;
 
     // What every row of one paint pass shares, worked out once per pass.
     struct RowPaintPass

@@ -347,6 +347,37 @@ TEST_F(TableGeometry, ScrollBandKeepsWidgetsOffFrozenColumnsAndPassesInput)
     EXPECT_GT(view.verticalScrollBar()->value(), before);
 }
 
+// A cell opened while the band is up is made in it: moving a new widget to
+// another parent would polish it twice.
+TEST_F(TableGeometry, WidgetCellsOfScrollingColumnsAreMadeInTheBand)
+{
+    ZRTableView view;
+    plainLayout(view, 30, QSize(300, 300));
+    QList<QWidget *> parents;
+    ZRTableColumn cells = plainColumn(2, 100);
+    cells.delegate = new ZRCellTextRenderer(&view);
+    cells.widgetFactory = [&parents](QWidget *parent) {
+        parents.append(parent);
+        return new ZRSwitch(parent);
+    };
+    view.setColumns({plainColumn(0, 100), plainColumn(1, 200), cells, plainColumn(3, 300)});
+    fillRows(view, 200, 4);
+    qobject_cast<ZRTableViewHorizontalHeader *>(view.horizontalHeader())->setFrozenColumnCount(1);
+    view.show();
+    QWidget *band = ZRTableViewPeer::scrollBand(view);
+    ASSERT_NE(band, nullptr);
+    parents.clear();
+    view.scrollTo(view.model()->index(150, 2), QAbstractItemView::PositionAtTop);
+    ASSERT_FALSE(parents.isEmpty());
+    for (QWidget *parent : std::as_const(parents))
+        EXPECT_EQ(parent, band);
+    QWidget *cell = view.indexWidget(view.model()->index(152, 2));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->parentWidget(), band);
+    EXPECT_TRUE(cell->isVisible());
+    EXPECT_TRUE(view.visualRect(view.model()->index(152, 2)).contains(cell->geometry().center()));
+}
+
 TEST_F(TableGeometry, GridSpansAndSeals)
 {
     ZRTableView view;

@@ -2,11 +2,11 @@
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
-#include "ZRQuote/WatchList/Cells/ZRWatchListCellRow.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Quote/ZRChangeChip.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -39,6 +39,9 @@ ZRWatchListChangeCell::ZRWatchListChangeCell(const QList<ZRWatchListRowSnapshot>
     , m_style(style)
 {
     zrwatchlistcell::makePassive(this);
+    m_ext.setColorKey(QStringLiteral("ct-text-h2"));
+    m_tag.setColorKey(QStringLiteral("ct-text-h2"));
+    applyFonts();
     createChangeWidget();
     IZRMessageDispatch::bind(
         kZRMsg_ThemeChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { update(); }, this);
@@ -87,15 +90,36 @@ void ZRWatchListChangeCell::resizeEvent(QResizeEvent *event)
     relayout();
 }
 
+void ZRWatchListChangeCell::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        applyFonts();
+        relayout();
+    }
+}
+
 void ZRWatchListChangeCell::paintEvent(QPaintEvent *)
 {
-    if (!m_sessionTag || m_sessionTag->isHidden())
+    if (!m_ext.shown)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(zrColorOf(QStringLiteral("ct-block-selected")));
-    painter.drawRoundedRect(m_sessionTag->geometry(), 2, 2);
+    if (m_tag.shown) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(zrColorOf(QStringLiteral("ct-block-selected")));
+        painter.drawRoundedRect(m_tag.rect, 2, 2);
+        painter.restore();
+        m_tag.paint(painter, m_tagFont, Qt::AlignCenter);
+    }
+    m_ext.paint(painter, m_extFont, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void ZRWatchListChangeCell::applyFonts()
+{
+    m_extFont = ZRLabel::styleFont(ZRLabel::kNsCaption1, true, font());
+    m_tagFont = ZRLabel::styleFont(ZRLabel::kNsCaption2, false, font());
 }
 
 void ZRWatchListChangeCell::createChangeWidget()
@@ -113,21 +137,6 @@ void ZRWatchListChangeCell::createChangeWidget()
     m_change->show();
 }
 
-void ZRWatchListChangeCell::createSecondLine()
-{
-    m_extChange = new ZRLabel(this);
-    m_extChange->setZrStyle(ZRLabel::kNsCaption1);
-    m_extChange->setNumericFont(true);
-    m_extChange->setTextColorKey(QStringLiteral("ct-text-h2"));
-    m_extChange->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_sessionTag = new ZRLabel(this);
-    m_sessionTag->setZrStyle(ZRLabel::kNsCaption2);
-    m_sessionTag->setTextColorKey(QStringLiteral("ct-text-h2"));
-    m_sessionTag->setAlignment(Qt::AlignCenter);
-    zrwatchlistcell::makePassive(m_extChange);
-    zrwatchlistcell::makePassive(m_sessionTag);
-}
-
 void ZRWatchListChangeCell::refresh()
 {
     const ZRWatchListRowSnapshot &row = zrwatchlistcell::rowAt(m_rows, m_row);
@@ -138,9 +147,15 @@ void ZRWatchListChangeCell::refresh()
         label->setText(row.changeText);
         label->setTextColorKey(QString::fromLatin1(ZRTrendColor::colorTokenOf(trend)));
     }
-    m_extText = row.extChangeText;
+    m_ext.text = row.extChangeText;
     const unsigned tagId = zrSessionTagTextId(row.extSessionKind);
-    m_tagText = tagId != 0 ? IZRLang::tr(tagId) : QString();
+    m_tag.text = tagId != 0 ? IZRLang::tr(tagId) : QString();
+    QString name = row.changeText;
+    for (const QString *part : {&m_ext.text, &m_tag.text}) {
+        if (!part->isEmpty())
+            name += QLatin1Char(' ') + *part;
+    }
+    setAccessibleName(name);
     relayout();
     update();
 }
@@ -149,23 +164,20 @@ void ZRWatchListChangeCell::relayout()
 {
     const int w = width();
     const int h = height();
-    const bool second = zrwatchlistcell::isTall(this) && !m_extText.isEmpty();
+    const bool second = zrwatchlistcell::isTall(this) && !m_ext.text.isEmpty();
     if (auto *chip = qobject_cast<ZRChangeChip *>(m_change.data())) {
         const QSize size = chip->sizeHint();
         chip->setGeometry(w - 8 - size.width(), second ? 6 : (h - size.height()) / 2, size.width(), size.height());
     } else if (m_change) {
         m_change->setGeometry(0, second ? 7 : (h - 16) / 2, std::max(w - 8, 0), 16);
     }
-    const bool tag = second && !m_tagText.isEmpty();
-    if (!m_extChange) {
-        if (!second)
-            return;
-        createSecondLine();
-    }
-    m_extChange->setText(m_extText);
-    m_sessionTag->setText(m_tagText);
-    m_extChange->setVisible(second);
-    m_sessionTag->setVisible(tag);
-    m_extChange->setGeometry(0, 28, std::max(w - (tag ? 34 : 8), 0), 14);
-    m_sessionTag->setGeometry(w - 30, 28, 22, 14);
+    const bool tag = second && !m_tag.text.isEmpty();
+    m_ext.shown = second;
+    m_tag.shown = tag;
+    m_ext.rect = QRect(0, 28, std::max(w - (tag ? 34 : 8), 0), 14);
+    m_tag.rect = QRect(w - 30, 28, 22, 14);
+    if (second)
+        m_ext.prepare(m_extFont, false);
+    if (tag)
+        m_tag.prepare(m_tagFont, false);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ZRQuote/WatchList/Cells/ZRWatchListCellRow.h"
 #include "ZRQuote/WatchList/Cells/ZRWatchListRowSnapshot.h"
 #include "ZRQuote/ZRQuoteGlobal.h"
 
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -12,8 +14,8 @@ class ZRLabel;
 // The change cell of a watch-list row: the change as a chip or as coloured
 // text and, in a tall row, the extended session's change with its session
 // tag. Follows skin and trend colour scheme switches. Reads the table's row
-// list; takes no input. The second line's labels are made the first time a
-// row needs them.
+// list; takes no input. Paints the second line itself; the chip or the plain
+// label is its only child.
 class ZRQUOTE_EXPORT ZRWatchListChangeCell : public QWidget
 {
     Q_OBJECT
@@ -28,17 +30,20 @@ public:
     ZRWatchListChangeStyle changeStyle() const { return m_style; }
     // The chip or the plain label.
     QWidget *changeWidget() const { return m_change; }
+    const ZRWatchListCellLine &extLine() const { return m_ext; }
+    const ZRWatchListCellLine &tagLine() const { return m_tag; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void createChangeWidget();
-    void createSecondLine();
+    void applyFonts();
     void refresh();
     void relayout();
 
@@ -46,8 +51,8 @@ private:
     ZRWatchListChangeStyle m_style;
     int m_row = -1;
     QPointer<QWidget> m_change;
-    QString m_extText;
-    QString m_tagText;
-    ZRLabel *m_extChange = nullptr;
-    ZRLabel *m_sessionTag = nullptr;
+    ZRWatchListCellLine m_ext;
+    ZRWatchListCellLine m_tag; // on its pill
+    QFont m_extFont;
+    QFont m_tagFont;
 };

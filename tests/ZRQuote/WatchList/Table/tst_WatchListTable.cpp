@@ -4,7 +4,6 @@
 #include "ZRQuote/WatchList/Table/ZRReorderHint.h"
 #include "ZRQuote/WatchList/Table/ZRWatchListColumns.h"
 #include "ZRStdUI/StdUI/IZRTableAdapter.h"
-#include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRTableModel.h"
 #include "ZRUIKit/Chart/ZRSparkline.h"
 #include "ZRUIKit/Quote/ZRWatchListRow.h"
@@ -48,8 +47,7 @@ QString priceCellText(ZRWatchListTable &table, int row)
         table.indexWidget(table.model()->index(row, table.layout().price)));
     if (!cell)
         return QStringLiteral("<no cell>");
-    const auto labels = cell->findChildren<ZRLabel *>(QString(), Qt::FindDirectChildrenOnly);
-    return labels.isEmpty() ? QString() : labels.first()->text();
+    return cell->priceLine().text;
 }
 
 void sendWheel(ZRWatchListTable &table, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
