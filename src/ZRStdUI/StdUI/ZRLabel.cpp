@@ -304,11 +304,15 @@ std::optional<int> ZRLabel::correctedBaseline() const
         m_inkFont = font();
         m_ink = metrics.tightBoundingRect(content);
     }
-    const QRect ink = m_ink;
+    return inkKeepingBaseline(metrics, m_ink, height(), contentsRect());
+}
+
+std::optional<int> ZRLabel::inkKeepingBaseline(const QFontMetrics &metrics, const QRect &ink, int height,
+                                               const QRect &contents)
+{
     if (!(ink.top() < 0 && ink.bottom() >= 0))
         return std::nullopt;
-    const QRect contents = contentsRect();
-    const int lowest = height() - 1 - ink.bottom();
+    const int lowest = height - 1 - ink.bottom();
     const int highest = -ink.top();
     if (lowest < highest)
         return std::nullopt;

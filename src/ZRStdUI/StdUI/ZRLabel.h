@@ -4,6 +4,7 @@
 #include "ZRStdUI/ZRStdUIGlobal.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QList>
 #include <QPalette>
@@ -85,6 +86,11 @@ public:
     // base itself when the style's font token is missing.
     static QFont styleFont(ZRLabelStyle style, bool numeric, const QFont &base,
                            std::optional<QFont::Weight> weight = std::nullopt);
+    // For one line of that ink in a widget of that height and contents: the
+    // baseline that keeps the ink inside where the vertically centred one
+    // would not; nullopt where the centred one serves or none can.
+    static std::optional<int> inkKeepingBaseline(const QFontMetrics &metrics, const QRect &ink, int height,
+                                                 const QRect &contents);
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override;

@@ -1,5 +1,6 @@
 #include "ZRQuote/WatchList/Cells/ZRWatchListCellRow.h"
 
+#include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRUIKit/Quote/ZRWatchListRow.h"
 
 #include <QFontMetrics>
@@ -7,7 +8,6 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <algorithm>
 
 void ZRWatchListCellLine::setColorKey(const QString &key)
 {
@@ -47,18 +47,11 @@ void ZRWatchListCellLine::prepare(const QFont &font, bool elide)
     // its font moves just enough to stay inside.
     if (text.isEmpty() || text.contains(QLatin1Char('\n')))
         return;
-    const QRect ink = metrics.tightBoundingRect(text);
-    if (!(ink.top() < 0 && ink.bottom() >= 0))
+    const std::optional<int> baseline = ZRLabel::inkKeepingBaseline(metrics, metrics.tightBoundingRect(text),
+                                                                     rect.height(), QRect(QPoint(), rect.size()));
+    if (!baseline)
         return;
-    const int lowest = rect.height() - 1 - ink.bottom();
-    const int highest = -ink.top();
-    if (lowest < highest)
-        return;
-    const int natural = metrics.ascent() + (rect.height() - metrics.height()) / 2;
-    const int clamped = std::clamp(natural, highest, lowest);
-    if (clamped == natural)
-        return;
-    m_baseline = clamped;
+    m_baseline = *baseline;
     m_advance = metrics.horizontalAdvance(text);
 }
 
