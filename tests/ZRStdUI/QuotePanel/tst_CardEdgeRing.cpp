@@ -6,6 +6,8 @@
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
+#include "../Theme/ZRShippedSkinFixture.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -22,30 +24,8 @@ namespace {
 
 // The card's edge ring drawn piece by piece against the whole ring drawn at
 // once and cut, in the shipped skins (their accent stroke included).
-class CardEdgeRing : public ::testing::TestWithParam<EnZRTheme>
+class CardEdgeRing : public zrtest::ShippedSkin
 {
-protected:
-    void SetUp() override
-    {
-        m_cwd = QDir::currentPath();
-        QDir::setCurrent(QStringLiteral(ZR_BIN_DIR));
-        IZRConfig::init(config.path().toStdString());
-        IZRMessageDispatch::init();
-        ZRColorLoader::instance().clearAll();
-        ASSERT_TRUE(ZRThemeManager::instance().init());
-        ZRThemeManager::instance().switchTheme(GetParam());
-    }
-    void TearDown() override
-    {
-        ZRThemeManager::instance().unInit();
-        IZRMessageDispatch::unInit();
-        IZRConfig::unInit();
-        qApp->setStyleSheet(QString());
-        QDir::setCurrent(m_cwd);
-    }
-
-    QTemporaryDir config;
-    QString m_cwd;
 };
 
 QColor accentColor()

@@ -7,6 +7,8 @@
 #include "ZRStdUI/Theme/ZRFontTokenLoader.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
+#include "../Theme/ZRShippedSkinFixture.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QDir>
@@ -72,31 +74,10 @@ double contrast(const QColor &a, const QColor &b)
 }
 
 // The shipped skins, as built into rcc/ beside the programs.
-class Skins : public ::testing::TestWithParam<EnZRTheme>
+class Skins : public zrtest::ShippedSkin
 {
 protected:
-    void SetUp() override
-    {
-        m_cwd = QDir::currentPath();
-        QDir::setCurrent(QStringLiteral(ZR_BIN_DIR));
-        IZRConfig::init(config.path().toStdString());
-        IZRMessageDispatch::init();
-        ZRColorLoader::instance().clearAll();
-        ASSERT_TRUE(ZRThemeManager::instance().init());
-        ZRThemeManager::instance().switchTheme(GetParam());
-    }
-    void TearDown() override
-    {
-        ZRThemeManager::instance().unInit();
-        IZRMessageDispatch::unInit();
-        IZRConfig::unInit();
-        qApp->setStyleSheet(QString());
-        QDir::setCurrent(m_cwd);
-    }
     static QColor color(const QString &token) { return QColor(ZRColorLoader::instance().getColor(token)); }
-
-    QTemporaryDir config;
-    QString m_cwd;
 };
 
 TEST_P(Skins, EveryNamedTokenStyleIconAndFontResolves)
