@@ -536,7 +536,6 @@ QList<QImage> zrPaintEdgeRingPieces(const QSize &size, qreal radius, const QColo
                           QRect(piece.x(), piece.y() + top, piece.width(), rows)});
         }
     }
-    const auto paint = [&](const RingBand &band) { paintEdgeRingBand(band, size, radius, color, accent, dpr); };
     // Painted from a thread outside the pool, the raster engine hands every
     // batch of a thin line's spans to the pool and waits for it: for the
     // ring that costs several times its painting. A pool thread paints by
