@@ -2,6 +2,7 @@
 
 #include "platform/Market/ZRTestMarketClock.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -17,3 +18,8 @@
 // (ZRTestExtendedHours), each minute's volume and turnover the sums of its
 // trades. The current day ends at the clock's moment.
 QJsonObject zrTestDayMinutes(const ZRTestMarketClock &clock, const QString &code, int num, const QString &ts);
+// The same answer as compact JSON text, byte for byte. Each day's text is
+// kept (the 40 days asked most lately) with the points it was written from
+// and serves again while they are the same, so a finished day is written once
+// and the running one again only after its next trade.
+QByteArray zrTestDayMinutesText(const ZRTestMarketClock &clock, const QString &code, int num, const QString &ts);

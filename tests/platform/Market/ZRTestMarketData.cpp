@@ -298,6 +298,11 @@ QJsonObject ZRTestMarketData::dayMinutes(const QString &code, int num, const QSt
     return zrTestDayMinutes(m_clock, code, num, ts);
 }
 
+QByteArray ZRTestMarketData::dayMinutesText(const QString &code, int num, const QString &ts) const
+{
+    return zrTestDayMinutesText(m_clock, code, num, ts);
+}
+
 QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int count, const QString &ts) const
 {
     return ZRTestTickData::page(code, ts, beforeId, hasCode(code) ? count : 0, m_clock.nowMs(), m_tickCount);

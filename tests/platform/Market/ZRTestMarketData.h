@@ -65,6 +65,8 @@ public:
                       const QString &right = QString()) const;
     // {"min": [day...]} with `num` days of minutes, oldest first.
     QJsonObject dayMinutes(const QString &code, int num, const QString &ts = {}) const;
+    // The same as compact JSON text, the unchanged days' texts reused (zrTestDayMinutesText).
+    QByteArray dayMinutesText(const QString &code, int num, const QString &ts = {}) const;
     // The trades of the session "ts" names older than `beforeId` (-1: the
     // newest), newest first, at most `count` (ZRTestTickData). With a tick
     // count above 0 the session holds only its newest that many trades, ids

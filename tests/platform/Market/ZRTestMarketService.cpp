@@ -253,8 +253,15 @@ ZRTestHttpReply ZRTestMarketService::handle(const ZRTestHttpRequest &request)
         }
         return ZRTestHttpReply::text(s.status, s.body, s.status == 200 ? "application/json" : "text/plain");
     }
-    const QJsonObject reply = answer(request.path, call.params, uin, QString::fromLatin1(request.header("X-lang")));
-    ZRTestHttpReply http = ZRTestHttpReply::text(200, QJsonDocument(reply).toJson(QJsonDocument::Compact), "application/json");
+    // The day's minutes, the longest answer, come as text with the days
+    // already written; {"result": X} written compact is X inside.
+    const QJsonObject &p = call.params;
+    const QByteArray body =
+        request.path == "/market/v1/day_min"
+            ? "{\"result\":" + m_data.dayMinutesText(text(p, "code"), int(number(p, "num", 1)), text(p, "ts")) + "}"
+            : QJsonDocument(answer(request.path, p, uin, QString::fromLatin1(request.header("X-lang"))))
+                  .toJson(QJsonDocument::Compact);
+    ZRTestHttpReply http = ZRTestHttpReply::text(200, body, "application/json");
     if (request.path == "/market/v1/secu/tick" && number(call.params, "id", -1) >= 0)
         http.delayMs = m_olderTickPageDelayMs;
     return http;
@@ -307,8 +314,6 @@ QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObjec
     }
     if (path == "/market/v1/kline")
         return ok(m_data.kline(code, text(p, "ktype"), int(number(p, "num", 100)), number(p, "time"), text(p, "right")));
-    if (path == "/market/v1/day_min")
-        return ok(m_data.dayMinutes(code, int(number(p, "num", 1)), text(p, "ts")));
     if (path == "/market/v1/secu/tick") {
         // The count comes negated: that many ticks older than the cursor.
         return ok(m_data.ticks(code, number(p, "id", -1), int(qBound(qint64(0), -number(p, "count"), qint64(1000))),

@@ -79,7 +79,8 @@ public:
     static QList<QByteArray> paths();
 
 private:
-    // The whole reply object of a call (locked by the caller).
+    // The whole reply object of a call, the day minutes aside: handle() writes
+    // those from their kept texts (locked by the caller).
     QJsonObject answer(const QByteArray &path, const QJsonObject &params, qint64 uin, const QString &language);
     ZRTestHttpReply handle(const ZRTestHttpRequest &request);
 

@@ -1,10 +1,13 @@
 #include "platform/Market/ZRTestMinutePath.h"
 
+#include "platform/Market/ZRTestLruCache.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
 #include <QCryptographicHash>
+#include <QHashFunctions>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -22,6 +25,60 @@ quint64 minutePathSplitmix(quint64 x)
 
 // The trades at which a minute's path turns: open, first extreme, second extreme, close.
 constexpr int kTurnTrades[] = {0, 10, 20, ZRTestMinute::kTrades - 1};
+
+// Paths kept: a watch list's days and sessions, ten days of a chart or two,
+// the pushes' codes (at most about 12 MB of minutes).
+constexpr int kDrawnPaths = 512;
+
+quint64 minutePathBits(double value)
+{
+    return std::bit_cast<quint64>(value);
+}
+
+struct BridgeHash
+{
+    size_t operator()(const ZRTestMinutePath::Bridge &b) const
+    {
+        return qHashMulti(0, b.seed, b.key, b.stream, minutePathBits(b.startLog), minutePathBits(b.endLog), b.minutes,
+                          minutePathBits(b.sigma), minutePathBits(b.volume), b.busyEdges, minutePathBits(b.scale),
+                          b.market);
+    }
+};
+
+QList<ZRTestMinute> drawBridge(const ZRTestMinutePath::Bridge &b)
+{
+    const int n = std::max(1, b.minutes);
+    const qint64 stream = b.stream * 1'000'000;
+    std::vector<double> walk(size_t(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i)
+        walk[size_t(i)] = walk[size_t(i) - 1] + b.sigma * ZRTestMinutePath::normal(b.seed, b.key, stream + 100 + i);
+    const auto levelAt = [&](int i) {
+        const double t = double(i) / n;
+        return b.startLog + walk[size_t(i)] - t * walk[size_t(n)] + t * (b.endLog - b.startLog);
+    };
+    const ZRTestTickGrid::Kind kind = ZRTestTickGrid::kindOf(b.market);
+    const auto grid = [&](double log) { return ZRTestTickGrid::snap(kind, std::exp(log) * b.scale); };
+    QList<ZRTestMinute> minutes;
+    minutes.reserve(n);
+    double previous = levelAt(0);
+    for (int i = 0; i < n; ++i) {
+        const double next = levelAt(i + 1);
+        const double top = std::max(previous, next)
+                           + std::abs(ZRTestMinutePath::normal(b.seed, b.key, stream + 10000 + i)) * b.sigma * 0.6;
+        const double bottom = std::min(previous, next)
+                              - std::abs(ZRTestMinutePath::normal(b.seed, b.key, stream + 20000 + i)) * b.sigma * 0.6;
+        const double edge = 2.0 * i / n - 1;
+        const double shape = b.busyEdges ? 0.7 + 1.2 * edge * edge : 1.0;
+        const double volume = b.volume * shape * (0.4 + 0.6 * std::abs(next - previous) / std::max(b.sigma, 1e-9));
+        // At least a lot for every trade.
+        ZRTestMinute minute{grid(previous), grid(top), grid(bottom), grid(next),
+                            std::max<qint64>(ZRTestMinute::kTrades * 100, std::llround(volume / 100) * 100)};
+        minute.turnover = minute.turnoverOf(ZRTestMinute::kTrades, b.market);
+        minutes.append(minute);
+        previous = next;
+    }
+    return minutes;
+}
 
 } // namespace
 
@@ -90,35 +147,23 @@ quint64 ZRTestMinutePath::hashOf(const QString &text, const char *salt)
     return v;
 }
 
+bool ZRTestMinutePath::Bridge::operator==(const Bridge &other) const
+{
+    return seed == other.seed && key == other.key && stream == other.stream
+           && minutePathBits(startLog) == minutePathBits(other.startLog)
+           && minutePathBits(endLog) == minutePathBits(other.endLog) && minutes == other.minutes
+           && minutePathBits(sigma) == minutePathBits(other.sigma)
+           && minutePathBits(volume) == minutePathBits(other.volume) && busyEdges == other.busyEdges
+           && minutePathBits(scale) == minutePathBits(other.scale) && market == other.market;
+}
+
 QList<ZRTestMinute> ZRTestMinutePath::bridge(const Bridge &b)
 {
-    const int n = std::max(1, b.minutes);
-    const qint64 stream = b.stream * 1'000'000;
-    std::vector<double> walk(size_t(n) + 1, 0.0);
-    for (int i = 1; i <= n; ++i)
-        walk[size_t(i)] = walk[size_t(i) - 1] + b.sigma * normal(b.seed, b.key, stream + 100 + i);
-    const auto levelAt = [&](int i) {
-        const double t = double(i) / n;
-        return b.startLog + walk[size_t(i)] - t * walk[size_t(n)] + t * (b.endLog - b.startLog);
-    };
-    const ZRTestTickGrid::Kind kind = ZRTestTickGrid::kindOf(b.market);
-    const auto grid = [&](double log) { return ZRTestTickGrid::snap(kind, std::exp(log) * b.scale); };
-    QList<ZRTestMinute> minutes;
-    minutes.reserve(n);
-    double previous = levelAt(0);
-    for (int i = 0; i < n; ++i) {
-        const double next = levelAt(i + 1);
-        const double top = std::max(previous, next) + std::abs(normal(b.seed, b.key, stream + 10000 + i)) * b.sigma * 0.6;
-        const double bottom =
-            std::min(previous, next) - std::abs(normal(b.seed, b.key, stream + 20000 + i)) * b.sigma * 0.6;
-        const double edge = 2.0 * i / n - 1;
-        const double shape = b.busyEdges ? 0.7 + 1.2 * edge * edge : 1.0;
-        const double volume = b.volume * shape * (0.4 + 0.6 * std::abs(next - previous) / std::max(b.sigma, 1e-9));
-        // At least a lot for every trade.
-        minutes.append({grid(previous), grid(top), grid(bottom), grid(next),
-                        std::max<qint64>(ZRTestMinute::kTrades * 100, std::llround(volume / 100) * 100)});
-        previous = next;
-    }
+    static ZRTestLruCache<Bridge, QList<ZRTestMinute>, BridgeHash> drawn(kDrawnPaths);
+    if (std::optional<QList<ZRTestMinute>> minutes = drawn.find(b))
+        return *minutes;
+    const QList<ZRTestMinute> minutes = drawBridge(b);
+    drawn.insert(b, minutes);
     return minutes;
 }
 
@@ -143,7 +188,7 @@ ZRTestBar ZRTestMinutePath::aggregate(const QList<ZRTestMinute> &minutes, int fr
     to = std::min(to, int(minutes.size()));
     for (int i = std::max(0, from); i < to; ++i) {
         const ZRTestMinute &m = minutes.at(i);
-        take(m.open, m.high, m.low, m.close, m.volume, m.turnoverOf(ZRTestMinute::kTrades, market));
+        take(m.open, m.high, m.low, m.close, m.volume, m.turnover);
     }
     if (runningTrades > 0 && to >= 0 && to < minutes.size()) {
         const ZRTestMinute &m = minutes.at(to);

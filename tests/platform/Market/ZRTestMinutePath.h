@@ -5,7 +5,9 @@
 // seconds: the first at the minute's open, the tenth and twentieth at its
 // two extremes, the last at its close, the rest between them on the grid;
 // its volume is spread over them exactly, so volume and turnover grow trade
-// by trade. Prices in thousandths on the market's grid.
+// by trade. Prices in thousandths on the market's grid. Paths once drawn are
+// kept (the 512 read most lately), so a day's minutes are drawn once however
+// many answers read them.
 #include "platform/Market/ZRTestTickGrid.h"
 
 #include <QList>
@@ -33,6 +35,7 @@ struct ZRTestMinute
     qint64 low = 0;
     qint64 close = 0;
     qint64 volume = 0; // whole lots of 100
+    double turnover = 0; // of all its trades, currency units (turnoverOf(kTrades))
 
     // Trade j (0 to 29) of the minute.
     qint64 tradePrice(int j, const QString &market) const;
@@ -68,6 +71,9 @@ public:
         bool busyEdges = false;  // busier at the open and the close
         double scale = 1;        // multiplies the prices before they meet the grid
         QString market;
+
+        // Bit for bit: equal bridges draw equal minutes.
+        bool operator==(const Bridge &other) const;
     };
     static QList<ZRTestMinute> bridge(const Bridge &b);
     // Minutes [from, to) and the first `runningTrades` trades of minute `to`, as one bar.

@@ -63,16 +63,21 @@ protected:
         brokerage.setQuoteClock(ZRTestMarketClock::fixedAt(ms));
     }
 
-    QJsonValue get(const QByteArray &pathAndQuery, const char *language = "zhCn")
+    QByteArray body(const QByteArray &pathAndQuery, const char *language = "zhCn")
     {
         QNetworkRequest request(QUrl(QString::fromLatin1(http.url(pathAndQuery))));
         request.setRawHeader("X-lang", language);
         QNetworkReply *reply = network.get(request);
         const bool finished = waitUntil([reply] { return reply->isFinished(); });
-        const QByteArray body = reply->readAll();
+        const QByteArray bytes = reply->readAll();
         reply->deleteLater();
         EXPECT_TRUE(finished) << pathAndQuery.constData();
-        return QJsonDocument::fromJson(body).object().value(QStringLiteral("result"));
+        return bytes;
+    }
+
+    QJsonValue get(const QByteArray &pathAndQuery, const char *language = "zhCn")
+    {
+        return QJsonDocument::fromJson(body(pathAndQuery, language)).object().value(QStringLiteral("result"));
     }
 
     ZRTestHttpServer http;
@@ -210,6 +215,54 @@ TEST_F(PlatformMarketSessions, EveryScreenReadsOnePriceInEverySessionOfEveryMark
             const double rate = rates.first().toObject().value("rate").toDouble();
             EXPECT_NEAR(double(integer(adr, "price")) / 1000 / rate, double(price) / 1000, 0.005 / rate);
         }
+    }
+}
+
+TEST_F(PlatformMarketSessions, DayMinutesAnsweredFromKeptDaysAreTheDaysBuiltAfreshAtEveryMoment)
+{
+    struct Sample
+    {
+        const char *name;
+        QDateTime local;
+        const char *code;
+        const char *ts;
+        bool changes; // two seconds on: while a session trades, its running minute has another trade
+    };
+    const Sample samples[] = {
+        {"hk morning", at("Asia/Hong_Kong", 2026, 12, 16, 10, 15, 31), "hk00700", "intraday", true},
+        {"hk lunch", at("Asia/Hong_Kong", 2026, 12, 16, 12, 40, 0), "hk00700", "", false},
+        {"shanghai afternoon", at("Asia/Shanghai", 2026, 12, 16, 14, 20, 6), "sh600519", "", true},
+        // The day's last trade closes its last minute: at the close the minutes stay.
+        {"shanghai's last trade", at("Asia/Shanghai", 2026, 12, 16, 14, 59, 58), "sh600519", "", false},
+        {"new york pre-market", at("America/New_York", 2026, 12, 16, 7, 15, 42), "usAAPL", "pre", true},
+        {"new york regular", at("America/New_York", 2026, 12, 16, 11, 0, 3), "usTSLA", "", true},
+        {"new york regular, all sessions", at("America/New_York", 2026, 12, 16, 11, 0, 3), "usTSLA", "24H", true},
+        {"new york after hours", at("America/New_York", 2026, 12, 16, 16, 0, 30), "usAAPL", "post", true},
+        {"new york night", at("America/New_York", 2026, 12, 16, 22, 30, 11), "usNVDA", "nt", true},
+        {"saturday", at("America/New_York", 2026, 12, 19, 12, 0, 0), "usAAPL", "24H", false},
+        {"saturday in hong kong", at("Asia/Hong_Kong", 2026, 12, 19, 12, 0, 0), "hk00700", "", false},
+    };
+    for (const Sample &s : samples) {
+        SCOPED_TRACE(s.name);
+        const QByteArray query = "/market/v1/day_min?code=" + QByteArray(s.code) + "&num=10&ts=" + s.ts;
+        const auto fresh = [&] {
+            return QJsonDocument(QJsonObject{{"result", market.data().dayMinutes(s.code, 10, s.ts)}})
+                .toJson(QJsonDocument::Compact);
+        };
+        const qint64 now = s.local.toMSecsSinceEpoch();
+        setClock(now);
+        const QByteArray first = body(query);
+        ASSERT_GT(first.size(), 10000);
+        EXPECT_EQ(first, fresh());
+        EXPECT_EQ(body(query), first) << "asked again at the same moment";
+
+        setClock(now + 2000);
+        const QByteArray next = body(query);
+        EXPECT_EQ(next, fresh());
+        EXPECT_EQ(next != first, s.changes);
+
+        setClock(now);
+        EXPECT_EQ(body(query), first) << "back at the first moment, its answer again";
     }
 }
 
