@@ -132,13 +132,11 @@ void ZRChartView::paintEvent(QPaintEvent *event)
     if (painter.paintEngine()->type() != QPaintEngine::Raster) {
         // A printer, an SVG or a recording device gets the layers themselves, not a raster copy.
         paintLayers(&painter, exposed);
-    } else if ((QRegion(whole) - exposed).isEmpty()) {
-        // The whole pane (a drag, a zoom) goes straight to the screen: a copy
-        // through the picture would cost as much again. The picture catches up
-        // where a later repaint of a part needs it.
-        paintLayers(&painter, exposed);
-        m_stalePicture = whole;
     } else {
+        // A whole repaint fills the picture too, at the cost of one copy: the
+        // small repaints that follow it (the now-price line a push moves, the
+        // cross line) are then copies, not the layers (the price fill) drawn
+        // afresh in their band.
         updatePicture(exposed);
         // Only the exposed rectangles: a blit of the whole picture costs the whole picture.
         const qreal ratio = m_picture.devicePixelRatio();

@@ -185,8 +185,13 @@ void ZRQuoteTickWidget::build()
     m_rowPainter = std::make_shared<ZRQuoteTickRowPainter>();
     m_columnsWidget = new QWidget;
     m_columnsWidget->setObjectName(QStringLiteral("tickColumns"));
-    for (QWidget *&column : m_columns)
+    // The columns paint nothing and keep their rows in place from the top:
+    // growing with the ticks repaints only what they newly expose, not every row.
+    m_columnsWidget->setAttribute(Qt::WA_StaticContents);
+    for (QWidget *&column : m_columns) {
         column = new QWidget(m_columnsWidget);
+        column->setAttribute(Qt::WA_StaticContents);
+    }
     m_scrollArea->setWidget(m_columnsWidget);
     // setWidget turns filling on with the application's palette; the rows sit on the panel's surface.
     m_columnsWidget->setAutoFillBackground(false);

@@ -2,8 +2,10 @@
 #include "ZRChartTestTheme.h"
 
 #include "ZRUIKit/Chart/ZRChartLayerBase.h"
+#include "common/ZRScreenPixels.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QSignalSpy>
@@ -48,6 +50,20 @@ public:
     using ZRChartLayerBase::ZRChartLayerBase;
     QRectF boundingRect() const override { return {}; }
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+};
+
+// A layer over the whole pane that counts its paints.
+class CountingLayer : public ZRChartLayerBase
+{
+public:
+    using ZRChartLayerBase::ZRChartLayerBase;
+    QRectF boundingRect() const override { return QRectF(0, 0, 1000, 1000); }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        ++paints;
+        painter->fillRect(QRectF(10, 10, 200, 80), QColor(200, 40, 40));
+    }
+    int paints = 0;
 };
 
 void sendWheel(ZRChartView &view, QPoint pixelDelta, QPoint angleDelta, Qt::ScrollPhase phase,
@@ -140,6 +156,33 @@ TEST(ChartView, PaintsThePaneFrameOnlyWhereThePlotIsWideEnough)
         EXPECT_FALSE(hasColumnOf(image, 72, kGridLine)) << "no vertical lines in the time axis";
         EXPECT_EQ(zrtest::countNear(image, kGridLine, QRect(72, 0, 56, 1)), 56);
     }
+}
+
+TEST(ChartView, APartRepaintedAfterTheWholePaneIsCopiedFromThePicture)
+{
+    ZRChartTestTheme theme;
+    ZRChartView view(ZRChartView::kMainPane);
+    CountingLayer layer(&view);
+    view.addLayer(&layer);
+    view.resize(300, 120);
+    view.show();
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
+    layer.paints = 0;
+
+    // An overlay moved over a band: nothing under it changed.
+    view.viewport()->repaint(QRect(0, 40, 300, 20));
+    EXPECT_EQ(layer.paints, 0) << "the band comes from the kept picture";
+    EXPECT_EQ(zrWindowOnScreen(&view), zrWindowRepainted(&view));
+
+    // Whole repaints (a drag) draw the layers once each, and a band after them is a copy again.
+    layer.paints = 0;
+    view.viewport()->repaint();
+    view.viewport()->repaint();
+    EXPECT_EQ(layer.paints, 2);
+    view.viewport()->repaint(QRect(0, 40, 300, 20));
+    EXPECT_EQ(layer.paints, 2);
+    EXPECT_EQ(zrWindowOnScreen(&view), zrWindowRepainted(&view));
 }
 
 TEST(ChartView, TurnsWheelTouchpadAndPinchIntoZoomAndDrag)

@@ -7,6 +7,7 @@
 #include "ZRUIKit/Support/ZRFakeQuoteDataService.h"
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
 #include "ZRUIKit/Support/ZRTimerTicks.h"
+#include "common/ZRScreenPixels.h"
 
 #include "ZRBizData/Quote/Model/ZRMarketStatus.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -392,6 +393,28 @@ TEST_F(TickPanelTest, APushRepaintsTheRowsItChangesAndLaysOutNothing)
     settle();
     EXPECT_TRUE(events.paintedRows.isEmpty());
     EXPECT_TRUE(events.layoutWork.isEmpty()) << events.layoutWork.mid(0, 6).join(u',').toStdString();
+}
+
+TEST_F(TickPanelTest, OlderTicksBelowTheScreenRepaintNoRowOnIt)
+{
+    ZRQuoteTickSnapshot snapshot;
+    snapshot.rows = variedRows(1000, 100);
+    panel.setSnapshot(snapshot);
+    settle();
+    RowEvents events(&panel);
+
+    // The first page of older ticks lengthens the columns below the screen.
+    snapshot.rows = variedRows(1000, 400);
+    panel.setSnapshot(snapshot);
+    settle();
+    EXPECT_TRUE(events.paintedRows.isEmpty()) << events.paintedRows.size() << " rows repainted";
+    EXPECT_EQ(zrWindowOnScreen(&panel), zrWindowRepainted(&panel));
+
+    // Fewer ticks again (another code's first page): the rows that go are painted away.
+    snapshot.rows = variedRows(2000, 6);
+    panel.setSnapshot(snapshot);
+    settle();
+    EXPECT_EQ(zrWindowOnScreen(&panel), zrWindowRepainted(&panel));
 }
 
 TEST_F(TickPanelTest, PushedAndOlderTicksShowAsRowsBuiltAfresh)

@@ -185,9 +185,12 @@ void ZRWatchListPage::applyVisibleView()
     const bool content = !failed && !loading;
     m_tabBar->setVisible(content);
     m_table->setVisible(content);
-    m_skeleton->setVisible(loading);
-    if (loading)
+    // Raised as it comes up: raising a shown skeleton again (a later child
+    // such as the empty state given back stands after it) would repaint it
+    // and every bone while nothing visible covers it.
+    if (loading && m_skeleton->isHidden())
         m_skeleton->raise();
+    m_skeleton->setVisible(loading);
     if (failed) {
         failureView()->show();
         placeFailureView();

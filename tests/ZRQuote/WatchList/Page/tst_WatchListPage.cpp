@@ -10,8 +10,10 @@
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSectionTitle.h"
 #include "ZRStdUI/StdUI/ZRSkeletonBone.h"
+#include "common/ZRScreenPixels.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -192,6 +194,71 @@ TEST(WatchListPage, SkeletonHoldsBonesOnlyWhileShown)
     ASSERT_EQ(bones.size(), shownBones);
     EXPECT_EQ(bones.at(0)->geometry(), QRect(16, 6, 81, 24));
     EXPECT_EQ(bones.at(5)->geometry(), QRect(400 - 24 - 15, 6, 24, 24)); // the trailing bone at the new width
+}
+
+namespace {
+
+// The skeleton and its bones that paint.
+class SkeletonPaints : public QObject
+{
+public:
+    explicit SkeletonPaints(ZRWatchListSkeleton *skeleton)
+    {
+        skeleton->installEventFilter(this);
+        for (ZRSkeletonBone *bone : skeleton->findChildren<ZRSkeletonBone *>())
+            bone->installEventFilter(this);
+    }
+    QSet<const QObject *> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return false;
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+bool skeletonOnTop(ZRWatchListPage &page, ZRWatchListSkeleton *skeleton)
+{
+    const QWidget *hit = page.childAt(QPoint(20, 36 + 32 + 10));
+    return hit && (hit == skeleton || skeleton->isAncestorOf(hit));
+}
+
+} // namespace
+
+TEST(WatchListPage, ViewModelsOfALoadingPageRepaintNoBone)
+{
+    ZRWatchListPage page;
+    page.resize(360, 36 + 32 + 9 * 48);
+    page.show();
+    page.setLoadState(true, false);
+    settle();
+    auto *skeleton = page.findChild<ZRWatchListSkeleton *>();
+    ASSERT_TRUE(skeleton->isVisible());
+    EXPECT_TRUE(skeletonOnTop(page, skeleton));
+    SkeletonPaints paints(skeleton);
+
+    // Groups and rows come in while the first quotes still load: the skeleton stays as it is.
+    page.setViewModel(modelWith({tab(1, "All", 2, true)}, 2));
+    page.setViewModel(modelWith({tab(1, "All", 3, true)}, 3));
+    settle();
+    EXPECT_TRUE(paints.painted.isEmpty()) << paints.painted.size() << " skeleton widgets repainted";
+    EXPECT_TRUE(skeletonOnTop(page, skeleton));
+    EXPECT_EQ(zrWindowOnScreen(&page), zrWindowRepainted(&page));
+
+    // After a failure a new load brings the skeleton up on top again.
+    page.setLoadState(false, true);
+    page.setLoadState(true, false);
+    settle();
+    EXPECT_TRUE(skeletonOnTop(page, skeleton));
+    EXPECT_EQ(zrWindowOnScreen(&page), zrWindowRepainted(&page));
 }
 
 TEST(WatchListWidget, RoutesStatesAndReemitsSignals)

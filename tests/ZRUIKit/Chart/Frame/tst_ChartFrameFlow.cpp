@@ -89,8 +89,8 @@ QImage pictureOf(QWidget *widget)
 
 // The widget as the screen shows it: a render of all but one pixel is a
 // repaint of part of it, which the panes serve from their kept pictures.
-// Taken before a pictureOf of the same widget: a drawing afresh of a whole
-// pane leaves all of its kept picture stale, to be drawn afresh here too.
+// Taken before a pictureOf of the same widget, which draws every pane
+// afresh into its picture.
 QImage pictureAsShown(QWidget *widget)
 {
     QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
