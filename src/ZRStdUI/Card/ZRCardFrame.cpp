@@ -3,6 +3,7 @@
 #include "ZRCore/Component/IZRComponentModule.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
+#include "ZRStdUI/StdUI/ZRFreePoolThread.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSearchEdit.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
@@ -23,7 +24,6 @@
 #include <array>
 #include <atomic>
 #include <future>
-#include <memory>
 
 namespace {
 
@@ -86,10 +86,8 @@ protected:
         const RingKey key = currentKey();
         if (key == m_ringKey || key.size.isEmpty() || (m_ahead.valid() && m_aheadKey == key))
             return;
-        auto task = std::make_shared<std::packaged_task<QList<QImage>()>>([key] { return paintRing(key); });
-        std::future<QList<QImage>> ring = task->get_future();
-        // Only on a free thread: queued behind other work the paint would wait longer.
-        if (!QThreadPool::globalInstance()->tryStart([task] { (*task)(); }))
+        std::future<QList<QImage>> ring = zrRunOnFreePoolThread([key] { return paintRing(key); });
+        if (!ring.valid())
             return;
         m_ahead = std::move(ring);
         m_aheadKey = key;

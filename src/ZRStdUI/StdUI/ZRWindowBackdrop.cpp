@@ -1,16 +1,15 @@
 #include "ZRStdUI/StdUI/ZRWindowBackdrop.h"
 
+#include "ZRStdUI/StdUI/ZRFreePoolThread.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -124,10 +123,8 @@ void ZRWindowBackdrop::paintLayerAhead()
     if ((!m_band.isNull() && m_layerSize == spec.target) || spec.target.isEmpty()
         || (m_ahead.valid() && m_aheadSpec == spec))
         return;
-    auto task = std::make_shared<std::packaged_task<Layer()>>([spec] { return paintLayer(spec); });
-    std::future<Layer> layer = task->get_future();
-    // Only on a free thread: queued behind other work the paint would wait longer.
-    if (!QThreadPool::globalInstance()->tryStart([task] { (*task)(); }))
+    std::future<Layer> layer = zrRunOnFreePoolThread([spec] { return paintLayer(spec); });
+    if (!layer.valid())
         return;
     m_ahead = std::move(layer);
     m_aheadSpec = spec;
