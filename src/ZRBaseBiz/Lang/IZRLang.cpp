@@ -163,8 +163,11 @@ bool IZRLang::switchLanguage(EnZRLanguage language)
     const bool opened = table != nullptr;
     publish(language, std::move(table));
     ZRClientIdentity::instance().setLanguageTag(zrLanguageName(language));
-    IZRConfig::setInt("lang", "current_language", language);
-    IZRConfig::sync();
+    // A start publishes the stored language: the file is not written again.
+    if (IZRConfig::getInt("lang", "current_language", -1) != language) {
+        IZRConfig::setInt("lang", "current_language", language);
+        IZRConfig::sync();
+    }
     auto body = std::make_shared<ZRMessageBody>();
     body->set_p1(uint64_t(language));
     IZRMessageDispatch::sendSync(kZRMsg_LanguageChanged, body);

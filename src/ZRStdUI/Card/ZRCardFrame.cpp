@@ -3,6 +3,7 @@
 #include "ZRCore/Component/IZRComponentModule.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
+#include "ZRStdUI/StdUI/ZRFreePoolThread.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSearchEdit.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
@@ -20,7 +21,9 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <future>
 
 namespace {
 
@@ -55,25 +58,19 @@ protected:
     // Everything of it lies along the edges, so only those strips are kept.
     void paintEvent(QPaintEvent *) override
     {
-        const QColor edge = zrColorOf(QStringLiteral("ct-line-card-edge"));
-        const QColor accent = zrColorOf(QStringLiteral("ct-line-card-edge-left"));
-        const qreal dpr = devicePixelRatioF();
-        const int e = qMin(ZRCardFrame::kCornerRadius + 2, qMin(width(), height()) / 2);
-        const QRect strips[kStripCount] = {QRect(0, 0, width(), e), QRect(0, height() - e, width(), e),
-                                           QRect(0, e, e, height() - 2 * e), QRect(width() - e, e, e, height() - 2 * e)};
-        if (m_ringSize != size() || m_ringDpr != dpr || m_ringEdge != edge.rgba() || m_ringAccent != accent.rgba()) {
-            QList<QRect> pieces;
-            for (const QRect &strip : strips)
-                pieces.append(devicePixels(strip, dpr));
-            QList<QImage> images =
-                zrPaintEdgeRingPieces(size(), ZRCardFrame::kCornerRadius, edge, accent, pieces, dpr);
+        const RingKey key = currentKey();
+        if (key != m_ringKey) {
+            QList<QImage> images;
+            if (m_ahead.valid() && m_aheadKey == key)
+                images = m_ahead.get();
+            else
+                images = paintRing(key);
+            m_ahead = std::future<QList<QImage>>();
             for (int i = 0; i < kStripCount; ++i)
                 m_strips[i] = images[i].isNull() ? QPixmap() : QPixmap::fromImage(std::move(images[i]));
-            m_ringSize = size();
-            m_ringDpr = dpr;
-            m_ringEdge = edge.rgba();
-            m_ringAccent = accent.rgba();
+            m_ringKey = key;
         }
+        const std::array<QRect, kStripCount> strips = stripsOf(size());
         QPainter p(this);
         for (int i = 0; i < kStripCount; ++i) {
             if (!m_strips[i].isNull())
@@ -81,8 +78,57 @@ protected:
         }
     }
 
+    // A shown card is laid out and its other widgets painted before the
+    // ring: it is painted meanwhile, on a free thread of the pool.
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        const RingKey key = currentKey();
+        if (key == m_ringKey || key.size.isEmpty() || (m_ahead.valid() && m_aheadKey == key))
+            return;
+        std::future<QList<QImage>> ring = zrRunOnFreePoolThread([key] { return paintRing(key); });
+        if (!ring.valid())
+            return;
+        m_ahead = std::move(ring);
+        m_aheadKey = key;
+    }
+
 private:
     static constexpr int kStripCount = 4;
+
+    // What a ring is painted from.
+    struct RingKey
+    {
+        QSize size;
+        qreal dpr = 0;
+        QColor edge;
+        QColor accent; // invalid: none
+        bool operator==(const RingKey &) const = default;
+    };
+
+    RingKey currentKey() const
+    {
+        return {size(), devicePixelRatioF(), zrColorOf(QStringLiteral("ct-line-card-edge")),
+                zrColorOf(QStringLiteral("ct-line-card-edge-left"))};
+    }
+
+    // Top, bottom, left, right.
+    static std::array<QRect, kStripCount> stripsOf(const QSize &size)
+    {
+        const int w = size.width();
+        const int h = size.height();
+        const int e = qMin(ZRCardFrame::kCornerRadius + 2, qMin(w, h) / 2);
+        return {QRect(0, 0, w, e), QRect(0, h - e, w, e), QRect(0, e, e, h - 2 * e), QRect(w - e, e, e, h - 2 * e)};
+    }
+
+    // Any thread.
+    static QList<QImage> paintRing(const RingKey &key)
+    {
+        QList<QRect> pieces;
+        for (const QRect &strip : stripsOf(key.size))
+            pieces.append(devicePixels(strip, key.dpr));
+        return zrPaintEdgeRingPieces(key.size, ZRCardFrame::kCornerRadius, key.edge, key.accent, pieces, key.dpr);
+    }
 
     static QRect devicePixels(const QRect &rect, qreal dpr)
     {
@@ -91,10 +137,10 @@ private:
     }
 
     QPixmap m_strips[kStripCount]; // top, bottom, left, right
-    QSize m_ringSize;
-    qreal m_ringDpr = 0;
-    QRgb m_ringEdge = 0;
-    QRgb m_ringAccent = 0;
+    RingKey m_ringKey;
+    // The ring being painted ahead for m_aheadKey; the task owns all it uses.
+    std::future<QList<QImage>> m_ahead;
+    RingKey m_aheadKey;
 };
 
 } // namespace

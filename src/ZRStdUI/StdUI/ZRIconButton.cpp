@@ -17,8 +17,9 @@ ZRIconButton::ZRIconButton(QWidget *parent)
 ZRIconButton::ZRIconButton(const QString &iconName, FIconColorStyle style, QWidget *parent)
     : QAbstractButton(parent)
 {
+    // The style first: the icon is composed once, in its own colours.
+    m_iconColorStyle = style;
     setSvgIconName(iconName);
-    setIconColorStyle(style);
 }
 
 ZRIconButton::~ZRIconButton()
@@ -28,8 +29,9 @@ ZRIconButton::~ZRIconButton()
 
 void ZRIconButton::loadIcon(ZRSvgIconRenderer &renderer, const QString &name, FIconColorStyle style)
 {
-    renderer.add(ZRUiResUrlTranslator::instance().imageUrl(name), FSvgIconSize::Size16);
+    // The colours first: the file is composed in them, not first in the old ones.
     renderer.setColorStyle(style);
+    renderer.add(ZRUiResUrlTranslator::instance().imageUrl(name), FSvgIconSize::Size16);
 }
 
 void ZRIconButton::setSvgIconName(const QString &name)

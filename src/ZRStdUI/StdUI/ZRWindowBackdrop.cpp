@@ -1,5 +1,6 @@
 #include "ZRStdUI/StdUI/ZRWindowBackdrop.h"
 
+#include "ZRStdUI/StdUI/ZRFreePoolThread.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
 #include <QEvent>
@@ -61,6 +62,38 @@ QString ZRWindowBackdrop::baseColorToken()
                                                                        : QStringLiteral("ct-block-frame");
 }
 
+ZRWindowBackdrop::LayerSpec ZRWindowBackdrop::currentSpec() const
+{
+    const qreal ratio = devicePixelRatioF();
+    return {size(), ratio, QSize(qRound(width() * ratio), qRound(height() * ratio)), m_baseColor.value().rgba(),
+            ZRThemeManager::instance().currentTheme() == kZRThemeBlack};
+}
+
+ZRWindowBackdrop::Layer ZRWindowBackdrop::paintLayer(const LayerSpec &spec)
+{
+    Layer layer;
+    layer.size = spec.target;
+    const qreal ratio = spec.ratio;
+    const qreal w = spec.size.width();
+    const qreal h = spec.size.height();
+    const QBrush light = spec.dark ? darkLight(w) : lightSheen(w, h);
+    // One row past the ellipse shows the flat colour of the rest.
+    const int rows = std::min(spec.target.height(), int(std::ceil(ellipseBottom(light.transform()) * ratio)) + 1);
+    QImage band(spec.target.width(), std::max(rows, 1), QImage::Format_RGB32);
+    if (band.isNull())
+        return layer;
+    band.setDevicePixelRatio(ratio);
+    QPainter painter(&band);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(0, 0, w, band.height() / ratio);
+    painter.fillRect(area, QColor::fromRgba(spec.base));
+    painter.fillRect(area, light);
+    painter.end();
+    layer.below = band.pixel(0, band.height() - 1);
+    layer.band = std::move(band);
+    return layer;
+}
+
 bool ZRWindowBackdrop::ensureLayer() const
 {
     const qreal ratio = devicePixelRatioF();
@@ -69,24 +102,32 @@ bool ZRWindowBackdrop::ensureLayer() const
         return false;
     if (!m_band.isNull() && m_layerSize == target)
         return true;
-    const qreal w = width();
-    const qreal h = height();
-    const QBrush light = ZRThemeManager::instance().currentTheme() == kZRThemeBlack ? darkLight(w) : lightSheen(w, h);
-    // One row past the ellipse shows the flat colour of the rest.
-    const int rows = std::min(target.height(), int(std::ceil(ellipseBottom(light.transform()) * ratio)) + 1);
-    m_band = QImage(target.width(), std::max(rows, 1), QImage::Format_RGB32);
-    if (m_band.isNull())
+    const LayerSpec spec = currentSpec();
+    Layer layer;
+    if (m_ahead.valid() && m_aheadSpec == spec)
+        layer = m_ahead.get();
+    else
+        layer = paintLayer(spec);
+    m_ahead = std::future<Layer>();
+    if (layer.band.isNull())
         return false;
-    m_band.setDevicePixelRatio(ratio);
-    QPainter painter(&m_band);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(0, 0, w, m_band.height() / ratio);
-    painter.fillRect(area, m_baseColor.value());
-    painter.fillRect(area, light);
-    painter.end();
-    m_below = m_band.pixel(0, m_band.height() - 1);
-    m_layerSize = target;
+    m_band = std::move(layer.band);
+    m_below = layer.below;
+    m_layerSize = layer.size;
     return true;
+}
+
+void ZRWindowBackdrop::paintLayerAhead()
+{
+    const LayerSpec spec = currentSpec();
+    if ((!m_band.isNull() && m_layerSize == spec.target) || spec.target.isEmpty()
+        || (m_ahead.valid() && m_aheadSpec == spec))
+        return;
+    std::future<Layer> layer = zrRunOnFreePoolThread([spec] { return paintLayer(spec); });
+    if (!layer.valid())
+        return;
+    m_ahead = std::move(layer);
+    m_aheadSpec = spec;
 }
 
 QImage ZRWindowBackdrop::captureBackdrop(const QRect &rect) const
@@ -128,6 +169,14 @@ void ZRWindowBackdrop::paintEvent(QPaintEvent *event)
     const QRectF below = QRectF(0, bandHeight, width(), height() - bandHeight).intersected(QRectF(event->rect()));
     if (!below.isEmpty())
         painter.fillRect(below, QColor(m_below));
+}
+
+void ZRWindowBackdrop::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window's other widgets are shown and laid out before the first
+    // paint: the layer is painted meanwhile.
+    paintLayerAhead();
 }
 
 void ZRWindowBackdrop::resizeEvent(QResizeEvent *event)

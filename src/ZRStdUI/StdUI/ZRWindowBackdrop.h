@@ -6,11 +6,15 @@
 #include <QImage>
 #include <QWidget>
 
+#include <future>
+
 // The painted background layer of the main window: the page colour under a
 // soft radial light (a glow at the top centre in the dark skin, a sheen in
 // the light one). The layer is painted once per size, pixel ratio and skin,
 // in device pixels, so that others can sample it; only its top band, where
-// the light lies, is kept as an image, the rest is one flat colour.
+// the light lies, is kept as an image, the rest is one flat colour. When
+// shown, the layer is painted ahead on a free thread of the global pool while
+// the rest of the window is shown; a paint or a sample waits for it.
 // Transparent for the mouse.
 class ZRSTDUI_EXPORT ZRWindowBackdrop : public QWidget
 {
@@ -28,18 +32,43 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    // What a layer is painted from.
+    struct LayerSpec
+    {
+        QSize size;
+        qreal ratio = 1;
+        QSize target; // device pixels
+        QRgb base = 0;
+        bool dark = false;
+        bool operator==(const LayerSpec &) const = default;
+    };
+    struct Layer
+    {
+        QImage band;
+        QRgb below = 0;
+        QSize size;
+    };
+
+    LayerSpec currentSpec() const;
+    // Any thread; null band on an empty or failed image.
+    static Layer paintLayer(const LayerSpec &spec);
     // False on an empty widget.
     bool ensureLayer() const;
+    void paintLayerAhead();
     void invalidateCache();
 
     mutable ZRTokenColor m_baseColor;
     mutable QImage m_band;
     mutable QRgb m_below = 0;
     mutable QSize m_layerSize; // the whole layer's, in device pixels
+    // The layer being painted ahead for m_aheadSpec; the task owns all it uses.
+    mutable std::future<Layer> m_ahead;
+    LayerSpec m_aheadSpec;
 };
 
 // A window's restored geometry: 80 % of the available area, at least the

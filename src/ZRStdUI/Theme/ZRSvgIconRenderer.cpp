@@ -17,6 +17,46 @@
 #include <cmath>
 #include <optional>
 
+// A state's image: a recoloured text parsed when the state is first drawn
+// (most icons are only ever drawn in their normal state), or a file's image.
+class ZRSvgStateImage
+{
+public:
+    ZRSvgStateImage(QByteArray text, QString path, int state)
+        : m_text(std::move(text))
+        , m_path(std::move(path))
+        , m_state(state)
+    {
+    }
+    explicit ZRSvgStateImage(std::unique_ptr<QSvgRenderer> image)
+        : m_image(std::move(image))
+        , m_parsed(true)
+    {
+    }
+
+    // Null where the text does not parse.
+    QSvgRenderer *image()
+    {
+        if (!m_parsed) {
+            m_parsed = true;
+            auto image = std::make_unique<QSvgRenderer>(m_text);
+            if (image->isValid())
+                m_image = std::move(image);
+            else
+                ZRLOG_WARN(StdUI, "composed svg invalid: {} (state {})", m_path, m_state);
+            m_text = QByteArray();
+        }
+        return m_image.get();
+    }
+
+private:
+    QByteArray m_text;
+    QString m_path;
+    int m_state = 0;
+    std::unique_ptr<QSvgRenderer> m_image;
+    bool m_parsed = false;
+};
+
 namespace {
 
 const QString kDefaultIconToken = QStringLiteral("ct-icon-h1");
@@ -147,10 +187,10 @@ QRectF fitted(const QRectF &rect, const QSize &natural)
     return out;
 }
 
-// The four recoloured states of one file; a state whose text does not parse stays null.
+// The four recoloured states of one file.
 struct RecolouredSet
 {
-    std::array<std::shared_ptr<QSvgRenderer>, 4> images;
+    std::array<std::shared_ptr<ZRSvgStateImage>, 4> images;
 };
 
 // Icons are recoloured from the same few files and tokens over and over (every
@@ -218,12 +258,7 @@ std::optional<RecolouredSet> composeRecoloured(const QString &path, const StateC
             composed.replace(currentColorStroke(), QStringLiteral("stroke=\"%1\"%2").arg(backdropText, strokeSuffix));
             composed.replace(kCurrentColor, backdropText);
         }
-        auto image = std::make_shared<QSvgRenderer>(composed.toUtf8());
-        if (!image->isValid()) {
-            ZRLOG_WARN(StdUI, "composed svg invalid: {} (state {})", path, state);
-            continue;
-        }
-        set.images[size_t(state)] = std::move(image);
+        set.images[size_t(state)] = std::make_shared<ZRSvgStateImage>(composed.toUtf8(), path, state);
     }
     return set;
 }
@@ -277,17 +312,20 @@ void ZRSvgIconRenderer::loadRecoloured(const QString &path)
         cached = cache.insert(key, std::move(*set));
     }
     for (int state = 0; state < 4; ++state) {
-        if (!cached->images[size_t(state)])
-            continue;
         installState(state, cached->images[size_t(state)]);
         m_stateOpacity[size_t(state)] = colors.opacity[state];
         ++m_validCount;
     }
 }
 
-void ZRSvgIconRenderer::installState(int state, std::shared_ptr<QSvgRenderer> image)
+void ZRSvgIconRenderer::installState(int state, std::shared_ptr<ZRSvgStateImage> image)
 {
     m_images[size_t(state)] = std::move(image);
+}
+
+QSvgRenderer *ZRSvgIconRenderer::image(int state) const
+{
+    return state >= 0 && state < 4 && m_images[size_t(state)] ? m_images[size_t(state)]->image() : nullptr;
 }
 
 void ZRSvgIconRenderer::add(const QString &normal, const QString &hover, const QString &active,
@@ -308,7 +346,7 @@ void ZRSvgIconRenderer::add(const QString &normal, const QString &hover, const Q
         }
         auto image = std::make_unique<QSvgRenderer>(path);
         if (image->isValid()) {
-            installState(state, std::move(image));
+            installState(state, std::make_shared<ZRSvgStateImage>(std::move(image)));
             ++m_validCount;
         }
     }
@@ -367,7 +405,13 @@ bool ZRSvgIconRenderer::isMirrored() const
 
 bool ZRSvgIconRenderer::isValid() const
 {
-    return m_validCount > 0;
+    if (m_validCount == 0)
+        return false;
+    for (int state = 0; state < 4; ++state) {
+        if (image(state))
+            return true;
+    }
+    return false;
 }
 
 void ZRSvgIconRenderer::refreshRenderer()
@@ -387,7 +431,7 @@ void ZRSvgIconRenderer::refreshRenderer()
             continue;
         auto image = std::make_unique<QSvgRenderer>(m_paths.at(state));
         if (image->isValid())
-            installState(state, std::move(image));
+            installState(state, std::make_shared<ZRSvgStateImage>(std::move(image)));
     }
 }
 
@@ -404,7 +448,7 @@ QColor ZRSvgIconRenderer::backdropColor() const
 void ZRSvgIconRenderer::render(QPainter *painter, const QRectF &rect, FWidgetState state) const
 {
     const int s = int(state);
-    if (!painter || s > 3 || !m_images[size_t(s)] || !m_images[size_t(s)]->isValid() || rect.isEmpty())
+    if (!painter || !image(s) || rect.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -422,7 +466,7 @@ void ZRSvgIconRenderer::render(QPainter *painter, const QRectF &rect, FWidgetSta
 
 void ZRSvgIconRenderer::paintTo(QPainter *painter, const QRectF &rect, int state) const
 {
-    QSvgRenderer *image = m_images[size_t(state)].get();
+    QSvgRenderer *svg = image(state);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->save();
@@ -432,13 +476,13 @@ void ZRSvgIconRenderer::paintTo(QPainter *painter, const QRectF &rect, int state
         painter->scale(-1, 1);
         painter->translate(-rect.center().x(), 0);
     }
-    image->render(painter, fitted(rect, image->defaultSize()));
+    svg->render(painter, fitted(rect, svg->defaultSize()));
     painter->restore();
 }
 
 const QPixmap *ZRSvgIconRenderer::cachedRaster(int state, const QRectF &rect, double ratio) const
 {
-    if (state > 3 || !m_images[size_t(state)] || !m_images[size_t(state)]->isValid() || rect.isEmpty())
+    if (!image(state) || rect.isEmpty())
         return nullptr;
     RasterEntry &entry = m_raster[size_t(state)];
     if (!entry.pixmap.isNull() && qFuzzyCompare(entry.size.width(), rect.width())
@@ -467,7 +511,8 @@ void ZRSvgIconRenderer::clearRasterCache()
 QPixmap ZRSvgIconRenderer::toPixmap(const QSize &size, FWidgetState state) const
 {
     const int s = int(state);
-    if (s > 3 || !m_images[size_t(s)] || !m_images[size_t(s)]->isValid() || size.isEmpty())
+    QSvgRenderer *svg = image(s);
+    if (!svg || size.isEmpty())
         return QPixmap();
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
@@ -480,7 +525,7 @@ QPixmap ZRSvgIconRenderer::toPixmap(const QSize &size, FWidgetState state) const
         p.scale(-1, 1);
         p.translate(-size.width() / 2.0, 0);
     }
-    m_images[size_t(s)]->render(&p, QRectF(0, 0, size.width(), size.height()));
+    svg->render(&p, QRectF(0, 0, size.width(), size.height()));
     return pixmap;
 }
 

@@ -216,3 +216,35 @@ TEST(IZRLangPacks, ShippedPacksResolveEveryUsedId)
     EXPECT_NE(IZRLang::tr(20025, kZRLangZhCn), IZRLang::tr(20025, kZRLangEn));
     IZRLang::unInit();
 }
+
+// A start with the stored language publishes it without writing the settings
+// file again; a switch to another language is written.
+TEST_F(IZRLangTest, StartWithTheStoredLanguageLeavesTheSettingsFileAlone)
+{
+    writePack("zhCn", "1=简\n");
+    writePack("zhTc", "1=繁\n");
+    IZRConfig::setInt("lang", "current_language", kZRLangZhTc);
+    IZRConfig::sync();
+    QFile file(dir.filePath(QStringLiteral("config/settings.ini")));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    // Settings written again would not keep a comment.
+    file.write("\n; left alone\n");
+    file.close();
+    const auto contents = [&file] {
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray bytes = file.readAll();
+        file.close();
+        return bytes;
+    };
+
+    ASSERT_TRUE(IZRLang::init(folder()));
+    EXPECT_EQ(IZRLang::currentLanguage(), kZRLangZhTc);
+    EXPECT_EQ(announced, std::vector<int>{kZRLangZhTc});
+    EXPECT_TRUE(contents().contains("; left alone"));
+
+    EXPECT_TRUE(IZRLang::switchLanguage(kZRLangZhCn));
+    const QByteArray written = contents();
+    EXPECT_FALSE(written.contains("; left alone"));
+    EXPECT_TRUE(written.contains("current_language=0")) << written.toStdString();
+}

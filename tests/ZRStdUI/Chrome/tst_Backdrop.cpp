@@ -3,6 +3,9 @@
 #include "ZRStdUI/StdUI/ZRWindowBackdrop.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
 
+#include <QPainter>
+#include <QRadialGradient>
+
 #include <cstdlib>
 
 namespace {
@@ -85,6 +88,99 @@ TEST_F(ChromeFixture, BackdropPaintCaptureAndSamplesAgree)
         EXPECT_NE(captured.pixel(200, 0), captured.pixel(200, 699)) << "the light shows at the top";
         const QImage lower = backdrop.captureBackdrop(QRect(100, 500, 50, 50));
         EXPECT_EQ(lower, captured.copy(100, 500, 50, 50));
+    }
+    useTheme(kZRThemeWhite);
+}
+
+// The light of each skin painted in one go over the whole window, as the
+// backdrop's layer must show it.
+QImage lightPaintedAtOnce(const QSize &size, const QColor &base, EnZRTheme theme)
+{
+    const qreal w = size.width();
+    const qreal h = size.height();
+    QRadialGradient gradient(0, 0, 1);
+    gradient.setInterpolationMode(QGradient::ComponentInterpolation);
+    QTransform t;
+    if (theme == kZRThemeBlack) {
+        gradient.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.32f));
+        gradient.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0));
+        const qreal k = (w / 2) / 792.4362586649171;
+        t = QTransform(w / 2, 0, 0, k * 275.83335215154875, w / 2, k * -94.16665971539506);
+    } else {
+        gradient.setColorAt(0, QColor::fromRgbF(1, 1, 1, 1));
+        const float grey = 0.9176470637321472f;
+        gradient.setColorAt(1, QColor::fromRgbF(grey, grey, grey, 1));
+        t = QTransform(w * -0.0028713055555555558, h * -0.15849555555555553, w * 0.3200340277777778,
+                       h * -0.008958111111111111, w * 0.48146597222222226, h * 0.06295844444444444);
+    }
+    QBrush light(gradient);
+    light.setTransform(t);
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(QPointF(0, 0), size), base);
+    painter.fillRect(QRectF(QPointF(0, 0), size), light);
+    return image;
+}
+
+// The layer keeps the light's band and one colour below it: its pixels are
+// those of the light painted over the whole window, in both skins, at window
+// sizes and at sizes of a few rows.
+TEST_F(ChromeFixture, BackdropLayerIsTheLightPaintedAtOnce)
+{
+    for (const EnZRTheme theme : {kZRThemeWhite, kZRThemeBlack}) {
+        ZRThemeManager::instance().switchTheme(theme);
+        zrtest::loadTables(dir, zrtest::chromeColors(), "<s/>", "<m/>");
+        const QColor base = theme == kZRThemeBlack ? zrtest::kPage : zrtest::kFrame;
+        for (const QSize size : {QSize(1600, 900), QSize(1583, 887), QSize(1920, 1040), QSize(301, 7), QSize(5, 3)}) {
+            SCOPED_TRACE(testing::Message() << int(theme) << " " << size.width() << "x" << size.height());
+            ZRWindowBackdrop backdrop;
+            backdrop.resize(size);
+            const QImage layer = backdrop.captureBackdrop(backdrop.rect()).convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(layer, lightPaintedAtOnce(size, base, theme));
+        }
+    }
+    ZRThemeManager::instance().switchTheme(kZRThemeWhite);
+    zrtest::loadTables(dir, zrtest::chromeColors(), "<s/>", "<m/>");
+}
+
+// Shown, the backdrop paints its layer ahead on a pool thread; a skin switch
+// or a resize before the first paint is what the paint shows.
+TEST_F(ChromeFixture, BackdropShownShowsTheSkinAndSizeItHasWhenPainted)
+{
+    const auto useTheme = [this](EnZRTheme theme) {
+        ZRThemeManager::instance().switchTheme(theme);
+        zrtest::loadTables(dir, zrtest::chromeColors(), "<s/>", "<m/>");
+    };
+    struct Case
+    {
+        EnZRTheme shownIn;
+        QSize shownAt;
+        EnZRTheme paintedIn;
+        QSize paintedAt;
+    };
+    const Case cases[] = {{kZRThemeWhite, {800, 500}, kZRThemeWhite, {800, 500}},
+                          {kZRThemeBlack, {800, 500}, kZRThemeBlack, {800, 500}},
+                          {kZRThemeWhite, {800, 500}, kZRThemeBlack, {800, 500}},
+                          {kZRThemeBlack, {1600, 900}, kZRThemeBlack, {1601, 899}},
+                          {kZRThemeBlack, {640, 400}, kZRThemeWhite, {320, 200}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.shownIn) << " " << c.shownAt.width() << " -> " << int(c.paintedIn)
+                                        << " " << c.paintedAt.width());
+        useTheme(c.shownIn);
+        ZRWindowBackdrop backdrop;
+        backdrop.resize(c.shownAt);
+        backdrop.show();
+        useTheme(c.paintedIn);
+        // The style change a skin's style sheet brings (the fixture has none).
+        QEvent styleChange(QEvent::StyleChange);
+        QCoreApplication::sendEvent(&backdrop, &styleChange);
+        backdrop.resize(c.paintedAt);
+        QCoreApplication::sendPostedEvents();
+        const QColor base = c.paintedIn == kZRThemeBlack ? zrtest::kPage : zrtest::kFrame;
+        const QImage expected = lightPaintedAtOnce(c.paintedAt, base, c.paintedIn);
+        EXPECT_EQ(zrtest::grab(backdrop).convertToFormat(QImage::Format_RGB32), expected);
+        EXPECT_EQ(backdrop.captureBackdrop(backdrop.rect()).convertToFormat(QImage::Format_RGB32), expected);
     }
     useTheme(kZRThemeWhite);
 }

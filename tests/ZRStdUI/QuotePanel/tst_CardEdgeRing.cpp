@@ -167,6 +167,38 @@ TEST_P(CardEdgeRing, CardShowsTheWholeRing)
     }
 }
 
+// The ring of a card's widget as it shows.
+QImage ringShown(QWidget *ring, const QSize &size)
+{
+    QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    ring->render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+    return shown;
+}
+
+// A shown card paints its ring ahead, for the size it has then: the pixels
+// of the ring its paint would paint; resized before its first paint, it
+// shows the ring of its new size.
+TEST_P(CardEdgeRing, ShownCardShowsTheRingItsPaintWouldPaint)
+{
+    for (const QSize painted : {QSize(300, 500), QSize(301, 499), QSize(150, 90)}) {
+        SCOPED_TRACE(painted.width());
+        // Never shown: painted by its paint.
+        ZRCardFrame hidden(nullptr, QStringLiteral("test.ring"), QStringLiteral("Ring"), 0);
+        hidden.resize(painted);
+        const QImage expected = ringShown(hidden.findChild<QWidget *>(QStringLiteral("zrCardEdgeRing")), painted);
+
+        ZRCardFrame card(nullptr, QStringLiteral("test.ring"), QStringLiteral("Ring"), 0);
+        auto *ring = card.findChild<QWidget *>(QStringLiteral("zrCardEdgeRing"));
+        ASSERT_NE(ring, nullptr);
+        card.resize(300, 500);
+        card.show();
+        card.resize(painted);
+        EXPECT_EQ(largestDifference(ringShown(ring, painted), expected), 0);
+        EXPECT_TRUE(anyPainted(expected));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSkins, CardEdgeRing, ::testing::Values(kZRThemeWhite, kZRThemeBlack),
                          [](const auto &info) { return std::string(zrThemeName(info.param)); });
 

@@ -12,7 +12,8 @@
 struct ZRSvgIconRendererPeer
 {
     static const QPixmap &raster(const ZRSvgIconRenderer &r, int state) { return r.m_raster[size_t(state)].pixmap; }
-    static const QSvgRenderer *image(const ZRSvgIconRenderer &r, int state) { return r.m_images[size_t(state)].get(); }
+    // The state's image, parsed where it is not yet.
+    static const QSvgRenderer *image(const ZRSvgIconRenderer &r, int state) { return r.image(state); }
 };
 
 namespace {
