@@ -17,46 +17,6 @@
 #include <cmath>
 #include <optional>
 
-// A state's image: a recoloured text parsed when the state is first drawn
-// (most icons are only ever drawn in their normal state), or a file's image.
-class ZRSvgStateImage
-{
-public:
-    ZRSvgStateImage(QByteArray text, QString path, int state)
-        : m_text(std::move(text))
-        , m_path(std::move(path))
-        , m_state(state)
-    {
-    }
-    explicit ZRSvgStateImage(std::unique_ptr<QSvgRenderer> image)
-        : m_image(std::move(image))
-        , m_parsed(true)
-    {
-    }
-
-    // Null where the text does not parse.
-    QSvgRenderer *image()
-    {
-        if (!m_parsed) {
-            m_parsed = true;
-            auto image = std::make_unique<QSvgRenderer>(m_text);
-            if (image->isValid())
-                m_image = std::move(image);
-            else
-                ZRLOG_WARN(StdUI, "composed svg invalid: {} (state {})", m_path, m_state);
-            m_text = QByteArray();
-        }
-        return m_image.get();
-    }
-
-private:
-    QByteArray m_text;
-    QString m_path;
-    int m_state = 0;
-    std::unique_ptr<QSvgRenderer> m_image;
-    bool m_parsed = false;
-};
-
 namespace {
 
 const QString kDefaultIconToken = QStringLiteral("ct-icon-h1");
@@ -187,10 +147,10 @@ QRectF fitted(const QRectF &rect, const QSize &natural)
     return out;
 }
 
-// The four recoloured states of one file.
+// The four recoloured states of one file; a state whose text does not parse stays null.
 struct RecolouredSet
 {
-    std::array<std::shared_ptr<ZRSvgStateImage>, 4> images;
+    std::array<std::shared_ptr<QSvgRenderer>, 4> images;
 };
 
 // Icons are recoloured from the same few files and tokens over and over (every
@@ -258,7 +218,12 @@ std::optional<RecolouredSet> composeRecoloured(const QString &path, const StateC
             composed.replace(currentColorStroke(), QStringLiteral("stroke=\"%1\"%2").arg(backdropText, strokeSuffix));
             composed.replace(kCurrentColor, backdropText);
         }
-        set.images[size_t(state)] = std::make_shared<ZRSvgStateImage>(composed.toUtf8(), path, state);
+        auto image = std::make_shared<QSvgRenderer>(composed.toUtf8());
+        if (!image->isValid()) {
+            ZRLOG_WARN(StdUI, "composed svg invalid: {} (state {})", path, state);
+            continue;
+        }
+        set.images[size_t(state)] = std::move(image);
     }
     return set;
 }
@@ -312,20 +277,17 @@ void ZRSvgIconRenderer::loadRecoloured(const QString &path)
         cached = cache.insert(key, std::move(*set));
     }
     for (int state = 0; state < 4; ++state) {
+        if (!cached->images[size_t(state)])
+            continue;
         installState(state, cached->images[size_t(state)]);
         m_stateOpacity[size_t(state)] = colors.opacity[state];
         ++m_validCount;
     }
 }
 
-void ZRSvgIconRenderer::installState(int state, std::shared_ptr<ZRSvgStateImage> image)
+void ZRSvgIconRenderer::installState(int state, std::shared_ptr<QSvgRenderer> image)
 {
     m_images[size_t(state)] = std::move(image);
-}
-
-QSvgRenderer *ZRSvgIconRenderer::image(int state) const
-{
-    return state >= 0 && state < 4 && m_images[size_t(state)] ? m_images[size_t(state)]->image() : nullptr;
 }
 
 void ZRSvgIconRenderer::add(const QString &normal, const QString &hover, const QString &active,
@@ -346,7 +308,7 @@ void ZRSvgIconRenderer::add(const QString &normal, const QString &hover, const Q
         }
         auto image = std::make_unique<QSvgRenderer>(path);
         if (image->isValid()) {
-            installState(state, std::make_shared<ZRSvgStateImage>(std::move(image)));
+            installState(state, std::move(image));
             ++m_validCount;
         }
     }
@@ -405,13 +367,7 @@ bool ZRSvgIconRenderer::isMirrored() const
 
 bool ZRSvgIconRenderer::isValid() const
 {
-    if (m_validCount == 0)
-        return false;
-    for (int state = 0; state < 4; ++state) {
-        if (image(state))
-            return true;
-    }
-    return false;
+    return m_validCount > 0;
 }
 
 void ZRSvgIconRenderer::refreshRenderer()
@@ -431,7 +387,7 @@ void ZRSvgIconRenderer::refreshRenderer()
             continue;
         auto image = std::make_unique<QSvgRenderer>(m_paths.at(state));
         if (image->isValid())
-            installState(state, std::make_shared<ZRSvgStateImage>(std::move(image)));
+            installState(state, std::move(image));
     }
 }
 
@@ -448,7 +404,7 @@ QColor ZRSvgIconRenderer::backdropColor() const
 void ZRSvgIconRenderer::render(QPainter *painter, const QRectF &rect, FWidgetState state) const
 {
     const int s = int(state);
-    if (!painter || !image(s) || rect.isEmpty())
+    if (!painter || s > 3 || !m_images[size_t(s)] || !m_images[size_t(s)]->isValid() || rect.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -466,7 +422,7 @@ void ZRSvgIconRenderer::render(QPainter *painter, const QRectF &rect, FWidgetSta
 
 void ZRSvgIconRenderer::paintTo(QPainter *painter, const QRectF &rect, int state) const
 {
-    QSvgRenderer *svg = image(state);
+    QSvgRenderer *image = m_images[size_t(state)].get();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->save();
@@ -476,13 +432,13 @@ void ZRSvgIconRenderer::paintTo(QPainter *painter, const QRectF &rect, int state
         painter->scale(-1, 1);
         painter->translate(-rect.center().x(), 0);
     }
-    svg->render(painter, fitted(rect, svg->defaultSize()));
+    image->render(painter, fitted(rect, image->defaultSize()));
     painter->restore();
 }
 
 const QPixmap *ZRSvgIconRenderer::cachedRaster(int state, const QRectF &rect, double ratio) const
 {
-    if (!image(state) || rect.isEmpty())
+    if (state > 3 || !m_images[size_t(state)] || !m_images[size_t(state)]->isValid() || rect.isEmpty())
         return nullptr;
     RasterEntry &entry = m_raster[size_t(state)];
     if (!entry.pixmap.isNull() && qFuzzyCompare(entry.size.width(), rect.width())
@@ -511,8 +467,7 @@ void ZRSvgIconRenderer::clearRasterCache()
 QPixmap ZRSvgIconRenderer::toPixmap(const QSize &size, FWidgetState state) const
 {
     const int s = int(state);
-    QSvgRenderer *svg = image(s);
-    if (!svg || size.isEmpty())
+    if (s > 3 || !m_images[size_t(s)] || !m_images[size_t(s)]->isValid() || size.isEmpty())
         return QPixmap();
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
@@ -525,7 +480,7 @@ QPixmap ZRSvgIconRenderer::toPixmap(const QSize &size, FWidgetState state) const
         p.scale(-1, 1);
         p.translate(-size.width() / 2.0, 0);
     }
-    svg->render(&p, QRectF(0, 0, size.width(), size.height()));
+    m_images[size_t(s)]->render(&p, QRectF(0, 0, size.width(), size.height()));
     return pixmap;
 }
 

@@ -15,7 +15,6 @@ class QIcon;
 class QPainter;
 class QRectF;
 class QSvgRenderer;
-class ZRSvgStateImage;
 
 // The four states an icon is drawn in.
 enum class FWidgetState : uint8_t {
@@ -47,8 +46,7 @@ enum class FSvgIconSize : uint8_t {
 
 // One SVG icon as four images, one per widget state, recoloured from the
 // skin's icon colour token (fills and strokes; gradients, masks and other
-// definitions are left alone; "currentColor" takes the backdrop colour); a
-// recoloured state is parsed when it is first drawn.
+// definitions are left alone; "currentColor" takes the backdrop colour).
 // Drawn through a per-state raster cache at pixel-aligned positions, as a
 // vector otherwise. Renderers that show pictures keep their colours and load
 // one file per state. GUI thread only; owns its images, so not copyable.
@@ -98,20 +96,17 @@ private:
     void clearRasterCache();
     void paintTo(QPainter *painter, const QRectF &rect, int state) const;
     void loadRecoloured(const QString &path);
-    void installState(int state, std::shared_ptr<ZRSvgStateImage> image);
-    // The state's image, parsed first where it is not yet; null where none parses.
-    QSvgRenderer *image(int state) const;
+    void installState(int state, std::shared_ptr<QSvgRenderer> image);
 
     bool m_preserveColors;
     QString m_colorToken;
     QString m_backdropColorToken;
     FSvgIconSize m_size = FSvgIconSize::Size16;
-    // States installed by the last load.
     int m_validCount = 0;
     bool m_mirrored = false;
     QStringList m_paths;
     // Recoloured images are shared by every icon of the same file and colours.
-    std::array<std::shared_ptr<ZRSvgStateImage>, 4> m_images;
+    std::array<std::shared_ptr<QSvgRenderer>, 4> m_images;
     std::array<double, 4> m_stateOpacity{1.0, 1.0, 1.0, 1.0};
     mutable std::array<RasterEntry, 4> m_raster;
 };

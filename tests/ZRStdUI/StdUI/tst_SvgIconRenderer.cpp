@@ -12,8 +12,7 @@
 struct ZRSvgIconRendererPeer
 {
     static const QPixmap &raster(const ZRSvgIconRenderer &r, int state) { return r.m_raster[size_t(state)].pixmap; }
-    // The state's image, parsed where it is not yet.
-    static const QSvgRenderer *image(const ZRSvgIconRenderer &r, int state) { return r.image(state); }
+    static const QSvgRenderer *image(const ZRSvgIconRenderer &r, int state) { return r.m_images[size_t(state)].get(); }
 };
 
 namespace {
