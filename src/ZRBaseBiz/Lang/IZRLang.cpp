@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -163,8 +164,9 @@ bool IZRLang::switchLanguage(EnZRLanguage language)
     const bool opened = table != nullptr;
     publish(language, std::move(table));
     ZRClientIdentity::instance().setLanguageTag(zrLanguageName(language));
-    // A start publishes the stored language: the file is not written again.
-    if (IZRConfig::getInt("lang", "current_language", -1) != language) {
+    // A start publishes the stored language: the file is not written again
+    // when it already holds exactly this value.
+    if (IZRConfig::getString("lang", "current_language", std::string()) != std::to_string(int(language))) {
         IZRConfig::setInt("lang", "current_language", language);
         IZRConfig::sync();
     }

@@ -248,3 +248,14 @@ TEST_F(IZRLangTest, StartWithTheStoredLanguageLeavesTheSettingsFileAlone)
     EXPECT_FALSE(written.contains("; left alone"));
     EXPECT_TRUE(written.contains("current_language=0")) << written.toStdString();
 }
+
+TEST_F(IZRLangTest, StartWithAStoredValueThatIsNotTheLanguageNumberWritesTheNumber)
+{
+    writePack("zhCn", "1=简\n");
+    IZRConfig::setString("lang", "current_language", "abc");
+    IZRConfig::sync();
+
+    ASSERT_TRUE(IZRLang::init(folder()));
+    EXPECT_EQ(IZRLang::currentLanguage(), kZRLangZhCn);
+    EXPECT_EQ(IZRConfig::getString("lang", "current_language", std::string()), "0");
+}
