@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <future>
 
 namespace {
@@ -61,7 +62,10 @@ protected:
         const RingKey key = currentKey();
         if (key != m_ringKey) {
             QList<QImage> images;
-            if (m_ahead.valid() && m_aheadKey == key)
+            // Still being painted ahead: painting now, on every free thread,
+            // is quicker than waiting for the one thread that paints it.
+            if (m_ahead.valid() && m_aheadKey == key
+                && m_ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
                 images = m_ahead.get();
             else
                 images = paintRing(key);
