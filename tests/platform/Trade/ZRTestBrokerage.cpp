@@ -167,6 +167,7 @@ ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order)
         s.epochMs = at.toMSecsSinceEpoch();
         s.date = local.date();
     }
+    s.localDate = QDateTime::fromMSecsSinceEpoch(s.epochMs).date();
     return s;
 }
 
@@ -305,7 +306,10 @@ QList<QJsonObject> ZRTestBrokerage::orders(qint64 uin, const OrderFilter &filter
     for (const Stored &o : *it) {
         if (filter.openOnly && !kOpen.contains(o.status))
             continue;
-        if ((filter.fromDate && o.date < *filter.fromDate) || (filter.toDate && o.date > *filter.toDate))
+        const auto within = [&filter](const QDate &d) {
+            return (!filter.fromDate || d >= *filter.fromDate) && (!filter.toDate || d <= *filter.toDate);
+        };
+        if (!within(o.date) && !within(o.localDate))
             continue;
         if (!filter.statuses.isEmpty() && !filter.statuses.contains(o.status))
             continue;

@@ -34,7 +34,10 @@ public:
     struct OrderFilter
     {
         bool openOnly = false;
-        std::optional<QDate> fromDate; // market-zone submission date, inclusive
+        // Inclusive; an order is in when its submission date in its market's
+        // zone or in the platform's is: a client asks by its own calendar,
+        // which on this machine is the platform's.
+        std::optional<QDate> fromDate;
         std::optional<QDate> toDate;
         QList<int> statuses;           // empty: any
         QList<QByteArray> markets;     // lower-case; empty: any
@@ -141,7 +144,8 @@ private:
     {
         QJsonObject json;
         QByteArray id;
-        QDate date;
+        QDate date;      // in the market's zone
+        QDate localDate; // in the platform's
         qint64 epochMs = 0;
         QByteArray market;
         int status = 0;

@@ -380,6 +380,26 @@ TEST_F(TradeDataService, DoneOrdersKeepOnlyClosedOrders)
     EXPECT_EQ(service->lastErrorText(), "code=5 busy");
 }
 
+TEST_F(TradeDataService, AnOrderOfTheLocalDayIsListedWhateverDayItIsInItsMarket)
+{
+    // Half past midnight in Hong Kong is the evening before on a machine west
+    // of it: the client asks by its own calendar.
+    const qint64 at = QDateTime(QDate(2024, 6, 11), QTime(0, 30), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
+    addOrders({{{"orderId", "1"},
+                {"orderStatus", 50},
+                {"isOpenOrder", 0},
+                {"marketCode", "HK"},
+                {"direction", 1},
+                {"timeZone", "HKT"},
+                {"submittedTimestamp", at / 1000}}});
+    PageAnswers done;
+    service->fetchDoneOrders(done.callback(), at, at, false, {}, 0, 0, 20);
+    wait(done);
+    ASSERT_TRUE(done.ok());
+    ASSERT_EQ(done.value().list.size(), 1u);
+    EXPECT_EQ(done.value().list.front().orderId, "1");
+}
+
 TEST_F(TradeDataService, OrderDetailCachedUpTo32)
 {
     generate(40);
