@@ -607,6 +607,7 @@ QByteArray ZRTestBrokerage::cancelOrder(qint64 uin, const QByteArray &orderId, Q
         s.json.insert("orderStatus", 70);
         s.json.insert("isOpenOrder", 0);
         s.json.insert("canCancel", 0);
+        s.json.insert("canModify", 0);
         noteChanged(uin, orderId);
         return orderId;
     }

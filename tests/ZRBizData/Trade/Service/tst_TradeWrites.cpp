@@ -395,6 +395,9 @@ TEST_F(TradeWrites, CreateModifyCancelChangeTheBrokerage)
     const auto cancelled = write([&](auto cb) { service->orderCancel(orderId.toStdString(), cb); });
     ASSERT_TRUE(cancelled.first);
     EXPECT_EQ(brokerageOrder(orderId)->value("orderStatus").toInt(), 70);
+    // A cancelled order offers neither a cancel nor a modify.
+    EXPECT_EQ(brokerageOrder(orderId)->value("canCancel").toInt(), 0);
+    EXPECT_EQ(brokerageOrder(orderId)->value("canModify").toInt(), 0);
     EXPECT_EQ(announced.back().value("orderStatus").toInt(), 70);
     const auto second = write([&](auto cb) { service->orderCreate(hkOrder("100"), cb); });
     ASSERT_TRUE(second.first);
