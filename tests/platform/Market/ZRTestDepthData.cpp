@@ -1,6 +1,7 @@
 #include "platform/Market/ZRTestDepthData.h"
 
 #include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestMinutePath.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
 #include <QDateTime>
@@ -26,9 +27,11 @@ quint32 depthMix(quint32 a, quint32 b, quint32 c)
     return h;
 }
 
+// Not qHash: Qt seeds it per process, and a restarted platform would show
+// other books for the same moment.
 quint32 codeSeed(const QString &code)
 {
-    return depthMix(quint32(qHash(code, 7)), 0, 0);
+    return depthMix(quint32(ZRTestMinutePath::hashOf(code, "depth")), 0, 0);
 }
 
 // A snapshot's stamp: the market's wall clock when it was taken, so every

@@ -3,6 +3,7 @@
 // and the holdings read one price, sessions follow each market's clock, the
 // ADR stands at the share's price in dollars, and today's orders are
 // today's. The market API is read over its socket as the client reads it.
+#include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Market/ZRTestTickGrid.h"
@@ -13,6 +14,7 @@
 
 #include "common/ZRTestWait.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -382,4 +384,13 @@ TEST_F(PlatformMarketSessions, PushesCarryTheFiguresOfTheQuotesApiInTheClientsLa
     EXPECT_EQ(pushed.value("qt/usAAPL").value("mktStatus").toString(), QLatin1String("US_PRE_OPEN"));
     EXPECT_EQ(pushed.value("mqt/hk00700").value("name").toString(), QLatin1String("Tencent Holdings"));
     client.close();
+}
+
+// A restarted platform shows the same book for the same moment: nothing of
+// it may come from a hash Qt seeds per process.
+TEST(PlatformDepth, ABookIsTheSameInEveryPlatformProcess)
+{
+    const QByteArray book = QJsonDocument(ZRTestDepthData::orderbook("hk00700", 388000, 1781078400000LL, 10))
+                                .toJson(QJsonDocument::Compact);
+    EXPECT_EQ(QCryptographicHash::hash(book, QCryptographicHash::Sha1).toHex().toStdString(), "99ae7e7f01d127632e66a8bd6eeaf64141cf4e1b");
 }
