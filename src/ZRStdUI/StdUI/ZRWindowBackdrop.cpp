@@ -62,31 +62,36 @@ QString ZRWindowBackdrop::baseColorToken()
                                                                        : QStringLiteral("ct-block-frame");
 }
 
-ZRWindowBackdrop::LayerSpec ZRWindowBackdrop::currentSpec() const
+QSize ZRWindowBackdrop::targetSize() const
 {
     const qreal ratio = devicePixelRatioF();
-    return {size(), ratio, QSize(qRound(width() * ratio), qRound(height() * ratio)), m_baseColor.value().rgba(),
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
+ZRWindowBackdrop::LayerKey ZRWindowBackdrop::currentKey() const
+{
+    return {size(), devicePixelRatioF(), targetSize(), m_baseColor.value().rgba(),
             ZRThemeManager::instance().currentTheme() == kZRThemeBlack};
 }
 
-ZRWindowBackdrop::Layer ZRWindowBackdrop::paintLayer(const LayerSpec &spec)
+ZRWindowBackdrop::Layer ZRWindowBackdrop::paintLayer(const LayerKey &key)
 {
     Layer layer;
-    layer.size = spec.target;
-    const qreal ratio = spec.ratio;
-    const qreal w = spec.size.width();
-    const qreal h = spec.size.height();
-    const QBrush light = spec.dark ? darkLight(w) : lightSheen(w, h);
+    layer.size = key.target;
+    const qreal ratio = key.ratio;
+    const qreal w = key.size.width();
+    const qreal h = key.size.height();
+    const QBrush light = key.dark ? darkLight(w) : lightSheen(w, h);
     // One row past the ellipse shows the flat colour of the rest.
-    const int rows = std::min(spec.target.height(), int(std::ceil(ellipseBottom(light.transform()) * ratio)) + 1);
-    QImage band(spec.target.width(), std::max(rows, 1), QImage::Format_RGB32);
+    const int rows = std::min(key.target.height(), int(std::ceil(ellipseBottom(light.transform()) * ratio)) + 1);
+    QImage band(key.target.width(), std::max(rows, 1), QImage::Format_RGB32);
     if (band.isNull())
         return layer;
     band.setDevicePixelRatio(ratio);
     QPainter painter(&band);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area(0, 0, w, band.height() / ratio);
-    painter.fillRect(area, QColor::fromRgba(spec.base));
+    painter.fillRect(area, QColor::fromRgba(key.base));
     painter.fillRect(area, light);
     painter.end();
     layer.below = band.pixel(0, band.height() - 1);
@@ -96,18 +101,17 @@ ZRWindowBackdrop::Layer ZRWindowBackdrop::paintLayer(const LayerSpec &spec)
 
 bool ZRWindowBackdrop::ensureLayer() const
 {
-    const qreal ratio = devicePixelRatioF();
-    const QSize target(qRound(width() * ratio), qRound(height() * ratio));
+    const QSize target = targetSize();
     if (target.isEmpty())
         return false;
     if (!m_band.isNull() && m_layerSize == target)
         return true;
-    const LayerSpec spec = currentSpec();
+    const LayerKey key = currentKey();
     Layer layer;
-    if (m_ahead.valid() && m_aheadSpec == spec)
+    if (m_ahead.valid() && m_aheadKey == key)
         layer = m_ahead.get();
     else
-        layer = paintLayer(spec);
+        layer = paintLayer(key);
     m_ahead = std::future<Layer>();
     if (layer.band.isNull())
         return false;
@@ -119,15 +123,15 @@ bool ZRWindowBackdrop::ensureLayer() const
 
 void ZRWindowBackdrop::paintLayerAhead()
 {
-    const LayerSpec spec = currentSpec();
-    if ((!m_band.isNull() && m_layerSize == spec.target) || spec.target.isEmpty()
-        || (m_ahead.valid() && m_aheadSpec == spec))
+    const LayerKey key = currentKey();
+    if ((!m_band.isNull() && m_layerSize == key.target) || key.target.isEmpty()
+        || (m_ahead.valid() && m_aheadKey == key))
         return;
-    std::future<Layer> layer = zrRunOnFreePoolThread([spec] { return paintLayer(spec); });
+    std::future<Layer> layer = zrRunOnFreePoolThread([key] { return paintLayer(key); });
     if (!layer.valid())
         return;
     m_ahead = std::move(layer);
-    m_aheadSpec = spec;
+    m_aheadKey = key;
 }
 
 QImage ZRWindowBackdrop::captureBackdrop(const QRect &rect) const

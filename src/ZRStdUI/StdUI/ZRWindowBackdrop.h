@@ -38,14 +38,14 @@ protected:
 
 private:
     // What a layer is painted from.
-    struct LayerSpec
+    struct LayerKey
     {
         QSize size;
         qreal ratio = 1;
         QSize target; // device pixels
         QRgb base = 0;
         bool dark = false;
-        bool operator==(const LayerSpec &) const = default;
+        bool operator==(const LayerKey &) const = default;
     };
     struct Layer
     {
@@ -54,9 +54,11 @@ private:
         QSize size;
     };
 
-    LayerSpec currentSpec() const;
+    // The widget in device pixels.
+    QSize targetSize() const;
+    LayerKey currentKey() const;
     // Any thread; null band on an empty or failed image.
-    static Layer paintLayer(const LayerSpec &spec);
+    static Layer paintLayer(const LayerKey &key);
     // False on an empty widget.
     bool ensureLayer() const;
     void paintLayerAhead();
@@ -66,9 +68,9 @@ private:
     mutable QImage m_band;
     mutable QRgb m_below = 0;
     mutable QSize m_layerSize; // the whole layer's, in device pixels
-    // The layer being painted ahead for m_aheadSpec; the task owns all it uses.
+    // The layer being painted ahead for m_aheadKey; the task owns all it uses.
     mutable std::future<Layer> m_ahead;
-    LayerSpec m_aheadSpec;
+    LayerKey m_aheadKey;
 };
 
 // A window's restored geometry: 80 % of the available area, at least the
