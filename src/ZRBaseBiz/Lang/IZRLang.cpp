@@ -164,12 +164,8 @@ bool IZRLang::switchLanguage(EnZRLanguage language)
     const bool opened = table != nullptr;
     publish(language, std::move(table));
     ZRClientIdentity::instance().setLanguageTag(zrLanguageName(language));
-    // A start publishes the stored language: the file is not written again
-    // when it already holds exactly this value.
-    if (IZRConfig::getString("lang", "current_language", std::string()) != std::to_string(int(language))) {
-        IZRConfig::setInt("lang", "current_language", language);
-        IZRConfig::sync();
-    }
+    IZRConfig::setInt("lang", "current_language", language);
+    IZRConfig::sync();
     auto body = std::make_shared<ZRMessageBody>();
     body->set_p1(uint64_t(language));
     IZRMessageDispatch::sendSync(kZRMsg_LanguageChanged, body);

@@ -65,12 +65,28 @@ QVariant storedValue(const std::string &group, const std::string &key)
     return s.settings->value(settingsKey(group, key));
 }
 
+// Numbers and texts are written as their text: a key read from the file
+// holds that text, one set this run the value itself.
+bool holdsAlready(const QVariant &current, const QVariant &value)
+{
+    if (!current.isValid())
+        return false;
+    if (current.typeId() != QMetaType::QString && current.typeId() != value.typeId())
+        return false;
+    return current.toString() == value.toString();
+}
+
 void storeValue(const std::string &group, const std::string &key, const QVariant &value)
 {
     ConfigStore &s = store();
     QMutexLocker lock(&s.mutex);
-    if (s.settings)
-        s.settings->setValue(settingsKey(group, key), value);
+    if (!s.settings)
+        return;
+    const QString name = settingsKey(group, key);
+    // A value the store already holds leaves the file as it is: QSettings
+    // would rewrite and flush the whole file for it.
+    if (!holdsAlready(s.settings->value(name), value))
+        s.settings->setValue(name, value);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -110,6 +111,42 @@ TEST_F(ConfigTest, SettersStayInMemoryUntilSyncOrDeferredWriteBack)
     // The write-back is an event posted to the main thread.
     QCoreApplication::processEvents();
     EXPECT_TRUE(fileText(settingsPath()).contains("deferred=6"));
+}
+
+// A start writes its settings back as it read them: the file, flushed to
+// disk on every write, is left alone unless a value changes.
+TEST_F(ConfigTest, AValueTheFileHoldsAlreadyLeavesItUnwritten)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> set;
+        bool rewritten;
+    };
+    const std::vector<Case> cases{
+        {"same number", [] { IZRConfig::setInt("quote", "fallback_ms", 3000); }, false},
+        {"same text", [] { IZRConfig::setString("log", "level", "warn"); }, false},
+        {"same fraction", [] { IZRConfig::setDouble("chart", "ratio", 0.25); }, false},
+        {"another number", [] { IZRConfig::setInt("quote", "fallback_ms", 3001); }, true},
+        {"the number as other text", [] { IZRConfig::setInt("quote", "padded", 7); }, true},
+        {"a new key", [] { IZRConfig::setInt("quote", "fresh", 1); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        IZRConfig::unInit();
+        QDir().mkpath(dataHome() + QStringLiteral("/config"));
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // Settings written again would not keep the comment.
+        file.write("; left alone\n[chart]\nratio=0.25\n[log]\nlevel=warn\n[quote]\nfallback_ms=3000\npadded=07\n");
+        file.close();
+        ASSERT_TRUE(IZRConfig::init(""));
+        c.set();
+        // Twice: a value set this run is held as itself until the write-back.
+        c.set();
+        IZRConfig::sync();
+        EXPECT_EQ(!fileText(settingsPath()).contains("; left alone"), c.rewritten) << fileText(settingsPath()).data();
+    }
 }
 
 TEST_F(ConfigTest, SecondInitKeepsTheFirstFile)
