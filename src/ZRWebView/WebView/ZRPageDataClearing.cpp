@@ -7,14 +7,16 @@
 
 namespace {
 
-// What an empty document of an origin clears of it; its title says when it is through.
-constexpr char kZRClearedTitle[] = "zr-page-data-cleared";
+// What an empty document of an origin clears of it; its title says when it is
+// through, and how many items it found.
+constexpr char kZRClearedTitle[] = "zr-page-data-cleared:";
 constexpr char kZRClearingPage[] = R"(<!doctype html><title></title><script>
 (function () {
   var jobs = [];
-  function each(list, fn) { return Promise.all(list.map(fn)); }
-  try { localStorage.clear(); } catch (e) {}
-  try { sessionStorage.clear(); } catch (e) {}
+  var found = 0;
+  function each(list, fn) { found += list.length; return Promise.all(list.map(fn)); }
+  try { found += localStorage.length; localStorage.clear(); } catch (e) {}
+  try { found += sessionStorage.length; sessionStorage.clear(); } catch (e) {}
   try {
     jobs.push(indexedDB.databases().then(function (list) {
       return each(list, function (db) {
@@ -32,7 +34,7 @@ constexpr char kZRClearingPage[] = R"(<!doctype html><title></title><script>
     }));
   } catch (e) {}
   Promise.all(jobs.map(function (job) { return job.catch(function () {}); })).then(function () {
-    document.title = '%1';
+    document.title = '%1' + found;
   });
 })();
 </script>)";
@@ -48,6 +50,7 @@ ZRPageDataClearing::ZRPageDataClearing(QWebEngineProfile *profile, QList<QUrl> o
     m_timer.setInterval(kOriginMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         ZRLOG_WARN(Web, "[webview] page data of {} not cleared in time", m_page->url().toString());
+        m_confirming = false;
         next();
     });
 }
@@ -66,13 +69,15 @@ void ZRPageDataClearing::next()
     m_timer.stop();
     delete m_page;
     m_page = nullptr;
-    if (m_origins.isEmpty()) {
-        ZRLOG_INFO(Web, "[webview] page data cleared: cache, visited links, storage of {} origin(s)", m_cleared);
-        Q_EMIT finished(m_cleared);
-        deleteLater();
-        return;
+    if (!m_confirming) {
+        if (m_origins.isEmpty()) {
+            ZRLOG_INFO(Web, "[webview] page data cleared: cache, visited links, storage of {} origin(s)", m_cleared);
+            Q_EMIT finished(m_cleared);
+            deleteLater();
+            return;
+        }
+        m_origin = m_origins.takeFirst();
     }
-    m_origin = m_origins.takeFirst();
     m_page = new QWebEnginePage(m_profile, this);
     connect(m_page, &QWebEnginePage::titleChanged, this, &ZRPageDataClearing::onTitle);
     m_timer.start();
@@ -82,8 +87,20 @@ void ZRPageDataClearing::next()
 
 void ZRPageDataClearing::onTitle(const QString &title)
 {
-    if (title != QLatin1String(kZRClearedTitle))
+    const QLatin1String prefix(kZRClearedTitle);
+    if (!title.startsWith(prefix))
         return;
+    // The first read of an origin's storage in a run can come up empty while
+    // the storage still holds items, which a later document finds. Nothing
+    // found is believed only when a second document finds nothing either.
+    if (title.mid(prefix.size()) == u"0" && !m_confirming) {
+        ZRLOG_INFO(Web, "[webview] page data of {}: nothing found, a second document looks again",
+                   m_origin.toString());
+        m_confirming = true;
+        QMetaObject::invokeMethod(this, &ZRPageDataClearing::next, Qt::QueuedConnection);
+        return;
+    }
+    m_confirming = false;
     ++m_cleared;
     Q_EMIT originCleared(m_origin);
     // After the engine's call: the page goes with the next origin.

@@ -398,3 +398,28 @@ TEST_F(ZRWebViewEngineTest, AnEmptyingTheEngineStoppedIsFinishedAtItsNextStart)
         EXPECT_EQ(evaluate(page, QStringLiteral("localStorage.getItem('zr')")), QJsonValue(QJsonValue::Null));
     }
 }
+
+// A first read of an origin's storage in a run can come up empty while it
+// still holds items: an origin where nothing was found gets a second look.
+TEST_F(ZRWebViewEngineTest, AnOriginWhereNothingIsFoundIsLookedAtOnceMore)
+{
+    const QUrl own = h5Url("/t/plain");
+    const QUrl bare = foreignUrl("/t/plain");
+    {
+        ZRWebViewHandler page;
+        ASSERT_EQ(load(page, bare), 100);
+        ASSERT_EQ(load(page, own), 100);
+        evaluate(page, QStringLiteral("localStorage.setItem('zr', 'own'), 0"));
+    }
+
+    ZRWebViewManager::instance().clearPageData();
+    ASSERT_TRUE(waitUntil([] { return log().contains("[webview] page data cleared"); })) << log().dump();
+    const QString second = QStringLiteral("page data of %1://%2:%3: nothing found, a second document looks again")
+                               .arg(bare.scheme(), bare.host())
+                               .arg(bare.port());
+    EXPECT_TRUE(log().contains(second.toStdString())) << log().dump();
+    EXPECT_TRUE(log().contains("storage of 2 origin(s)")) << log().dump();
+    ZRWebViewHandler page;
+    ASSERT_EQ(load(page, own), 100);
+    EXPECT_EQ(evaluate(page, QStringLiteral("localStorage.getItem('zr')")), QJsonValue(QJsonValue::Null));
+}
