@@ -178,7 +178,9 @@ QImage ringShown(QWidget *ring, const QSize &size)
 
 // A shown card paints its ring ahead, for the size it has then: the pixels
 // of the ring its paint would paint; resized before its first paint, it
-// shows the ring of its new size.
+// shows the ring of its new size. Painted on another thread, a pixel of the
+// antialiased edge can come out a level apart (seen with two threads in the
+// pool); a ring of another size or colour is many levels off.
 TEST_P(CardEdgeRing, ShownCardShowsTheRingItsPaintWouldPaint)
 {
     for (const QSize painted : {QSize(300, 500), QSize(301, 499), QSize(150, 90)}) {
@@ -194,7 +196,7 @@ TEST_P(CardEdgeRing, ShownCardShowsTheRingItsPaintWouldPaint)
         card.resize(300, 500);
         card.show();
         card.resize(painted);
-        EXPECT_EQ(largestDifference(ringShown(ring, painted), expected), 0);
+        EXPECT_LE(largestDifference(ringShown(ring, painted), expected), 1);
         EXPECT_TRUE(anyPainted(expected));
     }
 }
