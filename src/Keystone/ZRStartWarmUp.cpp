@@ -38,10 +38,8 @@ ZRStartWarmUp::ZRStartWarmUp(const QStringList &moduleLibraries)
         // Made off the main thread, the connection delivers incoming calls
         // before the event loop runs; the client only makes calls on it.
         QDBusConnection::sessionBus();
-        // In the order the modules' start needs them: the push socket made at
-        // the data module's start copies the default configuration (ciphers
-        // and curves; certificates load at a handshake), the theme's start
-        // reads the fonts.
+        // Its default configuration (ciphers and curves; certificates load at
+        // a handshake) is what a socket's constructor copies.
         QSslSocket::supportsSsl();
         QSslConfiguration::defaultConfiguration();
         // The files first: adding a font empties the database, which is then read once.

@@ -9,10 +9,10 @@
 // the order the modules come to them: the SQLite driver's library is loaded
 // (the base business module opens its database early), the session bus is
 // connected (the session store then asks the key store through it; finding
-// out that there is no bus takes as long), the numeric font's files are added
-// and the system's fonts read into Qt's font database, and the TLS library is
-// loaded and set up with its default configuration (the push connection's
-// socket copies it when it is made). Last, the libraries of the modules the
+// out that there is no bus takes as long), the TLS library is loaded and set
+// up with its default configuration (the data module's push socket copies it
+// when it is made), and the numeric font's files are added and the system's
+// fonts read into Qt's font database (the theme's start reads them). Last, the libraries of the modules the
 // host starts are loaded and bound with the host's own flags (their static
 // data set up, none of their code run), so that the host's load of each one
 // finds it loaded; one that does not load is left to the host, which reports

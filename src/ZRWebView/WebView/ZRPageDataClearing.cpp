@@ -8,15 +8,15 @@
 namespace {
 
 // What an empty document of an origin clears of it; its title says when it is
-// through, and how many items it found.
+// through, and how many items of local storage it found.
 constexpr char kZRClearedTitle[] = "zr-page-data-cleared:";
 constexpr char kZRClearingPage[] = R"(<!doctype html><title></title><script>
 (function () {
   var jobs = [];
   var found = 0;
-  function each(list, fn) { found += list.length; return Promise.all(list.map(fn)); }
-  try { found += localStorage.length; localStorage.clear(); } catch (e) {}
-  try { found += sessionStorage.length; sessionStorage.clear(); } catch (e) {}
+  function each(list, fn) { return Promise.all(list.map(fn)); }
+  try { found = localStorage.length; localStorage.clear(); } catch (e) {}
+  try { sessionStorage.clear(); } catch (e) {}
   try {
     jobs.push(indexedDB.databases().then(function (list) {
       return each(list, function (db) {
@@ -90,9 +90,13 @@ void ZRPageDataClearing::onTitle(const QString &title)
     const QLatin1String prefix(kZRClearedTitle);
     if (!title.startsWith(prefix))
         return;
-    // The first read of an origin's storage in a run can come up empty while
-    // the storage still holds items, which a later document finds. Nothing
-    // found is believed only when a second document finds nothing either.
+    // This document is through: neither its time limit nor another title of
+    // it may move the clearing on a second time.
+    m_timer.stop();
+    disconnect(m_page, nullptr, this, nullptr);
+    // The first read of an origin's local storage in a run can come up empty
+    // while it still holds items, which a later document finds. Nothing found
+    // is believed only when a second document finds nothing either.
     if (title.mid(prefix.size()) == u"0" && !m_confirming) {
         ZRLOG_INFO(Web, "[webview] page data of {}: nothing found, a second document looks again",
                    m_origin.toString());
