@@ -62,29 +62,33 @@ QString ZRWindowBackdrop::baseColorToken()
                                                                        : QStringLiteral("ct-block-frame");
 }
 
+QSize ZRWindowBackdrop::LayerKey::target() const
+{
+    return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
+}
+
 QSize ZRWindowBackdrop::targetSize() const
 {
-    const qreal ratio = devicePixelRatioF();
-    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+    return LayerKey{size(), devicePixelRatioF()}.target();
 }
 
 ZRWindowBackdrop::LayerKey ZRWindowBackdrop::currentKey() const
 {
-    return {size(), devicePixelRatioF(), targetSize(), m_baseColor.value().rgba(),
+    return {size(), devicePixelRatioF(), m_baseColor.value().rgba(),
             ZRThemeManager::instance().currentTheme() == kZRThemeBlack};
 }
 
 ZRWindowBackdrop::Layer ZRWindowBackdrop::paintLayer(const LayerKey &key)
 {
     Layer layer;
-    layer.size = key.target;
+    layer.size = key.target();
     const qreal ratio = key.ratio;
     const qreal w = key.size.width();
     const qreal h = key.size.height();
     const QBrush light = key.dark ? darkLight(w) : lightSheen(w, h);
     // One row past the ellipse shows the flat colour of the rest.
-    const int rows = std::min(key.target.height(), int(std::ceil(ellipseBottom(light.transform()) * ratio)) + 1);
-    QImage band(key.target.width(), std::max(rows, 1), QImage::Format_RGB32);
+    const int rows = std::min(layer.size.height(), int(std::ceil(ellipseBottom(light.transform()) * ratio)) + 1);
+    QImage band(layer.size.width(), std::max(rows, 1), QImage::Format_RGB32);
     if (band.isNull())
         return layer;
     band.setDevicePixelRatio(ratio);
@@ -124,8 +128,8 @@ bool ZRWindowBackdrop::ensureLayer() const
 void ZRWindowBackdrop::paintLayerAhead()
 {
     const LayerKey key = currentKey();
-    if ((!m_band.isNull() && m_layerSize == key.target) || key.target.isEmpty()
-        || (m_ahead.valid() && m_aheadKey == key))
+    const QSize target = key.target();
+    if ((!m_band.isNull() && m_layerSize == target) || target.isEmpty() || (m_ahead.valid() && m_aheadKey == key))
         return;
     std::future<Layer> layer = zrRunOnFreePoolThread([key] { return paintLayer(key); });
     if (!layer.valid())

@@ -42,10 +42,11 @@ private:
     {
         QSize size;
         qreal ratio = 1;
-        QSize target; // device pixels
         QRgb base = 0;
         bool dark = false;
         bool operator==(const LayerKey &) const = default;
+        // The layer's size in device pixels.
+        QSize target() const;
     };
     struct Layer
     {

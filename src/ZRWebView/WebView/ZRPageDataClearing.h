@@ -15,8 +15,8 @@ class QWebEngineProfile;
 // given (local and session storage, IndexedDB, cache storage and service
 // workers), which an empty document of that origin clears one origin after
 // the other, each within kOriginMs; an origin where it found no local
-// storage is looked at by a second document. Main thread; the object lives on the
-// profile and deletes itself when done.
+// storage is looked at by a second document. Main thread; the object lives
+// on the profile and deletes itself when done.
 class ZRWEBVIEW_EXPORT ZRPageDataClearing : public QObject
 {
     Q_OBJECT
