@@ -3,6 +3,7 @@
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
 #include "ZRBizData/Search/ZRDirectoryConnection.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Utils/ZRFileCommit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -282,9 +282,9 @@ void saveResponse(const QString &writableFolder, const QByteArray &body)
     QDir().mkpath(folder);
     const QString name = QStringLiteral("stock-directory-") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
                          QStringLiteral(".log");
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
-        ZRLOG_WARN(BizData, "Stock directory response log failed");
+    QString error;
+    if (!ZRFileCommit::write(QDir(folder).filePath(name), body, ZRFileCommit::Access::Default, &error)) {
+        ZRLOG_WARN(BizData, "Stock directory response log failed: {}", error);
         return;
     }
     const QFileInfoList logs = QDir(folder).entryInfoList({QStringLiteral("stock-directory-*.log")}, QDir::Files,
