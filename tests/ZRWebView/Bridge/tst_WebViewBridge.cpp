@@ -284,6 +284,31 @@ TEST(ZRBridgeParts, OneOriginsPartsKeepNoOtherOriginsRequestsOut)
     EXPECT_EQ(parts.bufferedBytes(other), large.size() + ZRBridgeParts::kMaxOpen - 1);
 }
 
+TEST(ZRBridgeParts, ThePartsOfAllOriginsTogetherHaveOneBound)
+{
+    using Outcome = ZRBridgeParts::Outcome;
+    ZRBridgeParts parts;
+    // Each origin within its own cap, together at the bound.
+    const QByteArray most(ZRBridgeParts::kMaxRequestBytes - 1, 'x');
+    const QUrl first(QStringLiteral("https://a.example"));
+    const QUrl second(QStringLiteral("https://b.example"));
+    const QUrl third(QStringLiteral("https://c.example"));
+    EXPECT_EQ(parts.add(QStringLiteral("a"), first, 0, 2, most).outcome, Outcome::Stored);
+    EXPECT_EQ(parts.add(QStringLiteral("b"), second, 0, 2, most).outcome, Outcome::Stored);
+    EXPECT_LE(parts.bufferedBytes(), ZRBridgeParts::kMaxBufferedBytes);
+    const ZRBridgeParts::Result over = parts.add(QStringLiteral("c"), third, 0, 2, QByteArray(3, 'y'));
+    EXPECT_EQ(over.outcome, Outcome::Refused);
+    EXPECT_EQ(over.refusal, QLatin1String(ZRBridgeParts::kTooLarge));
+    EXPECT_EQ(parts.openRequests(third), 0);
+    EXPECT_EQ(parts.bufferedBytes(), 2 * most.size());
+    // Room again once a request is through.
+    parts.discard(QStringLiteral("a"));
+    EXPECT_EQ(parts.add(QStringLiteral("c"), third, 0, 2, QByteArray(3, 'y')).outcome, Outcome::Stored);
+    EXPECT_EQ(parts.bufferedBytes(), most.size() + 3);
+    parts.clear();
+    EXPECT_EQ(parts.bufferedBytes(), 0);
+}
+
 TEST(ZRWebViewBridge, EventScriptEscapesTheNameAndInlinesTheData)
 {
     struct Case
