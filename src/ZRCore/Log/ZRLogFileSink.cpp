@@ -170,7 +170,7 @@ bool ZRLogFileSink::openNextFile()
     for (int index = 1; index <= 9999; ++index) {
         const std::string path = stem + std::to_string(index) + ".logcompr";
         std::error_code ec;
-        if (std::filesystem::exists(path, ec) || std::filesystem::is_symlink(path, ec))
+        if (std::filesystem::exists(path, ec))
             continue;
         if (m_writer.open(path, m_publicKey.get()) || errno != EEXIST)
             break;

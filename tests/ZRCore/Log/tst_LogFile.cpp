@@ -55,6 +55,16 @@ void writeThroughProcessLog(const QString &folder)
     EXPECT_EQ(zr::g_zr_log_ptr, nullptr);
 }
 
+// A file appender at `base` taking every level, written by the calling thread.
+std::string zrFileLogConfig(const QString &base, const std::string &extra = {})
+{
+    return "appenders_config.f.type=compressed_file\n"
+           "appenders_config.f.pub_key=" + std::string(ZRLog::publicKey()) + "\n"
+           "appenders_config.f.time_zone=UTC+8\n"
+           "appenders_config.f.levels=[all]\n"
+           "appenders_config.f.file_name=" + base.toStdString() + "\n" + extra + "log.thread_mode=sync\n";
+}
+
 class LogFileTest : public ::testing::Test
 {
 protected:
@@ -145,13 +155,8 @@ TEST_F(LogFileTest, AnotherKeyDecodesNothing)
 TEST(LogEngine, RotatesBeforeTheSizeLimitAndKeepsEveryRecord)
 {
     QTemporaryDir dir;
-    const std::string config = "appenders_config.f.type=compressed_file\n"
-                               "appenders_config.f.pub_key=" + std::string(ZRLog::publicKey()) + "\n"
-                               "appenders_config.f.time_zone=UTC+8\n"
-                               "appenders_config.f.levels=[all]\n"
-                               "appenders_config.f.file_name=" + dir.filePath(QStringLiteral("Rot")).toStdString() + "\n"
-                               "appenders_config.f.max_file_size=8192\n"
-                               "log.thread_mode=sync\n";
+    const std::string config =
+        zrFileLogConfig(dir.filePath(QStringLiteral("Rot")), "appenders_config.f.max_file_size=8192\n");
     std::string error;
     auto engine = ZRLogEngine::create("Rot", config, {"", "Core"}, error);
     ASSERT_NE(engine->id(), 0u) << error;
@@ -177,12 +182,7 @@ TEST(LogEngine, RotatesBeforeTheSizeLimitAndKeepsEveryRecord)
 TEST(LogEngine, WriteFailureMovesLaterRecordsToANewFile)
 {
     QTemporaryDir dir;
-    const std::string config = "appenders_config.f.type=compressed_file\n"
-                               "appenders_config.f.pub_key=" + std::string(ZRLog::publicKey()) + "\n"
-                               "appenders_config.f.time_zone=UTC+8\n"
-                               "appenders_config.f.levels=[all]\n"
-                               "appenders_config.f.file_name=" + dir.filePath(QStringLiteral("Full")).toStdString() + "\n"
-                               "log.thread_mode=sync\n";
+    const std::string config = zrFileLogConfig(dir.filePath(QStringLiteral("Full")));
     std::string error;
     auto engine = ZRLogEngine::create("Full", config, {"", "Core"}, error);
     ASSERT_NE(engine->id(), 0u) << error;
@@ -253,12 +253,7 @@ private:
 TEST(LogEngine, AFullDiskLeavesNoEmptyFileTriesAtAPaceAndResumesWithTheNewestRecords)
 {
     QTemporaryDir dir;
-    const std::string config = "appenders_config.f.type=compressed_file\n"
-                               "appenders_config.f.pub_key=" + std::string(ZRLog::publicKey()) + "\n"
-                               "appenders_config.f.time_zone=UTC+8\n"
-                               "appenders_config.f.levels=[all]\n"
-                               "appenders_config.f.file_name=" + dir.filePath(QStringLiteral("Disk")).toStdString() + "\n"
-                               "log.thread_mode=sync\n";
+    const std::string config = zrFileLogConfig(dir.filePath(QStringLiteral("Disk")));
     std::string error;
     auto engine = ZRLogEngine::create("Disk", config, {"", "Core"}, error);
     ASSERT_NE(engine->id(), 0u) << error;

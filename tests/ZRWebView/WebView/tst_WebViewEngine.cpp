@@ -81,6 +81,14 @@ int runProbe(const QString &program, const QString &appName, const QProcessEnvir
     return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
 }
 
+// The probe as the client, storing `value` in the page; stored: "storage=" and what the page read back.
+int runStorageProbe(const QUrl &page, const QProcessEnvironment &environment, const QString &value, QString *errors,
+                    QString *stored, const std::function<void()> &inChild = {})
+{
+    return runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QStringLiteral("probe"), environment, errors,
+                    {QStringLiteral("--storage"), page.toString(), QStringLiteral("--set"), value}, stored, inChild);
+}
+
 // The user of unprivileged daemons, with no rights of its own.
 constexpr uid_t kZRNobody = 65534;
 
@@ -285,11 +293,7 @@ TEST_F(ZRWebViewEngineTest, TheProfileKeepsEveryFileInTheDataHome)
             environment.remove(QStringLiteral("XDG_DATA_HOME"));
         QString errors;
         QString stored;
-        ASSERT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QStringLiteral("probe"), environment, &errors,
-                           {QStringLiteral("--storage"), h5Url("/t/plain").toString(), QStringLiteral("--set"),
-                            QStringLiteral("kept")},
-                           &stored),
-                  0)
+        ASSERT_EQ(runStorageProbe(h5Url("/t/plain"), environment, QStringLiteral("kept"), &errors, &stored), 0)
             << errors.toStdString();
         EXPECT_EQ(stored, QStringLiteral("storage=kept"));
         EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/webview/user_prefs.json")));
@@ -320,11 +324,9 @@ TEST_F(ZRWebViewEngineTest, AnUnprivilegedUsersPagesRunInTheSandboxWhereTheKerne
     environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
     QString errors;
     QString stored;
-    ASSERT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QStringLiteral("probe"), environment, &errors,
-                       {QStringLiteral("--storage"), h5Url("/t/plain").toString(), QStringLiteral("--set"),
-                        QStringLiteral("sandboxed")},
-                       &stored, zrBecomeNobody),
-              0)
+    ASSERT_EQ(
+        runStorageProbe(h5Url("/t/plain"), environment, QStringLiteral("sandboxed"), &errors, &stored, zrBecomeNobody),
+        0)
         << errors.toStdString();
     // The page ran, and one line says how.
     EXPECT_EQ(stored, QStringLiteral("storage=sandboxed")) << errors.toStdString();
