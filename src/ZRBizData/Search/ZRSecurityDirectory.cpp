@@ -282,9 +282,8 @@ void saveResponse(const QString &writableFolder, const QByteArray &body)
     QDir().mkpath(folder);
     const QString name = QStringLiteral("stock-directory-") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
                          QStringLiteral(".log");
-    QString error;
-    if (!ZRFileCommit::write(QDir(folder).filePath(name), body, ZRFileCommit::Access::Default, &error)) {
-        ZRLOG_WARN(BizData, "Stock directory response log failed: {}", error);
+    if (ZRFileCommit::write(QDir(folder).filePath(name), body) != ZRFileCommit::Outcome::Written) {
+        ZRLOG_WARN(BizData, "Stock directory response log failed");
         return;
     }
     const QFileInfoList logs = QDir(folder).entryInfoList({QStringLiteral("stock-directory-*.log")}, QDir::Files,

@@ -257,7 +257,8 @@ bool IZRConfig::writeJsonFile(const std::string &path, const QJsonObject &object
 {
     const QString target = QString::fromStdString(path);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    return ZRFileCommit::write(target, QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return ZRFileCommit::write(target, QJsonDocument(object).toJson(QJsonDocument::Indented))
+        == ZRFileCommit::Outcome::Written;
 }
 
 std::string IZRConfig::configDir()

@@ -134,9 +134,14 @@ bool DiskCache::write(const QString &key, const std::string &bytes)
     qToLittleEndian<uint32_t>(crc32Of(bytes.data(), bytes.size()), p + 16);
     std::memcpy(p + kHeaderSize, bytes.data(), bytes.size());
 
-    QString error;
-    if (!ZRFileCommit::write(path, buffer, ZRFileCommit::Access::Default, &error)) {
-        ZRLOG_WARN(Core, "[image] write cache file failed: {}: {}", path, error);
+    switch (ZRFileCommit::write(path, buffer)) {
+    case ZRFileCommit::Outcome::Written:
+        break;
+    case ZRFileCommit::Outcome::NotOpened:
+        ZRLOG_WARN(Core, "[image] open cache file failed: {}", path);
+        return false;
+    case ZRFileCommit::Outcome::NotWritten:
+        ZRLOG_WARN(Core, "[image] write cache file failed: {}", path);
         return false;
     }
     m_total = std::max<int64_t>(0, m_total + buffer.size() - previousSize);

@@ -8,23 +8,23 @@
 
 namespace {
 
-bool fail(QSaveFile &file, QString *error, const QString &reason)
+ZRFileCommit::Outcome fail(QSaveFile &file, QString *error, const QString &reason)
 {
     if (error)
         *error = reason;
     file.cancelWriting();
-    return false;
+    return ZRFileCommit::Outcome::NotWritten;
 }
 
 } // namespace
 
-bool ZRFileCommit::write(const QString &path, QByteArrayView bytes, Access access, QString *error)
+ZRFileCommit::Outcome ZRFileCommit::write(const QString &path, QByteArrayView bytes, Access access, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
-        return false;
+        return Outcome::NotOpened;
     }
     if (access == Access::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail(file, error, file.errorString());
@@ -40,7 +40,7 @@ bool ZRFileCommit::write(const QString &path, QByteArrayView bytes, Access acces
     if (!file.commit()) {
         if (error)
             *error = file.errorString();
-        return false;
+        return Outcome::NotWritten;
     }
-    return true;
+    return Outcome::Written;
 }

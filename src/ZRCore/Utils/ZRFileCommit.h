@@ -18,7 +18,13 @@ public:
         OwnerOnly, // 0600, as the private files of the data home
     };
 
-    // False with the reason in `error` (when given) when the file was not replaced.
-    static bool write(const QString &path, QByteArrayView bytes, Access access = Access::Default,
-                      QString *error = nullptr);
+    enum class Outcome {
+        Written,
+        NotOpened,  // the temporary file could not be made
+        NotWritten, // the bytes did not all reach it, or it could not take the file's place
+    };
+
+    // The reason of a failure goes to `error` (when given).
+    static Outcome write(const QString &path, QByteArrayView bytes, Access access = Access::Default,
+                         QString *error = nullptr);
 };

@@ -67,6 +67,6 @@ void ZRPageDataOrigins::write() const
         lines += origin.toUtf8() + '\n';
     // Private from its first byte, like every file of the data home.
     QString error;
-    if (!ZRFileCommit::write(m_file, lines, ZRFileCommit::Access::OwnerOnly, &error))
+    if (ZRFileCommit::write(m_file, lines, ZRFileCommit::Access::OwnerOnly, &error) != ZRFileCommit::Outcome::Written)
         ZRLOG_WARN(Web, "[webview] page origins not written: {}", error);
 }

@@ -319,5 +319,5 @@ TEST_F(SecurityDirectory, AResponseLogThatCannotBeWrittenWholeLeavesTheOldOnes)
     }
     EXPECT_EQ(QDir(dir.filePath("logs")).entryList({"stock-directory-*"}, QDir::Files | QDir::Hidden, QDir::Time),
               before);
-    EXPECT_TRUE(log.contains("Stock directory response log failed: ")) << log.dump();
+    EXPECT_TRUE(log.contains("Stock directory response log failed")) << log.dump();
 }

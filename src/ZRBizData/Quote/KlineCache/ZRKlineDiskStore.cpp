@@ -237,10 +237,9 @@ bool ZRKlineDiskStore::save(const QString &code, ZRKlineType ktype, ZRAdjustType
     zrSortKlineItems(sorted);
     const QByteArray bytes = zrEncodeKlineFile(header, sorted);
 
-    QString error;
-    if (!ZRFileCommit::write(path, bytes, ZRFileCommit::Access::OwnerOnly, &error)) {
-        ZRLOG_WARN(Quote, "[kline-cache] write failed code={} ktype={} adjust={} bytes={}: {}", code, qint32(ktype),
-                   qint32(adjust), bytes.size(), error);
+    if (ZRFileCommit::write(path, bytes, ZRFileCommit::Access::OwnerOnly) != ZRFileCommit::Outcome::Written) {
+        ZRLOG_WARN(Quote, "[kline-cache] write failed code={} ktype={} adjust={} bytes={}", code, qint32(ktype),
+                   qint32(adjust), bytes.size());
         return false;
     }
     m_index.insert(indexKey(code, ktype, adjust), wallClockMs());
