@@ -37,6 +37,29 @@ bool hasControlOrBlank(std::string_view s)
     });
 }
 
+// A URL path: unreserved and sub-delimiter characters, ":", "@", "/" and
+// percent escapes. Anything else ("{", a quote, a backslash) would make the
+// handler's address unusable, and every report would go nowhere.
+bool isUrlPath(std::string_view path)
+{
+    static constexpr std::string_view kAllowed = "-._~!$&'()*+,;=:@/";
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || kAllowed.find(c) != std::string_view::npos)
+            continue;
+        const auto isHex = [](char h) {
+            return (h >= '0' && h <= '9') || (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F');
+        };
+        if (c == '%' && i + 2 < path.size() && isHex(path[i + 1]) && isHex(path[i + 2])) {
+            i += 2;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
 // A DNS name or dotted address: labels of letters, digits and inner hyphens.
 bool isHostName(std::string_view host)
 {
@@ -137,6 +160,8 @@ std::optional<ZRCrashDsn> ZRCrashDsn::parse(std::string_view dsn)
     if (scheme == "http" && !isLoopbackHost(hostPort))
         return std::nullopt;
     const std::string_view path = rest.substr(pathStart);
+    if (!isUrlPath(path))
+        return std::nullopt;
     const size_t lastSlash = path.rfind('/');
     const std::string_view project = path.substr(lastSlash + 1);
     if (!allDigits(project))

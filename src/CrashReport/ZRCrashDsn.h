@@ -14,7 +14,8 @@ public:
     // Empty for anything but an https URL (http only to a loopback host) with
     // a key of 32 lower-case hexadecimal digits, a valid host (DNS name, dotted
     // or bracketed IPv6 address) with an optional port from 1 to 65535, no
-    // blanks or control bytes, and a numeric project id as last path segment.
+    // blanks or control bytes, a path of URL path characters only and a
+    // numeric project id as last path segment.
     static std::optional<ZRCrashDsn> parse(std::string_view dsn);
 
     const std::string &publicKey() const { return m_publicKey; }

@@ -1,5 +1,7 @@
 #include "ZRBizData/Search/ZRDirectoryConnection.h"
 
+#include "ZRCore/Database/ZRSqliteFile.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
@@ -20,7 +22,9 @@ ZRDirectoryConnection::ZRDirectoryConnection(const QString &path, bool readOnly,
         m_db.setDatabaseName(path);
     }
     m_db.setConnectOptions(options);
-    m_open = m_db.open();
+    // The store is rebuilt whole at every import: a damaged one is set aside
+    // and made anew there, instead of failing every import after it.
+    m_open = readOnly ? m_db.open() : ZRSqliteFile::open(m_db, path);
 }
 
 ZRDirectoryConnection::~ZRDirectoryConnection()

@@ -6,7 +6,8 @@
 #include <QString>
 
 // One private SQLite connection under a fresh unique name, closed and removed
-// when the object goes; usable on the thread that made it only.
+// when the object goes; usable on the thread that made it only. A writable
+// one sets a damaged store aside and opens a new one (ZRSqliteFile).
 class ZRBIZDATA_EXPORT ZRDirectoryConnection
 {
 public:

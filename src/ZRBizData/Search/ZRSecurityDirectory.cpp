@@ -3,6 +3,7 @@
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
 #include "ZRBizData/Search/ZRDirectoryConnection.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Utils/ZRFileCommit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -282,8 +282,7 @@ void saveResponse(const QString &writableFolder, const QByteArray &body)
     QDir().mkpath(folder);
     const QString name = QStringLiteral("stock-directory-") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
                          QStringLiteral(".log");
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
+    if (ZRFileCommit::write(QDir(folder).filePath(name), body) != ZRFileCommit::Outcome::Written) {
         ZRLOG_WARN(BizData, "Stock directory response log failed");
         return;
     }

@@ -4,6 +4,7 @@
 #include "ZRCore/Analytics/ZRTrackConsent.h"
 #include "ZRCore/Analytics/ZRTrackerBackendFactory.h"
 #include "ZRCore/Config/IZRConfig.h"
+#include "ZRCore/Database/ZRSqliteFile.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Network/ZRHttpResponse.h"
@@ -477,17 +478,15 @@ bool ZRTrackerEngine::openStore()
         ZRLOG_WARN(Core, "[tracker] open store failed: {}", "no data home");
         return false;
     }
-    if (!ZRPaths::createPrivateFile(d->storePath))
-        ZRLOG_WARN(Core, "[tracker] cannot create the store owner-only: {}", d->storePath);
     bool opened = false;
     {
+        const QString path = QString::fromStdString(d->storePath);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QString::fromStdString(d->storePath));
-        opened = db.open();
-        if (!opened) {
-            ZRLOG_WARN(Core, "[tracker] open store failed: {}", db.lastError().text());
-            db.close();
-        }
+        db.setDatabaseName(path);
+        QString error;
+        opened = ZRSqliteFile::open(db, path, &error);
+        if (!opened)
+            ZRLOG_WARN(Core, "[tracker] open store failed: {}: {}", path, error);
     }
     if (!opened) {
         QSqlDatabase::removeDatabase(name);

@@ -1,5 +1,8 @@
 #include "ZRCore/Config/IZRConfig.h"
 
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Utils/ZRDamagedFile.h"
+#include "ZRCore/Utils/ZRFileCommit.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
 
@@ -8,8 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSettings>
 #include <QThread>
 
@@ -23,7 +26,8 @@ QString settingsKey(const std::string &group, const std::string &key)
 }
 
 // Settings whose own deferred write-back takes the store's lock, as every
-// other access does: QSettings is not safe to share between threads.
+// other access does: QSettings is not safe to share between threads. A file
+// that cannot be written is said once, whichever write found it.
 class LockedSettings : public QSettings
 {
 public:
@@ -32,15 +36,34 @@ public:
     {
     }
 
+    // Under the store's lock.
+    void syncAndReport()
+    {
+        sync();
+        reportUnsaved();
+    }
+
 protected:
     bool event(QEvent *e) override
     {
         QMutexLocker lock(&m_mutex);
-        return QSettings::event(e);
+        const bool handled = QSettings::event(e);
+        if (e->type() == QEvent::UpdateRequest)
+            reportUnsaved();
+        return handled;
     }
 
 private:
+    void reportUnsaved()
+    {
+        if (status() == QSettings::NoError || m_reported)
+            return;
+        m_reported = true;
+        ZRLOG_WARN(Core, "[config] settings cannot be saved to {}: changes stay in memory for this run", fileName());
+    }
+
     QMutex &m_mutex;
+    bool m_reported = false;
 };
 
 struct ConfigStore
@@ -54,6 +77,32 @@ ConfigStore &store()
 {
     static ConfigStore instance;
     return instance;
+}
+
+// The settings on `path`, read at once. A file Qt cannot parse would never
+// be written again (QSettings refuses to replace what it could not read), and
+// a folder in its place takes every save: either is kept aside, named in the
+// log, and the store starts from the defaults.
+std::unique_ptr<LockedSettings> openSettings(const QString &path, QMutex &mutex)
+{
+    auto settings = std::make_unique<LockedSettings>(path, mutex);
+    settings->sync();
+    const QSettings::Status status = settings->status();
+    if (path.isEmpty() || status == QSettings::NoError)
+        return settings;
+    if (status == QSettings::AccessError && !QFileInfo(path).isDir()) {
+        ZRLOG_WARN(Core, "[config] settings file cannot be read: {}", path);
+        return settings;
+    }
+    settings.reset();
+    const QString aside = ZRDamagedFile::setAside(path);
+    if (aside.isEmpty()) {
+        ZRLOG_WARN(Core, "[config] settings file {} cannot be read and cannot be moved aside", path);
+    } else {
+        ZRLOG_WARN(Core, "[config] settings file {} cannot be read; kept as {}, starting from the defaults", path,
+                   aside);
+    }
+    return std::make_unique<LockedSettings>(path, mutex);
 }
 
 QVariant storedValue(const std::string &group, const std::string &key)
@@ -107,7 +156,7 @@ bool IZRConfig::init(const std::string &folder)
     // Without a data home the store lives in memory only: an empty file name
     // is never written.
     s.path = path;
-    s.settings = std::make_unique<LockedSettings>(path, s.mutex);
+    s.settings = openSettings(path, s.mutex);
     // The deferred write-back runs on the main thread's event loop.
     if (QCoreApplication *app = QCoreApplication::instance(); app && s.settings->thread() != app->thread())
         s.settings->moveToThread(app->thread());
@@ -122,7 +171,7 @@ void IZRConfig::unInit()
         QMutexLocker lock(&s.mutex);
         if (!s.settings)
             return;
-        s.settings->sync();
+        s.settings->syncAndReport();
         settings = std::move(s.settings);
     }
     // Destroyed outside the lock, and by its own thread, which may be about to
@@ -138,7 +187,7 @@ void IZRConfig::sync()
     ConfigStore &s = store();
     QMutexLocker lock(&s.mutex);
     if (s.settings)
-        s.settings->sync();
+        s.settings->syncAndReport();
 }
 
 int64_t IZRConfig::getInt(const std::string &group, const std::string &key, int64_t defaultValue)
@@ -176,28 +225,40 @@ void IZRConfig::setString(const std::string &group, const std::string &key, cons
 
 QJsonObject IZRConfig::readJsonFile(const std::string &path)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString name = QString::fromStdString(path);
+    const QFileInfo info(name);
+    if (!info.exists() && !info.isSymLink())
         return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    return doc.isObject() ? doc.object() : QJsonObject();
+    QString problem;
+    if (info.isDir()) {
+        problem = QStringLiteral("a folder in its place");
+    } else {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ZRLOG_WARN(Core, "[config] settings file cannot be read: {}: {}", name, file.errorString());
+            return {};
+        }
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        if (doc.isObject())
+            return doc.object();
+        problem = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object");
+    }
+    // Kept for support, and out of the way of the next save.
+    const QString aside = ZRDamagedFile::setAside(name);
+    if (aside.isEmpty())
+        ZRLOG_WARN(Core, "[config] settings file {} unusable ({}) and cannot be moved aside", name, problem);
+    else
+        ZRLOG_WARN(Core, "[config] settings file {} unusable ({}); kept as {}, defaults are used", name, problem, aside);
+    return {};
 }
 
 bool IZRConfig::writeJsonFile(const std::string &path, const QJsonObject &object)
 {
     const QString target = QString::fromStdString(path);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() replaces the target even after a short or failed write (a full
-    // disk, a size limit): check both before it may.
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ZRFileCommit::write(target, QJsonDocument(object).toJson(QJsonDocument::Indented))
+        == ZRFileCommit::Outcome::Written;
 }
 
 std::string IZRConfig::configDir()

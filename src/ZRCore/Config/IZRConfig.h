@@ -19,7 +19,9 @@ class ZRCORE_EXPORT IZRConfig
 {
 public:
     // Opens "settings.ini" in `folder` (created when missing), or in configDir()
-    // when empty. A second call while open changes nothing. Always true.
+    // when empty. A file that cannot be read is kept aside, named in the log,
+    // and the store starts from the defaults; one that cannot be written is
+    // said once. A second call while open changes nothing. Always true.
     static bool init(const std::string &folder);
     static void unInit();
     // Writes pending changes now and takes in changes made by other processes.
@@ -34,7 +36,9 @@ public:
     static void setDouble(const std::string &group, const std::string &key, double value);
     static void setString(const std::string &group, const std::string &key, const std::string &value);
 
-    // The file's top-level object; empty on any failure.
+    // The file's top-level object; empty on any failure. A file that is there
+    // but holds no object (or a folder in its place) is kept aside and named
+    // in the log, so the next save starts clean.
     static QJsonObject readJsonFile(const std::string &path);
     // Writes indented JSON through a temporary file that replaces `path` only
     // once complete, creating missing folders. False when it cannot be written.

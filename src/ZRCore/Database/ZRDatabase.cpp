@@ -1,7 +1,7 @@
 #include "ZRCore/Database/ZRDatabase.h"
 
+#include "ZRCore/Database/ZRSqliteFile.h"
 #include "ZRCore/Log/ZRLogMacros.h"
-#include "ZRCore/Utils/ZRPaths.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -50,14 +50,12 @@ bool ZRDatabase::open(const std::string &path)
     if (QSqlDatabase::contains(kConnectionName))
         QSqlDatabase::removeDatabase(kConnectionName);
 
-    // Owner-only before SQLite creates it with the default mode; the "-wal" and
-    // "-shm" files copy the mode. A failure here shows as the open's failure.
-    if (!path.empty() && path != ":memory:")
-        ZRPaths::createPrivateFile(path);
+    const QString file = QString::fromStdString(path);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
-    db.setDatabaseName(QString::fromStdString(path));
-    if (!db.open()) {
-        ZRLOG_WARN(Core, "[database] open failed: {}", db.lastError().text());
+    db.setDatabaseName(file);
+    QString error;
+    if (!ZRSqliteFile::open(db, file, &error)) {
+        ZRLOG_WARN(Core, "[database] open failed: {}: {}", file, error);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(kConnectionName);
         return false;

@@ -19,8 +19,8 @@ public:
 
     static void init();
     // Opens (creating when missing) the database file and turns on WAL and
-    // foreign keys. True at once when a connection is already open, whatever
-    // the path.
+    // foreign keys; a damaged file is set aside and made anew (ZRSqliteFile).
+    // True at once when a connection is already open, whatever the path.
     static bool open(const std::string &path);
     // Runs one statement. Values go in `params`, bound to the statement's
     // placeholders ("?" or ":name" in order), never into the SQL text.

@@ -1,6 +1,7 @@
 #include "ZRCore/Image/ZRImageDiskCache.h"
 
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Utils/ZRFileCommit.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -134,13 +134,13 @@ bool DiskCache::write(const QString &key, const std::string &bytes)
     qToLittleEndian<uint32_t>(crc32Of(bytes.data(), bytes.size()), p + 16);
     std::memcpy(p + kHeaderSize, bytes.data(), bytes.size());
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    switch (ZRFileCommit::write(path, buffer)) {
+    case ZRFileCommit::Outcome::Written:
+        break;
+    case ZRFileCommit::Outcome::NotOpened:
         ZRLOG_WARN(Core, "[image] open cache file failed: {}", path);
         return false;
-    }
-    if (file.write(buffer) != buffer.size() || !file.commit()) {
-        file.cancelWriting();
+    case ZRFileCommit::Outcome::NotWritten:
         ZRLOG_WARN(Core, "[image] write cache file failed: {}", path);
         return false;
     }

@@ -5,10 +5,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -20,6 +22,11 @@ size_t sealedBound(size_t plain)
 {
     return plain + plain / 1000 + 64;
 }
+
+// Tries of a new file while the disk refuses: soon at first, then at most
+// once a minute, so a full disk costs a few file creations an hour.
+constexpr auto kFirstRetry = std::chrono::seconds(1);
+constexpr auto kMaxRetry = std::chrono::seconds(60);
 
 } // namespace
 
@@ -52,7 +59,12 @@ ZRLogFileSink::ZRLogFileSink(const ZRLogAppenderConfig &config, ZRLogCipher::Key
 
 ZRLogFileSink::~ZRLogFileSink()
 {
-    sealChunk();
+    sealChunk(true);
+    if (!m_failing)
+        return;
+    m_lostRecords += uint64_t(std::count(m_pending.begin(), m_pending.end(), '\n'));
+    m_lostBytes += m_pending.size();
+    reportLoss();
 }
 
 void ZRLogFileSink::writeLine(std::string_view line)
@@ -62,6 +74,8 @@ void ZRLogFileSink::writeLine(std::string_view line)
     m_pending.append(line);
     if (m_pending.size() >= m_chunkLimit)
         sealChunk();
+    // Only while nothing can be written: one chunk's records are held back.
+    dropOldestBeyond(m_chunkLimit);
 }
 
 void ZRLogFileSink::flushLines()
@@ -69,26 +83,73 @@ void ZRLogFileSink::flushLines()
     sealChunk();
 }
 
-void ZRLogFileSink::sealChunk()
+void ZRLogFileSink::sealChunk(bool force)
 {
     if (m_pending.empty())
         return;
     const bool full = m_config.maxFileSize > 0 && m_writer.isOpen() && m_writer.size() > m_writer.headerSize()
         && m_writer.size() + sealedBound(m_pending.size()) > m_config.maxFileSize;
-    if ((full || !m_writer.isOpen()) && !openNextFile()) {
-        m_pending.clear();
-        return;
+    if (full || !m_writer.isOpen()) {
+        if (m_failing && !force && Clock::now() < m_nextTry)
+            return;
+        if (!openNextFile()) {
+            writeFailed("create", m_config.fileName + "_*.logcompr", errno);
+            return;
+        }
     }
     if (!m_writer.writeChunk(m_pending)) {
-        if (!m_reportedFailure) {
-            m_reportedFailure = true;
-            std::fprintf(stderr, "[ZRLog] cannot write log file %s\n", m_writer.path().c_str());
-        }
-        // A chunk written in part ends what a reader can follow in this file;
-        // later chunks go to a new one instead of being lost behind it.
+        const int error = errno;
+        // The records stay for the next file: the one that refused them ends
+        // on its last whole chunk, and goes when it holds none.
+        const std::string path = m_writer.path();
+        const bool empty = m_writer.size() <= m_writer.headerSize();
         m_writer.close();
+        if (empty)
+            std::remove(path.c_str());
+        writeFailed("write", path, error);
+        return;
     }
     m_pending.clear();
+    if (m_failing) {
+        m_failing = false;
+        m_retryDelay = {};
+        reportLoss();
+    }
+}
+
+void ZRLogFileSink::writeFailed(const char *what, const std::string &path, int error)
+{
+    if (!m_failing) {
+        m_failing = true;
+        std::fprintf(stderr, "[ZRLog] cannot %s log file %s (%s); records are held back and retried\n", what,
+                     path.c_str(), std::generic_category().message(error).c_str());
+    }
+    m_retryDelay = m_retryDelay == Clock::duration{} ? Clock::duration(kFirstRetry)
+                                                      : std::min<Clock::duration>(m_retryDelay * 2, kMaxRetry);
+    m_nextTry = Clock::now() + m_retryDelay;
+}
+
+void ZRLogFileSink::dropOldestBeyond(size_t bytes)
+{
+    if (m_pending.size() <= bytes)
+        return;
+    // Down to half at once, whole lines, so that the held records are not
+    // moved for every new one.
+    const size_t cut = m_pending.find('\n', m_pending.size() - bytes / 2 - 1);
+    const size_t dropped = cut == std::string::npos ? m_pending.size() : cut + 1;
+    m_lostRecords += uint64_t(std::count(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(dropped), '\n'));
+    m_lostBytes += dropped;
+    m_pending.erase(0, dropped);
+}
+
+void ZRLogFileSink::reportLoss()
+{
+    if (m_lostRecords == 0 && m_lostBytes == 0)
+        return;
+    std::fprintf(stderr, "[ZRLog] %llu log records (%llu bytes) lost while the log files could not be written\n",
+                 static_cast<unsigned long long>(m_lostRecords), static_cast<unsigned long long>(m_lostBytes));
+    m_lostRecords = 0;
+    m_lostBytes = 0;
 }
 
 bool ZRLogFileSink::openNextFile()
@@ -104,15 +165,14 @@ bool ZRLogFileSink::openNextFile()
     }
     const std::string stem = fmt::format("{}_{:04}{:02}{:02}_{:02}{:02}_", m_config.fileName, tm.tm_year + 1900,
                                          tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
-    // The writer refuses existing files; the first free index wins.
+    // The writer refuses existing files; the first free index wins. Any other
+    // failure ends the search: the next index would fail the same way.
     for (int index = 1; index <= 9999; ++index) {
         const std::string path = stem + std::to_string(index) + ".logcompr";
         std::error_code ec;
         if (std::filesystem::exists(path, ec))
             continue;
-        if (m_writer.open(path, m_publicKey.get()))
-            break;
-        if (!std::filesystem::exists(path, ec))
+        if (m_writer.open(path, m_publicKey.get()) || errno != EEXIST)
             break;
     }
     if (!m_writer.isOpen())

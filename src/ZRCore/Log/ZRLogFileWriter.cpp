@@ -4,6 +4,11 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstdio>
+
+#include <unistd.h>
+
 namespace F = ZRLogFileFormat;
 
 ZRLogFileWriter::~ZRLogFileWriter()
@@ -22,13 +27,21 @@ bool ZRLogFileWriter::open(const std::string &path, EVP_PKEY *publicKey)
     m_file = std::fopen(path.c_str(), "wbx");
     if (!m_file)
         return false;
+    // Each write goes to the file whole or fails whole: nothing a failed write
+    // left in a buffer can reach the file later.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
     std::string header(F::kFileMagic);
     F::putU16(header, F::kVersion);
     F::putU16(header, 0);
     F::putU32(header, uint32_t(wrapped->size()));
     header += *wrapped;
     if (std::fwrite(header.data(), 1, header.size(), m_file) != header.size() || std::fflush(m_file) != 0) {
+        // A file without its header holds nothing: it goes (a full disk
+        // must not fill the folder with empty files).
+        const int error = errno;
         close();
+        std::remove(path.c_str());
+        errno = error;
         return false;
     }
     m_path = path;
@@ -68,9 +81,15 @@ bool ZRLogFileWriter::writeChunk(std::string_view records)
     if (chunk.empty())
         return false;
     ++m_sequence;
-    const bool ok = std::fwrite(chunk.data(), 1, chunk.size(), m_file) == chunk.size() && std::fflush(m_file) == 0;
+    if (std::fwrite(chunk.data(), 1, chunk.size(), m_file) != chunk.size() || std::fflush(m_file) != 0) {
+        // What reached the file of this chunk is cut off again: the file ends
+        // on its last whole chunk.
+        if (::ftruncate(::fileno(m_file), off_t(m_size)) != 0)
+            std::clearerr(m_file);
+        return false;
+    }
     m_size += chunk.size();
-    return ok;
+    return true;
 }
 
 void ZRLogFileWriter::close()

@@ -18,13 +18,16 @@ public:
     ZRLogFileWriter(const ZRLogFileWriter &) = delete;
     ZRLogFileWriter &operator=(const ZRLogFileWriter &) = delete;
 
-    // Creates the file (never an existing one) with a fresh key wrapped for `publicKey`.
+    // Creates the file (never an existing one) with a fresh key wrapped for
+    // `publicKey`. A file whose header cannot be written is removed again.
+    // On failure errno tells why (EEXIST: the name is taken).
     bool open(const std::string &path, EVP_PKEY *publicKey);
     bool isOpen() const { return m_file != nullptr; }
-    // Deflates, seals and appends the records.
+    // Deflates, seals and appends the records. A chunk that cannot be written
+    // whole is cut off the file again.
     bool writeChunk(std::string_view records);
     void close();
-    // Bytes in the file so far, and those of its header alone.
+    // Bytes of whole chunks in the file so far, and those of its header alone.
     uint64_t size() const { return m_size; }
     uint64_t headerSize() const { return m_headerSize; }
     const std::string &path() const { return m_path; }

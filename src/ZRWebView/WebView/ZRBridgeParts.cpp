@@ -23,10 +23,12 @@ ZRBridgeParts::Result ZRBridgeParts::add(const QString &key, const QUrl &origin,
         return refuse(key, kBadPart);
     }
     Usage &usage = m_usage[origin];
-    if (open->bytes.size() + bytes.size() > kMaxRequestBytes || usage.bytes + bytes.size() > kMaxRequestBytes)
+    if (open->bytes.size() + bytes.size() > kMaxRequestBytes || usage.bytes + bytes.size() > kMaxRequestBytes
+        || m_bytes + bytes.size() > kMaxBufferedBytes)
         return refuse(key, kTooLarge);
     open->bytes += bytes;
     usage.bytes += bytes.size();
+    m_bytes += bytes.size();
     if (++open->received < count)
         return {Outcome::Stored, {}, {}};
     Result result{Outcome::Complete, open->bytes, {}};
@@ -51,6 +53,7 @@ void ZRBridgeParts::forget(QHash<QString, Assembly>::iterator open)
 {
     const auto usage = m_usage.find(open->origin);
     usage->bytes -= open->bytes.size();
+    m_bytes -= open->bytes.size();
     if (--usage->open == 0)
         m_usage.erase(usage);
     m_open.erase(open);
@@ -60,4 +63,5 @@ void ZRBridgeParts::clear()
 {
     m_open.clear();
     m_usage.clear();
+    m_bytes = 0;
 }

@@ -14,7 +14,8 @@
 // order, changes its count or origin, or grows past the cap is refused and
 // forgotten. The parts one origin sends never hold more than the cap
 // together, nor more than kMaxOpen requests at once, so that a frame of one
-// origin cannot keep another's requests out. Main thread.
+// origin cannot keep another's requests out; those of all origins together
+// never more than kMaxBufferedBytes. Main thread.
 class ZRWEBVIEW_EXPORT ZRBridgeParts
 {
 public:
@@ -23,6 +24,9 @@ public:
     static constexpr int kMaxParts = 4096;
     // Requests of one origin being put together at once.
     static constexpr int kMaxOpen = 8;
+    // What the parts of every origin hold together: one origin's largest
+    // request beside another's.
+    static constexpr qint64 kMaxBufferedBytes = 2 * kMaxRequestBytes;
 
     enum class Outcome {
         Stored,   // a part before the last
@@ -49,6 +53,8 @@ public:
     // What the origin's requests being put together hold.
     qint64 bufferedBytes(const QUrl &origin) const { return m_usage.value(origin).bytes; }
     int openRequests(const QUrl &origin) const { return m_usage.value(origin).open; }
+    // What the requests of every origin being put together hold.
+    qint64 bufferedBytes() const { return m_bytes; }
 
 private:
     struct Assembly
@@ -70,4 +76,5 @@ private:
 
     QHash<QString, Assembly> m_open;
     QHash<QUrl, Usage> m_usage;
+    qint64 m_bytes = 0;
 };

@@ -3,8 +3,9 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRWebView/WebView/ZRBridgePolls.h"
 
-ZRBridgeQueries::ZRBridgeQueries(Dispatch dispatch)
+ZRBridgeQueries::ZRBridgeQueries(Dispatch dispatch, MayCall mayCall)
     : m_dispatch(std::move(dispatch))
+    , m_mayCall(std::move(mayCall))
 {
 }
 
@@ -19,6 +20,11 @@ ZRBridgeQueries::Outcome ZRBridgeQueries::receive(const Piece &piece,
                                                   const std::function<ZRBridgeCallbackPtr()> &makeCallback,
                                                   QString *refusal)
 {
+    if (piece.count > 1 && !m_mayCall(piece.origin)) {
+        m_parts.discard(queryKey(piece.key, piece.id));
+        *refusal = QString::fromLatin1(kOriginRefused);
+        return Outcome::Refused;
+    }
     ZRBridgeParts::Result result =
         m_parts.add(queryKey(piece.key, piece.id), piece.origin, piece.index, piece.count, piece.bytes);
     switch (result.outcome) {

@@ -25,6 +25,8 @@ class ZRWEBVIEW_EXPORT ZRBridgeQueries
 public:
     // Hands a whole request text to the page's dispatch.
     using Dispatch = std::function<void(const QString &request, const QUrl &origin, const ZRBridgeCallbackPtr &callback)>;
+    // Whether pages of the origin may call the bridge at all.
+    using MayCall = std::function<bool(const QUrl &origin)>;
 
     // One piece of a request: part `index` of `count` (a whole request is part 0 of 1).
     struct Piece
@@ -38,11 +40,16 @@ public:
     };
     enum class Outcome { Stored, Dispatched, Refused };
 
-    explicit ZRBridgeQueries(Dispatch dispatch);
+    static constexpr char kOriginRefused[] = "origin may not call the bridge";
+
+    ZRBridgeQueries(Dispatch dispatch, MayCall mayCall);
     ~ZRBridgeQueries();
 
     // Stores a part, or dispatches the request its piece completed with the
     // answer channel makeCallback gives then. Refused: the refusal text is set.
+    // A part of an origin that may not call the bridge is refused before
+    // anything of it is kept; a whole request goes to the dispatch, which
+    // answers it.
     Outcome receive(const Piece &piece, const std::function<ZRBridgeCallbackPtr()> &makeCallback, QString *refusal);
     // Keeps a persistent query findable until it ends.
     void remember(const QString &key, qint64 id, const QUrl &origin, const ZRBridgeCallbackPtr &callback,
@@ -70,6 +77,7 @@ private:
     void forgetEnded();
 
     Dispatch m_dispatch;
+    MayCall m_mayCall;
     ZRBridgeParts m_parts;
     QHash<QString, Remembered> m_persistent;
 };

@@ -1,10 +1,9 @@
 #include "ZRWebView/WebView/ZRPageDataOrigins.h"
 
 #include "ZRCore/Log/ZRLogMacros.h"
-#include "ZRCore/Utils/ZRPaths.h"
+#include "ZRCore/Utils/ZRFileCommit.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 ZRPageDataOrigins::ZRPageDataOrigins(QString file)
     : m_file(std::move(file))
@@ -63,16 +62,11 @@ void ZRPageDataOrigins::clear()
 
 void ZRPageDataOrigins::write() const
 {
-    // Private from its first byte, like every file of the data home.
-    if (!QFile::exists(m_file))
-        ZRPaths::createPrivateFile(m_file.toStdString());
-    QSaveFile file(m_file);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ZRLOG_WARN(Web, "[webview] page origins not written: {}", file.errorString());
-        return;
-    }
+    QByteArray lines;
     for (const QString &origin : m_origins)
-        file.write(origin.toUtf8() + '\n');
-    if (!file.commit())
-        ZRLOG_WARN(Web, "[webview] page origins not written: {}", file.errorString());
+        lines += origin.toUtf8() + '\n';
+    // Private from its first byte, like every file of the data home.
+    QString error;
+    if (ZRFileCommit::write(m_file, lines, ZRFileCommit::Access::OwnerOnly, &error) != ZRFileCommit::Outcome::Written)
+        ZRLOG_WARN(Web, "[webview] page origins not written: {}", error);
 }

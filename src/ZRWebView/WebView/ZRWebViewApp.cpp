@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr const char *kZRWebViewSwitches[] = {"--process-per-site", "--no-sandbox"};
+constexpr char kZRProcessPerSite[] = "--process-per-site";
+constexpr char kZRNoSandbox[] = "--no-sandbox";
 constexpr int kZRRelaunchConnectMs = 2000;
 
 // "--name=value" and "--name" both give "--name".
@@ -30,14 +31,17 @@ ZRWebViewApp::ZRWebViewApp(QObject *parent)
 
 ZRWebViewApp::~ZRWebViewApp() = default;
 
-QByteArray ZRWebViewApp::chromiumFlags(const QByteArray &given)
+QByteArray ZRWebViewApp::chromiumFlags(const QByteArray &given, bool sandboxed)
 {
     QByteArray flags = given.trimmed();
     QList<QByteArray> present;
     for (const QByteArray &word : flags.split(' '))
         if (!word.isEmpty())
             present.append(zrSwitchName(word));
-    for (const char *name : kZRWebViewSwitches) {
+    QList<const char *> ours{kZRProcessPerSite};
+    if (!sandboxed)
+        ours.append(kZRNoSandbox);
+    for (const char *name : ours) {
         if (present.contains(name))
             continue;
         if (!flags.isEmpty())
@@ -47,10 +51,11 @@ QByteArray ZRWebViewApp::chromiumFlags(const QByteArray &given)
     return flags;
 }
 
-void ZRWebViewApp::applySwitches(const QString &subprocessPath)
+void ZRWebViewApp::applySwitches(const QString &subprocessPath, bool sandboxed)
 {
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), sandboxed));
+    if (!sandboxed)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(subprocessPath));
 }
 
@@ -64,7 +69,7 @@ QString ZRWebViewApp::serverName(const QString &cacheRoot)
 bool ZRWebViewApp::claimInstance(const QString &cacheRoot)
 {
     const QString name = serverName(cacheRoot);
-    auto lock = std::make_unique<QLockFile>(QDir(cacheRoot).filePath(QStringLiteral("ZRWebView.lock")));
+    auto lock = std::make_unique<QLockFile>(QDir(cacheRoot).filePath(QLatin1String(kLockFileName)));
     // Only a lock left by a process that is gone is taken over, however old the lock of a running one.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {

@@ -21,16 +21,20 @@ class ZRWEBVIEW_EXPORT ZRWebViewApp : public QObject
 {
     Q_OBJECT
 public:
+    // The instance lock in the cache root.
+    static constexpr char kLockFileName[] = "ZRWebView.lock";
+
     explicit ZRWebViewApp(QObject *parent = nullptr);
     ~ZRWebViewApp() override;
 
     // The given engine switches (QTWEBENGINE_CHROMIUM_FLAGS) with ours added,
     // each unless it is there already: one renderer process per site, and no
-    // sandbox. None relaxes web security, insecure content or file access.
-    static QByteArray chromiumFlags(const QByteArray &given);
+    // sandbox where it cannot run (ZRWebViewSandbox). None relaxes web
+    // security, insecure content or file access.
+    static QByteArray chromiumFlags(const QByteArray &given, bool sandboxed);
     // Sets the process environment the engine reads when it starts: the
-    // switches, the sandbox off and the sub-process program.
-    static void applySwitches(const QString &subprocessPath);
+    // switches, the sandbox off unless `sandboxed`, and the sub-process program.
+    static void applySwitches(const QString &subprocessPath, bool sandboxed);
 
     // The local server's name for a cache root: the same for every process.
     static QString serverName(const QString &cacheRoot);

@@ -78,9 +78,9 @@ QWebEngineScript pageScript(const QString &name, const QString &source, bool all
 ZRWebViewHandler::ZRWebViewHandler(QObject *parent)
     : QWebEnginePage(ZRWebViewManager::instance().profile(), parent)
     , m_id(nextZRPageId())
-    , m_queries([this](const QString &request, const QUrl &origin, const ZRBridgeCallbackPtr &callback) {
-        onQuery(request, origin, callback);
-    })
+    , m_queries([this](const QString &request, const QUrl &origin,
+                       const ZRBridgeCallbackPtr &callback) { onQuery(request, origin, callback); },
+                &ZRWebViewHandler::mayCallBridge)
     , m_fileDialog(&standardFileDialog)
     , m_stockWatchList(CZRPluginCenter::createInterface<IZRStockWatchList>())
 {
@@ -258,12 +258,17 @@ void ZRWebViewHandler::onRequest(const ZRBridgeRequest &request, const QUrl &ori
     dispatch(request.action, request.params, origin, callback);
 }
 
-void ZRWebViewHandler::dispatch(const QString &action, const QJsonObject &params, const QUrl &origin,
-                                const ZRBridgeCallbackPtr &callback)
+bool ZRWebViewHandler::mayCallBridge(const QUrl &origin)
 {
     // Every action hands out or changes the user's data: only the platform's own pages may ask.
     const QUrl h5Base(QString::fromStdString(ZRServerConfig::instance().h5BaseUrl()));
-    if (!ZRWebViewBridge::isSameOrigin(origin, h5Base)) {
+    return ZRWebViewBridge::isSameOrigin(origin, h5Base);
+}
+
+void ZRWebViewHandler::dispatch(const QString &action, const QJsonObject &params, const QUrl &origin,
+                                const ZRBridgeCallbackPtr &callback)
+{
+    if (!mayCallBridge(origin)) {
         ZRLOG_WARN(Web, "OnQuery: action {} refused for origin {} (not the H5 origin)", action,
                    origin.toString());
         ZRWebViewBridge::respondUnknownAction(callback, action);

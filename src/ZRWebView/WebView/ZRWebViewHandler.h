@@ -80,6 +80,8 @@ public:
     void onQuery(const QString &request, const QUrl &origin, const ZRBridgeCallbackPtr &callback);
     // The same for a request already read.
     void onRequest(const ZRBridgeRequest &request, const QUrl &origin, const ZRBridgeCallbackPtr &callback);
+    // Only the platform's own pages (the H5 origin) may call the bridge.
+    static bool mayCallBridge(const QUrl &origin);
     // What the page's bridge keeps between requests (both of its transports use it).
     ZRBridgeQueries &bridgeQueries() { return m_queries; }
     // Gives up every open query of the page and the parts of requests being

@@ -16,6 +16,7 @@
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
 #include "ZRWebView/WebView/ZRWebViewApp.h"
 #include "ZRWebView/WebView/ZRWebViewHandler.h"
+#include "ZRWebView/WebView/ZRWebViewSandbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,6 +59,28 @@ void registerZRSchemes()
         return true;
     }();
     Q_UNUSED(registered);
+}
+
+// The engine's profile, wholly in `cache` from its creation. A named profile
+// opens its preferences under the user's standard data folder the moment it
+// is made, before a storage path can be given, and would leave its
+// user_prefs.json there. For that moment the standard data folder is the
+// instance lock file of `cache`, where no folder can be made: the
+// preferences stay in memory until the storage path takes them into `cache`.
+QWebEngineProfile *newProfileInDataHome(const QString &cache)
+{
+    constexpr char kStandardData[] = "XDG_DATA_HOME";
+    const bool wasSet = qEnvironmentVariableIsSet(kStandardData);
+    const QByteArray previous = qgetenv(kStandardData);
+    qputenv(kStandardData, QFile::encodeName(QDir(cache).filePath(QLatin1String(ZRWebViewApp::kLockFileName))));
+    auto *profile = new QWebEngineProfile(QStringLiteral("ZRWebView"));
+    if (wasSet)
+        qputenv(kStandardData, previous);
+    else
+        qunsetenv(kStandardData);
+    profile->setCachePath(cache);
+    profile->setPersistentStoragePath(cache);
+    return profile;
 }
 
 // A bridge token no page can guess: 128 random bits.
@@ -113,14 +136,15 @@ bool ZRWebViewManager::init()
         ZRLOG_ERROR(Web, "CefInitialize failed");
         return false;
     }
-    ZRWebViewApp::applySwitches(subprocess);
+    // Checked here: where the sandbox cannot run, the engine would abort.
+    const ZRWebViewSandbox::Decision sandbox = ZRWebViewSandbox::decide();
+    ZRLOG_INFO(Web, "{}", ZRWebViewSandbox::describe(sandbox));
+    ZRWebViewApp::applySwitches(subprocess, sandbox.on);
     registerZRSchemes();
 
     m_dataOrigins = std::make_unique<ZRPageDataOrigins>(cache + QStringLiteral("/page-origins"));
     m_originsToClear = std::make_unique<ZRPageDataOrigins>(cache + QStringLiteral("/page-origins-to-clear"));
-    auto *profile = new QWebEngineProfile(QStringLiteral("ZRWebView"));
-    profile->setCachePath(cache);
-    profile->setPersistentStoragePath(cache);
+    QWebEngineProfile *profile = newProfileInDataHome(cache);
     // Login cookies are set for each run; none outlives the process.
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     profile->setHttpUserAgent(QString::fromStdString(userAgent));

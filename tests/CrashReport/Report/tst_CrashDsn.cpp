@@ -23,6 +23,7 @@ TEST(CrashDsn, ReadsKeyAndIngestAddress)
         {std::string("http://") + kDsnKey + "@[::1]:9/1", "http://[::1]:9/api/1/crash/"},
         {std::string("https://") + kDsnKey + "@Crash-1.example.org:65535/2", "https://Crash-1.example.org:65535/api/2/crash/"},
         {std::string("https://") + kDsnKey + "@[2001:db8::7]/3", "https://[2001:db8::7]/api/3/crash/"},
+        {std::string("https://") + kDsnKey + "@host/a-b_c.d~e%2F/9", "https://host/a-b_c.d~e%2F/api/9/crash/"},
     };
     for (const Case &c : cases) {
         const auto dsn = ZRCrashDsn::parse(c.dsn);
@@ -64,6 +65,11 @@ TEST(CrashDsn, RefusesMalformedValues)
         "https://" + key + "@[zz::1]/1",
         "https://" + key + "@[::1]x/1",
         "https://" + key + "@:443/1",                        // no host, only a port
+        "https://" + key + "@host/pre{fix}/1",               // characters no URL path holds
+        "https://" + key + "@host/a\\b/1",
+        "https://" + key + "@host/a\"b/1",
+        "https://" + key + "@host/a%zz/1",                   // a broken escape
+        "https://" + key + "@host/a%4/1",
     };
     for (const std::string &dsn : cases)
         EXPECT_FALSE(ZRCrashDsn::parse(dsn).has_value()) << dsn;

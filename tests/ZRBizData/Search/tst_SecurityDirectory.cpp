@@ -2,6 +2,9 @@
 
 #include "ZRBizData/Search/ZRDirectoryConnection.h"
 #include "ZRBizData/Search/ZRSecurityDirectory.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "common/ZRDamagedDatabase.h"
+#include "common/ZRFileSizeLimit.h"
 #include "common/ZRTestLogCapture.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 
@@ -242,6 +245,26 @@ TEST_F(SecurityDirectory, AFailingImportKeepsThePreviousContents)
     EXPECT_TRUE(query("00001").empty());
 }
 
+TEST_F(SecurityDirectory, AnImportSetsADamagedStoreAsideAndMakesItAnew)
+{
+    for (const ZRDamage how : kZRDamages) {
+        SCOPED_TRACE(zrDamageName(how));
+        ASSERT_TRUE(zrDamageDatabase(path, how));
+        std::vector<ZRSecurityRecord> out;
+        QString error;
+        EXPECT_FALSE(zrQueryDirectory(path, kEndpoint, "00700", out, error));
+        ZRTestLogCapture log;
+        importSample();
+        const QStringList aside = zrSetAsideCopies(path);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(log.contains(fmt::format("[database] {} is damaged", path)) && log.contains(aside[0].toStdString()))
+            << log.dump();
+        EXPECT_EQ(symbols(query("00700")), QStringList{"00700"});
+        QDir(aside[0]).removeRecursively();
+        QFile::remove(aside[0]);
+    }
+}
+
 TEST_F(SecurityDirectory, ReferenceSuppliesAliasesAndHotDegrees)
 {
     ZRTestSecurityDirectory platform(0);
@@ -277,4 +300,24 @@ TEST_F(SecurityDirectory, ResponseLogsKeepTheNewestThree)
     ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
     EXPECT_EQ(newest.readAll(), "reply 4");
     EXPECT_EQ(logs.first().size(), QString("stock-directory-").size() + 36 + 4);
+}
+
+TEST_F(SecurityDirectory, AResponseLogThatCannotBeWrittenWholeLeavesTheOldOnes)
+{
+    for (int i = 0; i < 3; ++i) {
+        saveResponse(dir.path(), QByteArray("reply ") + QByteArray::number(i));
+        QThread::msleep(20); // distinct modification times
+    }
+    const QStringList before = QDir(dir.filePath("logs")).entryList({"stock-directory-*.log"}, QDir::Files, QDir::Time);
+    ASSERT_EQ(before.size(), 3);
+    ZRTestLogCapture log;
+    {
+        // A body the disk has no room for.
+        ZRFileSizeLimit full(4096);
+        ASSERT_TRUE(full.active());
+        saveResponse(dir.path(), QByteArray(8192, 'x'));
+    }
+    EXPECT_EQ(QDir(dir.filePath("logs")).entryList({"stock-directory-*"}, QDir::Files | QDir::Hidden, QDir::Time),
+              before);
+    EXPECT_TRUE(log.contains("Stock directory response log failed")) << log.dump();
 }

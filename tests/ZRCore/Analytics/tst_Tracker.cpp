@@ -3,6 +3,8 @@
 #include "ZRTrackerTestSupport.h"
 
 #include "ZRCore/Analytics/ZRTrackEvent.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "common/ZRDamagedDatabase.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -355,13 +357,44 @@ TEST_F(TrackerTest, EventsTrackedWhileABatchIsInFlightGoInASecondBatch)
 
 TEST_F(TrackerTest, AStoreThatCannotBeOpenedStillLetsEventsBeSent)
 {
-    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("zr_track.db"))); // a folder in the file's place
+    // A link to a folder that does not exist: no store can be made there.
+    ASSERT_TRUE(QFile::link(QDir(home.path()).filePath(QStringLiteral("missing/zr_track.db")), storePath()));
     start();
     ASSERT_TRUE(waitForLog("[tracker] open store failed: "));
     ZRTracker::trackScreen("unstored");
     ZRTracker::flush();
     ASSERT_TRUE(waitForUploads(1));
     EXPECT_EQ(collector->uploads().first().events.size(), 1);
+}
+
+TEST_F(TrackerTest, ADamagedStoreIsSetAsideAndTheNewOneKeepsTheQueue)
+{
+    int round = 0;
+    for (const ZRDamage how : kZRDamages) {
+        SCOPED_TRACE(zrDamageName(how));
+        ++round;
+        ASSERT_TRUE(zrDamageDatabase(storePath(), how));
+        start();
+        const std::string damaged = fmt::format("[database] {} is damaged", storePath());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logCount(damaged) == round; }, 15000)) << log.dump();
+        const QStringList aside = zrSetAsideCopies(storePath());
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(log.contains(aside.first().toStdString()));
+        // Events wait in the new store while the collector refuses them.
+        collector->setMode(ZRTestAnalyticsCollector::Mode::ServerError);
+        ZRTracker::trackScreen("kept");
+        ZRTracker::flush();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logCount("[tracker] send failed: 1 events will retry") == round; },
+                                    15000))
+            << log.dump();
+        EXPECT_EQ(storedEventIds().size(), 1);
+        ZRTracker::unInit();
+        collector->setMode(ZRTestAnalyticsCollector::Mode::Accept);
+        QDir(aside.first()).removeRecursively();
+        QFile::remove(aside.first());
+    }
+    EXPECT_EQ(logCount("[tracker] open store failed"), 0);
+    EXPECT_EQ(logCount("[tracker] create table failed"), 0);
 }
 
 TEST_F(TrackerTest, ASecondInitStartsNoSecondTimerOrStore)

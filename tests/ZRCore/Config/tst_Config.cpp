@@ -1,8 +1,12 @@
 #include "ZRCore/Config/IZRConfig.h"
 
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "common/ZRTestLogCapture.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
@@ -26,6 +30,32 @@ QByteArray fileText(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// What was kept aside beside `path`.
+QStringList setAside(const QString &path)
+{
+    const QFileInfo info(path);
+    QStringList found;
+    for (const QString &name : info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")},
+                                                    QDir::AllEntries | QDir::Hidden))
+        found.append(info.dir().filePath(name));
+    return found;
+}
+
+// A file of these bytes at `path`, or a folder there when `bytes` is null.
+bool damage(const QString &path, const QByteArray &bytes)
+{
+    if (bytes.isNull())
+        return QDir().mkpath(path + QStringLiteral("/inner"));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+struct DamagedFile
+{
+    const char *name;
+    QByteArray bytes; // null: a folder in the file's place
+};
 
 class ConfigTest : public ::testing::Test
 {
@@ -198,6 +228,94 @@ TEST_F(ConfigTest, CallsFromManyThreads)
     ASSERT_TRUE(IZRConfig::init(""));
     for (int t = 0; t < 4; ++t)
         EXPECT_EQ(IZRConfig::getInt("threads", "t" + std::to_string(t), -1), 499);
+}
+
+TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSavesAgain)
+{
+    const DamagedFile cases[] = {
+        {"garbled", QByteArray("\x00\x01\xff\xfe garbage \x80\x81\n[[[ \n=== \n", 25)},
+        {"cut section", QByteArrayLiteral("[trade.prefs\nconfirm=1\n")},
+        {"folder", QByteArray()},
+    };
+    for (const DamagedFile &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        ASSERT_TRUE(damage(path, c.bytes));
+        ZRTestLogCapture log;
+        ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
+        const QStringList aside = setAside(path);
+        ASSERT_EQ(aside.size(), 1) << log.dump();
+        EXPECT_TRUE(log.contains(fmt::format("[config] settings file {} cannot be read; kept as {}", path, aside[0])))
+            << log.dump();
+        if (c.bytes.isNull())
+            EXPECT_TRUE(QFileInfo(aside[0]).isDir());
+        else
+            EXPECT_EQ(fileText(aside[0]), c.bytes);
+        // The defaults, and saves that reach the file again.
+        EXPECT_EQ(IZRConfig::getInt("trade.prefs", "confirm", 5), 5);
+        IZRConfig::setInt("trade.prefs", "confirm", 7);
+        IZRConfig::unInit();
+        EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("trade.prefs/confirm")).toInt(), 7);
+        EXPECT_EQ(setAside(path).size(), 1);
+    }
+}
+
+TEST_F(ConfigTest, AStoreThatCannotBeWrittenSaysSoOnce)
+{
+    QTemporaryDir dir;
+    // A plain file where the folder belongs: not even root can write below it.
+    ASSERT_TRUE(damage(dir.filePath(QStringLiteral("taken")), "x"));
+    const QString folder = dir.filePath(QStringLiteral("taken/config"));
+    ZRTestLogCapture log;
+    ASSERT_TRUE(IZRConfig::init(folder.toStdString()));
+    for (int i = 0; i < 3; ++i) {
+        IZRConfig::setInt("g", "k", i);
+        IZRConfig::sync();
+    }
+    // The deferred write-back finds it too, and says nothing more.
+    IZRConfig::setInt("g", "k", 9);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(IZRConfig::getInt("g", "k", 0), 9);
+    IZRConfig::unInit();
+    int lines = 0;
+    for (const ZRTestLogCapture::Record &record : log.records())
+        lines += record.text.find("[config] settings cannot be saved to " + folder.toStdString() + "/settings.ini")
+                != std::string::npos;
+    EXPECT_EQ(lines, 1) << log.dump();
+}
+
+TEST(ConfigJson, AFileThatHoldsNoObjectIsKeptAsideNamedAndReplacedAtTheNextSave)
+{
+    const DamagedFile cases[] = {
+        {"cut", QByteArrayLiteral("{\"a\":")},
+        {"array", QByteArrayLiteral("[1,2]")},
+        {"empty", QByteArrayLiteral("")},
+        {"folder", QByteArray()},
+    };
+    for (const DamagedFile &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chart_settings.json"));
+        ASSERT_TRUE(damage(path, c.bytes));
+        ZRTestLogCapture log;
+        EXPECT_TRUE(IZRConfig::readJsonFile(path.toStdString()).isEmpty());
+        const QStringList aside = setAside(path);
+        ASSERT_EQ(aside.size(), 1) << log.dump();
+        EXPECT_TRUE(log.contains(fmt::format("[config] settings file {} unusable (", path))
+                    && log.contains(fmt::format("kept as {}", aside[0])))
+            << log.dump();
+        if (!c.bytes.isNull())
+            EXPECT_EQ(fileText(aside[0]), c.bytes);
+        const QJsonObject object{{QStringLiteral("period"), 10}};
+        ASSERT_TRUE(IZRConfig::writeJsonFile(path.toStdString(), object));
+        EXPECT_EQ(IZRConfig::readJsonFile(path.toStdString()), object);
+    }
+    // A file that is not there is no damage.
+    QTemporaryDir dir;
+    ZRTestLogCapture log;
+    EXPECT_TRUE(IZRConfig::readJsonFile(dir.filePath(QStringLiteral("absent.json")).toStdString()).isEmpty());
+    EXPECT_TRUE(log.records().empty()) << log.dump();
 }
 
 TEST(ConfigJson, WriteThenReadBack)

@@ -1,8 +1,11 @@
 #include "ZRCore/Database/ZRDatabase.h"
 
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "common/ZRDamagedDatabase.h"
 #include "common/ZRTestLogCapture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,4 +103,56 @@ TEST_F(DatabaseTest, NothingWorksWithoutAConnection)
 
     EXPECT_TRUE(ZRDatabase::open(path("zr_data.db")));
     EXPECT_TRUE(ZRDatabase::execute("SELECT 1"));
+}
+
+TEST(DatabaseRepair, ADamagedFileIsSetAsideNamedAndMadeAnewAndKeepsWhatIsWrittenNext)
+{
+    for (const ZRDamage how : kZRDamages) {
+        SCOPED_TRACE(zrDamageName(how));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("zr_data.db"));
+        ASSERT_TRUE(zrDamageDatabase(file, how));
+        QFile damaged(file);
+        const QByteArray damagedBytes = damaged.open(QIODevice::ReadOnly) ? damaged.readAll() : QByteArray();
+        damaged.close();
+
+        ZRTestLogCapture log;
+        ASSERT_TRUE(ZRDatabase::open(file.toStdString())) << log.dump();
+        const QStringList aside = zrSetAsideCopies(file);
+        ASSERT_EQ(aside.size(), 1) << log.dump();
+        // Named in the log with where it was kept, and kept as it was.
+        EXPECT_TRUE(log.contains(fmt::format("[database] {} is damaged", file)) && log.contains(aside[0].toStdString()))
+            << log.dump();
+        if (how == ZRDamage::Folder) {
+            EXPECT_TRUE(QFileInfo::exists(aside[0] + QStringLiteral("/inner")));
+        } else {
+            QFile kept(aside[0]);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), damagedBytes);
+        }
+
+        // The new store takes the session and still holds it at the next start.
+        ASSERT_TRUE(ZRDatabase::execute("CREATE TABLE login_session(uin INTEGER)"));
+        ASSERT_TRUE(ZRDatabase::execute("INSERT INTO login_session VALUES (?)", {20002}));
+        ZRDatabase::unInit();
+        ASSERT_TRUE(ZRDatabase::open(file.toStdString()));
+        std::vector<ZRDatabase::Row> rows;
+        ASSERT_TRUE(ZRDatabase::query("SELECT uin FROM login_session", rows));
+        EXPECT_EQ(rows, (std::vector<ZRDatabase::Row>{{{"uin", "20002"}}}));
+        EXPECT_EQ(zrSetAsideCopies(file).size(), 1);
+        ZRDatabase::unInit();
+    }
+}
+
+TEST(DatabaseRepair, AFileThatCannotBeOpenedIsNotTakenForDamage)
+{
+    QTemporaryDir dir;
+    // A link to a place that does not exist: nothing there to set aside.
+    const QString file = dir.filePath(QStringLiteral("zr_data.db"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("missing/zr_data.db")), file));
+    ZRTestLogCapture log;
+    EXPECT_FALSE(ZRDatabase::open(file.toStdString()));
+    EXPECT_TRUE(log.contains(fmt::format("[database] open failed: {}: ", file))) << log.dump();
+    EXPECT_TRUE(zrSetAsideCopies(file).isEmpty());
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
 }

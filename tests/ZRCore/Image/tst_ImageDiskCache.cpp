@@ -2,6 +2,7 @@
 #include "ImageTestSupport.h"
 
 #include "ZRCore/Image/ZRImageDiskCache.h"
+#include "common/ZRFileSizeLimit.h"
 #include "common/ZRTestLogCapture.h"
 
 #include <QCryptographicHash>
@@ -130,6 +131,28 @@ TEST_F(DiskCacheTest, DamagedFilesAreMissesAndStayInPlace)
         EXPECT_FALSE(disk.read(key).found) << c.what;
         EXPECT_EQ(readFile(path), c.content) << c.what;
     }
+}
+
+TEST_F(DiskCacheTest, AWriteTheDiskCannotHoldLeavesTheOldEntryAndFails)
+{
+    DiskCache disk = cache();
+    const QString key = "prd|https://a.com/x.png";
+    ASSERT_TRUE(disk.write(key, "old entry"));
+    const QString path = disk.pathForKey(key);
+    const QByteArray before = readFile(path);
+    const int64_t total = disk.total();
+    ZRTestLogCapture log;
+    {
+        ZRFileSizeLimit full(4096);
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(disk.write(key, std::string(8192, 'n')));
+    }
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(disk.read(key).bytes, "old entry");
+    EXPECT_EQ(disk.total(), total);
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+    EXPECT_TRUE(log.contains("[image] write cache file failed: " + path.toStdString())) << log.dump();
 }
 
 TEST_F(DiskCacheTest, EntrySizeLimitAndTotals)

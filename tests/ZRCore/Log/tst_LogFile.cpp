@@ -5,6 +5,8 @@
 #include "ZRCore/Log/ZRLogPath.h"
 
 #include "Utils/ZRStderrCapture.h"
+#include "common/ZRFileSizeLimit.h"
+#include "common/ZRTestWait.h"
 #include "ZRLogTestSupport.h"
 
 #include <QFile>
@@ -14,14 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <map>
 #include <regex>
 #include <thread>
 #include <vector>
 
-#include <csignal>
-
-#include <sys/resource.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +53,16 @@ void writeThroughProcessLog(const QString &folder)
     ZRLOG_WARN(Network, "[e2e] done");
     zrlog::forceFlush();
     EXPECT_EQ(zr::g_zr_log_ptr, nullptr);
+}
+
+// A file appender at `base` taking every level, written by the calling thread.
+std::string zrFileLogConfig(const QString &base, const std::string &extra = {})
+{
+    return "appenders_config.f.type=compressed_file\n"
+           "appenders_config.f.pub_key=" + std::string(ZRLog::publicKey()) + "\n"
+           "appenders_config.f.time_zone=UTC+8\n"
+           "appenders_config.f.levels=[all]\n"
+           "appenders_config.f.file_name=" + base.toStdString() + "\n" + extra + "log.thread_mode=sync\n";
 }
 
 class LogFileTest : public ::testing::Test
@@ -143,13 +155,8 @@ TEST_F(LogFileTest, AnotherKeyDecodesNothing)
 TEST(LogEngine, RotatesBeforeTheSizeLimitAndKeepsEveryRecord)
 {
     QTemporaryDir dir;
-    const std::string config = "appenders_config.f.type=compressed_file\n"
-                               "appenders_config.f.pub_key=" + std::string(ZRLog::publicKey()) + "\n"
-                               "appenders_config.f.time_zone=UTC+8\n"
-                               "appenders_config.f.levels=[all]\n"
-                               "appenders_config.f.file_name=" + dir.filePath(QStringLiteral("Rot")).toStdString() + "\n"
-                               "appenders_config.f.max_file_size=8192\n"
-                               "log.thread_mode=sync\n";
+    const std::string config =
+        zrFileLogConfig(dir.filePath(QStringLiteral("Rot")), "appenders_config.f.max_file_size=8192\n");
     std::string error;
     auto engine = ZRLogEngine::create("Rot", config, {"", "Core"}, error);
     ASSERT_NE(engine->id(), 0u) << error;
@@ -175,31 +182,21 @@ TEST(LogEngine, RotatesBeforeTheSizeLimitAndKeepsEveryRecord)
 TEST(LogEngine, WriteFailureMovesLaterRecordsToANewFile)
 {
     QTemporaryDir dir;
-    const std::string config = "appenders_config.f.type=compressed_file\n"
-                               "appenders_config.f.pub_key=" + std::string(ZRLog::publicKey()) + "\n"
-                               "appenders_config.f.time_zone=UTC+8\n"
-                               "appenders_config.f.levels=[all]\n"
-                               "appenders_config.f.file_name=" + dir.filePath(QStringLiteral("Full")).toStdString() + "\n"
-                               "log.thread_mode=sync\n";
+    const std::string config = zrFileLogConfig(dir.filePath(QStringLiteral("Full")));
     std::string error;
     auto engine = ZRLogEngine::create("Full", config, {"", "Core"}, error);
     ASSERT_NE(engine->id(), 0u) << error;
 
     // The disk refuses to grow the file past 4 KiB, as when it is full.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit capped = saved;
-    capped.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+    ZRFileSizeLimit full(4096);
+    ASSERT_TRUE(full.active());
     for (int batch = 0; batch < 40; ++batch) {
         for (int i = 0; i < 20; ++i)
             engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core,
                           "lost or kept " + std::to_string(batch * 7919 + i * 104729));
         engine->flush();
     }
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, previousHandler);
+    full.lift();
 
     for (int i = 0; i < 10; ++i)
         engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "after " + std::to_string(i));
@@ -211,6 +208,102 @@ TEST(LogEngine, WriteFailureMovesLaterRecordsToANewFile)
     ASSERT_EQ(after.size(), 10) << all.errors.toStdString();
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(after[i].endsWith(QStringLiteral("after %1").arg(i)));
+}
+
+namespace {
+
+// Files created in the folder since the watch began.
+class ZRCreateWatch
+{
+public:
+    explicit ZRCreateWatch(const QString &folder)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            m_ok = inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE) >= 0;
+    }
+    ~ZRCreateWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool ok() const { return m_ok; }
+    // An overflowing queue counts as very many.
+    long created()
+    {
+        long count = 0;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof(buffer))) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                count += (event->mask & IN_Q_OVERFLOW) ? 1000000 : (event->mask & IN_CREATE) ? 1 : 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_ok = false;
+};
+
+} // namespace
+
+TEST(LogEngine, AFullDiskLeavesNoEmptyFileTriesAtAPaceAndResumesWithTheNewestRecords)
+{
+    QTemporaryDir dir;
+    const std::string config = zrFileLogConfig(dir.filePath(QStringLiteral("Disk")));
+    std::string error;
+    auto engine = ZRLogEngine::create("Disk", config, {"", "Core"}, error);
+    ASSERT_NE(engine->id(), 0u) << error;
+    const QStringList first = zrLogFiles(dir.path());
+    ASSERT_EQ(first.size(), 1);
+    const qint64 headerBytes = QFileInfo(first.first()).size();
+    ZRCreateWatch watch(dir.path());
+    ASSERT_TRUE(watch.ok());
+    ZRStderrCapture err;
+
+    // Nothing grows past a header any more, and no new file takes one: the disk is full.
+    constexpr int kWhileFull = 4000;
+    {
+        ZRFileSizeLimit full(rlim_t(headerBytes - 1));
+        ASSERT_TRUE(full.active());
+        for (int batch = 0; batch < kWhileFull / 20; ++batch) {
+            for (int i = 0; i < 20; ++i)
+                engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "while full " + std::to_string(batch * 20 + i));
+            engine->flush();
+        }
+    }
+    // A file or two tried, not one for every index of the minute, and no file without a record left.
+    EXPECT_LE(watch.created(), 3);
+    for (const QString &file : zrLogFiles(dir.path()))
+        EXPECT_GT(QFileInfo(file).size(), headerBytes) << file.toStdString();
+
+    // Space is back: the next try (within the pace) writes what was held back.
+    int after = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "after " + std::to_string(after++));
+        engine->flush();
+        return !zrLogFiles(dir.path()).isEmpty();
+    }, 15000));
+    engine.reset();
+
+    const ZRLogCatResult all = zrLogCat(zrLogFiles(dir.path()));
+    ASSERT_EQ(all.exitCode, 0) << all.errors.toStdString();
+    const QStringList kept = all.lines.filter(QStringLiteral("] [Core] while full "));
+    const QStringList afterKept = all.lines.filter(QStringLiteral("] [Core] after "));
+    // The newest records of the outage were held back, in order; the oldest gave way.
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_LT(kept.size(), kWhileFull);
+    EXPECT_TRUE(kept.last().endsWith(QStringLiteral("while full %1").arg(kWhileFull - 1))) << kept.last().toStdString();
+    ASSERT_FALSE(afterKept.isEmpty());
+    EXPECT_TRUE(afterKept.last().endsWith(QStringLiteral("after %1").arg(after - 1)));
+    // Said once when it began, and once what was lost.
+    EXPECT_EQ(err.countLines("[ZRLog] cannot write log file " + first.first().toStdString()), 1) << err.text();
+    const qsizetype lost = kWhileFull + after - kept.size() - afterKept.size();
+    EXPECT_EQ(err.countLines(fmt::format("[ZRLog] {} log records (", lost)), 1) << err.text();
+    EXPECT_EQ(err.countLines("[ZRLog] "), 2) << err.text();
 }
 
 TEST(LogEngine, BadKeyOrFolderGivesNoLog)

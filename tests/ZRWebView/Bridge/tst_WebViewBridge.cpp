@@ -11,6 +11,7 @@
 #include "ZRWebView/WebView/ZRWebViewCef.h"
 #include "ZRWebView/WebView/ZRWebViewHandler.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
+#include "ZRWebView/WebView/ZRWebViewSandbox.h"
 
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "common/ZRTestLogCapture.h"
@@ -29,6 +30,8 @@
 
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -284,6 +287,58 @@ TEST(ZRBridgeParts, OneOriginsPartsKeepNoOtherOriginsRequestsOut)
     EXPECT_EQ(parts.bufferedBytes(other), large.size() + ZRBridgeParts::kMaxOpen - 1);
 }
 
+TEST(ZRBridgeParts, ThePartsOfAllOriginsTogetherHaveOneBound)
+{
+    using Outcome = ZRBridgeParts::Outcome;
+    ZRBridgeParts parts;
+    // Each origin within its own cap, together at the bound.
+    const QByteArray most(ZRBridgeParts::kMaxRequestBytes - 1, 'x');
+    const QUrl first(QStringLiteral("https://a.example"));
+    const QUrl second(QStringLiteral("https://b.example"));
+    const QUrl third(QStringLiteral("https://c.example"));
+    EXPECT_EQ(parts.add(QStringLiteral("a"), first, 0, 2, most).outcome, Outcome::Stored);
+    EXPECT_EQ(parts.add(QStringLiteral("b"), second, 0, 2, most).outcome, Outcome::Stored);
+    EXPECT_LE(parts.bufferedBytes(), ZRBridgeParts::kMaxBufferedBytes);
+    const ZRBridgeParts::Result over = parts.add(QStringLiteral("c"), third, 0, 2, QByteArray(3, 'y'));
+    EXPECT_EQ(over.outcome, Outcome::Refused);
+    EXPECT_EQ(over.refusal, QLatin1String(ZRBridgeParts::kTooLarge));
+    EXPECT_EQ(parts.openRequests(third), 0);
+    EXPECT_EQ(parts.bufferedBytes(), 2 * most.size());
+    // Room again once a request is through.
+    parts.discard(QStringLiteral("a"));
+    EXPECT_EQ(parts.add(QStringLiteral("c"), third, 0, 2, QByteArray(3, 'y')).outcome, Outcome::Stored);
+    EXPECT_EQ(parts.bufferedBytes(), most.size() + 3);
+    parts.clear();
+    EXPECT_EQ(parts.bufferedBytes(), 0);
+}
+
+TEST(ZRWebViewSandbox, OnWhereverTheEngineCanRunItOffOnlyWhereItCannot)
+{
+    struct Case
+    {
+        bool root;
+        bool userNamespaces;
+        bool offInEnvironment;
+        const char *line;
+    };
+    const Case cases[] = {
+        {false, true, false, "[webview] engine sandbox on"},
+        {true, true, false, "[webview] engine sandbox off: the process runs as root"},
+        {false, false, false, "[webview] engine sandbox off: the kernel gives this user no user namespaces"},
+        {true, false, false, "[webview] engine sandbox off: the process runs as root"},
+        {false, true, true, "[webview] engine sandbox off: switched off in the environment"},
+    };
+    for (const Case &c : cases) {
+        const ZRWebViewSandbox::Decision decision = ZRWebViewSandbox::decide(c.root, c.userNamespaces, c.offInEnvironment);
+        EXPECT_EQ(ZRWebViewSandbox::describe(decision), QLatin1String(c.line));
+        EXPECT_EQ(decision.on, !c.root && c.userNamespaces && !c.offInEnvironment) << c.line;
+    }
+    // This process: root never gets it, whatever the kernel allows.
+    const ZRWebViewSandbox::Decision here = ZRWebViewSandbox::decide();
+    if (::geteuid() == 0)
+        EXPECT_FALSE(here.on);
+}
+
 TEST(ZRWebViewBridge, EventScriptEscapesTheNameAndInlinesTheData)
 {
     struct Case
@@ -404,18 +459,23 @@ TEST(ZRWebViewApp, SwitchesAreAddedOnceAndRelaxNothing)
     struct Case
     {
         const char *given;
+        bool sandboxed;
         const char *flags;
     };
     const Case cases[] = {
-        {"", "--process-per-site --no-sandbox"},
-        {"  --disable-gpu ", "--disable-gpu --process-per-site --no-sandbox"},
-        {"--no-sandbox", "--no-sandbox --process-per-site"},
-        {"--process-per-site --no-sandbox", "--process-per-site --no-sandbox"},
-        {"--no-sandbox=1", "--no-sandbox=1 --process-per-site"},
+        {"", false, "--process-per-site --no-sandbox"},
+        {"  --disable-gpu ", false, "--disable-gpu --process-per-site --no-sandbox"},
+        {"--no-sandbox", false, "--no-sandbox --process-per-site"},
+        {"--process-per-site --no-sandbox", false, "--process-per-site --no-sandbox"},
+        {"--no-sandbox=1", false, "--no-sandbox=1 --process-per-site"},
+        // Where the sandbox can run, it is left on.
+        {"", true, "--process-per-site"},
+        {"  --disable-gpu ", true, "--disable-gpu --process-per-site"},
+        {"--process-per-site", true, "--process-per-site"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.given);
-        const QByteArray flags = ZRWebViewApp::chromiumFlags(c.given);
+        SCOPED_TRACE(std::string(c.given) + (c.sandboxed ? " sandboxed" : ""));
+        const QByteArray flags = ZRWebViewApp::chromiumFlags(c.given, c.sandboxed);
         EXPECT_EQ(flags, QByteArray(c.flags));
         for (const char *relaxing : {"disable-web-security", "allow-running-insecure-content",
                                      "allow-file-access-from-files", "autoplay-policy"})

@@ -3,7 +3,8 @@
 // sub-frame's bridge address. Persistent queries are answered until the page
 // gives them up, its document or frame goes, or the session ends; the
 // session's end gives up every open query; calls nest; the channel stays out
-// of the page's reach.
+// of the page's reach; a foreign frame's request in parts is refused before
+// anything of it is kept.
 #include "ZRWebViewTestPlatform.h"
 
 #include "ZRWebView/WebView/ZRBridgeChannel.h"
@@ -243,4 +244,34 @@ TEST_F(ZRWebViewEngineTest, ACallInsideAnotherKeepsEachAnswerItsOwn)
     const QString outerAnswer = channel->query(origin, QStringLiteral("k"), 1, false, request("outer"));
     EXPECT_EQ(who(outerAnswer), QStringLiteral("outer")) << outerAnswer.toStdString();
     EXPECT_EQ(who(innerAnswer), QStringLiteral("inner")) << innerAnswer.toStdString();
+}
+
+TEST_F(ZRWebViewEngineTest, AForeignFramesRequestInPartsIsRefusedAtItsFirstPart)
+{
+    // 1.5 MiB of request text: more than one bridge address carries.
+    const QString call = QStringLiteral(
+        "window.zrBig = null, frames[0].__zrJSEventBridge({request: JSON.stringify({data: {actionEvent: 'echo',"
+        " paramsJsonValue: {pad: 'x'.repeat(1572864)}}}),"
+        " onSuccess: function (text) { window.zrBig = JSON.parse(text).data.pad.length; },"
+        " onFailure: function (code, desc) { window.zrBig = [code, desc]; }}), 0");
+    ZRWebViewHandler page;
+    ZREchoCounter echo;
+    echo.install(page);
+    ASSERT_EQ(load(page, foreignUrl("/t/bridge-frame")), 100);
+    ASSERT_TRUE(waitForScript(page, QStringLiteral("typeof frames[0].__zrJSEventBridge === 'function'")));
+    const long refusedBefore = logged("OnQuery: request refused: ");
+    evaluate(page, call);
+    ASSERT_TRUE(waitForScript(page, QStringLiteral("window.zrBig !== null"))) << log().dump();
+    EXPECT_EQ(evaluate(page, QStringLiteral("window.zrBig")).toArray(),
+              QJsonArray({-1, QLatin1String(ZRBridgeQueries::kOriginRefused)}));
+    // The first part was refused and nothing of it kept: the page sent no other.
+    EXPECT_EQ(logged("OnQuery: request refused: ") - refusedBefore, 1) << log().dump();
+    EXPECT_TRUE(page.bridgeQueries().openParts().isEmpty());
+
+    // The platform's own frame sends the same request in parts, and it is answered.
+    ASSERT_EQ(load(page, h5Url("/t/bridge-frame")), 100);
+    ASSERT_TRUE(waitForScript(page, QStringLiteral("typeof frames[0].__zrJSEventBridge === 'function'")));
+    evaluate(page, call);
+    ASSERT_TRUE(waitForScript(page, QStringLiteral("window.zrBig !== null"))) << log().dump();
+    EXPECT_EQ(evaluate(page, QStringLiteral("window.zrBig")).toInt(), 1572864);
 }

@@ -9,10 +9,12 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
+#include "ZRWebView/WebView/ZRWebViewSandbox.h"
 #include "common/ZRTestWait.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
@@ -21,8 +23,13 @@
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 
+#include <functional>
 #include <thread>
 #include <vector>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,10 +65,13 @@ QString zrRequest(const QString &action, const QString &paramsJson)
 // Runs the probe program and returns its exit code; its standard error in
 // `errors`, its standard output in `output` when asked for.
 int runProbe(const QString &program, const QString &appName, const QProcessEnvironment &environment, QString *errors,
-             const QStringList &arguments = {}, QString *output = nullptr)
+             const QStringList &arguments = {}, QString *output = nullptr,
+             const std::function<void()> &inChild = {})
 {
     QProcess probe;
     probe.setProcessEnvironment(environment);
+    if (inChild)
+        probe.setChildProcessModifier(inChild);
     probe.start(program, QStringList{QStringLiteral("--app-name"), appName} + arguments);
     if (!waitUntil([&] { return probe.state() == QProcess::NotRunning; }, 60000))
         return -1;
@@ -69,6 +79,36 @@ int runProbe(const QString &program, const QString &appName, const QProcessEnvir
     if (output)
         *output = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
     return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+}
+
+// The probe as the client, storing `value` in the page; stored: "storage=" and what the page read back.
+int runStorageProbe(const QUrl &page, const QProcessEnvironment &environment, const QString &value, QString *errors,
+                    QString *stored, const std::function<void()> &inChild = {})
+{
+    return runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QStringLiteral("probe"), environment, errors,
+                    {QStringLiteral("--storage"), page.toString(), QStringLiteral("--set"), value}, stored, inChild);
+}
+
+// The user of unprivileged daemons, with no rights of its own.
+constexpr uid_t kZRNobody = 65534;
+
+// Run in a new process before it starts the probe: from root to nobody.
+void zrBecomeNobody()
+{
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kZRNobody) != 0 || ::setuid(kZRNobody) != 0)
+        ::_exit(127);
+}
+
+// Whether the kernel gives nobody the namespaces of the engine's sandbox.
+bool zrUserNamespacesForNobody()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        zrBecomeNobody();
+        ::_exit(ZRWebViewSandbox::userNamespacesAvailable() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -220,6 +260,79 @@ TEST_F(ZRWebViewEngineTest, SecondLaunchOnTheDataHomeIsHandedOver)
     EXPECT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QCoreApplication::applicationName(), environment, &errors), 0)
         << errors.toStdString();
     EXPECT_EQ(relaunches, 1);
+}
+
+TEST_F(ZRWebViewEngineTest, TheProfileKeepsEveryFileInTheDataHome)
+{
+    // What the engine writes of a profile, found anywhere below the folder.
+    const auto engineFiles = [](const QString &folder) {
+        QStringList found;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.contains(QLatin1String("QtWebEngine")) || path.endsWith(QLatin1String("user_prefs.json")))
+                found.append(path);
+        }
+        return found;
+    };
+    // The user's standard data folder unset (the home folder's) and set.
+    for (const bool standardDataSet : {false, true}) {
+        SCOPED_TRACE(standardDataSet ? "XDG_DATA_HOME set" : "XDG_DATA_HOME unset");
+        QTemporaryDir scratch;
+        const QString home = scratch.filePath(QStringLiteral("home"));
+        const QString standardData = scratch.filePath(QStringLiteral("standard-data"));
+        const QString data = scratch.filePath(QStringLiteral("data"));
+        ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(standardData));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("ZR_DATA_HOME"), data);
+        if (standardDataSet)
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), standardData);
+        else
+            environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        QString errors;
+        QString stored;
+        ASSERT_EQ(runStorageProbe(h5Url("/t/plain"), environment, QStringLiteral("kept"), &errors, &stored), 0)
+            << errors.toStdString();
+        EXPECT_EQ(stored, QStringLiteral("storage=kept"));
+        EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/webview/user_prefs.json")));
+        EXPECT_EQ(engineFiles(home), QStringList());
+        EXPECT_EQ(engineFiles(standardData), QStringList());
+        // Nothing of it in the engine's folder but the profile itself.
+        EXPECT_EQ(engineFiles(data), QStringList{data + QStringLiteral("/webview/user_prefs.json")});
+    }
+}
+
+TEST_F(ZRWebViewEngineTest, AnUnprivilegedUsersPagesRunInTheSandboxWhereTheKernelAllowsIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting the engine as another user needs root; this user's engine runs sandboxed already";
+    // This process runs the engine as root, where the sandbox cannot run.
+    EXPECT_EQ(logged("[webview] engine sandbox off: the process runs as root"), 1) << log().dump();
+
+    QTemporaryDir scratch;
+    const QString data = scratch.filePath(QStringLiteral("data"));
+    const QString home = scratch.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(home));
+    for (const QString &folder : {scratch.path(), data, home})
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kZRNobody, kZRNobody), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZR_DATA_HOME"), data);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+    QString errors;
+    QString stored;
+    ASSERT_EQ(
+        runStorageProbe(h5Url("/t/plain"), environment, QStringLiteral("sandboxed"), &errors, &stored, zrBecomeNobody),
+        0)
+        << errors.toStdString();
+    // The page ran, and one line says how.
+    EXPECT_EQ(stored, QStringLiteral("storage=sandboxed")) << errors.toStdString();
+    const QString line = ZRWebViewSandbox::describe(ZRWebViewSandbox::decide(false, zrUserNamespacesForNobody(), false));
+    EXPECT_EQ(errors.count(QStringLiteral("[webview] engine sandbox ")), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(line)) << line.toStdString() << "\n" << errors.toStdString();
 }
 
 TEST_F(ZRWebViewEngineTest, MissingHelperStartsNothing)

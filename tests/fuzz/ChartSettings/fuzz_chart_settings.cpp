@@ -15,6 +15,8 @@
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRUIKit/Chart/ZRChartSettings.h"
 
+#include <QFileInfo>
+
 namespace {
 
 constexpr EnZRIndicatorType kFuzzedTypes[] = {
@@ -70,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!zrfuzz::writeFile(path, zrfuzz::bytes(data, size)))
         return 0;
     const QJsonObject root = IZRConfig::readJsonFile(path.toStdString());
+    zrfuzz::removeKeptAside(QFileInfo(path).path());
 
     const ZRChartViewSettings settings = zrReadChartViewSettings(root);
     checkIndicators(settings.mainIndicators, 1, 4);

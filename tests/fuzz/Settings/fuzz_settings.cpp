@@ -1,6 +1,7 @@
-// Settings files: any "settings.ini" opens, reads typed values without
-// failing, and keeps a value set over it across a reopen; any JSON settings
-// document reads as its top-level object (or empty) and writes back to the same.
+// Settings files: any "settings.ini" opens (one that cannot be read is kept
+// aside), reads typed values without failing, and keeps a value set over it
+// across a reopen; any JSON settings document reads as its top-level object
+// (or empty) and writes back to the same.
 #include "ZRFuzzSupport.h"
 
 #include "ZRCore/Config/IZRConfig.h"
@@ -38,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ZR_FUZZ_CHECK(object == (doc.isObject() ? doc.object() : QJsonObject()));
     ZR_FUZZ_CHECK(IZRConfig::writeJsonFile(json, object));
     ZR_FUZZ_CHECK(IZRConfig::readJsonFile(json) == object);
+    zrfuzz::removeKeptAside(dir);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "ZRFuzzSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -37,6 +38,13 @@ bool writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() && file.flush();
+}
+
+void removeKeptAside(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.damaged-*")}, QDir::Files))
+        QFile::remove(dir.filePath(name));
 }
 
 qint64 expectedWhole(double value)

@@ -19,6 +19,9 @@ void ensureApp();
 QString scratchPath(const QString &name);
 // Replaces the file's content; false when it cannot be written.
 bool writeFile(const QString &path, const QByteArray &data);
+// Removes the copies of unreadable stores kept aside in the folder, which
+// would pile up over a run.
+void removeKeptAside(const QString &folder);
 
 // The input as Qt bytes, without a copy.
 inline QByteArray bytes(const uint8_t *data, size_t size)

@@ -4,12 +4,12 @@
 #include "ZRBizData/Quote/KlineCache/ZRKlineCachePaths.h"
 #include "ZRBizData/Quote/KlineCache/ZRKlineFile.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Utils/ZRFileCommit.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -73,29 +73,39 @@ ZRKlineDiskStore::ZRKlineDiskStore(const QString &cacheBase, const QString &temp
     : m_env(env)
     , m_baseUrl(baseUrl)
 {
-    m_root = chooseRoot(cacheBase, tempBase, &m_degraded);
+    m_root = chooseRoot(cacheBase, tempBase, &m_degraded, &m_writable);
     ZRLOG_INFO(Quote, "[kline-cache] root={} env={} degraded={}", m_root, m_env, m_degraded);
 }
 
-QString ZRKlineDiskStore::chooseRoot(const QString &preferredBase, const QString &tempBase, bool *degraded)
+QString ZRKlineDiskStore::chooseRoot(const QString &preferredBase, const QString &tempBase, bool *degraded,
+                                     bool *writable)
 {
-    if (degraded)
-        *degraded = false;
+    const auto choose = [degraded, writable](const QString &root, bool isDegraded, bool canWrite) {
+        if (degraded)
+            *degraded = isDegraded;
+        if (writable)
+            *writable = canWrite;
+        return root;
+    };
     if (!preferredBase.isEmpty()) {
         const QString candidate = QDir(preferredBase).filePath(kRootName);
         if (zrProbeWritableDir(candidate))
-            return candidate;
+            return choose(candidate, false, true);
+        // Without a place of its own to fall back to, the cache is read as
+        // it is and written no more this run.
+        if (tempBase.isEmpty()) {
+            ZRLOG_WARN(Quote, "[kline-cache] cache dir not writable, no fallback, saves are off: {}", preferredBase);
+            return choose(candidate, true, false);
+        }
         ZRLOG_WARN(Quote, "[kline-cache] cache dir not writable, fallback to temp: {}", preferredBase);
     }
-    if (degraded)
-        *degraded = true;
-    const QString base = tempBase.isEmpty() ? preferredBase : tempBase;
-    if (base.isEmpty())
-        return QString();
-    const QString candidate = QDir(base).filePath(kRootName);
-    if (!tempBase.isEmpty() && !zrProbeWritableDir(candidate))
-        ZRLOG_WARN(Quote, "[kline-cache] temp fallback not writable either: {}", candidate);
-    return candidate;
+    if (tempBase.isEmpty())
+        return choose(QString(), true, false);
+    const QString candidate = QDir(tempBase).filePath(kRootName);
+    if (zrProbeWritableDir(candidate))
+        return choose(candidate, true, true);
+    ZRLOG_WARN(Quote, "[kline-cache] temp fallback not writable either: {}", candidate);
+    return choose(candidate, true, false);
 }
 
 QString ZRKlineDiskStore::filePathFor(const QString &code, ZRKlineType ktype, ZRAdjustType adjust) const
@@ -189,7 +199,8 @@ bool ZRKlineDiskStore::save(const QString &code, ZRKlineType ktype, ZRAdjustType
                             const QList<ZRKlineItem> &bars, int power, bool full, qint64 fullFromTime,
                             qint64 fullToTime)
 {
-    if (bars.isEmpty() || m_root.isEmpty())
+    // A root found unwritable at the start was logged once then.
+    if (bars.isEmpty() || m_root.isEmpty() || !m_writable)
         return false;
     const QString path = filePathFor(code, ktype, adjust);
     if (!zrMakePrivateDir(QFileInfo(path).path())) {
@@ -226,12 +237,7 @@ bool ZRKlineDiskStore::save(const QString &code, ZRKlineType ktype, ZRAdjustType
     zrSortKlineItems(sorted);
     const QByteArray bytes = zrEncodeKlineFile(header, sorted);
 
-    QSaveFile out(path);
-    const bool ok = out.open(QIODevice::WriteOnly)
-        && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && out.write(bytes) == bytes.size()
-        && out.commit();
-    if (!ok) {
-        out.cancelWriting();
+    if (ZRFileCommit::write(path, bytes, ZRFileCommit::Access::OwnerOnly) != ZRFileCommit::Outcome::Written) {
         ZRLOG_WARN(Quote, "[kline-cache] write failed code={} ktype={} adjust={} bytes={}", code, qint32(ktype),
                    qint32(adjust), bytes.size());
         return false;

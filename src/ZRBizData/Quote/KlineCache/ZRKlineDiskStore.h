@@ -53,8 +53,11 @@ public:
     // (degraded), which is returned even when it cannot be written either.
     // Without a temp base there is no fallback: the preferred root, degraded
     // when it cannot be written. Without either base the root is empty and
-    // the store reads and writes nothing.
-    static QString chooseRoot(const QString &preferredBase, const QString &tempBase, bool *degraded);
+    // the store reads and writes nothing. `writable`: whether the root chosen
+    // can be written; a store whose root cannot saves nothing (and says so
+    // once, here) rather than failing every save.
+    static QString chooseRoot(const QString &preferredBase, const QString &tempBase, bool *degraded,
+                              bool *writable = nullptr);
 
     // The series of the file when it is this store's and, for expectedPower
     // of at least 1, has that power; a hit is logged. A missing file is a
@@ -67,9 +70,10 @@ public:
 
     // Writes exactly these bars, sorted by time. A full save records its range
     // and now as the refresh time; any other save keeps those of the file it
-    // replaces, and its power when the given one is below 1. Without bars, or
-    // without any power of at least 1, nothing is written. The old file stays
-    // whole unless the new one is completely written.
+    // replaces, and its power when the given one is below 1. Without bars,
+    // without any power of at least 1, or on a root that cannot be written,
+    // nothing is written. The old file stays whole unless the new one is
+    // completely written.
     bool save(const QString &code, ZRKlineType ktype, ZRAdjustType adjust, const QList<ZRKlineItem> &bars,
               int power, bool full, qint64 fullFromTime, qint64 fullToTime);
 
@@ -100,5 +104,6 @@ private:
     QString m_env;
     QString m_baseUrl;
     bool m_degraded = false;
+    bool m_writable = false;
     QHash<QString, qint64> m_index; // indexKey -> last use, ms since the epoch; memory only
 };

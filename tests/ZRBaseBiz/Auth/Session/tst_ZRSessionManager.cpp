@@ -3,6 +3,7 @@
 #include "ZRCore/Database/ZRDatabase.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Utils/ZRPaths.h"
+#include "common/ZRDamagedDatabase.h"
 #include "common/ZRTestLogCapture.h"
 
 #include <QCoreApplication>
@@ -160,6 +161,31 @@ TEST(ZRSessionStoreChild, RestoresSavedSession)
     EXPECT_EQ(s.area_code, expected.area_code);
     EXPECT_TRUE(s.is_auto_login);
     ZRDatabase::unInit();
+}
+
+TEST_F(ZRSessionStoreTest, ADamagedDatabaseIsMadeAnewAndKeepsTheNextSession)
+{
+    const QString file = QString::fromStdString(dbPath());
+    int round = 0;
+    for (const ZRDamage how : kZRDamages) {
+        SCOPED_TRACE(zrDamageName(how));
+        ++round;
+        ZRDatabase::unInit();
+        ASSERT_TRUE(zrDamageDatabase(file, how));
+        ZRTestLogCapture log;
+        ASSERT_TRUE(ZRDatabase::open(dbPath())) << log.dump();
+        EXPECT_EQ(zrSetAsideCopies(file).size(), round);
+        mgr().init();
+        EXPECT_FALSE(mgr().hasValidSession());
+        // The next login is saved, and found at the start after it.
+        ASSERT_TRUE(mgr().saveSession(sessionOf(20002, kT + 86400000))) << log.dump();
+        ZRDatabase::unInit();
+        ASSERT_TRUE(ZRDatabase::open(dbPath()));
+        mgr().init();
+        EXPECT_TRUE(mgr().hasValidSession());
+        EXPECT_EQ(mgr().currentSession().uin, 20002);
+        EXPECT_EQ(zrSetAsideCopies(file).size(), round);
+    }
 }
 
 TEST_F(ZRSessionStoreTest, ThirtySecondExpiryBoundary)

@@ -4,6 +4,7 @@
 #include "ZRBizData/Quote/KlineCache/ZRKlineDiskStore.h"
 #include "ZRBizData/Quote/KlineCache/ZRKlineFile.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "common/ZRFileSizeLimit.h"
 #include "common/ZRTestLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,45 @@ TEST(KlineDiskStore, FailedWritesLeaveTheOldFile)
                                          zrEncodeKlineFile(headerFor(code), bars(20240102, 2)).size())))
         << log.dump();
     EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+TEST(KlineDiskStore, AWriteTheDiskCannotHoldLeavesTheOldFileAndFails)
+{
+    QTemporaryDir base;
+    ZRKlineDiskStore store(base.path(), QString(), kEnv, kBaseUrl);
+    const QString path = store.filePathFor(kCode, ZRKlineType::Day, ZRAdjustType::None);
+    ASSERT_TRUE(store.save(kCode, ZRKlineType::Day, ZRAdjustType::None, bars(20240102, 2), 3, true, 1, 2));
+    const QByteArray before = readBytes(path);
+    ZRTestLogCapture log;
+    {
+        // Room for no more than the old file.
+        ZRFileSizeLimit full(rlim_t(before.size()));
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(store.save(kCode, ZRKlineType::Day, ZRAdjustType::None, bars(20240102, 20), 3, true, 1, 2));
+    }
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+    EXPECT_TRUE(log.contains("[kline-cache] write failed code=hk00700 ktype=0 adjust=0")) << log.dump();
+    EXPECT_EQ(store.load(kCode, ZRKlineType::Day, ZRAdjustType::None, 3)->list.size(), 2);
+}
+
+TEST(KlineDiskStore, ARootThatCannotBeWrittenWithoutFallbackSavesNothingAndSaysSoOnce)
+{
+    QTemporaryDir base;
+    // A plain file where the root folder belongs: not even root can write below it.
+    ASSERT_TRUE(writeBytes(base.filePath(QStringLiteral("kline")), "x"));
+    ZRTestLogCapture log;
+    ZRKlineDiskStore store(base.path(), QString(), kEnv, kBaseUrl);
+    EXPECT_TRUE(store.degraded());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(store.save(kCode, ZRKlineType::Day, ZRAdjustType::None, bars(20240102, 2), 3, true, 1, 2));
+    int warnings = 0;
+    for (const ZRTestLogCapture::Record &record : log.records())
+        warnings += record.level == zr::kZRLogWarning ? 1 : 0;
+    EXPECT_EQ(warnings, 1) << log.dump();
+    EXPECT_TRUE(log.contains("[kline-cache] cache dir not writable, no fallback, saves are off: " + base.path().toStdString()))
+        << log.dump();
+    EXPECT_FALSE(log.contains("fallback to temp")) << log.dump();
 }
 
 TEST(KlineDiskStore, PathsStayBelowTheRoot)
