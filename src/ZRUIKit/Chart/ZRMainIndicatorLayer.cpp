@@ -176,6 +176,23 @@ void ZRMainIndicatorLayer::collectSeries()
     }
 }
 
+void ZRMainIndicatorLayer::setCrossX(double x)
+{
+    const QList<LegendRow> before = shownLegendRows();
+    m_crossVisible = true;
+    m_crossX = x;
+    refreshChanges(-1, false, before);
+}
+
+void ZRMainIndicatorLayer::clearCross()
+{
+    if (!m_crossVisible)
+        return;
+    const QList<LegendRow> before = shownLegendRows();
+    m_crossVisible = false;
+    refreshChanges(-1, false, before);
+}
+
 void ZRMainIndicatorLayer::onXRangeChanged()
 {
     refresh();
@@ -253,14 +270,32 @@ void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIt
     }
 }
 
+int ZRMainIndicatorLayer::legendIndex(const QRectF &plot) const
+{
+    const int n = int(m_bars.size());
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (n <= 0 || !axes || !axes->x)
+        return -1;
+    return m_crossVisible ? zrchart::crossBarIndex(*axes->x, plot, m_crossX, n) : n - 1;
+}
+
 QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::legendRows(const QRectF &plot) const
 {
     const QFont font = zrChartFont(12);
     const int n = int(m_bars.size());
+    const int index = legendIndex(plot);
     QList<LegendRow> rows;
+    if (index < 0)
+        return rows;
     double top = plot.top() + 4;
     for (const ZRIndicatorSeries &s : m_series) {
         LegendRow row;
+        row.title = s.name;
+        row.titleWidth = s.name.isEmpty() ? 0.0 : m_textWidths.advance(font, s.name) + 10;
+        double x = plot.left() + 6 + row.titleWidth;
+        // A value cut by the plot's edge would read as another: it is left out whole.
+        bool fits = true;
+        bool hasValue = false;
         double itemsWidth = 0;
         int k = 0;
         for (int j = 0; j < s.lines.size(); ++j) {
@@ -268,18 +303,21 @@ QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::legendRows(const QR
             if (line.size() != n)
                 continue;
             const QColor colour = zrColorOf(zrchart::indicatorLineToken(k++));
-            const double v = line.at(n - 1);
+            const double v = line.at(index);
             if (!colour.isValid() || j >= s.lineNames.size() || !std::isfinite(v))
                 continue;
+            hasValue = true;
             const QString text = QStringLiteral("%1:%2").arg(s.lineNames.at(j), zrchart::fixedText(v, 3));
-            const double w = m_textWidths.advance(font, text) + 10;
-            row.items.append({text, colour, w});
-            itemsWidth += w;
+            const double advance = m_textWidths.advance(font, text);
+            fits = fits && x + advance <= plot.right();
+            if (!fits)
+                continue;
+            row.items.append({text, colour, advance + 10});
+            itemsWidth += advance + 10;
+            x += advance + 10;
         }
-        if (row.items.isEmpty())
+        if (!hasValue)
             continue;
-        row.title = s.name;
-        row.titleWidth = s.name.isEmpty() ? 0.0 : m_textWidths.advance(font, s.name) + 10;
         row.baseline = top + m_textWidths.ascent(font);
         row.background = QRectF(plot.left() + 2, top - 2, row.titleWidth + itemsWidth, kLegendRowHeight);
         rows.append(row);

@@ -24,8 +24,9 @@ class ZRIndicatorRun;
 using ZRIndicatorParamProvider = std::function<std::shared_ptr<const ZRIndicatorParam>(EnZRIndicatorType)>;
 
 // The overlay indicators of the main pane: MA, EMA and BOLL as lines, SAR as
-// dots, with a legend of each indicator's newest values in the plot's top
-// left corner. The series are computed whenever indicators, provider or
+// dots, with a legend in the plot's top left corner of each indicator's
+// values at the bar under the cross line, else at the newest bar; an entry
+// that does not fit the plot whole is left out. The series are computed whenever indicators, provider or
 // parameters change, and over the newest bars only when a push changes
 // those; painting walks the visible bars only. The layer never widens the pane's autoscale. Main thread only.
 class ZRUIKIT_EXPORT ZRMainIndicatorLayer : public ZRChartLayerBase
@@ -47,6 +48,11 @@ public:
     int recomputeCount() const { return m_recomputeCount; }
     void recompute();
 
+    // The legend reads the bar under the cross line at x until clearCross.
+    void setCrossX(double x);
+    void clearCross();
+    bool crossVisible() const { return m_crossVisible; }
+
     void onXRangeChanged() override;
     void onYRangeChanged() override;
     void onDataChanged() override;
@@ -66,7 +72,7 @@ private:
 
         bool operator==(const LegendItem &other) const = default;
     };
-    // One indicator's row: its name and the newest value of each line.
+    // One indicator's row: its name and the value of each line at the legend's bar.
     struct LegendRow
     {
         QString title;
@@ -77,6 +83,8 @@ private:
     };
 
     QList<LegendRow> legendRows(const QRectF &plot) const;
+    // The bar the legend describes; -1 without bars or axes.
+    int legendIndex(const QRectF &plot) const;
     // The rows as the plot shows them now; none without bars or axes.
     QList<LegendRow> shownLegendRows() const;
     // Repaints what new series changed: the bars from the first changed one
@@ -97,6 +105,8 @@ private:
     std::vector<std::unique_ptr<ZRIndicatorRun>> m_runs;
     ZRIndicatorParamProvider m_paramProvider;
     QRectF m_layerRect;
+    bool m_crossVisible = false;
+    double m_crossX = 0.0;
     int m_recomputeCount = 0;
     // The legend is laid out at every push and paint; its texts repeat.
     mutable ZRTextWidthCache m_textWidths;

@@ -3,9 +3,12 @@
 
 #include "ZRBizData/Quote/Indicator/ZRIndicatorCalculator.h"
 #include "ZRBizData/Quote/Indicator/ZRIndicatorMA.h"
+#include "ZRUIKit/Chart/ZRChartFont.h"
 #include "ZRUIKit/Chart/ZRChartPaint.h"
 #include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
 #include "ZRUIKit/Support/ZRRecordedTexts.h"
+
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -38,8 +41,9 @@ QList<ZRQuoteBar> risingBars(int count)
 
 struct OverlayPane
 {
-    explicit OverlayPane(const QList<ZRQuoteBar> &bars)
-        : overlays(new ZRMainIndicatorLayer(pane.view.get()))
+    explicit OverlayPane(const QList<ZRQuoteBar> &bars, const QSize &size = QSize(744, 300))
+        : pane(size)
+        , overlays(new ZRMainIndicatorLayer(pane.view.get()))
     {
         pane.view->addLayer(overlays);
         pane.controller->addLayer(overlays);
@@ -157,4 +161,29 @@ TEST(MainIndicatorLayer, TheHighsLabelKeepsClearOfTheLegend)
     ASSERT_FALSE(legend.isNull());
     ASSERT_FALSE(label.isNull());
     EXPECT_FALSE(label.intersects(legend.adjusted(-4, -2, 4, 2)));
+}
+
+// A value cut at the plot's edge reads as another: an entry the plot cannot
+// show whole is left out, with the entries after it.
+TEST(MainIndicatorLayer, ALegendEntryThePlotCannotShowWholeIsLeftOut)
+{
+    const QFontMetricsF metrics(zrChartFont(12));
+    for (const int width : {744, 330, 260}) {
+        SCOPED_TRACE(width);
+        OverlayPane p(risingBars(120), QSize(width, 300));
+        p.overlays->setIndicators({Type::MA, Type::BOLL});
+        const QRectF plot = p.pane.y->rect();
+        zrtest::TextRecorder recorder(p.pane.view->viewport()->size());
+        p.pane.view->viewport()->render(&recorder);
+        QStringList shown;
+        for (const zrtest::RecordedText &t : recorder.texts()) {
+            if (!t.text.contains(QLatin1Char(':')) || t.box.top() > plot.top() + 2 * 24)
+                continue;
+            shown << t.text;
+            EXPECT_LE(t.box.left() + metrics.horizontalAdvance(t.text), plot.right()) << t.text.toStdString();
+        }
+        // Four averages and three bands on the wide pane; fewer, whole, on the narrow ones.
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.size() == 7, width == 744) << shown.join(QLatin1Char('|')).toStdString();
+    }
 }
