@@ -56,13 +56,13 @@ ZRMainIndicatorLayer::~ZRMainIndicatorLayer() = default;
 
 void ZRMainIndicatorLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
-    const QList<LegendRow> legendBefore = shownLegendRows();
+    const Shown before = shown();
     const qsizetype unchanged = ZRIndicatorRun::samePrefix(m_bars, bars);
     m_bars = bars;
     if (m_bars.isEmpty() || (m_runs.empty() && !m_indicators.isEmpty())) {
-        const bool shown = !m_series.isEmpty();
+        const bool hadSeries = !m_series.isEmpty();
         recompute();
-        refreshChanges(-1, shown || !m_series.isEmpty(), legendBefore);
+        refreshChanges(-1, hadSeries || !m_series.isEmpty(), before);
         return;
     }
     // The runs write their newest values in place: no copy may share them meanwhile.
@@ -82,7 +82,7 @@ void ZRMainIndicatorLayer::setBars(const QList<ZRQuoteBar> &bars)
             from = from < 0 ? int(changed) : std::min(from, int(changed));
     }
     collectSeries();
-    refreshChanges(from, moved, legendBefore);
+    refreshChanges(from, moved, before);
 }
 
 QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::shownLegendRows() const
@@ -93,21 +93,38 @@ QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::shownLegendRows() c
     return legendRows(axes->y->rect());
 }
 
-void ZRMainIndicatorLayer::refreshChanges(int from, bool moved, const QList<LegendRow> &legendBefore)
+ZRMainIndicatorLayer::Shown ZRMainIndicatorLayer::shown() const
+{
+    Shown now{shownLegendRows(), {}};
+    for (const ZRChartLayerBase *layer : view() ? view()->layers() : QList<ZRChartLayerBase *>())
+        now.keptClear.append(layer->labelsKeptClear());
+    return now;
+}
+
+void ZRMainIndicatorLayer::refreshChanges(int from, bool moved, const Shown &before)
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
-    const QList<LegendRow> legend = shownLegendRows();
-    moved = moved || !axes || !axes->x || !axes->y || legend.size() != legendBefore.size();
-    for (qsizetype r = 0; !moved && r < legend.size(); ++r) {
-        // Another width moves the high and low labels that keep clear of it.
-        moved = legend.at(r).background != legendBefore.at(r).background;
-        // The legend stands over the picture: new values repaint only its row.
-        if (legend.at(r).items != legendBefore.at(r).items)
-            m_legend->refresh(legend.at(r).background);
-    }
-    if (moved) {
+    if (moved || !axes || !axes->x || !axes->y) {
         refresh();
         return;
+    }
+    // The legend stands over the picture: a changed row repaints where it was and is.
+    const QList<LegendRow> legend = shownLegendRows();
+    for (qsizetype r = 0; r < std::max(legend.size(), before.legend.size()); ++r) {
+        const LegendRow *was = r < before.legend.size() ? &before.legend.at(r) : nullptr;
+        const LegendRow *is = r < legend.size() ? &legend.at(r) : nullptr;
+        if (was && is && was->items == is->items && was->background == is->background && was->title == is->title)
+            continue;
+        m_legend->refresh(was && is ? was->background.united(is->background) : (was ? was : is)->background);
+    }
+    // Labels that keep clear of the legend move with its rows.
+    const QList<ZRChartLayerBase *> layers = view()->layers();
+    for (qsizetype i = 0; i < layers.size() && i < before.keptClear.size(); ++i) {
+        const QList<QRectF> boxes = layers.at(i)->labelsKeptClear();
+        if (boxes == before.keptClear.at(i))
+            continue;
+        for (const QRectF &box : before.keptClear.at(i) + boxes)
+            layers.at(i)->refresh(box);
     }
     if (from >= 0) {
         const QRectF plot = axes->y->rect();
@@ -178,7 +195,7 @@ void ZRMainIndicatorLayer::collectSeries()
 
 void ZRMainIndicatorLayer::setCrossX(double x)
 {
-    const QList<LegendRow> before = shownLegendRows();
+    const Shown before = shown();
     m_crossVisible = true;
     m_crossX = x;
     refreshChanges(-1, false, before);
@@ -188,7 +205,7 @@ void ZRMainIndicatorLayer::clearCross()
 {
     if (!m_crossVisible)
         return;
-    const QList<LegendRow> before = shownLegendRows();
+    const Shown before = shown();
     m_crossVisible = false;
     refreshChanges(-1, false, before);
 }

@@ -87,9 +87,19 @@ private:
     int legendIndex(const QRectF &plot) const;
     // The rows as the plot shows them now; none without bars or axes.
     QList<LegendRow> shownLegendRows() const;
-    // Repaints what new series changed: the bars from the first changed one
-    // (-1: none) on and the legend items, or everything when the legend moved.
-    void refreshChanges(int from, bool moved, const QList<LegendRow> &legendBefore);
+    // What a change of the legend repaints: its rows and the pane's labels
+    // that keep clear of them, as they stand now.
+    struct Shown
+    {
+        QList<LegendRow> legend;
+        // Per layer of the pane, in the view's order.
+        QList<QList<QRectF>> keptClear;
+    };
+    Shown shown() const;
+    // Repaints what new series or another legend bar changed since before:
+    // the bars from the first changed one (-1: none) on, the legend rows and
+    // the labels that moved with them; everything when moved.
+    void refreshChanges(int from, bool moved, const Shown &before);
     // The parameters the provider gives for t, else the defaults; null for no indicator.
     std::unique_ptr<ZRIndicatorParam> paramOf(EnZRIndicatorType t) const;
     // The series as the runs hold them, with their settings' text.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace zrcharttest;
@@ -185,5 +186,81 @@ TEST(MainIndicatorLayer, ALegendEntryThePlotCannotShowWholeIsLeftOut)
         // Four averages and three bands on the wide pane; fewer, whole, on the narrow ones.
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.size() == 7, width == 744) << shown.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The legend reads the bar under the cross line; where its row widens over
+// the high's label, the label moves clear of it, and the pane shows what a
+// whole repaint draws (the legend and the label are repainted, not the rest).
+TEST(MainIndicatorLayer, UnderTheCrossTheLegendWidensAndTheHighsLabelKeepsClear)
+{
+    // Closes falling through 100: the averages have three digits before the
+    // point on the left, two on the right.
+    QList<ZRQuoteBar> bars = risingBars(120);
+    for (int i = 0; i < bars.size(); ++i) {
+        bars[i].open = 106 - 0.1 * i;
+        bars[i].close = bars[i].open - 0.05;
+        bars[i].high = bars[i].open + 0.2;
+        bars[i].low = bars[i].close - 0.2;
+    }
+    OverlayPane p(bars);
+    p.overlays->setIndicators({Type::MA});
+    const QRectF plot = p.pane.y->rect();
+    const auto legendBox = [&] {
+        zrtest::TextRecorder recorder(p.pane.view->viewport()->size());
+        p.pane.view->viewport()->render(&recorder);
+        QRectF box;
+        for (const zrtest::RecordedText &t : recorder.texts()) {
+            if (t.text.startsWith(QStringLiteral("MA")) && t.box.top() < plot.top() + 24)
+                box |= t.box;
+        }
+        return box;
+    };
+    const int narrowBar = 115;
+    const int wideBar = 30;
+    p.overlays->setCrossX(p.pane.x->pixelOf(narrowBar));
+    const QRectF narrow = legendBox();
+    p.overlays->setCrossX(p.pane.x->pixelOf(wideBar));
+    const QRectF wide = legendBox();
+    ASSERT_GT(wide.right(), narrow.right() + 24);
+    p.overlays->clearCross();
+    // The highest candle where the wide row reaches but the narrow one does not.
+    const QString highText = QStringLiteral("140.000");
+    const double labelWidth = QFontMetricsF(zrChartFont(12)).horizontalAdvance(highText);
+    const int spike = int(std::round(p.pane.x->valueAt(narrow.right() + 12 + labelWidth / 2)));
+    bars[spike].high = 140;
+    p.pane.setBars(bars);
+    p.overlays->setBars(bars);
+
+    for (const int bar : {narrowBar, wideBar}) {
+        SCOPED_TRACE(bar);
+        // As the screen shows it: a render of all but one pixel repaints only
+        // what is stale and serves the rest from the kept picture.
+        const auto shown = [&] {
+            QImage image(p.pane.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            p.pane.view->viewport()->render(&image, QPoint(),
+                                            QRegion(p.pane.view->viewport()->rect()) - QRegion(0, 0, 1, 1));
+            return image;
+        };
+        (void)shown();
+        p.overlays->setCrossX(p.pane.x->pixelOf(bar));
+        const QImage partial = shown();
+        const QImage whole = p.pane.render();
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x)
+                differing += (x > 0 || y > 0) && partial.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+        zrtest::TextRecorder recorder(p.pane.view->viewport()->size());
+        p.pane.view->viewport()->render(&recorder);
+        QRectF label;
+        for (const zrtest::RecordedText &t : recorder.texts()) {
+            if (t.text == highText && t.box.left() > plot.left())
+                label = t.box;
+        }
+        ASSERT_FALSE(label.isNull());
+        EXPECT_FALSE(label.intersects(legendBox()));
     }
 }

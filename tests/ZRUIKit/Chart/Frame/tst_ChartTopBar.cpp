@@ -263,11 +263,13 @@ TEST(ChartTopBarTest, WhatARowCannotShowFoldsIntoTheBoxAtItsEnd)
     for (const ZRTopBarHit &hit : bar.hits()) {
         // Nothing overlaps: chips and boxes stand apart, row 1's before the drop-down.
         for (const ZRTopBarHit &other : bar.hits()) {
-            if (&hit != &other && hit.kind != ZRTopBarHit::kSectionArrow && other.kind != ZRTopBarHit::kSectionArrow)
+            if (&hit != &other && hit.kind != ZRTopBarHit::kSectionArrow && other.kind != ZRTopBarHit::kSectionArrow) {
                 EXPECT_FALSE(hit.rect.intersects(other.rect)) << hit.kind << " " << other.kind;
+            }
         }
-        if (hit.rect.top() < 36 && hit.kind != ZRTopBarHit::kAdjustDropDown && hit.kind != ZRTopBarHit::kSettings)
+        if (hit.rect.top() < 36 && hit.kind != ZRTopBarHit::kAdjustDropDown && hit.kind != ZRTopBarHit::kSettings) {
             EXPECT_LE(hit.rect.right(), drop.left()) << hit.kind;
+        }
     }
 
     // The last item of each row's menu chosen, as a click on it would.
