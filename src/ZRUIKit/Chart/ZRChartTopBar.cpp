@@ -135,6 +135,18 @@ void setPenToken(QPainter &painter, const QString &token)
     painter.setPen(zrColorOf(token));
 }
 
+// The faint fill of an area under the pointer.
+void paintHoverFill(QPainter &painter, const QRectF &area, double radius)
+{
+    QColor fill = zrColorOf(QStringLiteral("ct-chart-primary"));
+    if (!fill.isValid())
+        return;
+    fill.setAlpha(26);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(area, radius, radius);
+}
+
 // One chip of a row to lay out: its place but for x, and the room after it.
 struct RowChip
 {
@@ -576,15 +588,8 @@ void ZRChartTopBar::paintHit(QPainter &painter, const ZRTopBarHit &hit, bool hov
     }
     if (!chip)
         return;
-    if (hovered) {
-        QColor fill = zrColorOf(QStringLiteral("ct-chart-primary"));
-        if (fill.isValid()) {
-            fill.setAlpha(26);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            painter.drawRoundedRect(hit.rect, radius, radius);
-        }
-    }
+    if (hovered)
+        paintHoverFill(painter, hit.rect, radius);
     if (selected) {
         const QColor outline = zrColorOf(QStringLiteral("ct-line-selected"));
         if (outline.isValid()) {
@@ -600,15 +605,8 @@ void ZRChartTopBar::paintHit(QPainter &painter, const ZRTopBarHit &hit, bool hov
 // The filter chips' trailing box: a thin outline, the arrow a child icon.
 void ZRChartTopBar::paintOverflowBox(QPainter &painter, const QRectF &box, bool hovered) const
 {
-    if (hovered) {
-        QColor fill = zrColorOf(QStringLiteral("ct-chart-primary"));
-        if (fill.isValid()) {
-            fill.setAlpha(26);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            painter.drawRoundedRect(box, 4, 4);
-        }
-    }
+    if (hovered)
+        paintHoverFill(painter, box, 4);
     const QColor outline = zrColorOf(QStringLiteral("ct-line-separator"));
     if (outline.isValid()) {
         painter.save();
