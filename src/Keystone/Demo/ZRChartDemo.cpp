@@ -84,7 +84,7 @@ void showEverything(ZRChartFrame *frame)
     frame->resetView();
 }
 
-// Closes the menus and the panel an earlier state left open.
+// Closes the menus, the panel and the cross line an earlier state left open.
 void closeChartPopups(ZRChartFrame *frame)
 {
     if (!frame)
@@ -93,7 +93,8 @@ void closeChartPopups(ZRChartFrame *frame)
         menu->close();
     if (ZRChartIndicatorPopup *popup = frame->indicatorPopup())
         popup->close();
-    frame->crossLayer()->hideCross();
+    // As the pointer leaving: the cross goes from every pane and legend.
+    Q_EMIT frame->mainView()->mouseLeaveSignal();
 }
 
 bool hasMinutes(const ZRChartFrame *frame)

@@ -11,6 +11,7 @@
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
 #include "ZRUIKit/Chart/ZRCrossLineLayer.h"
+#include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
 #include "ZRUIKit/Chart/ZRSubIndicatorLayer.h"
 #include "ZRUIKit/Chart/ZRTimeAxisLayer.h"
 
@@ -127,6 +128,7 @@ void ZRChartFrame::moveCrossFrom(ZRChartView *view, const QPointF &scenePos)
         m_crossLayer->showCrossAt({x, scenePos.y()});
     else
         m_crossLayer->showVerticalAt(x);
+    m_mainIndicatorLayer->setCrossX(x);
     if (view == m_subView)
         m_subLayer->setCrossPoint({x, scenePos.y()});
     else
@@ -145,6 +147,7 @@ void ZRChartFrame::moveCrossFrom(ZRChartView *view, const QPointF &scenePos)
 void ZRChartFrame::clearCrossAllViews()
 {
     m_crossLayer->hideCross();
+    m_mainIndicatorLayer->clearCross();
     m_subLayer->clearCross();
     for (const ExtraSubPane &pane : std::as_const(m_extraSubPanes))
         pane.layer->clearCross();

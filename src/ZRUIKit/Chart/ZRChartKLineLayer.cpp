@@ -51,7 +51,7 @@ void ZRChartKLineLayer::setBars(const QList<ZRQuoteBar> &bars)
     const bool sameTimes = sameLength
                            && std::equal(bars.cbegin(), bars.cend(), m_bars.cbegin(),
                                          [](const ZRQuoteBar &a, const ZRQuoteBar &b) { return a.time == b.time; });
-    const QList<QRectF> marksBefore = highLowBoxes();
+    const QList<QRectF> marksBefore = labelsKeptClear();
     m_bars = bars;
     if (sameLength) {
         // A live update of a bar out of view leaves the candles as they are.
@@ -68,7 +68,7 @@ void ZRChartKLineLayer::setBars(const QList<ZRQuoteBar> &bars)
     // New prices: the candles that changed and, apart, the high and low labels.
     if (!candles.isNull())
         refresh(candles);
-    const QList<QRectF> marks = highLowBoxes();
+    const QList<QRectF> marks = labelsKeptClear();
     if (marks != marksBefore) {
         for (const QRectF &box : marksBefore + marks)
             refresh(box);
@@ -390,7 +390,7 @@ QList<ZRChartKLineLayer::HighLowLabel> ZRChartKLineLayer::highLowLabels() const
             {lowText, highLowBox(*axes->x, rect, clearAreas, lowIndex, yL, lowText, true)}};
 }
 
-QList<QRectF> ZRChartKLineLayer::highLowBoxes() const
+QList<QRectF> ZRChartKLineLayer::labelsKeptClear() const
 {
     QList<QRectF> boxes;
     for (const HighLowLabel &label : highLowLabels())

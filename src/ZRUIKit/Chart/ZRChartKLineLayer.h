@@ -45,6 +45,8 @@ public:
     void onYRangeChanged() override;
     void onDataChanged() override;
     void setLayerRect(const QRectF &rect) override;
+    // The high's and the low's labels.
+    QList<QRectF> labelsKeptClear() const override;
 
     QRectF boundingRect() const override { return m_layerRect; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
@@ -69,7 +71,6 @@ private:
     void paintVerticalGrid(QPainter *painter, const ZRAxis &x, const QRectF &rect);
     // None, or the high's and the low's.
     QList<HighLowLabel> highLowLabels() const;
-    QList<QRectF> highLowBoxes() const;
     void paintHighLowMarks(QPainter *painter);
     static QRectF highLowBox(const ZRAxis &x, const QRectF &rect, const QList<QRectF> &clearAreas, int index,
                              double y, const QString &text, bool below);

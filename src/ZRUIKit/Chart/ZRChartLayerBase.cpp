@@ -43,6 +43,11 @@ QList<QRectF> ZRChartLayerBase::clearAreas() const
     return {};
 }
 
+QList<QRectF> ZRChartLayerBase::labelsKeptClear() const
+{
+    return {};
+}
+
 QList<QRectF> ZRChartLayerBase::paneClearAreas() const
 {
     QList<QRectF> areas;

@@ -39,6 +39,8 @@ public:
     // Where this layer's tags or legend stand now; the labels of every
     // layer of the pane keep clear of them.
     virtual QList<QRectF> clearAreas() const;
+    // Where this layer's labels that keep clear of those areas stand now.
+    virtual QList<QRectF> labelsKeptClear() const;
 
     ZRChartView *view() const { return m_view; }
     ZRMarketPrefix priceMarket() const { return m_priceMarket; }

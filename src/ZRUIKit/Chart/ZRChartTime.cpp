@@ -13,9 +13,8 @@ namespace {
 // Epoch seconds beyond this are no calendar moment (about 3 million years).
 constexpr qint64 kMaxEpochSecs = 100'000'000'000'000;
 constexpr double kNoLabelEnd = -1e9;
-// Room between two labels of a mode that picks its bars without looking at
-// their places: month starts, evenly spaced bars and day starts.
-constexpr double kSpacedLabelGap = 8;
+// Room between two labels: closer ones read as one ("11:3013:30").
+constexpr double kLabelGap = 8;
 
 bool isPackedSecond(qint64 packed)
 {
@@ -219,16 +218,16 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
     bool hasPrevious = false;
     // A label is kept only clear of the one before: crowded bars (a few
     // minutes after a reload, labels pushed back inside the edges) drop labels.
-    const auto keep = [&](int index, double x, double width, const QString &text, double gap) {
-        if (!labels.isEmpty() && x < prevEnd + gap)
+    const auto keep = [&](int index, double x, double width, const QString &text) {
+        if (!labels.isEmpty() && x < prevEnd + kLabelGap)
             return false;
         labels.append({index, x, text});
         prevEnd = x + width;
         return true;
     };
-    const auto place = [&](int index, const QString &text, double gap) {
+    const auto place = [&](int index, const QString &text) {
         const double width = metrics.horizontalAdvance(text);
-        return keep(index, centredX(xOf(index), width, left, right), width, text, gap);
+        return keep(index, centredX(xOf(index), width, left, right), width, text);
     };
     // A label at each bar whose time of day is a mark: "HH:mm", or the date
     // where the day changed since the mark before (a dropped label counts).
@@ -243,7 +242,7 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
             const QString text = labelText(t, previous, hasPrevious);
             previous = dt;
             hasPrevious = true;
-            place(i, text, 0);
+            place(i, text);
         }
     };
     switch (mode) {
@@ -254,8 +253,7 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
             const qint64 key = t / 100;
             if (i == first || key != previousKey) {
                 const qint64 year = t / 10000;
-                place(i, QStringLiteral("%1/%2").arg(year).arg(twoDigits(t / 100 - year * 100)),
-                      kSpacedLabelGap);
+                place(i, QStringLiteral("%1/%2").arg(year).arg(twoDigits(t / 100 - year * 100)));
             }
             previousKey = key;
         }
@@ -267,7 +265,7 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
             const int i = first + int(qint64(last - first) * j / (n - 1));
             const qint64 t = timeAt(i);
             // A dropped label does not count as shown: the date stays on the first kept one of a day.
-            if (place(i, labelText(t, previous, hasPrevious), kSpacedLabelGap) && !isDateOnly(t)) {
+            if (place(i, labelText(t, previous, hasPrevious)) && !isDateOnly(t)) {
                 previous = toDateTime(t);
                 hasPrevious = true;
             }
@@ -287,7 +285,7 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
             runDay = day;
             const QString text = QStringLiteral("%1/%2").arg(twoDigits(t / 1'000'000 % 100), twoDigits(t / 10'000 % 100));
             const double width = metrics.horizontalAdvance(text);
-            keep(i, std::max(left, std::min(xOf(i), std::max(left, right - width))), width, text, kSpacedLabelGap);
+            keep(i, std::max(left, std::min(xOf(i), std::max(left, right - width))), width, text);
         }
         break;
     }
@@ -298,7 +296,7 @@ QList<ZRTimeLabel> layoutTimeLabels(LabelMode mode, int count, int first, int la
             if (minute != 0 && minute != 30) {
                 previous = toDateTime(t0);
                 hasPrevious = true;
-                place(first, labelText(t0, QDateTime(), false), 0);
+                place(first, labelText(t0, QDateTime(), false));
             }
         }
         placeMarks([](const QTime &t) { return t.minute() == 0 || t.minute() == 30; });

@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Chart/ZRChartSettings.h"
@@ -10,9 +11,11 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -28,6 +31,12 @@ constexpr int kRowTwoTop = 36;
 constexpr int kDataRowTop = 68;
 constexpr int kDataRowHeight = 24;
 constexpr int kRightGap = 10;
+// A row's overflow box: as high as the row's chips, 4 px after the last shown one.
+constexpr double kOverflowGap = 4;
+constexpr double kIndicatorOverflow = 20;
+constexpr double kPeriodOverflow = 22;
+constexpr double kDataRowOverflow = 20;
+constexpr int kOverflowIconSize = 8;
 
 // Period chips left to right: 1, 5, 15, 30, 60 minutes, day, week, month, quarter, year.
 constexpr ZRKlineType kTopBarPeriods[] = {ZRKlineType::Min1,  ZRKlineType::Min5,  ZRKlineType::Min15,
@@ -126,6 +135,63 @@ void setPenToken(QPainter &painter, const QString &token)
     painter.setPen(zrColorOf(token));
 }
 
+// The faint fill of an area under the pointer.
+void paintHoverFill(QPainter &painter, const QRectF &area, double radius)
+{
+    QColor fill = zrColorOf(QStringLiteral("ct-chart-primary"));
+    if (!fill.isValid())
+        return;
+    fill.setAlpha(26);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(area, radius, radius);
+}
+
+// One chip of a row to lay out: its place but for x, and the room after it.
+struct RowChip
+{
+    double width;
+    double gap;
+    double top;
+    double height;
+    int kind;
+    int value;
+};
+
+// Lays the chips out from x on while each ends by limit; the first that
+// would not, and all after it, go to leftOut. Gives the x after the last shown.
+double layRow(const QList<RowChip> &chips, double x, double limit, QList<ZRTopBarHit> &shown,
+              QList<ZRTopBarHit> &leftOut)
+{
+    for (const RowChip &chip : chips) {
+        if (!leftOut.isEmpty() || x + chip.width > limit) {
+            leftOut.append({QRectF(), chip.kind, chip.value});
+            continue;
+        }
+        shown.append({QRectF(x, chip.top, chip.width, chip.height), chip.kind, chip.value});
+        x += chip.width + chip.gap;
+    }
+    return x;
+}
+
+// The chips from x up to limit; when some do not fit, an overflow box of the
+// given side ends the row at limit and the chips stop before it.
+void layRowWithOverflow(const QList<RowChip> &chips, double x, double limit, double top, double side, int row,
+                        QList<ZRTopBarHit> &hits, QList<ZRTopBarHit> &leftOut)
+{
+    QList<ZRTopBarHit> shown;
+    leftOut.clear();
+    layRow(chips, x, limit, shown, leftOut);
+    if (!leftOut.isEmpty()) {
+        const QRectF box(limit - side, top, side, side);
+        shown.clear();
+        leftOut.clear();
+        layRow(chips, x, box.left() - kOverflowGap, shown, leftOut);
+        shown.append({box, ZRTopBarHit::kOverflow, row});
+    }
+    hits += shown;
+}
+
 } // namespace
 
 ZRChartTopBar::ZRChartTopBar(QWidget *parent)
@@ -135,7 +201,11 @@ ZRChartTopBar::ZRChartTopBar(QWidget *parent)
     , m_settingsIcon(topBarIcon(this, QStringLiteral("setting.svg"), 16))
     , m_sectionIcon(topBarIcon(this, QStringLiteral("icon_1d.svg"), 16))
     , m_sectionArrow(topBarIcon(this, kArrowDown, 8))
+    , m_overflowIcons{topBarIcon(this, kArrowDown, kOverflowIconSize), topBarIcon(this, kArrowDown, kOverflowIconSize),
+                      topBarIcon(this, kArrowDown, kOverflowIconSize)}
 {
+    for (ZRSvgWidget *icon : m_overflowIcons)
+        icon->hide();
     QFont f = font();
     f.setPixelSize(12);
     setFont(f);
@@ -229,6 +299,7 @@ void ZRChartTopBar::setDataRow(const ZRChartDataRow &row)
     if (row == m_shownRow)
         return;
     m_shownRow = row;
+    placeDataRowOverflowIcon();
     update(0, kDataRowTop, width(), kDataRowHeight);
 }
 
@@ -344,16 +415,14 @@ void ZRChartTopBar::relayout()
     placeIcon(m_settingsIcon, settings);
     const double chipLimit = settings.left() - 10;
 
+    m_leftOut[0].clear();
     if (m_indicatorsExpanded) {
-        const QList<int> chips = m_mode != kKline ? QList<int>{int(EnZRIndicatorType::VOL)}
+        const QList<int> types = m_mode != kKline ? QList<int>{int(EnZRIndicatorType::VOL)}
                                                   : QList<int>(std::begin(kTopBarKlineChips), std::end(kTopBarKlineChips));
-        for (const int type : chips) {
-            const double m = fm.horizontalAdvance(indicatorName(type));
-            if (x + m + 12 > chipLimit)
-                break;
-            m_hits.append({QRectF(x, 8, m + 12, 20), ZRTopBarHit::kIndicatorChip, type});
-            x += m + 16;
-        }
+        QList<RowChip> chips;
+        for (const int type : types)
+            chips.append({fm.horizontalAdvance(indicatorName(type)) + 12, 4, 8, 20, ZRTopBarHit::kIndicatorChip, type});
+        layRowWithOverflow(chips, x, chipLimit, 8, kIndicatorOverflow, 1, m_hits, m_leftOut[0]);
     }
 
     // Row 2: the time-share tab, the five-day tab, the period chips.
@@ -367,20 +436,22 @@ void ZRChartTopBar::relayout()
         m_hits.append({QRectF(tab.right() - 21, tab.top(), 20, 24), ZRTopBarHit::kSectionArrow, 0});
     }
     m_hits.append({tab, ZRTopBarHit::kModeTab, kOneDay});
-    const double v = fm.horizontalAdvance(IZRLang::tr(kTextFiveDays));
-    double u = std::max(72.0, tab.right() + 8);
-    if (u + v + 16 <= e) {
-        m_hits.append({QRectF(u, 41, v + 16, 22), ZRTopBarHit::kModeTab, kFiveDays});
-        u += v + 20;
-    }
-    u += 6;
+    // The five-day tab, 6 px more room, then the periods.
+    QList<RowChip> chips{
+        {fm.horizontalAdvance(IZRLang::tr(kTextFiveDays)) + 16, 10, 41, 22, ZRTopBarHit::kModeTab, kFiveDays}};
     for (const ZRKlineType period : kTopBarPeriods) {
-        const double chip = fm.horizontalAdvance(IZRLang::tr(periodTextId(int(period)))) + 16;
-        if (u + chip > e)
-            break;
-        m_hits.append({QRectF(u, 41, chip, 22), ZRTopBarHit::kPeriodChip, int(period)});
-        u += chip + 4;
+        chips.append({fm.horizontalAdvance(IZRLang::tr(periodTextId(int(period)))) + 16, 4, 41, 22,
+                      ZRTopBarHit::kPeriodChip, int(period)});
     }
+    layRowWithOverflow(chips, std::max(72.0, tab.right() + 8), e, 41, kPeriodOverflow, 2, m_hits, m_leftOut[1]);
+    for (const int row : {1, 2}) {
+        ZRSvgWidget *icon = m_overflowIcons[size_t(row - 1)];
+        const ZRTopBarHit *box = firstHitOf(ZRTopBarHit::kOverflow, row);
+        if (box)
+            placeIcon(icon, box->rect);
+        icon->setVisible(box != nullptr);
+    }
+    placeDataRowOverflowIcon();
 
     m_hoverIndex = -1;
     if (underMouse()) {
@@ -403,18 +474,51 @@ const ZRTopBarHit *ZRChartTopBar::firstHitOf(int kind, int value) const
     return nullptr;
 }
 
-int ZRChartTopBar::fittingDataRowEntries() const
+int ZRChartTopBar::dataRowEntriesWithin(double right) const
 {
     const QFontMetricsF fm(font());
     double x = 80;
     for (int i = 0; i < m_shownRow.size(); ++i) {
         const double a = fm.horizontalAdvance(m_shownRow[i].label);
         const double b = fm.horizontalAdvance(m_shownRow[i].value);
-        if (i > 0 && x + a + 3 + b > width() - kRightGap)
+        if (i > 0 && x + a + 3 + b > right)
             return i;
         x += a + 3 + b + 10;
     }
     return int(m_shownRow.size());
+}
+
+QRectF ZRChartTopBar::dataRowOverflowRect() const
+{
+    const double right = width() - kRightGap;
+    if (dataRowEntriesWithin(right) == m_shownRow.size())
+        return {};
+    return QRectF(right - kDataRowOverflow, kDataRowTop + (kDataRowHeight - kDataRowOverflow) / 2, kDataRowOverflow,
+                  kDataRowOverflow);
+}
+
+int ZRChartTopBar::fittingDataRowEntries() const
+{
+    const QRectF box = dataRowOverflowRect();
+    return box.isNull() ? int(m_shownRow.size()) : dataRowEntriesWithin(box.left() - kOverflowGap);
+}
+
+QString ZRChartTopBar::dataRowOverflowText() const
+{
+    QStringList lines;
+    for (qsizetype i = fittingDataRowEntries(); i < m_shownRow.size(); ++i)
+        lines.append(m_shownRow[i].label + QLatin1Char(' ') + m_shownRow[i].value);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ZRChartTopBar::placeDataRowOverflowIcon()
+{
+    const QRectF box = dataRowOverflowRect();
+    ZRSvgWidget *icon = m_overflowIcons[2];
+    if (!box.isNull())
+        placeIcon(icon, box);
+    if (icon->isVisibleTo(this) == box.isNull())
+        icon->setVisible(!box.isNull());
 }
 
 void ZRChartTopBar::paintEvent(QPaintEvent *)
@@ -476,20 +580,16 @@ void ZRChartTopBar::paintHit(QPainter &painter, const ZRTopBarHit &hit, bool hov
         painter.drawText(QRectF(hit.rect.left() + 4, hit.rect.top(), hit.rect.width() - 20, hit.rect.height()),
                          Qt::AlignCenter, adjustCaption());
         return;
+    case ZRTopBarHit::kOverflow:
+        paintOverflowBox(painter, hit.rect, hovered);
+        return;
     default:
         return;
     }
     if (!chip)
         return;
-    if (hovered) {
-        QColor fill = zrColorOf(QStringLiteral("ct-chart-primary"));
-        if (fill.isValid()) {
-            fill.setAlpha(26);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            painter.drawRoundedRect(hit.rect, radius, radius);
-        }
-    }
+    if (hovered)
+        paintHoverFill(painter, hit.rect, radius);
     if (selected) {
         const QColor outline = zrColorOf(QStringLiteral("ct-line-selected"));
         if (outline.isValid()) {
@@ -502,10 +602,28 @@ void ZRChartTopBar::paintHit(QPainter &painter, const ZRTopBarHit &hit, bool hov
     painter.drawText(textRect, Qt::AlignCenter, caption);
 }
 
+// The filter chips' trailing box: a thin outline, the arrow a child icon.
+void ZRChartTopBar::paintOverflowBox(QPainter &painter, const QRectF &box, bool hovered) const
+{
+    if (hovered)
+        paintHoverFill(painter, box, 4);
+    const QColor outline = zrColorOf(QStringLiteral("ct-line-separator"));
+    if (outline.isValid()) {
+        painter.save();
+        painter.setOpacity(0.8);
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 1.5, 1.5);
+        painter.restore();
+    }
+}
+
 void ZRChartTopBar::paintDataRow(QPainter &painter) const
 {
     if (m_shownRow.isEmpty())
         return;
+    if (const QRectF box = dataRowOverflowRect(); !box.isNull())
+        paintOverflowBox(painter, box, false);
     const QFontMetricsF fm(font());
     const double baseline = (kDataRowHeight - fm.height()) / 2.0 + kDataRowTop + fm.ascent();
     const QColor caption = zrColorOf(QStringLiteral("ct-text-h2"));
@@ -558,6 +676,58 @@ QList<ZRMenuPopup::Item> ZRChartTopBar::sectionMenuItems() const
     return items;
 }
 
+QList<ZRMenuPopup::Item> ZRChartTopBar::overflowMenuItems(int row) const
+{
+    QList<ZRMenuPopup::Item> items;
+    if (row < 1 || row > 2)
+        return items;
+    const QList<ZRTopBarHit> &leftOut = m_leftOut[size_t(row - 1)];
+    for (int i = 0; i < leftOut.size(); ++i) {
+        const ZRTopBarHit &hit = leftOut[i];
+        ZRMenuPopup::Item item;
+        if (hit.kind == ZRTopBarHit::kIndicatorChip) {
+            item.text = indicatorName(hit.value);
+            item.leading = ZRMenuRow::kCheck;
+            item.checked = isIndicatorOn(hit.value);
+        } else {
+            item.text = hit.kind == ZRTopBarHit::kModeTab ? IZRLang::tr(kTextFiveDays) : IZRLang::tr(periodTextId(hit.value));
+            item.leading = ZRMenuRow::kRadio;
+            item.checked = hit.kind == ZRTopBarHit::kModeTab ? m_mode == hit.value
+                                                             : m_mode == kKline && m_interval == hit.value;
+        }
+        item.data = i;
+        items.append(item);
+    }
+    return items;
+}
+
+void ZRChartTopBar::openOverflowMenu(int row)
+{
+    const ZRTopBarHit *box = firstHitOf(ZRTopBarHit::kOverflow, row);
+    if (!box || row < 1 || row > 2)
+        return;
+    auto *menu = new ZRMenuPopup(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setPopupStyle(ZRMenuPopup::ZRMenuPopupStyle::selectCaliber());
+    // The chips as they were when the menu opened.
+    connect(menu, &ZRMenuPopup::itemChosen, this, [this, leftOut = m_leftOut[size_t(row - 1)]](const QVariant &data) {
+        const int i = data.toInt();
+        if (i >= 0 && i < leftOut.size())
+            activate(leftOut[i]);
+    });
+    const QRect anchor = box->rect.toAlignedRect();
+    menu->popupUnder(QRect(mapToGlobal(anchor.topLeft()), anchor.size()), overflowMenuItems(row), ZRMenuPopup::kRight,
+                     4);
+}
+
+void ZRChartTopBar::showDataRowOverflow(const QPoint &globalPos, const QRect &area)
+{
+    if (dataRowOverflowRect().isNull())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPos, zrPlainToolTip(dataRowOverflowText()), this, area);
+}
+
 void ZRChartTopBar::openAdjustMenu()
 {
     auto *menu = new ZRMenuPopup(this);
@@ -587,43 +757,65 @@ void ZRChartTopBar::openSectionMenu()
     menu->popupUnder(QRect(mapToGlobal(anchor.topLeft()), anchor.size()), sectionMenuItems(), ZRMenuPopup::kLeft, 4);
 }
 
+void ZRChartTopBar::activate(const ZRTopBarHit &hit)
+{
+    switch (hit.kind) {
+    case ZRTopBarHit::kIndicatorsToggle:
+        m_indicatorsExpanded = !m_indicatorsExpanded;
+        recolourIcons();
+        markDirty();
+        Q_EMIT indicatorExpandedChanged(m_indicatorsExpanded);
+        break;
+    case ZRTopBarHit::kIndicatorChip:
+        Q_EMIT indicatorToggleRequested(EnZRIndicatorType(hit.value), !isIndicatorOn(hit.value));
+        break;
+    case ZRTopBarHit::kAdjustDropDown:
+        openAdjustMenu();
+        break;
+    case ZRTopBarHit::kSettings:
+        Q_EMIT settingsRequested();
+        break;
+    case ZRTopBarHit::kModeTab:
+        Q_EMIT timeShareRequested(EnMode(hit.value));
+        break;
+    case ZRTopBarHit::kSectionArrow:
+        openSectionMenu();
+        break;
+    case ZRTopBarHit::kPeriodChip:
+        Q_EMIT intervalRequested(ZRKlineType(hit.value));
+        break;
+    case ZRTopBarHit::kOverflow:
+        openOverflowMenu(hit.value);
+        break;
+    default:
+        break;
+    }
+}
+
 void ZRChartTopBar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         const int index = hitAt(event->position());
         if (index >= 0) {
-            const ZRTopBarHit hit = m_hits[index];
-            switch (hit.kind) {
-            case ZRTopBarHit::kIndicatorsToggle:
-                m_indicatorsExpanded = !m_indicatorsExpanded;
-                recolourIcons();
-                markDirty();
-                Q_EMIT indicatorExpandedChanged(m_indicatorsExpanded);
-                break;
-            case ZRTopBarHit::kIndicatorChip:
-                Q_EMIT indicatorToggleRequested(EnZRIndicatorType(hit.value), !isIndicatorOn(hit.value));
-                break;
-            case ZRTopBarHit::kAdjustDropDown:
-                openAdjustMenu();
-                break;
-            case ZRTopBarHit::kSettings:
-                Q_EMIT settingsRequested();
-                break;
-            case ZRTopBarHit::kModeTab:
-                Q_EMIT timeShareRequested(EnMode(hit.value));
-                break;
-            case ZRTopBarHit::kSectionArrow:
-                openSectionMenu();
-                break;
-            case ZRTopBarHit::kPeriodChip:
-                Q_EMIT intervalRequested(ZRKlineType(hit.value));
-                break;
-            default:
-                break;
-            }
+            activate(ZRTopBarHit(m_hits[index]));
+        } else if (const QRectF box = dataRowOverflowRect(); box.contains(event->position())) {
+            showDataRowOverflow(mapToGlobal(box.bottomLeft().toPoint()), QRect());
         }
     }
     QWidget::mousePressEvent(event);
+}
+
+bool ZRChartTopBar::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (const QRectF box = dataRowOverflowRect(); box.contains(help->pos()))
+            showDataRowOverflow(help->globalPos(), box.toAlignedRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ZRChartTopBar::mouseMoveEvent(QMouseEvent *event)

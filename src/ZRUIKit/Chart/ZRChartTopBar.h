@@ -10,6 +10,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <array>
+
 class ZRSvgWidget;
 
 // The 92-pixel strip above the chart panes, painted as one widget: row 1 the
@@ -17,8 +19,9 @@ class ZRSvgWidget;
 // the time-share tabs and the period chips, row 3 the data row of the bar
 // under the cross line. It holds display state only: the frame pushes its
 // state in and answers the signals; the bar itself changes nothing but its
-// expanded flag. Chips that do not fit are left out, never wrapped. Main
-// thread only.
+// expanded flag. Chips and data-row entries that do not fit are never
+// wrapped: they fold into a box at their row's end, whose menu (rows 1 and 2)
+// or tooltip (row 3) offers them. Main thread only.
 class ZRUIKIT_EXPORT ZRChartTopBar : public QWidget
 {
     Q_OBJECT
@@ -61,8 +64,15 @@ public:
     // The chip caption of an indicator: "MAVOL" for VOL in K-line mode.
     QString indicatorName(int type) const;
     bool isIndicatorOn(int type) const;
-    // How many entries of the data row fit the current width.
+    // How many entries of the data row fit the current width, beside the
+    // overflow box when not all do.
     int fittingDataRowEntries() const;
+    // The data row's overflow box; null while every entry fits.
+    QRectF dataRowOverflowRect() const;
+    // The entries the data row leaves out, a "label value" line each.
+    QString dataRowOverflowText() const;
+    // The chips row 1 or 2 left out, as its overflow box's menu offers them.
+    QList<ZRMenuPopup::Item> overflowMenuItems(int row) const;
     QList<ZRMenuPopup::Item> adjustMenuItems() const;
     QList<ZRMenuPopup::Item> sectionMenuItems() const;
     // The open section menu's arrow, for tests: "icon_arrow_up_f_8.svg" while it is open.
@@ -80,6 +90,7 @@ Q_SIGNALS:
     void intervalRequested(ZRKlineType kt);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -98,8 +109,18 @@ private:
     const ZRTopBarHit *firstHitOf(int kind, int value = -1) const;
     void openAdjustMenu();
     void openSectionMenu();
+    void openOverflowMenu(int row);
+    // The entries left out as a tooltip at the point, kept while the pointer
+    // stays in area (anywhere for a null one).
+    void showDataRowOverflow(const QPoint &globalPos, const QRect &area);
+    // What a press on the area, or its choice in an overflow menu, asks for.
+    void activate(const ZRTopBarHit &hit);
+    // Entries of the data row that fit up to right.
+    int dataRowEntriesWithin(double right) const;
+    void placeDataRowOverflowIcon();
     void paintHit(QPainter &painter, const ZRTopBarHit &hit, bool hovered) const;
     void paintDataRow(QPainter &painter) const;
+    void paintOverflowBox(QPainter &painter, const QRectF &box, bool hovered) const;
 
     int m_adjustType = int(ZRAdjustType::Forward);
     bool m_usMarket = false;
@@ -113,6 +134,8 @@ private:
     QList<int> m_subIndicators;
     ZRChartDataRow m_shownRow;
     QList<ZRTopBarHit> m_hits;
+    // The chips rows 1 and 2 left out, in row order (their rects are null).
+    std::array<QList<ZRTopBarHit>, 2> m_leftOut;
     int m_hoverIndex = -1;
     bool m_layoutDirty = true;
     int m_layoutWidth = -1;
@@ -121,4 +144,6 @@ private:
     ZRSvgWidget *m_settingsIcon;
     ZRSvgWidget *m_sectionIcon;
     ZRSvgWidget *m_sectionArrow;
+    // The arrows of the three rows' overflow boxes.
+    std::array<ZRSvgWidget *, 3> m_overflowIcons;
 };

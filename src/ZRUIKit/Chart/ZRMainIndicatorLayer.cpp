@@ -56,13 +56,13 @@ ZRMainIndicatorLayer::~ZRMainIndicatorLayer() = default;
 
 void ZRMainIndicatorLayer::setBars(const QList<ZRQuoteBar> &bars)
 {
-    const QList<LegendRow> legendBefore = shownLegendRows();
+    const Shown before = shown();
     const qsizetype unchanged = ZRIndicatorRun::samePrefix(m_bars, bars);
     m_bars = bars;
     if (m_bars.isEmpty() || (m_runs.empty() && !m_indicators.isEmpty())) {
-        const bool shown = !m_series.isEmpty();
+        const bool hadSeries = !m_series.isEmpty();
         recompute();
-        refreshChanges(-1, shown || !m_series.isEmpty(), legendBefore);
+        refreshChanges(-1, hadSeries || !m_series.isEmpty(), before);
         return;
     }
     // The runs write their newest values in place: no copy may share them meanwhile.
@@ -82,7 +82,7 @@ void ZRMainIndicatorLayer::setBars(const QList<ZRQuoteBar> &bars)
             from = from < 0 ? int(changed) : std::min(from, int(changed));
     }
     collectSeries();
-    refreshChanges(from, moved, legendBefore);
+    refreshChanges(from, moved, before);
 }
 
 QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::shownLegendRows() const
@@ -93,21 +93,38 @@ QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::shownLegendRows() c
     return legendRows(axes->y->rect());
 }
 
-void ZRMainIndicatorLayer::refreshChanges(int from, bool moved, const QList<LegendRow> &legendBefore)
+ZRMainIndicatorLayer::Shown ZRMainIndicatorLayer::shown() const
+{
+    Shown now{shownLegendRows(), {}};
+    for (const ZRChartLayerBase *layer : view() ? view()->layers() : QList<ZRChartLayerBase *>())
+        now.keptClear.append(layer->labelsKeptClear());
+    return now;
+}
+
+void ZRMainIndicatorLayer::refreshChanges(int from, bool moved, const Shown &before)
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
-    const QList<LegendRow> legend = shownLegendRows();
-    moved = moved || !axes || !axes->x || !axes->y || legend.size() != legendBefore.size();
-    for (qsizetype r = 0; !moved && r < legend.size(); ++r) {
-        // Another width moves the high and low labels that keep clear of it.
-        moved = legend.at(r).background != legendBefore.at(r).background;
-        // The legend stands over the picture: new values repaint only its row.
-        if (legend.at(r).items != legendBefore.at(r).items)
-            m_legend->refresh(legend.at(r).background);
-    }
-    if (moved) {
+    if (moved || !axes || !axes->x || !axes->y) {
         refresh();
         return;
+    }
+    // The legend stands over the picture: a changed row repaints where it was and is.
+    const QList<LegendRow> legend = shownLegendRows();
+    for (qsizetype r = 0; r < std::max(legend.size(), before.legend.size()); ++r) {
+        const LegendRow *was = r < before.legend.size() ? &before.legend.at(r) : nullptr;
+        const LegendRow *is = r < legend.size() ? &legend.at(r) : nullptr;
+        if (was && is && was->items == is->items && was->background == is->background && was->title == is->title)
+            continue;
+        m_legend->refresh(was && is ? was->background.united(is->background) : (was ? was : is)->background);
+    }
+    // Labels that keep clear of the legend move with its rows.
+    const QList<ZRChartLayerBase *> layers = view()->layers();
+    for (qsizetype i = 0; i < layers.size() && i < before.keptClear.size(); ++i) {
+        const QList<QRectF> boxes = layers.at(i)->labelsKeptClear();
+        if (boxes == before.keptClear.at(i))
+            continue;
+        for (const QRectF &box : before.keptClear.at(i) + boxes)
+            layers.at(i)->refresh(box);
     }
     if (from >= 0) {
         const QRectF plot = axes->y->rect();
@@ -174,6 +191,23 @@ void ZRMainIndicatorLayer::collectSeries()
         s.paramText = ZRIndicatorCalculator::paramText(run->param());
         m_series.append(s);
     }
+}
+
+void ZRMainIndicatorLayer::setCrossX(double x)
+{
+    const Shown before = shown();
+    m_crossVisible = true;
+    m_crossX = x;
+    refreshChanges(-1, false, before);
+}
+
+void ZRMainIndicatorLayer::clearCross()
+{
+    if (!m_crossVisible)
+        return;
+    const Shown before = shown();
+    m_crossVisible = false;
+    refreshChanges(-1, false, before);
 }
 
 void ZRMainIndicatorLayer::onXRangeChanged()
@@ -253,14 +287,32 @@ void ZRMainIndicatorLayer::paint(QPainter *painter, const QStyleOptionGraphicsIt
     }
 }
 
+int ZRMainIndicatorLayer::legendIndex(const QRectF &plot) const
+{
+    const int n = int(m_bars.size());
+    const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
+    if (n <= 0 || !axes || !axes->x)
+        return -1;
+    return m_crossVisible ? zrchart::crossBarIndex(*axes->x, plot, m_crossX, n) : n - 1;
+}
+
 QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::legendRows(const QRectF &plot) const
 {
     const QFont font = zrChartFont(12);
     const int n = int(m_bars.size());
+    const int index = legendIndex(plot);
     QList<LegendRow> rows;
+    if (index < 0)
+        return rows;
     double top = plot.top() + 4;
     for (const ZRIndicatorSeries &s : m_series) {
         LegendRow row;
+        row.title = s.name;
+        row.titleWidth = s.name.isEmpty() ? 0.0 : m_textWidths.advance(font, s.name) + 10;
+        double x = plot.left() + 6 + row.titleWidth;
+        // A value cut by the plot's edge would read as another: it is left out whole.
+        bool fits = true;
+        bool hasValue = false;
         double itemsWidth = 0;
         int k = 0;
         for (int j = 0; j < s.lines.size(); ++j) {
@@ -268,18 +320,21 @@ QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::legendRows(const QR
             if (line.size() != n)
                 continue;
             const QColor colour = zrColorOf(zrchart::indicatorLineToken(k++));
-            const double v = line.at(n - 1);
+            const double v = line.at(index);
             if (!colour.isValid() || j >= s.lineNames.size() || !std::isfinite(v))
                 continue;
+            hasValue = true;
             const QString text = QStringLiteral("%1:%2").arg(s.lineNames.at(j), zrchart::fixedText(v, 3));
-            const double w = m_textWidths.advance(font, text) + 10;
-            row.items.append({text, colour, w});
-            itemsWidth += w;
+            const double advance = m_textWidths.advance(font, text);
+            fits = fits && x + advance <= plot.right();
+            if (!fits)
+                continue;
+            row.items.append({text, colour, advance + 10});
+            itemsWidth += advance + 10;
+            x += advance + 10;
         }
-        if (row.items.isEmpty())
+        if (!hasValue)
             continue;
-        row.title = s.name;
-        row.titleWidth = s.name.isEmpty() ? 0.0 : m_textWidths.advance(font, s.name) + 10;
         row.baseline = top + m_textWidths.ascent(font);
         row.background = QRectF(plot.left() + 2, top - 2, row.titleWidth + itemsWidth, kLegendRowHeight);
         rows.append(row);

@@ -24,8 +24,9 @@ class ZRIndicatorRun;
 using ZRIndicatorParamProvider = std::function<std::shared_ptr<const ZRIndicatorParam>(EnZRIndicatorType)>;
 
 // The overlay indicators of the main pane: MA, EMA and BOLL as lines, SAR as
-// dots, with a legend of each indicator's newest values in the plot's top
-// left corner. The series are computed whenever indicators, provider or
+// dots, with a legend in the plot's top left corner of each indicator's
+// values at the bar under the cross line, else at the newest bar; an entry
+// that does not fit the plot whole is left out. The series are computed whenever indicators, provider or
 // parameters change, and over the newest bars only when a push changes
 // those; painting walks the visible bars only. The layer never widens the pane's autoscale. Main thread only.
 class ZRUIKIT_EXPORT ZRMainIndicatorLayer : public ZRChartLayerBase
@@ -47,6 +48,11 @@ public:
     int recomputeCount() const { return m_recomputeCount; }
     void recompute();
 
+    // The legend reads the bar under the cross line at x until clearCross.
+    void setCrossX(double x);
+    void clearCross();
+    bool crossVisible() const { return m_crossVisible; }
+
     void onXRangeChanged() override;
     void onYRangeChanged() override;
     void onDataChanged() override;
@@ -66,7 +72,7 @@ private:
 
         bool operator==(const LegendItem &other) const = default;
     };
-    // One indicator's row: its name and the newest value of each line.
+    // One indicator's row: its name and the value of each line at the legend's bar.
     struct LegendRow
     {
         QString title;
@@ -77,11 +83,23 @@ private:
     };
 
     QList<LegendRow> legendRows(const QRectF &plot) const;
+    // The bar the legend describes; -1 without bars or axes.
+    int legendIndex(const QRectF &plot) const;
     // The rows as the plot shows them now; none without bars or axes.
     QList<LegendRow> shownLegendRows() const;
-    // Repaints what new series changed: the bars from the first changed one
-    // (-1: none) on and the legend items, or everything when the legend moved.
-    void refreshChanges(int from, bool moved, const QList<LegendRow> &legendBefore);
+    // What a change of the legend repaints: its rows and the pane's labels
+    // that keep clear of them, as they stand now.
+    struct Shown
+    {
+        QList<LegendRow> legend;
+        // Per layer of the pane, in the view's order.
+        QList<QList<QRectF>> keptClear;
+    };
+    Shown shown() const;
+    // Repaints what new series or another legend bar changed since before:
+    // the bars from the first changed one (-1: none) on, the legend rows and
+    // the labels that moved with them; everything when moved.
+    void refreshChanges(int from, bool moved, const Shown &before);
     // The parameters the provider gives for t, else the defaults; null for no indicator.
     std::unique_ptr<ZRIndicatorParam> paramOf(EnZRIndicatorType t) const;
     // The series as the runs hold them, with their settings' text.
@@ -97,6 +115,8 @@ private:
     std::vector<std::unique_ptr<ZRIndicatorRun>> m_runs;
     ZRIndicatorParamProvider m_paramProvider;
     QRectF m_layerRect;
+    bool m_crossVisible = false;
+    double m_crossX = 0.0;
     int m_recomputeCount = 0;
     // The legend is laid out at every push and paint; its texts repeat.
     mutable ZRTextWidthCache m_textWidths;

@@ -71,6 +71,7 @@ public:
         , m_widths(widths)
         , m_baseline(plot.top() - kSubTitleHeight + 8 + widths.ascent(m_font))
         , m_x(plot.left() + 6)
+        , m_right(plot.right())
     {
         painter->save();
         painter->setClipRect(QRectF(plot.left(), plot.top() - kSubTitleHeight, plot.width(), kSubTitleHeight),
@@ -81,14 +82,23 @@ public:
     ZRSubLegendWriter(const ZRSubLegendWriter &) = delete;
     ZRSubLegendWriter &operator=(const ZRSubLegendWriter &) = delete;
 
-    // An invalid colour leaves the room empty.
+    // An invalid colour leaves the room empty. After the title, an entry the
+    // strip cannot show whole is left out with all after it: a cut figure
+    // would read as another.
     void draw(const QString &text, const QColor &colour)
     {
+        if (m_full)
+            return;
+        if (m_drawn > 0 && m_x + m_widths.advance(m_font, text.trimmed()) > m_right) {
+            m_full = true;
+            return;
+        }
         if (colour.isValid()) {
             m_painter->setPen(colour);
             m_painter->drawText(QPointF(m_x, m_baseline), text);
         }
         m_x += m_widths.advance(m_font, text);
+        ++m_drawn;
     }
 
 private:
@@ -97,6 +107,9 @@ private:
     ZRTextWidthCache &m_widths;
     double m_baseline;
     double m_x;
+    double m_right;
+    int m_drawn = 0;
+    bool m_full = false;
 };
 
 } // namespace

@@ -28,7 +28,8 @@ class ZRIndicatorRun;
 // KDJ, RSI, WR, DMA, ARBR, EMV and CR (lines, MACD's histogram and zero
 // line, fixed-notation labels), with the value grid, the time grid, a legend
 // in the strip above the plot (the values of the bar under the cross line,
-// else the newest) and the cross line with value tags. Given a time-share
+// else the newest; an entry that does not fit whole is left out) and the
+// cross line with value tags. Given a time-share
 // series it shows the minutes' volumes instead. The series is computed once
 // per change, painting walks the visible bars only. Main thread only.
 class ZRUIKIT_EXPORT ZRSubIndicatorLayer : public ZRChartLayerBase

@@ -209,7 +209,8 @@ TEST(ChartTime, LaysLabelsOutInEachMode)
     EXPECT_EQ(zrcharttime::labelMode(202401020930, 202401021000, true, false), zrcharttime::kHalfHours);
 }
 
-// However crowded the bars, a label starts only after the one before it ends.
+// However crowded the bars, a label starts 8 px after the one before it ends:
+// closer ones read as one ("11:3013:30").
 TEST(ChartTime, LabelsNeverOverlap)
 {
     const QFontMetrics metrics(zrcharttime::axisFont());
@@ -218,6 +219,14 @@ TEST(ChartTime, LabelsNeverOverlap)
     for (int i = 0; i < 10; ++i)
         minutes << 202412181305 + i;
     QList<qint64> twoDays{202412181558, 202412181559, 202412190930, 202412190931};
+    // An afternoon of minutes and two days of hours, on a narrow plot.
+    QList<qint64> afternoon;
+    for (int m = 0; m <= 300; ++m)
+        afternoon << 202412291100 + (11 * 60 + m) / 60 * 100 - 1100 + (11 * 60 + m) % 60;
+    QList<qint64> hours;
+    for (int d = 29; d <= 30; ++d)
+        for (int h = 0; h < 24; ++h)
+            hours << 202412000000 + d * 10000 + h * 100;
     const struct
     {
         const char *what;
@@ -231,6 +240,8 @@ TEST(ChartTime, LabelsNeverOverlap)
         {"evenly spaced, pushed inside the right edge", zrcharttime::kEvenlySpaced, minutes,
          [](int) { return 1e6; }, {"0:12/18"}},
         {"day starts a bar apart", zrcharttime::kDayStarts, twoDays, [](int i) { return 20.0 * i; }, {"0:12/18"}},
+        {"half hours 15 px apart", zrcharttime::kHalfHours, afternoon, [](int i) { return 0.5 * i; }, {"0:12/29", "150:13:30"}},
+        {"even hours 16 px apart", zrcharttime::kEvenHours, hours, [](int i) { return 8.0 * i; }, {"0:12/29", "8:08:00"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,6 +251,7 @@ TEST(ChartTime, LabelsNeverOverlap)
         ASSERT_FALSE(labels.isEmpty());
         EXPECT_EQ(texts(labels).mid(0, 2), c.firstTwo);
         for (qsizetype k = 1; k < labels.size(); ++k)
-            EXPECT_GE(labels[k].x, labels[k - 1].x + metrics.horizontalAdvance(labels[k - 1].text));
+            EXPECT_GE(labels[k].x, labels[k - 1].x + metrics.horizontalAdvance(labels[k - 1].text) + 8)
+                << labels[k].text.toStdString();
     }
 }

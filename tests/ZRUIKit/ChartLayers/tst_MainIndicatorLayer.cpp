@@ -3,13 +3,17 @@
 
 #include "ZRBizData/Quote/Indicator/ZRIndicatorCalculator.h"
 #include "ZRBizData/Quote/Indicator/ZRIndicatorMA.h"
+#include "ZRUIKit/Chart/ZRChartFont.h"
 #include "ZRUIKit/Chart/ZRChartPaint.h"
 #include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
 #include "ZRUIKit/Support/ZRRecordedTexts.h"
 
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace zrcharttest;
@@ -38,8 +42,9 @@ QList<ZRQuoteBar> risingBars(int count)
 
 struct OverlayPane
 {
-    explicit OverlayPane(const QList<ZRQuoteBar> &bars)
-        : overlays(new ZRMainIndicatorLayer(pane.view.get()))
+    explicit OverlayPane(const QList<ZRQuoteBar> &bars, const QSize &size = QSize(744, 300))
+        : pane(size)
+        , overlays(new ZRMainIndicatorLayer(pane.view.get()))
     {
         pane.view->addLayer(overlays);
         pane.controller->addLayer(overlays);
@@ -157,4 +162,105 @@ TEST(MainIndicatorLayer, TheHighsLabelKeepsClearOfTheLegend)
     ASSERT_FALSE(legend.isNull());
     ASSERT_FALSE(label.isNull());
     EXPECT_FALSE(label.intersects(legend.adjusted(-4, -2, 4, 2)));
+}
+
+// A value cut at the plot's edge reads as another: an entry the plot cannot
+// show whole is left out, with the entries after it.
+TEST(MainIndicatorLayer, ALegendEntryThePlotCannotShowWholeIsLeftOut)
+{
+    const QFontMetricsF metrics(zrChartFont(12));
+    for (const int width : {744, 330, 260}) {
+        SCOPED_TRACE(width);
+        OverlayPane p(risingBars(120), QSize(width, 300));
+        p.overlays->setIndicators({Type::MA, Type::BOLL});
+        const QRectF plot = p.pane.y->rect();
+        zrtest::TextRecorder recorder(p.pane.view->viewport()->size());
+        p.pane.view->viewport()->render(&recorder);
+        QStringList shown;
+        for (const zrtest::RecordedText &t : recorder.texts()) {
+            if (!t.text.contains(QLatin1Char(':')) || t.box.top() > plot.top() + 2 * 24)
+                continue;
+            shown << t.text;
+            EXPECT_LE(t.box.left() + metrics.horizontalAdvance(t.text), plot.right()) << t.text.toStdString();
+        }
+        // Four averages and three bands on the wide pane; fewer, whole, on the narrow ones.
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.size() == 7, width == 744) << shown.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The legend reads the bar under the cross line; where its row widens over
+// the high's label, the label moves clear of it, and the pane shows what a
+// whole repaint draws (the legend and the label are repainted, not the rest).
+TEST(MainIndicatorLayer, UnderTheCrossTheLegendWidensAndTheHighsLabelKeepsClear)
+{
+    // Closes falling through 100: the averages have three digits before the
+    // point on the left, two on the right.
+    QList<ZRQuoteBar> bars = risingBars(120);
+    for (int i = 0; i < bars.size(); ++i) {
+        bars[i].open = 106 - 0.1 * i;
+        bars[i].close = bars[i].open - 0.05;
+        bars[i].high = bars[i].open + 0.2;
+        bars[i].low = bars[i].close - 0.2;
+    }
+    OverlayPane p(bars);
+    p.overlays->setIndicators({Type::MA});
+    const QRectF plot = p.pane.y->rect();
+    const auto legendBox = [&] {
+        zrtest::TextRecorder recorder(p.pane.view->viewport()->size());
+        p.pane.view->viewport()->render(&recorder);
+        QRectF box;
+        for (const zrtest::RecordedText &t : recorder.texts()) {
+            if (t.text.startsWith(QStringLiteral("MA")) && t.box.top() < plot.top() + 24)
+                box |= t.box;
+        }
+        return box;
+    };
+    const int narrowBar = 115;
+    const int wideBar = 30;
+    p.overlays->setCrossX(p.pane.x->pixelOf(narrowBar));
+    const QRectF narrow = legendBox();
+    p.overlays->setCrossX(p.pane.x->pixelOf(wideBar));
+    const QRectF wide = legendBox();
+    ASSERT_GT(wide.right(), narrow.right() + 24);
+    p.overlays->clearCross();
+    // The highest candle where the wide row reaches but the narrow one does not.
+    const QString highText = QStringLiteral("140.000");
+    const double labelWidth = QFontMetricsF(zrChartFont(12)).horizontalAdvance(highText);
+    const int spike = int(std::round(p.pane.x->valueAt(narrow.right() + 12 + labelWidth / 2)));
+    bars[spike].high = 140;
+    p.pane.setBars(bars);
+    p.overlays->setBars(bars);
+
+    for (const int bar : {narrowBar, wideBar}) {
+        SCOPED_TRACE(bar);
+        // As the screen shows it: a render of all but one pixel repaints only
+        // what is stale and serves the rest from the kept picture.
+        const auto shown = [&] {
+            QImage image(p.pane.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            p.pane.view->viewport()->render(&image, QPoint(),
+                                            QRegion(p.pane.view->viewport()->rect()) - QRegion(0, 0, 1, 1));
+            return image;
+        };
+        (void)shown();
+        p.overlays->setCrossX(p.pane.x->pixelOf(bar));
+        const QImage partial = shown();
+        const QImage whole = p.pane.render();
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x)
+                differing += (x > 0 || y > 0) && partial.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+        zrtest::TextRecorder recorder(p.pane.view->viewport()->size());
+        p.pane.view->viewport()->render(&recorder);
+        QRectF label;
+        for (const zrtest::RecordedText &t : recorder.texts()) {
+            if (t.text == highText && t.box.left() > plot.left())
+                label = t.box;
+        }
+        ASSERT_FALSE(label.isNull());
+        EXPECT_FALSE(label.intersects(legendBox()));
+    }
 }

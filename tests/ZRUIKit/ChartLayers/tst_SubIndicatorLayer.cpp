@@ -19,8 +19,9 @@ using SubType = EnZRIndicatorType;
 // A sub pane under the test's main pane, sharing its horizontal axis.
 struct SubPane
 {
-    explicit SubPane(const QList<ZRQuoteBar> &bars, SubType type = SubType::VOL)
-        : sub(std::make_unique<ZRChartView>(ZRChartView::kSubPane))
+    explicit SubPane(const QList<ZRQuoteBar> &bars, SubType type = SubType::VOL, int width = 744)
+        : pane(QSize(width, 300))
+        , sub(std::make_unique<ZRChartView>(ZRChartView::kSubPane))
         , subY(new ZRAxis(2, sub.get()))
         , layer(new ZRSubIndicatorLayer(sub.get()))
     {
@@ -229,4 +230,34 @@ TEST(SubIndicatorLayer, LegendReadsTheBarUnderTheCrossLine)
     EXPECT_TRUE(volume.legendEntry(QStringLiteral("VOL")).endsWith(QStringLiteral("1199")));
     volume.layer->setCrossX(volume.pane.x->pixelOf(170));
     EXPECT_TRUE(volume.legendEntry(QStringLiteral("VOL")).endsWith(QStringLiteral("1170")));
+}
+
+// A figure cut at the strip's end reads as another: after the title, an entry
+// the strip cannot show whole is left out, with the entries after it.
+TEST(SubIndicatorLayer, ALegendEntryTheStripCannotShowWholeIsLeftOut)
+{
+    const QFontMetricsF metrics(zrChartFont(12));
+    const struct
+    {
+        SubType type;
+        int width;
+        int entries; // title included
+    } cases[] = {
+        {SubType::MACD, 744, 4}, {SubType::MACD, 330, 2}, {SubType::VOL, 744, 5},
+        {SubType::VOL, 330, 2},  {SubType::KDJ, 300, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << " at " << c.width);
+        SubPane p(dailyBars(200), c.type, c.width);
+        const QRectF plot = p.subY->rect();
+        QStringList shown;
+        for (const zrtest::RecordedText &t : p.texts()) {
+            if (t.box.bottom() > plot.top())
+                continue;
+            shown << t.text;
+            EXPECT_LE(t.box.left() + metrics.horizontalAdvance(t.text.trimmed()), plot.right())
+                << t.text.toStdString();
+        }
+        EXPECT_EQ(shown.size(), c.entries) << shown.join(QLatin1Char('|')).toStdString();
+    }
 }

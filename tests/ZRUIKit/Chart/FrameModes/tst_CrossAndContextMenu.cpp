@@ -8,9 +8,11 @@
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
 #include "ZRUIKit/Chart/ZRCrossLineLayer.h"
+#include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
 #include "ZRUIKit/Chart/ZRSubIndicatorLayer.h"
 #include "ZRUIKit/Chart/ZRTimeAxisLayer.h"
 #include "ZRUIKit/Support/ZRFakeQuoteDataService.h"
+#include "ZRUIKit/Support/ZRRecordedTexts.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -54,6 +56,21 @@ protected:
     ZRFakeQuoteDataService fake;
 };
 
+// The text drawn in the view that starts with name and a colon; empty when none.
+std::string shownEntry(ZRChartView *view, const QString &name)
+{
+    zrtest::TextRecorder recorder(view->viewport()->size());
+    view->viewport()->render(&recorder);
+    return recorder.find(name + QLatin1Char(':')).text.trimmed().toStdString();
+}
+
+std::string entryOf(const ZRIndicatorSeries &series, int line, int bar)
+{
+    return QStringLiteral("%1:%2")
+        .arg(series.lineNames.at(line), QString::number(series.lines.at(line).at(bar), 'f', 3))
+        .toStdString();
+}
+
 } // namespace
 
 TEST_F(CrossAndMenuTest, EachPaneDrivesTheCallsOfEveryOtherPane)
@@ -93,6 +110,59 @@ TEST_F(CrossAndMenuTest, EachPaneDrivesTheCallsOfEveryOtherPane)
         for (ZRSubIndicatorLayer *sub : subs)
             EXPECT_FALSE(sub->crossVisible());
         EXPECT_FALSE(frame.timeAxisLayer()->crossVisible());
+    }
+}
+
+// One chart never shows two bars' values at once: the overlays' legend, the
+// panes' legends and the data row all follow the pointer, and the newest bar
+// once it leaves.
+TEST_F(CrossAndMenuTest, EveryLegendReadsTheBarUnderThePointer)
+{
+    // Rising closes: every average differs from bar to bar.
+    QList<ZRKlineItem> items = dailyItems(0, 200);
+    for (int i = 0; i < items.size(); ++i) {
+        items[i].close += 40 * i;
+        items[i].open += 40 * i;
+        items[i].high += 40 * i;
+        items[i].low += 40 * i;
+    }
+    fake.setKline(dailySeries(kTencent, items));
+    ZRChartFrame frame;
+    frame.setMainIndicators({EnZRIndicatorType::MA, EnZRIndicatorType::BOLL});
+    follow(frame, kTencent);
+    const QList<ZRIndicatorSeries> overlays = frame.mainIndicatorLayer()->series();
+    ASSERT_EQ(overlays.size(), 2);
+    const ZRIndicatorSeries macd = frame.subLayers().at(1)->series();
+    ZRChartView *main = frame.mainView();
+    ZRChartView *macdView = frame.subViews().at(1);
+    const auto expectBar = [&](int bar) {
+        EXPECT_EQ(shownEntry(main, overlays[0].lineNames[0]), entryOf(overlays[0], 0, bar));
+        EXPECT_EQ(shownEntry(main, overlays[1].lineNames[2]), entryOf(overlays[1], 2, bar));
+        EXPECT_EQ(shownEntry(macdView, macd.lineNames[0]), entryOf(macd, 0, bar));
+        EXPECT_EQ(frame.crossLayer()->crossIndex(), bar);
+        EXPECT_EQ(frame.topBar()->dataRow(), frame.crossLayer()->dataRow());
+    };
+    expectBar(199);
+    const int y = int(frame.timeAxis()->rect().center().y());
+    QTest::mouseMove(main->viewport(), QPoint(int(frame.timeAxis()->pixelOf(150)), y));
+    QCoreApplication::processEvents();
+    {
+        SCOPED_TRACE("pointer in the main pane");
+        expectBar(150);
+    }
+    QTest::mouseMove(macdView->viewport(), QPoint(int(frame.timeAxis()->pixelOf(120)), 20));
+    QCoreApplication::processEvents();
+    {
+        SCOPED_TRACE("pointer in a sub pane");
+        expectBar(120);
+    }
+    // Out of the panes, onto the top bar.
+    QTest::mouseMove(frame.topBar(), QPoint(frame.topBar()->width() / 2, 80));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(frame.crossLayer()->crossVisible());
+    {
+        SCOPED_TRACE("pointer gone");
+        expectBar(199);
     }
 }
 
