@@ -58,6 +58,7 @@ Q_SIGNALS:
     void modifyRequested(const ZROrder &order);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
