@@ -1010,11 +1010,7 @@ void ZRPositionPanelCard::fetchOrderPage(uint64_t generation, int start)
         else
             publishOrders(generation);
     };
-    CZRTradePanelDataStore *store = CZRTradePanelDataStore::instance();
-    if (store && start == 0)
-        store->fetchOrders(false, QDate::currentDate(), std::move(reply));
-    else
-        service->fetchOpenOrders(std::move(reply), false, 0, {}, 0, start, kPageSize, "desc");
+    fetchOpenOrderPage(start == 0, start, std::move(reply));
 }
 
 void ZRPositionPanelCard::fetchWealthOrderPage(uint64_t generation, int start, bool within24Hours)
@@ -1137,11 +1133,27 @@ void ZRPositionPanelCard::prefetchOrders()
         }
         d->tabSnapshots.insert(2, std::move(snapshot));
     };
+    fetchOpenOrderPage(d->view->currentTabId() == 1, 0, std::move(reply));
+}
+
+void ZRPositionPanelCard::fetchOpenOrderPage(bool fromStore, int start,
+                                             std::function<void(bool, const ZRListBase<ZROrder> &)> reply)
+{
     CZRTradePanelDataStore *store = CZRTradePanelDataStore::instance();
-    if (store && d->view->currentTabId() == 1)
+    if (store && fromStore)
         store->fetchOrders(false, QDate::currentDate(), std::move(reply));
-    else
-        service->fetchOpenOrders(std::move(reply), false, 0, {}, 0, 0, kPageSize, "desc");
+    else if (IZRTradeDataService *service = IZRTradeDataService::instance())
+        service->fetchOpenOrders(std::move(reply), false, 0, {}, 0, start, kPageSize, "desc");
+    else if (reply)
+        reply(false, {});
+}
+
+void ZRPositionPanelCard::fetchOrderCount(std::function<void(int)> done)
+{
+    fetchOpenOrderPage(true, 0, [done = std::move(done)](bool ok, const ZRListBase<ZROrder> &page) {
+        if (done)
+            done(ok ? int(page.total) : -1);
+    });
 }
 
 // Summary and filters --------------------------------------------------------

@@ -3,7 +3,15 @@
 // view's signals.
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZRDemoCatalog.h"
+#include "Keystone/Demo/ZRCashFlowDemoWindow.h"
+#include "Keystone/Demo/ZRHistoryDemoWindow.h"
 #include "Keystone/Demo/ZRPositionPanelDemoData.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRUIKit/List/ZRTableTopBar.h"
+#include "ZRUIKit/Position/ZRPositionPanelCard.h"
+#include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "Keystone/Demo/ZRPositionPanelDemoWindow.h"
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
@@ -12,9 +20,24 @@
 
 #include "common/ZRTestWait.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+struct ZRTableTopBarPeer
+{
+    static QString tabText(const ZRTableTopBar &bar, int id)
+    {
+        for (const ZRTableTopBar::TabDef &tab : bar.m_tabDefs)
+            if (tab.id == id)
+                return tab.text;
+        return {};
+    }
+};
 
 #include <memory>
 #include <optional>
@@ -161,5 +184,55 @@ TEST(PositionPanelDemo, OrderActionsAndFillsFollowTheOrdersState)
             break;
         }
     }
+}
+
+// The history and cash-flow demos stand in for the panel: their today's
+// orders tab counts what the card's counts, and follows an order update as
+// the card does.
+TEST(PositionPanelDemo, TheStandInsCountTodaysOrdersAsTheCard)
+{
+    // Messages and a tab title that shows its count, for this test alone.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid() && QDir(dir.path()).mkpath(QStringLiteral("Languages/zhCn")));
+    QFile pack(dir.filePath(QStringLiteral("Languages/zhCn/lang.ini")));
+    ASSERT_TRUE(pack.open(QIODevice::WriteOnly));
+    pack.write("60192=Orders(%1)\n");
+    pack.close();
+    IZRMessageDispatch::init();
+    ASSERT_TRUE(IZRLang::init(dir.filePath(QStringLiteral("Languages")).toStdString()));
+    const auto cleanUp = qScopeGuard([] {
+        IZRLang::unInit();
+        IZRMessageDispatch::unInit();
+    });
+    ASSERT_EQ(ZRPositionPanelView::ordersTabTitle(3), QStringLiteral("Orders(3)"));
+
+    ZRFakeTradeDataService trade;
+    const auto openOrders = [&trade](int count) {
+        std::vector<ZROrder> list(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            list[size_t(i)].orderId = std::to_string(i + 1);
+        trade.setOpenOrdersAnswer(zrFakePage(std::move(list)));
+    };
+    openOrders(3);
+    ZRPositionPanelCard card;
+    card.show();
+    card.reload();
+    ZRHistoryDemoWindow history;
+    ZRCashFlowDemoWindow cashFlow;
+    history.show();
+    cashFlow.show();
+    const auto titles = [&] {
+        QStringList out{ZRTableTopBarPeer::tabText(*card.view()->topBar(), ZRTableTopBar::TodayOrdersTab)};
+        for (const QWidget *window : {static_cast<QWidget *>(&history), static_cast<QWidget *>(&cashFlow)})
+            out.append(ZRTableTopBarPeer::tabText(*window->findChild<ZRTableTopBar *>(), ZRTableTopBar::TodayOrdersTab));
+        return out;
+    };
+    const QString three = ZRPositionPanelView::ordersTabTitle(3);
+    EXPECT_TRUE(waitUntil([&] { return titles() == QStringList(3, three); }, 5000)) << titles().join(" | ").toStdString();
+
+    openOrders(2);
+    IZRMessageDispatch::postAsync(kZRMsg_OrderUpdate, std::make_shared<ZRMessageBody>());
+    const QString two = ZRPositionPanelView::ordersTabTitle(2);
+    EXPECT_TRUE(waitUntil([&] { return titles() == QStringList(3, two); }, 5000)) << titles().join(" | ").toStdString();
 }
 
