@@ -12,6 +12,7 @@
 #include "ZRUIKit/List/ZRTableTopBar.h"
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
+#include "ZRUIKit/Support/ZRTableTopBarTabText.h"
 #include "Keystone/Demo/ZRPositionPanelDemoWindow.h"
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
@@ -27,17 +28,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-struct ZRTableTopBarPeer
-{
-    static QString tabText(const ZRTableTopBar &bar, int id)
-    {
-        for (const ZRTableTopBar::TabDef &tab : bar.m_tabDefs)
-            if (tab.id == id)
-                return tab.text;
-        return {};
-    }
-};
 
 #include <memory>
 #include <optional>

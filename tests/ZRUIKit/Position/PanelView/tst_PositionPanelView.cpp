@@ -15,6 +15,7 @@
 #include "ZRUIKit/Quote/ZROverlayScrollArea.h"
 #include "ZRUIKit/Support/ZRFixedTokenColours.h"
 #include "ZRUIKit/Support/ZRRecordedTexts.h"
+#include "ZRUIKit/Support/ZRTableTopBarTabText.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 
 #include <QApplication>
@@ -27,17 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-struct ZRTableTopBarPeer
-{
-    static QString tabText(const ZRTableTopBar &bar, int id)
-    {
-        for (const ZRTableTopBar::TabDef &tab : bar.m_tabDefs)
-            if (tab.id == id)
-                return tab.text;
-        return {};
-    }
-};
 
 namespace {
 
