@@ -101,7 +101,7 @@ void ZRCashFlowDemoWindow::paintEvent(QPaintEvent *)
 
 void ZRCashFlowDemoWindow::retranslate()
 {
-    m_bar->setTabs(zrDemoPanelTabs());
+    zrDemoApplyPanelTabs(m_bar);
     m_bar->setSearchPlaceholder(IZRLang::tr(60196));
     relabelTriggers();
 }

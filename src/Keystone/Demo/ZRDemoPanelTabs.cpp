@@ -1,6 +1,13 @@
 #include "Keystone/Demo/ZRDemoPanelTabs.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRUIKit/Position/ZRPositionPanelCard.h"
+#include "ZRUIKit/Position/ZRPositionPanelView.h"
+
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -16,17 +23,57 @@ constexpr DemoPanelTab kDemoPanelTabs[] = {
     {ZRTableTopBar::CashFlowTab, 60470},
 };
 
+const char *const kDemoOrderCountName = "zrDemoOrderCount";
+const char *const kDemoOrderCountProperty = "count";
+constexpr int kDemoOrderCountDelayMs = 200; // the card's own reload delay
+
+int demoOrderCount(const ZRTableTopBar *bar)
+{
+    const QObject *follower = bar->findChild<QObject *>(QLatin1String(kDemoOrderCountName), Qt::FindDirectChildrenOnly);
+    return follower ? follower->property(kDemoOrderCountProperty).toInt() : -1;
+}
+
+// The count lives on a child of the bar, so it survives the tabs being set
+// again (a language change) and goes with the bar.
+void demoFollowOrderCount(ZRTableTopBar *bar)
+{
+    if (bar->findChild<QObject *>(QLatin1String(kDemoOrderCountName), Qt::FindDirectChildrenOnly))
+        return;
+    auto *follower = new QObject(bar);
+    follower->setObjectName(QLatin1String(kDemoOrderCountName));
+    follower->setProperty(kDemoOrderCountProperty, -1);
+    auto *timer = new QTimer(follower);
+    timer->setSingleShot(true);
+    timer->setInterval(kDemoOrderCountDelayMs);
+    const QPointer<ZRTableTopBar> guard(bar);
+    QObject::connect(timer, &QTimer::timeout, follower, [guard, follower] {
+        ZRPositionPanelCard::fetchOrderCount([guard, follower](int count) {
+            if (!guard)
+                return;
+            follower->setProperty(kDemoOrderCountProperty, count);
+            guard->setTabText(ZRTableTopBar::TodayOrdersTab, ZRPositionPanelView::ordersTabTitle(count));
+        });
+    });
+    IZRMessageDispatch::bind(
+        kZRMsg_OrderUpdate, [timer](ZRMsgId, std::shared_ptr<ZRMessageBody>) { timer->start(); }, follower);
+    timer->start(0);
+}
+
 } // namespace
 
-QList<ZRTableTopBar::TabDef> zrDemoPanelTabs()
+void zrDemoApplyPanelTabs(ZRTableTopBar *bar)
 {
+    if (!bar)
+        return;
+    demoFollowOrderCount(bar);
     QList<ZRTableTopBar::TabDef> tabs;
     for (const DemoPanelTab &tab : kDemoPanelTabs) {
         ZRTableTopBar::TabDef def;
         def.id = tab.id;
-        def.text = IZRLang::tr(tab.titleId).replace(QStringLiteral("%1"), QStringLiteral("0"));
+        def.text = tab.id == ZRTableTopBar::TodayOrdersTab ? ZRPositionPanelView::ordersTabTitle(demoOrderCount(bar))
+                                                           : IZRLang::tr(tab.titleId);
         def.controls = ZRTableTopBar::standardControls(tab.id);
         tabs.append(def);
     }
-    return tabs;
+    bar->setTabs(tabs);
 }

@@ -136,7 +136,7 @@ void ZRHistoryDemoWindow::openMenu(int control)
 
 void ZRHistoryDemoWindow::retranslate()
 {
-    m_bar->setTabs(zrDemoPanelTabs());
+    zrDemoApplyPanelTabs(m_bar);
     m_bar->setSearchPlaceholder(IZRLang::tr(60196));
     relabelTriggers();
 }

@@ -2,14 +2,22 @@
 
 #include "Keystone/Demo/KeystoneDemoGlobal.h"
 
+#include "ZRBizData/Trade/Model/ZRHoldPosition.h"
+#include "ZRBizData/Trade/Model/ZRListBase.h"
+#include "ZRBizData/Trade/Model/ZROrder.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 
-// Generated rows for the position panel demo: holdings over HK, US, SH and
-// SZ with long names, both tag chips, a delayed quote and empty cells;
-// today's orders with every combination of the detail, cancel and modify
-// icons and the status icons; a summary. The same seed gives the same rows.
+#include <vector>
+
+// Generated data for the position panel demo: holdings over HK, US, SH and
+// SZ in their currencies, with long names, short positions, delayed quotes
+// and empty fields; today's orders of every status with what that status
+// has filled and allows. The rows are those the card builds from them. The
+// same seed gives the same data (the orders are dated today).
 namespace zr_position_demo {
 
+KEYSTONEDEMO_EXPORT ZRListBase<ZRHoldPosition> holdings(int count);
+KEYSTONEDEMO_EXPORT std::vector<ZROrder> orders(int count);
 KEYSTONEDEMO_EXPORT QList<ZRPositionPanelView::Row> positionRows(int count);
 KEYSTONEDEMO_EXPORT QList<ZRPositionPanelView::Row> orderRows(int count);
 KEYSTONEDEMO_EXPORT ZRPositionPanelSummary summary();

@@ -34,13 +34,12 @@ ZRPositionPanelDemoWindow::ZRPositionPanelDemoWindow(QWidget *parent)
     layout->addWidget(m_status);
     m_area->setWidget(m_view);
     m_bar->setObjectName(QStringLiteral("zrPositionDemoScroll"));
+    m_bar->setAutoHide(false); // as the card keeps its own
     m_view->setExternalHorizontalScrollBar(m_bar);
     m_status->setObjectName(QStringLiteral("zrPositionDemoStatus"));
     m_status->setContentsMargins(16, 4, 16, 4);
 
-    m_view->setSummary(zr_position_demo::summary());
     m_view->setSummaryCurrency(QStringLiteral("HKD"));
-    m_view->setOrderCount(kPositionDemoOrders);
     showRows(1);
 
     const auto logRow = [this](const char *name) {
@@ -50,6 +49,10 @@ ZRPositionPanelDemoWindow::ZRPositionPanelDemoWindow(QWidget *parent)
     connect(m_view, &ZRPositionPanelView::detailClicked, this, logRow("detailClicked"));
     connect(m_view, &ZRPositionPanelView::modifyClicked, this, logRow("modifyClicked"));
     connect(m_view, &ZRPositionPanelView::rowActivated, this, logRow("rowActivated"));
+    connect(m_view, &ZRPositionPanelView::retryRequested, this, [this] {
+        log(QStringLiteral("retryRequested"));
+        showRows(m_view->currentTabId());
+    });
     connect(m_view, &ZRPositionPanelView::positionTradeClicked, this, [this](int row, bool close) {
         log(QStringLiteral("positionTradeClicked(%1, %2)").arg(row).arg(close ? "close" : "increase"));
     });
@@ -79,6 +82,8 @@ QString ZRPositionPanelDemoWindow::lastSignal() const
 void ZRPositionPanelDemoWindow::showRows(int tabId)
 {
     m_view->setCurrentTabId(tabId);
+    m_view->setSummary(zr_position_demo::summary());
+    m_view->setOrderCount(kPositionDemoOrders);
     m_view->setLoadState(ZRPositionPanelView::kReady);
     m_view->setRows(tabId == 2 ? zr_position_demo::orderRows(kPositionDemoOrders)
                                : zr_position_demo::positionRows(kPositionDemoHoldings));
@@ -87,6 +92,11 @@ void ZRPositionPanelDemoWindow::showRows(int tabId)
 void ZRPositionPanelDemoWindow::showWithoutRows(int loadState)
 {
     m_view->setRows({});
+    // Nothing held, nothing ordered: no figures either.
+    if (loadState == ZRPositionPanelView::kReady) {
+        m_view->setSummary({});
+        m_view->setOrderCount(0);
+    }
     m_view->setLoadState(ZRPositionPanelView::LoadState(loadState));
 }
 

@@ -10,10 +10,11 @@ class ZRPositionPanelView;
 class ZRScrollBar;
 
 // The position panel view as its card will hold it: in an overlay scroll
-// area with the card's own horizontal bar under it, fed by generated rows
-// (200 holdings, 30 of today's orders, a summary). Keys L, F and E show the
-// loading, failed and empty states, R the rows again; a status line logs
-// the view's signals.
+// area with the card's own horizontal bar under it, fed with the rows the
+// card builds from generated data (200 holdings, 30 of today's orders) and
+// a summary. Keys L, F and E show the loading, failed and empty states, R
+// (or the failed state's retry) the rows again; a status line logs the
+// view's signals.
 class KEYSTONEDEMO_EXPORT ZRPositionPanelDemoWindow : public QWidget
 {
     Q_OBJECT

@@ -2,8 +2,6 @@
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -151,14 +149,13 @@ void ZRScrollBar::leaveEvent(QEvent *event)
         m_idleTimer->start();
 }
 
-void ZRScrollBar::paintEvent(QPaintEvent *)
+void ZRScrollBar::paintEvent(QPaintEvent *event)
 {
     if (m_autoHide && (m_idle || !hasRange()))
         return;
-    QPainter painter(this);
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    // The plain bar's own painting names the parts to draw (its style option
+    // alone names none) and marks the one under the mouse or held.
+    QScrollBar::paintEvent(event);
 }
 
 void ZRScrollBar::showEvent(QShowEvent *event)

@@ -67,6 +67,30 @@ QString positionListAmount(const std::string &value, bool signedAmount)
     return QString::fromStdString(ZRTradeListSupport::formatNumber(value, signedAmount, -1));
 }
 
+
+// The account's usual currencies first, then the others by code, none last.
+int positionListCurrencyRank(const QString &code)
+{
+    static const QStringList kUsual = {QStringLiteral("HKD"), QStringLiteral("USD"), QStringLiteral("CNH"),
+                                       QStringLiteral("CNY")};
+    if (code.isEmpty())
+        return int(kUsual.size()) + 1;
+    const qsizetype usual = kUsual.indexOf(code);
+    return usual >= 0 ? int(usual) : int(kUsual.size());
+}
+
+int positionListCompareCurrencies(const std::string &a, const std::string &b)
+{
+    const QString x = QString::fromStdString(a).trimmed().toUpper();
+    const QString y = QString::fromStdString(b).trimmed().toUpper();
+    const int rankX = positionListCurrencyRank(x);
+    const int rankY = positionListCurrencyRank(y);
+    if (rankX != rankY)
+        return rankX < rankY ? -1 : 1;
+    const int order = QString::compare(x, y);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
 QString positionListName(const ZRHoldPosition &h)
 {
     return QString::fromStdString(h.name.empty() ? h.stockCode : h.name);
@@ -359,6 +383,13 @@ bool ZRPositionListWidget::rowLessThan(int a, int b) const
 {
     const ZRHoldPosition &x = d->holdings[size_t(a)];
     const ZRHoldPosition &y = d->holdings[size_t(b)];
+    // Amounts of two currencies do not compare: the money columns sort within
+    // each currency, the currencies in one order whichever way the column runs.
+    if (d->sortColumn != 0) {
+        const int currency = positionListCompareCurrencies(x.currency, y.currency);
+        if (currency != 0)
+            return currency < 0;
+    }
     int cmp = 0;
     switch (d->sortColumn) {
     case 0:

@@ -146,6 +146,7 @@ struct ZRPositionPanelCard::Private
     QPointer<ZRMenuPopup> filterMenu;
     QList<ZROrderSecuritySearchPopup::Item> suggestionItems;
     QPointer<ZROrderSecuritySearchPopup> suggestionPopup;
+    int suggestionTab = -1; // the tab whose securities the popup offers
     ZROrderDetailPopup *detailPopup = nullptr;
     QPointer<CZRQuestionPopup> cancelConfirmPopup;
     QPointer<CZRNotificationPopup> cancelResultPopup;
@@ -200,6 +201,12 @@ ZRPositionPanelCard::ZRPositionPanelCard(QWidget *parent)
     connect(d->horizontalBar, &QScrollBar::rangeChanged, this, &ZRPositionPanelCard::layoutContent,
             Qt::QueuedConnection);
     d->view->setExternalHorizontalScrollBar(d->horizontalBar);
+    // The bar spans the viewport, whose size the scroll area settles after the
+    // card's own resize (at the first show, after the card's). The view sets
+    // the bar's range with its signals blocked and shows it exactly while
+    // there is something to scroll: its showing and hiding give the room.
+    d->scrollArea->viewport()->installEventFilter(this);
+    d->horizontalBar->installEventFilter(this);
 
     setAutoFillBackground(true);
     applyBackground();
@@ -274,6 +281,8 @@ ZRPositionPanelCard::~ZRPositionPanelCard()
     IZRMessageDispatch::unBind(this);
     // The children outlive the private record by a moment: nothing they emit
     // while being deleted may reach it.
+    d->scrollArea->viewport()->removeEventFilter(this);
+    d->horizontalBar->removeEventFilter(this);
     d->view->disconnect(this);
     d->horizontalBar->disconnect(this);
     d->reloadTimer->disconnect(this);
@@ -341,6 +350,15 @@ void ZRPositionPanelCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutContent();
+}
+
+bool ZRPositionPanelCard::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((watched == d->scrollArea->viewport() && type == QEvent::Resize)
+        || (watched == d->horizontalBar && (type == QEvent::Show || type == QEvent::Hide)))
+        layoutContent();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ZRPositionPanelCard::showEvent(QShowEvent *event)
@@ -418,6 +436,7 @@ void ZRPositionPanelCard::bindView()
     connect(view, &ZRPositionPanelView::detailClicked, this, &ZRPositionPanelCard::showOrderDetails);
     connect(view, &ZRPositionPanelView::modifyClicked, this, &ZRPositionPanelCard::modifyOrder);
     connect(view, &ZRPositionPanelView::rowActivated, this, &ZRPositionPanelCard::openSecurity);
+    connect(view, &ZRPositionPanelView::retryRequested, this, &ZRPositionPanelCard::reload);
     connect(view, &ZRPositionPanelView::typeFilterClicked, this, [this] { showFilterMenu(0); });
     connect(view, &ZRPositionPanelView::marketFilterClicked, this, [this] { showFilterMenu(1); });
     connect(view, &ZRPositionPanelView::currencyFilterClicked, this, [this] {
@@ -521,6 +540,9 @@ void ZRPositionPanelCard::reloadCurrentTab()
     const uint64_t generation = ++d->reloadGeneration;
     const int tab = d->view->currentTabId();
     const CardValuation valuation = CardValuation::current();
+    // Another tab's securities are no suggestions here, however the tab changed.
+    if (tab != d->suggestionTab)
+        hideSuggestions();
 
     // A lost trade session released tracking; a visible card takes it again
     // once it reloads, or it would stop following open-order statuses.
@@ -988,11 +1010,7 @@ void ZRPositionPanelCard::fetchOrderPage(uint64_t generation, int start)
         else
             publishOrders(generation);
     };
-    CZRTradePanelDataStore *store = CZRTradePanelDataStore::instance();
-    if (store && start == 0)
-        store->fetchOrders(false, QDate::currentDate(), std::move(reply));
-    else
-        service->fetchOpenOrders(std::move(reply), false, 0, {}, 0, start, kPageSize, "desc");
+    fetchOpenOrderPage(start == 0, start, std::move(reply));
 }
 
 void ZRPositionPanelCard::fetchWealthOrderPage(uint64_t generation, int start, bool within24Hours)
@@ -1115,11 +1133,27 @@ void ZRPositionPanelCard::prefetchOrders()
         }
         d->tabSnapshots.insert(2, std::move(snapshot));
     };
+    fetchOpenOrderPage(d->view->currentTabId() == 1, 0, std::move(reply));
+}
+
+void ZRPositionPanelCard::fetchOpenOrderPage(bool fromStore, int start,
+                                             std::function<void(bool, const ZRListBase<ZROrder> &)> reply)
+{
     CZRTradePanelDataStore *store = CZRTradePanelDataStore::instance();
-    if (store && d->view->currentTabId() == 1)
+    if (store && fromStore)
         store->fetchOrders(false, QDate::currentDate(), std::move(reply));
-    else
-        service->fetchOpenOrders(std::move(reply), false, 0, {}, 0, 0, kPageSize, "desc");
+    else if (IZRTradeDataService *service = IZRTradeDataService::instance())
+        service->fetchOpenOrders(std::move(reply), false, 0, {}, 0, start, kPageSize, "desc");
+    else if (reply)
+        reply(false, {});
+}
+
+void ZRPositionPanelCard::fetchOrderCount(std::function<void(int)> done)
+{
+    fetchOpenOrderPage(true, 0, [done = std::move(done)](bool ok, const ZRListBase<ZROrder> &page) {
+        if (done)
+            done(ok ? int(page.total) : -1);
+    });
 }
 
 // Summary and filters --------------------------------------------------------
@@ -1561,6 +1595,7 @@ void ZRPositionPanelCard::runSearchSuggest(const QString &text)
     // Also on a reused popup, so a keyword that stops matching shows the empty state.
     d->suggestionPopup->setShowsEmptyState(d->suggestionItems.isEmpty());
     d->suggestionPopup->popupUnder(box, d->suggestionItems, keyword);
+    d->suggestionTab = d->view->currentTabId();
 }
 
 void ZRPositionPanelCard::hideSuggestions()

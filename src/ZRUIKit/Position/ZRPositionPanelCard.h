@@ -11,12 +11,15 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QPoint;
 class ZROrderDetailPopup;
 struct ZRListSearchCandidate;
 struct ZROrder;
+template<typename T>
+struct ZRListBase;
 
 // The trading screen's position panel: holdings with their summary strip,
 // today's securities or wealth orders, history orders and cash flow, in one
@@ -51,6 +54,11 @@ public:
 
     ZRPositionPanelView *view() const;
 
+    // The count the orders tab's title shows, as the card asks for it: the
+    // total of the account's open orders; -1 when the request fails. Main
+    // thread; `done` runs once, also after the asker is gone.
+    static void fetchOrderCount(std::function<void(int count)> done);
+
 Q_SIGNALS:
     void closeRequested();
     void tradeRequested(const QString &fullCode);
@@ -58,6 +66,7 @@ Q_SIGNALS:
     void modifyRequested(const ZROrder &order);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -96,6 +105,9 @@ private:
     void fetchOrderPage(uint64_t generation, int start);
     void fetchWealthOrderPage(uint64_t generation, int start, bool within24Hours);
     void publishOrders(uint64_t generation);
+    // A page of the open orders: the shared store's first page, or the service's.
+    static void fetchOpenOrderPage(bool fromStore, int start,
+                                   std::function<void(bool, const ZRListBase<ZROrder> &)> reply);
     void fetchHistory(uint64_t generation);
     void prefetchOrders();
     bool ordersWealthMode() const;

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -263,6 +264,7 @@ struct ZRPositionPanelView::Private
     ZRPositionPanelSummary summary;
     QString summaryCurrency = QStringLiteral("USD");
     int orderCount = 0;
+    QString shownOrdersTitle; // what the top bar's orders tab says now
     int horizontalOffset = 0;
     int topBarOverflow = 0;
     int hoverRow = -1;
@@ -459,9 +461,20 @@ struct ZRPositionPanelView::Private
         return label;
     }
 
+    // While a tab has no rows and is loading or failed, its figures belong to
+    // a state no longer shown: the summary and the order count read "--".
+    bool figuresWithheld(int tab) const { return currentTab == tab && rows.isEmpty() && loadState != kReady; }
+
     QString summaryValue(int index) const
     {
+        if (figuresWithheld(kPanelPositionsTab))
+            return kPanelEmptyCell;
         return panelOrDash(index == 0 ? summary.text1 : index == 1 ? summary.text2 : summary.text3);
+    }
+
+    QString ordersTitle() const
+    {
+        return ZRPositionPanelView::ordersTabTitle(figuresWithheld(kPanelOrdersTab) ? -1 : orderCount);
     }
 
     int summaryRequiredWidth() const
@@ -586,6 +599,7 @@ void ZRPositionPanelView::switchTab(int id, bool byUser)
     // A new tab lays its row controls out afresh.
     d->visibleFirst = d->visibleEnd = -1;
     syncHostedWidgets();
+    syncOrdersTitle();
     relayout();
     update();
     if (byUser)
@@ -603,6 +617,7 @@ void ZRPositionPanelView::setRows(const QList<Row> &rows)
     d->visibleFirst = d->visibleEnd = -1;
     rebuildColumnWidths();
     syncVisibleRowControls();
+    syncOrdersTitle();
     updateGeometry();
     relayout();
     update();
@@ -625,6 +640,7 @@ void ZRPositionPanelView::setSummaryCurrency(const QString &currency)
 void ZRPositionPanelView::setLoadState(LoadState state)
 {
     d->loadState = state;
+    syncOrdersTitle();
     relayout();
     update();
 }
@@ -632,12 +648,26 @@ void ZRPositionPanelView::setLoadState(LoadState state)
 void ZRPositionPanelView::setOrderCount(int count)
 {
     d->orderCount = std::max(0, count);
-    const QString title = IZRLang::tr(60192).replace(QStringLiteral("%1"), QString::number(d->orderCount));
+    syncOrdersTitle();
+    relayout();
+}
+
+QString ZRPositionPanelView::ordersTabTitle(int count)
+{
+    return IZRLang::tr(60192).replace(QStringLiteral("%1"),
+                                      count < 0 ? kPanelEmptyCell : QString::number(count));
+}
+
+void ZRPositionPanelView::syncOrdersTitle()
+{
+    const QString title = d->ordersTitle();
+    if (title == d->shownOrdersTitle)
+        return;
+    d->shownOrdersTitle = title;
     for (Tab &tab : d->tabs)
         if (tab.id == kPanelOrdersTab)
             tab.title = title;
     d->topBar->setTabText(kPanelOrdersTab, title);
-    relayout();
 }
 
 void ZRPositionPanelView::setDilutedCost(bool on)
@@ -1006,6 +1036,14 @@ void ZRPositionPanelView::updateEmptyState()
         empty->setText(IZRLang::tr(60429));
         break;
     }
+    // A failed load offers to try again; the reload it starts replaces this
+    // state, so the request leaves the button's handler first.
+    if (d->loadState == kFailed)
+        empty->setAction(IZRLang::tr(40005), [this] {
+            QTimer::singleShot(0, this, [this] { Q_EMIT retryRequested(); });
+        });
+    else
+        empty->clearAction();
     if (empty->layout())
         empty->layout()->activate();
     const QSize hint = empty->sizeHint();
@@ -1220,7 +1258,8 @@ void ZRPositionPanelView::retranslate()
         switch (tab.id) {
         case kPanelPositionsTab: tab.title = IZRLang::tr(60130); break;
         case kPanelOrdersTab:
-            tab.title = IZRLang::tr(60192).replace(QStringLiteral("%1"), QString::number(d->orderCount));
+            tab.title = d->ordersTitle();
+            d->shownOrdersTitle = tab.title;
             break;
         case kPanelHistoryTab: tab.title = IZRLang::tr(60128); break;
         case kPanelCashFlowTab: tab.title = IZRLang::tr(60470); break;

@@ -117,6 +117,8 @@ public:
     QRect cellRect(int row, int column) const;
     QRect headerRect(int column) const;
 
+    // Today's orders tab title with its count; a negative count reads "--".
+    static QString ordersTabTitle(int count);
     static int designColumnWidth(int index);
     static int designPanelWidth() { return 992; }
     static int designViewportWidth() { return 960; }
@@ -139,6 +141,8 @@ Q_SIGNALS:
     void detailClicked(int row);
     void modifyClicked(int row);
     void rowActivated(int row);
+    // The failed presentation's retry button was clicked.
+    void retryRequested();
 
 protected:
     bool event(QEvent *event) override;
@@ -163,6 +167,7 @@ private:
     void layoutControls();
     void relayout();
     void updateEmptyState();
+    void syncOrdersTitle();
     void syncHostedWidgets();
     void syncVisibleRowControls();
     void syncRowIcons();

@@ -3,17 +3,34 @@
 // view's signals.
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZRDemoCatalog.h"
+#include "Keystone/Demo/ZRCashFlowDemoWindow.h"
+#include "Keystone/Demo/ZRHistoryDemoWindow.h"
+#include "Keystone/Demo/ZRPositionPanelDemoData.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRUIKit/List/ZRTableTopBar.h"
+#include "ZRUIKit/Position/ZRPositionPanelCard.h"
+#include "ZRUIKit/Support/ZRFakeTradeDataService.h"
+#include "ZRUIKit/Support/ZRTableTopBarTabText.h"
 #include "Keystone/Demo/ZRPositionPanelDemoWindow.h"
+#include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
+#include "ZRUIKit/List/ZROrderDisplayTexts.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 
 #include "common/ZRTestWait.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 TEST(PositionPanelDemo, EveryStateIsReachedAndPictured)
 {
@@ -55,3 +72,157 @@ TEST(PositionPanelDemo, KeysAndSignals)
     window.showRows(2);
     EXPECT_EQ(view->rowCount(), 30);
 }
+
+namespace {
+
+// A display figure ("1,234.50", "+3.20", "-0.5") in hundredths; nullopt for "--".
+std::optional<qint64> demoCents(QString text)
+{
+    text.remove(QLatin1Char(',')).remove(QLatin1Char('+'));
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    const QStringList parts = text.split(QLatin1Char('.'));
+    bool ok = parts.size() <= 2;
+    qint64 cents = ok ? parts.value(0).toLongLong(&ok) * 100 : 0;
+    if (ok && parts.size() == 2) {
+        const QString fraction = QString(parts.at(1) + QStringLiteral("00")).left(2);
+        cents += fraction.toLongLong(&ok);
+    }
+    if (!ok)
+        return std::nullopt;
+    return negative ? -cents : cents;
+}
+
+} // namespace
+
+// The demo's rows are the card's: every column holds its own field (a
+// holding's value is its quantity at its price, its profit the price over the
+// cost), and its currency is its market's.
+TEST(PositionPanelDemo, EveryPositionColumnHoldsItsOwnField)
+{
+    const QList<ZRPositionPanelView::Row> rows = zr_position_demo::positionRows(200);
+    ASSERT_EQ(rows.size(), 200);
+    int shorts = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const ZRPositionPanelView::Row &row = rows.at(r);
+        const std::optional<qint64> quantity = demoCents(row.cell3);
+        const std::optional<qint64> price = demoCents(row.cell4);
+        const std::optional<qint64> cost = demoCents(row.cell5);
+        const std::optional<qint64> value = demoCents(row.cell6);
+        const std::optional<qint64> holding = demoCents(row.cell8);
+        ASSERT_TRUE(quantity && price && cost && value && holding) << r;
+        const qint64 shares = *quantity / 100;
+        EXPECT_EQ(*value, shares * *price) << "row " << r << " value " << row.cell6.toStdString();
+        EXPECT_EQ(*holding, shares * (*price - *cost)) << "row " << r << " holding " << row.cell8.toStdString();
+        const char *currency = row.market == 5 ? "USD" : row.market == 4 ? "HKD" : "CNY";
+        EXPECT_EQ(row.cell12, QLatin1String(currency)) << r;
+        shorts += row.side == 2 ? 1 : 0;
+    }
+    EXPECT_GT(shorts, 0);
+}
+
+// Today's orders offer what their state allows, as the order list's rows
+// do: nothing on a finished order, and the fills their status says.
+TEST(PositionPanelDemo, OrderActionsAndFillsFollowTheOrdersState)
+{
+    ZRTradeOrderService service;
+    const QList<ZRPositionPanelView::Row> rows = zr_position_demo::orderRows(30);
+    ASSERT_EQ(rows.size(), 30);
+    const QString filledIcon = zrOrderStatusIconName(50);
+    const QString cancelledIcon = zrOrderStatusIconName(70);
+    const QString rejectedIcon = zrOrderStatusIconName(90);
+    const QString waitingIcon = zrOrderStatusIconName(40);
+    QSet<QString> seen;
+    int cancellable = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const ZRPositionPanelView::Row &row = rows.at(r);
+        seen.insert(row.statusIcon);
+        const bool finished =
+            row.statusIcon == filledIcon || row.statusIcon == cancelledIcon || row.statusIcon == rejectedIcon;
+        if (finished) {
+            EXPECT_FALSE(row.canCancel) << r;
+            EXPECT_FALSE(row.canModify) << r;
+        }
+        cancellable += row.canCancel ? 1 : 0;
+    }
+    for (const QString &icon : {filledIcon, cancelledIcon, rejectedIcon, waitingIcon})
+        EXPECT_TRUE(seen.contains(icon)) << icon.toStdString();
+    EXPECT_GT(cancellable, 0);
+
+    // What each status has filled: nothing while it waits, all once filled.
+    const std::vector<ZROrder> orders = zr_position_demo::orders(30);
+    ASSERT_EQ(orders.size(), size_t(rows.size()));
+    for (size_t i = 0; i < orders.size(); ++i) {
+        const ZROrder &order = orders[i];
+        const qint64 filled = QString::fromStdString(order.filledQuantity).toLongLong();
+        const qint64 quantity = QString::fromStdString(order.quantity).toLongLong();
+        switch (order.orderStatus) {
+        case 20: case 40: case 70: case 90:
+            EXPECT_EQ(filled, 0) << i;
+            EXPECT_EQ(rows.at(int(i)).cell15, QStringLiteral("--")) << i;
+            break;
+        case 50:
+            EXPECT_EQ(filled, quantity) << i;
+            break;
+        case 60:
+            EXPECT_GT(filled, 0) << i;
+            EXPECT_LT(filled, quantity) << i;
+            EXPECT_FALSE(rows.at(int(i)).canModify) << i;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The history and cash-flow demos stand in for the panel: their today's
+// orders tab counts what the card's counts, and follows an order update as
+// the card does.
+TEST(PositionPanelDemo, TheStandInsCountTodaysOrdersAsTheCard)
+{
+    // Messages and a tab title that shows its count, for this test alone.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid() && QDir(dir.path()).mkpath(QStringLiteral("Languages/zhCn")));
+    QFile pack(dir.filePath(QStringLiteral("Languages/zhCn/lang.ini")));
+    ASSERT_TRUE(pack.open(QIODevice::WriteOnly));
+    pack.write("60192=Orders(%1)\n");
+    pack.close();
+    IZRMessageDispatch::init();
+    ASSERT_TRUE(IZRLang::init(dir.filePath(QStringLiteral("Languages")).toStdString()));
+    const auto cleanUp = qScopeGuard([] {
+        IZRLang::unInit();
+        IZRMessageDispatch::unInit();
+    });
+    ASSERT_EQ(ZRPositionPanelView::ordersTabTitle(3), QStringLiteral("Orders(3)"));
+
+    ZRFakeTradeDataService trade;
+    const auto openOrders = [&trade](int count) {
+        std::vector<ZROrder> list(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            list[size_t(i)].orderId = std::to_string(i + 1);
+        trade.setOpenOrdersAnswer(zrFakePage(std::move(list)));
+    };
+    openOrders(3);
+    ZRPositionPanelCard card;
+    card.show();
+    card.reload();
+    ZRHistoryDemoWindow history;
+    ZRCashFlowDemoWindow cashFlow;
+    history.show();
+    cashFlow.show();
+    const auto titles = [&] {
+        QStringList out{ZRTableTopBarPeer::tabText(*card.view()->topBar(), ZRTableTopBar::TodayOrdersTab)};
+        for (const QWidget *window : {static_cast<QWidget *>(&history), static_cast<QWidget *>(&cashFlow)})
+            out.append(ZRTableTopBarPeer::tabText(*window->findChild<ZRTableTopBar *>(), ZRTableTopBar::TodayOrdersTab));
+        return out;
+    };
+    const QString three = ZRPositionPanelView::ordersTabTitle(3);
+    EXPECT_TRUE(waitUntil([&] { return titles() == QStringList(3, three); }, 5000)) << titles().join(" | ").toStdString();
+
+    openOrders(2);
+    IZRMessageDispatch::postAsync(kZRMsg_OrderUpdate, std::make_shared<ZRMessageBody>());
+    const QString two = ZRPositionPanelView::ordersTabTitle(2);
+    EXPECT_TRUE(waitUntil([&] { return titles() == QStringList(3, two); }, 5000)) << titles().join(" | ").toStdString();
+}
+

@@ -61,6 +61,32 @@ TEST(ScrollBar, HidesAfterTheLastRevealUnlessHoveredAndPaintsNothingWithoutRange
     EXPECT_EQ(bar.singleStep(), 7);
 }
 
+// A shown bar paints what a plain scroll bar of its state paints: groove and
+// handle, not an empty box.
+TEST(ScrollBar, AShownBarPaintsLikeAPlainOne)
+{
+    QWidget window;
+    window.resize(400, 100);
+    ZRScrollBar slim(Qt::Horizontal, &window);
+    QScrollBar plain(Qt::Horizontal, &window);
+    for (QScrollBar *bar : {static_cast<QScrollBar *>(&slim), &plain}) {
+        bar->setRange(0, 500);
+        bar->setPageStep(300);
+        bar->setValue(120);
+    }
+    slim.setGeometry(20, 20, 300, 16);
+    plain.setGeometry(20, 60, 300, 16);
+    slim.setAutoHide(false);
+    window.show();
+    const QImage expected = zrtest::grab(plain);
+    ASSERT_FALSE(zrtest::inkRows(expected).isEmpty());
+    EXPECT_EQ(zrtest::grab(slim), expected) << "auto hide off";
+    slim.setAutoHide(true);
+    slim.reveal();
+    ASSERT_FALSE(slim.isIdle());
+    EXPECT_EQ(zrtest::grab(slim), expected) << "revealed";
+}
+
 // Scrolls sideways on Shift with a vertical wheel, as the table view does.
 class SidewaysArea : public ZRScrollArea
 {

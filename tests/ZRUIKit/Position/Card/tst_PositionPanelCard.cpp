@@ -17,6 +17,8 @@
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
+#include "ZRStdUI/StdUI/ZREmptyState.h"
+#include "ZRStdUI/StdUI/ZRButton.h"
 
 #include <QTest>
 
@@ -31,7 +33,7 @@ class PositionCardEnvironment : public zrtest::NumberedTextsEnvironment
 {
 public:
     PositionCardEnvironment()
-        : zrtest::NumberedTextsEnvironment({60469u, 60089u, 60208u, 30136u, 60548u, 60446u, 60447u, 60784u, 60785u})
+        : zrtest::NumberedTextsEnvironment({60469u, 60089u, 60208u, 30136u, 60548u, 60446u, 60447u, 60784u, 60785u, 60429u, 40005u})
     {
     }
 
@@ -641,4 +643,95 @@ TEST(PositionPanelCardLoading, ANewSummaryRefreshesTheRatioAndProfitCells)
     EXPECT_EQ(fake.requests().releaseAll(), 1);
     ASSERT_TRUE(waitUntil([&] { return card.view()->rows().at(0).cell10 != first; }, 5000))
         << "the new summary's ratio";
+}
+
+// As the trade page holds it: laid out before its first show, then shown
+// with more columns than fit. The sideways bar spans the table under it.
+TEST(PositionPanelCardLoading, TheSidewaysBarSpansTheCardLaidOutBeforeItShows)
+{
+    ZRFakeTradeDataService fake;
+    fake.setHoldingsAnswer(cardHoldingPage(30));
+    QWidget host;
+    host.resize(900, 500);
+    auto *card = new ZRPositionPanelCard(&host);
+    card->setAccountPagePresentation(true);
+    card->setGeometry(0, 0, 836, 470);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    card->reload();
+    ASSERT_TRUE(waitUntil([&] { return card->view()->rowCount() == 30; }, 5000));
+    auto *bar = card->findChild<ZRScrollBar *>(QStringLiteral("zrPositionCardHorizontalScroll"));
+    auto *scroll = card->findChild<ZROverlayScrollView *>(QStringLiteral("zrPositionPanelScroll"));
+    ASSERT_TRUE(bar && scroll);
+    ASSERT_GT(card->view()->requiredWidth(), card->width());
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0 && bar->height() > 0; }, 5000));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry(), QRect(16, scroll->height(), scroll->viewport()->width() - 32, bar->height()));
+    EXPECT_LE(bar->geometry().bottom(), card->height() - 1);
+
+    card->resize(700, 470);
+    EXPECT_EQ(bar->width(), scroll->viewport()->width() - 32);
+}
+
+// Rows that come after the card settled need the bar: it takes its height
+// under the table without a resize, and gives it back when nothing scrolls.
+TEST(PositionPanelCardLoading, TheSidewaysBarComesAndGoesWithTheRows)
+{
+    ZRFakeTradeDataService fake;
+    fake.setHoldingsAnswer(cardHoldingPage(0));
+    ZRPositionPanelCard card;
+    card.setAccountPagePresentation(true);
+    card.resize(836, 470);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    card.view()->setCurrentTabId(3); // no columns: nothing to scroll
+    card.reload();
+    QCoreApplication::processEvents();
+    auto *bar = card.findChild<ZRScrollBar *>(QStringLiteral("zrPositionCardHorizontalScroll"));
+    auto *scroll = card.findChild<ZROverlayScrollView *>(QStringLiteral("zrPositionPanelScroll"));
+    ASSERT_TRUE(bar && scroll);
+    ASSERT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(scroll->height(), card.height());
+
+    fake.setHoldingsAnswer(cardHoldingPage(30));
+    card.view()->setCurrentTabId(1);
+    card.reload();
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 30; }, 5000));
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_TRUE(waitUntil([&] { return bar->height() > 0; }, 2000));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(scroll->height() + bar->height(), card.height());
+    EXPECT_EQ(bar->width(), scroll->viewport()->width() - 32);
+
+    card.view()->setCurrentTabId(3);
+    card.reload();
+    ASSERT_TRUE(waitUntil([&] { return bar->height() == 0; }, 2000));
+    EXPECT_EQ(scroll->height(), card.height());
+}
+
+// A failed first load of today's orders offers a retry; the click loads
+// the tab again and shows its orders.
+TEST(PositionPanelCardLoading, AFailedLoadRetriesOnTheButton)
+{
+    ZRFakeTradeDataService fake;
+    fake.setOpenOrdersAnswer(cardOrderPage(3, 3));
+    fake.requests().setFailing(QStringLiteral("fetchOpenOrders"));
+    ZRPositionPanelCard card;
+    card.resize(992, 672);
+    card.view()->setCurrentTabId(2);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    card.reload();
+    auto *empty = card.view()->findChild<ZREmptyState *>();
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return empty->isVisible() && empty->actionButton()
+                                       && empty->actionButton()->isVisible(); }, 5000));
+    EXPECT_EQ(card.view()->rowCount(), 0);
+
+    fake.requests().setFailing(QStringLiteral("fetchOpenOrders"), false);
+    const qsizetype before = fake.callsOf(QStringLiteral("fetchOpenOrders")).size();
+    QTest::mouseClick(empty->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 3; }, 5000));
+    EXPECT_GT(fake.callsOf(QStringLiteral("fetchOpenOrders")).size(), before);
+    EXPECT_FALSE(empty->isVisible());
 }

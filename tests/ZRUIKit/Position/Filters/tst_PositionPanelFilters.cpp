@@ -15,10 +15,12 @@
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/StdUI/ZRPageTabs.h"
 #include "ZRUIKit/History/ZROrderDetailPopup.h"
 #include "ZRUIKit/History/ZROrderDetailTexts.h"
 #include "ZRUIKit/List/ZRDetailPopupSupport.h"
 #include "ZRUIKit/List/ZRListFilterMenus.h"
+#include "ZRUIKit/List/ZRTableTopBar.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
 #include "ZRUIKit/Order/ZRUnlockTradePopup.h"
@@ -444,6 +446,61 @@ TEST_F(PositionCardActions, SearchSuggestsThenFilters)
     typeSearch(QStringLiteral("   "));
     EXPECT_EQ(suggestions(), nullptr);
     EXPECT_EQ(card->view()->rowCount(), 3);
+}
+
+// The popup is a window of its own: it goes with the card, the tab and the
+// box's text, however the tab changed.
+TEST_F(PositionCardActions, SuggestionsLeaveWithTheirTabAndTheCard)
+{
+    trade.setOpenOrdersAnswer(zrFakePage<ZROrder>({filterOrder("1", "HK", "00941", 1)}));
+    showHoldings({filterHolding("HK", "00700", "Tencent"), filterHolding("US", "AAPL", "Apple")});
+    ASSERT_TRUE(waitUntil([&] { return card->view()->rowCount() == 2; }, 5000));
+    QLineEdit *edit = card->view()->findChild<ZRPositionSearchBox *>()->findChild<QLineEdit *>();
+    ZRPageTabs *tabs = card->view()->topBar()->findChild<ZRPageTabs *>(QStringLiteral("zrTableTopBarTabs"));
+    ASSERT_TRUE(edit && tabs);
+
+    // A click along the strip: the first one off the current tab lands on the next tab.
+    const auto clickNextTab = [&] {
+        for (int x = 8; x < tabs->width(); x += 4) {
+            const int before = tabs->currentId();
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, QPoint(x, tabs->height() / 2));
+            if (tabs->currentId() != before)
+                return;
+        }
+    };
+    const auto type = [&](const QString &text) {
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    };
+    type(QStringLiteral("0"));
+    ASSERT_NE(suggestions(), nullptr);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(suggestions(), nullptr); // the box emptied
+
+    type(QStringLiteral("0"));
+    ASSERT_NE(suggestions(), nullptr);
+    clickNextTab(); // the user's tab change
+    ASSERT_EQ(card->view()->currentTabId(), 2);
+    EXPECT_EQ(suggestions(), nullptr);
+
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, QPoint(10, tabs->height() / 2));
+    ASSERT_EQ(card->view()->currentTabId(), 1);
+    edit->clear();
+    type(QStringLiteral("0"));
+    ASSERT_NE(suggestions(), nullptr);
+    card->view()->setCurrentTabId(4); // the host's switch, then its reload
+    card->reload();
+    EXPECT_EQ(suggestions(), nullptr);
+
+    card->view()->setCurrentTabId(1);
+    card->reload();
+    edit->clear();
+    type(QStringLiteral("A"));
+    ASSERT_NE(suggestions(), nullptr);
+    card->hide();
+    EXPECT_EQ(suggestions(), nullptr);
+    card->show();
+    EXPECT_EQ(suggestions(), nullptr); // nor does it come back with the card
 }
 
 TEST_F(PositionCardActions, CancelFlow)

@@ -191,6 +191,30 @@ TEST_F(PositionList, SearchSortAndCells)
               QStringLiteral("up"));
 }
 
+// Holdings in three currencies: a money column sorts each currency's amounts,
+// never a dollar figure against a Hong Kong dollar one; the names sort across.
+TEST_F(PositionList, MoneyColumnsSortWithinEachCurrency)
+{
+    const auto in = [](const char *code, const char *currency, const char *pl) {
+        ZRHoldPosition h = holding(code, code, pl, pl);
+        h.currency = currency;
+        return h;
+    };
+    load({in("A", "HKD", "100"), in("B", "USD", "5000"), in("C", "hkd", "300"), in("D", "CNY", "2000"),
+          in("E", "USD", "-10"), in("F", "HKD", "-50"), in("G", "", "1")});
+    const int holdingPl = ZRPositionListWidget::columnIndexOfKey(QStringLiteral("holdingPl"));
+    const int value = ZRPositionListWidget::columnIndexOfKey(QStringLiteral("marketValue"));
+    const int name = ZRPositionListWidget::columnIndexOfKey(QStringLiteral("name"));
+    zrtest::clickHeaderSection(header(), holdingPl);
+    EXPECT_EQ(codes(), (QStringList{"F", "A", "C", "E", "B", "D", "G"}));
+    zrtest::clickHeaderSection(header(), holdingPl);
+    EXPECT_EQ(codes(), (QStringList{"C", "A", "F", "B", "E", "D", "G"}));
+    zrtest::clickHeaderSection(header(), value);
+    EXPECT_EQ(codes(), (QStringList{"F", "A", "C", "E", "B", "D", "G"}));
+    zrtest::clickHeaderSection(header(), name);
+    EXPECT_EQ(codes(), (QStringList{"A", "B", "C", "D", "E", "F", "G"}));
+}
+
 TEST_F(PositionList, LoadStates)
 {
     trade.setReady(false);

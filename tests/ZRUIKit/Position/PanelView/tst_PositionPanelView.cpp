@@ -14,6 +14,9 @@
 #include "ZRUIKit/Position/ZRPositionSearchBox.h"
 #include "ZRUIKit/Quote/ZROverlayScrollArea.h"
 #include "ZRUIKit/Support/ZRFixedTokenColours.h"
+#include "ZRUIKit/Support/ZRRecordedTexts.h"
+#include "ZRUIKit/Support/ZRTableTopBarTabText.h"
+#include "ZRStdUI/StdUI/ZRButton.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -25,17 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-struct ZRTableTopBarPeer
-{
-    static QString tabText(const ZRTableTopBar &bar, int id)
-    {
-        for (const ZRTableTopBar::TabDef &tab : bar.m_tabDefs)
-            if (tab.id == id)
-                return tab.text;
-        return {};
-    }
-};
 
 namespace {
 
@@ -51,7 +43,7 @@ public:
                60067u, 60068u, 60404u, 60405u, 60070u, 60402u, 60421u, 60416u, 60170u, 60419u, 60418u, 60079u,
                60082u, 60083u, 60149u, 60524u, 60023u, 30073u, 30072u, 30074u, 60550u, 60089u, 60432u, 30137u,
                60542u, 60543u, 60423u, 60480u, 60429u, 60490u, 60408u, 60194u, 60195u, 60483u, 60417u, 60601u,
-               60196u},
+               60196u, 40005u},
               {{60192u, QStringLiteral("Orders(%1)")},
                {60407u, QStringLiteral("Value(USD)")},
                // Short, so the action and code columns keep their design widths 44 and 192.
@@ -393,6 +385,66 @@ TEST(PositionPanelView, EmptyAreaFollowsTheLoadState)
     view.setRows({});
     view.setCurrentTabId(3);
     EXPECT_FALSE(empty->isVisible());
+}
+
+// A tab without rows that is loading or failed says nothing of the state
+// before it: no summary figures, no order count. A failure offers a retry.
+TEST(PositionPanelView, EmptyLoadsShowNoFiguresOfBeforeAndFailuresARetry)
+{
+    Fixture f(1);
+    View &view = f.view;
+    ZRPositionPanelSummary summary;
+    summary.text1 = QStringLiteral("1,284,566.20");
+    summary.text2 = QStringLiteral("+12,480.36");
+    summary.text3 = QStringLiteral("-3,205.10");
+    view.setSummary(summary);
+    view.setOrderCount(7);
+    const auto painted = [&view](const QString &text) {
+        zrtest::TextRecorder recorder(view.size());
+        view.render(&recorder);
+        return !recorder.find(text).text.isEmpty();
+    };
+    const auto ordersTitle = [&view] { return ZRTableTopBarPeer::tabText(*view.topBar(), 2); };
+    view.setRows(rows(1, positionRow(QStringLiteral("AAPL"))));
+    EXPECT_TRUE(painted(summary.text1));
+    EXPECT_EQ(ordersTitle(), QStringLiteral("Orders(7)"));
+
+    const struct
+    {
+        int tab;
+        View::LoadState state;
+        bool figures;
+    } cases[] = {
+        {1, View::kLoading, false}, {1, View::kFailed, false}, {1, View::kReady, true},
+        {2, View::kLoading, false}, {2, View::kFailed, false}, {2, View::kReady, true},
+    };
+    view.setRows({});
+    for (const auto &c : cases) {
+        view.setCurrentTabId(c.tab);
+        view.setLoadState(c.state);
+        if (c.tab == 1) {
+            EXPECT_EQ(painted(summary.text1), c.figures) << c.state;
+            EXPECT_EQ(painted(summary.text2), c.figures) << c.state;
+        }
+        EXPECT_EQ(ordersTitle(), c.tab == 2 && !c.figures ? QStringLiteral("Orders(--)") : QStringLiteral("Orders(7)"))
+            << c.tab << " " << c.state;
+    }
+    view.setCurrentTabId(1); // another tab's failure leaves the count alone
+    view.setLoadState(View::kFailed);
+    EXPECT_EQ(ordersTitle(), QStringLiteral("Orders(7)"));
+
+    auto *empty = view.findChild<ZREmptyState *>();
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(empty->actionButton(), nullptr);
+    ASSERT_TRUE(empty->actionButton()->isVisible());
+    EXPECT_EQ(empty->actionButton()->text(), numbered(40005));
+    QSignalSpy retry(&view, &View::retryRequested);
+    QTest::mouseClick(empty->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(retry.wait(2000));
+    view.setLoadState(View::kLoading);
+    EXPECT_FALSE(empty->actionButton()->isVisible());
+    view.setRows(rows(2, positionRow(QStringLiteral("AAPL"))));
+    EXPECT_TRUE(painted(summary.text1));
 }
 
 TEST(PositionPanelView, MouseGesturesRaiseTheirSignals)
