@@ -13,6 +13,7 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRStdUI/Theme/ZRTrendColor.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -272,6 +273,28 @@ TEST_F(TickPanelTest, ScrollingNearTheEndLoadsOneOlderPageAtATime)
     bar->setValue(bar->maximum() / 2);
     const int lines = (60 + 20) / 2;
     EXPECT_EQ(panel.findChild<QWidget *>(QStringLiteral("tickColumns"))->minimumHeight(), lines * 18);
+}
+
+TEST_F(TickPanelTest, TicksTakeTheirTrendColoursWhenTheQuoteComesAfterThem)
+{
+    // No quote held yet: the first page has no previous close to compare with.
+    quotes.requests().hold({QStringLiteral("requestTickPage")});
+    panel.subscribe(kHkCode);
+    ASSERT_TRUE(releaseTickPage(tickPage(5, 5, true)));
+    const auto shownTrends = [this] {
+        QSet<int> trends;
+        for (const ZRQuoteTickRowWidget *row : panel.findChildren<ZRQuoteTickRowWidget *>())
+            if (row->isVisibleTo(&panel))
+                trends.insert(row->trend());
+        return trends;
+    };
+    EXPECT_EQ(shownTrends(), QSet<int>{kZRTrendFlat});
+
+    // The quote is announced; no trade follows it (a quiet or a closed market).
+    quotes.setQuote(kHkCode, panelQuote());
+    ZRFakeQuoteDataService::postPush(QStringLiteral("qt"), {kHkCode});
+    settle();
+    EXPECT_EQ(shownTrends(), QSet<int>{kZRTrendUp}) << "every price above the previous close";
 }
 
 TEST_F(TickPanelTest, FailedFirstPageShowsTheEmptyText)
