@@ -282,6 +282,10 @@ void ZRQuoteTickWidget::subscribe(const QString &code)
     m_statsAscending = false;
     applyStatsSortIndicator();
     refreshVisibleRule();
+    // The code followed already: its provider keeps the statistics and asks
+    // nothing, so the tab shows them (or its text) again rather than a bare header.
+    if (m_statsProvider)
+        m_statsProvider->republishSnapshot();
     if (IZRQuoteDataService *service = IZRQuoteDataService::instance()) {
         // The class and the US session are known once the quote is cached.
         service->requestQuote(

@@ -32,6 +32,7 @@ namespace {
 const QString kHkCode = QStringLiteral("hk00700");
 const QString kUsCode = QStringLiteral("usAAPL");
 const QString kOtherHkCode = QStringLiteral("hk09988");
+const QString kNoStatsCode = QStringLiteral("hk08083");
 
 ZRQuoteTick panelQuote(const char *status = "", int third = 10101)
 {
@@ -583,6 +584,31 @@ TEST_F(TickPanelTest, CodeChangeEmptiesTheStatisticsAndDropsTheOldReply)
     quotes.requests().releaseAll();
     settle();
     EXPECT_EQ(tablePrices(), (QList<qint64>{6, 5}));
+}
+
+TEST_F(TickPanelTest, TheSameCodeAgainShowsTheStatisticsItHas)
+{
+    quotes.setQuote(kHkCode, panelQuote());
+    quotes.setJsonAnswer(QStringLiteral("requestTradestats"), statsReply({5, 6}));
+    panel.subscribe(kHkCode);
+    panel.setCurrentTab(1);
+    settle();
+    ASSERT_EQ(tablePrices(), (QList<qint64>{6, 5}));
+
+    // As a folded card or another watch-list tab hands the panel its code again.
+    quotes.requests().hold({QStringLiteral("requestTradestats")});
+    panel.subscribe(kHkCode);
+    settle();
+    EXPECT_EQ(tablePrices(), (QList<qint64>{6, 5}));
+    EXPECT_TRUE(table()->isVisible());
+
+    // Without statistics the tab says so.
+    panel.subscribe(kNoStatsCode);
+    settle();
+    EXPECT_TRUE(tablePrices().isEmpty());
+    panel.subscribe(kNoStatsCode);
+    settle();
+    EXPECT_EQ(shownText(panel.findChild<QWidget *>(QStringLiteral("tickStatsArea"))), QStringLiteral("文31077"));
 }
 
 TEST_F(TickPanelTest, VisibilityFollowsPermissionAndClass)
