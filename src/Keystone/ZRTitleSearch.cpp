@@ -20,6 +20,16 @@ constexpr unsigned int kNoMatchTextId = 40007;
 constexpr unsigned int kFailedTextId = 40004;
 constexpr qint32 kSearchFailedStatus = 2;
 
+// The market badge the quote panels show beside a security, in its own colours.
+QString marketTagIcon(const QString &market)
+{
+    if (market == QLatin1String("hk"))
+        return QStringLiteral("badge_flag_hk_16.svg");
+    if (market == QLatin1String("us"))
+        return QStringLiteral("badge_flag_us_16.svg");
+    return QStringLiteral("badge_flag_cn_16.svg");
+}
+
 } // namespace
 
 ZRTitleSearch::ZRTitleSearch(ZRSearchEdit *edit)
@@ -72,6 +82,9 @@ void ZRTitleSearch::showResult(const ZRSecuritySearchResult &result)
         if (items.size() == kMaxRows)
             break;
         ZRMenuPopup::Item item;
+        // The market's tag tells 00700 腾讯控股 and TME 腾讯音乐 apart.
+        item.leading = ZRMenuRow::kIcon;
+        item.iconName = marketTagIcon(record.market);
         item.text = record.symbol;
         item.hint = zrSecurityDisplayName(record, language);
         item.data = QStringList{record.market, record.symbol};
@@ -107,6 +120,9 @@ void ZRTitleSearch::ensurePopup()
     ZRMenuPopup::ZRMenuPopupStyle style = ZRMenuPopup::ZRMenuPopupStyle::selectCaliber();
     style.fixedWidth = kPopupWidth;
     style.maxWidth = kPopupWidth;
+    // Over the page it drops onto, an edge the page's own lines do not have.
+    style.borderKey = QStringLiteral("ct-line-h2");
+    style.row.preserveIconColors = true;
     m_popup->setPopupStyle(style);
     connect(m_popup, &ZRMenuPopup::itemChosen, this, &ZRTitleSearch::choose);
     connect(m_popup, &ZRMenuPopup::closed, this, [this] {

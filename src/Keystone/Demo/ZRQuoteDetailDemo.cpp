@@ -82,6 +82,8 @@ QWidget *ZRQuoteDetailDemo::createWindow(const QStringList &arguments)
     m_card = zrCreateCardFrame(QStringLiteral("quote.detail"), 1, central);
     m_card->setFixedWidth(kDetailDemoCardWidth);
     m_card->setClosable(false);
+    // As the quote page shows its cards: no link-group chip, only the code field.
+    m_card->setGroupButtonVisible(false);
     layout->addWidget(m_card);
     window->setCentralWidget(central);
     window->resize(kDetailDemoCardWidth + 2 * kDetailDemoMargin, kDetailDemoHeight);

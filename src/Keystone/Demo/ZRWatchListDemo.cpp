@@ -76,13 +76,16 @@ QWidget *ZRWatchListDemo::createWindow(const QStringList &)
     layout->setContentsMargins(8, 8, 8, 8);
     m_card = zrCreateCardFrame(QStringLiteral("quote.watchlist"), kWatchListDemoLinkGroup, window);
     m_card->setClosable(false);
+    // As the quote page shows it: under its own section title, without the
+    // card's title bar and link-group chip.
+    m_card->setTitleBarVisible(false);
     layout->addWidget(m_card);
     // Its own column settings, apart from the quote page's.
-    // As many metric columns as the window shows without scrolling.
-    const QJsonArray metrics = {QStringLiteral("changeValue"), QStringLiteral("volume"),
-                                QStringLiteral("turnover"),    QStringLiteral("marketCap"),
-                                QStringLiteral("turnoverRate"), QStringLiteral("amplitude"),
-                                QStringLiteral("changeYtd")};
+    // As many metric columns as the window shows beside the sparklines
+    // without scrolling: no figure loses its unit at the window's edge.
+    const QJsonArray metrics = {QStringLiteral("changeValue"),  QStringLiteral("volume"),
+                                QStringLiteral("turnover"),     QStringLiteral("marketCap"),
+                                QStringLiteral("turnoverRate"), QStringLiteral("amplitude")};
     const QJsonObject state{{QStringLiteral("configKey"), QStringLiteral("watchlist-demo")},
                             {QStringLiteral("columnLayout"), QStringLiteral("split")},
                             {QStringLiteral("metrics"), metrics}};

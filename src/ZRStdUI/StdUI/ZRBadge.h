@@ -41,6 +41,9 @@ private:
     QPointer<QWidget> m_target;
     QRect m_anchor;
     QString m_text;
-    ZRTokenColor m_background{QStringLiteral("ct-block-warn")};
-    ZRTokenColor m_textColor{QStringLiteral("ct-text-anti")};
+    // The alert red with white figures in both skins: the pale warning
+    // fill of the light skin and the dark one of the dark skin leave a
+    // count unreadable in the anti colour.
+    ZRTokenColor m_background{QStringLiteral("ct-colorful-red")};
+    ZRTokenColor m_textColor{QStringLiteral("ct-text-reverse")};
 };

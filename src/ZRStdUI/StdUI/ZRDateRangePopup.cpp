@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRDateRangeCalendarPanel.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
 #include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
@@ -302,11 +303,12 @@ void ZRDateRangePopup::openFor(const QRect &anchor, const QDate &from, const QDa
     int x = alignRight ? anchor.right() + 1 - card.width() : anchor.left();
     const int gap = offset < 0 ? kDefaultGap : offset;
     int y = anchor.bottom() + gap + 1;
-    QScreen *screen = QGuiApplication::screenAt(anchor.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect avail = screen->availableGeometry();
+    QRect avail = zrPopupArea(parentWidget(), anchor.center(), card);
+    if (avail.isEmpty()) {
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            avail = screen->availableGeometry();
+    }
+    if (!avail.isEmpty()) {
         if (avail.bottom() < anchor.bottom() + gap + card.height())
             y = anchor.top() - gap - card.height();
         x = std::max(avail.left(), std::min(x, avail.right() - card.width() + 1));

@@ -2,6 +2,7 @@
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
 #include "ZRStdUI/StdUI/ZRSeparator.h"
@@ -10,11 +11,9 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -272,10 +271,8 @@ void ZRQuoteBriefMarketCapPopup::showFor(QWidget *anchor)
         return;
     }
     const QRect anchorRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-    QRect available;
-    if (QScreen *screen = QGuiApplication::screenAt(anchorRect.center()))
-        available = screen->availableGeometry();
     adjustSize();
+    const QRect available = zrPopupArea(anchor, anchorRect.center(), QSize(kPanelWidth, m_panelHeight));
     const QPoint panelTopLeft = ZRMenuPopup::panelTopLeftFor(anchorRect, QSize(kPanelWidth, m_panelHeight),
                                                              ZRMenuPopup::kRight, 4, available);
     move(panelTopLeft - QPoint(m_shadowMargins.left(), m_shadowMargins.top()));

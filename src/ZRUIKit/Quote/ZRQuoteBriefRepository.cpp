@@ -123,6 +123,7 @@ void ZRQuoteBriefRepository::stop()
     m_forexTimer->stop();
     ++m_forexGeneration;
     m_forex.clear();
+    m_forexInFlight = false;
     updateTopics({});
     m_subscriberId = 0;
     m_fetchInFlight = false;
@@ -222,6 +223,10 @@ void ZRQuoteBriefRepository::onFetched(bool ok, const ZRGroupQuote &group, quint
     }
     accept(ZRQuoteTick::fromJson(m_code, m_quoteJson).raw);
     Q_EMIT polled();
+    // Rates lost to a failed request (the servers away) come back with the
+    // quote's re-read, not five minutes later: the rows they compare return.
+    if (!m_forexInFlight && !forexReady(m_code, m_forex))
+        fetchForex();
 }
 
 void ZRQuoteBriefRepository::accept(const QJsonObject &incomingObject)
@@ -275,9 +280,11 @@ void ZRQuoteBriefRepository::fetchForex()
     QPointer<ZRQuoteBriefRepository> guard(this);
     const quint64 generation = m_forexGeneration;
     const QString code = m_code;
+    m_forexInFlight = true;
     service->requestForexPrice(codes, [guard, generation, code, codes](bool ok, QJsonValue data) {
         if (!guard || guard->m_forexGeneration != generation || guard->m_code != code)
             return;
+        guard->m_forexInFlight = false;
         guard->m_forex = ok ? readForexRates(data, codes) : ZRQuoteBriefForex();
         ZRLOG_INFO(Quote, "[brief-forex] code={} requested={} received={} ready={}", code, codes.size(),
                    guard->m_forex.size(), forexReady(code, guard->m_forex) ? 1 : 0);

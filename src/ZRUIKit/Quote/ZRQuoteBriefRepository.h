@@ -71,4 +71,5 @@ private:
     QTimer *m_forexTimer;
     ZRQuoteBriefForex m_forex;
     quint64 m_forexGeneration = 0;
+    bool m_forexInFlight = false;
 };

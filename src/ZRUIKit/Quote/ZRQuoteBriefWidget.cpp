@@ -664,9 +664,12 @@ void ZRQuoteBriefWidget::resizeEvent(QResizeEvent *event)
 void ZRQuoteBriefWidget::layoutMetricColumns()
 {
     const int n = metricColumnCount();
+    int columns = 0;
+    for (const ZRBriefMetricColumnView &column : std::as_const(m_columns))
+        columns += column.column->minimumWidth();
     int spacing = 0;
     if (n >= 2)
-        spacing = qMax(0, (qMax(0, width() - 32) - kMetricColumnWidth * n) / (n - 1));
+        spacing = qMax(0, (qMax(0, width() - 32) - columns) / (n - 1));
     if (m_metricColumnsLayout->spacing() != spacing)
         m_metricColumnsLayout->setSpacing(spacing);
 }

@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBriefExpandTextId = 31040;
@@ -53,6 +55,27 @@ void setBriefTip(QWidget *widget, const QString &text)
         widget->setToolTip(text);
     if (widget->accessibleName() != text)
         widget->setAccessibleName(text);
+}
+
+// A column as wide as its widest cell, never narrower than the grid's: a
+// footnote stays beside the name it notes, a long value shows whole.
+int briefMetricColumnWidth(const ZRBriefMetricColumnView &column)
+{
+    int width = ZRQuoteBriefWidget::kMetricColumnWidth;
+    for (const ZRBriefMetricGroupView &group : column.groups) {
+        for (const ZRBriefMetricCellView &cell : group.cells) {
+            if (cell.cell->isHidden())
+                continue;
+            const int spacing = cell.header->layout()->spacing();
+            int header = cell.nameLabel->sizeHint().width();
+            if (!cell.subLabel->isHidden())
+                header += spacing + cell.subLabel->sizeHint().width();
+            if (cell.hintButton && !cell.hintButton->isHidden())
+                header += spacing + cell.hintButton->width();
+            width = std::max({width, header, cell.valueLabel->sizeHint().width()});
+        }
+    }
+    return width;
 }
 
 void setBriefIcon(ZRSvgWidget *icon, const char *name, const QString &token)
@@ -205,6 +228,9 @@ void ZRQuoteBriefWidget::refreshMetrics()
             columnShown = columnShown || (mayShow && groupShown);
         }
         columnView.column->setVisible(columnShown);
+        const int width = briefMetricColumnWidth(columnView);
+        if (columnView.column->minimumWidth() != width)
+            columnView.column->setFixedWidth(width);
     }
     layoutMetricColumns();
 }

@@ -49,6 +49,7 @@ void ZRQuoteTickRepository::stop()
     m_loadingMore = false;
     m_period = 0;
     m_power = 0;
+    m_reportedFigures = {};
 }
 
 void ZRQuoteTickRepository::loadMore()
@@ -146,16 +147,21 @@ void ZRQuoteTickRepository::onQuotePush()
         switchPeriod(period);
         return;
     }
-    mergePushedTicks(service->getTicks(m_code, kPushReadCount));
+    if (mergePushedTicks(service->getTicks(m_code, kPushReadCount)))
+        return;
+    // The quote came after the ticks (its previous close colours them): the
+    // kept ticks again, however long the next trade takes.
+    if (!m_trades.isEmpty() && quoteFigures() != m_reportedFigures)
+        emitData(ZRTickListChange{0, 0, m_trades.size()});
 }
 
-void ZRQuoteTickRepository::mergePushedTicks(const QList<ZRTradeDetail> &cached)
+bool ZRQuoteTickRepository::mergePushedTicks(const QList<ZRTradeDetail> &cached)
 {
     // Only the head is re-sorted: pushes are the newest ticks.
     std::optional<ZRTickListChange> change =
         mergePushedTicksInto(m_trades, filterTicksByPeriod(cached, m_period), kPushMergeHead);
     if (!change)
-        return;
+        return false;
     // In steps of a merge head, so the rows built from the list are rebuilt
     // rarely; not while an older page is on its way (it continues from the
     // kept oldest), and only at a tick the server can page from.
@@ -168,6 +174,7 @@ void ZRQuoteTickRepository::mergePushedTicks(const QList<ZRTradeDetail> &cached)
         change->keptCount = kLiveTickLimit - change->newCount;
     }
     emitData(*change);
+    return true;
 }
 
 void ZRQuoteTickRepository::switchPeriod(int period)
@@ -219,6 +226,13 @@ void ZRQuoteTickRepository::emitData(const ZRTickListChange &change)
 {
     m_lastChange = change;
     ++m_dataSerial;
+    m_reportedFigures = quoteFigures();
+    Q_EMIT dataChanged(m_trades, qMax(m_reportedFigures.first, 0), m_reportedFigures.second, m_loadingMore,
+                       !m_hasMore);
+}
+
+std::pair<int, qint64> ZRQuoteTickRepository::quoteFigures() const
+{
     int power = m_power;
     qint64 prevClose = 0;
     if (const IZRQuoteDataService *service = IZRQuoteDataService::instance()) {
@@ -228,5 +242,5 @@ void ZRQuoteTickRepository::emitData(const ZRTickListChange &change)
             prevClose = quote->pClose;
         }
     }
-    Q_EMIT dataChanged(m_trades, qMax(power, 0), prevClose, m_loadingMore, !m_hasMore);
+    return {power, prevClose};
 }

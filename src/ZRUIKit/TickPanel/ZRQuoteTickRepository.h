@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class ZRMessageBody;
 
@@ -65,9 +66,12 @@ private:
     void switchPeriod(int period);
     void setTopics(const QStringList &topics);
     void applyTopic(const QString &topic, bool subscribe);
-    void mergePushedTicks(const QList<ZRTradeDetail> &cached);
+    // True when the pushed ticks changed the kept ones (and were reported).
+    bool mergePushedTicks(const QList<ZRTradeDetail> &cached);
     void emitData(const ZRTickListChange &change);
     void onQuotePush();
+    // The price scale and previous close the ticks are shown with.
+    std::pair<int, qint64> quoteFigures() const;
 
     QString m_code;
     QStringList m_topics;
@@ -82,4 +86,6 @@ private:
     quint64 m_subscriberId = 0;
     quint64 m_dataSerial = 0;
     ZRTickListChange m_lastChange;
+    // What the last report carried: a quote cached later reports the kept ticks again.
+    std::pair<int, qint64> m_reportedFigures;
 };

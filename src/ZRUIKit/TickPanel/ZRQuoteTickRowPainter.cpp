@@ -1,5 +1,7 @@
 #include "ZRUIKit/TickPanel/ZRQuoteTickRowPainter.h"
 
+#include "ZRUIKit/TickPanel/ZRQuoteTickRowList.h"
+
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/Theme/ZRSvgIconRenderer.h"
@@ -23,6 +25,11 @@ constexpr qsizetype kTextWidthLimit = 4096;
 constexpr int kTimeWidth = 48; // at least; wider where the font needs it
 constexpr int kArrowSize = 8;
 constexpr int kArrowGap = 3;
+// Between the price and the volume column: the figures never touch.
+constexpr int kColumnGap = 5;
+// The volume column holds at least this: a trade of any size up to a million
+// shares changes no column.
+constexpr const char *kVolumeColumnText = "000.0K";
 
 constexpr const char *kArrowNames[] = {"icon_trend_up_8.svg", "icon_trend_down_8.svg", "icon_trend_flat_8.svg"};
 
@@ -99,6 +106,11 @@ bool ZRQuoteTickRowPainter::refresh()
 {
     const QFont font = tickRowFont();
     bool changed = font != m_font;
+    if (changed) {
+        // Widths in another font: the grid fits its columns again.
+        m_priceColumn = 0;
+        m_volumeColumn = 0;
+    }
     m_font = font;
     m_timeWidth = std::max(kTimeWidth, QFontMetrics(m_font).horizontalAdvance(QStringLiteral("00:00:00")) + 4);
     const auto take = [&changed](QColor &kept, const QColor &color) {
@@ -189,31 +201,85 @@ int ZRQuoteTickRowPainter::textWidth(const QString &text)
     return width;
 }
 
+bool ZRQuoteTickRowPainter::fitColumns(const ZRQuoteTickRowList &rows)
+{
+    int price = 0;
+    int volume = rows.isEmpty() ? 0 : textWidth(QLatin1String(kVolumeColumnText));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ZRQuoteTickRow &row = rows.at(i);
+        price = std::max(price, textWidth(row.priceText));
+        volume = std::max(volume, textWidth(row.volumeText));
+    }
+    if (price == m_priceColumn && volume == m_volumeColumn)
+        return false;
+    m_priceColumn = price;
+    m_volumeColumn = volume;
+    m_pictures.clear();
+    return true;
+}
+
+int ZRQuoteTickRowPainter::columnsRowWidth() const
+{
+    if (m_priceColumn <= 0 && m_volumeColumn <= 0)
+        return 0;
+    return m_timeWidth + m_priceColumn + kColumnGap + m_volumeColumn + kArrowGap + kArrowSize;
+}
+
+void ZRQuoteTickRowPainter::drawCell(QPainter &painter, const QRect &box, const QString &text, const QColor &color,
+                                     Qt::Alignment alignment) const
+{
+    // Each text is cut off at its own box, as a label is at its edges.
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setPen(color);
+    painter.drawText(box, int(alignment | Qt::AlignVCenter), text);
+    painter.restore();
+}
+
+void ZRQuoteTickRowPainter::drawArrow(QPainter &painter, const QRect &rect, int x, uint8_t side) const
+{
+    if (const ZRSvgIconRenderer *arrow = m_arrows[sideIndex(side)].get())
+        arrow->render(&painter, QRectF(x, rect.top() + (rect.height() - kArrowSize) / 2, kArrowSize, kArrowSize),
+                      FWidgetState::Normal);
+}
+
 void ZRQuoteTickRowPainter::paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row)
 {
+    painter.setFont(m_font);
+    const int fitted = columnsRowWidth();
+    if (fitted > 0 && rect.width() >= fitted) {
+        paintColumns(painter, rect, row);
+        return;
+    }
     // As the row's labels were laid out: each text's own width, the price also what is left over.
     const TickRowCells cells = tickRowCells(
         rect.width(), {m_timeWidth, textWidth(row.priceText), textWidth(row.volumeText), kArrowGap, kArrowSize});
-    const size_t side = sideIndex(row.side);
-    painter.setFont(m_font);
+    const QColor &sideColor = m_trendColors[sideIndex(row.side)];
     int x = rect.left();
-    // Each text is cut off at its own box, as a label is at its edges.
-    const auto drawText = [&](int width, const QString &text, const QColor &color, Qt::Alignment alignment) {
-        const QRect box(x, rect.top(), width, rect.height());
-        painter.save();
-        painter.setClipRect(box, Qt::IntersectClip);
-        painter.setPen(color);
-        painter.drawText(box, int(alignment | Qt::AlignVCenter), text);
-        painter.restore();
-    };
+    const auto box = [&](int width) { return QRect(x, rect.top(), width, rect.height()); };
     // The time keeps its whole width where the cells after it are pushed over it.
-    drawText(m_timeWidth, row.timeText, m_timeColor, Qt::AlignLeft);
+    drawCell(painter, box(m_timeWidth), row.timeText, m_timeColor, Qt::AlignLeft);
     x += cells[kTimeCell];
-    drawText(cells[kPriceCell], row.priceText, m_trendColors[sideIndex(row.trend)], Qt::AlignLeft);
+    drawCell(painter, box(cells[kPriceCell]), row.priceText, m_trendColors[sideIndex(row.trend)], Qt::AlignLeft);
     x += cells[kPriceCell];
-    drawText(cells[kVolumeCell], row.volumeText, m_trendColors[side], Qt::AlignRight);
+    drawCell(painter, box(cells[kVolumeCell]), row.volumeText, sideColor, Qt::AlignRight);
     x += cells[kVolumeCell] + cells[kGapCell];
-    if (const ZRSvgIconRenderer *arrow = m_arrows[side].get())
-        arrow->render(&painter, QRectF(x, rect.top() + (rect.height() - kArrowSize) / 2, kArrowSize, kArrowSize),
-                      FWidgetState::Normal);
+    drawArrow(painter, rect, x, row.side);
+}
+
+void ZRQuoteTickRowPainter::paintColumns(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row)
+{
+    // From the right: the arrow, the volume column, the gap, the price
+    // column; what is left over lies between the time and the price.
+    const int arrowX = rect.right() + 1 - kArrowSize;
+    const int volumeRight = arrowX - kArrowGap;
+    const int priceRight = volumeRight - m_volumeColumn - kColumnGap;
+    const auto column = [&](int right, int width) { return QRect(right - width, rect.top(), width, rect.height()); };
+    drawCell(painter, QRect(rect.left(), rect.top(), m_timeWidth, rect.height()), row.timeText, m_timeColor,
+             Qt::AlignLeft);
+    drawCell(painter, column(priceRight, m_priceColumn), row.priceText, m_trendColors[sideIndex(row.trend)],
+             Qt::AlignRight);
+    drawCell(painter, column(volumeRight, m_volumeColumn), row.volumeText, m_trendColors[sideIndex(row.side)],
+             Qt::AlignRight);
+    drawArrow(painter, rect, arrowX, row.side);
 }

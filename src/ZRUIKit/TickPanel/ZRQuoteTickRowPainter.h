@@ -17,12 +17,15 @@
 
 class QPainter;
 class QRect;
+class ZRQuoteTickRowList;
 class ZRSvgIconRenderer;
 
 // How the rows of one tick grid paint: the time in the heading colour, the
 // price in the colour of its trend, the volume right-aligned and the arrow in
 // the colour of the side, in the caption font's figures, on the panel's
-// surface. Shared by the rows of a grid, it keeps each row's picture: a push
+// surface. Fitted to the grid's rows, prices and volumes stand right-aligned
+// in columns as wide as their widest texts, a gap apart, so that their digits
+// line up from row to row. Shared by the rows of a grid, it keeps each row's picture: a push
 // moves every row's content to the next row widget, which then shows a
 // picture already drawn instead of laying out and drawing its texts again.
 class ZRUIKIT_EXPORT ZRQuoteTickRowPainter
@@ -39,6 +42,15 @@ public:
     bool refresh();
     // Covers every pixel of `rect`, on the panel's surface colour.
     void paint(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row);
+
+    // The price and volume columns as wide as the widest texts of the rows
+    // (the volume column at least as wide as a volume of thousands),
+    // dropping the pictures when they change; true when they did. Without
+    // rows, and in a row narrower than columnsRowWidth, each row's cells
+    // take their own widths.
+    bool fitColumns(const ZRQuoteTickRowList &rows);
+    // The width a row needs to show the fitted columns; 0 before any fit.
+    int columnsRowWidth() const;
 
     // The arrow file of a side; a side out of range has the flat one.
     static QString arrowName(uint8_t side);
@@ -59,11 +71,18 @@ private:
     };
 
     void paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row);
+    void paintColumns(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row);
+    void drawCell(QPainter &painter, const QRect &box, const QString &text, const QColor &color,
+                  Qt::Alignment alignment) const;
+    void drawArrow(QPainter &painter, const QRect &rect, int x, uint8_t side) const;
     int textWidth(const QString &text);
     bool refreshArrows();
 
     QFont m_font;
     int m_timeWidth = 0;
+    // The fitted columns; 0 before a fit.
+    int m_priceColumn = 0;
+    int m_volumeColumn = 0;
     QColor m_surface;
     QColor m_timeColor;
     std::array<QColor, 3> m_trendColors;

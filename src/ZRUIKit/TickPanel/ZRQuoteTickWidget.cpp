@@ -40,6 +40,7 @@ constexpr int kTickScrollLeft = 16;
 constexpr int kTickScrollTop = 4;
 constexpr int kTickHintHeight = 20;
 constexpr int kTickPoolSpare = 6;
+constexpr int kTickMinColumnGap = 16;
 constexpr int kTickLinesAbove = 3;
 constexpr int kStatsHeaderHeight = 32;
 constexpr int kStatsRowHeight = 24;
@@ -281,6 +282,10 @@ void ZRQuoteTickWidget::subscribe(const QString &code)
     m_statsAscending = false;
     applyStatsSortIndicator();
     refreshVisibleRule();
+    // The code followed already: its provider keeps the statistics and asks
+    // nothing, so the tab shows them (or its text) again rather than a bare header.
+    if (m_statsProvider)
+        m_statsProvider->republishSnapshot();
     if (IZRQuoteDataService *service = IZRQuoteDataService::instance()) {
         // The class and the US session are known once the quote is cached.
         service->requestQuote(
@@ -328,6 +333,7 @@ void ZRQuoteTickWidget::setSnapshot(const ZRQuoteTickSnapshot &snapshot)
     // The panel keeps its geometry: only the hint and the rows on screen follow the ticks.
     {
         const QScopedValueRollback<bool> relayout(m_relayout, true);
+        fitColumns();
         refreshHint();
         updateRowWindow();
     }
@@ -443,19 +449,7 @@ void ZRQuoteTickWidget::layoutChildren()
         m_scrollArea->setGeometry(kTickScrollLeft, kTickScrollTop, std::max(width - 20, 0),
                                   std::max(height - 12, 0) / kLineHeight * kLineHeight);
         m_messageLabel->setGeometry(0, 0, width, height);
-        const int content = std::max(width - 38, 0);
-        if (m_columnsWidget) {
-            if (content >= 369) {
-                m_columnWidth = 145;
-                m_columnGap = 79;
-            } else if (content >= 307) {
-                m_columnWidth = 145;
-                m_columnGap = content - 290;
-            } else {
-                m_columnGap = 16;
-                m_columnWidth = std::max((content - 16) / 2, 88);
-            }
-        }
+        layoutColumns();
         refreshHint();
         updateRowWindow();
     }
@@ -466,6 +460,41 @@ void ZRQuoteTickWidget::layoutChildren()
                                   kStatsHeaderHeight + kStatsRowHeight * (std::max(height - 44, 0) / kStatsRowHeight));
         m_statsMessageLabel->raise();
     }
+}
+
+void ZRQuoteTickWidget::layoutColumns()
+{
+    if (!m_tickArea || !m_columnsWidget)
+        return;
+    const int content = std::max(m_tickArea->width() - 38, 0);
+    if (content >= 369) {
+        m_columnWidth = 145;
+        m_columnGap = 79;
+    } else if (content >= 307) {
+        m_columnWidth = 145;
+        m_columnGap = content - 290;
+    } else {
+        m_columnGap = kTickMinColumnGap;
+        m_columnWidth = std::max((content - kTickMinColumnGap) / 2, 88);
+    }
+    // Figures wider than the columns were made for: the columns widen into
+    // the gap between them, as far as the area holds both.
+    const int needed = m_rowPainter ? m_rowPainter->columnsRowWidth() : 0;
+    if (needed > m_columnWidth && 2 * needed + kTickMinColumnGap <= content) {
+        const int span = 2 * m_columnWidth + m_columnGap;
+        m_columnWidth = needed;
+        m_columnGap = std::max(kTickMinColumnGap, span - 2 * needed);
+    }
+}
+
+void ZRQuoteTickWidget::fitColumns()
+{
+    if (!m_rowPainter || !m_rowPainter->fitColumns(m_rows))
+        return;
+    layoutColumns();
+    for (const QList<ZRQuoteTickRowWidget *> &pool : m_rowPools)
+        for (ZRQuoteTickRowWidget *row : pool)
+            row->update();
 }
 
 void ZRQuoteTickWidget::refreshHint()
@@ -619,6 +648,11 @@ void ZRQuoteTickWidget::refreshTrendColors()
     for (const QList<ZRQuoteTickRowWidget *> &pool : m_rowPools)
         for (ZRQuoteTickRowWidget *row : pool)
             row->applyColors();
+    {
+        const QScopedValueRollback<bool> relayout(m_relayout, true);
+        fitColumns();
+        updateRowWindow();
+    }
     if (m_statsTable)
         m_statsTable->viewport()->update();
 }

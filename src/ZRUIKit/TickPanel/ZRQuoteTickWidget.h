@@ -81,6 +81,11 @@ private:
     void applyStatsHeaderPolicy();
     void applyStatsSortIndicator();
     void layoutChildren();
+    // The two columns' width and gap for the tick area's width.
+    void layoutColumns();
+    // The price and volume columns fitted to the rows; the grid laid out
+    // again when they changed.
+    void fitColumns();
     void updateRowWindow();
     void onScrolled();
     void onStatsHeaderClicked(int section);

@@ -258,4 +258,40 @@ TEST_F(MenuFixture, PopupAtStaysOnTheScreenUnlessTheStyleSaysNot)
     card.close();
 }
 
+TEST_F(MenuFixture, MenusOfAWindowOpenWhollyInsideIt)
+{
+    // A window on the screen with room below it: its menus keep to the window.
+    const QRect area = availableArea();
+    QWidget window;
+    window.setGeometry(area.left() + 100, area.top() + 50, 400, 300);
+    auto *trigger = new QWidget(&window);
+    trigger->setGeometry(40, 270, 90, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect inside = window.geometry();
+
+    // Under a trigger at the window's bottom: above it.
+    ZRMenuPopup under(&window);
+    under.popupUnder(trigger, numbered(4), ZRMenuPopup::kLeft, 4);
+    ASSERT_TRUE(under.isVisible());
+    EXPECT_TRUE(inside.contains(Peer::panelGlobalRect(under))) << "panel outside the window";
+    EXPECT_EQ(Peer::panelGlobalRect(under).bottom(), trigger->mapToGlobal(QPoint(0, 0)).y() - 4 - 1);
+    under.close();
+
+    // At a point near the window's bottom right, as a row's context menu opens.
+    ZRMenuPopup at(&window);
+    at.popupAt(window.mapToGlobal(QPoint(380, 290)), numbered(4));
+    ASSERT_TRUE(at.isVisible());
+    EXPECT_TRUE(inside.contains(Peer::panelGlobalRect(at))) << "panel outside the window";
+    at.close();
+
+    // A list taller than the window keeps to the screen.
+    ZRMenuPopup tall(&window);
+    tall.popupUnder(trigger, numbered(12), ZRMenuPopup::kLeft, 4);
+    ASSERT_TRUE(tall.isVisible());
+    EXPECT_GT(Peer::panelGlobalRect(tall).height(), inside.height());
+    EXPECT_TRUE(area.contains(Peer::panelGlobalRect(tall)));
+    tall.close();
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRStdUI/Theme/ZRTrendColor.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -31,6 +32,7 @@ namespace {
 const QString kHkCode = QStringLiteral("hk00700");
 const QString kUsCode = QStringLiteral("usAAPL");
 const QString kOtherHkCode = QStringLiteral("hk09988");
+const QString kNoStatsCode = QStringLiteral("hk08083");
 
 ZRQuoteTick panelQuote(const char *status = "", int third = 10101)
 {
@@ -272,6 +274,28 @@ TEST_F(TickPanelTest, ScrollingNearTheEndLoadsOneOlderPageAtATime)
     bar->setValue(bar->maximum() / 2);
     const int lines = (60 + 20) / 2;
     EXPECT_EQ(panel.findChild<QWidget *>(QStringLiteral("tickColumns"))->minimumHeight(), lines * 18);
+}
+
+TEST_F(TickPanelTest, TicksTakeTheirTrendColoursWhenTheQuoteComesAfterThem)
+{
+    // No quote held yet: the first page has no previous close to compare with.
+    quotes.requests().hold({QStringLiteral("requestTickPage")});
+    panel.subscribe(kHkCode);
+    ASSERT_TRUE(releaseTickPage(tickPage(5, 5, true)));
+    const auto shownTrends = [this] {
+        QSet<int> trends;
+        for (const ZRQuoteTickRowWidget *row : panel.findChildren<ZRQuoteTickRowWidget *>())
+            if (row->isVisibleTo(&panel))
+                trends.insert(row->trend());
+        return trends;
+    };
+    EXPECT_EQ(shownTrends(), QSet<int>{kZRTrendFlat});
+
+    // The quote is announced; no trade follows it (a quiet or a closed market).
+    quotes.setQuote(kHkCode, panelQuote());
+    ZRFakeQuoteDataService::postPush(QStringLiteral("qt"), {kHkCode});
+    settle();
+    EXPECT_EQ(shownTrends(), QSet<int>{kZRTrendUp}) << "every price above the previous close";
 }
 
 TEST_F(TickPanelTest, FailedFirstPageShowsTheEmptyText)
@@ -560,6 +584,31 @@ TEST_F(TickPanelTest, CodeChangeEmptiesTheStatisticsAndDropsTheOldReply)
     quotes.requests().releaseAll();
     settle();
     EXPECT_EQ(tablePrices(), (QList<qint64>{6, 5}));
+}
+
+TEST_F(TickPanelTest, TheSameCodeAgainShowsTheStatisticsItHas)
+{
+    quotes.setQuote(kHkCode, panelQuote());
+    quotes.setJsonAnswer(QStringLiteral("requestTradestats"), statsReply({5, 6}));
+    panel.subscribe(kHkCode);
+    panel.setCurrentTab(1);
+    settle();
+    ASSERT_EQ(tablePrices(), (QList<qint64>{6, 5}));
+
+    // As a folded card or another watch-list tab hands the panel its code again.
+    quotes.requests().hold({QStringLiteral("requestTradestats")});
+    panel.subscribe(kHkCode);
+    settle();
+    EXPECT_EQ(tablePrices(), (QList<qint64>{6, 5}));
+    EXPECT_TRUE(table()->isVisible());
+
+    // Without statistics the tab says so.
+    panel.subscribe(kNoStatsCode);
+    settle();
+    EXPECT_TRUE(tablePrices().isEmpty());
+    panel.subscribe(kNoStatsCode);
+    settle();
+    EXPECT_EQ(shownText(panel.findChild<QWidget *>(QStringLiteral("tickStatsArea"))), QStringLiteral("文31077"));
 }
 
 TEST_F(TickPanelTest, VisibilityFollowsPermissionAndClass)

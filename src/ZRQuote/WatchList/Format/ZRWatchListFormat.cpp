@@ -170,7 +170,9 @@ QString zrFormatQuotePrice(ZRWatchListMarket market, qint64 value, int power)
     return zrFormatFixedPoint(value, power, decimals);
 }
 
-QString zrFormatChangePercent(double percent)
+namespace {
+
+QString zrPercentText(double percent, char plusSign)
 {
     // Millionths first, so the double's representation error (0.29 is
     // 0.28999...) does not cost a hundredth; then cut toward zero.
@@ -181,7 +183,19 @@ QString zrFormatChangePercent(double percent)
     const qint64 hundredths = millionths / 10000;
     if (hundredths == 0)
         return QStringLiteral("0.00%");
-    return zrFixedPointText(hundredths, 2, '+', '%');
+    return zrFixedPointText(hundredths, 2, plusSign, '%');
+}
+
+} // namespace
+
+QString zrFormatChangePercent(double percent)
+{
+    return zrPercentText(percent, '+');
+}
+
+QString zrFormatPercent(double percent)
+{
+    return zrPercentText(percent, 0);
 }
 
 ZRWatchListSessionPrice zrFormatSessionQuote(const ZRSessionQuote &quote, int sessionType, int fallbackPower,

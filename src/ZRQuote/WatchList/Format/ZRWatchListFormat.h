@@ -68,6 +68,9 @@ ZRQUOTE_EXPORT QString zrFormatQuotePrice(ZRWatchListMarket market, qint64 value
 // six decimals, so a percent such as 0.29 is not shown as 0.28. "--" when the
 // value is not a finite percent.
 ZRQUOTE_EXPORT QString zrFormatChangePercent(double percent);
+// The same without the "+": a share such as an amplitude or a turnover rate,
+// which is no change.
+ZRQUOTE_EXPORT QString zrFormatPercent(double percent);
 
 ZRQUOTE_EXPORT ZRWatchListSessionPrice zrFormatSessionQuote(const ZRSessionQuote &quote, int sessionType,
                                                             int fallbackPower, ZRWatchListMarket market);

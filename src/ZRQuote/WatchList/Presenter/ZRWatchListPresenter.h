@@ -122,6 +122,7 @@ private:
     };
     QHash<QString, QuoteTexts> m_quoteTexts;
     const QuoteTexts &quoteTextsOf(const QString &code, const ZRBriefQuote &quote);
+    bool isDelisted(const QString &code) const;
     void storeQuote(const QString &code, const ZRBriefQuote &quote);
     QHash<QString, double> m_lastPrices;
     ZRWatchListSparklines m_sparklines;

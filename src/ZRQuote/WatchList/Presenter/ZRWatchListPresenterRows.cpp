@@ -221,8 +221,12 @@ void ZRWatchListPresenter::refreshSnapshot()
         };
     }
     zrSortSymbols(order, less, [&pinned](const QString &c) { return pinned.contains(c); });
-    if (m_widget->showsSparklines())
-        m_sparklines.follow(order);
+    if (m_widget->showsSparklines()) {
+        // A delisted security has no day to draw.
+        QStringList traded = order;
+        traded.removeIf([this](const QString &code) { return isDelisted(code); });
+        m_sparklines.follow(traded);
+    }
 
     model.rows.reserve(order.size());
     for (const QString &code : std::as_const(order))
@@ -307,6 +311,12 @@ const ZRWatchListPresenter::QuoteTexts &ZRWatchListPresenter::quoteTextsOf(const
     return *m_quoteTexts.insert(code, std::move(texts));
 }
 
+bool ZRWatchListPresenter::isDelisted(const QString &code) const
+{
+    const auto found = m_quotes.constFind(code);
+    return found != m_quotes.cend() && found->tradeStatus == kZRRowsTradeStatusDelisted;
+}
+
 ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const QSet<QString> &pinned)
 {
     ZRWatchListRowSnapshot row;
@@ -324,9 +334,11 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
     const auto name = m_displayNames.constFind(code);
     row.name = name != m_displayNames.cend() ? *name : zrWatchListDisplayCode(code);
     row.marketKind = quint32(zrWatchListMarketCode(code));
-    const ZRWatchListSparklines::Course course = m_sparklines.courseOf(code);
-    row.sparkSeries = course.prices;
-    row.sparkBase = course.previousClose;
+    if (!isDelisted(code)) {
+        const ZRWatchListSparklines::Course course = m_sparklines.courseOf(code);
+        row.sparkSeries = course.prices;
+        row.sparkBase = course.previousClose;
+    }
 
     const auto found = m_quotes.constFind(code);
     if (found != m_quotes.cend()) {

@@ -1,6 +1,7 @@
 #include "ZRMenuPopup.h"
 
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
 #include "ZRStdUI/StdUI/ZRWidgetOf.h"
 #include "ZRStdUI/StdUI/ZRWindowComposition.h"
@@ -14,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -423,9 +423,16 @@ QRect ZRMenuPopup::availableAreaAt(const QPoint &reference) const
 {
     if (!m_style.clampToScreen)
         return {};
-    if (QScreen *screen = QGuiApplication::screenAt(reference))
-        return screen->availableGeometry();
-    return {};
+    return zrPopupArea(anchorWidget(), reference, m_panelSize);
+}
+
+const QWidget *ZRMenuPopup::anchorWidget() const
+{
+    // A sub-menu lies where its chain's first menu may.
+    const ZRMenuPopup *head = this;
+    while (const ZRMenuPopup *parent = head->parentMenu())
+        head = parent;
+    return head->parentWidget();
 }
 
 void ZRMenuPopup::placePanelAt(const QPoint &pos)
@@ -693,11 +700,10 @@ QPoint ZRMenuPopup::subPanelOrigin(int row) const
     const int y = panel.top() + rowRect.top();
     int x = panel.left() + m_panelSize.width() + m_style.subMenuGap;
     const int subWidth = m_sub ? m_sub->panelSize().width() : 0;
-    if (QScreen *screen = QGuiApplication::screenAt(QPoint(panel.left() + rowRect.center().x(), y))) {
-        const QRect area = screen->availableGeometry();
-        if (!area.isEmpty() && x + subWidth > area.right() + 1)
-            x = panel.left() - m_style.subMenuGap - subWidth;
-    }
+    const QRect area = zrPopupArea(anchorWidget(), QPoint(panel.left() + rowRect.center().x(), y),
+                                   m_sub ? m_sub->panelSize() : QSize());
+    if (!area.isEmpty() && x + subWidth > area.right() + 1)
+        x = panel.left() - m_style.subMenuGap - subWidth;
     return {x, y};
 }
 

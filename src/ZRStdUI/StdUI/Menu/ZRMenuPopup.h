@@ -148,6 +148,8 @@ private:
     void paintPanel(QPainter &painter, bool hovered) const;
 
     QRect availableAreaAt(const QPoint &reference) const;
+    // The widget the chain was opened from: its window bounds the chain.
+    const QWidget *anchorWidget() const;
     void placePanelAt(const QPoint &pos);
     // popupAt for rows already laid out by prepare().
     void placePreparedAt(const QPoint &pos);

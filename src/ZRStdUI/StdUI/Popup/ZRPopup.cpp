@@ -58,6 +58,28 @@ QString zrPopupDisplayText(const QString &text)
     return out;
 }
 
+QRect zrPopupArea(const QWidget *anchor, const QPoint &reference, const QSize &size)
+{
+    QScreen *screen = QGuiApplication::screenAt(reference);
+    if (!screen && anchor)
+        screen = anchor->screen();
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry();
+    // A popup opened from a popup (a sub-menu, a tooltip over a menu) keeps
+    // to the window the first one belongs to.
+    const QWidget *window = anchor ? anchor->window() : nullptr;
+    while (window && window->parentWidget()
+           && (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
+        window = window->parentWidget()->window();
+    if (!window || !window->isVisible())
+        return area;
+    const QRect inWindow = area & window->geometry();
+    if (inWindow.width() < size.width() || inWindow.height() < size.height())
+        return area;
+    return inWindow;
+}
+
 QString zrPlainToolTip(const QString &text)
 {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;

@@ -4,6 +4,8 @@
 #include "ZRStdUI/ZRStdUIGlobal.h"
 
 #include <QFont>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -21,6 +23,14 @@ ZRSTDUI_EXPORT void zrApplyPopupFrameStyle(QWidget *widget);
 // Caller texts of the standard popups: a backslash followed by n and every
 // real line break become the line separator U+2028.
 ZRSTDUI_EXPORT QString zrPopupDisplayText(const QString &text);
+
+// The room of a menu, drop-down or popup of `size` opened from `anchor` (a
+// widget of the window it belongs to) around the screen point `reference`:
+// the screen's available area there narrowed to the anchor's window, so that
+// it opens wholly inside the window; the whole area when it is larger than
+// the window, when the window does not lie on that screen, or without an
+// anchor. Empty without a screen.
+ZRSTDUI_EXPORT QRect zrPopupArea(const QWidget *anchor, const QPoint &reference, const QSize &size);
 
 // A caller's text as a tooltip that shows it literally, also when it looks
 // like markup (tooltips would render that).

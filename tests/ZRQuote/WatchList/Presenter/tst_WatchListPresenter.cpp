@@ -150,6 +150,31 @@ TEST(WatchListRowTexts, TextsAsATable)
     }
 }
 
+TEST(WatchListRowTexts, SharesCarryNoSignChangesDo)
+{
+    ZRBriefQuote q = brief(QStringLiteral("hk00700"), 3205400, 4);
+    q.amp = 1.78;
+    q.tor = 0.15;
+    q.dyrTTM = 0.85;
+    q.chgPctYtd = 21.56;
+    q.chgPct5d = -0.5;
+    q.chgPct20d = 3.1;
+    q.bidAskRatio = 12.5;
+    const QStringList texts = zrWatchListMetricTexts(q, kZRWatchListMarketHk);
+    ASSERT_EQ(texts.size(), kZRWatchListMetricCount);
+    // Amplitude, turnover rate and dividend yield are shares, never a rise.
+    EXPECT_EQ(texts[6], QStringLiteral("1.78%"));
+    EXPECT_EQ(texts[7], QStringLiteral("0.15%"));
+    EXPECT_EQ(texts[13], QStringLiteral("0.85%"));
+    // Changes keep their sign.
+    EXPECT_EQ(texts[5], QStringLiteral("+21.56%"));
+    EXPECT_EQ(texts[14], QStringLiteral("-0.50%"));
+    EXPECT_EQ(texts[15], QStringLiteral("+3.10%"));
+    EXPECT_EQ(texts[17], QStringLiteral("+12.50%"));
+    EXPECT_EQ(zrFormatPercent(0.0), QStringLiteral("0.00%"));
+    EXPECT_EQ(zrFormatPercent(-0.001), QStringLiteral("0.00%"));
+}
+
 TEST_F(WatchListPresenterTest, RowsFromTheStoreAndTheQuotes)
 {
     ZRWatchListPresenter presenter(&widget);

@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QSet>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -205,4 +206,25 @@ TEST_F(WatchListPresenterHttpTest, SparklinesFollowTheDayWhereTheListShowsThem)
     presenter->onQuoteTick();
     presenter->onQuoteTick();
     EXPECT_EQ(market.callsTo("/market/v1/day_min").size(), calls);
+
+    // The delisted row ("--" and its status) draws no day, nor is its day
+    // asked for: every other row's is, in the list's order.
+    const ZRWatchListRowSnapshot *delisted = row(QStringLiteral("hk08083"));
+    ASSERT_NE(delisted, nullptr);
+    EXPECT_EQ(delisted->priceText, QStringLiteral("--"));
+    const auto askedCodes = [this] {
+        QSet<QString> codes;
+        for (const auto &call : market.callsTo("/market/v1/day_min"))
+            codes.insert(call.params.value(QStringLiteral("code")).toString());
+        return codes;
+    };
+    // The two rows after it in the list.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QSet<QString> codes = askedCodes();
+            return codes.contains(QStringLiteral("hk02800")) && codes.contains(QStringLiteral("hk800000"));
+        },
+        kPresenterHttpWaitMs));
+    EXPECT_FALSE(askedCodes().contains(QStringLiteral("hk08083")));
+    EXPECT_TRUE(row(QStringLiteral("hk08083"))->sparkSeries.isEmpty());
 }

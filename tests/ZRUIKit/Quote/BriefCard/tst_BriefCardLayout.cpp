@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zrbriefcard;
 
 namespace {
@@ -135,6 +137,50 @@ TEST(BriefCardLayout, SizeHintAndColumnSpacing)
     EXPECT_EQ(columns->spacing(), 0);
     card.resize(400, 700);
     EXPECT_EQ(columns->spacing(), 8);
+}
+
+TEST(BriefCardLayout, AFootnoteStaysBesideTheNameItNotesAndColumnsNeverOverlap)
+{
+    ZRQuoteBriefWidget card(nullptr);
+    card.resize(390, 700);
+    card.show();
+    // The Hong Kong stock's last row: two names with the last-year footnote.
+    ZRQuoteBriefSnapshot s;
+    s.metricColumns = {column({2}), column({2}), column({2}), column({2})};
+    ZRQuoteBriefMetric dividend = metric(QStringLiteral("每股股息"), QStringLiteral("0.258"));
+    dividend.tip = QStringLiteral("上一财年");
+    ZRQuoteBriefMetric yield = metric(QStringLiteral("股息率"), QStringLiteral("0.88%"));
+    yield.tip = dividend.tip;
+    s.metricColumns[2].groups[0].metrics[1] = dividend;
+    s.metricColumns[3].groups[0].metrics[1] = yield;
+    card.setSnapshot(s);
+    QCoreApplication::processEvents();
+
+    for (const ZRLabel *name : part<QWidget>(card, "briefMetricColumns")->findChildren<ZRLabel *>()) {
+        if (!name->isVisibleTo(&card) || name->text() != dividend.label && name->text() != yield.label)
+            continue;
+        const auto *header = name->parentWidget();
+        const ZRLabel *tip = nullptr;
+        for (const ZRLabel *label : header->findChildren<ZRLabel *>())
+            if (label->text() == dividend.tip)
+                tip = label;
+        ASSERT_NE(tip, nullptr);
+        const std::string what = name->text().toStdString();
+        EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text())) << what << ": the name is cut";
+        EXPECT_GT(tip->x(), name->geometry().right()) << what << ": the footnote lies over the name";
+        EXPECT_GE(tip->width(), tip->fontMetrics().horizontalAdvance(tip->text())) << what;
+        EXPECT_LE(header->mapTo(&card, QPoint(tip->geometry().right(), 0)).x(), card.width()) << what;
+    }
+    // Side by side, never over one another.
+    QList<QRect> columns;
+    for (const QWidget *c : part<QWidget>(card, "briefMetricColumns")->findChildren<QWidget *>(
+             QString(), Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(&card))
+            columns.append(c->geometry());
+    ASSERT_EQ(columns.size(), 4);
+    std::sort(columns.begin(), columns.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+    for (int i = 1; i < columns.size(); ++i)
+        EXPECT_GT(columns[i].x(), columns[i - 1].right()) << "column " << i;
 }
 
 TEST(BriefCardLayout, WidthAuditLogsOnlyOnAChange)

@@ -3,6 +3,7 @@
 #include "ZRUIKit/Quote/ZRQuoteBriefLabelCache.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefRepository.h"
 #include "ZRUIKit/Support/ZRFakeQuoteDataService.h"
+#include "ZRUIKit/Support/ZRTimerTicks.h"
 
 #include "ZRBizData/Quote/Model/ZRGroupQuote.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -208,6 +209,41 @@ TEST_F(BriefRepository, ForexRepliesKeepOnlyRequestedPositiveRates)
     ASSERT_EQ(forex.size(), 2);
     EXPECT_TRUE(forex.last().at(0).value<ZRQuoteBriefForex>().isEmpty());
     EXPECT_TRUE(repo.forex().isEmpty());
+}
+
+TEST_F(BriefRepository, RatesLostToAFailedRequestComeBackWithTheNextReadOfTheQuote)
+{
+    const QString code = QStringLiteral("hk00700");
+    fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
+    fake.requests().setFailing(QStringLiteral("requestForexPrice"));
+    ZRQuoteBriefRepository repo;
+    QSignalSpy forex(&repo, &ZRQuoteBriefRepository::forexChanged);
+    QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
+    repo.start(code);
+    ASSERT_TRUE(polled.wait(2000));
+    ASSERT_FALSE(forex.isEmpty());
+    EXPECT_TRUE(repo.forex().isEmpty());
+
+    // The servers are back: the next poll of the quote asks for the rates too.
+    fake.requests().setFailing(QStringLiteral("requestForexPrice"), false);
+    fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
+                       QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
+                           .array());
+    const qsizetype asked = fake.callsOf("requestForexPrice").size();
+    QTimer *poll = nullptr;
+    for (QTimer *timer : repo.findChildren<QTimer *>())
+        if (timer->isActive() && timer->interval() == repo.pollInterval())
+            poll = timer;
+    ASSERT_TRUE(zrtest::tickTimer(poll));
+    ASSERT_TRUE(polled.wait(2000));
+    EXPECT_EQ(fake.callsOf("requestForexPrice").size(), asked + 1);
+    EXPECT_EQ(repo.forex().size(), 2);
+    EXPECT_TRUE(forexReady(code, repo.forex()));
+
+    // With the rates held, a poll asks for nothing more.
+    ASSERT_TRUE(zrtest::tickTimer(poll));
+    ASSERT_TRUE(polled.wait(2000));
+    EXPECT_EQ(fake.callsOf("requestForexPrice").size(), asked + 1);
 }
 
 TEST_F(BriefRepository, LateForexReplyAfterRestartIsDropped)

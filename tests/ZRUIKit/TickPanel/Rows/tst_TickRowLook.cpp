@@ -5,6 +5,7 @@
 // skins and colour schemes, through one painter that keeps the pictures.
 #include "ZRUIKit/TickPanel/ZRQuoteTickRowPainter.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickRowWidget.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 
 #include "ZRUIKit/Support/ZRClientLookEnvironment.h"
 
@@ -19,8 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <QSet>
+
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -116,6 +121,67 @@ TEST(TickRowLook, PaintedRowsLookAsTheirLabelsLaidOutInEverySkinAndScheme)
         }
     }
     ZRTrendColor::switchScheme(kZRSchemeRedUp);
+}
+
+// Trades as the panel lays them out at the quote page's 390 pixels, two a
+// line: in each column every price ends where the others end, every volume
+// too, and a price never runs into its volume, however wide the figures.
+TEST(TickRowLook, PricesAndVolumesStandRightAlignedInColumnsThatNeverTouch)
+{
+    ZRThemeManager::instance().switchTheme(kZRThemeWhite);
+    ZRTrendColor::switchScheme(kZRSchemeRedUp);
+    ZRQuoteTickWidget panel;
+    panel.resize(390, 272);
+    panel.show();
+    // Prices above the previous close (red), sold (green): the two inks tell the figures apart.
+    QList<ZRQuoteTickRow> rows;
+    for (const auto &[price, volume] : {std::pair{"253.560", "2.8K"}, std::pair{"99.800", "15.0K"},
+                                        std::pair{"123.200", "1.1K"}, std::pair{"100.000", "999"},
+                                        std::pair{"30.550", "123.5K"}, std::pair{"9.990", "3.7K"}})
+        rows.append({QStringLiteral("15:59:58"), QLatin1String(price), QLatin1String(volume), kZRTrendDown, kZRTrendUp});
+    ZRQuoteTickSnapshot snapshot;
+    snapshot.rows = rows;
+    panel.setSnapshot(snapshot);
+    QCoreApplication::processEvents();
+    const QImage image = panel.grab().toImage();
+
+    // Per column (its left edge in the panel): the right ends of the prices and of the volumes.
+    QMap<int, QSet<int>> priceEnds;
+    QMap<int, QSet<int>> volumeEnds;
+    int rowsSeen = 0;
+    for (const ZRQuoteTickRowWidget *row : panel.findChildren<ZRQuoteTickRowWidget *>()) {
+        if (!row->isVisibleTo(&panel))
+            continue;
+        ++rowsSeen;
+        const QRect place(row->mapTo(&panel, QPoint(0, 0)), row->size());
+        int priceRight = -1;
+        int volumeLeft = place.width();
+        int volumeRight = -1;
+        // The arrow, in the side's colour too, lies past the volume's last 11 pixels.
+        for (int x = 0; x < place.width() - 11; ++x) {
+            for (int y = 0; y < place.height(); ++y) {
+                const QColor c = image.pixelColor(place.left() + x, place.top() + y);
+                if (c.red() > c.green() + 60)
+                    priceRight = std::max(priceRight, x);
+                if (c.green() > c.red() + 60) {
+                    volumeLeft = std::min(volumeLeft, x);
+                    volumeRight = std::max(volumeRight, x);
+                }
+            }
+        }
+        const std::string what = row->priceText().toStdString() + " " + row->volumeText().toStdString();
+        ASSERT_GE(priceRight, 0) << what;
+        ASSERT_GE(volumeRight, 0) << what;
+        EXPECT_GE(volumeLeft - priceRight - 1, 4) << what << ": the price runs into the volume";
+        priceEnds[place.left()].insert(priceRight);
+        volumeEnds[place.left()].insert(volumeRight);
+    }
+    EXPECT_EQ(rowsSeen, 6);
+    ASSERT_EQ(priceEnds.size(), 2);
+    for (auto it = priceEnds.cbegin(); it != priceEnds.cend(); ++it) {
+        EXPECT_EQ(it->size(), 1) << "column at " << it.key() << ": prices end at different places";
+        EXPECT_LE(volumeEnds.value(it.key()).size(), 2) << "column at " << it.key();
+    }
 }
 
 } // namespace
