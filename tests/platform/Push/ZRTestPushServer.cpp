@@ -33,13 +33,10 @@ qint64 demoMoment(const QString &code, qint64 step)
 {
     const QString market = ZRTestMarketClock::marketOf(code);
     const QDateTime present = ZRTestMarketClock::marketTime(market, ZRTestMarketClock::kFixedPresentMs);
-    const int open = ZRTestMarketClock::sessions(market).first().open;
     QDate day = present.date();
-    if (!ZRTestMarketClock::isTradingDay(day) || present.time().hour() * 60 + present.time().minute() >= open) {
-        day = day.addDays(1);
-        while (!ZRTestMarketClock::isTradingDay(day))
-            day = day.addDays(1);
-    }
+    const int open = ZRTestMarketClock::sessions(market, day).first().open;
+    if (!ZRTestMarketClock::isTradingDay(market, day) || present.time().hour() * 60 + present.time().minute() >= open)
+        day = ZRTestMarketClock::tradingDayAfter(market, day);
     return ZRTestMarketClock::momentOf(market, day, open) + step * kGeneratorRoundMs;
 }
 
