@@ -219,14 +219,14 @@ qint64 volumeRatio(const QJsonObject &q, const ZRTestPriceWalk &walk, const QDat
     return std::llround(double(briefScaled(q, "vol")) / minutesToday / (volume / minutes) * double(kRatioScale));
 }
 
-// The order book's bid volume over its ask volume, as the book then reports it: its buy share less its sell share.
-qint64 bidAskRatio(const QString &code, qint64 now)
+} // namespace
+
+qint64 ZRTestBriefData::bidAskRatio(const QString &code, qint64 now)
 {
+    // The book of ten levels a side the quotes API and the pushes send then.
     const QJsonObject book = ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, now), now, 10);
     return book.value(QStringLiteral("buyPct")).toInteger() - book.value(QStringLiteral("sellPct")).toInteger();
 }
-
-} // namespace
 
 bool ZRTestBriefData::isProfitable(const QString &code)
 {

@@ -24,6 +24,9 @@ public:
     // (hk00005 is suspended).
     static void addQuoteFields(QJsonObject &quote, const QString &code, const QString &language,
                                qint64 msecsSinceEpoch);
+    // The bid-ask ratio ("bidAskRatio", hundredths of a percent) of the
+    // code's order book at a moment: its buy share less its sell share.
+    static qint64 bidAskRatio(const QString &code, qint64 msecsSinceEpoch);
     // Whether the company earns a profit (the label's "isProfit"): every one but usTSLA.
     static bool isProfitable(const QString &code);
     // Label fields the badges read: permission, exchange, connection, margin

@@ -1,5 +1,6 @@
 #include "platform/Push/ZRTestPushServer.h"
 
+#include "platform/Market/ZRTestBriefData.h"
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestExtendedHours.h"
 #include "platform/Market/ZRTestListedSecurities.h"
@@ -302,6 +303,10 @@ void ZRTestPushServer::generate()
             QJsonObject quote = ZRTestLiveQuote::regular(code, now, language, us ? m_usStatus : QString());
             if (ZRTestListedSecurities::find(code))
                 quote.insert(QStringLiteral("name"), ZRTestListedSecurities::name(code, language));
+            // The ratio moves with the book pushed in the same round (an index has none).
+            const ZRTestListedSecurity *security = ZRTestListedSecurities::find(code);
+            if (!security || security->type3 / 10000 != 6)
+                quote.insert(QStringLiteral("bidAskRatio"), ZRTestBriefData::bidAskRatio(code, now));
             it = quotes.insert(code, quote);
         }
         return *it;

@@ -262,12 +262,6 @@ const Market *marketOf(const QString &code)
     return nullptr;
 }
 
-// A decimal text of a whole number of cents.
-QString money(qint64 cents)
-{
-    return QString::number(cents / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
 // A plain non-negative decimal text scaled by 10^places (further digits cut
 // off); none for anything else.
 std::optional<qint64> scaledDecimal(const QString &text, int places)

@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 
+#include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/Market/ZRTestRounding.h"
@@ -100,10 +101,29 @@ QString historyStamp(const QDate &day, int secondOfDay)
     return QDateTime(day, QTime(0, 0).addSecs(secondOfDay)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// A movement's fields every row carries.
+QJsonObject historyRow(qint64 id, const QString &subAccountId, const QDate &day, int second, const char *currency,
+                       int flowType, const char *business, const char *remark)
+{
+    return QJsonObject{{"flowId", id},
+                       {"counterNo", QStringLiteral("CF%1").arg(id % 10000000000LL, 10, 10, QLatin1Char('0'))},
+                       {"referenceId", QStringLiteral("R%1").arg(id % 100000000LL)},
+                       {"subAccountId", subAccountId},
+                       {"currency", QString::fromUtf8(currency)},
+                       {"tradeDate", historyStamp(day, second)},
+                       {"flowType", flowType},
+                       {"businessType", QString::fromUtf8(business)},
+                       {"remark", QString::fromUtf8(remark)}};
+}
+
+// A quoted security goes by the name its quote has.
 void putSecurity(QJsonObject &row, const HistorySecurity &s)
 {
+    const QString quoted = QString::fromLatin1(s.market).toLower() + QString::fromUtf8(s.code);
     row.insert("stockCode", QString::fromUtf8(s.code));
-    row.insert("stockName", QString::fromUtf8(s.name));
+    row.insert("stockName", ZRTestListedSecurities::find(quoted)
+                                ? ZRTestListedSecurities::name(quoted, QStringLiteral("zhCn"))
+                                : QString::fromUtf8(s.name));
     row.insert("productType", s.productType);
     if (*s.market) {
         row.insert("marketCode", QString::fromUtf8(s.market));
@@ -206,16 +226,7 @@ QList<QJsonObject> generate(quint32 seed, const QDate &today, const QString &sub
     qint64 flowId = 7100000000000000001LL;
     const auto base = [&](const QDate &day, int second, const char *currency, int flowType, const char *business,
                           const char *remark) {
-        const qint64 id = flowId++;
-        return QJsonObject{{"flowId", id},
-                           {"counterNo", QStringLiteral("CF%1").arg(id % 10000000000LL, 10, 10, QLatin1Char('0'))},
-                           {"referenceId", QStringLiteral("R%1").arg(id % 100000000LL)},
-                           {"subAccountId", subAccountId},
-                           {"currency", QString::fromUtf8(currency)},
-                           {"tradeDate", historyStamp(day, second)},
-                           {"flowType", flowType},
-                           {"businessType", QString::fromUtf8(business)},
-                           {"remark", QString::fromUtf8(remark)}};
+        return historyRow(flowId++, subAccountId, day, second, currency, flowType, business, remark);
     };
 
     // Up to yesterday: today's movements are the fills booked as they happen.
@@ -271,16 +282,7 @@ QList<QJsonObject> oddShapes(const QString &subAccountId)
     qint64 flowId = 7190000000000000001LL;
     const auto base = [&](const QDate &day, int second, const char *currency, int flowType, const char *business,
                           const char *remark) {
-        const qint64 id = flowId++;
-        return QJsonObject{{"flowId", id},
-                           {"counterNo", QStringLiteral("CF%1").arg(id % 10000000000LL, 10, 10, QLatin1Char('0'))},
-                           {"referenceId", QStringLiteral("R%1").arg(id % 100000000LL)},
-                           {"subAccountId", subAccountId},
-                           {"currency", QString::fromUtf8(currency)},
-                           {"tradeDate", historyStamp(day, second)},
-                           {"flowType", flowType},
-                           {"businessType", QString::fromUtf8(business)},
-                           {"remark", QString::fromUtf8(remark)}};
+        return historyRow(flowId++, subAccountId, day, second, currency, flowType, business, remark);
     };
     QList<QJsonObject> rows;
     // Each on a day of its own at its end, so that it leads its day's group.
