@@ -6,6 +6,7 @@
 #include "ZRBizData/Trade/Service/ZRTradeDataService.h"
 #include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
 #include "ZRCore/Network/ZRNetwork.h"
+#include "platform/Trade/ZRTestGatewayShapedOrders.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -31,7 +32,7 @@ public:
     {
         platform.gateway.withBrokerage([](ZRTestBrokerage &b) {
             b.addAccount(kUin, {kUin * 10 + 1, kUin * 10 + 2, "S-alice-01", 1, 1});
-            b.generateOrders(kUin, kOrders, QDate(2024, 6, 28), 9007199254740000LL, 11);
+            zrAddGatewayShapedOrders(b, kUin, kOrders, QDate(2024, 6, 28), 9007199254740000LL, 11);
         });
         loggedIn = platform.login("alice@example.com", "Alice#Pass-2024");
     }

@@ -85,6 +85,8 @@
 namespace {
 
 constexpr qint64 kZRDemoUin = 100009999; // demo@velmora.test
+// The busy account's holdings.
+constexpr int kBusyHoldings = 200;
 
 } // namespace
 
@@ -199,7 +201,7 @@ int main(int argc, char **argv)
         b.addDemoUser(kZRDemoUin);
         b.addDemoUser(kZRTestBusyUin);
         zrAddSecondDemoAccount(b, kZRTestSecondDemoUin);
-        zrFillPositionBook(b, kZRTestBusyUin, 200, 1200);
+        zrFillPositionBook(b, kZRTestBusyUin, kBusyHoldings, 1200);
     });
     trade.attach(http);
     securities.attach(http);
@@ -226,6 +228,14 @@ int main(int argc, char **argv)
     // Each user keeps a list of their own: the demo account's full one, every other user a short one.
     const int watchListRows = qBound(0, parser.value(watchListRowsOption).toInt(), 100000);
     market.data().addQuotedCodes(ZRTestWatchLists::generatedCodes(watchListRows));
+    // The busy account's book holds directory stocks beyond the listed ones.
+    QStringList bookCodes;
+    QHash<QString, QString> bookNames;
+    for (const ZRTestSecurityDirectory::Security &s : zrPositionBookSecurities(kBusyHoldings)) {
+        bookCodes << s.market + s.symbol;
+        bookNames.insert(s.market + s.symbol, s.chineseShortName);
+    }
+    market.data().addQuotedCodes(bookCodes, bookNames);
     market.setUserWatchLists([&userCentre](const QByteArray &session) { return userCentre.sessionUin(session); },
                              [watchListRows](qint64 uin) {
                                  return uin == kZRDemoUin ? ZRTestWatchLists::demoGroups(watchListRows)

@@ -67,6 +67,8 @@ TEST_F(OrderPanelPlatform, FollowsTencentFromItsQuoteToItsFunds)
     const QString quotePrice =
         zrScaledPriceText(generated.value("price").toInteger(), generated.value("power").toInt());
     const QString seeded = QString::fromStdString(ZRPriceSpread::alignDown("hk", 0, quotePrice.toStdString(), {}));
+    // The cash account's buying power is its cash.
+    gateway.withBrokerage([](ZRTestBrokerage &b) { b.portfolio(kUin).setCash("HKD", "500000.00"); });
 
     panel->start();
     panel->followCode("hk00700");
@@ -86,7 +88,7 @@ TEST_F(OrderPanelPlatform, FollowsTencentFromItsQuoteToItsFunds)
     EXPECT_EQ(asked.value("applyAccountId").toString(), "S-alice-01");
     EXPECT_FALSE(asked.contains("orderId"));
 
-    // The platform's buying power at that price, in whole lots.
+    // The account's cash at that price, in whole lots.
     const qint64 lots = qint64(500000.0 / seeded.toDouble()) / 100 * 100;
     const std::string cash = ZRTradeListSupport::formatQuantity(std::to_string(lots));
     ASSERT_TRUE(waitFor([&] { return funds("zrOrderPanelCashBuyText") != "--"; }));

@@ -303,8 +303,8 @@ TEST_F(ZRWebViewEngineTest, SessionPageViewShowsTheHomePageAndFollowsTheLogin)
                                                     QJsonObject{{"rawSymbol", "usAAPL"}, {"name", "Apple Inc"},
                                                                 {"price", 1000}, {"pClose", 1125}}});
     EXPECT_TRUE(html.contains("Tencent Holdings")) << html.constData();
-    EXPECT_TRUE(html.contains(">401.20<") && html.contains(">+3.20<") && html.contains(">+0.80%<"));
-    EXPECT_TRUE(html.contains(">1.00<") && html.contains(">-0.13<") && html.contains(">-11.11%<"));
+    EXPECT_TRUE(html.contains(">401.200<") && html.contains(">+3.200<") && html.contains(">+0.80%<"));
+    EXPECT_TRUE(html.contains(">1.000<") && html.contains(">-0.125<") && html.contains(">-11.11%<"));
     EXPECT_TRUE(html.contains("平台公告"));
 
     ZRTestH5HomePage::attach(server(), [](const QString &code) {

@@ -1,19 +1,23 @@
 #include "platform/H5/ZRTestH5HomePage.h"
 
+#include "platform/Market/ZRTestRounding.h"
+
 #include "platform/ZRTestHttpRequest.h"
 #include "platform/ZRTestHttpServer.h"
 
 namespace {
 
-// Thousandths as a decimal text with two places, without doubles.
-QString homeDecimal(qint64 thousandths, bool signedText)
+// A scaled integer as a decimal text with `places` decimals.
+QString homeDecimal(qint64 value, int places, bool signedText)
 {
-    const qint64 hundredths = (thousandths >= 0 ? thousandths + 5 : thousandths - 5) / 10;
-    const qint64 magnitude = hundredths < 0 ? -hundredths : hundredths;
-    QString text = QStringLiteral("%1.%2").arg(magnitude / 100).arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    if (hundredths < 0)
+    qint64 unit = 1;
+    for (int i = 0; i < places; ++i)
+        unit *= 10;
+    const qint64 magnitude = value < 0 ? -value : value;
+    QString text = QStringLiteral("%1.%2").arg(magnitude / unit).arg(magnitude % unit, places, 10, QLatin1Char('0'));
+    if (value < 0)
         text.prepend(QLatin1Char('-'));
-    else if (signedText && hundredths > 0)
+    else if (signedText && value > 0)
         text.prepend(QLatin1Char('+'));
     return text;
 }
@@ -26,18 +30,22 @@ QString homeEscaped(const QString &text)
 QString homeOverviewRow(const QJsonObject &quote)
 {
     const QString code = quote.value(QStringLiteral("rawSymbol")).toString();
-    const qint64 price = qint64(quote.value(QStringLiteral("price")).toDouble());
-    const qint64 preClose = qint64(quote.value(QStringLiteral("pClose")).toDouble());
+    // Prices in thousandths, shown as the client shows them: three decimals,
+    // four for a US price below one dollar.
+    const qint64 price = quote.value(QStringLiteral("price")).toInteger();
+    const qint64 preClose = quote.value(QStringLiteral("pClose")).toInteger();
     const qint64 change = price - preClose;
-    // Per cent in thousandths: change * 100 000 / preClose.
-    const qint64 percent = preClose > 0 ? change * 100000 / preClose : 0;
+    const bool fourth = code.startsWith(QLatin1String("us")) && price < 1000;
+    const auto priceText = [fourth](qint64 thousandths, bool signedText) {
+        return fourth ? homeDecimal(thousandths * 10, 4, signedText) : homeDecimal(thousandths, 3, signedText);
+    };
     const QString trend = change > 0 ? QStringLiteral("up") : change < 0 ? QStringLiteral("down") : QStringLiteral("flat");
     return QStringLiteral("<tr class=\"%1\" data-code=\"%2\" onclick=\"zrOpenQuote('%2')\">"
                           "<td><div class=\"name\">%3</div><div class=\"code\">%4</div></td>"
                           "<td class=\"num\">%5</td><td class=\"num chg\">%6</td><td class=\"num chg\">%7%</td></tr>\n")
         .arg(trend, homeEscaped(code), homeEscaped(quote.value(QStringLiteral("name")).toString()),
-             homeEscaped(code.mid(2).toUpper()), homeDecimal(price, false), homeDecimal(change, true),
-             homeDecimal(percent, true));
+             homeEscaped(code.mid(2).toUpper()), priceText(price, false), priceText(change, true),
+             homeDecimal(zrTestRounded(change, 10000, preClose), 2, true));
 }
 
 } // namespace
@@ -81,6 +89,8 @@ QByteArray ZRTestH5HomePage::page(const QList<QJsonObject> &quotes)
   .name { font-weight: 600; }
   .code { font-size: 12px; opacity: .6; }
   .chg { font-weight: 600; }
+  tr.up .chg { color: #e5483f; }
+  tr.down .chg { color: #1fa55a; }
   ul { list-style: none; margin: 0; padding: 0; }
   li { padding: 7px 0; border-top: 1px solid #8f959e26; }
   li:first-child { border-top: none; }

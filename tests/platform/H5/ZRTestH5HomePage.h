@@ -15,7 +15,8 @@ class ZRTestHttpServer;
 // cent, from the platform's market data), each row opening the security's
 // quote page in the client through the bridge's "goto_page"; the platform's
 // notices, each opening its help article; and a line of quick links. Colours
-// follow the scheme the client sets (CSS system colours).
+// follow the scheme the client sets (CSS system colours), changes the trend
+// (up red, down green, the client's default scheme).
 class ZRTestH5HomePage
 {
 public:

@@ -1,23 +1,26 @@
 #include "platform/Market/ZRTestBriefData.h"
 
+#include "platform/Market/ZRTestDepthData.h"
+#include "platform/Market/ZRTestExchangeRates.h"
 #include "platform/Market/ZRTestLanguage.h"
+#include "platform/Market/ZRTestLiveQuote.h"
+#include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Market/ZRTestWatchLists.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kBriefPower = 3;
+// Percentages travel in hundredths, ratios (P/E, P/B, volume ratio) times 100.
+constexpr qint64 kHundredthsOfPercent = 10000;
+constexpr qint64 kRatioScale = 100;
 
-struct BriefRate
-{
-    const char *code;
-    double rate;
-};
-// One unit of the first currency in the second.
-constexpr BriefRate kBriefRates[] = {
-    {"fxHKDUSD", 0.1283}, {"fxHKDCNY", 0.9215}, {"fxUSDHKD", 7.7942},
-    {"fxUSDCNY", 7.1826}, {"fxCNYHKD", 1.0852}, {"fxCNYUSD", 0.1392},
-};
+constexpr const char *kBriefRateCodes[] = {"fxHKDUSD", "fxHKDCNY", "fxUSDHKD", "fxUSDCNY", "fxCNYHKD", "fxCNYUSD"};
 
 qint64 briefScaled(const QJsonObject &quote, const char *key)
 {
@@ -36,51 +39,115 @@ QJsonObject briefRelatedQuote(const QJsonObject &share, double rate, const QStri
                        {QStringLiteral("price"), price},
                        {QStringLiteral("pClose"), base},
                        {QStringLiteral("chgVal"), price - base},
-                       {QStringLiteral("chgPct"), base > 0 ? double((price - base) * 10000 / base) : 0.0},
+                       {QStringLiteral("chgPct"), zrTestRounded(price - base, kHundredthsOfPercent, base)},
                        {QStringLiteral("high"), at("high")},
                        {QStringLiteral("low"), at("low")},
                        {QStringLiteral("vol"), briefScaled(share, "vol") / 20},
-                       {QStringLiteral("turnover"), qint64(double(briefScaled(share, "turnover")) * rate / 20)},
+                       {QStringLiteral("turnover"), std::llround(double(briefScaled(share, "turnover")) * rate / 20)},
                        {QStringLiteral("qtDate"), share.value(QStringLiteral("qtDate"))},
                        {QStringLiteral("qtTime"), share.value(QStringLiteral("qtTime"))}};
 }
 
-// The turnover rate in hundredths of a percent of the shares that trade.
-qint64 briefTurnoverRate(const QJsonObject &q, qint64 floating)
+// An amount in hundredths of the currency: a price in thousandths times a count.
+qint64 briefAmount(qint64 priceThousandths, qint64 count)
 {
-    return floating > 0 ? briefScaled(q, "vol") * 10000 / floating : 0;
+    return zrTestRounded(priceThousandths, count, 10);
 }
 
-void addStockMetrics(QJsonObject &q, qint64 price)
+// A security's own figures, fixed per code: a uniform number of (0, 1] per stream.
+double briefDraw(const QString &code, int stream)
 {
-    const qint64 shares = 9270000000;
-    q.insert(QStringLiteral("tor"), briefTurnoverRate(q, shares - shares / 100));
-    q.insert(QStringLiteral("peTTM"), 1534);
-    q.insert(QStringLiteral("peStatic"), 1620);
-    q.insert(QStringLiteral("peDynamic"), 1488);
-    q.insert(QStringLiteral("pb"), 345);
-    q.insert(QStringLiteral("totalShares"), shares);
-    q.insert(QStringLiteral("floatShares"), shares - shares / 100);
-    q.insert(QStringLiteral("mktCap"), price * shares);
-    q.insert(QStringLiteral("floatMktCap"), price * (shares - shares / 100));
-    q.insert(QStringLiteral("eps"), price / 15);
-    q.insert(QStringLiteral("dyrTTM"), 85);
-    q.insert(QStringLiteral("dyrStatic"), 88);
-    q.insert(QStringLiteral("dpsTTM"), price / 120);
-    q.insert(QStringLiteral("dpsLfy"), price / 118);
-    q.insert(QStringLiteral("minTradeUnit"), 100);
+    return ZRTestMinutePath::uniform(ZRTestMinutePath::hashOf(code, "fundamentals"), 0, stream);
 }
 
-void addFundMetrics(QJsonObject &q, qint64 price)
+qint64 roundedTo(double value, qint64 unit)
 {
-    q.insert(QStringLiteral("nav"), price - price / 400);
-    q.insert(QStringLiteral("premium"), 25);
-    q.insert(QStringLiteral("assetSize"), price * 1000000000);
-    q.insert(QStringLiteral("issueVol"), 900000000);
-    q.insert(QStringLiteral("tor"), briefTurnoverRate(q, 900000000));
-    q.insert(QStringLiteral("currency"), QStringLiteral("HKD"));
+    return std::max(unit, std::llround(value / double(unit)) * unit);
+}
+
+// What a stock's figures stand on: shares out and in free float, earnings
+// per share over the last twelve months, the last fiscal year and the
+// year to come, and book value per share (money in thousandths).
+struct StockProfile
+{
+    qint64 shares = 0;
+    qint64 floatShares = 0;
+    qint64 epsTtm = 0;
+    qint64 epsStatic = 0;
+    qint64 epsForecast = 0;
+    qint64 bookValue = 0;
+};
+
+StockProfile stockProfileOf(const QString &code)
+{
+    const ZRTestPriceWalk walk(code);
+    const double anchor = double(ZRTestPriceWalk::anchorPrice(code));
+    StockProfile p;
+    // A calm day turns 0.2 % to 1.4 % of the float over; 60 % to 100 % of the shares float.
+    p.floatShares = roundedTo(walk.typicalVolume() / (0.002 + 0.012 * briefDraw(code, 1)), 1000);
+    p.shares = roundedTo(double(p.floatShares) / (0.6 + 0.4 * briefDraw(code, 2)), 1000);
+    const double pe = ZRTestBriefData::isProfitable(code) ? 8 + 30 * briefDraw(code, 3) : -(25 + 60 * briefDraw(code, 3));
+    const auto perShare = [](double v) { return qint64(v >= 0 ? std::max(1.0, std::round(v)) : std::min(-1.0, std::round(v))); };
+    p.epsTtm = perShare(anchor / pe);
+    p.epsStatic = perShare(double(p.epsTtm) * (0.85 + 0.2 * briefDraw(code, 4)));
+    p.epsForecast = perShare(double(p.epsTtm) * (pe > 0 ? 1.02 + 0.2 * briefDraw(code, 5) : 0.6 + 0.3 * briefDraw(code, 5)));
+    p.bookValue = perShare(anchor / (0.8 + 5 * briefDraw(code, 6)));
+    return p;
+}
+
+// The dividend paid over the year up to the day, in thousandths.
+qint64 dividendWithinYear(const ZRTestPriceWalk &walk, const QDate &day)
+{
+    const QDate ex = walk.exDividendDate();
+    return day.isValid() && ex <= day && ex > day.addYears(-1) ? walk.dividend() : 0;
+}
+
+void addStockMetrics(QJsonObject &q, const QString &code, const QDate &day)
+{
+    const qint64 price = briefScaled(q, "price");
+    const StockProfile p = stockProfileOf(code);
+    const qint64 dividend = dividendWithinYear(ZRTestPriceWalk(code), day);
+    q.insert(QStringLiteral("tor"), zrTestRounded(briefScaled(q, "vol"), kHundredthsOfPercent, p.floatShares));
+    q.insert(QStringLiteral("peTTM"), zrTestRounded(price, kRatioScale, p.epsTtm));
+    q.insert(QStringLiteral("peStatic"), zrTestRounded(price, kRatioScale, p.epsStatic));
+    q.insert(QStringLiteral("peDynamic"), zrTestRounded(price, kRatioScale, p.epsForecast));
+    q.insert(QStringLiteral("pb"), zrTestRounded(price, kRatioScale, p.bookValue));
+    q.insert(QStringLiteral("totalShares"), p.shares);
+    q.insert(QStringLiteral("floatShares"), p.floatShares);
+    q.insert(QStringLiteral("mktCap"), briefAmount(price, p.shares));
+    q.insert(QStringLiteral("floatMktCap"), briefAmount(price, p.floatShares));
+    // The card's earnings and net assets per share go with its static P/E and its P/B.
+    q.insert(QStringLiteral("eps"), p.epsStatic);
+    q.insert(QStringLiteral("nav"), p.bookValue);
+    q.insert(QStringLiteral("dpsTTM"), dividend);
+    q.insert(QStringLiteral("dpsLfy"), dividend);
+    q.insert(QStringLiteral("dyrTTM"), zrTestRounded(dividend, kHundredthsOfPercent, price));
+    q.insert(QStringLiteral("dyrStatic"), zrTestRounded(dividend, kHundredthsOfPercent, price));
+}
+
+QString fundCurrencyOf(const QString &code)
+{
+    const QString market = ZRTestMarketClock::marketOf(code);
+    return market == QLatin1String("hk") ? QStringLiteral("HKD")
+           : market == QLatin1String("us") ? QStringLiteral("USD")
+                                           : QStringLiteral("CNY");
+}
+
+void addFundMetrics(QJsonObject &q, const QString &code)
+{
+    const qint64 price = briefScaled(q, "price");
+    const ZRTestPriceWalk walk(code);
+    const qint64 units = roundedTo(walk.typicalVolume() / (0.002 + 0.01 * briefDraw(code, 1)), 1000);
+    // Yesterday's net asset value a little off yesterday's close.
+    const qint64 nav = std::max<qint64>(1, std::llround(double(briefScaled(q, "pClose"))
+                                                        * (1 + (briefDraw(code, 2) - 0.5) * 0.006)));
+    q.insert(QStringLiteral("nav"), nav);
+    q.insert(QStringLiteral("premium"), zrTestRounded(price - nav, kHundredthsOfPercent, nav));
+    q.insert(QStringLiteral("assetSize"), briefAmount(price, units));
+    q.insert(QStringLiteral("issueVol"), units);
+    q.insert(QStringLiteral("tor"), zrTestRounded(briefScaled(q, "vol"), kHundredthsOfPercent, units));
+    q.insert(QStringLiteral("currency"), fundCurrencyOf(code));
     q.insert(QStringLiteral("fundAssetType"), QStringLiteral("Equity"));
-    q.insert(QStringLiteral("minTradeUnit"), 500);
 }
 
 void addIndexMetrics(QJsonObject &q)
@@ -90,34 +157,98 @@ void addIndexMetrics(QJsonObject &q)
     q.insert(QStringLiteral("equalCnt"), 12);
 }
 
-// Period changes in hundredths of a percent, fixed per code so sorting by them
-// gives a stable, mixed order (some up, some down).
-double briefPeriodChange(const QString &code, int period)
+// The change from a close to the price, in hundredths of a percent.
+qint64 changeSince(qint64 price, qint64 close)
 {
-    int sum = 0;
-    for (const QChar c : code)
-        sum += c.unicode();
-    return double((sum * 37 + period * 911) % 6001 - 2500);
+    return zrTestRounded(price - close, kHundredthsOfPercent, close);
+}
+
+// The 52-week range of the daily closes before the day, with the day's own high and low;
+// the period changes from the closes 5 and 20 trading days back and the last one of the year before.
+void addHistoryFields(QJsonObject &q, const ZRTestPriceWalk &walk, const QDate &day)
+{
+    const qint64 price = briefScaled(q, "price");
+    qint64 high = std::max(briefScaled(q, "high"), price);
+    qint64 low = briefScaled(q, "low") > 0 ? std::min(briefScaled(q, "low"), price) : price;
+    if (!day.isValid()) {
+        q.insert(QStringLiteral("week52High"), high);
+        q.insert(QStringLiteral("week52Low"), low);
+        return;
+    }
+    const QString &market = walk.market();
+    int back = 0;
+    for (QDate d = ZRTestMarketClock::tradingDayBefore(market, day);
+         d.isValid() && d > day.addYears(-1) && d >= ZRTestPriceWalk::firstDay();
+         d = ZRTestMarketClock::tradingDayBefore(market, d)) {
+        const qint64 close = walk.dayClose(d);
+        high = std::max(high, close);
+        low = std::min(low, close);
+        ++back;
+        if (back == 5)
+            q.insert(QStringLiteral("chgPct5d"), changeSince(price, close));
+        if (back == 20)
+            q.insert(QStringLiteral("chgPct20d"), changeSince(price, close));
+    }
+    q.insert(QStringLiteral("week52High"), high);
+    q.insert(QStringLiteral("week52Low"), low);
+    const QDate yearEnd = ZRTestMarketClock::tradingDayOnOrBefore(market, QDate(day.year() - 1, 12, 31));
+    if (yearEnd >= ZRTestPriceWalk::firstDay())
+        q.insert(QStringLiteral("chgPctYtd"), changeSince(price, walk.dayClose(yearEnd)));
+}
+
+// Today's volume a minute against the last five trading days' (times 100); 0 before the open.
+qint64 volumeRatio(const QJsonObject &q, const ZRTestPriceWalk &walk, const QDate &day, qint64 now)
+{
+    if (!day.isValid())
+        return 0;
+    const QString &market = walk.market();
+    const int minutesToday = std::min(walk.tradesDone(day, now) / ZRTestMinute::kTrades + 1,
+                                      ZRTestMarketClock::minutesPerDay(market, day));
+    double volume = 0;
+    int minutes = 0;
+    QDate d = day;
+    for (int i = 0; i < 5; ++i) {
+        d = ZRTestMarketClock::tradingDayBefore(market, d);
+        if (!d.isValid() || d < ZRTestPriceWalk::firstDay())
+            break;
+        volume += walk.wholeDay(d).volume;
+        minutes += ZRTestMarketClock::minutesPerDay(market, d);
+    }
+    if (volume <= 0 || minutes <= 0 || minutesToday <= 0)
+        return 0;
+    return std::llround(double(briefScaled(q, "vol")) / minutesToday / (volume / minutes) * double(kRatioScale));
 }
 
 } // namespace
 
-void ZRTestBriefData::addQuoteFields(QJsonObject &q, const QString &code, const QString &language)
+qint64 ZRTestBriefData::bidAskRatio(const QString &code, qint64 now)
 {
-    const qint64 price = briefScaled(q, "price");
-    q.insert(QStringLiteral("week52High"), price + price / 5);
-    q.insert(QStringLiteral("week52Low"), price - price / 4);
-    q.insert(QStringLiteral("volRatio"), 87);
-    q.insert(QStringLiteral("bidAskRatio"), -1250);
-    q.insert(QStringLiteral("chgPctYtd"), briefPeriodChange(code, 250));
-    q.insert(QStringLiteral("chgPct5d"), briefPeriodChange(code, 5));
-    q.insert(QStringLiteral("chgPct20d"), briefPeriodChange(code, 20));
-    switch (q.value(QLatin1String("third")).toInt() / 10000) {
+    // The book of ten levels a side the quotes API and the pushes send then.
+    const QJsonObject book = ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, now), now, 10);
+    return book.value(QStringLiteral("buyPct")).toInteger() - book.value(QStringLiteral("sellPct")).toInteger();
+}
+
+bool ZRTestBriefData::isProfitable(const QString &code)
+{
+    return code != QLatin1String("usTSLA");
+}
+
+void ZRTestBriefData::addQuoteFields(QJsonObject &q, const QString &code, const QString &language, qint64 now)
+{
+    const ZRTestPriceWalk walk(code);
+    const QDate day = walk.currentDay(now);
+    const int kind = q.value(QLatin1String("third")).toInt() / 10000;
+    addHistoryFields(q, walk, day);
+    if (kind != 6) {
+        q.insert(QStringLiteral("volRatio"), volumeRatio(q, walk, day, now));
+        q.insert(QStringLiteral("bidAskRatio"), bidAskRatio(code, now));
+    }
+    switch (kind) {
     case 1:
-        addStockMetrics(q, price);
+        addStockMetrics(q, code, day);
         break;
     case 2:
-        addFundMetrics(q, price);
+        addFundMetrics(q, code);
         break;
     case 6:
         addIndexMetrics(q);
@@ -126,12 +257,14 @@ void ZRTestBriefData::addQuoteFields(QJsonObject &q, const QString &code, const 
         break;
     }
     if (code == QLatin1String("hk00700")) {
-        QJsonObject adr = briefRelatedQuote(q, rate("HKD", "USD"), QStringLiteral("us"));
+        QJsonObject adr = briefRelatedQuote(q, ZRTestExchangeRates::rate(QStringLiteral("HKD"), QStringLiteral("USD")),
+                                            QStringLiteral("us"));
         adr.insert(QStringLiteral("rawSymbol"), QStringLiteral("usTCEHY"));
         adr.insert(QStringLiteral("name"), zrTestInLanguage(language, "腾讯控股ADR", "騰訊控股ADR", "Tencent ADR"));
         q.insert(QStringLiteral("adrQuote"), adr);
     } else if (code == QLatin1String("hk09988")) {
-        QJsonObject counter = briefRelatedQuote(q, rate("HKD", "CNY"), QStringLiteral("hk"));
+        QJsonObject counter = briefRelatedQuote(
+            q, ZRTestExchangeRates::rate(QStringLiteral("HKD"), QStringLiteral("CNY")), QStringLiteral("hk"));
         counter.insert(QStringLiteral("rawSymbol"), QStringLiteral("hk89988"));
         counter.insert(QStringLiteral("name"), zrTestInLanguage(language, "阿里巴巴-WR", "阿里巴巴-SWR", "Alibaba Group-R"));
         q.insert(QStringLiteral("dualCounterQuote"), counter);
@@ -159,30 +292,20 @@ void ZRTestBriefData::addLabelFields(QJsonObject &label, const QString &code)
     label.insert(QStringLiteral("shortReferenceRate"), 0.25);
     label.insert(QStringLiteral("GMTrade"), code == QLatin1String("hk09988") ? 1 : 0);
     label.insert(QStringLiteral("oneClassShare"), code == QLatin1String("hk00700"));
-    label.insert(QStringLiteral("isProfit"), code != QLatin1String("usTSLA"));
+    label.insert(QStringLiteral("isProfit"), isProfitable(code));
 }
 
 QJsonArray ZRTestBriefData::forexRates(const QStringList &codes, qint64 date)
 {
     QJsonArray list;
-    for (const BriefRate &r : kBriefRates) {
-        const QString code = QString::fromLatin1(r.code);
+    for (const char *rateCode : kBriefRateCodes) {
+        const QString code = QString::fromLatin1(rateCode);
         if (codes.contains(code))
             list.append(QJsonObject{{QStringLiteral("code"), code},
-                                    {QStringLiteral("rate"), r.rate},
+                                    {QStringLiteral("rate"), ZRTestExchangeRates::rate(code.mid(2, 3), code.mid(5, 3))},
                                     {QStringLiteral("date"), QString::number(date)}});
     }
     return list;
-}
-
-double ZRTestBriefData::rate(const char *from, const char *to)
-{
-    const QByteArray code = QByteArray("fx") + from + to;
-    for (const BriefRate &r : kBriefRates) {
-        if (code == r.code)
-            return r.rate;
-    }
-    return 0;
 }
 
 QString ZRTestBriefData::securityStatusText(const QString &code)

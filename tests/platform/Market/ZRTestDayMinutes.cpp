@@ -40,20 +40,12 @@ struct DayInputs
     bool operator==(const DayInputs &) const = default;
 };
 
-QDate nextTradingDay(QDate day)
-{
-    do
-        day = day.addDays(1);
-    while (!ZRTestMarketClock::isTradingDay(day));
-    return day;
-}
-
 // The regular sessions of a day as far as the moment: each session's open,
 // then every minute at its end.
 QList<DayMinutePoint> regularPoints(const ZRTestPriceWalk &walk, const QDate &day, qint64 now)
 {
     QList<DayMinutePoint> points;
-    const QList<ZRTestMarketClock::Session> sessions = ZRTestMarketClock::sessions(walk.market());
+    const QList<ZRTestMarketClock::Session> sessions = ZRTestMarketClock::sessions(walk.market(), day);
     for (const ZRTestBar &bar : walk.minuteBars(day, 1, now, ZRTestAdjust::None)) {
         const int end = int(bar.time / 100 % 100) * 60 + int(bar.time % 100);
         for (const ZRTestMarketClock::Session &s : sessions) {
@@ -119,14 +111,14 @@ QList<QDate> daysOf(const ZRTestPriceWalk &walk, int num, bool extended, const Q
         // The day whose extended session runs now: from 20:00 New York time
         // the next trading day's night has begun.
         const QDateTime local = ZRTestMarketClock::marketTime(walk.market(), now);
-        newest = ZRTestMarketClock::tradingDayOnOrBefore(local.date());
+        newest = ZRTestMarketClock::tradingDayOnOrBefore(walk.market(), local.date());
         if ((ts == QLatin1String("nt") || ts == QLatin1String("24H")) && local.time().hour() >= 20)
-            newest = nextTradingDay(local.date());
+            newest = ZRTestMarketClock::tradingDayAfter(walk.market(), local.date());
     }
     num = qBound(1, num, 10);
     QList<QDate> days;
     for (QDate day = newest; day.isValid() && day >= ZRTestPriceWalk::firstDay() && days.size() < num;
-         day = ZRTestMarketClock::tradingDayBefore(day))
+         day = ZRTestMarketClock::tradingDayBefore(walk.market(), day))
         days.prepend(day);
     return days;
 }
@@ -135,7 +127,7 @@ DayInputs dayInputs(const ZRTestPriceWalk &walk, const QDate &day, bool extended
 {
     DayInputs in;
     in.day = day;
-    in.previous = ZRTestMarketClock::tradingDayBefore(day);
+    in.previous = ZRTestMarketClock::tradingDayBefore(walk.market(), day);
     const std::optional<ZRTestBar> previousBar = walk.dayBar(in.previous, now, ZRTestAdjust::None);
     in.previousClose = previousBar ? previousBar->close : 0;
     in.avgPower = walk.code() == QLatin1String("hk00700") ? kDayMinPower + 1 : kDayMinPower;

@@ -50,9 +50,10 @@ ZRTestExtendedHours::Period ZRTestExtendedHours::periodAt(qint64 msecsSinceEpoch
 {
     const QDateTime local = ZRTestMarketClock::marketTime(QStringLiteral("us"), msecsSinceEpoch);
     const int minute = local.time().hour() * 60 + local.time().minute();
-    const bool tradingDay = ZRTestMarketClock::isTradingDay(local.date());
+    const QString us = QStringLiteral("us");
+    const bool tradingDay = ZRTestMarketClock::isTradingDay(us, local.date());
     if (minute >= 20 * 60)
-        return ZRTestMarketClock::isTradingDay(local.date().addDays(1)) ? Night : Regular;
+        return ZRTestMarketClock::isTradingDay(us, local.date().addDays(1)) ? Night : Regular;
     if (!tradingDay)
         return Regular;
     if (minute < 4 * 60)
@@ -66,13 +67,14 @@ ZRTestExtendedHours::Period ZRTestExtendedHours::periodAt(qint64 msecsSinceEpoch
 
 QDate ZRTestExtendedHours::latestDay(Period period, qint64 msecsSinceEpoch)
 {
-    const QDateTime local = ZRTestMarketClock::marketTime(QStringLiteral("us"), msecsSinceEpoch);
+    const QString us = QStringLiteral("us");
+    const QDateTime local = ZRTestMarketClock::marketTime(us, msecsSinceEpoch);
     const int minute = local.time().hour() * 60 + local.time().minute();
     if (period == Night)
-        return ZRTestMarketClock::tradingDayOnOrBefore(minute >= 20 * 60 ? local.date().addDays(1) : local.date());
-    QDate day = ZRTestMarketClock::tradingDayOnOrBefore(local.date());
+        return ZRTestMarketClock::tradingDayOnOrBefore(us, minute >= 20 * 60 ? local.date().addDays(1) : local.date());
+    QDate day = ZRTestMarketClock::tradingDayOnOrBefore(us, local.date());
     if (day == local.date() && minute < startMinute(period))
-        day = ZRTestMarketClock::tradingDayBefore(day);
+        day = ZRTestMarketClock::tradingDayBefore(us, day);
     return day;
 }
 
@@ -83,7 +85,8 @@ double ZRTestExtendedHours::endLog(Period period, const QDate &day) const
     case AfterHours:
         return std::log(m_walk.wholeDay(day).close) + kExtendedSessionSigma * z;
     case Night:
-        return endLog(AfterHours, ZRTestMarketClock::tradingDayBefore(day)) + kExtendedSessionSigma * z;
+        return endLog(AfterHours, ZRTestMarketClock::tradingDayBefore(QStringLiteral("us"), day))
+               + kExtendedSessionSigma * z;
     default:
         return std::log(m_walk.wholeDay(day).open);
     }
@@ -96,7 +99,7 @@ ZRTestExtendedHours::Session ZRTestExtendedHours::session(Period period, const Q
     s.day = day;
     const QDate calendarDay = period == Night ? day.addDays(-1) : day;
     s.startMs = ZRTestMarketClock::momentOf(QStringLiteral("us"), calendarDay, startMinute(period));
-    const QDate before = ZRTestMarketClock::tradingDayBefore(day);
+    const QDate before = ZRTestMarketClock::tradingDayBefore(QStringLiteral("us"), day);
     s.previousClose = m_walk.wholeDay(period == AfterHours ? day : before).close;
     ZRTestMinutePath::Bridge bridge;
     bridge.seed = m_seed;

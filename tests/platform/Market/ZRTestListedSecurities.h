@@ -13,6 +13,7 @@ struct ZRTestListedSecurity
     const char *zhTc;
     const char *en;
     int type3;            // the classification's third level ("third"): 10xxx stocks, 2xxxx funds, 6xxxx indexes
+    int lot;              // shares in a board lot (0: not traded, an index)
     bool overnight;       // US overnight trading, through every channel
     bool fractional;      // US fractional shares, through every channel
     bool delayed = false; // a delayed quote: never pushed, only fetched

@@ -4,6 +4,7 @@
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestMarketPhase.h"
+#include "platform/Market/ZRTestRounding.h"
 
 #include <cmath>
 
@@ -24,14 +25,14 @@ QJsonObject liveFigures(const ZRTestBar &bar, double previousClose)
     return QJsonObject{{QStringLiteral("price"), price},
                        {QStringLiteral("pClose"), base},
                        {QStringLiteral("chgVal"), price - base},
-                       {QStringLiteral("chgPct"), base > 0 ? double((price - base) * 10000 / base) : 0.0},
+                       {QStringLiteral("chgPct"), zrTestRounded(price - base, 10000, base)},
                        {QStringLiteral("open"), liveThousandths(bar.open)},
                        {QStringLiteral("high"), high},
                        {QStringLiteral("low"), low},
                        {QStringLiteral("vol"), qint64(bar.volume)},
                        {QStringLiteral("turnover"), liveThousandths(bar.turnover)},
                        {QStringLiteral("avg"), bar.volume > 0 ? liveThousandths(bar.turnover / bar.volume) : price},
-                       {QStringLiteral("amp"), base > 0 ? double((high - low) * 10000 / base) : 0.0},
+                       {QStringLiteral("amp"), zrTestRounded(high - low, 10000, base)},
                        {QStringLiteral("power"), ZRTestLiveQuote::kPower}};
 }
 
@@ -70,7 +71,7 @@ QJsonObject ZRTestLiveQuote::regular(const QString &code, qint64 now, const QStr
     const QDate day = walk.currentDay(now);
     const std::optional<ZRTestBar> today = day.isValid() ? walk.dayBar(day, now, ZRTestAdjust::None) : std::nullopt;
     const std::optional<ZRTestBar> before =
-        day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(day), now, ZRTestAdjust::None) : std::nullopt;
+        day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(walk.market(), day), now, ZRTestAdjust::None) : std::nullopt;
     ZRTestBar bar = today.value_or(ZRTestBar{});
     bar.close = walk.livePrice(now);
     if (!today)

@@ -1,5 +1,7 @@
 #include "platform/Market/ZRTestMarketClock.h"
 
+#include "platform/Market/ZRTestMarketCalendar.h"
+
 #include <QTimeZone>
 
 ZRTestMarketClock ZRTestMarketClock::fixedAt(qint64 msecsSinceEpoch)
@@ -30,19 +32,22 @@ QString ZRTestMarketClock::marketOf(const QString &code)
     return QStringLiteral("cn");
 }
 
-QList<ZRTestMarketClock::Session> ZRTestMarketClock::sessions(const QString &market)
+QList<ZRTestMarketClock::Session> ZRTestMarketClock::sessions(const QString &market, const QDate &day)
 {
     if (market == QLatin1String("us"))
         return {{9 * 60 + 30, 16 * 60}};
-    if (market == QLatin1String("hk"))
+    if (market == QLatin1String("hk")) {
+        if (ZRTestMarketCalendar::isHalfDay(market, day))
+            return {{9 * 60 + 30, 12 * 60}};
         return {{9 * 60 + 30, 12 * 60}, {13 * 60, 16 * 60}};
+    }
     return {{9 * 60 + 30, 11 * 60 + 30}, {13 * 60, 15 * 60}};
 }
 
-int ZRTestMarketClock::minutesPerDay(const QString &market)
+int ZRTestMarketClock::minutesPerDay(const QString &market, const QDate &day)
 {
     int minutes = 0;
-    for (const Session &s : sessions(market))
+    for (const Session &s : sessions(market, day))
         minutes += s.close - s.open;
     return minutes;
 }
@@ -58,27 +63,35 @@ QDateTime ZRTestMarketClock::marketTime(const QString &market, qint64 msecsSince
     return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, QTimeZone(8 * 3600));
 }
 
-bool ZRTestMarketClock::isTradingDay(const QDate &day)
+bool ZRTestMarketClock::isTradingDay(const QString &market, const QDate &day)
 {
-    return day.isValid() && day.dayOfWeek() <= 5;
+    return day.isValid() && day.dayOfWeek() <= 5 && !ZRTestMarketCalendar::isHoliday(market, day);
 }
 
-QDate ZRTestMarketClock::tradingDayOnOrBefore(QDate day)
+QDate ZRTestMarketClock::tradingDayOnOrBefore(const QString &market, QDate day)
 {
-    while (day.isValid() && !isTradingDay(day))
+    while (day.isValid() && !isTradingDay(market, day))
         day = day.addDays(-1);
     return day;
 }
 
-QDate ZRTestMarketClock::tradingDayBefore(const QDate &day)
+QDate ZRTestMarketClock::tradingDayBefore(const QString &market, const QDate &day)
 {
-    return tradingDayOnOrBefore(day.addDays(-1));
+    return tradingDayOnOrBefore(market, day.addDays(-1));
 }
 
-int ZRTestMarketClock::sessionMinutesBefore(const QString &market, int minuteOfDay)
+QDate ZRTestMarketClock::tradingDayAfter(const QString &market, const QDate &day)
+{
+    QDate next = day.addDays(1);
+    while (next.isValid() && !isTradingDay(market, next))
+        next = next.addDays(1);
+    return next;
+}
+
+int ZRTestMarketClock::sessionMinutesBefore(const QString &market, const QDate &day, int minuteOfDay)
 {
     int index = 0;
-    for (const Session &s : sessions(market)) {
+    for (const Session &s : sessions(market, day)) {
         if (minuteOfDay < s.open)
             return index;
         if (minuteOfDay < s.close)
@@ -88,14 +101,15 @@ int ZRTestMarketClock::sessionMinutesBefore(const QString &market, int minuteOfD
     return index;
 }
 
-int ZRTestMarketClock::minuteOfDayAt(const QString &market, int index)
+int ZRTestMarketClock::minuteOfDayAt(const QString &market, const QDate &day, int index)
 {
-    for (const Session &s : sessions(market)) {
+    const QList<Session> daySessions = sessions(market, day);
+    for (const Session &s : daySessions) {
         if (index < s.close - s.open)
             return s.open + index;
         index -= s.close - s.open;
     }
-    return sessions(market).last().close;
+    return daySessions.last().close;
 }
 
 qint64 ZRTestMarketClock::momentOf(const QString &market, const QDate &day, int minuteOfDay)

@@ -3,7 +3,8 @@
 // sessions. Tests keep the fixed present (2026-12-16 08:00 UTC: Hong Kong
 // and Shanghai have closed, New York has not opened), so every answer is a
 // pure function of its inputs; the program runs on the real clock, and its
-// markets trade through the day. No holidays: every weekday trades.
+// markets trade through the day. Each market keeps its exchange's holidays
+// (ZRTestMarketCalendar).
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -31,19 +32,22 @@ public:
 
     // "hk", "us" or "cn" from a code's prefix.
     static QString marketOf(const QString &code);
-    static QList<Session> sessions(const QString &market);
+    // The sessions of a trading day (a half day keeps the morning only).
+    static QList<Session> sessions(const QString &market, const QDate &day);
     // Trading minutes of one day.
-    static int minutesPerDay(const QString &market);
+    static int minutesPerDay(const QString &market, const QDate &day);
     // The market's wall clock at a moment (New York keeps daylight-saving time).
     static QDateTime marketTime(const QString &market, qint64 msecsSinceEpoch);
-    static bool isTradingDay(const QDate &day);
-    static QDate tradingDayOnOrBefore(QDate day);
-    static QDate tradingDayBefore(const QDate &day);
-    // Minutes of the sessions that have begun by minuteOfDay (fraction aside):
+    // A weekday that is none of the market's holidays.
+    static bool isTradingDay(const QString &market, const QDate &day);
+    static QDate tradingDayOnOrBefore(const QString &market, QDate day);
+    static QDate tradingDayBefore(const QString &market, const QDate &day);
+    static QDate tradingDayAfter(const QString &market, const QDate &day);
+    // Minutes of the day's sessions that have begun by minuteOfDay (fraction aside):
     // the index of the session minute running then, or minutesPerDay after the close.
-    static int sessionMinutesBefore(const QString &market, int minuteOfDay);
+    static int sessionMinutesBefore(const QString &market, const QDate &day, int minuteOfDay);
     // The minute of the day at which session minute `index` begins.
-    static int minuteOfDayAt(const QString &market, int index);
+    static int minuteOfDayAt(const QString &market, const QDate &day, int index);
     static qint64 packedDay(const QDate &day);
     // The moment of a minute of the day on the market's wall clock.
     static qint64 momentOf(const QString &market, const QDate &day, int minuteOfDay);

@@ -85,7 +85,7 @@ QDate newestDayAdmitted(const ZRTestPriceWalk &walk, qint64 limitMinute, qint64 
     const QDate limit = dateOfPacked(limitMinute / 10000);
     if (!limit.isValid())
         return QDate();
-    return limit < current ? ZRTestMarketClock::tradingDayOnOrBefore(limit) : current;
+    return limit < current ? ZRTestMarketClock::tradingDayOnOrBefore(walk.market(), limit) : current;
 }
 
 QList<ZRTestBar> minuteSeries(const ZRTestPriceWalk &walk, int length, int num, qint64 limitMinute, qint64 now,
@@ -94,7 +94,7 @@ QList<ZRTestBar> minuteSeries(const ZRTestPriceWalk &walk, int length, int num, 
     QList<ZRTestBar> newestFirst;
     for (QDate day = newestDayAdmitted(walk, limitMinute, now);
          day.isValid() && day >= ZRTestPriceWalk::firstDay() && newestFirst.size() < num;
-         day = ZRTestMarketClock::tradingDayBefore(day)) {
+         day = ZRTestMarketClock::tradingDayBefore(walk.market(), day)) {
         const QList<ZRTestBar> bars = walk.minuteBars(day, length, now, adjust);
         for (auto it = bars.crbegin(); it != bars.crend() && newestFirst.size() < num; ++it) {
             if (it->time <= limitMinute)
@@ -127,7 +127,7 @@ QList<ZRTestBar> daySeries(const ZRTestPriceWalk &walk, const QString &ktype, in
     qint64 key = 0;
     for (QDate day = newestDayAdmitted(walk, limitMinute, now);
          day.isValid() && day >= ZRTestPriceWalk::firstDay() && newestFirst.size() < num;
-         day = ZRTestMarketClock::tradingDayBefore(day)) {
+         day = ZRTestMarketClock::tradingDayBefore(walk.market(), day)) {
         const std::optional<ZRTestBar> bar = walk.dayBar(day, now, adjust);
         if (!bar)
             continue;
@@ -183,9 +183,10 @@ bool ZRTestMarketData::hasCode(const QString &code) const
     return m_codes.contains(code) || m_quotedCodes.contains(code);
 }
 
-void ZRTestMarketData::addQuotedCodes(const QStringList &codes)
+void ZRTestMarketData::addQuotedCodes(const QStringList &codes, const QHash<QString, QString> &names)
 {
     m_quotedCodes.unite(QSet<QString>(codes.cbegin(), codes.cend()));
+    m_quotedNames.insert(names);
 }
 
 QString ZRTestMarketData::marketOf(const QString &code)
@@ -201,7 +202,7 @@ QJsonObject ZRTestMarketData::quote(const QString &code, const QString &language
     q.insert(QStringLiteral("rawSymbol"), code);
     q.insert(QStringLiteral("symbol"), symbolOf(code));
     q.insert(QStringLiteral("mkt"), code.left(2).toUpper()); // "symbol" with "mkt" spells the code
-    q.insert(QStringLiteral("name"), ZRTestListedSecurities::name(code, language));
+    q.insert(QStringLiteral("name"), m_quotedNames.value(code, ZRTestListedSecurities::name(code, language)));
     q.insert(QStringLiteral("secType"), QStringLiteral("STK"));
     q.insert(QStringLiteral("tradable"), 1);
     const ZRTestListedSecurity *s = ZRTestListedSecurities::find(code);
@@ -220,7 +221,11 @@ QJsonObject ZRTestMarketData::quote(const QString &code, const QString &language
         if (const std::optional<QJsonObject> night = ZRTestLiveQuote::night(code, now))
             q.insert(QStringLiteral("nightQuote"), *night);
     }
-    ZRTestBriefData::addQuoteFields(q, code, language);
+    // Hong Kong prices step by the bands of spread table 1; the other markets by fixed steps.
+    q.insert(QStringLiteral("spreadCode"), market == QLatin1String("hk") ? 1 : 0);
+    if (const int lot = ZRTestTickGrid::lotSize(code); lot > 0)
+        q.insert(QStringLiteral("minTradeUnit"), lot);
+    ZRTestBriefData::addQuoteFields(q, code, language, now);
     return q;
 }
 

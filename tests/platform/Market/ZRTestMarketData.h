@@ -31,8 +31,9 @@ public:
     // client polls them (hk02800).
     static QStringList delayedCodes();
     bool hasCode(const QString &code) const;
-    // Codes quoted besides the table's (generated watch-list rows), with generated names.
-    void addQuotedCodes(const QStringList &codes);
+    // Codes quoted besides the table's (generated watch-list rows), named by
+    // their codes unless `names` (by code) names them.
+    void addQuotedCodes(const QStringList &codes, const QHash<QString, QString> &names = {});
     // "hk", "us" or "cn" from the code's prefix.
     static QString marketOf(const QString &code);
 
@@ -91,6 +92,7 @@ private:
     ZRTestMarketClock m_clock;
     QStringList m_codes;
     QSet<QString> m_quotedCodes;
+    QHash<QString, QString> m_quotedNames;
     QHash<QString, QPair<QString, int>> m_statusOverrides; // by market: status text and type
     int m_tickCount = 120;
 };

@@ -37,10 +37,10 @@ ZRTestMarketPhase::Kind ZRTestMarketPhase::at(const QString &market, qint64 msec
         }
     }
     const QDateTime local = ZRTestMarketClock::marketTime(market, msecsSinceEpoch);
-    if (!ZRTestMarketClock::isTradingDay(local.date()))
+    if (!ZRTestMarketClock::isTradingDay(market, local.date()))
         return Closed;
     const int minute = local.time().hour() * 60 + local.time().minute();
-    const QList<ZRTestMarketClock::Session> sessions = ZRTestMarketClock::sessions(market);
+    const QList<ZRTestMarketClock::Session> sessions = ZRTestMarketClock::sessions(market, local.date());
     for (int i = 0; i < sessions.size(); ++i) {
         if (minute >= sessions.at(i).open && minute < sessions.at(i).close)
             return Trading;

@@ -52,7 +52,10 @@ QList<ZRTestMinute> drawBridge(const ZRTestMinutePath::Bridge &b)
     std::vector<double> walk(size_t(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i)
         walk[size_t(i)] = walk[size_t(i) - 1] + b.sigma * ZRTestMinutePath::normal(b.seed, b.key, stream + 100 + i);
+    // The bridge starts and ends exactly at its log prices, so a day's close is known without drawing it.
     const auto levelAt = [&](int i) {
+        if (i == n)
+            return b.endLog;
         const double t = double(i) / n;
         return b.startLog + walk[size_t(i)] - t * walk[size_t(n)] + t * (b.endLog - b.startLog);
     };

@@ -34,10 +34,10 @@ int dayIndexOf(const QDate &day)
 QDate anchorDay(const QString &market)
 {
     const QDateTime local = ZRTestMarketClock::marketTime(market, ZRTestMarketClock::kFixedPresentMs);
-    QDate day = ZRTestMarketClock::tradingDayOnOrBefore(local.date());
+    QDate day = ZRTestMarketClock::tradingDayOnOrBefore(market, local.date());
     const int minute = local.time().hour() * 60 + local.time().minute();
-    if (day == local.date() && minute < ZRTestMarketClock::sessions(market).last().close)
-        day = ZRTestMarketClock::tradingDayBefore(day);
+    if (day == local.date() && minute < ZRTestMarketClock::sessions(market, day).last().close)
+        day = ZRTestMarketClock::tradingDayBefore(market, day);
     return day;
 }
 
@@ -70,7 +70,6 @@ struct ZRTestPriceWalk::Path
 
     std::mutex mutex;
     quint64 seed = 0;
-    int minutesPerDay = 1;
     double baseVolume = 0;
     double logScale = 0;
     QDate exDate;
@@ -140,11 +139,10 @@ ZRTestPriceWalk::ZRTestPriceWalk(const QString &code)
     m_path = std::make_shared<Path>();
     Path &path = *m_path;
     path.seed = ZRTestMinutePath::hashOf(code, "walk");
-    path.minutesPerDay = ZRTestMarketClock::minutesPerDay(m_market);
     path.baseVolume = 2'000'000 + double(ZRTestMinutePath::hashOf(code, "volume") % 28'000'000);
     // One ex-date in March to October 2026, a dividend of 1 % to 5 %.
     QDate ex = QDate(2026, 3, 2).addDays(qint64(ZRTestMinutePath::hashOf(code, "ex") % 240));
-    while (!ZRTestMarketClock::isTradingDay(ex))
+    while (!ZRTestMarketClock::isTradingDay(m_market, ex))
         ex = ex.addDays(1);
     path.exDate = ex;
     path.dividendFactor = 0.95 + double(ZRTestMinutePath::hashOf(code, "dividend") % 400) / 10000.0;
@@ -183,8 +181,8 @@ ZRTestPriceWalk::Progress ZRTestPriceWalk::progressOf(const QDate &day, qint64 m
 {
     Progress progress;
     const QDateTime local = ZRTestMarketClock::marketTime(m_market, msecsSinceEpoch);
-    const int n = m_path->minutesPerDay;
-    if (!ZRTestMarketClock::isTradingDay(day) || day < firstDay() || day > local.date())
+    const int n = ZRTestMarketClock::minutesPerDay(m_market, day);
+    if (!ZRTestMarketClock::isTradingDay(m_market, day) || day < firstDay() || day > local.date())
         return progress;
     if (day < local.date()) {
         progress.begun = true;
@@ -192,11 +190,11 @@ ZRTestPriceWalk::Progress ZRTestPriceWalk::progressOf(const QDate &day, qint64 m
         return progress;
     }
     const int minuteOfDay = local.time().hour() * 60 + local.time().minute();
-    if (minuteOfDay < ZRTestMarketClock::sessions(m_market).first().open)
+    if (minuteOfDay < ZRTestMarketClock::sessions(m_market, day).first().open)
         return progress;
     progress.begun = true;
-    progress.minutes = std::min(ZRTestMarketClock::sessionMinutesBefore(m_market, minuteOfDay), n);
-    if (progress.minutes < n && ZRTestMarketClock::minuteOfDayAt(m_market, progress.minutes) == minuteOfDay)
+    progress.minutes = std::min(ZRTestMarketClock::sessionMinutesBefore(m_market, day, minuteOfDay), n);
+    if (progress.minutes < n && ZRTestMarketClock::minuteOfDayAt(m_market, day, progress.minutes) == minuteOfDay)
         progress.trades = local.time().second() * 1000 / ZRTestMinute::kTradeSpacingMs + 1;
     return progress;
 }
@@ -212,7 +210,7 @@ QList<ZRTestMinute> ZRTestPriceWalk::rawMinutes(const QDate &day) const
         d = m_path->days[size_t(std::min(dayIndex, kMaxDays))];
         logScale = m_path->logScale;
     }
-    const int n = m_path->minutesPerDay;
+    const int n = ZRTestMarketClock::minutesPerDay(m_market, day);
     ZRTestMinutePath::Bridge bridge;
     bridge.seed = m_path->seed;
     bridge.key = dayIndex;
@@ -230,9 +228,9 @@ QList<ZRTestMinute> ZRTestPriceWalk::rawMinutes(const QDate &day) const
 QDate ZRTestPriceWalk::currentDay(qint64 msecsSinceEpoch) const
 {
     const QDate today = ZRTestMarketClock::marketTime(m_market, msecsSinceEpoch).date();
-    QDate day = ZRTestMarketClock::tradingDayOnOrBefore(today);
+    QDate day = ZRTestMarketClock::tradingDayOnOrBefore(m_market, today);
     if (day == today && !progressOf(day, msecsSinceEpoch).begun)
-        day = ZRTestMarketClock::tradingDayBefore(day);
+        day = ZRTestMarketClock::tradingDayBefore(m_market, day);
     return day >= firstDay() ? day : QDate();
 }
 
@@ -242,7 +240,7 @@ std::pair<qint64, qint64> ZRTestPriceWalk::quoteStamp(qint64 msecsSinceEpoch) co
     if (!day.isValid())
         return {0, 0};
     const QDateTime local = ZRTestMarketClock::marketTime(m_market, msecsSinceEpoch);
-    const int close = ZRTestMarketClock::sessions(m_market).last().close;
+    const int close = ZRTestMarketClock::sessions(m_market, day).last().close;
     QTime time = local.time();
     if (day != local.date() || time.hour() * 60 + time.minute() >= close)
         time = QTime(close / 60, close % 60);
@@ -282,13 +280,40 @@ ZRTestBar ZRTestPriceWalk::wholeDay(const QDate &day) const
     return whole;
 }
 
+qint64 ZRTestPriceWalk::dayClose(const QDate &day) const
+{
+    const int index = std::max(0, dayIndexOf(day));
+    double closeLog = 0;
+    double logScale = 0;
+    {
+        std::lock_guard lock(m_path->mutex);
+        m_path->extendTo(index);
+        closeLog = m_path->days[size_t(std::min(index, kMaxDays))].closeLog;
+        logScale = m_path->logScale;
+    }
+    // As the day's bridge ends (ZRTestMinutePath): exactly at its closing log price.
+    return ZRTestTickGrid::snap(ZRTestTickGrid::kindOf(m_market),
+                                std::exp(closeLog + logScale) * adjustFactor(ZRTestAdjust::None, day));
+}
+
+double ZRTestPriceWalk::typicalVolume() const
+{
+    return m_path->baseVolume;
+}
+
+qint64 ZRTestPriceWalk::dividend() const
+{
+    const QDate before = ZRTestMarketClock::tradingDayBefore(m_market, m_path->exDate);
+    return std::llround(double(dayClose(before)) * (1 - m_path->dividendFactor));
+}
+
 std::optional<ZRTestBar> ZRTestPriceWalk::dayBar(const QDate &day, qint64 msecsSinceEpoch, ZRTestAdjust adjust) const
 {
     const Progress progress = progressOf(day, msecsSinceEpoch);
     if (!progress.begun)
         return std::nullopt;
     const double scale = adjustFactor(adjust, day) / adjustFactor(ZRTestAdjust::None, day);
-    ZRTestBar bar = progress.minutes >= m_path->minutesPerDay
+    ZRTestBar bar = progress.minutes >= ZRTestMarketClock::minutesPerDay(m_market, day)
                         ? wholeDay(day)
                         : ZRTestMinutePath::aggregate(rawMinutes(day), 0, progress.minutes, progress.trades, m_market);
     bar = scaledBar(bar, scale);
@@ -306,7 +331,7 @@ QList<ZRTestBar> ZRTestPriceWalk::minuteBars(const QDate &day, int length, qint6
     const QList<ZRTestMinute> minutes = rawMinutes(day);
     const double scale = adjustFactor(adjust, day) / adjustFactor(ZRTestAdjust::None, day);
     int start = 0;
-    for (const ZRTestMarketClock::Session &session : ZRTestMarketClock::sessions(m_market)) {
+    for (const ZRTestMarketClock::Session &session : ZRTestMarketClock::sessions(m_market, day)) {
         for (int begin = session.open; begin < session.close; begin += length) {
             const int end = std::min(begin + length, session.close);
             const int stop = start + (end - begin);
@@ -334,7 +359,7 @@ int ZRTestPriceWalk::tradesDone(const QDate &day, qint64 msecsSinceEpoch) const
 
 qint64 ZRTestPriceWalk::tradeMoment(const QDate &day, int index) const
 {
-    const int minute = ZRTestMarketClock::minuteOfDayAt(m_market, index / ZRTestMinute::kTrades);
+    const int minute = ZRTestMarketClock::minuteOfDayAt(m_market, day, index / ZRTestMinute::kTrades);
     return ZRTestMarketClock::momentOf(m_market, day, minute)
            + qint64(index % ZRTestMinute::kTrades) * ZRTestMinute::kTradeSpacingMs;
 }

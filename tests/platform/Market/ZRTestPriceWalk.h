@@ -59,6 +59,12 @@ public:
     std::optional<ZRTestBar> dayBar(const QDate &day, qint64 msecsSinceEpoch, ZRTestAdjust adjust) const;
     // The whole day in raw prices, whatever the moment.
     ZRTestBar wholeDay(const QDate &day) const;
+    // A day's raw close in thousandths, the close of wholeDay, without drawing its minutes.
+    qint64 dayClose(const QDate &day) const;
+    // The shares a calm day trades.
+    double typicalVolume() const;
+    // The dividend paid on the ex-date, in thousandths: what the raw close before it stands higher by.
+    qint64 dividend() const;
     // The day's bars of `length` minutes begun by the moment, oldest first;
     // a session's last bar may be shorter.
     QList<ZRTestBar> minuteBars(const QDate &day, int length, qint64 msecsSinceEpoch, ZRTestAdjust adjust) const;

@@ -135,7 +135,7 @@ QJsonObject tradestats(const QString &code, qint64 msecsSinceEpoch)
     const ZRTestPriceWalk walk(code);
     const QDate day = walk.currentDay(msecsSinceEpoch);
     const std::optional<ZRTestBar> before =
-        day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(day), msecsSinceEpoch, ZRTestAdjust::None)
+        day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(walk.market(), day), msecsSinceEpoch, ZRTestAdjust::None)
                       : std::nullopt;
     return QJsonObject{{QStringLiteral("items"),
                         QJsonObject{{QStringLiteral("power"), kTickPower},

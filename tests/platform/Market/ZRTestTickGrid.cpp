@@ -1,5 +1,8 @@
 #include "platform/Market/ZRTestTickGrid.h"
 
+#include "platform/Market/ZRTestListedSecurities.h"
+#include "platform/Market/ZRTestMarketClock.h"
+
 #include <cmath>
 
 namespace {
@@ -23,10 +26,10 @@ qint64 tickGridStepAt(ZRTestTickGrid::Kind kind, qint64 price)
 
 const QList<ZRTestTickGrid::Band> &ZRTestTickGrid::hongKongBands()
 {
-    static const QList<Band> bands{{10, 250, 1},          {250, 500, 5},         {500, 10000, 10},
-                                   {10000, 20000, 20},    {20000, 100000, 50},   {100000, 200000, 100},
-                                   {200000, 500000, 200}, {500000, 1000000, 500}, {1000000, 2000000, 1000},
-                                   {2000000, 5000000, 2000}, {5000000, 9995000, 5000}};
+    static const QList<Band> bands{{10, 250, 1},           {250, 500, 5},           {500, 10000, 10},
+                                   {10000, 20000, 10},     {20000, 50000, 20},      {50000, 100000, 50},
+                                   {100000, 200000, 100},  {200000, 500000, 200},   {500000, 1000000, 500},
+                                   {1000000, 2000000, 1000}, {2000000, 5000000, 2000}, {5000000, 9995000, 5000}};
     return bands;
 }
 
@@ -58,4 +61,16 @@ qint64 ZRTestTickGrid::stepAbove(const QString &market, qint64 price)
 qint64 ZRTestTickGrid::stepBelow(const QString &market, qint64 price)
 {
     return tickGridStepAt(kindOf(market), price - 1);
+}
+
+bool ZRTestTickGrid::isOnGrid(const QString &code, qint64 price)
+{
+    return price > 0 && price % tickGridStepAt(kindOf(ZRTestMarketClock::marketOf(code)), price) == 0;
+}
+
+int ZRTestTickGrid::lotSize(const QString &code)
+{
+    if (const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(code))
+        return listed->lot;
+    return code.startsWith(QLatin1String("us")) ? 1 : 100;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The prices each market trades at, in thousandths (power 3): Hong Kong's
-// spread-table bands, one cent in New York (a tenth of a cent below one
-// dollar) and on the mainland. Trades, quotes and order-book levels of the
-// platform all lie on this grid.
+// spread-table bands (10-20 by 0.01, 20-50 by 0.02, ...), one cent in New
+// York (a tenth of a cent below one dollar) and on the mainland, and the
+// board lot each security trades in. Trades, quotes, order-book levels,
+// fills and orders of the platform all lie on this grid.
 #include <QList>
 #include <QString>
 
@@ -32,4 +33,11 @@ public:
     // From a grid price to the next one up, and to the next one down.
     static qint64 stepAbove(const QString &market, qint64 price);
     static qint64 stepBelow(const QString &market, qint64 price);
+
+    // Whether a positive price (thousandths) lies on the grid of a code's market ("hk00700").
+    static bool isOnGrid(const QString &code, qint64 price);
+    // The shares of one board lot of a code: its listing's lot (0 for an
+    // index, which does not trade), else its market's usual one (Hong Kong
+    // and the mainland 100, New York 1).
+    static int lotSize(const QString &code);
 };

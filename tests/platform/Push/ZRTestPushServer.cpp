@@ -1,5 +1,6 @@
 #include "platform/Push/ZRTestPushServer.h"
 
+#include "platform/Market/ZRTestBriefData.h"
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestExtendedHours.h"
 #include "platform/Market/ZRTestListedSecurities.h"
@@ -33,13 +34,10 @@ qint64 demoMoment(const QString &code, qint64 step)
 {
     const QString market = ZRTestMarketClock::marketOf(code);
     const QDateTime present = ZRTestMarketClock::marketTime(market, ZRTestMarketClock::kFixedPresentMs);
-    const int open = ZRTestMarketClock::sessions(market).first().open;
     QDate day = present.date();
-    if (!ZRTestMarketClock::isTradingDay(day) || present.time().hour() * 60 + present.time().minute() >= open) {
-        day = day.addDays(1);
-        while (!ZRTestMarketClock::isTradingDay(day))
-            day = day.addDays(1);
-    }
+    const int open = ZRTestMarketClock::sessions(market, day).first().open;
+    if (!ZRTestMarketClock::isTradingDay(market, day) || present.time().hour() * 60 + present.time().minute() >= open)
+        day = ZRTestMarketClock::tradingDayAfter(market, day);
     return ZRTestMarketClock::momentOf(market, day, open) + step * kGeneratorRoundMs;
 }
 
@@ -305,6 +303,10 @@ void ZRTestPushServer::generate()
             QJsonObject quote = ZRTestLiveQuote::regular(code, now, language, us ? m_usStatus : QString());
             if (ZRTestListedSecurities::find(code))
                 quote.insert(QStringLiteral("name"), ZRTestListedSecurities::name(code, language));
+            // The ratio moves with the book pushed in the same round (an index has none).
+            const ZRTestListedSecurity *security = ZRTestListedSecurities::find(code);
+            if (!security || security->type3 / 10000 != 6)
+                quote.insert(QStringLiteral("bidAskRatio"), ZRTestBriefData::bidAskRatio(code, now));
             it = quotes.insert(code, quote);
         }
         return *it;

@@ -1,57 +1,87 @@
 #include "platform/Trade/ZRTestAccountOverviewData.h"
 
+#include "platform/Market/ZRTestExchangeRates.h"
+#include "platform/Trade/ZRTestFees.h"
+
+#include <QMap>
+#include <algorithm>
 #include <QStringList>
 
 namespace {
+
+// A money text in hundredths; 0 for what is no decimal.
+qint64 overviewHundredths(const QJsonValue &value)
+{
+    const QStringList parts = value.toString().trimmed().split(QLatin1Char('.'));
+    const bool negative = parts.value(0).startsWith(QLatin1Char('-'));
+    const qint64 whole = parts.value(0).toLongLong();
+    const qint64 fraction = QString(parts.value(1) + QStringLiteral("00")).left(2).toLongLong();
+    return whole * 100 + (negative ? -fraction : fraction);
+}
+
+// An amount in US dollars as the cards carry it: in every currency.
+QJsonObject overviewInEveryCurrency(qint64 usdHundredths)
+{
+    QJsonObject out;
+    const QMap<QString, qint64> all = ZRTestExchangeRates::inEveryCurrency({{QStringLiteral("USD"), usdHundredths}});
+    for (auto it = all.begin(); it != all.end(); ++it)
+        out.insert(it.key(), ZRTestFees::money(it.value()));
+    return out;
+}
 
 QJsonObject overviewUsd(const char *amount)
 {
     return QJsonObject{{"USD", amount}};
 }
 
-QJsonObject overviewNames(const char *en, const char *zhCn, const char *zhTc)
-{
-    return QJsonObject{{"en", en}, {"zhCn", QString::fromUtf8(zhCn)}, {"zhTc", QString::fromUtf8(zhTc)}};
-}
-
 } // namespace
 
 QJsonObject zrTestAssetsBreakdown(const QJsonObject &universal)
 {
-    const QJsonObject option{{"totalAssets", QJsonObject{{"USD", "8520.00"}, {"HKD", "66456.00"}}},
+    const QJsonObject option{{"totalAssets", overviewInEveryCurrency(852000)},
                              {"todayProfitLoss", overviewUsd("-120.50")},
                              {"todayProfitLossPercentage", "-1.39"}};
-    const QJsonObject virtualAssets{{"totalAssets", QJsonObject{{"USD", "3150.40"}, {"HKD", "24573.12"}}},
+    const QJsonObject virtualAssets{{"totalAssets", overviewInEveryCurrency(315040)},
                                     {"todayProfitLoss", overviewUsd("86.10")},
                                     {"todayProfitLossPercentage", "2.81"}};
     return QJsonObject{{"universal", universal}, {"option", option}, {"virtual", virtualAssets}};
 }
 
-void zrTestAddBuyingPowerFigures(QJsonObject &summary)
+QJsonObject zrTestBreakdownTotal(const QJsonObject &breakdown)
+{
+    QMap<QString, qint64> sums;
+    for (const char *card : {"universal", "option", "virtual"}) {
+        const QJsonObject total = breakdown.value(QLatin1String(card)).toObject().value("totalAssets").toObject();
+        for (auto it = total.begin(); it != total.end(); ++it)
+            sums[it.key()] += overviewHundredths(it.value());
+    }
+    QJsonObject out;
+    for (auto it = sums.begin(); it != sums.end(); ++it)
+        out.insert(it.key(), ZRTestFees::money(it.value()));
+    return out;
+}
+
+void zrTestAddBuyingPowerFigures(QJsonObject &summary, bool margin)
 {
     const QJsonObject cash = summary.value("cashPurchasingPower").toObject();
-    QJsonObject doubled;
+    const QJsonObject holdings = summary.value("stockMarketValue").toObject();
+    QJsonObject maximum;
     for (auto it = cash.begin(); it != cash.end(); ++it) {
-        // Two-place decimal texts, doubled exactly as whole cents.
-        const QStringList parts = it.value().toString().split(QLatin1Char('.'));
-        const bool negative = parts.value(0).startsWith(QLatin1Char('-'));
-        const qint64 whole = parts.value(0).toLongLong();
-        const qint64 fraction = QString(parts.value(1) + QStringLiteral("00")).left(2).toLongLong();
-        const qint64 cents = 2 * (whole * 100 + (negative ? -fraction : fraction));
-        const qint64 magnitude = cents < 0 ? -cents : cents;
-        doubled.insert(it.key(), QStringLiteral("%1%2.%3")
-                                     .arg(cents < 0 ? QStringLiteral("-") : QString())
-                                     .arg(magnitude / 100)
-                                     .arg(magnitude % 100, 2, 10, QLatin1Char('0')));
+        const qint64 c = overviewHundredths(it.value());
+        const qint64 power = margin ? std::max<qint64>(0, 2 * c + overviewHundredths(holdings.value(it.key()))) : c;
+        maximum.insert(it.key(), ZRTestFees::money(power));
     }
-    summary.insert("maxPurchasingPower", doubled);
+    summary.insert("maxPurchasingPower", maximum);
     summary.insert("excessLiquidity", cash);
 }
 
 void zrTestAppendCurrencyNames(QJsonArray &list)
 {
-    list.append(QJsonObject{{"currency", "EUR"}, {"desc", overviewNames("Euro", "欧元", "歐元")}});
-    list.append(QJsonObject{{"currency", "JPY"}, {"desc", overviewNames("Japanese Yen", "日元", "日圓")}});
+    const auto names = [](const char *en, const char *zhCn, const char *zhTc) {
+        return QJsonObject{{"en", en}, {"zhCn", QString::fromUtf8(zhCn)}, {"zhTc", QString::fromUtf8(zhTc)}};
+    };
+    list.append(QJsonObject{{"currency", "EUR"}, {"desc", names("Euro", "欧元", "歐元")}});
+    list.append(QJsonObject{{"currency", "JPY"}, {"desc", names("Japanese Yen", "日元", "日圓")}});
 }
 
 int zrTestAccountTypeOf(const QString &subAccountId)

@@ -1,6 +1,11 @@
 #include "platform/Trade/ZRTestBrokerage.h"
 
+#include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
+#include "platform/Market/ZRTestRounding.h"
+#include "platform/Market/ZRTestTickGrid.h"
+#include "platform/Trade/ZRTestAccountOverviewData.h"
+#include "platform/Trade/ZRTestFees.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 #include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/Trade/ZRTestPositionBook.h"
@@ -24,48 +29,17 @@ struct Market
     const char *zoneCode;
     const char *zoneId;
     const char *currency;
-    const char *const *stocks;
-    const char *const *names;
 };
-
-const char *const kHkStocks[] = {"00700", "09988", "03690", "00005", "01810"};
-const char *const kHkNames[] = {"腾讯控股", "阿里巴巴-W", "美团-W", "汇丰控股", "小米集团-W"};
-const char *const kUsStocks[] = {"AAPL", "TSLA", "NVDA", "MSFT", "BRK.A"};
-const char *const kUsNames[] = {"Apple", "Tesla", "NVIDIA", "Microsoft", "Berkshire Hathaway"};
-const char *const kShStocks[] = {"600519", "601318", "600036", "601988", "600000"};
-const char *const kShNames[] = {"贵州茅台", "中国平安", "招商银行", "中国银行", "浦发银行"};
-const char *const kSzStocks[] = {"000001", "000858", "300750", "002594", "000333"};
-const char *const kSzNames[] = {"平安银行", "五粮液", "宁德时代", "比亚迪", "美的集团"};
 
 const Market kBrokerageMarkets[] = {
-    {"hk", "HKT", "Asia/Hong_Kong", "HKD", kHkStocks, kHkNames},
-    {"us", "EST", "America/New_York", "USD", kUsStocks, kUsNames},
-    {"sh", "CST", "Asia/Shanghai", "CNY", kShStocks, kShNames},
-    {"sz", "CST", "Asia/Shanghai", "CNY", kSzStocks, kSzNames},
+    {"hk", "HKT", "Asia/Hong_Kong", "HKD"},
+    {"us", "EST", "America/New_York", "USD"},
+    {"sh", "CST", "Asia/Shanghai", "CNY"},
+    {"sz", "CST", "Asia/Shanghai", "CNY"},
 };
-
-// Prices of each stock, as the gateway sends them: mostly decimal texts,
-// some plain numbers, a very large and a very small one among them.
-const char *const kPrices[] = {"385.200", "72.35", "1234567.5", "0.0000001", "12.5", "198.16"};
 
 const QList<int> kOpen = {10, 20, 21, 22, 23, 40, 60};
 const QList<int> kAll = {0, 10, 11, 20, 21, 22, 23, 30, 40, 50, 60, 70, 71, 80, 90, 91, 92, 100, 101, 999};
-
-QJsonValue priceValue(int i)
-{
-    const char *text = kPrices[i % 6];
-    // Every third price goes out as a JSON number.
-    return i % 3 == 0 ? QJsonValue(QByteArray(text).toDouble()) : QJsonValue(QString::fromLatin1(text));
-}
-
-// The name the brokerage knows a security by; empty for one it does not list.
-QString brokerageNameOf(const Market &m, const QString &stock)
-{
-    for (int i = 0; i < 5; ++i)
-        if (stock == QLatin1String(m.stocks[i]))
-            return QString::fromUtf8(m.names[i]);
-    return {};
-}
 
 } // namespace
 
@@ -101,6 +75,11 @@ QTimeZone ZRTestBrokerage::timeZoneOf(const QString &zoneCode)
         if (zoneCode == QLatin1String(m.zoneCode))
             return QTimeZone(m.zoneId);
     return QTimeZone("Asia/Hong_Kong");
+}
+
+QString ZRTestBrokerage::submittedTimeOf(const QString &zoneCode, qint64 secs)
+{
+    return QDateTime::fromSecsSinceEpoch(secs, timeZoneOf(zoneCode)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 qint64 ZRTestBrokerage::startOfToday(const QString &zoneCode, qint64 nowSecs)
@@ -189,70 +168,12 @@ bool ZRTestBrokerage::removeOrder(qint64 uin, const QByteArray &orderId)
     return true;
 }
 
-void ZRTestBrokerage::generateOrders(qint64 uin, int count, const QDate &newest, qint64 firstId, quint32 seed)
+void ZRTestBrokerage::addOrders(qint64 uin, const QList<QJsonObject> &orders)
 {
-    QRandomGenerator random(seed);
-    const std::optional<Account> account = defaultAccount(uin);
     std::vector<Stored> &list = m_orders[uin];
-    list.reserve(list.size() + size_t(count));
-    QDate day = newest;
-    int onDay = 0;
-    for (int i = 0; i < count; ++i) {
-        if (onDay >= 1 + int(random.bounded(4))) {
-            day = day.addDays(-1);
-            onDay = 0;
-        }
-        ++onDay;
-        const Market &m = kBrokerageMarkets[i % 4];
-        const int stock = int(random.bounded(5));
-        const int status = kAll[i % kAll.size()];
-        const bool open = kOpen.contains(status);
-        const qint64 id = firstId + i;
-        // Ids above 2^53 go out as JSON numbers every fifth order, else as texts.
-        const QJsonValue idValue = i % 5 == 0 ? QJsonValue(id) : QJsonValue(QString::number(id));
-        const QTime time(9 + int(random.bounded(6)), int(random.bounded(60)), int(random.bounded(60)));
-        QJsonObject o{{"orderId", idValue},
-                      {"orderNumber", QStringLiteral("N%1").arg(id)},
-                      {"orderType", 1 + i % 3},
-                      {"direction", 1 + i % 2},
-                      {"marketCode", QString::fromLatin1(m.code).toUpper()},
-                      {"stockCode", QString::fromLatin1(m.stocks[stock])},
-                      {"name", QString::fromUtf8(m.names[stock])},
-                      {"currency", QString::fromLatin1(m.currency)},
-                      {"price", priceValue(i)},
-                      {"quantity", i % 7 == 0 ? QJsonValue(0.12345) : QJsonValue(100 * (1 + i % 9))},
-                      {"filledQuantity", open ? QJsonValue(0) : QJsonValue(QStringLiteral("100"))},
-                      {"filledAmount", i % 3 == 0 ? QJsonValue(1234567.5) : QJsonValue(QStringLiteral("38520.00"))},
-                      {"averageCost", QJsonValue(1234567.5)},
-                      {"orderStatus", status},
-                      {"isOpenOrder", open ? 1 : 0},
-                      {"timeZone", QString::fromLatin1(m.zoneCode)},
-                      {"productType", 1},
-                      {"source", 1 + i % 2},
-                      {"power", 3}};
-        const QDateTime at(day, time, QTimeZone(m.zoneId));
-        if (i % 2 == 0)
-            o.insert("submittedTimestamp", at.toSecsSinceEpoch());
-        o.insert("submittedTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        if (account) {
-            o.insert("clientId", account->cltId);
-            o.insert("accountId", account->acctId);
-            o.insert("subAccountId", QString::fromLatin1(account->subAcctId));
-        }
-        if (open) {
-            o.insert("canCancel", status == 22 || status == 23 ? 0 : 1);
-            if (status != 60)
-                o.insert("canModify", 1);
-        } else if (status == 50 || status == 80) {
-            o.insert("transactionList",
-                     QJsonArray{QJsonObject{{"currency", QString::fromLatin1(m.currency)},
-                                            {"filledPrice", priceValue(i)},
-                                            {"filledQuantity", 100},
-                                            {"filledTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}}});
-            o.insert("feeDetail", QJsonObject{{"commissionCharge", "15.00"}, {"platformFee", 15}, {"total", "30.00"}});
-        }
+    list.reserve(list.size() + size_t(orders.size()));
+    for (const QJsonObject &o : orders)
         list.push_back(stored(o));
-    }
     std::stable_sort(list.begin(), list.end(), [](const Stored &a, const Stored &b) { return a.epochMs > b.epochMs; });
 }
 
@@ -268,32 +189,14 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, qint64 idOffset)
     // (120 deposits, 130 withdrawals).
     side.setCashFlows(ZRTestCashFlowHistory::generate(quint32(uin), today, subAccount), 4, 5);
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
-    generateOrders(uin, 3000, today.addDays(-1), 9007199254740000LL + idOffset, quint32(uin));
-    // Orders of past days are done: what was still working expired with its day.
-    for (Stored &o : m_orders[uin]) {
-        if (!kOpen.contains(o.status))
-            continue;
-        o.status = o.status == 60 ? 80 : 70;
-        o.json.insert("orderStatus", o.status);
-        o.json.insert("isOpenOrder", 0);
-        o.json.remove("canCancel");
-        o.json.remove("canModify");
-    }
-    // Twelve more years of orders before those, and wealth orders of every type and status.
-    {
-        const Account a = *defaultAccount(uin); // a copy: the optional is a temporary
-        std::vector<Stored> &list = m_orders[uin];
-        const QList<QJsonObject> older = ZRTestOrderHistory::securitiesOrders(
-            quint32(uin), list.back().date.addDays(-1), 6400, 9007199250000000LL + idOffset,
-            {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)});
-        for (const QJsonObject &o : older)
-            list.push_back(stored(o));
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Stored &x, const Stored &y) { return x.epochMs > y.epochMs; });
-        for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount))
-            side.addWealthOrder(o);
-        zrAddTodayWealthOrders(side, today, subAccount);
-    }
+    // Ten years of done orders up to yesterday, and wealth orders of every type and status.
+    const Account a = *defaultAccount(uin);
+    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), today.addDays(-1),
+                                                        9007199250000000LL + idOffset,
+                                                        {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)}));
+    for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount))
+        side.addWealthOrder(o);
+    zrAddTodayWealthOrders(side, today, subAccount);
     zrAddTodaysOrders(*this, uin, 9007199254750000LL + idOffset);
 }
 
@@ -359,15 +262,41 @@ const Market *marketOf(const QString &code)
     return nullptr;
 }
 
-// A decimal text of a whole number of cents.
-QString money(qint64 cents)
+// A plain non-negative decimal text scaled by 10^places (further digits cut
+// off); none for anything else.
+std::optional<qint64> scaledDecimal(const QString &text, int places)
 {
-    return QString::number(cents / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    const QString t = text.trimmed();
+    const QString whole = t.section(QLatin1Char('.'), 0, 0);
+    const QString fraction = QString(t.section(QLatin1Char('.'), 1, 1) + QString(places, QLatin1Char('0'))).left(places);
+    bool wholeOk = false;
+    bool fractionOk = places == 0;
+    const qint64 w = whole.toLongLong(&wholeOk);
+    const qint64 f = places > 0 ? fraction.toLongLong(&fractionOk) : 0;
+    if (!wholeOk || !fractionOk || whole.startsWith(QLatin1Char('-')) || whole.startsWith(QLatin1Char('+')) || w < 0
+        || f < 0 || w > 1'000'000'000'000LL)
+        return std::nullopt;
+    qint64 scale = 1;
+    for (int i = 0; i < places; ++i)
+        scale *= 10;
+    return w * scale + f;
 }
 
-qint64 cents(double amount)
+// The waived fee rows of a commission-free coupon ("noloadType" 1, either
+// spelling): by its range the commission (1), the platform fee (2) or both (3).
+QSet<QString> waivedByCoupon(const QJsonValue &coupon)
 {
-    return qint64(amount * 100.0 + 0.5);
+    const QJsonObject c = coupon.toObject();
+    const int type = c.value(c.contains("noloadType") ? "noloadType" : "noLoadType").toInt();
+    const int range = c.value("range").toInt();
+    QSet<QString> waived;
+    if (type != 1)
+        return waived;
+    if (range == 1 || range == 3)
+        waived.insert(QStringLiteral("commissionCharge"));
+    if (range == 2 || range == 3)
+        waived.insert(QStringLiteral("platformFee"));
+    return waived;
 }
 
 } // namespace
@@ -381,35 +310,49 @@ QJsonObject ZRTestBrokerage::bidAskInfo(qint64 uin, const QJsonObject &params) c
 {
     if (m_funds.contains(uin))
         return m_funds.value(uin);
-    const Market *m = marketOf(params.value("marketCode").toString());
+    const QString marketCode = params.value("marketCode").toString();
+    const QString stockCode = params.value("stockCode").toString();
+    const Market *m = marketOf(marketCode);
     const QString currency = QString::fromLatin1(m ? m->currency : "HKD");
-    const int lot = m && QByteArray(m->code) == "hk" ? 100 : 1;
-    const qint64 cashCents = 50000000; // 500 000.00
-    const double price = params.value("price").toString().toDouble();
-    qint64 cashQty = 0, maxQty = 0;
-    if (price > 0) {
-        cashQty = qint64(double(cashCents) / 100.0 / price) / lot * lot;
-        maxQty = qint64(double(cashCents) * 2.0 / 100.0 / price) / lot * lot; // margin doubles the power
-    }
+    const QString code = marketCode.toLower() + stockCode;
+    const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
+    // What a lot costs at the order's price, at the last trade for a market order.
+    const std::optional<qint64> limit = scaledDecimal(params.value("price").toString(), 3);
+    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
+    // A cash account buys with its cash in the order's currency; a margin
+    // account up to twice its equity in it (cash and holdings).
+    const auto side = m_portfolios.constFind(uin);
+    const qint64 cash = side != m_portfolios.cend() ? side->cashHundredths(currency) : 0;
+    const qint64 holdings = side != m_portfolios.cend() ? side->holdingsValue(currency) : 0;
+    const std::optional<Account> account = defaultAccount(uin);
+    const QString subAccount = params.value("subAccountId").toString();
+    const bool margin = zrTestAccountTypeOf(!subAccount.isEmpty() ? subAccount
+                                            : account           ? QString::fromUtf8(account->subAcctId)
+                                                                : QString())
+                        == 2;
+    const qint64 cashPower = std::max<qint64>(0, cash);
+    const qint64 maxPower = margin ? std::max<qint64>(0, 2 * cash + holdings) : cashPower;
+    // Whole lots a power pays for (hundredths over thousandths a share).
+    const auto lotsFor = [&](qint64 power) { return price > 0 ? power * 10 / (price * lot) * lot : 0; };
+    const qint64 cashQty = lotsFor(cashPower);
+    const qint64 maxQty = lotsFor(maxPower);
     // What can be sold is what the account holds of the security.
     qint64 held = 0;
-    const auto side = m_portfolios.constFind(uin);
     if (side != m_portfolios.cend()) {
-        if (const std::optional<QJsonObject> h =
-                side->holding(params.value("marketCode").toString(), params.value("stockCode").toString()))
+        if (const std::optional<QJsonObject> h = side->holding(marketCode, stockCode))
             held = std::max<qint64>(0, h->value("quantityAvail").toVariant().toLongLong());
     }
-    return {{"maxPurchasePower", money(cashCents * 2)},
-            {"cashPurchasingPower", money(cashCents)},
-            {"availableWithdrawBalance", money(cashCents)},
-            {"singleWithdrawBalance", money(cashCents)},
+    return {{"maxPurchasePower", ZRTestFees::money(maxPower)},
+            {"cashPurchasingPower", ZRTestFees::money(cashPower)},
+            {"availableWithdrawBalance", ZRTestFees::money(cashPower)},
+            {"singleWithdrawBalance", ZRTestFees::money(cashPower)},
             {"currency", currency},
-            {"lotSize", lot},
+            {"lotSize", int(lot)},
             {"totalQuantity", QString::number(maxQty)},
             {"cashQuantityBuy", QString::number(cashQty)},
             {"maxQuantityBuy", QString::number(maxQty)},
             {"singleCcyQuantityBuy", QString::number(cashQty)},
-            {"singleCashPurchasingPower", money(cashCents)},
+            {"singleCashPurchasingPower", ZRTestFees::money(cashPower)},
             {"baseQuantitySell", QString::number(held)},
             {"maxQuantitySell", QString::number(held)},
             {"financingQty", QString::number(std::max<qint64>(0, maxQty - cashQty))},
@@ -437,38 +380,21 @@ QJsonObject ZRTestBrokerage::coupons(qint64 uin) const
 QJsonObject ZRTestBrokerage::fillPreview(qint64 uin, const QJsonObject &params) const
 {
     const QString market = params.value("marketCode").toString().toLower();
-    const double price = params.value("price").toString().toDouble();
-    const double quantity = params.value("quantity").toString().toDouble();
-    const double amount = price > 0 ? price * quantity : quantity * 10.0;
+    const QString code = market + params.value("stockCode").toString();
+    // A market order is worth its quantity at the last trade.
+    const std::optional<qint64> limit = scaledDecimal(params.value("price").toString(), 3);
+    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
+    const qint64 quantity = scaledDecimal(params.value("quantity").toString(), 4).value_or(0);
+    const qint64 amount = zrTestRounded(price, quantity, 100000); // hundredths
     const bool hk = market == QLatin1String("hk");
-    const qint64 commission = std::max<qint64>(hk ? 300 : 99, cents(amount * 0.0003));
-    const qint64 platform = hk ? 1500 : 100;
-    QJsonObject fees{{"commissionCharge", money(commission)}, {"platformFee", money(platform)}};
-    qint64 total = commission + platform;
-    const auto add = [&](const char *key, qint64 value) {
-        fees.insert(QLatin1String(key), money(value));
-        total += value;
-    };
-    if (hk) {
-        add("clearingFee", std::max<qint64>(200, cents(amount * 0.00002)));
-        add("stampFee", cents(amount * 0.001) + 100);
-        add("tradeFee", cents(amount * 0.0000565));
-        add("sfcLevy", cents(amount * 0.000027));
-        add("frcLevy", cents(amount * 0.0000015));
-    } else {
-        add("clearingFee", cents(quantity * 0.003));
-        if (params.value("direction").toInt() == 2) {
-            add("sfcLevy", cents(amount * 0.0000278));
-            add("TAF", std::max<qint64>(1, cents(quantity * 0.000166)));
-        }
-    }
-    fees.insert("total", money(total));
+    const QJsonValue coupon = coupons(uin).value(hk ? QStringLiteral("hk") : QStringLiteral("us"));
+    const QJsonObject fees = ZRTestFees::detail(ZRTestFees::of(market, params.value("direction").toInt(), amount, quantity),
+                                                waivedByCoupon(coupon));
     const Market *m = marketOf(market);
-    QJsonObject reply{{"orderPreview", QJsonObject{{"initialMargin", money(cents(amount * 0.5))},
-                                                   {"maintenanceMargin", money(cents(amount * 0.3))},
+    QJsonObject reply{{"orderPreview", QJsonObject{{"initialMargin", ZRTestFees::money(zrTestRounded(amount, 1, 2))},
+                                                   {"maintenanceMargin", ZRTestFees::money(zrTestRounded(amount, 3, 10))},
                                                    {"currency", QString::fromLatin1(m ? m->currency : "HKD")},
                                                    {"FeePreview", fees}}}};
-    const QJsonValue coupon = coupons(uin).value(hk ? QStringLiteral("hk") : QStringLiteral("us"));
     if (coupon.isObject())
         reply.insert("noloadCoupon", coupon);
     return reply;
@@ -504,14 +430,7 @@ namespace {
 // A price text in thousandths (further digits cut off); none when it is not a plain non-negative decimal.
 std::optional<qint64> fillThousandths(const QString &text)
 {
-    const QString whole = text.trimmed().section(QLatin1Char('.'), 0, 0);
-    const QString fraction = QString(text.trimmed().section(QLatin1Char('.'), 1, 1) + QStringLiteral("000")).left(3);
-    bool wholeOk = false, fractionOk = false;
-    const qint64 w = whole.toLongLong(&wholeOk);
-    const qint64 f = fraction.toLongLong(&fractionOk);
-    if (!wholeOk || !fractionOk || w < 0 || f < 0 || w > 1'000'000'000'000LL)
-        return std::nullopt;
-    return w * 1000 + f;
+    return scaledDecimal(text, 3);
 }
 
 QString fillPriceText(qint64 thousandths)
@@ -534,7 +453,7 @@ QString orderAmountText(const QString &price, const QString &quantity)
     if (!whole || units <= 0 || !thousandths || *thousandths <= 0)
         return {};
     const __int128 hundredths = (__int128(*thousandths) * units + 5) / 10;
-    return hundredths > std::numeric_limits<qint64>::max() ? QString() : money(qint64(hundredths));
+    return hundredths > std::numeric_limits<qint64>::max() ? QString() : ZRTestFees::money(qint64(hundredths));
 }
 
 } // namespace
@@ -553,7 +472,8 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
                               {"orderType", params.value("orderType").toInt()},
                               {"marketCode", QString::fromLatin1(m->code).toUpper()},
                               {"stockCode", params.value("stockCode").toString()},
-                              {"name", brokerageNameOf(*m, params.value("stockCode").toString())},
+                              {"name", ZRTestListedSecurities::name(QLatin1String(m->code) + params.value("stockCode").toString(),
+                                                                    QStringLiteral("zhCn"))},
                               {"currency", QString::fromLatin1(m->currency)},
                               {"price", params.value("price").toString()},
                               {"quantity", quantity},
@@ -569,7 +489,9 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
                               {"clientId", params.value("clientId").toInteger()},
                               {"accountId", params.value("accountId").toInteger()},
                               {"subAccountId", params.value("subAccountId").toString()},
-                              {"submittedTimestamp", QDateTime::currentSecsSinceEpoch()}});
+                              {"submittedTimestamp", QDateTime::currentSecsSinceEpoch()},
+                              {"submittedTime", submittedTimeOf(QString::fromLatin1(m->zoneCode),
+                                                                QDateTime::currentSecsSinceEpoch())}});
     noteChanged(uin, id);
     return id;
 }
@@ -603,8 +525,9 @@ QByteArray ZRTestBrokerage::cancelOrder(qint64 uin, const QByteArray &orderId, Q
             errorOut = "order can no longer be cancelled";
             return {};
         }
-        s.status = 70;
-        s.json.insert("orderStatus", 70);
+        // What was filled stays: a part-filled order ends part-cancelled.
+        s.status = s.json.value("filledQuantity").toVariant().toString().toDouble() > 0 ? 80 : 70;
+        s.json.insert("orderStatus", s.status);
         s.json.insert("isOpenOrder", 0);
         s.json.insert("canCancel", 0);
         s.json.insert("canModify", 0);
@@ -708,7 +631,7 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     s->json.insert("filledQuantity", QString::number(filled));
     s->json.insert("averageCost", fillPriceText(amount / filled));
     s->json.insert("filledPrice", fillPriceText(amount / filled));
-    s->json.insert("filledAmount", money((amount + 5) / 10));
+    s->json.insert("filledAmount", ZRTestFees::money((amount + 5) / 10));
     QJsonArray fills = s->json.value("transactionList").toArray();
     fills.append(QJsonObject{{"currency", s->json.value("currency")},
                              {"filledPrice", price},

@@ -53,6 +53,8 @@ public:
     static QString timeZoneCodeOf(const QString &market);
     static QString currencyOf(const QString &market);
     static QTimeZone timeZoneOf(const QString &zoneCode);
+    // A moment as an order's "submittedTime": "yyyy-MM-dd HH:mm:ss" in the zone of such a code.
+    static QString submittedTimeOf(const QString &zoneCode, qint64 secs);
     static qint64 startOfToday(const QString &zoneCode, qint64 nowSecs);
 
     void addAccount(qint64 uin, const Account &account);
@@ -64,12 +66,10 @@ public:
     // "marketCode", "direction" and a submission time).
     void addOrder(qint64 uin, const QJsonObject &order);
     bool removeOrder(qint64 uin, const QByteArray &orderId);
-    // `count` orders in every status and market, one to four a day going back
-    // from `newest` (market-zone dates), ids from `firstId` upward.
-    void generateOrders(qint64 uin, int count, const QDate &newest, qint64 firstId, quint32 seed);
-    // The two accounts the user centre lists for an opened user, 3000 past
-    // orders over the last two years and 6400 in the twelve years before
-    // (ZRTestOrderHistory), all of them done, today's orders
+    // Adds orders given in any order (each as addOrder takes it).
+    void addOrders(qint64 uin, const QList<QJsonObject> &orders);
+    // The two accounts the user centre lists for an opened user, ten years
+    // of past orders, all of them done (ZRTestOrderHistory), today's orders
     // (zrAddTodaysOrders) and a generated account side with every money
     // movement since 2012 and wealth orders of every type and status.
     // `idOffset` moves every generated order id, so that two users' orders

@@ -1,5 +1,12 @@
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 
+#include "platform/Market/ZRTestListedSecurities.h"
+#include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestRounding.h"
+#include "platform/Market/ZRTestTickGrid.h"
+#include "platform/Trade/ZRTestWealthProducts.h"
+
 #include <QJsonArray>
 #include <QRandomGenerator>
 
@@ -26,10 +33,8 @@ constexpr HistorySecurity kHistoryStocks[] = {
     {"SH", "600519", "贵州茅台", "CNH", 1}, {"SZ", "000858", "五粮液", "CNH", 1},
     {"BJ", "430047", "诺思兰德", "CNH", 1}, {"SG", "D05", "DBS Group", "USD", 1},
 };
-constexpr HistorySecurity kHistoryFund = {"", "HK0000447943", "环球债券基金A", "USD", 3};
+constexpr HistorySecurity kHistoryFund = {"", kZRTestWealthProducts[1].code, kZRTestWealthProducts[1].name, "USD", 3};
 constexpr HistorySecurity kHistoryBond = {"", "XS2345678901", "US Treasury 2030", "USD", 4};
-constexpr HistorySecurity kHistoryOption = {"US", "AAPL250117C200000", "AAPL 250117 200.0C", "USD", 2};
-constexpr HistorySecurity kHistoryNote = {"", "SN20250117", "Equity Linked Note", "HKD", 5};
 
 enum class HistorySecurityKind { None, Stock, HongKongStock, Fund, Bond, Option, Note };
 
@@ -96,10 +101,29 @@ QString historyStamp(const QDate &day, int secondOfDay)
     return QDateTime(day, QTime(0, 0).addSecs(secondOfDay)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// A movement's fields every row carries.
+QJsonObject historyRow(qint64 id, const QString &subAccountId, const QDate &day, int second, const char *currency,
+                       int flowType, const char *business, const char *remark)
+{
+    return QJsonObject{{"flowId", id},
+                       {"counterNo", QStringLiteral("CF%1").arg(id % 10000000000LL, 10, 10, QLatin1Char('0'))},
+                       {"referenceId", QStringLiteral("R%1").arg(id % 100000000LL)},
+                       {"subAccountId", subAccountId},
+                       {"currency", QString::fromUtf8(currency)},
+                       {"tradeDate", historyStamp(day, second)},
+                       {"flowType", flowType},
+                       {"businessType", QString::fromUtf8(business)},
+                       {"remark", QString::fromUtf8(remark)}};
+}
+
+// A quoted security goes by the name its quote has.
 void putSecurity(QJsonObject &row, const HistorySecurity &s)
 {
+    const QString quoted = QString::fromLatin1(s.market).toLower() + QString::fromUtf8(s.code);
     row.insert("stockCode", QString::fromUtf8(s.code));
-    row.insert("stockName", QString::fromUtf8(s.name));
+    row.insert("stockName", ZRTestListedSecurities::find(quoted)
+                                ? ZRTestListedSecurities::name(quoted, QStringLiteral("zhCn"))
+                                : QString::fromUtf8(s.name));
     row.insert("productType", s.productType);
     if (*s.market) {
         row.insert("marketCode", QString::fromUtf8(s.market));
@@ -116,13 +140,51 @@ const HistorySecurity &pickSecurity(HistorySecurityKind kind, QRandomGenerator &
         return kHistoryFund;
     case HistorySecurityKind::Bond:
         return kHistoryBond;
-    case HistorySecurityKind::Option:
-        return kHistoryOption;
-    case HistorySecurityKind::Note:
-        return kHistoryNote;
     default:
         return kHistoryStocks[random.bounded(int(std::size(kHistoryStocks)))];
     }
+}
+
+// The third Friday of a month, when listed options expire.
+QDate thirdFriday(const QDate &inMonth)
+{
+    QDate day(inMonth.year(), inMonth.month(), 1);
+    while (day.dayOfWeek() != 5)
+        day = day.addDays(1);
+    return day.addDays(14);
+}
+
+// Instruments that expire, alive on the day they move money: an Apple call
+// expiring one to three months on, a note maturing a year on.
+void putExpiringSecurity(QJsonObject &row, HistorySecurityKind kind, const QDate &day, QRandomGenerator &random)
+{
+    if (kind == HistorySecurityKind::Option) {
+        const QDate expiry = thirdFriday(day.addMonths(1 + int(random.bounded(3))));
+        const qint64 strike = (ZRTestPriceWalk(QStringLiteral("usAAPL")).dayClose(day) / 5000 + 1) * 5;
+        const QString yymmdd = expiry.toString(QStringLiteral("yyMMdd"));
+        row.insert("stockCode", QStringLiteral("AAPL%1C%2").arg(yymmdd).arg(strike * 1000));
+        row.insert("stockName", QStringLiteral("AAPL %1 %2.0C").arg(yymmdd).arg(strike));
+        row.insert("productType", 2);
+        row.insert("marketCode", "US");
+        row.insert("symbol", QStringLiteral("AAPL%1C%2.US").arg(yymmdd).arg(strike * 1000));
+        return;
+    }
+    const QDate maturity = day.addYears(1);
+    row.insert("stockCode", QStringLiteral("SN%1").arg(maturity.toString(QStringLiteral("yyyyMMdd"))));
+    row.insert("stockName", QStringLiteral("Equity Linked Note %1").arg(maturity.year()));
+    row.insert("productType", 5);
+}
+
+// A security of a market the price walks know.
+bool hasPriceWalk(const HistorySecurity &s)
+{
+    const QByteArray market(s.market);
+    return market == "HK" || market == "US" || market == "SH" || market == "SZ" || market == "BJ";
+}
+
+QString walkCodeOf(const HistorySecurity &s)
+{
+    return QString::fromLatin1(s.market).toLower() + QString::fromLatin1(s.code);
 }
 
 // A decimal text as digits and a scale; false when it is not one.
@@ -164,31 +226,38 @@ QList<QJsonObject> generate(quint32 seed, const QDate &today, const QString &sub
     qint64 flowId = 7100000000000000001LL;
     const auto base = [&](const QDate &day, int second, const char *currency, int flowType, const char *business,
                           const char *remark) {
-        const qint64 id = flowId++;
-        return QJsonObject{{"flowId", id},
-                           {"counterNo", QStringLiteral("CF%1").arg(id % 10000000000LL, 10, 10, QLatin1Char('0'))},
-                           {"referenceId", QStringLiteral("R%1").arg(id % 100000000LL)},
-                           {"subAccountId", subAccountId},
-                           {"currency", QString::fromUtf8(currency)},
-                           {"tradeDate", historyStamp(day, second)},
-                           {"flowType", flowType},
-                           {"businessType", QString::fromUtf8(business)},
-                           {"remark", QString::fromUtf8(remark)}};
+        return historyRow(flowId++, subAccountId, day, second, currency, flowType, business, remark);
     };
 
     // Up to yesterday: today's movements are the fills booked as they happen.
     for (QDate day(2012, 1, 1); day < today; day = day.addDays(1 + int(random.bounded(3)))) {
+        // Money moves on business days.
+        if (day.dayOfWeek() > 5)
+            continue;
         const int count = random.bounded(4) == 0 ? 2 : 1;
         for (int i = 0; i < count; ++i) {
             const HistoryRowType &type = kHistoryTypes[kHistoryTypePool[random.bounded(int(std::size(kHistoryTypePool)))]];
-            const bool withSecurity = type.security != HistorySecurityKind::None;
+            const bool expiring = type.security == HistorySecurityKind::Option || type.security == HistorySecurityKind::Note;
+            const bool withSecurity = type.security != HistorySecurityKind::None && !expiring;
             const HistorySecurity *security = withSecurity ? &pickSecurity(type.security, random) : nullptr;
-            const char *currency =
-                security ? security->currency : kHistoryCurrencies[random.bounded(int(std::size(kHistoryCurrencies)))];
+            // A listed security's money moves on its market's trading days, at that day's prices.
+            const bool priced = security && hasPriceWalk(*security);
+            if (priced && !ZRTestMarketClock::isTradingDay(ZRTestMarketClock::marketOf(walkCodeOf(*security)), day))
+                continue;
+            const char *currency = security                                        ? security->currency
+                                   : type.security == HistorySecurityKind::Option ? "USD"
+                                   : type.security == HistorySecurityKind::Note   ? "HKD"
+                                   : kHistoryCurrencies[random.bounded(int(std::size(kHistoryCurrencies)))];
             const int sign = type.sign != 0 ? type.sign : (random.bounded(2) == 0 ? -1 : 1);
-            const qint64 amount =
-                sign * (qint64(type.minUnits + random.bounded(type.maxUnits - type.minUnits + 1)) * 100
-                        + random.bounded(100));
+            qint64 amount = sign * (qint64(type.minUnits + random.bounded(type.maxUnits - type.minUnits + 1)) * 100
+                                    + random.bounded(100));
+            if (priced && (type.flowType == 10 || type.flowType == 6)) {
+                // Whole lots at the day's close; a dividend of 1 % to 3 % of their worth.
+                const QString code = walkCodeOf(*security);
+                const qint64 shares = qint64(std::max(1, ZRTestTickGrid::lotSize(code))) * (1 + random.bounded(20));
+                const qint64 worth = zrTestRounded(ZRTestPriceWalk(code).dayClose(day), shares, 10);
+                amount = sign * (type.flowType == 10 ? worth : zrTestRounded(worth, 1 + random.bounded(3), 100));
+            }
             // Market hours: 09:00 to 17:59.
             QJsonObject row = base(day, 9 * 3600 + int(random.bounded(9 * 3600)), currency, type.flowType,
                                    type.business, type.remark);
@@ -197,12 +266,26 @@ QList<QJsonObject> generate(quint32 seed, const QDate &today, const QString &sub
             row.insert("amount", historyMoney(amount));
             if (security)
                 putSecurity(row, *security);
+            else if (expiring)
+                putExpiringSecurity(row, type.security, day, random);
             rows.append(row);
         }
     }
+    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value("tradeDate").toString() > b.value("tradeDate").toString();
+    });
+    return rows;
+}
 
-    // The odd shapes, each on a day of its own at its end, so that it leads
-    // its day's group.
+QList<QJsonObject> oddShapes(const QString &subAccountId)
+{
+    qint64 flowId = 7190000000000000001LL;
+    const auto base = [&](const QDate &day, int second, const char *currency, int flowType, const char *business,
+                          const char *remark) {
+        return historyRow(flowId++, subAccountId, day, second, currency, flowType, business, remark);
+    };
+    QList<QJsonObject> rows;
+    // Each on a day of its own at its end, so that it leads its day's group.
     QJsonObject padded = base(QDate(2019, 5, 6), 86000, " eur ", 2, "货币兑换", "换汇");
     padded.insert("amount", "2500.00");
     rows.append(padded);
@@ -235,10 +318,6 @@ QList<QJsonObject> generate(quint32 seed, const QDate &today, const QString &sub
     noMarket.insert("amount", "18250.00");
     noMarket.insert("stockCode", "03690");
     rows.append(noMarket);
-
-    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value("tradeDate").toString() > b.value("tradeDate").toString();
-    });
     return rows;
 }
 

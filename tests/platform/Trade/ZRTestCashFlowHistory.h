@@ -7,17 +7,22 @@
 #include <QString>
 
 // The demo account's money movements as the portfolio gateway keeps them:
-// every day's deposits, withdrawals, trades, dividends, fees, exchanges and
-// product flows since 2012-01-01 in HKD, USD, CNH, EUR and GBP, with the odd
-// shapes a gateway really sends among them (a padded currency, rows without
-// a currency inside a day, "-0.00" and empty amounts, numbers as texts, a
-// month-only date), and the cash-flow type list whose codes name them. The
-// same seed and day give the same rows.
+// the business days' deposits, withdrawals, trades, dividends, fees,
+// exchanges and product flows since 2012-01-01 in HKD, USD, CNH, EUR and
+// GBP, a listed security's on its market's trading days at that day's
+// prices, an option's or a note's only while it is alive, and the
+// cash-flow type list whose codes name them. The same seed and day give the
+// same rows.
 namespace ZRTestCashFlowHistory {
 
 // Newest first, up to the day before `today`; every row carries "flowId",
 // "tradeDate", "currency", "amount" and "flowType".
 QList<QJsonObject> generate(quint32 seed, const QDate &today, const QString &subAccountId);
+// A test fixture, not part of the platform's own run: movements in the odd
+// shapes a gateway really sends (a padded currency, rows without a currency
+// inside a day, "-0.00" and empty amounts, a number for a text, a
+// month-only date, a trade without its market), each on a day of its own.
+QList<QJsonObject> oddShapes(const QString &subAccountId);
 // "flowTypeList" (codes 100 to 240 and 900 with both Chinese names, some with
 // sub-types) and "multiCurrencyList".
 QJsonObject typeList();

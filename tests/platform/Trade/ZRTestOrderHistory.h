@@ -5,12 +5,15 @@
 #include <QList>
 #include <QString>
 
-// The demo user's long order history as the trade and wealth gateways keep
-// it: securities orders of every status, order type and product type in the
-// Hong Kong, US and A-share markets (one to three fills, fees per market
-// with refunds, coupons and the three fee states, fractional US
-// quantities), and wealth orders of every wealth product type and status
-// with their detail amounts. The same seed and day give the same rows.
+// The demo users' order history as the trade and wealth gateways keep it:
+// securities orders placed the way a trader places them in the Hong Kong,
+// US and A-share markets on each market's trading days, every one done
+// (filled, cancelled, part-filled then cancelled, failed, rejected,
+// expired), with the order types each market takes, prices from that day's
+// market on its grid, whole board lots (fractional US shares where
+// fractional trading is offered), fills, fees and amounts that add up; and
+// wealth orders of every wealth product type and status with their detail
+// amounts. The same seed and days give the same rows.
 namespace ZRTestOrderHistory {
 
 struct Account
@@ -20,9 +23,10 @@ struct Account
     QString subAccountId;
 };
 
-// `count` orders, one to three a day going back from `newest` (market-zone
-// dates), ids from `firstId` upward, newest first.
-QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &newest, int count, qint64 firstId,
+// The orders of the market-zone days from `oldest` to `newest`, a few each
+// trading day, ids from `firstId` upward, newest first; the fees of the
+// last two trading days of a market are still settling.
+QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, const QDate &newest, qint64 firstId,
                                     const Account &account);
 // Wealth orders of product types 9, 1, 2, 3 and 4, every status from -1 to 10
 // for each, some placed by the platform (source type 1), submitted before

@@ -3,7 +3,11 @@
 #include "platform/Trade/ZRTestAccountOverviewData.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 #include "platform/Trade/ZRTestOrderHistory.h"
+#include "platform/Trade/ZRTestWealthProducts.h"
+#include "platform/Market/ZRTestExchangeRates.h"
+#include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestRounding.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -86,36 +90,21 @@ QJsonObject flowType(int id, const char *cn, const char *tc, const QJsonArray &s
 
 const char *const kGroupKeys[][2] = {{"hk", "HK"}, {"us", "US"}, {"sh", "A"}, {"sz", "A"}};
 
-// Fixed rates in ten-thousandths of a HKD: every amount record holds the
-// whole amount in each of the eleven currencies.
-const struct
-{
-    const char *code;
-    qint64 hkdRate;
-} kPortfolioRates[] = {{"HKD", 10000}, {"USD", 78000}, {"CNH", 10800}, {"EUR", 85000}, {"JPY", 520},  {"GBP", 99000},
-                       {"CHF", 88000}, {"AUD", 51000}, {"CAD", 57000}, {"SGD", 58000}, {"AED", 21200}};
-
-qint64 hkdRateOf(const QString &currency)
-{
-    for (const auto &rate : kPortfolioRates)
-        if (currency == QLatin1String(rate.code))
-            return rate.hkdRate;
-    return 0; // a currency without a rate adds nothing
-}
-
-// Sums per currency as one total expressed in every currency.
+// Sums per currency as one total expressed in every currency, at the platform's rates.
 QJsonObject inEveryCurrency(const QMap<QString, qint64> &sums)
 {
-    qint64 hkdUnits = 0; // hundredths times ten thousand
-    for (auto it = sums.begin(); it != sums.end(); ++it)
-        hkdUnits += it.value() * hkdRateOf(it.key());
     QJsonObject out;
-    for (const auto &rate : kPortfolioRates) {
-        const qint64 half = rate.hkdRate / 2;
-        out.insert(QLatin1String(rate.code),
-                   signedMoney((hkdUnits + (hkdUnits < 0 ? -half : half)) / rate.hkdRate));
-    }
+    const QMap<QString, qint64> total = ZRTestExchangeRates::inEveryCurrency(sums);
+    for (auto it = total.begin(); it != total.end(); ++it)
+        out.insert(it.key(), signedMoney(it.value()));
     return out;
+}
+
+// A currency as rows may spell it: any case, blanks around, "CNY" for "CNH".
+QString currencyKey(const QString &currency)
+{
+    const QString c = currency.trimmed().toUpper();
+    return c == QLatin1String("CNY") ? QStringLiteral("CNH") : c;
 }
 
 // The gateway's product type of a stock holding: 5 HK, 6 US, 7 mainland.
@@ -175,14 +164,47 @@ QList<QJsonObject> ZRTestPortfolio::valuedHoldings() const
             rows.append(h);
             continue;
         }
-        const ZRTestPriceWalk walk(h.value("marketCode").toString().toLower() + h.value("stockCode").toString());
+        const QString code = h.value("marketCode").toString().toLower() + h.value("stockCode").toString();
+        const ZRTestPriceWalk walk(code);
         const QDate day = walk.currentDay(now);
         const std::optional<ZRTestBar> before =
-            day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(day), now, ZRTestAdjust::None) : std::nullopt;
+            day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(walk.market(), day), now, ZRTestAdjust::None) : std::nullopt;
         const qint64 price = std::llround(walk.livePrice(now) * 1000);
-        rows.append(valuedAt(h, price, before ? std::llround(before->close * 1000) : price));
+        QJsonObject row = valuedAt(h, price, before ? std::llround(before->close * 1000) : price);
+        // Delayed where the security's quote is.
+        const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(code);
+        row.insert("delay", listed && listed->delayed);
+        rows.append(row);
+    }
+    // Each holding's weight: its value over all the holdings' (in Hong Kong dollars), in per cent.
+    qint64 total = 0;
+    for (const QJsonObject &row : rows)
+        total += cents(row.value("marketValue")) * ZRTestExchangeRates::hkdPerUnit(row.value("currency").toString());
+    for (QJsonObject &row : rows) {
+        if (!row.contains("marketValue") || total == 0)
+            continue;
+        const qint64 value = cents(row.value("marketValue")) * ZRTestExchangeRates::hkdPerUnit(row.value("currency").toString());
+        row.insert("positionRatio", signedMoney(zrTestRounded(value, 10000, total)));
     }
     return rows;
+}
+
+qint64 ZRTestPortfolio::cashHundredths(const QString &currency) const
+{
+    qint64 sum = 0;
+    for (auto it = m_cash.begin(); it != m_cash.end(); ++it)
+        if (currencyKey(it.key()) == currencyKey(currency))
+            sum += cents(it.value());
+    return sum;
+}
+
+qint64 ZRTestPortfolio::holdingsValue(const QString &currency) const
+{
+    qint64 sum = 0;
+    for (const QJsonObject &h : valuedHoldings())
+        if (isStockHolding(h) && currencyKey(h.value("currency").toString()) == currencyKey(currency))
+            sum += cents(h.value("marketValue"));
+    return sum;
 }
 
 void ZRTestPortfolio::setCash(const QString &currency, const QString &amount)
@@ -293,51 +315,49 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
     setCash("HKD", "250000.00");
     setCash("USD", "31250.75");
     setCash("CNH", "88000.00");
-    // Cash in more currencies, one sent in lower case as gateways do.
     setCash("EUR", "12500.00");
-    setCash("usd", "420.00");
     // Samples of cost and price: each holding costs against its security's
     // anchor price what its sample cost against the sample's price.
     struct Stock
     {
-        const char *market, *code, *name, *currency;
+        const char *market, *code, *currency;
         int quantity;
         double cost, price;
     };
     const Stock stocks[] = {
-        {"HK", "00700", "腾讯控股", "HKD", 400, 320.40, 385.20},
-        {"HK", "09988", "阿里巴巴-W", "HKD", 1000, 88.10, 72.35},
-        {"HK", "03690", "美团-W", "HKD", 300, 120.00, 131.70},
-        {"US", "AAPL", "Apple", "USD", 50, 150.25, 198.16},
-        {"US", "TSLA", "Tesla", "USD", 20, 260.00, 241.05},
-        {"US", "BRK.A", "Berkshire Hathaway", "USD", 1, 520000.00, 1234567.50},
-        {"SH", "600519", "贵州茅台", "CNH", 100, 1650.00, 1712.30},
-        {"SZ", "000858", "五粮液", "CNH", 200, 150.00, 142.80},
-        {"HK", "00005", "汇丰控股", "HKD", 2000, 58.30, 63.15},
-        {"HK", "00941", "中国移动", "HKD", 500, 70.00, 81.25},
-        {"HK", "01299", "友邦保险", "HKD", 1200, 75.40, 58.90},
-        {"HK", "02318", "中国平安", "HKD", 1000, 45.00, 45.00},
-        {"HK", "01810", "小米集团-W", "HKD", 4000, 12.80, 16.42},
-        {"HK", "00388", "香港交易所", "HKD", 200, 310.00, 262.40},
-        {"HK", "02800", "盈富基金", "HKD", 3000, 17.50, 18.32},
-        {"US", "MSFT", "Microsoft", "USD", 30, 280.00, 415.60},
-        {"US", "NVDA", "NVIDIA", "USD", 80, 42.10, 121.44},
-        {"US", "AMZN", "Amazon", "USD", 40, 128.00, 182.30},
-        {"US", "GOOGL", "Alphabet A", "USD", 25, 101.50, 164.20},
-        {"US", "NIO", "NIO Inc.", "USD", -300, 6.10, 4.85},
-        {"US", "QQQ", "Invesco QQQ Trust", "USD", 15, 440.00, 480.12},
-        {"SH", "601318", "中国平安", "CNH", 500, 48.20, 51.66},
-        {"SH", "600036", "招商银行", "CNH", 1000, 32.00, 35.41},
-        {"SH", "601012", "隆基绿能", "CNH", 800, 38.50, 17.92},
-        {"SH", "510300", "沪深300ETF", "CNH", 5000, 3.95, 3.87},
-        {"SZ", "300750", "宁德时代", "CNH", 100, 210.00, 188.60},
-        {"SZ", "002594", "比亚迪", "CNH", 100, 250.00, 268.80},
-        {"SZ", "000333", "美的集团", "CNH", 300, 55.00, 64.37},
+        {"HK", "00700", "HKD", 400, 320.40, 385.20},
+        {"HK", "09988", "HKD", 1000, 88.10, 72.35},
+        {"HK", "03690", "HKD", 300, 120.00, 131.70},
+        {"US", "AAPL", "USD", 50, 150.25, 198.16},
+        {"US", "TSLA", "USD", 20, 260.00, 241.05},
+        {"US", "BRK.A", "USD", 1, 520000.00, 1234567.50},
+        {"SH", "600519", "CNH", 100, 1650.00, 1712.30},
+        {"SZ", "000858", "CNH", 200, 150.00, 142.80},
+        {"HK", "00005", "HKD", 2000, 58.30, 63.15},
+        {"HK", "00941", "HKD", 500, 70.00, 81.25},
+        {"HK", "01299", "HKD", 1200, 75.40, 58.90},
+        {"HK", "02318", "HKD", 1000, 45.00, 45.00},
+        {"HK", "01810", "HKD", 4000, 12.80, 16.42},
+        {"HK", "00388", "HKD", 200, 310.00, 262.40},
+        {"HK", "02800", "HKD", 3000, 17.50, 18.32},
+        {"US", "MSFT", "USD", 30, 280.00, 415.60},
+        {"US", "NVDA", "USD", 80, 42.10, 121.44},
+        {"US", "AMZN", "USD", 40, 128.00, 182.30},
+        {"US", "GOOGL", "USD", 25, 101.50, 164.20},
+        {"US", "NIO", "USD", -300, 6.10, 4.85},
+        {"US", "QQQ", "USD", 15, 440.00, 480.12},
+        {"SH", "601318", "CNH", 500, 48.20, 51.66},
+        {"SH", "600036", "CNH", 1000, 32.00, 35.41},
+        {"SH", "601012", "CNH", 800, 38.50, 17.92},
+        {"SH", "510300", "CNH", 5000, 3.95, 3.87},
+        {"SZ", "300750", "CNH", 100, 210.00, 188.60},
+        {"SZ", "002594", "CNH", 100, 250.00, 268.80},
+        {"SZ", "000333", "CNH", 300, 55.00, 64.37},
     };
     for (const Stock &s : stocks) {
         addHolding({{"stockCode", s.code},
                     {"symbol", QStringLiteral("%1.%2").arg(QLatin1String(s.code), QLatin1String(s.market))},
-                    {"name", QString::fromUtf8(s.name)},
+                    {"name", ZRTestListedSecurities::name(QString::fromLatin1(s.market).toLower() + QLatin1String(s.code), QStringLiteral("zhCn"))},
                     {"marketCode", s.market},
                     {"currency", s.currency},
                     {"productType", stockProductType(QLatin1String(s.market))},
@@ -345,26 +365,36 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                     {"quantityAvail", s.quantity},
                     {"quantityOnway", 0},
                     {"cost", costNear(QLatin1String(s.market), QLatin1String(s.code), s.cost, s.price)},
-                    {"positionRatio", " 0.12 "},
                     {"subAccountId", subAccountId},
                     {"buyAble", true},
                     {"sellAble", true},
                     {"multiplier", 1},
                     {"type", 1}});
     }
-    // A quote the holder sees delayed, and a row the gateway sends without a symbol.
-    m_holdings[1].insert("delay", true);
+    // A row the gateway sends without a symbol.
     m_holdings[15].insert("symbol", "");
-    // An option holding and a vertical spread of two legs.
-    addHolding({{"stockCode", "AAPL250117C200000"}, {"name", "AAPL 250117 200.0C"}, {"marketCode", "US"},
+    // An option holding and a vertical spread of two legs, expiring on the
+    // third Friday two months on, as listed options do.
+    QDate expiry(today.addMonths(2).year(), today.addMonths(2).month(), 1);
+    while (expiry.dayOfWeek() != 5)
+        expiry = expiry.addDays(1);
+    expiry = expiry.addDays(14);
+    const QString yymmdd = expiry.toString(QStringLiteral("yyMMdd"));
+    const auto option = [&yymmdd](const char *underlying, int strike) {
+        return QStringLiteral("%1%2C%3").arg(QLatin1String(underlying), yymmdd).arg(strike * 1000);
+    };
+    const auto optionName = [&yymmdd](const char *underlying, int strike) {
+        return QStringLiteral("%1 %2 %3.0C").arg(QLatin1String(underlying), yymmdd).arg(strike);
+    };
+    addHolding({{"stockCode", option("AAPL", 200)}, {"name", optionName("AAPL", 200)}, {"marketCode", "US"},
                 {"currency", "USD"}, {"productType", 2}, {"quantity", 2}, {"cost", "5.10"}, {"price", "6.35"},
                 {"marketValue", "1270.00"}, {"holdingProfitLoss", "250.00"}, {"holdingPlPercentage", "--"},
-                {"unrealizedPlPercentage", "24.51"}, {"expiry", "2025-01-17"}, {"strike", "200"}, {"right", "CALL"},
-                {"multiplier", 100}, {"subAccountId", subAccountId}, {"type", 2}});
-    const QJsonObject legBuy{{"stockCode", "TSLA250117C250000"}, {"name", "TSLA 250117 250.0C"}, {"marketCode", "US"},
+                {"unrealizedPlPercentage", "24.51"}, {"expiry", expiry.toString(Qt::ISODate)}, {"strike", "200"},
+                {"right", "CALL"}, {"multiplier", 100}, {"subAccountId", subAccountId}, {"type", 2}});
+    const QJsonObject legBuy{{"stockCode", option("TSLA", 250)}, {"name", optionName("TSLA", 250)}, {"marketCode", "US"},
                              {"direction", "BUY"}, {"quantity", 1}, {"price", "12.40"}, {"ratio", 1},
                              {"productType", 2}};
-    const QJsonObject legSell{{"stockCode", "TSLA250117C270000"}, {"name", "TSLA 250117 270.0C"}, {"marketCode", "US"},
+    const QJsonObject legSell{{"stockCode", option("TSLA", 270)}, {"name", optionName("TSLA", 270)}, {"marketCode", "US"},
                               {"direction", "SELL"}, {"quantity", -1}, {"price", "6.10"}, {"ratio", 1},
                               {"productType", 2}};
     addCombo({{"name", "TSLA Bull Call Spread"}, {"marketCode", "US"}, {"currency", "USD"}, {"combosType", "VERTICAL"},
@@ -374,7 +404,7 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
     addCombo({{"name", "AAPL Covered Call"}, {"marketCode", "US"}, {"currency", "USD"}, {"combosType", "COVERED"},
               {"marketValue", "9270.00"}, {"quantity", 1}, {"count", 2}, {"size", 1},
               {"subList", QJsonArray{QJsonObject{{"stockCode", "AAPL"}, {"quantity", 100}, {"productType", 1}},
-                                     QJsonObject{{"stockCode", "AAPL250117C220000"}, {"quantity", -1},
+                                     QJsonObject{{"stockCode", option("AAPL", 220)}, {"quantity", -1},
                                                  {"productType", 2}}}}});
 
     // A year of money movements, one to three a week.
@@ -399,28 +429,25 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
         addCashFlow(item);
     }
 
-    // Wealth orders: funds (1), bonds (2) and structured notes (3).
-    const char *const products[][3] = {{"HK0000447943", "Global Bond Fund A", "USD"},
-                                       {"XS2345678901", "US Treasury 2030", "USD"},
-                                       {"SN20250117", "Equity Linked Note", "HKD"}};
+    // Wealth orders of the funds (1, 2, 3), the newest yesterday.
     for (int i = 0; i < 60; ++i) {
-        const int type = 1 + i % 3;
-        const QDateTime at(today.addDays(-i * 5), QTime(10 + i % 6, (i * 7) % 60));
+        const ZRTestWealthProduct &p = kZRTestWealthProducts[1 + i % 3];
+        const QDateTime at(today.addDays(-(i * 5 + 1)), QTime(10 + i % 6, (i * 7) % 60));
         QJsonObject order{{"orderId", QString::number(8800000000000000000LL + i)},
-                        {"orderNumber", QStringLiteral("W%1").arg(100000 + i)},
-                        {"productType", type},
-                        {"productCode", products[type - 1][0]},
-                        {"productName", products[type - 1][1]},
-                        {"currency", products[type - 1][2]},
-                        {"orderDirection", 1 + i % 2},
-                        {"orderStatus", i < 3 ? 10 : 50},
-                        {"applyAmount", i % 4 == 0 ? QJsonValue(1234567.5) : QJsonValue("10000.00")},
-                        {"applyQuantity", i % 5 == 0 ? QJsonValue(1.5) : QJsonValue("100")},
-                        {"applyPrice", "99.875"},
-                        {"feeRate", "0.015"},
-                        {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                        {"account", subAccountId},
-                        {"cancelBeforeTime", i < 3 ? at.addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                          {"orderNumber", QStringLiteral("W%1").arg(100000 + i)},
+                          {"productType", p.type},
+                          {"productCode", QString::fromLatin1(p.code)},
+                          {"productName", QString::fromLatin1(p.name)},
+                          {"currency", QString::fromLatin1(p.currency)},
+                          {"orderDirection", 1 + i % 2},
+                          {"orderStatus", i < 3 ? 10 : 50},
+                          {"applyAmount", i % 4 == 0 ? QJsonValue(1234567.5) : QJsonValue("10000.00")},
+                          {"applyQuantity", i % 5 == 0 ? QJsonValue(1.5) : QJsonValue("100")},
+                          {"applyPrice", "99.875"},
+                          {"feeRate", "0.015"},
+                          {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                          {"account", subAccountId},
+                          {"cancelBeforeTime", i < 3 ? at.addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                                    : QString()}};
         ZRTestOrderHistory::addWealthAmounts(order, i % 4 == 0 ? 123456750 : 1000000);
         addWealthOrder(order);
@@ -484,7 +511,7 @@ QJsonObject ZRTestPortfolio::assetsDetail(const QString &subAccountId) const
                                     {"availableWithdraw", it.value()},
                                     {"cashPurchasingPower", it.value()}});
     summary.insert("cashCurrencyList", cashList);
-    zrTestAddBuyingPowerFigures(summary);
+    zrTestAddBuyingPowerFigures(summary, zrTestAccountTypeOf(subAccountId) == 2);
     summary.insert("hasCompleteRecord", true);
     QJsonObject positions;
     const QList<QJsonObject> valued = valuedHoldings();
@@ -646,10 +673,13 @@ QList<QJsonObject> ZRTestPortfolio::holdings(const QJsonObject &params) const
 QJsonObject ZRTestPortfolio::answer(const QByteArray &path, const QJsonObject &params, const QString &subAccountId,
                                    QByteArray &error) const
 {
-    if (path == kAssetsSummary)
-        return {{"accountType", 1},
-                {"assetsSummary", assetsSummary()},
-                {"assetsBreakdown", zrTestAssetsBreakdown(assetsSummary())}};
+    if (path == kAssetsSummary) {
+        // The total is the sum of the cards: the universal account's and the other two.
+        QJsonObject summary = assetsSummary();
+        const QJsonObject breakdown = zrTestAssetsBreakdown(summary);
+        summary.insert("totalAssets", zrTestBreakdownTotal(breakdown));
+        return {{"accountType", zrTestAccountTypeOf(subAccountId)}, {"assetsSummary", summary}, {"assetsBreakdown", breakdown}};
+    }
     if (path == kTotalAssets)
         return {{"totalAssets", amountsByCurrency(true, true)}};
     if (path == kAssetsDetail)

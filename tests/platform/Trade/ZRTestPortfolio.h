@@ -58,6 +58,10 @@ public:
     // buy, none left when it reaches zero).
     void applyFill(const QJsonObject &order, qint64 quantity, const QString &price, const QDateTime &at);
     QString cash(const QString &currency) const { return m_cash.value(currency); }
+    // The cash of a currency and the value of the stock holdings in it at
+    // the last prices, in hundredths ("CNY" and "CNH" are one).
+    qint64 cashHundredths(const QString &currency) const;
+    qint64 holdingsValue(const QString &currency) const;
     // The plain (product type 1) holding row of a security, market code compared in any case.
     std::optional<QJsonObject> holding(const QString &marketCode, const QString &stockCode) const;
     // A wealth order; it must carry "orderId", "orderNumber", "productType",

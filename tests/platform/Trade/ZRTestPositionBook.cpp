@@ -1,8 +1,14 @@
 #include "platform/Trade/ZRTestPositionBook.h"
 
+#include "platform/Market/ZRTestListedSecurities.h"
+#include "platform/Market/ZRTestLiveQuote.h"
+#include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Trade/ZRTestBrokerage.h"
 #include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/Trade/ZRTestPortfolio.h"
+#include "platform/Trade/ZRTestTodayOrders.h"
+#include "platform/Trade/ZRTestWealthProducts.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -13,6 +19,7 @@ namespace {
 
 struct PositionBookMarket
 {
+    const char *directoryMarket;
     const char *market;
     const char *currency;
     const char *orderCurrency;
@@ -21,24 +28,35 @@ struct PositionBookMarket
 };
 
 const PositionBookMarket kPositionBookMarkets[] = {
-    {"HK", "HKD", "HKD", "HKT", 5},
-    {"US", "USD", "USD", "EST", 6},
-    {"SH", "CNH", "CNY", "CST", 7},
-    {"SZ", "CNH", "CNY", "CST", 7},
+    {"hk", "HK", "HKD", "HKD", "HKT", 5},
+    {"us", "US", "USD", "USD", "EST", 6},
+    {"sh", "SH", "CNH", "CNY", "CST", 7},
+    {"sz", "SZ", "CNH", "CNY", "CST", 7},
 };
 
-QString positionBookCode(int market, int n)
+const PositionBookMarket &positionBookMarketOf(const QString &directoryMarket)
 {
-    switch (market) {
-    case 0:
-        return QStringLiteral("%1").arg(3000 + n, 5, 10, QLatin1Char('0'));
-    case 1:
-        return QStringLiteral("ZR%1").arg(QChar(QLatin1Char('A' + n % 26))) + QString::number(n / 26);
-    case 2:
-        return QString::number(688000 + n);
-    default:
-        return QStringLiteral("%1").arg(2000 + n, 6, 10, QLatin1Char('0'));
-    }
+    for (const PositionBookMarket &m : kPositionBookMarkets)
+        if (directoryMarket == QLatin1String(m.directoryMarket))
+            return m;
+    return kPositionBookMarkets[0];
+}
+
+// The order types each market takes, cycled through.
+int positionBookOrderType(const QString &market, int n)
+{
+    static const int hk[] = {3, 4, 3, 1, 2, 5, 9};
+    static const int us[] = {3, 3, 9};
+    if (market == QLatin1String("HK"))
+        return hk[n % int(std::size(hk))];
+    if (market == QLatin1String("US"))
+        return us[n % int(std::size(us))];
+    return 3;
+}
+
+QString positionBookPrice(qint64 thousandths)
+{
+    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -46,27 +64,46 @@ QString positionBookCode(int market, int n)
 void zrAddTodayWealthOrders(ZRTestPortfolio &side, const QDate &today, const QString &subAccountId)
 {
     const int statuses[] = {0, 1, 3, 5, 2, 6, 7, 9, 10};
+    const int count = int(std::size(statuses));
+    // Spread over the day so far: never later than now.
+    const QDateTime start = today.startOfDay();
+    const qint64 elapsed = std::max<qint64>(count + 1, start.secsTo(QDateTime::currentDateTime()));
     int n = 0;
     for (int status : statuses) {
-        const QDateTime at(today, QTime(9, 30).addSecs(n * 900));
+        const ZRTestWealthProduct &p = kZRTestWealthProducts[1 + n % 3];
+        const QDateTime at = start.addSecs(elapsed * (n + 1) / (count + 1));
         QJsonObject order{{"orderId", QString::number(8800000000000200000LL + n)},
-                             {"orderNumber", QStringLiteral("WT%1").arg(300000 + n)},
-                             {"productType", 1 + n % 3},
-                             {"productCode", QStringLiteral("HK00004479%1").arg(40 + n)},
-                             {"productName", QStringLiteral("Global Income Fund %1").arg(QChar(QLatin1Char('A' + n)))},
-                             {"currency", n % 2 ? "HKD" : "USD"},
-                             {"applyCurrency", n % 2 ? "HKD" : "USD"},
-                             {"orderDirection", 1 + n % 2},
-                             {"orderStatus", status},
-                             {"applyQuantity", QStringLiteral("%1.5000").arg(40 + n * 10)},
-                             {"applyPrice", "101.2500"},
-                             {"feeRate", "0.010"},
-                             {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                             {"account", subAccountId}};
+                          {"orderNumber", QStringLiteral("WT%1").arg(300000 + n)},
+                          {"productType", p.type},
+                          {"productCode", QString::fromLatin1(p.code)},
+                          {"productName", QString::fromLatin1(p.name)},
+                          {"currency", QString::fromLatin1(p.currency)},
+                          {"applyCurrency", QString::fromLatin1(p.currency)},
+                          {"orderDirection", 1 + n % 2},
+                          {"orderStatus", status},
+                          {"applyQuantity", QStringLiteral("%1.5000").arg(40 + n * 10)},
+                          {"applyPrice", "101.2500"},
+                          {"feeRate", "0.010"},
+                          {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                          {"account", subAccountId}};
         ZRTestOrderHistory::addWealthAmounts(order, (5000 + n * 2500) * 100);
         side.addWealthOrder(order);
         ++n;
     }
+}
+
+QList<ZRTestSecurityDirectory::Security> zrPositionBookSecurities(int count)
+{
+    QList<ZRTestSecurityDirectory::Security> out;
+    for (const ZRTestSecurityDirectory::Security &s : ZRTestSecurityDirectory().securities()) {
+        if (out.size() >= count)
+            break;
+        // Beyond the listed ones, which the generated side holds already.
+        if (s.type == QLatin1String("stock") && !s.searchOnly && !s.chineseShortName.isEmpty()
+            && !ZRTestListedSecurities::find(s.market + s.symbol))
+            out.append(s);
+    }
+    return out;
 }
 
 void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, int openOrders)
@@ -77,24 +114,25 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
     const QString subAccount = QString::fromUtf8(account->subAcctId);
     ZRTestPortfolio &side = brokerage.portfolio(uin);
 
-    // Holdings: the generated ones plus whole-unit positions, each costing a
-    // little more or less than its security's anchor price.
+    // Holdings: the generated ones plus whole lots of directory stocks, each
+    // costing a little more or less than its security's anchor price.
     QJsonObject probe{{"start", 0}, {"count", 100000}};
     QByteArray error;
     const int held = side.answer("/portfolio/v6/Holdings", probe, subAccount, error).value("total").toInt();
-    for (int n = 0; n < holdings - held; ++n) {
-        const PositionBookMarket &m = kPositionBookMarkets[n % 4];
-        const QString code = positionBookCode(n % 4, n / 4);
-        const qint64 quantity = 100 * (1 + n % 9);
-        side.addHolding({{"stockCode", code},
-                         {"symbol", QString(code + QLatin1Char('.') + QLatin1String(m.market))},
-                         {"name", QStringLiteral("Holding %1").arg(n + 1)},
+    const QList<ZRTestSecurityDirectory::Security> securities = zrPositionBookSecurities(std::max(1, holdings - held));
+    for (int n = 0; n < holdings - held && n < securities.size(); ++n) {
+        const ZRTestSecurityDirectory::Security &s = securities.at(n);
+        const PositionBookMarket &m = positionBookMarketOf(s.market);
+        const qint64 quantity = qint64(ZRTestTickGrid::lotSize(s.market + s.symbol)) * (1 + n % 9) * (s.market == QLatin1String("us") ? 10 : 1);
+        side.addHolding({{"stockCode", s.symbol},
+                         {"symbol", QString(s.symbol + QLatin1Char('.') + QLatin1String(m.market))},
+                         {"name", s.chineseShortName},
                          {"marketCode", m.market},
                          {"currency", m.currency},
                          {"productType", m.productType},
                          {"quantity", quantity},
                          {"quantityAvail", quantity},
-                         {"cost", ZRTestPortfolio::costNear(QLatin1String(m.market), code, 100 + (n % 7 - 3) * 2, 100)},
+                         {"cost", ZRTestPortfolio::costNear(QLatin1String(m.market), s.symbol, 100 + (n % 7 - 3) * 2, 100)},
                          {"subAccountId", subAccount},
                          {"buyAble", true},
                          {"sellAble", true},
@@ -102,40 +140,57 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
                          {"type", 1}});
     }
 
-    // Open orders of today, cycling the open statuses.
+    // Open orders of today, cycling the open statuses over the held securities.
     ZRTestBrokerage::OrderFilter open;
     open.openOnly = true;
     const int opened = int(brokerage.orders(uin, open).size());
     const QList<int> &statuses = ZRTestBrokerage::openStatuses();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    for (int n = 0; n < openOrders - opened; ++n) {
-        const PositionBookMarket &m = kPositionBookMarkets[n % 4];
-        // Every one of today, however early in the day it is.
-        const qint64 earliest = ZRTestBrokerage::startOfToday(QLatin1String(m.zone), now);
-        const qint64 at = std::max(now - 20 * (n + 1), earliest + (now - earliest) * (openOrders - n) / (openOrders + 1));
+    QList<QJsonObject> orders;
+    for (int n = 0; n < openOrders - opened && !securities.isEmpty(); ++n) {
+        const ZRTestSecurityDirectory::Security &s = securities.at(n % std::min<int>(40, int(securities.size())));
+        const PositionBookMarket &m = positionBookMarketOf(s.market);
+        const QString code = s.market + s.symbol;
+        const QString clock = ZRTestMarketClock::marketOf(code);
+        // Spread over today's sessions so far, the newest first.
+        const qint64 at = zrTodayPlacedAt(clock, QLatin1String(m.zone), now, n * 330 / std::max(1, openOrders));
         const int status = statuses.at(n % statuses.size());
+        const int direction = 1 + n % 2;
+        const int orderType = positionBookOrderType(QLatin1String(m.market), n);
+        const bool limit = orderType != 2 && orderType != 9;
+        // A limit a few steps away from the last trade, on the side that keeps it working.
+        qint64 price = ZRTestLiveQuote::lastTrade(code, at * 1000);
+        for (int step = 0; step < 1 + n % 5; ++step)
+            price = direction == 1 ? std::max(ZRTestTickGrid::stepBelow(clock, price), price - ZRTestTickGrid::stepBelow(clock, price))
+                                   : price + ZRTestTickGrid::stepAbove(clock, price);
+        const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
+        const qint64 lots = 1 + n % 5;
         QJsonObject order{{"orderId", QString::number(9007199254800000LL + n)},
                           {"orderNumber", QStringLiteral("B%1").arg(500000 + n)},
-                          {"direction", 1 + n % 2},
-                          {"orderType", 1 + n % 3},
+                          {"direction", direction},
+                          {"orderType", orderType},
                           {"marketCode", m.market},
-                          {"stockCode", positionBookCode(n % 4, n % 40)},
-                          {"name", QStringLiteral("Holding %1").arg(n % 40 + 1)},
+                          {"stockCode", s.symbol},
+                          {"name", s.chineseShortName},
                           {"currency", m.orderCurrency},
-                          {"price", QStringLiteral("%1.%2").arg(10 + n % 90).arg(n % 100, 2, 10, QLatin1Char('0'))},
-                          {"quantity", 100 * (1 + n % 5)},
-                          {"filledQuantity", status == 60 ? 100 : 0},
+                          {"price", limit ? positionBookPrice(price) : QString()},
+                          {"quantity", QString::number(lots * lot)},
+                          {"filledQuantity", QString::number(status == 60 ? lot : 0)},
                           {"orderStatus", status},
                           {"isOpenOrder", 1},
                           {"canCancel", status == 22 || status == 23 ? 0 : 1},
                           {"timeZone", m.zone},
-                          {"productType", 1},
+                          {"productType", m.productType},
                           {"clientId", account->cltId},
                           {"accountId", account->acctId},
                           {"subAccountId", subAccount},
-                          {"submittedTimestamp", at}};
+                          {"submittedTimestamp", at},
+                          {"submittedTime", ZRTestBrokerage::submittedTimeOf(QLatin1String(m.zone), at)}};
+        if (status == 60 && lots == 1)
+            order.insert("quantity", QString::number(2 * lot));
         if (status != 60)
             order.insert("canModify", 1);
-        brokerage.addOrder(uin, order);
+        orders.append(order);
     }
+    brokerage.addOrders(uin, orders);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class ZRTestBrokerage;
@@ -8,11 +11,17 @@ class ZRTestPortfolio;
 
 // What the position panel shows of a demo account beyond its generated side.
 
-// Wealth orders submitted today in the statuses of both loading phases
-// (waiting 0, 1, 3, 5; done 2, 6, 7, 9, 10), newest first with the others.
+// Wealth orders submitted today, by now, in the statuses of both loading
+// phases (waiting 0, 1, 3, 5; done 2, 6, 7, 9, 10), newest first with the others.
 void zrAddTodayWealthOrders(ZRTestPortfolio &side, const QDate &today, const QString &subAccountId);
 
+// The directory's stocks a large book holds and deals in, over the four
+// markets: the first `count` of them.
+QList<ZRTestSecurityDirectory::Security> zrPositionBookSecurities(int count);
+
 // Tops a user up to `holdings` holdings and `openOrders` open orders (today's,
-// over the four markets and every open status). The user's accounts and
-// generated side must exist (ZRTestBrokerage::addDemoUser).
+// over the four markets and every open status) in securities of the
+// directory (zrPositionBookSecurities), each order on its security's grid
+// near its last price, in whole lots and of an order type its market takes.
+// The user's accounts and generated side must exist (ZRTestBrokerage::addDemoUser).
 void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, int openOrders);

@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestSecondDemoAccount.h"
 
+#include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Trade/ZRTestBrokerage.h"
 
 #include <QJsonObject>
@@ -11,15 +12,15 @@ constexpr qint64 kSecondAccountIdOffset = -1'000'000'000LL;
 
 struct SecondHolding
 {
-    const char *market, *code, *name, *currency;
+    const char *market, *code, *currency;
     int quantity;
     double cost, price; // a sample: the holding costs as much against its anchor price
 };
 
 constexpr SecondHolding kSecondHoldings[] = {
-    {"HK", "00700", "腾讯控股", "HKD", 300, 28.10, 30.40},   {"HK", "02800", "盈富基金", "HKD", 6000, 18.90, 18.32},
-    {"HK", "00005", "汇丰控股", "HKD", 800, 61.00, 63.15},   {"US", "NVDA", "NVIDIA", "USD", 25, 98.00, 121.44},
-    {"US", "AMZN", "Amazon", "USD", 12, 190.50, 182.30},    {"SH", "600036", "招商银行", "CNH", 2000, 33.80, 35.41},
+    {"HK", "00700", "HKD", 300, 28.10, 30.40},   {"HK", "02800", "HKD", 6000, 18.90, 18.32},
+    {"HK", "00005", "HKD", 800, 61.00, 63.15},   {"US", "NVDA", "USD", 25, 98.00, 121.44},
+    {"US", "AMZN", "USD", 12, 190.50, 182.30},    {"SH", "600036", "CNH", 2000, 33.80, 35.41},
 };
 
 } // namespace
@@ -37,7 +38,7 @@ void zrAddSecondDemoAccount(ZRTestBrokerage &brokerage, qint64 uin)
         const QString market = QLatin1String(h.market);
         side.addHolding({{"stockCode", h.code},
                          {"symbol", QStringLiteral("%1.%2").arg(QLatin1String(h.code), market)},
-                         {"name", QString::fromUtf8(h.name)},
+                         {"name", ZRTestListedSecurities::name(market.toLower() + QLatin1String(h.code), QStringLiteral("zhCn"))},
                          {"marketCode", market},
                          {"currency", h.currency},
                          {"productType", ZRTestPortfolio::stockProductType(market)},
@@ -45,7 +46,6 @@ void zrAddSecondDemoAccount(ZRTestBrokerage &brokerage, qint64 uin)
                          {"quantityAvail", h.quantity},
                          {"quantityOnway", 0},
                          {"cost", ZRTestPortfolio::costNear(market, QLatin1String(h.code), h.cost, h.price)},
-                         {"positionRatio", "0.05"},
                          {"subAccountId", subAccount},
                          {"buyAble", true},
                          {"sellAble", true},

@@ -1,8 +1,12 @@
 #include "platform/Trade/ZRTestTodayOrders.h"
 
+#include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
+#include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestTickGrid.h"
+#include "platform/Market/ZRTestRounding.h"
 #include "platform/Trade/ZRTestBrokerage.h"
+#include "platform/Trade/ZRTestFees.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -16,11 +20,10 @@ struct TodayOrder
 {
     const char *market;
     const char *code;
-    const char *name;
     int direction;
     int orderType;   // 2 market, 9 at auction, else limit
     int stepsAway;   // a limit this many grid steps from the trade then, away from the other side
-    const char *quantity;
+    const char *quantity; // whole lots; fractions of a share only of US securities that offer them
     const char *filled;
     int status;
     int minutesAgo;
@@ -28,18 +31,18 @@ struct TodayOrder
 
 constexpr TodayOrder kTodayOrders[] = {
     // done
-    {"hk", "00700", "腾讯控股", 1, 3, 0, "200", "200", 50, 95},
-    {"hk", "09988", "阿里巴巴-W", 2, 3, 0, "500", "200", 71, 80},
-    {"us", "AAPL", "Apple", 1, 3, 3, "1.5", "0", 70, 70},
-    {"us", "TSLA", "Tesla", 2, 9, 0, "0.25", "0.25", 50, 60},
+    {"hk", "00700", 1, 3, 0, "200", "200", 50, 95},
+    {"hk", "09988", 2, 3, 0, "500", "200", 80, 80},
+    {"us", "AAPL", 1, 3, 3, "1.5", "0", 70, 70},
+    {"us", "TSLA", 2, 9, 0, "3", "3", 50, 60},
     // working
-    {"hk", "03690", "美团-W", 1, 2, 0, "300", "0", 20, 40},
-    {"hk", "01810", "小米集团-W", 2, 9, 0, "1000", "0", 10, 30},
-    {"hk", "00005", "汇丰控股", 1, 3, 4, "800", "0", 40, 20},
-    {"hk", "00941", "中国移动", 2, 3, 3, "500", "0", 21, 18},
-    {"us", "NVDA", "NVIDIA", 1, 9, 0, "2.5", "0", 22, 15},
-    {"us", "MSFT", "Microsoft", 2, 3, 6, "0.75", "0", 23, 10},
-    {"us", "AAPL", "Apple", 1, 3, 2, "10", "4", 60, 5},
+    {"hk", "03690", 1, 2, 0, "300", "0", 20, 40},
+    {"hk", "01810", 2, 9, 0, "1000", "0", 10, 30},
+    {"hk", "00005", 1, 3, 4, "800", "0", 40, 20},
+    {"hk", "00941", 2, 3, 3, "500", "0", 21, 18},
+    {"us", "NVDA", 1, 9, 0, "2.5", "0", 22, 15},
+    {"us", "MSFT", 2, 3, 6, "0.75", "0", 23, 10},
+    {"us", "AAPL", 1, 3, 2, "10", "4", 60, 5},
 };
 
 // A decimal text in thousandths; 0 for an empty one.
@@ -55,12 +58,35 @@ QString todayPriceText(qint64 thousandths)
     return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
 }
 
-// Price (thousandths) times a quantity with two decimals, cut.
+// Price (thousandths) times a quantity, in money to the cent.
 QString todayAmount(qint64 price, const char *quantity)
 {
-    const qint64 cents = price * todayThousandths(quantity) / 10000;
-    return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    return ZRTestFees::money(zrTestRounded(price, todayThousandths(quantity), 10000));
 }
+
+} // namespace
+
+qint64 zrTodayPlacedAt(const QString &market, const QString &zone, qint64 nowSecs, int minutesAgo)
+{
+    const QDateTime local = ZRTestMarketClock::marketTime(market, nowSecs * 1000);
+    const QDate day = local.date();
+    const int minuteOfDay = local.time().hour() * 60 + local.time().minute();
+    if (ZRTestMarketClock::isTradingDay(market, day)
+        && minuteOfDay >= ZRTestMarketClock::sessions(market, day).first().open) {
+        const int done = ZRTestMarketClock::sessionMinutesBefore(market, day, minuteOfDay);
+        const int total = ZRTestMarketClock::minutesPerDay(market, day);
+        // Inside a session the running minute counts; after the close the last one.
+        const bool running = done < total && ZRTestMarketClock::minuteOfDayAt(market, day, done) == minuteOfDay;
+        const int index = std::max(0, (running ? done : done - 1) - minutesAgo);
+        const int placed = ZRTestMarketClock::minuteOfDayAt(market, day, index);
+        const qint64 at = ZRTestMarketClock::momentOf(market, day, placed) / 1000 + (running ? local.time().second() : 30);
+        return std::min(at, nowSecs - minutesAgo);
+    }
+    return std::max(ZRTestBrokerage::startOfToday(zone, nowSecs) + 60 * qint64(minutesAgo) / 10,
+                    nowSecs - 60 * qint64(minutesAgo));
+}
+
+namespace {
 
 // A limit `steps` grid steps below (a buy) or above (a sell) a price.
 qint64 todayLimit(const QString &market, qint64 price, int direction, int steps)
@@ -80,8 +106,7 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
         const QString market = QString::fromLatin1(t.market);
         const QString zone = ZRTestBrokerage::timeZoneCodeOf(market);
         const QString code = market + QString::fromLatin1(t.code);
-        const qint64 at = std::max(ZRTestBrokerage::startOfToday(zone, nowSecs) + 60 * qint64(t.minutesAgo) / 10,
-                                   nowSecs - 60 * qint64(t.minutesAgo));
+        const qint64 at = zrTodayPlacedAt(ZRTestMarketClock::marketOf(code), zone, nowSecs, t.minutesAgo);
         const qint64 traded = ZRTestLiveQuote::lastTrade(code, at * 1000);
         const bool limit = t.orderType != 2 && t.orderType != 9;
         const qint64 price = limit ? todayLimit(market, traded, t.direction, t.stepsAway) : 0;
@@ -94,7 +119,7 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
                           {"orderType", t.orderType},
                           {"marketCode", market.toUpper()},
                           {"stockCode", QString::fromLatin1(t.code)},
-                          {"name", QString::fromUtf8(t.name)},
+                          {"name", ZRTestListedSecurities::name(code, QStringLiteral("zhCn"))},
                           {"currency", ZRTestBrokerage::currencyOf(market)},
                           {"price", limit ? todayPriceText(price) : QString()},
                           {"quantity", QString::fromLatin1(t.quantity)},
@@ -107,7 +132,9 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
                           {"canCancel", open && t.status != 22 && t.status != 23 ? 1 : 0},
                           {"canModify", open && t.status != 22 && t.status != 23 && t.status != 60 ? 1 : 0},
                           {"timeZone", zone},
-                          {"submittedTimestamp", double(at)}};
+                          {"expType", 1},
+                          {"submittedTimestamp", double(at)},
+                          {"submittedTime", ZRTestBrokerage::submittedTimeOf(zone, at)}};
         if (filled) {
             const QDateTime fillTime = QDateTime::fromSecsSinceEpoch(at + 2, ZRTestBrokerage::timeZoneOf(zone));
             order.insert("averageCost", todayPriceText(fillPrice));

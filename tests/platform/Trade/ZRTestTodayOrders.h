@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class ZRTestBrokerage;
@@ -13,3 +14,11 @@ class ZRTestBrokerage;
 // it and filling at them, the other orders at the trade a moment later. Ids
 // from `firstId` upward.
 void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId);
+
+// When an order of today placed `minutesAgo` was placed (epoch seconds, never
+// after now): that many of the market's session minutes before now in
+// today's sessions, never before the day's open; or, while today's first
+// session has not begun (a weekend, a holiday, the night before the open),
+// that many minutes before now, today in the zone of `zoneCode` and on the
+// platform's clock.
+qint64 zrTodayPlacedAt(const QString &market, const QString &zoneCode, qint64 nowSecs, int minutesAgo);

@@ -2,6 +2,7 @@
 
 #include "platform/Crypto/ZRTestAuthServerCrypto.h"
 #include "platform/Crypto/ZRTestRequestSigner.h"
+#include "platform/Market/ZRTestTickGrid.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 
@@ -140,7 +141,11 @@ void ZRTestTradeGateway::fillPartOfWorkingOrders()
             const qint64 quantity = order.value("quantity").toVariant().toString().toLongLong(&whole);
             const qint64 left = quantity - order.value("filledQuantity").toVariant().toString().toLongLong();
             const QByteArray id = order.value("orderId").toVariant().toString().toLatin1();
-            if (whole && left > 0 && m_brokerage.fillOrder(uin, id, std::max<qint64>(1, (left + 1) / 2))) {
+            // Half the board lots left, rounded up; what is less than a lot at once.
+            const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(order.value("marketCode").toString().toLower()
+                                                                  + order.value("stockCode").toString()));
+            const qint64 part = left < lot ? left : (left / lot + 1) / 2 * lot;
+            if (whole && left > 0 && m_brokerage.fillOrder(uin, id, part)) {
                 m_pendingFills.remove(id);
                 announce(uin, id);
                 break;

@@ -57,8 +57,8 @@ TEST(PlatformPriceWalk, DailyBarsAreAReadableMarketBackTo2005)
         ASSERT_GT(low, 0);
         ASSERT_GT(walkField(bars[i], "vol"), 0);
         EXPECT_LE(walkDay(walkField(bars[i], "time")).dayOfWeek(), 5);
-        // Raw prices lie on Hong Kong's grid: 0.05 steps from 20 to 100, 0.02 from 10 to 20.
-        EXPECT_EQ(close % (close >= 20000 ? 50 : close >= 10000 ? 20 : 10), 0) << close;
+        // Raw prices lie on Hong Kong's grid: 0.05 steps from 50 to 100, 0.02 from 20 to 50, 0.01 below.
+        EXPECT_EQ(close % (close >= 50000 ? 50 : close >= 20000 ? 20 : 10), 0) << close;
         days.insert({close, walkField(bars[i], "vol")});
         if (i > 0) {
             moves << std::abs(std::log(double(close) / walkField(bars[i - 1], "close")));

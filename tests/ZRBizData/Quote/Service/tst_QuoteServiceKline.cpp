@@ -136,14 +136,21 @@ TEST_F(QuoteServiceTest, PlatformBarsAreConsecutiveTradingTimes)
             switch (c.step) {
             case Minutes:
                 break;
-            case Days: // only a weekend between two trading days
-                EXPECT_TRUE(gap == 1 || (previous.dayOfWeek() == 5 && gap == 3)) << bars[i - 1].time << " " << t;
+            case Days: // consecutive trading days: only weekends and the market's holidays between them
+                EXPECT_TRUE(ZRTestMarketClock::isTradingDay(market.data().marketOf(code), day)) << t;
+                for (QDate d = previous.addDays(1); d < day; d = d.addDays(1))
+                    EXPECT_FALSE(ZRTestMarketClock::isTradingDay(market.data().marketOf(code), d))
+                        << bars[i - 1].time << " " << t;
                 break;
             case Weeks: // each week by its last trading day so far: a day of the next calendar week
                 EXPECT_GE(gap, 8 - previous.dayOfWeek()) << t;
                 EXPECT_LE(gap, 12 - previous.dayOfWeek()) << t;
                 if (i + 1 < bars.size()) {
-                    EXPECT_EQ(day.dayOfWeek(), 5) << "a whole week ends on its Friday " << t;
+                    // A whole week ends on its Friday, or the last day before a holiday Friday.
+                    QDate last = day.addDays(5 - day.dayOfWeek());
+                    while (!ZRTestMarketClock::isTradingDay(market.data().marketOf(code), last))
+                        last = last.addDays(-1);
+                    EXPECT_EQ(day, last) << "a whole week ends on its last trading day " << t;
                 }
                 break;
             case Months:

@@ -475,15 +475,15 @@ TEST_F(TradeAccountQueries, PlatformAccountSideReadsBack)
     // Money stays exact: every holding at its last price at the fixed
     // present, at the platform's fixed rates, in USD (BRK.A alone is valued
     // at 712340.00) and in HKD.
-    EXPECT_EQ(summary.value().stockMarketValue.USD, "1152944.36");
-    EXPECT_EQ(summary.value().stockMarketValue.HKD, "8992965.97");
+    EXPECT_EQ(summary.value().stockMarketValue.USD, "1152948.71");
+    EXPECT_EQ(summary.value().stockMarketValue.HKD, "8992999.97");
     EXPECT_FALSE(summary.value().todayProfitLoss.isEmpty());
     EXPECT_FALSE(flow.value().records.empty());
     ASSERT_EQ(types.value().flowTypeList.size(), 5u);
     ASSERT_EQ(types.value().flowTypeList[2].subFlowTypeList.size(), 2u);
     EXPECT_EQ(types.value().flowTypeList[2].subFlowTypeList[1].subFlowTypeList[0].flowTypeId, 321);
     ASSERT_EQ(combos.value().list.size(), 2u);
-    EXPECT_EQ(combos.value().list[0].positions[0].subList[0].stockCode, "TSLA250117C250000");
+    EXPECT_EQ(combos.value().list[0].positions[0].subList[0].stockCode, "TSLA240816C250000");
     EXPECT_EQ(detail.value().applyAmount, "1234567.5");
     EXPECT_EQ(detail.value().orderId, "8800000000000000004");
 }

@@ -1,6 +1,7 @@
 #include "../Support/ZRTradeReplies.h"
 #include "../Support/ZRTradeTestEnv.h"
 #include "common/ZRTestJson.h"
+#include "platform/Trade/ZRTestGatewayShapedOrders.h"
 
 #include "ZRBizData/Trade/Order/ZROrderStatusMachine.h"
 #include "ZRBizData/Trade/Service/ZRTradeCache.h"
@@ -50,7 +51,7 @@ protected:
     void generate(int count)
     {
         gateway.withBrokerage([count](ZRTestBrokerage &b) {
-            b.generateOrders(kUin, count, QDate(2024, 6, 28), 9007199254740000LL, 7);
+            zrAddGatewayShapedOrders(b, kUin, count, QDate(2024, 6, 28), 9007199254740000LL, 7);
         });
     }
     template <typename A>

@@ -181,3 +181,25 @@ TEST_F(TradeFills, PartFillsRaiseTheFilledQuantityThenFinishTheOrder)
     EXPECT_EQ(pushed.front().value("orderStatus").toInt(), 60);
     EXPECT_EQ(pushed.back().value("orderStatus").toInt(), 50);
 }
+
+TEST_F(TradeFills, TheProgramsPartFillsAreWholeBoardLotsAndACancelAfterOneEndsPartCancelled)
+{
+    // Five lots of 100 that do not meet the book: the program fills half the lots left, rounded up.
+    const QString id = create(QStringLiteral("1.000"), "500");
+    ASSERT_FALSE(id.isEmpty());
+    gateway.setPartialFillInterval(1000);
+    ASSERT_TRUE(waitFor([&] { return status(id) == 60; }, 10000));
+    gateway.setPartialFillInterval(0);
+    const QJsonObject part = brokerageOrder(id).value_or(QJsonObject());
+    EXPECT_EQ(part.value("filledQuantity").toVariant().toString(), QStringLiteral("300"));
+    for (const QJsonValue &fill : part.value("transactionList").toArray())
+        EXPECT_EQ(fill["filledQuantity"].toVariant().toString().toLongLong() % 100, 0);
+
+    // Cancelled then, the order keeps what was filled and says it was part-cancelled.
+    const auto cancelled = write([&](IZRTradeDataService::WriteCallback cb) { service->orderCancel(id.toStdString(), cb); });
+    ASSERT_TRUE(cancelled.first) << service->lastErrorText();
+    const QJsonObject done = brokerageOrder(id).value_or(QJsonObject());
+    EXPECT_EQ(done.value("orderStatus").toInt(), 80);
+    EXPECT_EQ(done.value("filledQuantity").toVariant().toString(), QStringLiteral("300"));
+    EXPECT_EQ(done.value("isOpenOrder").toInt(), 0);
+}

@@ -30,6 +30,12 @@ protected:
 
 TEST_F(CashFlowOverThePlatform, EveryMovementSince2012InOneRequest)
 {
+    // Beside the account's own movements, the odd shapes a gateway sends.
+    gateway.withBrokerage([](ZRTestBrokerage &b) {
+        const QString subAccount = QString::fromUtf8(b.defaultAccount(kDemo)->subAcctId);
+        for (const QJsonObject &row : ZRTestCashFlowHistory::oddShapes(subAccount))
+            b.portfolio(kDemo).addCashFlow(row);
+    });
     ZRCashFlowStore &store = *ZRCashFlowStore::instance();
     store.attach();
     store.refresh();

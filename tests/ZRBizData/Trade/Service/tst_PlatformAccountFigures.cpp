@@ -1,0 +1,353 @@
+// The test platform's accounts as a real account's, for every demo account:
+// past orders a trader would have placed (on the grid, in whole lots, with
+// known statuses, fills and fees that add up, on trading days), nothing
+// dated after now, cash flows on live instruments, fee previews whose
+// totals are their charged rows, buying power from the account's own cash,
+// and account totals that are the sums of their cards.
+#include "platform/Market/ZRTestExchangeRates.h"
+#include "platform/Market/ZRTestListedSecurities.h"
+#include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestTickGrid.h"
+#include "platform/Trade/ZRTestBrokerage.h"
+#include "platform/Trade/ZRTestCashFlowHistory.h"
+#include "platform/Trade/ZRTestFees.h"
+#include "platform/Trade/ZRTestPositionBook.h"
+#include "platform/Trade/ZRTestSecondDemoAccount.h"
+#include "platform/UserCentre/ZRTestOrderDemoUsers.h"
+#include "platform/UserCentre/ZRTestSecondDemoUser.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QSet>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 kDemoUin = 100009999;
+
+// A decimal text scaled by 10^places; -1 for anything else.
+qint64 scaled(const QJsonValue &value, int places)
+{
+    const QString text = value.isString() ? value.toString() : QString::number(value.toDouble(), 'f', places);
+    const QString whole = text.section(QLatin1Char('.'), 0, 0);
+    const QString fraction = QString(text.section(QLatin1Char('.'), 1) + QString(places, QLatin1Char('0'))).left(places);
+    bool ok = false;
+    const qint64 w = whole.toLongLong(&ok);
+    if (!ok || text.section(QLatin1Char('.'), 1).size() > places)
+        return -1;
+    qint64 unit = 1;
+    for (int i = 0; i < places; ++i)
+        unit *= 10;
+    const qint64 f = fraction.toLongLong();
+    return whole.startsWith(QLatin1Char('-')) ? w * unit - f : w * unit + f;
+}
+
+QString codeOf(const QJsonObject &o)
+{
+    return o.value("marketCode").toString().toLower() + o.value("stockCode").toString();
+}
+
+// The clock market of a gateway market code ("HK", "US", "SH", "SZ", "BJ").
+QString clockOf(const QJsonObject &o)
+{
+    const QString market = o.value("marketCode").toString().toLower();
+    return market == QLatin1String("hk") || market == QLatin1String("us") ? market : QStringLiteral("cn");
+}
+
+class PlatformAccountFigures : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        brokerage = new ZRTestBrokerage;
+        brokerage->addDemoUser(kDemoUin);
+        brokerage->addDemoUser(kZRTestBusyUin);
+        zrAddSecondDemoAccount(*brokerage, kZRTestSecondDemoUin);
+        zrFillPositionBook(*brokerage, kZRTestBusyUin, 200, 1200);
+    }
+    static void TearDownTestSuite()
+    {
+        delete brokerage;
+        brokerage = nullptr;
+    }
+
+    static QList<qint64> users() { return {kDemoUin, kZRTestBusyUin, kZRTestSecondDemoUin}; }
+
+    static QJsonObject answer(qint64 uin, const QByteArray &path, const QJsonObject &params = {})
+    {
+        QByteArray error;
+        const QString subAccount = QString::fromUtf8(brokerage->defaultAccount(uin)->subAcctId);
+        const QJsonObject result = brokerage->portfolio(uin).answer(path, params, subAccount, error);
+        EXPECT_TRUE(error.isEmpty()) << path.constData() << " " << error.constData();
+        return result;
+    }
+
+    static ZRTestBrokerage *brokerage;
+};
+
+ZRTestBrokerage *PlatformAccountFigures::brokerage = nullptr;
+
+} // namespace
+
+TEST_F(PlatformAccountFigures, PastOrdersAreATradersOrders)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // The statuses a done order shows a text for.
+    const QSet<int> done = {50, 70, 71, 80, 90, 91, 92, 100, 101};
+    const QMap<QString, QSet<int>> types = {{"HK", {1, 2, 3, 4, 5, 9}}, {"US", {3, 9}}, {"SH", {3}}, {"SZ", {3}}, {"BJ", {3}}};
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        ZRTestBrokerage::OrderFilter all;
+        const QList<QJsonObject> orders = brokerage->orders(uin, all);
+        ASSERT_GT(orders.size(), 7000);
+        QSet<QString> markets;
+        QSet<int> statuses;
+        int fractional = 0;
+        for (const QJsonObject &o : orders) {
+            const QString id = o.value("orderId").toVariant().toString();
+            SCOPED_TRACE(id.toStdString());
+            const int status = o.value("orderStatus").toInt();
+            const QString code = codeOf(o);
+            const QString market = o.value("marketCode").toString();
+            // Submitted by now, in a session of one of its market's trading days, the time in its zone.
+            const QTimeZone zone = ZRTestBrokerage::timeZoneOf(o.value("timeZone").toString());
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(o.value("submittedTimestamp").toInteger(), zone);
+            ASSERT_TRUE(at.isValid());
+            EXPECT_LE(at.toMSecsSinceEpoch(), now);
+            EXPECT_EQ(o.value("submittedTime").toString(), at.toString("yyyy-MM-dd HH:mm:ss"));
+            // Today's are placed today, whatever day it is; the past ones on trading days.
+            if (at.date() < QDateTime::currentDateTime().toTimeZone(zone).date().addDays(-1))
+                EXPECT_TRUE(ZRTestMarketClock::isTradingDay(clockOf(o), at.date()));
+            if (ZRTestBrokerage::openStatuses().contains(status))
+                continue; // today's working orders
+            ASSERT_TRUE(done.contains(status)) << status;
+            markets.insert(market);
+            statuses.insert(status);
+            const int orderType = o.value("orderType").toInt();
+            EXPECT_TRUE(types.value(market).contains(orderType)) << market.toStdString() << " " << orderType;
+            // On the grid, in whole board lots (a US fraction only where fractional trading is offered).
+            const qint64 price = scaled(o.value("price"), 3);
+            if (orderType != 2 && orderType != 9)
+                EXPECT_TRUE(ZRTestTickGrid::isOnGrid(code, price)) << price;
+            const qint64 quantity = scaled(o.value("quantity"), 4);
+            ASSERT_GT(quantity, 0);
+            const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(code);
+            if (quantity % 10000 != 0) {
+                ++fractional;
+                EXPECT_TRUE(market == QLatin1String("US") && listed && listed->fractional);
+                EXPECT_EQ(o.value("timeInForce").toInt(), 0);
+                EXPECT_EQ(o.value("expType").toInt(), 1);
+            } else {
+                EXPECT_EQ(quantity / 10000 % std::max(1, ZRTestTickGrid::lotSize(code)), 0) << quantity;
+            }
+            // Fills add up: quantity, amount, each on the grid, part of it when part-cancelled.
+            const QJsonArray fills = o.value("transactionList").toArray();
+            EXPECT_EQ(fills.isEmpty(), status != 50 && status != 80);
+            qint64 filled = 0;
+            qint64 amount = 0;
+            for (const QJsonValue &f : fills) {
+                const qint64 part = scaled(f["filledQuantity"], 4);
+                const qint64 fillPrice = scaled(f["filledPrice"], 3);
+                EXPECT_TRUE(ZRTestTickGrid::isOnGrid(code, fillPrice));
+                if (quantity % 10000 == 0)
+                    EXPECT_EQ(part / 10000 % std::max(1, ZRTestTickGrid::lotSize(code)), 0);
+                filled += part;
+                amount += fillPrice * part;
+                EXPECT_GE(QDateTime::fromString(f["filledTime"].toString(), "yyyy-MM-dd HH:mm:ss"),
+                          QDateTime::fromString(o.value("submittedTime").toString(), "yyyy-MM-dd HH:mm:ss"));
+            }
+            EXPECT_EQ(scaled(o.value("filledQuantity"), 4), filled);
+            if (status == 80)
+                EXPECT_TRUE(filled > 0 && filled < quantity);
+            if (status == 50)
+                EXPECT_EQ(filled, quantity);
+            if (fills.isEmpty())
+                continue;
+            EXPECT_EQ(scaled(o.value("filledAmount"), 2), (amount + (amount >= 0 ? 50000 : -50000)) / 100000);
+            // The fees' total is the sum of the rows charged: a waived commission is not among them.
+            const QJsonObject fees = o.value("feeDetail").toObject();
+            if (fees.isEmpty())
+                continue;
+            const bool waived = o.value("noloadCoupon").toObject().value("noloadType").toInt() == 1;
+            qint64 sum = 0;
+            for (auto it = fees.begin(); it != fees.end(); ++it)
+                if (it.key() != QLatin1String("total") && !(waived && it.key() == QLatin1String("commissionCharge")))
+                    sum += scaled(it.value(), 2);
+            EXPECT_EQ(scaled(fees.value("total"), 2), sum);
+        }
+        EXPECT_EQ(markets, QSet<QString>({"HK", "US", "SH", "SZ", "BJ"}));
+        EXPECT_EQ(statuses, done);
+        EXPECT_GT(fractional, 0);
+        // Ten years of them.
+        EXPECT_LT(brokerage->tradeStartDate(uin), QDate::currentDate().addYears(-10));
+    }
+}
+
+TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNothingIsLaterThanNow)
+{
+    const qint64 nowSecs = QDateTime::currentSecsSinceEpoch();
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        ZRTestBrokerage::OrderFilter open;
+        open.openOnly = true;
+        const QList<QJsonObject> working = brokerage->orders(uin, open);
+        ASSERT_FALSE(working.isEmpty());
+        for (const QJsonObject &o : working) {
+            const qint64 at = o.value("submittedTimestamp").toInteger();
+            EXPECT_LE(at, nowSecs);
+            EXPECT_EQ(o.value("submittedTime").toString(),
+                      ZRTestBrokerage::submittedTimeOf(o.value("timeZone").toString(), at));
+            // Whole lots, named, on the grid.
+            EXPECT_FALSE(o.value("name").toString().isEmpty());
+            EXPECT_FALSE(o.value("name").toString().startsWith(QLatin1String("Holding")));
+            if (!o.value("price").toString().isEmpty())
+                EXPECT_TRUE(ZRTestTickGrid::isOnGrid(codeOf(o), scaled(o.value("price"), 3)));
+        }
+        // Wealth orders and cash flow: none later than now.
+        const QJsonObject wealth = answer(uin, "/wealth/v2/OrderList", {{"start", 0}, {"count", 100000}});
+        for (const QJsonValue &w : wealth.value("list").toArray())
+            EXPECT_LE(QDateTime::fromString(w["submitTime"].toString(), "yyyy-MM-dd HH:mm:ss").toSecsSinceEpoch(),
+                      nowSecs)
+                << w["orderNumber"].toString().toStdString();
+    }
+}
+
+TEST_F(PlatformAccountFigures, CashFlowsMoveOnLiveInstrumentsAndOnTradingDays)
+{
+    const QList<QJsonObject> rows = ZRTestCashFlowHistory::generate(7, QDate(2026, 12, 16), "S");
+    ASSERT_GT(rows.size(), 2000);
+    QHash<QString, QString> names;
+    int options = 0;
+    for (const QJsonObject &row : rows) {
+        const QDate day = QDate::fromString(row.value("tradeDate").toString().left(10), Qt::ISODate);
+        ASSERT_TRUE(day.isValid()) << row.value("tradeDate").toString().toStdString();
+        EXPECT_LT(day, QDate(2026, 12, 16));
+        EXPECT_LE(day.dayOfWeek(), 5);
+        const QString code = row.value("stockCode").toString();
+        if (code.isEmpty())
+            continue;
+        // One name for one instrument.
+        const QString name = row.value("stockName").toString();
+        EXPECT_EQ(names.value(code, name), name) << code.toStdString();
+        names.insert(code, name);
+        // An option moves money before it expires, a note before it matures.
+        if (row.value("productType").toInt() == 2) {
+            ++options;
+            const QDate expiry = QDate::fromString("20" + code.mid(4, 6), "yyyyMMdd");
+            EXPECT_TRUE(expiry.isValid() && day <= expiry) << code.toStdString();
+        }
+        if (code.startsWith(QLatin1String("SN")))
+            EXPECT_LE(day, QDate::fromString(code.mid(2), "yyyyMMdd")) << code.toStdString();
+        // A listed security's on its market's trading days.
+        const QString market = row.value("marketCode").toString().toLower();
+        if (row.value("productType").toInt() == 1 && (market == "hk" || market == "us" || market == "sh" || market == "sz"))
+            EXPECT_TRUE(ZRTestMarketClock::isTradingDay(ZRTestMarketClock::marketOf(market + code), day))
+                << code.toStdString() << " " << day.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_GT(options, 0);
+}
+
+TEST_F(PlatformAccountFigures, FeePreviewTotalsAreTheirChargedRows)
+{
+    struct Case
+    {
+        const char *market, *code, *price, *quantity;
+        int direction;
+        const char *total;    // with the account's Hong Kong coupon waiving the commission
+        const char *stampFee; // 0.1 % rounded up to the whole dollar
+    };
+    // 100 x 30.60 = 3 060.00: commission 3.00 (waived), platform 15.00,
+    // clearing 2.00, stamp 4.00 (3.06 rounded up), trading fee 0.17, SFC 0.08, AFRC 0.00.
+    const Case cases[] = {
+        {"HK", "00700", "30.600", "100", 1, "21.25", "4.00"},
+        {"HK", "00700", "30.000", "1000", 2, "49.56", "30.00"},
+        {"HK", "00005", "63.150", "400", 1, "45.15", "26.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " x " + c.quantity);
+        const QJsonObject preview = brokerage->fillPreview(kDemoUin, {{"marketCode", c.market}, {"stockCode", c.code},
+                                                                       {"price", c.price}, {"quantity", c.quantity},
+                                                                       {"direction", c.direction}});
+        const QJsonObject fees = preview.value("orderPreview").toObject().value("FeePreview").toObject();
+        EXPECT_EQ(fees.value("stampFee").toString(), QLatin1String(c.stampFee));
+        qint64 charged = 0;
+        for (auto it = fees.begin(); it != fees.end(); ++it)
+            if (it.key() != QLatin1String("total") && it.key() != QLatin1String("commissionCharge"))
+                charged += scaled(it.value(), 2);
+        EXPECT_EQ(scaled(fees.value("total"), 2), charged);
+        EXPECT_EQ(fees.value("total").toString(), QLatin1String(c.total));
+    }
+    // A rebate (the US coupon) is charged first: it stays in the total.
+    const QJsonObject us = brokerage->fillPreview(kDemoUin, {{"marketCode", "US"}, {"stockCode", "AAPL"}, {"price", "100.00"},
+                                                             {"quantity", "10"}, {"direction", 2}})
+                               .value("orderPreview").toObject().value("FeePreview").toObject();
+    qint64 all = 0;
+    for (auto it = us.begin(); it != us.end(); ++it)
+        if (it.key() != QLatin1String("total"))
+            all += scaled(it.value(), 2);
+    EXPECT_EQ(scaled(us.value("total"), 2), all);
+    EXPECT_TRUE(us.contains("TAF") && us.contains("sfcLevy"));
+}
+
+TEST_F(PlatformAccountFigures, BuyingPowerFollowsTheAccountsCashAndHoldings)
+{
+    // A cash account buys with its cash; its maximum is its cash.
+    const qint64 cash = brokerage->portfolio(kDemoUin).cashHundredths("HKD");
+    ASSERT_GT(cash, 0);
+    const QJsonObject power = brokerage->bidAskInfo(kDemoUin, {{"marketCode", "hk"}, {"stockCode", "00005"}, {"price", "60.000"},
+                                                               {"subAccountId", QStringLiteral("M%1%2").arg(kDemoUin).arg(1)}});
+    EXPECT_EQ(scaled(power.value("cashPurchasingPower"), 2), cash);
+    EXPECT_EQ(power.value("maxPurchasePower"), power.value("cashPurchasingPower"));
+    EXPECT_EQ(power.value("lotSize").toInt(), 400);
+    EXPECT_EQ(power.value("cashQuantityBuy").toString().toLongLong(), cash / 100 / 60 / 400 * 400);
+    // A margin account up to twice its equity.
+    const QJsonObject margin = brokerage->bidAskInfo(kZRTestBusyUin, {{"marketCode", "us"}, {"stockCode", "AAPL"}, {"price", "100.00"},
+                                                                      {"subAccountId", QStringLiteral("M%1%2").arg(kZRTestBusyUin).arg(2)}});
+    const qint64 usd = brokerage->portfolio(kZRTestBusyUin).cashHundredths("USD");
+    EXPECT_EQ(scaled(margin.value("maxPurchasePower"), 2),
+              2 * usd + brokerage->portfolio(kZRTestBusyUin).holdingsValue("USD"));
+    EXPECT_EQ(margin.value("lotSize").toInt(), 1);
+    // The overview of a cash account: its maximum buying power is its cash buying power.
+    const QJsonObject detail = answer(kDemoUin, "/portfolio/v6/AssetsDetail").value("assetsSummary").toObject();
+    EXPECT_EQ(detail.value("maxPurchasingPower"), detail.value("cashPurchasingPower"));
+}
+
+TEST_F(PlatformAccountFigures, AccountTotalsAreTheSumsOfTheirCards)
+{
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        const QJsonObject summary = answer(uin, "/portfolio/v6/AssetsSummary");
+        const QJsonObject total = summary.value("assetsSummary").toObject().value("totalAssets").toObject();
+        const QJsonObject cards = summary.value("assetsBreakdown").toObject();
+        ASSERT_FALSE(total.isEmpty());
+        for (auto it = total.begin(); it != total.end(); ++it) {
+            qint64 sum = 0;
+            for (const char *card : {"universal", "option", "virtual"})
+                sum += scaled(cards.value(QLatin1String(card)).toObject().value("totalAssets").toObject().value(it.key()), 2);
+            EXPECT_EQ(scaled(it.value(), 2), sum) << it.key().toStdString();
+        }
+        // Each holding's weight is its value over the holdings', and they add up to the whole.
+        const QJsonObject holdings = answer(uin, "/portfolio/v6/Holdings", {{"start", 0}, {"count", 100000}});
+        qint64 weights = 0;
+        qint64 value = 0;
+        QList<QPair<qint64, qint64>> rows;
+        for (const QJsonValue &h : holdings.value("list").toArray()) {
+            const qint64 v = scaled(h["marketValue"], 2) * ZRTestExchangeRates::hkdPerUnit(h["currency"].toString());
+            value += v;
+            weights += scaled(h["positionRatio"], 2);
+            rows.append({v, scaled(h["positionRatio"], 2)});
+            // The delay flag is the quote's.
+            const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(codeOf(h.toObject()));
+            EXPECT_EQ(h["delay"].toBool(), listed && listed->delayed) << codeOf(h.toObject()).toStdString();
+            EXPECT_FALSE(h["name"].toString().startsWith(QLatin1String("Holding")));
+        }
+        for (const auto &[v, weight] : rows)
+            EXPECT_EQ(weight, std::llround((long double)v * 10000 / (long double)value));
+        EXPECT_NEAR(double(weights), 10000, double(rows.size()));
+        if (uin == kZRTestBusyUin)
+            EXPECT_EQ(rows.size(), 200);
+    }
+}
