@@ -85,7 +85,7 @@ ZRHistoryCellTexts zrHistoryCellTexts(const ZROrder &row, int column, bool wealt
         texts.primary = wealth ? historyText(ZRTradeListSupport::formatNumber(row.quantity, false, -1))
                                : zrOrderPriceText(row, false);
     } else if (key == "time") {
-        texts.primary = historyText(ZRTradeListSupport::formatDateTime(row.submittedTime, row.submittedTimeMs));
+        texts.primary = zrOrderSubmittedTimeText(row, false);
     } else if (key == "type") {
         texts.primary = wealth ? zrProductTypeText(row.productType) : zrOrderTypeText(row);
     }

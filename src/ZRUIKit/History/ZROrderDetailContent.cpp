@@ -484,7 +484,8 @@ void ZROrderDetailContent::refreshFills()
         const QString texts[] = {
             zrAppendCurrencyUnit(zrOrderDetailPriceText(fill.filledPrice, m_order), currency),
             zrOrderDetailQuantityText(fill.filledQuantity),
-            detailText(ZRTradeListSupport::formatDateTime(fill.filledTime, 0)).replace(QLatin1Char('-'), QLatin1Char('/')),
+            // A fill's time is the order market's, as the submission time.
+            zrOrderTimeText(fill.filledTime, 0, m_order.timeZone, true),
         };
         const unsigned int keys[] = {kDetailFillPriceKey, kDetailFillQuantityKey, kDetailFillTimeKey};
         for (int i = 0; i < 3; ++i) {

@@ -141,9 +141,13 @@ const ZROrder *ZROrderSegment::orderAt(qint64 row) const
 QVariantMap ZROrderSegment::cellValue(qint64 row, int column) const
 {
     const ZROrder *found = orderAt(row);
-    if (!found || column < 0 || column >= ZROrderListColumns::kCount)
+    return found ? zrOrderListCellValue(*found, column) : QVariantMap();
+}
+
+QVariantMap zrOrderListCellValue(const ZROrder &order, int column)
+{
+    if (column < 0 || column >= ZROrderListColumns::kCount)
         return {};
-    const ZROrder &order = *found;
     QVariantMap cell;
     if (kOrderListColumns[size_t(column)].rightAligned)
         cell.insert(QStringLiteral("align"), QStringLiteral("right"));
@@ -181,10 +185,15 @@ QVariantMap ZROrderSegment::cellValue(qint64 row, int column) const
         cell.insert(s, QString::fromStdString(
                            ZRTradeListSupport::formatNumber(zrOrderAverageFillPrice(order), false, -1)));
         break;
-    case 6:
-        cell.insert(p, QString::fromStdString(
-                           ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs)));
+    case 6: {
+        // The zone's label under the time keeps the column as narrow as the time.
+        const QString time = QString::fromStdString(
+            ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs, order.timeZone));
+        cell.insert(p, time);
+        if (time != kZRMissingValueText)
+            cell.insert(s, zrOrderTimeZoneLabel(order.timeZone));
         break;
+    }
     case 7:
         cell.insert(p, zrOrderTypeText(order));
         break;
@@ -195,7 +204,8 @@ QVariantMap ZROrderSegment::cellValue(qint64 row, int column) const
         cell.insert(p, zrOrderTimeInForceText(order.timeInForce));
         break;
     case 10:
-        cell.insert(p, orderListText(order.marketCode));
+        // Gateways differ in the case of a market code; one market reads one way.
+        cell.insert(p, orderListText(order.marketCode).toUpper());
         break;
     default:
         cell.insert(p, orderListText(order.currency));

@@ -222,7 +222,8 @@ ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
                      ? positionQuantity(order.filledQuantity) + QLatin1Char('@')
                            + positionQuantity(zrOrderAverageFillPrice(order))
                      : kZRMissingValueText;
-    row.cell16 = positionRowText(ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs));
+    row.cell16 = positionRowText(
+        ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs, order.timeZone));
     if (!history && row.cell16 != kZRMissingValueText)
         row.cell16.replace(QLatin1Char('-'), QLatin1Char('/'));
     row.cell17 = zrOrderTypeText(order);

@@ -40,6 +40,8 @@ ZROrder typicalOrder(const char *market, const char *code, const char *name, int
     order.direction = 1 + status % 2;
     order.expType = 1 + status % 3;
     order.timeInForce = status % 2 == 0 ? 0 : 2;
+    // Times of New York and the mainland carry their zone's label.
+    order.timeZone = market == std::string("US") ? "EST" : (market == std::string("HK") ? "HKT" : "CST");
     order.submittedTime = "2026-12-18 06:40:22";
     order.submittedTimeMs = 1797633622000;
     return order;
