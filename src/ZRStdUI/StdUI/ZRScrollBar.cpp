@@ -2,8 +2,6 @@
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -151,14 +149,12 @@ void ZRScrollBar::leaveEvent(QEvent *event)
         m_idleTimer->start();
 }
 
-void ZRScrollBar::paintEvent(QPaintEvent *)
+void ZRScrollBar::paintEvent(QPaintEvent *event)
 {
     if (m_autoHide && (m_idle || !hasRange()))
         return;
-    QPainter painter(this);
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    // The base paints every part (groove, handle) with its hover and press state.
+    QScrollBar::paintEvent(event);
 }
 
 void ZRScrollBar::showEvent(QShowEvent *event)
