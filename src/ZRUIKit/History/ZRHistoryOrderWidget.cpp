@@ -20,6 +20,7 @@
 #include "ZRUIKit/History/ZROrderDetailPopup.h"
 #include "ZRUIKit/History/ZROrderDetailTexts.h"
 #include "ZRUIKit/List/ZRDetailPopupSupport.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/List/ZRTradeListState.h"
 
@@ -182,6 +183,15 @@ ZRHistoryOrderWidget::ZRHistoryOrderWidget(QWidget *parent)
     IZRMessageDispatch::bind(
         kZRMsg_TrendColorChanged,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_segment->table->viewport()->update(); }, this);
+    // Names in the client's language come in after the rows.
+    connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, this, [this] {
+        ZRHistorySegment &segment = *m_segment;
+        segment.widthsCached = false;
+        segment.textWidths.clear();
+        if (segment.adapter)
+            segment.adapter->notifyAllChanged();
+        fitColumns();
+    });
 
     retranslate();
     const QDate today = QDate::currentDate();

@@ -4,6 +4,7 @@
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 #include "ZRUIKit/OrderList/ZROrderListAdapter.h"
 
@@ -38,9 +39,11 @@ QString orderListText(const std::string &text)
     return QString::fromStdString(ZRTradeListSupport::textOrDash(text));
 }
 
+// The name the client's language gives the security, else the gateway's, else the code.
 QString orderListDisplayName(const ZROrder &order)
 {
-    return QString::fromStdString(order.name.empty() ? order.stockCode : order.name);
+    return ZRSecurityNames::instance()->nameOf(order.marketCode, order.stockCode,
+                                               QString::fromStdString(order.name.empty() ? order.stockCode : order.name));
 }
 
 const std::string &orderListNumberOf(const ZROrder &order, int column)
@@ -84,7 +87,8 @@ void ZROrderSegment::rebuild()
     for (size_t i = 0; i < orders.size(); ++i) {
         const ZROrder &order = orders[i];
         if (ZRTradeListSupport::textContains(QString::fromStdString(order.stockCode), searchText)
-            || ZRTradeListSupport::textContains(QString::fromStdString(order.name), searchText))
+            || ZRTradeListSupport::textContains(QString::fromStdString(order.name), searchText)
+            || ZRTradeListSupport::textContains(orderListDisplayName(order), searchText))
             visibleRows.push_back(int(i));
     }
     if (sortColumn >= 0 && sort(sortColumn, Qt::SortOrder(sortOrder)))
@@ -167,10 +171,12 @@ QVariantMap zrOrderListCellValue(const ZROrder &order, int column)
         cell.insert(s, zrOrderStatusText(EnZROrderStatus(order.orderStatus)));
         cell.insert(QStringLiteral("direction"), zrOrderDirectionKey(order.direction));
         break;
-    case 2:
-        cell.insert(p, orderListText(order.name.empty() ? order.stockCode : order.name));
+    case 2: {
+        const QString name = orderListDisplayName(order);
+        cell.insert(p, name.isEmpty() ? kZRMissingValueText : name);
         cell.insert(s, orderListText(order.stockCode));
         break;
+    }
     case 3:
         cell.insert(p, zrOrderPriceText(order, false));
         break;

@@ -14,6 +14,7 @@
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
+#include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 #include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
 #include "common/ZRHeaderClick.h"
 #include "common/ZRPinnedTimeZone.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -658,6 +660,40 @@ TEST_F(OrderList, OrderTimesReadInTheMarketsZoneWithItsLabel)
                 << "table " << which << ", row " << r;
         }
     }
+}
+
+// The gateway names a security in a language of its own: the list shows the
+// name the client's language gives it, as the quote page does, once the
+// security directory answers, and finds the row by that name.
+TEST_F(OrderList, SecuritiesGoByTheNameOfTheClientsLanguage)
+{
+    ZRFakeSecuritySearchService search;
+    ZRSecurityRecord apple = ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("AAPL"), {});
+    apple.names = {QStringLiteral("苹果公司"), QStringLiteral("苹果"), QStringLiteral("蘋果公司"), QStringLiteral("蘋果"),
+                   QStringLiteral("Apple Inc."), QStringLiteral("Apple")};
+    search.setResult({ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("AAPLW"), QStringLiteral("x")),
+                      apple},
+                     QStringLiteral("AAPL"));
+    search.setResult({});
+    ZROrder us = listOrder("1", "AAPL", "Apple", "190");
+    us.marketCode = "US";
+    startWith({us, listOrder("2", "00700", "Tencent", "300")});
+    ASSERT_TRUE(waitUntil([&] { return open().cellValue(0, 2).value(QStringLiteral("p")).toString() == QStringLiteral("苹果"); },
+                          5000));
+    EXPECT_EQ(open().cellValue(0, 2).value(QStringLiteral("s")).toString(), QStringLiteral("AAPL"));
+    EXPECT_EQ(open().cellValue(1, 2).value(QStringLiteral("p")).toString(), QStringLiteral("Tencent"))
+        << "a code the directory does not know keeps the gateway's name";
+
+    QLineEdit *edit = widget->findChild<ZRSearchEdit *>()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    // Typed through the input method, as Chinese is.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("苹果"));
+    QApplication::sendEvent(edit, &typed);
+    EXPECT_EQ(codes(open()), QStringList{QStringLiteral("AAPL")});
+    // The names belong to the session's server.
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }
 
 } // namespace
