@@ -9,6 +9,7 @@
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/Order/ZROrderActionConfirm.h"
 #include "ZRUIKit/Order/ZROrderConfirmPopup.h"
 #include "ZRUIKit/Order/ZROrderConfirmView.h"
@@ -40,13 +41,20 @@ QString orderFormDemoAccountText()
     return IZRLang::tr(kOrderFormDemoCashAccount) + QStringLiteral(" (8821)");
 }
 
+// The security as the client's language names it once the directory has answered.
+QString orderFormDemoName()
+{
+    return ZRSecurityNames::instance()->nameOf("HK", "00700", QStringLiteral("Tencent"));
+}
+
 ZROrder orderFormDemoOrder()
 {
     ZROrder order;
     order.orderId = "9001";
     order.direction = 1;
     order.stockCode = "00700";
-    order.name = "Tencent";
+    order.marketCode = "HK";
+    order.name = orderFormDemoName().toStdString();
     order.price = "423.200";
     order.quantity = "100";
     return order;
@@ -186,6 +194,8 @@ void ZROrderFormDemo::fillForm()
     // The form's texts as the ticket writes them, in the client's language.
     m_form->setAccountText(orderFormDemoAccountText());
     m_form->setCodeText(QStringLiteral("00700"));
+    // Asks the directory now for the name the confirmation and the questions show.
+    orderFormDemoName();
     m_form->setOrderTypeText(IZRLang::tr(zrOrderTypeTextId(zrDefaultOrderType(QStringLiteral("hk")))));
     m_form->setSessionText(zrTradeSessionText(0));
     m_form->setValidityText(IZRLang::tr(kOrderFormDemoValidityText));
@@ -242,7 +252,7 @@ void ZROrderFormDemo::openConfirmation(bool withSession)
     // Not modal here, so the demo's finish button stays usable while submitting.
     m_confirm->setWindowModality(Qt::NonModal);
     ZROrderConfirmView *view = m_confirm->view();
-    view->setSecurityText(QStringLiteral("00700"));
+    view->setSecurityText(QStringLiteral("00700 ") + orderFormDemoName());
     view->setDirection(m_switches->sell->isChecked() ? ZROrderConfirmView::kSell : ZROrderConfirmView::kBuy);
     view->setTypeValue(IZRLang::tr(zrOrderTypeTextId(zrDefaultOrderType(QStringLiteral("hk")))));
     view->setSessionValue(withSession ? zrTradeSessionText(0) : QString());
