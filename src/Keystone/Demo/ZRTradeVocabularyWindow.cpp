@@ -11,7 +11,9 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/List/ZRListFilterMenus.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListCellRenderer.h"
+#include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
 
@@ -165,6 +167,7 @@ ZRTradeVocabularyWindow::ZRTradeVocabularyWindow(QWidget *parent)
     IZRMessageDispatch::bind(kZRMsg_TrendColorChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
         m_table->viewport()->update();
     }, this);
+    connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, this, &ZRTradeVocabularyWindow::reload);
     retranslate();
 }
 
@@ -257,12 +260,23 @@ void ZRTradeVocabularyWindow::reload()
         column.delegate = m_renderer;
         columns.append(column);
     }
-    m_table->setColumns(columns);
 
     QList<ZRTableRow> rows;
     for (const ZROrder &order : m_orders)
         if (vocabularyPasses(order, m_filters, m_securityStatuses, m_wealthStatuses))
             rows.append(vocabularyRow(order));
+    // The samples' figures are of every size: each column is as wide as its widest text.
+    const QFontMetrics primary(ZRTradeListSupport::primaryTextFont(m_table->font()));
+    const QFontMetrics secondary(ZRTradeListSupport::secondaryTextFont(m_table->font()));
+    for (int c = 1; c < ZROrderListColumns::kCount; ++c) {
+        const QMargins padding = m_table->cellPadding(c);
+        int width = columns.at(c).width;
+        for (const ZRTableRow &row : rows)
+            width = std::max(width, ZRTradeListSupport::cellTextWidth(primary, secondary, row.cell(c).toMap())
+                                        + padding.left() + padding.right() + 6);
+        columns[c].width = width;
+    }
+    m_table->setColumns(columns);
     auto adapter = std::make_unique<VectorTableAdapter>();
     adapter->setColumnCount(ZROrderListColumns::kCount);
     adapter->appendRows(std::move(rows));

@@ -573,13 +573,9 @@ void ZRHistoryOrderWidget::fitColumns()
                         continue;
                     // A keyword or a date only picks other rows: each row's texts are measured once.
                     int &text = s.textWidths[index * zr_history_row::kColumnCount + size_t(c)];
-                    if (text < 0) {
-                        const QVariantMap cell = zrHistoryCellValue(s.rows[index], c, s.wealthMode);
-                        text = primaryMetrics.horizontalAdvance(cell.value(QStringLiteral("p")).toString());
-                        const QString secondary = cell.value(QStringLiteral("s")).toString();
-                        if (!secondary.isEmpty())
-                            text = std::max(text, secondaryMetrics.horizontalAdvance(secondary));
-                    }
+                    if (text < 0)
+                        text = ZRTradeListSupport::cellTextWidth(
+                            primaryMetrics, secondaryMetrics, zrHistoryCellValue(s.rows[index], c, s.wealthMode));
                     width = std::max(width, text + padding);
                 }
             }
