@@ -183,6 +183,16 @@ TEST_P(Skins, NotificationCardsCarryTheClientsLogo)
     EXPECT_GT(brand, image.width() * image.height() / 4) << "the mark's blue";
 }
 
+// A surface of that colour and size for a widget to stand on.
+void paintAs(QWidget &page, const QColor &surface, const QSize &size)
+{
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, surface);
+    page.setPalette(palette);
+    page.setAutoFillBackground(true);
+    page.resize(size);
+}
+
 // The colour most of a picture's pixels have, leaving out the background.
 QColor dominantColour(const QImage &image, const QColor &background)
 {
@@ -206,11 +216,7 @@ TEST_P(Skins, EmptyStateIllustrationsBelongToTheSkin)
     const QColor surface = color(QStringLiteral("ct-block-primary"));
     for (int kind = 1; kind <= 10; ++kind) {
         QWidget page;
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, surface);
-        page.setPalette(palette);
-        page.setAutoFillBackground(true);
-        page.resize(300, 300);
+        paintAs(page, surface, QSize(300, 300));
         auto *empty = new ZREmptyState(&page);
         empty->setKind(FEmptyStateKind(kind));
         empty->setGeometry(page.rect());
@@ -231,11 +237,7 @@ TEST_P(Skins, NeutralButtonsStandOut)
     for (const char *under : {"ct-block-prominent", "ct-block-primary"}) {
         const QColor surface = color(QLatin1String(under));
         QWidget page;
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, surface);
-        page.setPalette(palette);
-        page.setAutoFillBackground(true);
-        page.resize(300, 100);
+        paintAs(page, surface, QSize(300, 100));
         auto *button = new ZRButton(&page);
         button->setZrStyle(ZRButton::kNeutral);
         button->setText(QStringLiteral("Open"));
