@@ -98,7 +98,8 @@ QList<ZRDemo::State> ZRCashFlowDemo::states()
     detail.name = QStringLiteral("detail");
     detail.enter = [window] {
         resetCashFlowDemo(window);
-        if (cashFlowDemoLoaded(window))
+        // A trade push may be reloading the rows; the shown ones stay and open.
+        if (window && !ZRCashFlowStore::instance()->rows().isEmpty())
             Q_EMIT window->list()->detailClicked(0);
     };
     detail.reached = [window] {

@@ -1,4 +1,5 @@
 #include "Keystone/Demo/ZROrderFormDemo.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
 
 #include "ZRBizData/Trade/Model/ZROrder.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -7,10 +8,13 @@
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
+#include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/Order/ZROrderActionConfirm.h"
 #include "ZRUIKit/Order/ZROrderConfirmPopup.h"
 #include "ZRUIKit/Order/ZROrderConfirmView.h"
 #include "ZRUIKit/Order/ZROrderPanelHeader.h"
+#include "ZRUIKit/Order/ZROrderPanelSupport.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 
 #include <QApplication>
@@ -21,13 +25,36 @@
 
 namespace {
 
+constexpr unsigned int kOrderFormDemoCashAccount = 60057;
+constexpr unsigned int kOrderFormDemoValidityText = 60123;
+constexpr unsigned int kOrderFormDemoWholeSharesHint = 60251;
+constexpr unsigned int kOrderFormDemoWholeSharesPlaceholder = 60246;
+constexpr unsigned int kOrderFormDemoCommissionFreeTag = 60265;
+constexpr unsigned int kOrderFormDemoPriceBelowHint = 60210;
+constexpr unsigned int kOrderFormDemoLotHint = 60223;
+constexpr unsigned int kOrderFormDemoFinancingHint = 60224;
+constexpr unsigned int kOrderFormDemoNoPositionHint = 60225;
+
+// The account as the ticket names it: its kind and the last digits of its number.
+QString orderFormDemoAccountText()
+{
+    return IZRLang::tr(kOrderFormDemoCashAccount) + QStringLiteral(" (8821)");
+}
+
+// The security as the client's language names it once the directory has answered.
+QString orderFormDemoName()
+{
+    return ZRSecurityNames::instance()->nameOf("HK", "00700", QStringLiteral("Tencent"));
+}
+
 ZROrder orderFormDemoOrder()
 {
     ZROrder order;
     order.orderId = "9001";
     order.direction = 1;
     order.stockCode = "00700";
-    order.name = "Tencent";
+    order.marketCode = "HK";
+    order.name = orderFormDemoName().toStdString();
     order.price = "423.200";
     order.quantity = "100";
     return order;
@@ -164,19 +191,22 @@ QWidget *ZROrderFormDemo::createWindow(const QStringList &)
 
 void ZROrderFormDemo::fillForm()
 {
-    m_form->setAccountText(QStringLiteral("Cash account ·8821 (HKD)"));
+    // The form's texts as the ticket writes them, in the client's language.
+    m_form->setAccountText(orderFormDemoAccountText());
     m_form->setCodeText(QStringLiteral("00700"));
-    m_form->setOrderTypeText(QStringLiteral("Limit order"));
-    m_form->setSessionText(QStringLiteral("Regular hours"));
-    m_form->setValidityText(QStringLiteral("Day"));
+    // Asks the directory now for the name the confirmation and the questions show.
+    orderFormDemoName();
+    m_form->setOrderTypeText(IZRLang::tr(zrOrderTypeTextId(zrDefaultOrderType(QStringLiteral("hk")))));
+    m_form->setSessionText(zrTradeSessionText(0));
+    m_form->setValidityText(IZRLang::tr(kOrderFormDemoValidityText));
     m_form->setPriceInputLimits(QStringLiteral("hk"));
     m_form->setQuantityInputLimits(8, 0);
-    m_form->setQuantityIntegerHint(QStringLiteral("Whole shares only"));
-    m_form->setQuantityPlaceholder(QStringLiteral("Lot size 100"));
+    m_form->setQuantityIntegerHint(IZRLang::tr(kOrderFormDemoWholeSharesHint));
+    m_form->setQuantityPlaceholder(IZRLang::tr(kOrderFormDemoWholeSharesPlaceholder));
     m_form->setPriceText(QStringLiteral("423.200"));
     m_form->setQuantityText(QStringLiteral("100"));
-    m_form->setAmountText(QStringLiteral("42,320.000"));
-    m_form->setCommissionTag(QStringLiteral("Commission-free"));
+    m_form->setAmountText(QStringLiteral("42,320.000 HKD"));
+    m_form->setCommissionTag(IZRLang::tr(kOrderFormDemoCommissionFreeTag));
     m_form->setCashBuyText(QStringLiteral("1,200"));
     m_form->setPositionSellText(QStringLiteral("500"));
     m_form->setMaxBuyText(QStringLiteral("2,400"));
@@ -196,16 +226,14 @@ void ZROrderFormDemo::applySwitches()
     m_form->setSubmitLanguageKey(s.modifyLocked->isChecked() ? 60603 : 0);
     m_form->setSessionRowVisible(s.sessionRow->isChecked());
     m_form->setSellSelected(s.sell->isChecked());
-    m_form->setPriceHint(s.priceHint->isChecked() ? QStringLiteral("Price is 2.1% below the last trade") : QString(),
-                         false);
-    m_form->setQuantityHint(s.quantityHint->isChecked() ? QStringLiteral("Quantity must be a multiple of 100")
-                                                        : QString(),
-                            true);
-    m_form->setFinancingHint(s.financingHint->isChecked() ? QStringLiteral("This order uses margin financing")
-                                                          : QString());
+    m_form->setPriceHint(
+        s.priceHint->isChecked() ? IZRLang::tr(kOrderFormDemoPriceBelowHint).arg(QStringLiteral("2.10")) : QString(),
+        false);
+    m_form->setQuantityHint(s.quantityHint->isChecked() ? IZRLang::tr(kOrderFormDemoLotHint) : QString(), true);
+    m_form->setFinancingHint(s.financingHint->isChecked() ? IZRLang::tr(kOrderFormDemoFinancingHint) : QString());
     const bool disabled = s.submitDisabled->isChecked() || s.submitHint->isChecked();
     m_form->setSubmitEnabled(!disabled);
-    m_form->setSubmitHint(s.submitHint->isChecked() ? QStringLiteral("Enter a price first") : QString());
+    m_form->setSubmitHint(s.submitHint->isChecked() ? IZRLang::tr(kOrderFormDemoNoPositionHint) : QString());
     if (s.submitHint->isChecked()) {
         // What the pointer resting on the disabled button shows.
         QWidget *submit = m_form->findChild<QWidget *>(QStringLiteral("zrOrderSubmitButton"));
@@ -224,14 +252,14 @@ void ZROrderFormDemo::openConfirmation(bool withSession)
     // Not modal here, so the demo's finish button stays usable while submitting.
     m_confirm->setWindowModality(Qt::NonModal);
     ZROrderConfirmView *view = m_confirm->view();
-    view->setSecurityText(QStringLiteral("Tencent Holdings 00700.HK"));
+    view->setSecurityText(QStringLiteral("00700 ") + orderFormDemoName());
     view->setDirection(m_switches->sell->isChecked() ? ZROrderConfirmView::kSell : ZROrderConfirmView::kBuy);
-    view->setTypeValue(QStringLiteral("Limit order"));
-    view->setSessionValue(withSession ? QStringLiteral("Regular hours") : QString());
-    view->setPriceValue(QStringLiteral("423.200 HKD"));
-    view->setQuantityValue(QStringLiteral("100 shares"));
-    view->setPeriodValue(QStringLiteral("Day"));
-    view->setAccountValue(QStringLiteral("Cash account ·8821 (HKD)"));
+    view->setTypeValue(IZRLang::tr(zrOrderTypeTextId(zrDefaultOrderType(QStringLiteral("hk")))));
+    view->setSessionValue(withSession ? zrTradeSessionText(0) : QString());
+    view->setPriceValue(QStringLiteral("423.200"));
+    view->setQuantityValue(QStringLiteral("100"));
+    view->setPeriodValue(IZRLang::tr(kOrderFormDemoValidityText));
+    view->setAccountValue(orderFormDemoAccountText());
     view->setTotalValue(QStringLiteral("42,320.000 HKD"));
     m_confirm->openFor(m_window);
 }

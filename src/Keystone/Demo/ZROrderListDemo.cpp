@@ -2,6 +2,7 @@
 
 #include "Keystone/Demo/ZRDemoInput.h"
 #include "Keystone/Demo/ZRTradeListDemoWindow.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRUIKit/Order/ZRUnlockTradePopup.h"
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr QSize kOrderListDemoSize(1280, 800);
+constexpr unsigned int kOrderListDemoCancelLink = 60089;
 
 bool orderListDemoLoaded(const ZROrderListWidget *list)
 {
@@ -106,8 +108,21 @@ QList<ZRDemo::State> ZROrderListDemo::states()
     unlock.name = QStringLiteral("cancel-unlock");
     unlock.enter = [list] {
         resetOrderListDemo(list);
-        if (list)
-            zrDemoClickOrderLink(list, 0, 1);
+        if (!list)
+            return;
+        // The first open order that offers a cancel: the platform's orders change state as it fills them.
+        const ZROrderSegment &open = list->segment(0);
+        const QString cancel = IZRLang::tr(kOrderListDemoCancelLink);
+        for (int row = 0; row < int(open.visibleRows.size()); ++row) {
+            const int link = int(open.cellValue(row, ZROrderListColumns::kAction)
+                                     .value(QStringLiteral("a"))
+                                     .toStringList()
+                                     .indexOf(cancel));
+            if (link >= 0) {
+                zrDemoClickOrderLink(list, row, link);
+                return;
+            }
+        }
     };
     unlock.reached = [list] { return orderListDemoUnlock(list) != nullptr; };
     unlock.capture = [list] { return orderListDemoCapture(list); };

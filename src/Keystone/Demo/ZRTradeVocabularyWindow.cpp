@@ -1,9 +1,7 @@
 #include "Keystone/Demo/ZRTradeVocabularyWindow.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
-#include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
-#include "ZRBizData/Trade/Order/ZROrderStatusMachine.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRStdUI/StdUI/VectorTableAdapter.h"
@@ -13,8 +11,11 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/List/ZRListFilterMenus.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListCellRenderer.h"
+#include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
+#include "ZRUIKit/OrderList/ZROrderSegment.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,24 +27,6 @@
 
 namespace {
 
-// The columns of the order lists: key, title, right-aligned, default width.
-struct VocabularyColumn
-{
-    const char *key;
-    unsigned int titleId;
-    bool right;
-    int width;
-};
-
-constexpr VocabularyColumn kVocabularyColumns[] = {
-    {"action", 60077, false, 110}, {"dirStatus", 60078, false, 110}, {"name", 60061, false, 170},
-    {"price", 60079, true, 110},   {"amount", 60080, true, 140},     {"filled", 60081, true, 140},
-    {"time", 60082, false, 150},   {"type", 60083, false, 140},      {"expType", 60085, false, 120},
-    {"tif", 60086, false, 120},    {"market", 60087, false, 80},     {"currency", 60088, false, 80},
-};
-
-constexpr unsigned int kVocabularyModify = 60259;
-constexpr unsigned int kVocabularyCancel = 60089;
 constexpr unsigned int kVocabularyNoOrders = 60482;
 
 // One order per status of the status table (and one unknown), every order
@@ -54,19 +37,24 @@ std::vector<ZROrder> vocabularySampleOrders()
     static constexpr int kTypes[] = {3, 9, 1, 2, 4, 5, 6, 7, 8, 31, 32, 33, 35, 41, 42, 43, 44, 45, 46, 47, 48, 0};
     static constexpr int kSides[] = {1, 2, 1, 2, 5, 6, 0};
     static constexpr const char *kPrices[] = {"388.2", "1e5", "--", "0.0000001", "1234567.123456", "", "12.", "0.5"};
+    // Mainland securities settle in offshore yuan here, as the filters' currencies say.
     struct Security
     {
         const char *market;
         const char *code;
         const char *name;
         const char *currency;
+        const char *zone;
         int productType;
     };
     static constexpr Security kSecurities[] = {
-        {"hk", "00700", "Tencent Holdings", "HKD", 5},   {"us", "AAPL", "Apple Inc.", "USD", 6},
-        {"sh", "600519", "Kweichow Moutai", "CNY", 7},   {"HK", "09988", "", "HKD", 5},
-        {"us", "TSLA", "Tesla, Inc.", "USD", 6},         {"sz", "000001", "Ping An Bank", "CNY", 7},
-        {"hk", "02800", "Tracker Fund of Hong Kong", "HKD", 5},
+        {"hk", "00700", "Tencent Holdings", "HKD", "HKT", 5},
+        {"us", "AAPL", "Apple Inc.", "USD", "EST", 6},
+        {"sh", "600519", "贵州茅台", "CNH", "CST", 7},
+        {"HK", "09988", "", "HKD", "HKT", 5},
+        {"us", "TSLA", "Tesla, Inc.", "USD", "EST", 6},
+        {"sz", "000001", "平安银行", "CNH", "CST", 7},
+        {"hk", "02800", "Tracker Fund of Hong Kong", "HKD", "HKT", 5},
     };
     static constexpr const char *kQuantities[] = {"100", "0.5", "1,000", "12345.678901", "-0", "200"};
     static constexpr const char *kTimes[] = {"2024-03-05 09:30:15", "", " 2024-03-05 14:02:00 ", "2024-03-05",
@@ -94,6 +82,7 @@ std::vector<ZROrder> vocabularySampleOrders()
         order.filledPrice = i % 3 == 0 ? "" : "387.95";
         order.submittedTime = kTimes[i % std::size(kTimes)];
         order.submittedTimeMs = 1709602215000 + qint64(i) * 60000;
+        order.timeZone = security.zone;
         order.expType = int(i % 3);
         order.timeInForce = int(i % 5);
         orders.push_back(std::move(order));
@@ -101,53 +90,13 @@ std::vector<ZROrder> vocabularySampleOrders()
     return orders;
 }
 
-QVariantMap vocabularyCell(std::initializer_list<std::pair<const char *, QVariant>> entries)
-{
-    QVariantMap cell;
-    for (const auto &[key, value] : entries)
-        cell.insert(QLatin1String(key), value);
-    return cell;
-}
-
-QString vocabularyText(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-// The cells of one order, as the order lists describe them.
+// The cells of one order, as the order list shows them.
 ZRTableRow vocabularyRow(const ZROrder &order)
 {
-    QStringList actions;
-    if (zrOrderCanModify(order) && ZROrderStatusMachine::canModify(order))
-        actions << IZRLang::tr(kVocabularyModify);
-    if (ZROrderStatusMachine::canCancel(order))
-        actions << IZRLang::tr(kVocabularyCancel);
-    const bool fractional = order.marketCode == "us" && CZRUSOrderRules::isFractional(order.quantity);
-    const std::string &name = order.name.empty() ? order.stockCode : order.name;
-    const QString right = QStringLiteral("right");
-    return ZRTableRow{
-        vocabularyCell({{"kind", QStringLiteral("action")}, {"a", actions}}),
-        vocabularyCell({{"p", zrOrderDirectionText(order.direction)},
-                        {"s", zrOrderStatusText(EnZROrderStatus(order.orderStatus))},
-                        {"direction", zrOrderDirectionKey(order.direction)}}),
-        vocabularyCell({{"p", vocabularyText(ZRTradeListSupport::textOrDash(name))},
-                        {"s", vocabularyText(ZRTradeListSupport::textOrDash(order.stockCode))}}),
-        vocabularyCell({{"p", zrOrderPriceText(order, false)}, {"align", right}}),
-        vocabularyCell({{"p", vocabularyText(ZRTradeListSupport::formatNumber(order.orderAmount, false,
-                                                                              fractional ? 5 : 2))},
-                        {"s", vocabularyText(ZRTradeListSupport::formatQuantity(order.quantity))},
-                        {"align", right}}),
-        vocabularyCell({{"p", vocabularyText(ZRTradeListSupport::formatQuantity(order.filledQuantity))},
-                        {"s", vocabularyText(ZRTradeListSupport::formatNumber(order.filledPrice, false, -1))},
-                        {"align", right}}),
-        vocabularyCell(
-            {{"p", vocabularyText(ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs))}}),
-        vocabularyCell({{"p", zrOrderTypeText(order)}}),
-        vocabularyCell({{"p", zrOrderExpTypeText(order.expType)}}),
-        vocabularyCell({{"p", zrOrderTimeInForceText(order.timeInForce)}}),
-        vocabularyCell({{"p", vocabularyText(ZRTradeListSupport::textOrDash(order.marketCode))}}),
-        vocabularyCell({{"p", vocabularyText(ZRTradeListSupport::textOrDash(order.currency))}}),
-    };
+    ZRTableRow row;
+    for (int c = 0; c < ZROrderListColumns::kCount; ++c)
+        row.setCell(c, zrOrderListCellValue(order, c));
+    return row;
 }
 
 bool vocabularyPasses(const ZROrder &order, const ZRListFilters &filters, const QSet<int> &securityStatuses,
@@ -218,6 +167,7 @@ ZRTradeVocabularyWindow::ZRTradeVocabularyWindow(QWidget *parent)
     IZRMessageDispatch::bind(kZRMsg_TrendColorChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
         m_table->viewport()->update();
     }, this);
+    connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, this, &ZRTradeVocabularyWindow::reload);
     retranslate();
 }
 
@@ -299,25 +249,36 @@ void ZRTradeVocabularyWindow::retranslate()
 void ZRTradeVocabularyWindow::reload()
 {
     QList<ZRTableColumn> columns;
-    for (int c = 0; c < int(std::size(kVocabularyColumns)); ++c) {
-        const VocabularyColumn &entry = kVocabularyColumns[c];
+    for (int c = 0; c < ZROrderListColumns::kCount; ++c) {
+        const ZRTradeListSupport::ColumnDef &entry = ZROrderListColumns::table()[size_t(c)];
         ZRTableColumn column;
         column.column = c;
         column.title = IZRLang::tr(entry.titleId);
-        column.width = m_table->columnWidth(c) > 0 ? m_table->columnWidth(c) : entry.width;
+        column.width = m_table->columnWidth(c) > 0 ? m_table->columnWidth(c) : entry.defaultWidth;
         column.resizeMode = 0;
-        column.alignment = (entry.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        column.alignment = (entry.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         column.delegate = m_renderer;
         columns.append(column);
     }
-    m_table->setColumns(columns);
 
     QList<ZRTableRow> rows;
     for (const ZROrder &order : m_orders)
         if (vocabularyPasses(order, m_filters, m_securityStatuses, m_wealthStatuses))
             rows.append(vocabularyRow(order));
+    // The samples' figures are of every size: each column is as wide as its widest text.
+    const QFontMetrics primary(ZRTradeListSupport::primaryTextFont(m_table->font()));
+    const QFontMetrics secondary(ZRTradeListSupport::secondaryTextFont(m_table->font()));
+    for (int c = 1; c < ZROrderListColumns::kCount; ++c) {
+        const QMargins padding = m_table->cellPadding(c);
+        int width = columns.at(c).width;
+        for (const ZRTableRow &row : rows)
+            width = std::max(width, ZRTradeListSupport::cellTextWidth(primary, secondary, row.cell(c).toMap())
+                                        + padding.left() + padding.right() + 6);
+        columns[c].width = width;
+    }
+    m_table->setColumns(columns);
     auto adapter = std::make_unique<VectorTableAdapter>();
-    adapter->setColumnCount(int(std::size(kVocabularyColumns)));
+    adapter->setColumnCount(ZROrderListColumns::kCount);
     adapter->appendRows(std::move(rows));
     m_table->setAdapter(std::move(adapter));
 }

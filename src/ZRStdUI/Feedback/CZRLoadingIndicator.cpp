@@ -143,7 +143,8 @@ CZRLoadingIndicator::CZRLoadingIndicator(QWidget *parent)
 
     d->retry = new ZRButton(d->content);
     d->retry->setObjectName(QStringLiteral("zrLoadingRetry"));
-    d->retry->setZrStyle(ZRButton::kText);
+    // A link, so that it reads as something to click beside the message.
+    d->retry->setZrStyle(ZRButton::kLink);
     d->retry->setFont(d->text->font());
     d->retry->setFixedHeight(16);
     connect(d->retry, &ZRButton::clicked, this, &CZRLoadingIndicator::retryRequested);

@@ -18,6 +18,7 @@
 #include "ZRUIKit/CashFlow/ZRCashFlowTableAdapter.h"
 #include "ZRUIKit/CashFlow/ZRCashFlowTexts.h"
 #include "ZRUIKit/List/ZRDetailPopupSupport.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListCellRenderer.h"
 #include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/List/ZRTradeListState.h"
@@ -197,6 +198,8 @@ ZRCashFlowListWidget::ZRCashFlowListWidget(QWidget *parent)
     }
 
     connect(store, &ZRCashFlowStore::changed, this, &ZRCashFlowListWidget::onStoreChanged);
+    // Names in the client's language come in after the rows.
+    connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, this, &ZRCashFlowListWidget::onStoreChanged);
     connect(this, &ZRCashFlowListWidget::detailClicked, this, &ZRCashFlowListWidget::showDetail);
     IZRMessageDispatch::bind(
         kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);

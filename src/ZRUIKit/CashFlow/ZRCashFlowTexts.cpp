@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRUIKit/CashFlow/ZRCashFlowFilters.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 
 namespace {
@@ -44,6 +45,8 @@ QString zrCashFlowTimeText(const std::string &tradeDate)
 QString zrCashFlowNameText(const ZRCashFlowItem &row)
 {
     QString name = cashFlowTrimmed(row.stockName);
+    if (!name.isEmpty())
+        name = ZRSecurityNames::instance()->nameOf(row.marketCode, cashFlowTrimmed(row.stockCode).toStdString(), name);
     if (name.isEmpty())
         name = cashFlowTrimmed(row.businessType);
     return name.isEmpty() ? kZRMissingValueText : name;

@@ -20,6 +20,7 @@
 #include "ZRUIKit/History/ZROrderDetailPopup.h"
 #include "ZRUIKit/History/ZROrderDetailTexts.h"
 #include "ZRUIKit/List/ZRDetailPopupSupport.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/List/ZRTradeListState.h"
 
@@ -182,6 +183,15 @@ ZRHistoryOrderWidget::ZRHistoryOrderWidget(QWidget *parent)
     IZRMessageDispatch::bind(
         kZRMsg_TrendColorChanged,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { m_segment->table->viewport()->update(); }, this);
+    // Names in the client's language come in after the rows.
+    connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, this, [this] {
+        ZRHistorySegment &segment = *m_segment;
+        segment.widthsCached = false;
+        segment.textWidths.clear();
+        if (segment.adapter)
+            segment.adapter->notifyAllChanged();
+        fitColumns();
+    });
 
     retranslate();
     const QDate today = QDate::currentDate();
@@ -563,13 +573,9 @@ void ZRHistoryOrderWidget::fitColumns()
                         continue;
                     // A keyword or a date only picks other rows: each row's texts are measured once.
                     int &text = s.textWidths[index * zr_history_row::kColumnCount + size_t(c)];
-                    if (text < 0) {
-                        const QVariantMap cell = zrHistoryCellValue(s.rows[index], c, s.wealthMode);
-                        text = primaryMetrics.horizontalAdvance(cell.value(QStringLiteral("p")).toString());
-                        const QString secondary = cell.value(QStringLiteral("s")).toString();
-                        if (!secondary.isEmpty())
-                            text = std::max(text, secondaryMetrics.horizontalAdvance(secondary));
-                    }
+                    if (text < 0)
+                        text = ZRTradeListSupport::cellTextWidth(
+                            primaryMetrics, secondaryMetrics, zrHistoryCellValue(s.rows[index], c, s.wealthMode));
                     width = std::max(width, text + padding);
                 }
             }

@@ -4,6 +4,7 @@
 #include "ZRBizData/Trade/Model/ZROrder.h"
 #include "ZRUIKit/List/ZRListFilters.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 
 #include <QDateTime>
@@ -77,7 +78,8 @@ ZRHistoryCellTexts zrHistoryCellTexts(const ZROrder &row, int column, bool wealt
         texts.primary = wealth ? zrOrderSideText(row.direction) : zrOrderDirectionText(row.direction);
         texts.direction = wealth ? zrOrderSideKey(row.direction) : zrOrderDirectionKey(row.direction);
     } else if (key == "name") {
-        texts.primary = historyText(ZRTradeListSupport::textOrDash(row.name));
+        const QString name = historyText(ZRTradeListSupport::textOrDash(row.name));
+        texts.primary = wealth ? name : ZRSecurityNames::instance()->nameOf(row.marketCode, row.stockCode, name);
     } else if (key == "qty") {
         texts.primary = historyText(wealth ? ZRTradeListSupport::formatNumber(row.price, false, -1)
                                            : ZRTradeListSupport::formatQuantity(row.quantity));
@@ -85,7 +87,7 @@ ZRHistoryCellTexts zrHistoryCellTexts(const ZROrder &row, int column, bool wealt
         texts.primary = wealth ? historyText(ZRTradeListSupport::formatNumber(row.quantity, false, -1))
                                : zrOrderPriceText(row, false);
     } else if (key == "time") {
-        texts.primary = historyText(ZRTradeListSupport::formatDateTime(row.submittedTime, row.submittedTimeMs));
+        texts.primary = zrOrderSubmittedTimeText(row, false);
     } else if (key == "type") {
         texts.primary = wealth ? zrProductTypeText(row.productType) : zrOrderTypeText(row);
     }

@@ -10,6 +10,7 @@
 #include "ZRUIKit/History/ZROrderDetailParts.h"
 #include "ZRUIKit/History/ZROrderDetailTexts.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 
@@ -442,7 +443,8 @@ void ZROrderDetailContent::fillSecurities()
     const ZROrder &order = m_order;
     QString title = detailText(ZRTradeListSupport::textOrDash(order.stockCode));
     if (!order.name.empty())
-        title += QLatin1Char(' ') + detailText(order.name);
+        title += QLatin1Char(' ')
+                 + ZRSecurityNames::instance()->nameOf(order.marketCode, order.stockCode, detailText(order.name));
     m_title->setText(title);
     m_rows[0].value->setText(zrOrderDetailAccountText(order));
     m_rows[1].value->setText(detailText(ZRTradeListSupport::textOrDash(order.counterOrderId)));
@@ -484,7 +486,8 @@ void ZROrderDetailContent::refreshFills()
         const QString texts[] = {
             zrAppendCurrencyUnit(zrOrderDetailPriceText(fill.filledPrice, m_order), currency),
             zrOrderDetailQuantityText(fill.filledQuantity),
-            detailText(ZRTradeListSupport::formatDateTime(fill.filledTime, 0)).replace(QLatin1Char('-'), QLatin1Char('/')),
+            // A fill's time is the order market's, as the submission time.
+            zrOrderTimeText(fill.filledTime, 0, m_order.timeZone, true),
         };
         const unsigned int keys[] = {kDetailFillPriceKey, kDetailFillQuantityKey, kDetailFillTimeKey};
         for (int i = 0; i < 3; ++i) {

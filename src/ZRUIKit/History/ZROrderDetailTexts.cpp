@@ -16,8 +16,6 @@ namespace {
 
 constexpr unsigned int kDetailCashAccountText = 60057;
 constexpr unsigned int kDetailMarginAccountText = 60056;
-constexpr unsigned int kDetailEasternTimeText = 60611;
-constexpr unsigned int kDetailChinaTimeText = 60610;
 constexpr unsigned int kDetailFeeTotalText = 60686;
 constexpr unsigned int kDetailFeeSettlingText = 60687;
 constexpr unsigned int kDetailFeeFinalNote = 60688;
@@ -38,14 +36,6 @@ QString orderDetailText(const std::string &text)
 bool detailReadsZero(const std::string &value)
 {
     return ZRTradeListSupport::toDouble(value) == 0.0;
-}
-
-QString detailSlashedDate(const std::string &formatted)
-{
-    QString text = orderDetailText(formatted);
-    if (text != kZRMissingValueText)
-        text.replace(QLatin1Char('-'), QLatin1Char('/'));
-    return text;
 }
 
 } // namespace
@@ -127,14 +117,7 @@ QString zrOrderDetailAccountText(const ZROrder &order)
 
 QString zrOrderDetailSubmittedText(const ZROrder &order)
 {
-    QString text = detailSlashedDate(ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs));
-    if (text == kZRMissingValueText)
-        return text;
-    if (order.timeZone == "EST")
-        text += QLatin1Char(' ') + IZRLang::tr(kDetailEasternTimeText);
-    else if (order.timeZone == "CST")
-        text += QLatin1Char(' ') + IZRLang::tr(kDetailChinaTimeText);
-    return text;
+    return zrOrderSubmittedTimeText(order, true);
 }
 
 QString zrOrderDetailWealthTimeText(const std::string &time)

@@ -27,7 +27,7 @@ ZRUIKIT_EXPORT QString zrAppendCurrencyUnit(const QString &text, const std::stri
 ZRUIKIT_EXPORT QString zrAccountWithTypeText(const QString &account, int type);
 // The user's account the order belongs to, else its own account fields.
 ZRUIKIT_EXPORT QString zrOrderDetailAccountText(const ZROrder &order);
-// Slashes between the date parts and the zone's name for "EST" and "CST".
+// The submission time as every order list shows it, with slashes between the date parts.
 ZRUIKIT_EXPORT QString zrOrderDetailSubmittedText(const ZROrder &order);
 // A "yyyy-MM-dd HH:mm:ss" text as "yyyy/MM/dd HH:mm:ss", else "--".
 ZRUIKIT_EXPORT QString zrOrderDetailWealthTimeText(const std::string &time);

@@ -27,6 +27,9 @@ const QString kZRListTradeOrangeBgToken = QStringLiteral("ct-special-list-trade-
 
 namespace {
 
+constexpr unsigned int kOrderTimeNewYorkText = 60611;
+constexpr unsigned int kOrderTimeMainlandText = 60610;
+
 struct OrderStatusIcon
 {
     int status;
@@ -297,6 +300,33 @@ QString zrOrderExpTypeText(int expType)
     case 2: return IZRLang::tr(60124);
     default: return IZRLang::tr(60125);
     }
+}
+
+QString zrOrderTimeText(const std::string &text, qint64 fallbackMs, const std::string &zoneCode, bool slashedDate)
+{
+    QString shown = QString::fromStdString(ZRTradeListSupport::formatDateTime(text, fallbackMs, zoneCode));
+    if (shown == kZRMissingValueText)
+        return shown;
+    if (slashedDate)
+        shown.replace(QLatin1Char('-'), QLatin1Char('/'));
+    const QString label = zrOrderTimeZoneLabel(zoneCode);
+    if (!label.isEmpty())
+        shown += QLatin1Char(' ') + label;
+    return shown;
+}
+
+QString zrOrderTimeZoneLabel(const std::string &zoneCode)
+{
+    if (zoneCode == "EST" || zoneCode == "EDT")
+        return IZRLang::tr(kOrderTimeNewYorkText);
+    if (zoneCode == "CST")
+        return IZRLang::tr(kOrderTimeMainlandText);
+    return {};
+}
+
+QString zrOrderSubmittedTimeText(const ZROrder &order, bool slashedDate)
+{
+    return zrOrderTimeText(order.submittedTime, order.submittedTimeMs, order.timeZone, slashedDate);
 }
 
 unsigned int zrOrderTypeDisplayTextId(int orderType)

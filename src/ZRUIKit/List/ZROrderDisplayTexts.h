@@ -38,6 +38,18 @@ ZRUIKIT_EXPORT QString zrTradeSessionText(int session);
 ZRUIKIT_EXPORT QString zrOrderTimeInForceText(int timeInForce);
 ZRUIKIT_EXPORT QString zrOrderExpTypeText(int expType);
 
+// Order times, one rule for every list and detail: the gateway's time text,
+// else the fallback instant in the market's zone (ZRTradeListSupport::
+// formatDateTime), then a blank and the zone's label; "--" without a time.
+// slashedDate writes the date with "/" instead of "-".
+ZRUIKIT_EXPORT QString zrOrderTimeText(const std::string &text, qint64 fallbackMs, const std::string &zoneCode,
+                                       bool slashedDate);
+// The label of a zone code: New York ("EST", "EDT") and the mainland ("CST");
+// empty for Hong Kong, the client's own market, and any other code.
+ZRUIKIT_EXPORT QString zrOrderTimeZoneLabel(const std::string &zoneCode);
+// The order's submission time by that rule.
+ZRUIKIT_EXPORT QString zrOrderSubmittedTimeText(const ZROrder &order, bool slashedDate);
+
 // Types. The display text id of an order type, 0 when it has none.
 ZRUIKIT_EXPORT unsigned int zrOrderTypeDisplayTextId(int orderType);
 // The order type's text, else its product type's.

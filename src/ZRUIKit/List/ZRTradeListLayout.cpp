@@ -2,8 +2,6 @@
 
 #include "ZRStdUI/Theme/ZRTrendColor.h"
 
-#include <QFontMetrics>
-
 #include <algorithm>
 
 namespace {
@@ -54,6 +52,13 @@ QFont secondaryTextFont(const QFont &font)
     QFont out(font);
     out.setPixelSize(kSecondaryPixelSize);
     return out;
+}
+
+int cellTextWidth(const QFontMetrics &primary, const QFontMetrics &secondary, const QVariantMap &cell)
+{
+    const int first = primary.horizontalAdvance(cell.value(QStringLiteral("p")).toString());
+    const QString second = cell.value(QStringLiteral("s")).toString();
+    return second.isEmpty() ? first : std::max(first, secondary.horizontalAdvance(second));
 }
 
 QList<ActionRect> actionRects(const QFont &font, const QRect &cell, const QStringList &actions)

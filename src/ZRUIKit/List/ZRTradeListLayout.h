@@ -3,10 +3,12 @@
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 // Geometry and colours the trade-list cells share between painting, hit
 // testing and column fitting. Main thread (fonts).
@@ -27,6 +29,10 @@ ZRUIKIT_EXPORT QList<int> distributeWidths(const QList<int> &widths, int availab
 // The cell fonts: first line 12 pixels, second line 10 pixels.
 ZRUIKIT_EXPORT QFont primaryTextFont(const QFont &font);
 ZRUIKIT_EXPORT QFont secondaryTextFont(const QFont &font);
+
+// The width a text cell's lines take: "p" in the primary font, "s" in the
+// secondary one; the cell's padding not included.
+ZRUIKIT_EXPORT int cellTextWidth(const QFontMetrics &primary, const QFontMetrics &secondary, const QVariantMap &cell);
 
 // The links laid out left to right from the cell's left edge, 18 pixels
 // apart, each as wide as its text in the primary font and clipped to the cell.

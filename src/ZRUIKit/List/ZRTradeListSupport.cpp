@@ -1,6 +1,7 @@
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 
 #include "ZRBaseBiz/Utils/ZRBizUtils.h"
+#include "ZRBizData/Trade/Model/ZRTradeTime.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 
 #include <QDate>
@@ -176,7 +177,7 @@ std::string formatSignedNumber(const std::string &value)
     return out;
 }
 
-std::string formatDateTime(const std::string &text, qint64 fallbackMs)
+std::string formatDateTime(const std::string &text, qint64 fallbackMs, const std::string &zoneCode)
 {
     const QString trimmed = QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
     const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
@@ -195,9 +196,11 @@ std::string formatDateTime(const std::string &text, qint64 fallbackMs)
         }
     }
     if (fallbackMs > 0) {
-        const QDateTime local = QDateTime::fromMSecsSinceEpoch(fallbackMs);
-        if (local.isValid() && local.date().year() >= 1 && local.date().year() <= 9999)
-            return local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+        const QTimeZone &zone = zrTradeTimeZone(zoneCode);
+        const QDateTime at = zone.isValid() ? QDateTime::fromMSecsSinceEpoch(fallbackMs, zone)
+                                            : QDateTime::fromMSecsSinceEpoch(fallbackMs);
+        if (at.isValid() && at.date().year() >= 1 && at.date().year() <= 9999)
+            return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     }
     return kTradeListDash;
 }

@@ -30,8 +30,11 @@ ZRUIKIT_EXPORT std::string formatQuantity(const std::string &value);
 // 5 decimals, followed by "%".
 ZRUIKIT_EXPORT std::string formatSignedNumber(const std::string &value);
 // "yyyy-MM-dd HH:mm:ss" from such a text (blanks around it allowed), else
-// from a positive fallback instant in local time, else "--".
-ZRUIKIT_EXPORT std::string formatDateTime(const std::string &text, qint64 fallbackMs);
+// from a positive fallback instant, else "--". The fallback is shown in the
+// market zone of the gateway's zone code (ZRTradeTime), so that it reads
+// like the texts of that market; without one, in local time.
+ZRUIKIT_EXPORT std::string formatDateTime(const std::string &text, qint64 fallbackMs,
+                                          const std::string &zoneCode = {});
 // Only what parseDecimal accepts, converted in the C locale; an exponent, a
 // doubled sign or a value out of double range gives 0 with ok false.
 ZRUIKIT_EXPORT double toDouble(const std::string &raw, bool *ok = nullptr);

@@ -14,6 +14,7 @@
 #include "ZRStdUI/StdUI/ZRMenu.h"
 #include "ZRStdUI/StdUI/ZRSearchEdit.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListCellRenderer.h"
 #include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/List/ZRTradeListState.h"
@@ -194,6 +195,11 @@ ZROrderListWidget::ZROrderListWidget(QWidget *parent)
                 s.table->viewport()->update();
         },
         this);
+    // Names in the client's language come in after the rows: they may move a row in a name sort.
+    connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, this, [this] {
+        for (ZROrderSegment &s : d->segments)
+            s.rebuild();
+    });
     retranslate();
 }
 
@@ -665,5 +671,6 @@ void ZROrderListWidget::retranslate()
         s.emptyState->setText(IZRLang::tr(kOrderListNoOrdersText));
         d->titles[which]->setText(IZRLang::tr(s.titleTextId));
         ZRTradeListSupport::retranslateHeader(s.table, columns);
+        s.rebuild();
     }
 }

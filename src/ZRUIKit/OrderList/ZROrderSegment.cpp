@@ -4,6 +4,7 @@
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 #include "ZRUIKit/OrderList/ZROrderListAdapter.h"
 
@@ -38,9 +39,11 @@ QString orderListText(const std::string &text)
     return QString::fromStdString(ZRTradeListSupport::textOrDash(text));
 }
 
+// The name the client's language gives the security, else the gateway's, else the code.
 QString orderListDisplayName(const ZROrder &order)
 {
-    return QString::fromStdString(order.name.empty() ? order.stockCode : order.name);
+    return ZRSecurityNames::instance()->nameOf(order.marketCode, order.stockCode,
+                                               QString::fromStdString(order.name.empty() ? order.stockCode : order.name));
 }
 
 const std::string &orderListNumberOf(const ZROrder &order, int column)
@@ -84,7 +87,8 @@ void ZROrderSegment::rebuild()
     for (size_t i = 0; i < orders.size(); ++i) {
         const ZROrder &order = orders[i];
         if (ZRTradeListSupport::textContains(QString::fromStdString(order.stockCode), searchText)
-            || ZRTradeListSupport::textContains(QString::fromStdString(order.name), searchText))
+            || ZRTradeListSupport::textContains(QString::fromStdString(order.name), searchText)
+            || ZRTradeListSupport::textContains(orderListDisplayName(order), searchText))
             visibleRows.push_back(int(i));
     }
     if (sortColumn >= 0 && sort(sortColumn, Qt::SortOrder(sortOrder)))
@@ -141,9 +145,13 @@ const ZROrder *ZROrderSegment::orderAt(qint64 row) const
 QVariantMap ZROrderSegment::cellValue(qint64 row, int column) const
 {
     const ZROrder *found = orderAt(row);
-    if (!found || column < 0 || column >= ZROrderListColumns::kCount)
+    return found ? zrOrderListCellValue(*found, column) : QVariantMap();
+}
+
+QVariantMap zrOrderListCellValue(const ZROrder &order, int column)
+{
+    if (column < 0 || column >= ZROrderListColumns::kCount)
         return {};
-    const ZROrder &order = *found;
     QVariantMap cell;
     if (kOrderListColumns[size_t(column)].rightAligned)
         cell.insert(QStringLiteral("align"), QStringLiteral("right"));
@@ -163,10 +171,12 @@ QVariantMap ZROrderSegment::cellValue(qint64 row, int column) const
         cell.insert(s, zrOrderStatusText(EnZROrderStatus(order.orderStatus)));
         cell.insert(QStringLiteral("direction"), zrOrderDirectionKey(order.direction));
         break;
-    case 2:
-        cell.insert(p, orderListText(order.name.empty() ? order.stockCode : order.name));
+    case 2: {
+        const QString name = orderListDisplayName(order);
+        cell.insert(p, name.isEmpty() ? kZRMissingValueText : name);
         cell.insert(s, orderListText(order.stockCode));
         break;
+    }
     case 3:
         cell.insert(p, zrOrderPriceText(order, false));
         break;
@@ -181,10 +191,15 @@ QVariantMap ZROrderSegment::cellValue(qint64 row, int column) const
         cell.insert(s, QString::fromStdString(
                            ZRTradeListSupport::formatNumber(zrOrderAverageFillPrice(order), false, -1)));
         break;
-    case 6:
-        cell.insert(p, QString::fromStdString(
-                           ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs)));
+    case 6: {
+        // The zone's label under the time keeps the column as narrow as the time.
+        const QString time = QString::fromStdString(
+            ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs, order.timeZone));
+        cell.insert(p, time);
+        if (time != kZRMissingValueText)
+            cell.insert(s, zrOrderTimeZoneLabel(order.timeZone));
         break;
+    }
     case 7:
         cell.insert(p, zrOrderTypeText(order));
         break;
@@ -195,7 +210,8 @@ QVariantMap ZROrderSegment::cellValue(qint64 row, int column) const
         cell.insert(p, zrOrderTimeInForceText(order.timeInForce));
         break;
     case 10:
-        cell.insert(p, orderListText(order.marketCode));
+        // Gateways differ in the case of a market code; one market reads one way.
+        cell.insert(p, orderListText(order.marketCode).toUpper());
         break;
     default:
         cell.insert(p, orderListText(order.currency));

@@ -48,6 +48,10 @@ struct ZRUIKIT_EXPORT ZROrderSegment
     QVariantMap cellValue(qint64 row, int column) const;
 };
 
+// The cell of an order in a column of the order list's table; empty for a
+// column out of range.
+ZRUIKIT_EXPORT QVariantMap zrOrderListCellValue(const ZROrder &order, int column);
+
 // The row actions of an order, 0 modify then 1 cancel, as the order service
 // allows them now; none without the service.
 ZRUIKIT_EXPORT QList<int> zrOrderListActions(const ZROrder &order);

@@ -6,6 +6,7 @@
 #include "ZRUIKit/Account/ZRCurrencyAmountLookup.h"
 #include "ZRUIKit/History/ZRHistoryRows.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 
 namespace {
@@ -124,7 +125,7 @@ ZRPositionPanelView::Row zrPositionBaseRow(const std::string &marketCode, const 
     row.cell0 = IZRLang::tr(60469);
     row.market = zrPositionMarketTagOf(marketCode);
     row.cell1 = positionRowText(stockCode);
-    row.cell2 = positionRowText(name);
+    row.cell2 = ZRSecurityNames::instance()->nameOf(marketCode, stockCode, positionRowText(name));
     row.cell3 = positionQuantity(quantity);
     row.cell4 = positionAmount(price, false);
     return row;
@@ -222,7 +223,8 @@ ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
                      ? positionQuantity(order.filledQuantity) + QLatin1Char('@')
                            + positionQuantity(zrOrderAverageFillPrice(order))
                      : kZRMissingValueText;
-    row.cell16 = positionRowText(ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs));
+    row.cell16 = positionRowText(
+        ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs, order.timeZone));
     if (!history && row.cell16 != kZRMissingValueText)
         row.cell16.replace(QLatin1Char('-'), QLatin1Char('/'));
     row.cell17 = zrOrderTypeText(order);

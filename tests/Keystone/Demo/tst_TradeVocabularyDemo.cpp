@@ -5,11 +5,14 @@
 #include "Keystone/Demo/ZRTradeVocabularyWindow.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
+#include "ZRStdUI/StdUI/ZRTableView.h"
 
 #include "common/ZRTestWait.h"
 
 #include <QApplication>
+#include <QAbstractItemModel>
 #include <QImage>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -65,4 +68,34 @@ TEST(TradeVocabularyDemo, FilterMenusFilterTheSamples)
     window.resetFilters();
     EXPECT_EQ(window.rowCount(), all);
     closeVocabularyPopups();
+}
+
+// The samples speak the lists' vocabulary: a market reads as one code
+// whatever case the gateway sends it in, and every currency a row shows is
+// one the currency menu offers.
+TEST(TradeVocabularyDemo, MarketsAndCurrenciesReadOneWay)
+{
+    ZRTradeVocabularyWindow window;
+    window.show();
+    auto *table = window.findChild<ZRTableView *>();
+    ASSERT_NE(table, nullptr);
+    const QAbstractItemModel *model = table->model();
+    QSet<QString> currencies;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString market = model->index(row, 10).data().toMap().value(QStringLiteral("p")).toString();
+        EXPECT_EQ(market, market.toUpper()) << "row " << row;
+        currencies.insert(model->index(row, 11).data().toMap().value(QStringLiteral("p")).toString());
+    }
+    ASSERT_FALSE(currencies.isEmpty());
+    ZRButton *button = window.button(ZRTradeVocabularyWindow::kCurrencyButton);
+    for (const QString &currency : std::as_const(currencies)) {
+        window.resetFilters();
+        button->click();
+        ZRMenuPopup *menu = button->findChild<ZRMenuPopup *>();
+        ASSERT_NE(menu, nullptr);
+        Q_EMIT menu->itemChosen(currency);
+        EXPECT_EQ(button->text(), currency) << "the menu offers " << currency.toStdString();
+        closeVocabularyPopups();
+    }
+    window.resetFilters();
 }

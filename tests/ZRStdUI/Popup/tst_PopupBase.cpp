@@ -172,6 +172,25 @@ TEST_F(PopupFixture, InvalidRequestsLogOnceAndUseTheMinimum)
     }
 }
 
+// A dialog taller or wider than its window opens wholly inside the window,
+// where the window holds the dialog's minimum size.
+TEST_F(PopupFixture, ADialogStaysInsideItsWindow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto host = hostAt(screen.topLeft() + QPoint(60, 40), QSize(500, 400));
+    QWidget *inner = new QWidget(host.get());
+    inner->setGeometry(400, 300, 100, 100);
+    inner->show();
+    for (const ZRPopup::EnZRPositionMode mode : {ZRPopup::kCenterOnAnchor, ZRPopup::kKeepPosition}) {
+        SCOPED_TRACE(int(mode));
+        ZRPopup popup(host.get());
+        popup.move(screen.topLeft() + QPoint(300, 300));
+        popup.applyLayout(inner, 700, 1000, mode);
+        EXPECT_EQ(popup.size(), QSize(500, 400));
+        EXPECT_TRUE(host->geometry().contains(popup.geometry())) << popup.geometry().x() << "," << popup.geometry().y();
+    }
+}
+
 TEST_F(PopupFixture, PanelSizeContentAndTitleBar)
 {
     ZRPopup popup;

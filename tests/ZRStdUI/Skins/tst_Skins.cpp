@@ -1,8 +1,12 @@
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRStdUI/Feedback/CZRLoadingIndicator.h"
 #include "ZRStdUI/Notification/CZRNotificationCard.h"
 #include "ZRStdUI/StdUI/Popup/CZRIndependentPopup.h"
 #include "ZRStdUI/StdUI/Popup/ZRPopup.h"
+#include "ZRStdUI/StdUI/ZRButton.h"
+#include "ZRStdUI/StdUI/ZREmptyState.h"
+#include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/Theme/ZRColorLoader.h"
 #include "ZRStdUI/Theme/ZRFontTokenLoader.h"
 #include "ZRStdUI/Theme/ZRThemeManager.h"
@@ -12,6 +16,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +181,96 @@ TEST_P(Skins, NotificationCardsCarryTheClientsLogo)
     }
     EXPECT_GT(accent, 20) << "the mark's amber tip";
     EXPECT_GT(brand, image.width() * image.height() / 4) << "the mark's blue";
+}
+
+// A surface of that colour and size for a widget to stand on.
+void paintAs(QWidget &page, const QColor &surface, const QSize &size)
+{
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, surface);
+    page.setPalette(palette);
+    page.setAutoFillBackground(true);
+    page.resize(size);
+}
+
+// The colour most of a picture's pixels have, leaving out the background.
+QColor dominantColour(const QImage &image, const QColor &background)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != background)
+                ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            best = it.key(), most = it.value();
+    return QColor::fromRgba(best);
+}
+
+// An empty or failed list's picture is drawn in the tones of the surface
+// it stands on, not a light sheet on a dark one.
+TEST_P(Skins, EmptyStateIllustrationsBelongToTheSkin)
+{
+    const QColor surface = color(QStringLiteral("ct-block-primary"));
+    for (int kind = 1; kind <= 10; ++kind) {
+        QWidget page;
+        paintAs(page, surface, QSize(300, 300));
+        auto *empty = new ZREmptyState(&page);
+        empty->setKind(FEmptyStateKind(kind));
+        empty->setGeometry(page.rect());
+        empty->showEmptyState();
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        const QWidget *picture = empty->illustration();
+        const QImage image = page.grab(QRect(picture->mapTo(&page, QPoint()), picture->size())).toImage();
+        const QColor sheet = dominantColour(image, surface);
+        EXPECT_LE(contrast(sheet, surface), 1.6) << "kind " << kind << ": " << sheet.name().toStdString();
+    }
+}
+
+// The one button of a guide or a failed view stands out from the popup or
+// page it is on, and its label from it.
+TEST_P(Skins, NeutralButtonsStandOut)
+{
+    for (const char *under : {"ct-block-prominent", "ct-block-primary"}) {
+        const QColor surface = color(QLatin1String(under));
+        QWidget page;
+        paintAs(page, surface, QSize(300, 100));
+        auto *button = new ZRButton(&page);
+        button->setZrStyle(ZRButton::kNeutral);
+        button->setText(QStringLiteral("Open"));
+        button->setGeometry(20, 20, 200, 28);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        const QImage image = page.grab().toImage();
+        const QColor fill = image.pixelColor(30, 34);
+        EXPECT_GE(contrast(fill, surface), 3.0) << under << ": " << fill.name().toStdString();
+        EXPECT_GE(contrast(color(QStringLiteral("style_skin_stdui_btn_neutral/text")), fill), 4.5) << under;
+    }
+}
+
+// A failed load's retry reads as a link, in the link colour.
+TEST_P(Skins, TheRetryOfAFailedLoadIsALink)
+{
+    CZRLoadingIndicator indicator;
+    indicator.resize(300, 200);
+    indicator.setState(CZRLoadingIndicator::kError, QStringLiteral("Failed"), QStringLiteral("Retry"));
+    indicator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&indicator));
+    auto *retry = indicator.findChild<ZRButton *>(QStringLiteral("zrLoadingRetry"));
+    ASSERT_NE(retry, nullptr);
+    const QImage image = retry->grab().toImage();
+    const QColor link = color(QStringLiteral("ct-text-link"));
+    int linkPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            linkPixels += std::abs(c.red() - link.red()) < 16 && std::abs(c.green() - link.green()) < 16
+                          && std::abs(c.blue() - link.blue()) < 16;
+        }
+    EXPECT_GT(linkPixels, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, Skins, ::testing::Values(kZRThemeWhite, kZRThemeBlack),

@@ -12,10 +12,14 @@
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "common/ZRTestWait.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -370,4 +374,38 @@ TEST_F(HistoryWidget, TheDetailIconOpensTheFetchedOrder)
     widget->stop();
     trade.requests().releaseAll();
     EXPECT_EQ(seg().detailPopup->state(), ZROrderDetailPopup::kLoading);
+}
+
+// An order taller than the window (three fills and the fee section): its
+// detail opens wholly inside the window and its content scrolls.
+TEST_F(HistoryWidget, ATallDetailOpensInsideTheWindowAndScrolls)
+{
+    widget->setGeometry(40, 40, 700, 450);
+    loadRows({historyRow("1", "HK", "00700")});
+    ZROrder full = historyRow("1", "HK", "00700");
+    full.transactionList = {{"", "10", "50", "2024-05-06 09:31:00"},
+                            {"", "10", "30", "2024-05-06 09:32:00"},
+                            {"", "10", "20", "2024-05-06 09:33:00"}};
+    trade.setOrderDetailAnswer(full);
+    ZRTableView *view = seg().table;
+    auto *action = qobject_cast<ZRHistoryActionCell *>(view->indexWidget(view->model()->index(0, 0)));
+    ASSERT_TRUE(action);
+    QTest::mouseClick(action, Qt::LeftButton, {}, action->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return seg().detailPopup && seg().detailPopup->isVisible()
+                                       && seg().detailPopup->state() == ZROrderDetailPopup::kContent; }, 5000));
+    ZROrderDetailPopup *popup = seg().detailPopup;
+    ASSERT_GT(popup->requestedHeight(), widget->height());
+    EXPECT_TRUE(widget->geometry().contains(popup->geometry()))
+        << "window " << widget->geometry().height() << " high, detail at " << popup->geometry().top() << "+"
+        << popup->geometry().height();
+
+    auto *scroll = popup->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the fills and fees below are reachable";
+    const QPoint at = scroll->viewport()->rect().center();
+    QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroll->viewport(), &wheel);
+    EXPECT_GT(bar->value(), 0);
 }

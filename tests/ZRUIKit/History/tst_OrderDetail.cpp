@@ -7,7 +7,10 @@
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
+#include "common/ZRPinnedTimeZone.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLayout>
 
 #include <gtest/gtest.h>
@@ -208,6 +211,29 @@ TEST_F(OrderDetail, AnHkOrderWithThreeFillsAsksItsFullHeight)
     order.transactionList.resize(1);
     popup->showOrder(order);
     EXPECT_EQ(content->fillBoxes().size(), 1);
+}
+
+// A today's order as the gateway sends it, a time stamp and the market's
+// zone code: its list row and its detail read the market's wall time with
+// the zone's label, and so do its fills, whatever the machine's zone.
+TEST_F(OrderDetail, TimesReadAsTheListShowsThem)
+{
+    const zrtest::PinnedTimeZone berlin("Europe/Berlin");
+    // 1797633622 s: 2026-12-18 17:40:22 in New York.
+    const ZROrder order = zrReadOrder(QJsonDocument::fromJson(R"({
+        "orderId": "9", "counterOrderId": "C9", "marketCode": "US", "stockCode": "AAPL", "productType": 6,
+        "timeZone": "EST", "submittedTimestamp": 1797633622,
+        "transactionList": [{"filledPrice": "198.16", "filledQuantity": "1", "filledTime": "2026-12-18 17:40:24"}]
+    })").object());
+    const QString label = QLatin1Char(' ') + numbered(60611);
+    EXPECT_EQ(zrHistoryCellValue(order, zrHistoryColumnIndex("time"), false).value(QStringLiteral("p")).toString(),
+              QStringLiteral("2026-12-18 17:40:22") + label);
+
+    popup->showOrder(order);
+    ZROrderDetailContent *content = popup->content();
+    EXPECT_EQ(content->valueLabel(2)->text(), QStringLiteral("2026/12/18 17:40:22") + label);
+    ASSERT_EQ(content->fillBoxes().size(), 1);
+    EXPECT_TRUE(texts(content->fillBoxes().front(), {}).contains(QStringLiteral("2026/12/18 17:40:24") + label));
 }
 
 TEST_F(OrderDetail, FeeSectionsByFeeStatus)

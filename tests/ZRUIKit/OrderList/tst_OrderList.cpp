@@ -14,14 +14,19 @@
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
+#include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 #include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
 #include "common/ZRHeaderClick.h"
+#include "common/ZRPinnedTimeZone.h"
 #include "common/ZRTestWait.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -612,6 +617,83 @@ TEST_F(OrderList, OddFieldsShowDashesAndSortAsZero)
     ASSERT_EQ(open().orders.size(), 3u);
     EXPECT_EQ(open().orders.front().price, "310");
     EXPECT_EQ(open().orders.at(1).price, "300");
+}
+
+// The gateway sends today's orders as a time stamp with the market's zone
+// code, or as the market's wall time with it (as it sends history orders).
+// Both read as the market's wall time, labelled for New York and the
+// mainland, whatever the machine's zone.
+TEST_F(OrderList, OrderTimesReadInTheMarketsZoneWithItsLabel)
+{
+    const zrtest::PinnedTimeZone berlin("Europe/Berlin");
+    // 1797633622 s: 2026-12-18 17:40:22 in New York, 2026-12-19 06:40:22 in Shanghai and Hong Kong.
+    const auto row = [](const char *json) { return zrReadOrder(QJsonDocument::fromJson(json).object()); };
+    const std::vector<ZROrder> rows = {
+        row(R"({"orderId": "1", "marketCode": "US", "stockCode": "AAPL", "timeZone": "EST",
+                "submittedTimestamp": 1797633622})"),
+        row(R"({"orderId": "2", "marketCode": "US", "stockCode": "TSLA", "timeZone": "EST",
+                "submittedTime": "2026-12-18 17:40:22", "submittedTimestamp": 1797633622})"),
+        row(R"({"orderId": "3", "marketCode": "SH", "stockCode": "600519", "timeZone": "CST",
+                "submittedTimestamp": 1797633622})"),
+        row(R"({"orderId": "4", "marketCode": "SZ", "stockCode": "000001", "timeZone": "CST",
+                "submittedTime": "2026-12-19 06:40:22"})"),
+        row(R"({"orderId": "5", "marketCode": "HK", "stockCode": "00700", "timeZone": "HKT",
+                "submittedTimestamp": 1797633622})"),
+    };
+    startWith(rows, rows);
+    // The label stands under the time.
+    const QString newYork = zrtest::numbered(60611);
+    const QString mainland = zrtest::numbered(60610);
+    const std::pair<QString, QString> expected[] = {
+        {QStringLiteral("2026-12-18 17:40:22"), newYork},  {QStringLiteral("2026-12-18 17:40:22"), newYork},
+        {QStringLiteral("2026-12-19 06:40:22"), mainland}, {QStringLiteral("2026-12-19 06:40:22"), mainland},
+        {QStringLiteral("2026-12-19 06:40:22"), QString()},
+    };
+    for (const int which : {0, 1}) {
+        const ZROrderSegment &s = widget->segment(which);
+        ASSERT_EQ(s.visibleRows.size(), rows.size());
+        for (int r = 0; r < int(rows.size()); ++r) {
+            const QVariantMap cell = s.cellValue(r, 6);
+            EXPECT_EQ(cell.value(QStringLiteral("p")).toString().toStdString(), expected[r].first.toStdString())
+                << "table " << which << ", row " << r;
+            EXPECT_EQ(cell.value(QStringLiteral("s")).toString().toStdString(), expected[r].second.toStdString())
+                << "table " << which << ", row " << r;
+        }
+    }
+}
+
+// The gateway names a security in a language of its own: the list shows the
+// name the client's language gives it, as the quote page does, once the
+// security directory answers, and finds the row by that name.
+TEST_F(OrderList, SecuritiesGoByTheNameOfTheClientsLanguage)
+{
+    ZRFakeSecuritySearchService search;
+    ZRSecurityRecord apple = ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("AAPL"), {});
+    apple.names = {QStringLiteral("苹果公司"), QStringLiteral("苹果"), QStringLiteral("蘋果公司"), QStringLiteral("蘋果"),
+                   QStringLiteral("Apple Inc."), QStringLiteral("Apple")};
+    search.setResult({ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("AAPLW"), QStringLiteral("x")),
+                      apple},
+                     QStringLiteral("AAPL"));
+    search.setResult({});
+    ZROrder us = listOrder("1", "AAPL", "Apple", "190");
+    us.marketCode = "US";
+    startWith({us, listOrder("2", "00700", "Tencent", "300")});
+    ASSERT_TRUE(waitUntil([&] { return open().cellValue(0, 2).value(QStringLiteral("p")).toString() == QStringLiteral("苹果"); },
+                          5000));
+    EXPECT_EQ(open().cellValue(0, 2).value(QStringLiteral("s")).toString(), QStringLiteral("AAPL"));
+    EXPECT_EQ(open().cellValue(1, 2).value(QStringLiteral("p")).toString(), QStringLiteral("Tencent"))
+        << "a code the directory does not know keeps the gateway's name";
+
+    QLineEdit *edit = widget->findChild<ZRSearchEdit *>()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    // Typed through the input method, as Chinese is.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("苹果"));
+    QApplication::sendEvent(edit, &typed);
+    EXPECT_EQ(codes(open()), QStringList{QStringLiteral("AAPL")});
+    // The names belong to the session's server.
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }
 
 } // namespace

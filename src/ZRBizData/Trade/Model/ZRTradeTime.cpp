@@ -7,21 +7,6 @@ namespace {
 
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
 
-const QTimeZone &marketZone(const std::string &code)
-{
-    static const QTimeZone newYork(QByteArrayLiteral("America/New_York"));
-    static const QTimeZone shanghai(QByteArrayLiteral("Asia/Shanghai"));
-    static const QTimeZone hongKong(QByteArrayLiteral("Asia/Hong_Kong"));
-    static const QTimeZone none;
-    if (code == "EST" || code == "EDT")
-        return newYork;
-    if (code == "CST")
-        return shanghai;
-    if (code == "HKT")
-        return hongKong;
-    return none;
-}
-
 // Seconds east of UTC in force at that instant.
 int offsetAt(const QTimeZone &zone, qint64 epochMs)
 {
@@ -77,6 +62,21 @@ QTime parseTime(QStringView text)
 
 } // namespace
 
+const QTimeZone &zrTradeTimeZone(const std::string &zoneCode)
+{
+    static const QTimeZone newYork(QByteArrayLiteral("America/New_York"));
+    static const QTimeZone shanghai(QByteArrayLiteral("Asia/Shanghai"));
+    static const QTimeZone hongKong(QByteArrayLiteral("Asia/Hong_Kong"));
+    static const QTimeZone none;
+    if (zoneCode == "EST" || zoneCode == "EDT")
+        return newYork;
+    if (zoneCode == "CST")
+        return shanghai;
+    if (zoneCode == "HKT")
+        return hongKong;
+    return none;
+}
+
 int64_t zrTradeTimeToEpochMs(const std::string &text, const std::string &zoneCode)
 {
     const QString trimmed = QString::fromStdString(text).trimmed();
@@ -88,7 +88,7 @@ int64_t zrTradeTimeToEpochMs(const std::string &text, const std::string &zoneCod
     if (!date.isValid() || !time.isValid())
         return 0;
     const qint64 wallMs = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
-    const QTimeZone &named = marketZone(zoneCode);
+    const QTimeZone &named = zrTradeTimeZone(zoneCode);
     if (named.isValid())
         return wallTimeToEpochMs(named, wallMs);
     static const QTimeZone local = QTimeZone::systemTimeZone();

@@ -16,10 +16,32 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace {
+
+// Where the window a popup belongs to lies on screen: the anchor's window,
+// else its parent's, else the window it is transient for; empty while none
+// of them is shown.
+QRect popupHostArea(const QWidget *popup, const QWidget *anchor)
+{
+    const QWidget *owner = anchor ? anchor : popup->parentWidget();
+    const QWidget *host = owner ? owner->window() : nullptr;
+    if (host && host != popup && host->isVisible())
+        return host->geometry();
+    if (const QWindow *own = popup->windowHandle())
+        if (const QWindow *parent = own->transientParent(); parent && parent->isVisible())
+            return parent->geometry();
+    return {};
+}
+
+// `start` moved so that [start, start + length) lies in [low, low + room).
+int keptInside(int start, int length, int low, int room)
+{
+    return std::max(std::min(start, std::max(low + room - length, low)), low);
+}
 
 // The popup's one-pixel edge, drawn over its children: the window systems
 // this client runs on draw no frame or shadow around a frameless window, and
@@ -309,15 +331,26 @@ void ZRPopup::applyLayout(QWidget *anchor, int width, int height, EnZRPositionMo
     int w = resolveAxisSize("width", width, m_minimumPanelWidth, hint.width());
     int h = resolveAxisSize("height", height, m_minimumPanelHeight, hint.height());
     h = std::min(h, kMaxPanelHeight);
+    // A dialog stays inside the window it belongs to, along each side the
+    // window can hold it at its smallest; its content scrolls when taller.
+    const QRect host = popupHostArea(this, anchor);
+    const bool hostHoldsWidth = !host.isEmpty() && host.width() >= m_minimumPanelWidth;
+    const bool hostHoldsHeight = !host.isEmpty() && host.height() >= m_minimumPanelHeight;
+    if (hostHoldsWidth)
+        w = std::min(w, host.width());
+    if (hostHoldsHeight)
+        h = std::min(h, host.height());
     w = std::clamp(w, 1, std::max(available.width(), 1));
     h = std::clamp(h, 1, std::max(available.height(), 1));
 
     QPoint pos = mode == kKeepPosition ? this->pos()
                                        : anchorRect.center() - QPoint(w / 2, h / 2);
-    pos.setX(std::max(std::min(pos.x(), std::max(available.left() + available.width() - w, available.left())),
-                      available.left()));
-    pos.setY(std::max(std::min(pos.y(), std::max(available.top() + available.height() - h, available.top())),
-                      available.top()));
+    if (hostHoldsWidth)
+        pos.setX(keptInside(pos.x(), w, host.left(), host.width()));
+    if (hostHoldsHeight)
+        pos.setY(keptInside(pos.y(), h, host.top(), host.height()));
+    pos.setX(keptInside(pos.x(), w, available.left(), available.width()));
+    pos.setY(keptInside(pos.y(), h, available.top(), available.height()));
 
     const QSize size(w, h);
     if (size != minimumSize() || size != maximumSize())

@@ -69,7 +69,8 @@ ZRSTDUI_EXPORT void zrShowPopupStatusIcon(ZRSvgWidget *icon, ZRPopupStatus statu
 // The base of the client's dialog-like popups: a frameless window belonging to
 // its host's window, with a title bar over a content area and a one-pixel
 // edge ("ct-line-h2") around both. applyLayout fits it to its content inside
-// the screen's available area; present shows it.
+// its host's window (where the window holds its minimum panel size) and the
+// screen's available area; present shows it.
 // Every accepted close deletes the popup at the next turn of the event loop,
 // so a popup is used once; it also goes with the host widget that opened it.
 class ZRSTDUI_EXPORT ZRPopup : public QWidget

@@ -2,6 +2,7 @@
 #include "ZRBizData/Quote/Kline/ZRKlinePlan.h"
 #include "ZRBizData/Quote/Kline/ZRKlineTime.h"
 #include "ZRBizData/Quote/Kline/ZRKlineTypeNames.h"
+#include "common/ZRPinnedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -13,30 +14,7 @@
 
 namespace {
 
-// Pins the process time zone (a POSIX rule, so no zone database is needed)
-// and restores the previous one.
-class PinnedTimeZone
-{
-public:
-    explicit PinnedTimeZone(const char *rule)
-        : m_had(qEnvironmentVariableIsSet("TZ")), m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", rule);
-        tzset();
-    }
-    ~PinnedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_previous;
-};
+using zrtest::PinnedTimeZone;
 
 ZRKlineItem bar(qint64 time, qint64 close = 0)
 {

@@ -4,7 +4,10 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Trade/Model/ZRAccountOrder.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRStdUI/StdUI/ZRScrollBar.h"
 #include "ZRStdUI/StdUI/ZRTableViewHorizontalHeader.h"
+#include "ZRStdUI/Theme/ZRUiResProvider.h"
+#include "ZRUIKit/CashFlow/ZRCashFlowListWidget.h"
 #include "ZRUIKit/List/ZRTableTopBar.h"
 #include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
 
@@ -40,6 +44,8 @@ ZROrder typicalOrder(const char *market, const char *code, const char *name, int
     order.direction = 1 + status % 2;
     order.expType = 1 + status % 3;
     order.timeInForce = status % 2 == 0 ? 0 : 2;
+    // Times of New York and the mainland carry their zone's label.
+    order.timeZone = market == std::string("US") ? "EST" : (market == std::string("HK") ? "HKT" : "CST");
     order.submittedTime = "2026-12-18 06:40:22";
     order.submittedTimeMs = 1797633622000;
     return order;
@@ -206,6 +212,59 @@ TEST_P(DefaultColumnWidths, PositionCardOrderColumnsCutNothing)
             EXPECT_GE(shown, view.columnWidth(i)) << (wealth ? "wealth " : "") << "column " << i;
         }
     }
+}
+
+// A cash flow narrower than its columns (679 px) scrolls sideways with its
+// bar in sight, and dragging the bar brings the time column in whole.
+TEST_P(DefaultColumnWidths, ANarrowCashFlowScrollsWithItsBarInSight)
+{
+    trade.setTradeSessionAvailable(true);
+    ZRCashFlowRecord record;
+    record.date = "2026-12-28";
+    record.currency = "USD";
+    for (int i = 0; i < 30; ++i) {
+        ZRCashFlowItem row;
+        row.currency = "USD";
+        row.amount = "-18602.70";
+        row.tradeDate = "2026-12-28 11:57:44";
+        row.stockCode = "AAPL250117C200000";
+        row.marketCode = "US";
+        row.stockName = "AAPL 250117 200.0C";
+        record.list.push_back(row);
+    }
+    ZRCashFlowResult result;
+    result.records.push_back(record);
+    trade.setCashFlowAnswer(result);
+    ZRCashFlowListWidget list;
+    list.resize(679, 500);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.start();
+    QCoreApplication::processEvents();
+    ZRTableView *view = list.tableView();
+    QScrollBar *bar = view->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the columns are wider than 679 px";
+    ASSERT_TRUE(bar->isVisible());
+
+    // The bar's handle shows against the list's surface: most of the bar
+    // (the handle spans the shown share of the columns) is painted.
+    const QImage image = list.grab().toImage();
+    const QColor surface = zrColorOf(QStringLiteral("ct-block-primary"));
+    int painted = 0;
+    for (int x = 0; x < bar->width(); ++x)
+        painted += image.pixelColor(bar->mapTo(&list, QPoint(x, bar->height() / 2))) != surface;
+    EXPECT_GT(painted, bar->width() / 2);
+
+    // Drag the handle to the right end.
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(20, bar->height() / 2));
+    QTest::mouseMove(bar, QPoint(bar->width() - 2, bar->height() / 2));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, bar->height() / 2));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QHeaderView *header = view->horizontalHeader();
+    const int time = 4;
+    EXPECT_LE(header->sectionViewportPosition(time) + header->sectionSize(time), view->viewport()->width())
+        << "the time column whole";
+    list.stop();
 }
 
 // The languages the client offers.
