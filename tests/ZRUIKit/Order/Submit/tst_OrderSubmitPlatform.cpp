@@ -207,6 +207,33 @@ TEST_F(OrderSubmitPlatform, AnOrderWhoseAnswerIsLostIsShownUnknownAndListedOnce)
     EXPECT_EQ(creates, 1);
     EXPECT_EQ(int(gateway.journal().size()), 1);
     EXPECT_EQ(listed(), before + 1);
+
+    // Closed, the unchanged ticket sends it again: the gateway knows its
+    // client order id and answers with the order it placed.
+    gateway.clearFailures(kCreate);
+    const qsizetype sent = gateway.calls(kCreate).size();
+    resultPopup()->close();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() == nullptr; }));
+    Q_EMIT view->submitClicked();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 60000)) << log.dump();
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+    ASSERT_EQ(gateway.calls(kCreate).size(), sent + 1);
+    EXPECT_EQ(gateway.calls(kCreate).last().requestId, gateway.calls(kCreate).first().requestId);
+    EXPECT_EQ(gateway.calls(kCreate).last().answer, QByteArray("replay"));
+    EXPECT_EQ(int(gateway.journal().size()), 1) << "written once";
+    QTest::qWait(300);
+    EXPECT_EQ(listed(), before + 1);
+
+    // An edited ticket is a new order.
+    resultPopup()->close();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() == nullptr; }));
+    view->setQuantityText(QStringLiteral("200"));
+    Q_EMIT view->quantityEdited();
+    Q_EMIT view->submitClicked();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 60000)) << log.dump();
+    EXPECT_EQ(int(gateway.journal().size()), 2);
+    EXPECT_NE(gateway.calls(kCreate).last().requestId, gateway.calls(kCreate).first().requestId);
+    ASSERT_TRUE(waitFor([&] { return listed() == before + 2; }, 30000));
 }
 
 } // namespace
