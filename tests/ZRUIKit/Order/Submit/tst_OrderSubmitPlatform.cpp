@@ -8,6 +8,7 @@
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
 #include "ZRStdUI/Prefs/ZRTradePreferences.h"
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
+#include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
@@ -157,6 +158,34 @@ TEST_F(OrderSubmitPlatform, WrittenOrderIsListedModifiedAndCancelled)
     ASSERT_TRUE(waitFor([&] { return cancelled.has_value(); }, 40000));
     EXPECT_EQ(cancelled->status, EnZROrderSubmitStatus::Submitted);
     EXPECT_EQ(callCount(kCancel), 1);
+}
+
+} // namespace
+
+namespace {
+
+// An odd lot passes the form with its hint and is refused at submit with the
+// lot rule in the client's language, never the generic failure; nothing goes out.
+TEST_F(OrderSubmitPlatform, AnOddLotIsRefusedWithTheLotRule)
+{
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    ASSERT_TRUE(unlock().first);
+    panel->start();
+    panel->followCode(QStringLiteral("hk00700"));
+    auto *view = panel->findChild<ZROrderPanelView *>();
+    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+    view->setQuantityText(QStringLiteral("150"));
+    Q_EMIT view->quantityEdited();
+    Q_EMIT view->submitClicked();
+    CZRQuestionPopup *error = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (CZRQuestionPopup *p : host->findChildren<CZRQuestionPopup *>(QStringLiteral("zrOrderErrorDialog")))
+            error = p->isVisible() ? p : error;
+        return error != nullptr;
+    }, 30000));
+    EXPECT_EQ(error->messageLabel()->text(), IZRLang::tr(60258));
+    EXPECT_NE(error->messageLabel()->text(), IZRLang::tr(60249));
+    EXPECT_EQ(callCount(kCreate), 0);
 }
 
 } // namespace
