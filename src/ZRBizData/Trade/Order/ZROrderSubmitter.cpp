@@ -701,7 +701,7 @@ void ZROrderSubmitter::broadcastOrderChanged(const std::string &orderId)
     auto body = std::make_shared<ZRMessageBody>();
     if (!orderId.empty())
         body->set_exdata(orderId);
-    body->set_p2(2);
+    body->set_p2(kOrderUpdateWriteAccepted);
     IZRMessageDispatch::postAsync(kZRMsg_OrderUpdate, body);
     ZRLOG_INFO(BizData, "[order] order changed broadcast (write submitted, orderId='{}')", orderId);
 }

@@ -64,7 +64,8 @@ public:
     using Writer = std::function<void(ReceiptCallback onReceipt)>;
 
     static constexpr int kDefaultTrackingIntervalMs = 10000;
-    // Message 513's p2 of a write or cancellation whose result is unknown.
+    // Message 513's p2 of an accepted write or cancellation, and of one whose result is unknown.
+    static constexpr uint64_t kOrderUpdateWriteAccepted = 2;
     static constexpr uint64_t kOrderUpdateResultUnknown = 3;
 
     // Writes through its own ZRTradeOrderRepository.
