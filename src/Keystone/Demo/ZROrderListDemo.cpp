@@ -24,24 +24,26 @@ bool orderListDemoLoaded(const ZROrderListWidget *list)
     return list && !list->segment(0).visibleRows.empty() && !list->segment(1).visibleRows.empty();
 }
 
-ZRUnlockTradePopup *orderListDemoUnlock(const ZROrderListWidget *list)
+// The shown popup of a kind over the list's window.
+template<typename T>
+T *orderListDemoShown(const ZROrderListWidget *list)
 {
     if (!list)
         return nullptr;
-    for (ZRUnlockTradePopup *popup : list->window()->findChildren<ZRUnlockTradePopup *>())
+    for (T *popup : list->window()->findChildren<T *>())
         if (popup->isVisible())
             return popup;
     return nullptr;
 }
 
+ZRUnlockTradePopup *orderListDemoUnlock(const ZROrderListWidget *list)
+{
+    return orderListDemoShown<ZRUnlockTradePopup>(list);
+}
+
 CZRQuestionPopup *orderListDemoCancelQuestion(const ZROrderListWidget *list)
 {
-    if (!list)
-        return nullptr;
-    for (CZRQuestionPopup *popup : list->window()->findChildren<CZRQuestionPopup *>())
-        if (popup->isVisible())
-            return popup;
-    return nullptr;
+    return orderListDemoShown<CZRQuestionPopup>(list);
 }
 
 // The cancel link of the first open order the list offers to cancel: an

@@ -84,6 +84,7 @@ QWidget *ZROrderTicketDemo::createWindow(const QStringList &arguments)
     window->setObjectName(QStringLiteral("zrOrderTicketDemo"));
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     m_card = new ZRCardFrame(nullptr, QStringLiteral("order"), IZRLang::tr(kTicketDemoTitleId), 0, window);
     m_card->setClosable(false);
     m_card->setGroupButtonVisible(false);

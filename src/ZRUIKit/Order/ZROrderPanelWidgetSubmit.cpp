@@ -270,7 +270,8 @@ void ZROrderPanelWidget::submitOrder()
     QPointer<ZROrderPanelWidget> self(this);
     const quint64 generation = d->usGeneration;
     const quint64 written = d->writeGeneration;
-    dispatchOrderWrite(d->usRequest, d->usMarketContext, false, [self, generation, written](const ZROrderSubmitResult &result) {
+    dispatchOrderWrite(d->usRequest, d->usMarketContext, false,
+                       [self, generation, written](const ZROrderSubmitResult &result) {
         if (!self || !self->takeWriteAnswer(written))
             return;
         ZROrderPanelState &d = *self->d;
@@ -310,7 +311,8 @@ void ZROrderPanelWidget::submitHkOrder()
         return self && self->d->hkRemindersActive && self->d->hkGeneration == generation
                && self->hkReminderRequestMatches();
     };
-    dispatchOrderWrite(request, d->hkMarketContext, false, [self, generation, written](const ZROrderSubmitResult &result) {
+    dispatchOrderWrite(request, d->hkMarketContext, false,
+                       [self, generation, written](const ZROrderSubmitResult &result) {
         if (!self || !self->takeWriteAnswer(written))
             return;
         ZROrderPanelState &d = *self->d;

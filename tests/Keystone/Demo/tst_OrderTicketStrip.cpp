@@ -58,8 +58,8 @@ TEST(OrderTicketStrip, OffersWhatTheOrderListOffers)
     const QList<ZRLabel *> texts = strip.findChildren<ZRLabel *>();
     for (const ZROrder &order : open) {
         SCOPED_TRACE(order.orderId);
-        const auto text = std::find_if(texts.begin(), texts.end(),
-                                       [&](ZRLabel *l) { return l->text() == ZROrderTicketOrderStrip::rowText(order); });
+        const QString wanted = ZROrderTicketOrderStrip::rowText(order);
+        const auto text = std::find_if(texts.begin(), texts.end(), [&](ZRLabel *l) { return l->text() == wanted; });
         ASSERT_NE(text, texts.end());
         QWidget *row = (*text)->parentWidget();
         const QList<int> offered = zrOrderListActions(order);

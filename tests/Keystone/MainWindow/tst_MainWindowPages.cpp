@@ -230,7 +230,8 @@ TEST_F(MainWindowPages, TheTicketIsWholeAtCommonWindowSizes)
     for (const QSize size : {QSize(1280, 800), QSize(1600, 900), QSize(1920, 1080)}) {
         window.resize(size);
         for (const auto &f : forms) {
-            SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(size.width()) + "x"
+                         + std::to_string(size.height()));
             QJsonObject form = f.form;
             form.insert("orderStateVersion", 2);
             ticket->restoreState(form);

@@ -143,11 +143,12 @@ TEST_F(OrderPanelValidation, TypedAndPastedNumbersAreTakenWholeOrRefusedWhole)
                 makePanel();
                 trade.setBidAskAnswer(panelFunds("100000", "200000", "5000", 100));
                 const bool us = QByteArray(c.code).startsWith("us");
-                startOn(QLatin1String(c.code), panelQuote(QLatin1String(c.code), us ? 250000 : 385200, 3, us ? 1 : 100));
+                const QString code = QLatin1String(c.code);
+                startOn(code, panelQuote(code, us ? 250000 : 385200, 3, us ? 1 : 100));
                 type(QLatin1String(us ? "250.01" : "385.200"), QLatin1String(us ? "2" : "200"));
                 ASSERT_TRUE(submitEnabled()) << "a ready order first";
-                auto *edit = view()->findChild<QLineEdit *>(
-                    c.box == kPrice ? QStringLiteral("zrOrderPanelPriceEdit") : QStringLiteral("zrOrderPanelQuantityEdit"));
+                auto *edit = view()->findChild<QLineEdit *>(c.box == kPrice ? QStringLiteral("zrOrderPanelPriceEdit")
+                                                                            : QStringLiteral("zrOrderPanelQuantityEdit"));
                 ASSERT_TRUE(edit);
                 edit->setFocus();
                 QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);

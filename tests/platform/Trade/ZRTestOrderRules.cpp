@@ -27,8 +27,8 @@ std::optional<Thousandths> readThousandths(const QString &text)
     QString fraction = m.captured(2);
     while (fraction.size() > 3 && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
-    return Thousandths{m.captured(1).toLongLong() * 1000 + QString(fraction + QStringLiteral("000")).left(3).toLongLong(),
-                       fraction.size() > 3};
+    const qint64 thousandths = QString(fraction + QStringLiteral("000")).left(3).toLongLong();
+    return Thousandths{m.captured(1).toLongLong() * 1000 + thousandths, fraction.size() > 3};
 }
 
 QString thousandthsText(qint64 value)
@@ -67,8 +67,8 @@ QByteArray ZRTestOrderRules::refusal(const QString &market, const QString &code,
             return "Price " + price.toUtf8() + " is not a valid limit price";
         const qint64 step = ZRTestTickGrid::stepAbove(market, limit->value);
         if (limit->cut || limit->value % step != 0)
-            return "Price " + price.toUtf8() + " is off the tick grid of " + security.toUtf8() + ": it trades in steps of "
-                   + thousandthsText(step).toUtf8() + " at this price";
+            return "Price " + price.toUtf8() + " is off the tick grid of " + security.toUtf8()
+                   + ": it trades in steps of " + thousandthsText(step).toUtf8() + " at this price";
     }
 
     const QString units = quantity.trimmed();

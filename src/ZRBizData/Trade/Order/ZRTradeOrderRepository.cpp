@@ -174,7 +174,8 @@ void ZRTradeOrderRepository::cancelOrder(const std::string &orderId, const std::
         refuse(callback);
         return;
     }
-    service->orderCancel(orderId, clientOrderId, writeContinuation(this, WriteKind::Cancel, std::move(callback), orderId));
+    service->orderCancel(orderId, clientOrderId,
+                         writeContinuation(this, WriteKind::Cancel, std::move(callback), orderId));
 }
 
 void ZRTradeOrderRepository::prepareOrder(const ZROrderRequest &request,

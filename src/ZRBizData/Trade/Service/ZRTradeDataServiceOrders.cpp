@@ -271,13 +271,14 @@ void ZRTradeDataService::batchOrderCancel(const std::vector<std::string> &orderI
     for (const std::string &id : orderIds)
         ids.append(QString::fromStdString(id));
     params.insert(QStringLiteral("orderList"), ids);
-    postWrite(kBatchOrderCancelPath, params, {}, {}, [callback = std::move(callback)](bool ok, const QJsonObject &result) {
+    auto answer = [callback = std::move(callback)](bool ok, const QJsonObject &result) {
         const ZRBatchCancelResult done = ok ? zrReadBatchCancelResult(result) : ZRBatchCancelResult();
         ZRLOG_INFO(Trade, "[trade] batchOrderCancel: ok={}, success={}, fail={}", ok, done.successList.size(),
                    done.failList.size());
         if (callback)
             callback(ok, done);
-    });
+    };
+    postWrite(kBatchOrderCancelPath, params, {}, {}, std::move(answer));
 }
 
 void ZRTradeDataService::sendOrderCreate(const QJsonObject &params, const std::string &clientOrderId,

@@ -103,8 +103,9 @@ TEST_F(GatewayOrderRules, ModifyRefusesAnOffGridPriceAndAnOddLot)
                                  {"currency", "HKD"}};
         const auto [changed, reply] = write([&](auto cb) { service->orderModify(modify, placed, cb); });
         EXPECT_EQ(changed, c.reason == nullptr) << service->lastErrorTips();
-        if (c.reason)
+        if (c.reason) {
             EXPECT_TRUE(QString::fromStdString(service->lastErrorTips()).contains(QLatin1String(c.reason)));
+        }
         std::optional<QJsonObject> now;
         gateway.withBrokerage([&](ZRTestBrokerage &b) { now = b.order(kDemo, orderId.toUtf8()); });
         ASSERT_TRUE(now);

@@ -59,6 +59,15 @@ protected:
                 return p;
         return nullptr;
     }
+    // The ticket started on hk00700, its price and quantity seeded; null when they never came.
+    ZROrderPanelView *followTencent()
+    {
+        panel->start();
+        panel->followCode(QStringLiteral("hk00700"));
+        auto *view = panel->findChild<ZROrderPanelView *>();
+        const bool seeded = waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); });
+        return seeded ? view : nullptr;
+    }
     CZRNotificationPopup *resultPopup() const
     {
         for (CZRNotificationPopup *p : host->findChildren<CZRNotificationPopup *>(QStringLiteral("zrOrderResultDialog")))
@@ -79,10 +88,8 @@ TEST_F(OrderSubmitPlatform, UnlockThenOneOrderForADoubleClick)
 {
     ZRTestLogCapture log;
     ZRTradePreferences::setOrderConfirmEnabled(false);
-    panel->start();
-    panel->followCode(QStringLiteral("hk00700"));
-    auto *view = panel->findChild<ZROrderPanelView *>();
-    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+    ZROrderPanelView *view = followTencent();
+    ASSERT_TRUE(view);
 
     Q_EMIT view->submitClicked();
     ZRUnlockTradePopup *popup = unlockPopup();
@@ -118,10 +125,8 @@ TEST_F(OrderSubmitPlatform, WrittenOrderIsListedModifiedAndCancelled)
     ZRTradePreferences::setModifyConfirmEnabled(false);
     ZRTradePreferences::setCancelConfirmEnabled(false);
     ASSERT_TRUE(unlock().first);
-    panel->start();
-    panel->followCode(QStringLiteral("hk00700"));
-    auto *view = panel->findChild<ZROrderPanelView *>();
-    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+    ZROrderPanelView *view = followTencent();
+    ASSERT_TRUE(view);
     Q_EMIT view->submitClicked();
     ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 40000));
     ASSERT_EQ(callCount(kCreate), 1);
@@ -170,10 +175,8 @@ TEST_F(OrderSubmitPlatform, AnOddLotIsRefusedWithTheLotRule)
 {
     ZRTradePreferences::setOrderConfirmEnabled(false);
     ASSERT_TRUE(unlock().first);
-    panel->start();
-    panel->followCode(QStringLiteral("hk00700"));
-    auto *view = panel->findChild<ZROrderPanelView *>();
-    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+    ZROrderPanelView *view = followTencent();
+    ASSERT_TRUE(view);
     view->setQuantityText(QStringLiteral("150"));
     Q_EMIT view->quantityEdited();
     Q_EMIT view->submitClicked();
@@ -212,10 +215,8 @@ TEST_F(OrderSubmitPlatform, AnOrderWhoseAnswerIsLostIsShownUnknownAndListedOnce)
     // The demo account holds open orders of today: the list's first load is in.
     ASSERT_TRUE(waitFor([&] { return !list->segment(0).orders.empty(); }, 30000));
     const int before = listed();
-    panel->start();
-    panel->followCode(QStringLiteral("hk00700"));
-    auto *view = panel->findChild<ZROrderPanelView *>();
-    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+    ZROrderPanelView *view = followTencent();
+    ASSERT_TRUE(view);
 
     gateway.failNext(kCreate, {ZRTestTradeGateway::Failure::DropAfterWrite, 0, {}, {}}, 4);
     Q_EMIT view->submitClicked();
