@@ -30,7 +30,7 @@ public:
     void prepareOrder(const ZROrderRequest &, std::function<void(const ZROrderPrepareResult &)>) override {}
     void modifyOrder(const QJsonObject &, const ZROrder &, const ZROrderRequest &, ReceiptCallback) override {}
     void modifyOrder(const QJsonObject &, ReceiptCallback) override {}
-    void cancelOrder(const std::string &, ReceiptCallback) override {}
+    void cancelOrder(const std::string &, const std::string &, ReceiptCallback) override {}
     void fetchFunds(const ZROrderRequest &, std::function<void(bool, const ZROrderFundsContext &)>) override {}
     void fetchOpenOrders(std::function<void(bool, const std::vector<ZROrder> &)> callback) override
     {

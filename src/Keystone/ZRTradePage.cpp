@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,6 +30,9 @@ constexpr int kTradePageGap = 8;
 constexpr int kTradePageListMinHeight = 240;
 // The ticket's header and its first rows.
 constexpr int kTradePageTicketMinHeight = 420;
+// Below this the account cards would show a sliver of their header: the
+// ticket takes the column then, and the line between them still moves.
+constexpr int kTradePageOverviewMinUsefulHeight = 64;
 
 // Two widgets one above the other sharing the height top : bottom, the line
 // between them movable.
@@ -94,9 +98,12 @@ void ZRTradePage::build()
     // The page's backdrop shows through, as it does behind the other cards.
     overviewScroll->viewport()->setAutoFillBackground(false);
     m_overview->setAutoFillBackground(false);
-    overviewScroll->setMinimumHeight(kTradePageListMinHeight);
-    QSplitter *side = tradePageStack(QStringLiteral("zrTradePageSide"), m_ticketCard, overviewScroll, 3, 2, m_trading);
+    overviewScroll->setMinimumHeight(1);
+    // The ticket as tall as its form; the account cards take the rest.
+    QSplitter *side = tradePageStack(QStringLiteral("zrTradePageSide"), m_ticketCard, overviewScroll, 0, 1, m_trading);
     m_side = side;
+    side->installEventFilter(this);
+    m_ticketCard->installEventFilter(this);
     side->setFixedWidth(std::max({kTicketWidth, m_ticketCard->sizeHint().width(), m_overview->sizeHint().width()}));
     m_guide = new ZRAccountOpeningGuide(this);
 
@@ -143,6 +150,38 @@ void ZRTradePage::build()
         this);
     applyGuideState();
     Q_EMIT built();
+}
+
+bool ZRTradePage::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    // Once the layouts settled: a form that grew or shrank, a column resized.
+    if (((watched == m_side && type == QEvent::Resize) || (watched == m_ticketCard && type == QEvent::LayoutRequest))
+        && !m_fitPending) {
+        m_fitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_fitPending = false;
+            fitTicket();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZRTradePage::fitTicket()
+{
+    auto *side = qobject_cast<QSplitter *>(m_side);
+    if (!side || side->count() != 2)
+        return;
+    const int room = side->height() - side->handleWidth();
+    if (room <= 0)
+        return;
+    // Every field, the amounts and the submit button without scrolling,
+    // as far as the column's height goes.
+    const int chrome = m_ticketCard->height() - m_ticket->height();
+    const int wanted = std::max(kTradePageTicketMinHeight, chrome + m_ticket->sizeHint().height());
+    const int ticket = room - wanted >= kTradePageOverviewMinUsefulHeight ? wanted : room - 1;
+    if (side->sizes().value(0) != ticket)
+        side->setSizes({ticket, room - ticket});
 }
 
 void ZRTradePage::showOrderPanel(const QString &code)

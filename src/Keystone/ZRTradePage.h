@@ -52,11 +52,15 @@ Q_SIGNALS:
     void built();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     void build();
+    // Gives the ticket's card the height its form asks for, up to the
+    // column's; the account cards under it take the rest.
+    void fitTicket();
     void wireTicket();
     void applyGuideState();
     void stopAll();
@@ -71,4 +75,5 @@ private:
     QWidget *m_trading = nullptr;
     ZRAccountOpeningGuide *m_guide = nullptr;
     bool m_running = false;
+    bool m_fitPending = false;
 };

@@ -84,6 +84,7 @@ QWidget *ZROrderTicketDemo::createWindow(const QStringList &arguments)
     window->setObjectName(QStringLiteral("zrOrderTicketDemo"));
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     m_card = new ZRCardFrame(nullptr, QStringLiteral("order"), IZRLang::tr(kTicketDemoTitleId), 0, window);
     m_card->setClosable(false);
     m_card->setGroupButtonVisible(false);
@@ -104,11 +105,14 @@ QWidget *ZROrderTicketDemo::createWindow(const QStringList &arguments)
         window->installEventFilter(new TicketDemoCloseWatch(m_panel, [] {}, window));
     }
     m_panel->start();
-    // Room for a US security's session row as well.
-    constexpr int kSessionRowRoom = 64;
+    // The ticket keeps its whole form; the strip takes what is left.
+    layout->setStretch(0, 0);
+    layout->setStretch(1, 1);
+    // Room for a US security's session and validity rows as well.
+    constexpr int kUsRowsRoom = 2 * 62;
     // And for the open-order strip's rows.
-    constexpr int kStripRoom = 140;
-    window->resize(QSize(400, 0).expandedTo(m_card->sizeHint()) + QSize(0, kSessionRowRoom + kStripRoom));
+    constexpr int kStripRoom = 160;
+    window->resize(QSize(400, 0).expandedTo(m_card->sizeHint()) + QSize(0, kUsRowsRoom + kStripRoom));
     return window;
 }
 

@@ -1,6 +1,7 @@
 #include "Keystone/Demo/ZROrderTicketOrderStrip.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Order/EnZROrderType.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -11,6 +12,7 @@
 #include "ZRUIKit/Order/ZROrderActionConfirm.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 #include "ZRUIKit/Order/ZRTradeUnlock.h"
+#include "ZRUIKit/OrderList/ZROrderSegment.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -78,13 +80,14 @@ void ZROrderTicketOrderStrip::showOrders(const std::vector<ZROrder> &orders)
         auto *text = new ZRLabel(row);
         text->setZrStyle(ZRLabel::kCaption1);
         text->setTextColorKey(QStringLiteral("ct-text-h2"));
-        // A market order has no price: "--" rather than a dangling "@".
-        const QString price = order.price.empty() ? QStringLiteral("--") : QString::fromStdString(order.price);
-        text->setText(QStringLiteral("%1 %2 %3 @ %4")
-                          .arg(zrOrderSideText(order.direction), QString::fromStdString(order.stockCode),
-                               QString::fromStdString(order.quantity), price));
+        text->setText(rowText(order));
         layout->addWidget(text, 1);
+        // What the order list offers for the order, from the same check: an
+        // order being cancelled or modified gets neither link.
+        const QList<int> actions = zrOrderListActions(order);
         for (const bool modify : {true, false}) {
+            if (!actions.contains(modify ? 0 : 1))
+                continue;
             auto *button = new ZRButton(row);
             button->setText(IZRLang::tr(modify ? kStripModifyTextId : kStripCancelTextId));
             button->setObjectName(modify ? QStringLiteral("zrOrderStripModify") : QStringLiteral("zrOrderStripCancel"));
@@ -94,6 +97,16 @@ void ZROrderTicketOrderStrip::showOrders(const std::vector<ZROrder> &orders)
         }
         m_rows->addWidget(row);
     }
+}
+
+QString ZROrderTicketOrderStrip::rowText(const ZROrder &order)
+{
+    const QString head = QStringLiteral("%1 %2 %3").arg(zrOrderSideText(order.direction),
+                                                        QString::fromStdString(order.stockCode),
+                                                        QString::fromStdString(order.quantity));
+    const bool priced = !zrOrderTypeHasNoPrice(order.orderType) && !order.price.empty();
+    const QString terms = priced ? QStringLiteral("@ ") + zrOrderPriceText(order, false) : zrOrderTypeText(order);
+    return QStringLiteral("%1 %2 · %3").arg(head, terms, zrOrderStatusText(EnZROrderStatus(order.orderStatus)));
 }
 
 void ZROrderTicketOrderStrip::modifyOrder(const ZROrder &order)

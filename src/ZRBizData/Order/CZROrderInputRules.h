@@ -1,8 +1,8 @@
 #pragma once
 
 // What the order panel's price, quantity and amount fields accept: the
-// decimals of an amount, the amount itself (truncated, never rounded), and the
-// regular expressions its inputs apply as whole-input validators.
+// decimals of an amount, the amount itself (truncated, never rounded), the
+// regular expressions a whole input must match, and why a text does not.
 
 #include "ZRBizData/ZRBizDataGlobal.h"
 
@@ -27,4 +27,21 @@ public:
     static std::string priceInputPattern(const std::string &market);
     // Up to `integerDigits` digits (any number when 0 or less), then up to `decimals` decimals.
     static std::string quantityInputPattern(int32_t integerDigits, int32_t decimals);
+
+    // Why a typed text is not taken as it stands: a character other than
+    // digits and one point ("1e3", "12.3.4"), a comma ("30,5"), too many
+    // digits before the point (`limit` the most), a point where only whole
+    // numbers go, too many decimals (`limit` the most). None exactly when
+    // the pattern takes the whole text.
+    enum class Refusal { None, NotANumber, DecimalComma, TooManyIntegerDigits, TooManyDecimals, WholeOnly };
+    struct InputRefusal
+    {
+        Refusal kind = Refusal::None;
+        int32_t limit = 0;
+    };
+    static InputRefusal priceInputRefusal(const std::string &market, const std::string &text);
+    static InputRefusal quantityInputRefusal(int32_t integerDigits, int32_t decimals, const std::string &text);
+    // A quantity written with its thousands grouped ("1,000", "12,345,678")
+    // without the commas; any other text as it is.
+    static std::string ungroupQuantity(const std::string &text);
 };

@@ -3,6 +3,7 @@
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Order/ZROrderText.h"
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
+#include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
 
 #include <QVariant>
 
@@ -45,6 +46,11 @@ bool ZROrderRequest::needsNewOrderAgreement() const
 bool ZROrderRequest::needsUsGate() const
 {
     return isUsStock() || needsUsAgreement(!orderId.empty());
+}
+
+std::string zrNewClientOrderId()
+{
+    return ZRTradeHttpManager::nextRequestId().toStdString();
 }
 
 ZROrderRequest zrOrderRequestFromJson(const QJsonObject &o)

@@ -33,6 +33,10 @@ struct ZRBIZDATA_EXPORT ZROrderRequest
     // Asked before the order goes out; false stops it.
     std::function<bool()> stillWanted;
     uint64_t requestId = 0;
+    // The write's request id at the gateway, kept while the order is
+    // unchanged so that a resend is answered with the first write's outcome;
+    // empty: a new id for each write.
+    std::string clientOrderId;
 
     // A US buy.
     bool isUsStock() const;
@@ -46,6 +50,9 @@ struct ZRBIZDATA_EXPORT ZROrderRequest
     // Every US buy, and every US order that needs the agreement.
     bool needsUsGate() const;
 };
+
+// A new client order id: the next request id of the trade channel.
+ZRBIZDATA_EXPORT std::string zrNewClientOrderId();
 
 // Order parameters as the panel sends them: "price" and "quantity" may be
 // JSON numbers or strings; "marketCode" is stored lower-cased.

@@ -15,6 +15,7 @@
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
+#include "ZRUIKit/Order/ZROrderSubmitSupport.h"
 #include "ZRUIKit/Order/ZROrderConfirmPopup.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
@@ -111,6 +112,20 @@ QString ZROrderPanelState::followPriceText() const
             return QString::fromStdString(ZRPriceSpread::stepBy(market, quote.spreadCode, price, true, {}));
     }
     return QString::fromStdString(aligned);
+}
+
+void ZROrderPanelState::renewClientOrderId()
+{
+    clientOrderId.clear();
+}
+
+void ZROrderPanelState::stampClientOrderId(ZROrderRequest &request)
+{
+    if (clientOrderId.empty() || !zrSameOrderRequest(request, clientOrderRequest)) {
+        clientOrderId = zrNewClientOrderId();
+        clientOrderRequest = request;
+    }
+    request.clientOrderId = clientOrderId;
 }
 
 void ZROrderPanelState::acceptBidAsk(const ZRBidAskInfo &info)

@@ -102,6 +102,13 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // submit waits, with a note, until the open orders were read again and
     // the trader has closed the outcome.
     bool outcomeUnknown = false;
+    // Raised at logout: the answer of a write sent before is no one's now.
+    quint64 writeGeneration = 0;
+    // The id the ticket's order goes out under and the order it was given
+    // to: the same order sent again keeps it, so the gateway answers it with
+    // the first write's outcome; an edit renews it.
+    std::string clientOrderId;
+    ZROrderRequest clientOrderRequest;
 
     // The Hong Kong reminder sequence: a snapshot of the request, its live
     // funds, report and plan; the generation drops every older reply.
@@ -167,6 +174,11 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // Price and quantity back to be seeded by the next quote; the session
     // no longer chosen.
     void resetOrderInputs();
+    // The next order gets a new client order id.
+    void renewClientOrderId();
+    // Gives `request` the ticket's client order id, a new one unless it is
+    // the order the current id was given to.
+    void stampClientOrderId(ZROrderRequest &request);
     // Keeps the buying power of a live funds reply (no longer failed).
     void acceptBidAsk(const ZRBidAskInfo &info);
 

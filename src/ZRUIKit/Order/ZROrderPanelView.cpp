@@ -21,7 +21,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -120,8 +120,13 @@ struct ZROrderPanelView::Private
     // Also owned here: deleted with the record, before the view's children.
     std::unique_ptr<ZRTooltipBubble> financingHint;
     ZRTooltipBubble *submitHint = nullptr;
-    QRegularExpressionValidator *priceValidator = nullptr;
-    QRegularExpressionValidator *quantityValidator = nullptr;
+    // What the price and quantity edits must hold whole to be taken. They
+    // take any keystroke or paste: a text the pattern refuses stays as typed
+    // (never silently turned into another number) and is told by the owner.
+    QRegularExpression pricePattern;
+    bool priceChecked = false;
+    QRegularExpression quantityPattern;
+    bool quantityChecked = false;
 
     bool sellSelected = false;
     unsigned int submitLanguageKey = 0;
@@ -490,8 +495,17 @@ void ZROrderPanelView::connectSignals()
     connect(d->codeEdit, &QLineEdit::editingFinished, this, &ZROrderPanelView::codeEditingFinished);
     connect(d->codeEdit, &QLineEdit::textChanged, this, &ZROrderPanelView::codeEdited);
     connect(d->searchButton, &QAbstractButton::clicked, this, &ZROrderPanelView::searchClicked);
-    connect(d->priceEdit, &QLineEdit::textEdited, this, &ZROrderPanelView::priceEdited);
-    connect(d->quantityEdit, &QLineEdit::textEdited, this, &ZROrderPanelView::quantityEdited);
+    // Blanks around a pasted number mean nothing.
+    for (ZRLineEdit *edit : {d->priceEdit, d->quantityEdit}) {
+        connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) {
+            if (text.trimmed() != text)
+                edit->setText(text.trimmed());
+            if (edit == d->priceEdit)
+                Q_EMIT priceEdited();
+            else
+                Q_EMIT quantityEdited();
+        });
+    }
     connect(d->priceMinus, &QAbstractButton::clicked, this, [this] { Q_EMIT priceStepRequested(false); });
     connect(d->pricePlus, &QAbstractButton::clicked, this, [this] { Q_EMIT priceStepRequested(true); });
     connect(d->quantityMinus, &QAbstractButton::clicked, this, [this] { Q_EMIT quantityStepRequested(-1.0); });
@@ -630,7 +644,7 @@ QString ZROrderPanelView::priceText() const
 
 QString ZROrderPanelView::quantityText() const
 {
-    return d->quantityEdit->text();
+    return ungroupedQuantity(d->quantityEdit->text());
 }
 
 QString ZROrderPanelView::amountText() const
@@ -764,71 +778,52 @@ QSize ZROrderPanelView::sizeHint() const
 
 void ZROrderPanelView::setPriceInputNonNegative(bool nonNegative)
 {
-    if (!nonNegative) {
-        if (d->priceEdit->validator())
-            d->priceEdit->setValidator(nullptr);
-        return;
-    }
-    if (!d->priceValidator)
-        d->priceValidator = new QRegularExpressionValidator(
-            QRegularExpression(QLatin1String(kNonNegativePricePattern)), d->priceEdit);
-    if (d->priceEdit->validator() != d->priceValidator)
-        d->priceEdit->setValidator(d->priceValidator);
+    d->priceChecked = nonNegative;
+    if (nonNegative && d->pricePattern.pattern().isEmpty())
+        d->pricePattern.setPattern(QRegularExpression::anchoredPattern(QLatin1String(kNonNegativePricePattern)));
 }
 
 void ZROrderPanelView::setPriceInputLimits(const QString &market)
 {
     setPriceInputNonNegative(true);
-    const QRegularExpression pattern(
+    const QString pattern = QRegularExpression::anchoredPattern(
         QString::fromStdString(CZROrderInputRules::priceInputPattern(market.toUtf8().toStdString())));
-    if (d->priceValidator->regularExpression() != pattern)
-        d->priceValidator->setRegularExpression(pattern);
+    if (d->pricePattern.pattern() != pattern)
+        d->pricePattern.setPattern(pattern);
 }
 
 void ZROrderPanelView::setQuantityInputLimits(int integerDigits, int decimals)
 {
-    const QString pattern = QString::fromStdString(CZROrderInputRules::quantityInputPattern(integerDigits, decimals));
-    if (d->quantityValidator) {
-        if (d->quantityValidator->regularExpression().pattern() != pattern)
-            d->quantityValidator->setRegularExpression(QRegularExpression(pattern));
-        return;
-    }
-    d->quantityValidator = new QRegularExpressionValidator(QRegularExpression(pattern), d->quantityEdit);
-    d->quantityEdit->setValidator(d->quantityValidator);
+    const QString pattern = QRegularExpression::anchoredPattern(
+        QString::fromStdString(CZROrderInputRules::quantityInputPattern(integerDigits, decimals)));
+    d->quantityChecked = true;
+    if (d->quantityPattern.pattern() != pattern)
+        d->quantityPattern.setPattern(pattern);
 }
-
-namespace {
-
-bool orderEditAccepts(const QLineEdit *edit, const QString &text)
-{
-    const QValidator *validator = edit->validator();
-    if (!validator)
-        return true;
-    QString copy = text;
-    int position = int(copy.size());
-    return validator->validate(copy, position) == QValidator::Acceptable;
-}
-
-} // namespace
 
 bool ZROrderPanelView::acceptsPriceInput(const QString &text) const
 {
-    return orderEditAccepts(d->priceEdit, text);
+    return !d->priceChecked || d->pricePattern.match(text).hasMatch();
 }
 
 bool ZROrderPanelView::acceptsQuantityInput(const QString &text) const
 {
-    return orderEditAccepts(d->quantityEdit, text);
+    return !d->quantityChecked || d->quantityPattern.match(ungroupedQuantity(text)).hasMatch();
 }
 
 bool ZROrderPanelView::isPriceInputAcceptable() const
 {
-    return d->priceEdit->hasAcceptableInput();
+    return acceptsPriceInput(d->priceEdit->text());
 }
 
 bool ZROrderPanelView::isQuantityInputAcceptable() const
 {
-    return d->quantityEdit->hasAcceptableInput();
+    return acceptsQuantityInput(d->quantityEdit->text());
+}
+
+QString ZROrderPanelView::ungroupedQuantity(const QString &text)
+{
+    return QString::fromStdString(CZROrderInputRules::ungroupQuantity(text.toStdString()));
 }
 
 void ZROrderPanelView::setQuantityIntegerHint(const QString &text)
@@ -1060,8 +1055,9 @@ bool ZROrderPanelView::normalizeOnFocusOut(QObject *watched)
     if (!edit)
         return false;
     const QString text = edit->text();
+    const QString value = edit == d->quantityEdit ? ungroupedQuantity(text) : text;
     const QString normalized =
-        QString::fromStdString(CZROrderQuantity::normalizeInputNumber(text.toUtf8().toStdString()));
+        QString::fromStdString(CZROrderQuantity::normalizeInputNumber(value.toUtf8().toStdString()));
     if (normalized == text)
         return false;
     edit->setText(normalized);

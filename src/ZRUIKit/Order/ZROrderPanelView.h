@@ -13,7 +13,7 @@ class ZRTooltipBubble;
 // commission tag, three funds figures and the action row. It decides nothing:
 // every user action becomes a signal, and the owner fills the texts, input
 // limits, hints and field states through the setters. What it enforces by
-// itself: the price and quantity validators, number clean-up when an edit
+// itself: the price and quantity patterns, number clean-up when an edit
 // loses focus, and where its hint bubbles sit as the layout moves.
 class ZRUIKIT_EXPORT ZROrderPanelView : public QWidget
 {
@@ -40,6 +40,8 @@ public:
     void setCommissionTag(const QString &text);
     QString codeText() const;
     QString priceText() const;
+    // The quantity the edit holds: thousands grouped with commas ("1,000")
+    // are read without them.
     QString quantityText() const;
     QString amountText() const;
 
@@ -68,12 +70,14 @@ public:
     void setSurfaceToken(const QString &token);
     QString surfaceToken() const;
 
-    // Input rules. Non-negative installs the price validator (digits with at
-    // most one point, or the market's last pattern); off removes it.
+    // Input rules. The edits take every keystroke and paste; these say
+    // whether their whole text is taken. Non-negative checks the price
+    // (digits with at most one point, or the market's last pattern); off
+    // takes any price text.
     void setPriceInputNonNegative(bool nonNegative);
     void setPriceInputLimits(const QString &market);
     void setQuantityInputLimits(int integerDigits, int decimals);
-    // Whether the edit's validator rates the text complete (true without one).
+    // Whether the pattern takes the whole text (true while unchecked).
     bool acceptsPriceInput(const QString &text) const;
     bool acceptsQuantityInput(const QString &text) const;
     bool isPriceInputAcceptable() const;
@@ -138,6 +142,7 @@ protected:
 private:
     struct Private;
 
+    static QString ungroupedQuantity(const QString &text);
     void buildTree();
     void connectSignals();
     void installFilters();

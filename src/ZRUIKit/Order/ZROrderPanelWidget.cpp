@@ -176,6 +176,7 @@ void ZROrderPanelWidget::bindMessages()
                              [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
                                  if (d->unlockPopup)
                                      d->unlockPopup->close();
+                                 dropWritesOfUser();
                                  abortUSOrder(true);
                                  abortHkReminders(true);
                                  invalidatePreview();
@@ -387,7 +388,8 @@ bool ZROrderPanelWidget::syncTradeSessionState()
     if (unlocked == d->tradeUnlocked)
         return false;
     d->tradeUnlocked = unlocked;
-    if (unlocked)
+    // A write in flight is never given up: its answer is shown, whatever the session did.
+    if (unlocked && !d->submitting)
         abortUSOrder(true);
     ZRLOG_INFO(Trade, "[order-panel] trade session sync -> {}", unlocked ? "unlocked" : "locked");
     applyActionArea();

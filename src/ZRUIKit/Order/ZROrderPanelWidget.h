@@ -198,6 +198,12 @@ private:
                             std::function<void(const ZROrderSubmitResult &)> done);
     void handleSubmitResult(const ZROrderSubmitResult &result);
     void handleSubmitFailure(const ZROrderSubmitResult &result, const QString &text, bool modify);
+    // A write's answer ends the write; false (and nothing ends) when its
+    // user has logged out since it was sent.
+    bool takeWriteAnswer(quint64 writeGeneration);
+    // Logout: the writes in flight, their unknown outcome and the client
+    // order id belong to the user who left.
+    void dropWritesOfUser();
 
     // Hong Kong reminders and US order preparation.
     void startHkReminders();

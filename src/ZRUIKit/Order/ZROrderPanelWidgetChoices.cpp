@@ -145,6 +145,7 @@ void ZROrderPanelWidget::chooseOrderType()
             self->abortUSOrder(true);
             const bool leavingMarket = zrOrderTypeHasNoPrice(s.orderType) && !zrOrderTypeHasNoPrice(type);
             s.orderType = type;
+            s.renewClientOrderId();
             self->refreshDefaultUSSession(true);
             s.syncSessionRow();
             s.view->setOrderTypeText(IZRLang::tr(zrOrderTypeTextId(type)));
@@ -271,6 +272,7 @@ void ZROrderPanelWidget::stepQuantity(double delta)
 void ZROrderPanelWidget::onPriceEdited()
 {
     abortUSOrder(true);
+    d->renewClientOrderId();
     d->priceText = d->view->priceText().trimmed();
     d->priceFollow = 0;
     d->priceNeedsQuoteInit = false;
@@ -285,6 +287,7 @@ void ZROrderPanelWidget::onPriceEdited()
 void ZROrderPanelWidget::onQuantityEdited()
 {
     abortUSOrder(true);
+    d->renewClientOrderId();
     d->quantityText = d->view->quantityText().trimmed();
     d->quantityNeedsQuoteInit = false;
     applyQuoteRefresh();

@@ -75,6 +75,7 @@ void ZROrderPanelWidget::clearSecurityData()
     d->usSessionStatus = 0;
     d->nightTradingAvailable = false;
     d->priceHintKind = 0;
+    d->renewClientOrderId();
     abortUSOrder(true);
     d->marketRefreshTimer->stop();
 }
@@ -312,6 +313,7 @@ void ZROrderPanelWidget::triggerDirection(int direction)
         return;
     }
     d->direction = direction;
+    d->renewClientOrderId();
     d->view->setSellSelected(direction == kZROrderDirectionSell);
     resetPriceToLatest();
     applyFundsRows();

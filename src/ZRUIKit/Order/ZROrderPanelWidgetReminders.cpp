@@ -38,15 +38,6 @@ qint64 currentAccountId()
     return account ? account->acctId : 0;
 }
 
-// The same order as far as the gateway is concerned.
-bool sameOrderRequest(const ZROrderRequest &a, const ZROrderRequest &b)
-{
-    return a.stockCode == b.stockCode && a.marketCode == b.marketCode && a.applyAccountId == b.applyAccountId
-           && a.currency == b.currency && a.orderType == b.orderType && a.direction == b.direction
-           && a.price == b.price && a.quantity == b.quantity && a.expType == b.expType
-           && a.timeInForce == b.timeInForce;
-}
-
 // The codes whose preparation block ends in the rejected result.
 bool isCapacityBlock(int32_t code)
 {
@@ -74,6 +65,7 @@ void ZROrderPanelWidget::startHkReminders()
     d->hkMarketContext = {};
     d->hkFundsContext = {};
     d->buildOrderRequest(d->hkRequest, d->hkMarketContext, d->hkFundsContext);
+    d->stampClientOrderId(d->hkRequest);
     d->hkUserId = currentUserId();
     d->hkAccountId = currentAccountId();
     const quint64 generation = ++d->hkGeneration;
@@ -179,7 +171,7 @@ bool ZROrderPanelWidget::hkReminderRequestMatches() const
     ZROrderMarketContext market;
     ZROrderFundsContext funds;
     d->buildOrderRequest(request, market, funds);
-    return sameOrderRequest(request, d->hkRequest) && funds.margin == d->hkFundsContext.margin;
+    return zrSameOrderRequest(request, d->hkRequest) && funds.margin == d->hkFundsContext.margin;
 }
 
 // Preparation ---------------------------------------------------------------
@@ -194,6 +186,7 @@ void ZROrderPanelWidget::prepareUSOrder()
     d->usMarketContext = {};
     d->usFundsContext = {};
     d->buildOrderRequest(d->usRequest, d->usMarketContext, d->usFundsContext);
+    d->stampClientOrderId(d->usRequest);
     d->usScopeKey = zrOrderAccountScopeKey(zrCurrentTradeAccount());
     d->usOrderActive = true;
     d->usPending = true;
@@ -314,7 +307,7 @@ bool ZROrderPanelWidget::usOrderRequestMatches() const
     ZROrderMarketContext market;
     ZROrderFundsContext funds;
     d->buildOrderRequest(request, market, funds);
-    return sameOrderRequest(request, d->usRequest);
+    return zrSameOrderRequest(request, d->usRequest);
 }
 
 // Default US session ---------------------------------------------------------

@@ -269,27 +269,21 @@ void ZROrderPanelWidget::submitOrder()
     revalidate();
     QPointer<ZROrderPanelWidget> self(this);
     const quint64 generation = d->usGeneration;
-    dispatchOrderWrite(d->usRequest, d->usMarketContext, false, [self, generation](const ZROrderSubmitResult &result) {
-        if (!self)
+    const quint64 written = d->writeGeneration;
+    dispatchOrderWrite(d->usRequest, d->usMarketContext, false,
+                       [self, generation, written](const ZROrderSubmitResult &result) {
+        if (!self || !self->takeWriteAnswer(written))
             return;
         ZROrderPanelState &d = *self->d;
-        d.submitting = false;
-        if (!d.usOrderActive || d.usGeneration != generation) {
-            self->abortUSOrder(true);
-            self->revalidate();
-            return;
-        }
-        if (zrIsFinalWriteOutcome(result.status)) {
+        // Placed, refused or of unknown result: told whatever the session,
+        // the form or the preparation did meanwhile.
+        if (result.status != EnZROrderSubmitStatus::NeedsConfirm) {
             self->handleSubmitResult(result);
             return;
         }
-        if (!self->usOrderRequestMatches()) {
+        if (!d.usOrderActive || d.usGeneration != generation || !self->usOrderRequestMatches()) {
             self->abortUSOrder(true);
             self->revalidate();
-            return;
-        }
-        if (result.status == EnZROrderSubmitStatus::Rejected) {
-            self->handleSubmitResult(result);
             return;
         }
         self->closeConfirmDialog();
@@ -311,27 +305,52 @@ void ZROrderPanelWidget::submitHkOrder()
     revalidate();
     QPointer<ZROrderPanelWidget> self(this);
     const quint64 generation = d->hkGeneration;
+    const quint64 written = d->writeGeneration;
     ZROrderRequest request = d->hkRequest;
     request.stillWanted = [self, generation] {
         return self && self->d->hkRemindersActive && self->d->hkGeneration == generation
                && self->hkReminderRequestMatches();
     };
-    dispatchOrderWrite(request, d->hkMarketContext, false, [self, generation](const ZROrderSubmitResult &result) {
-        if (!self)
+    dispatchOrderWrite(request, d->hkMarketContext, false,
+                       [self, generation, written](const ZROrderSubmitResult &result) {
+        if (!self || !self->takeWriteAnswer(written))
             return;
         ZROrderPanelState &d = *self->d;
-        d.submitting = false;
+        if (result.status != EnZROrderSubmitStatus::NeedsConfirm) {
+            self->handleSubmitResult(result);
+            return;
+        }
         if (d.hkGeneration == generation && d.hkRemindersActive) {
-            if (result.status != EnZROrderSubmitStatus::NeedsConfirm) {
-                self->handleSubmitResult(result);
-                return;
-            }
             self->closeConfirmDialog();
             d.hkFundsContext = result.funds;
             self->confirmOrderWarnings(result.report, result.funds, true);
+        } else {
+            self->abortHkReminders(true);
         }
         self->revalidate();
     });
+}
+
+bool ZROrderPanelWidget::takeWriteAnswer(quint64 writeGeneration)
+{
+    if (d->writeGeneration != writeGeneration) {
+        ZRLOG_INFO(Trade, "[order-panel] write answer dropped: its user logged out");
+        return false;
+    }
+    d->submitting = false;
+    return true;
+}
+
+void ZROrderPanelWidget::dropWritesOfUser()
+{
+    ++d->writeGeneration;
+    d->submitting = false;
+    d->outcomeUnknown = false;
+    d->renewClientOrderId();
+    if (QPointer<QWidget> result = d->resultPopup) {
+        d->resultPopup = nullptr;
+        result->close();
+    }
 }
 
 // The write may have been carried out: nothing may send it again by accident.

@@ -3,6 +3,7 @@
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Order/CZROrderInputRules.h"
 #include "ZRBizData/Order/CZROrderQuantity.h"
 #include "ZRBizData/Order/CZROrderSubmitReminders.h"
 #include "ZRBizData/Order/CZRUSOrderRules.h"
@@ -33,6 +34,10 @@ constexpr unsigned int kOutcomeUnknownNoteId = 60786;
 constexpr unsigned int kFractionalPlaceholderId = 60245;
 constexpr unsigned int kWholePlaceholderId = 60246;
 constexpr unsigned int kIntegerHintId = 60251;
+constexpr unsigned int kDecimalCommaTextId = 60794;
+constexpr unsigned int kNotANumberTextId = 60795;
+constexpr unsigned int kIntegerDigitsTextId = 60796;
+constexpr unsigned int kDecimalsTextId = 60797;
 
 constexpr int32_t kDirectionCheck = 204;
 constexpr int32_t kLotMultipleCheck = 303;
@@ -75,6 +80,21 @@ const char *fractionalFlag(const QJsonObject &raw, const char *key, bool value)
     if (!raw.contains(QLatin1String(key)))
         return "-";
     return value ? "1" : "0";
+}
+
+// What a box says of a text it does not take whole; empty when it takes it.
+QString inputRefusalText(const CZROrderInputRules::InputRefusal &refusal)
+{
+    using Refusal = CZROrderInputRules::Refusal;
+    switch (refusal.kind) {
+    case Refusal::None: return {};
+    case Refusal::DecimalComma: return IZRLang::tr(kDecimalCommaTextId);
+    case Refusal::TooManyIntegerDigits: return IZRLang::tr(kIntegerDigitsTextId).arg(refusal.limit);
+    case Refusal::TooManyDecimals: return IZRLang::tr(kDecimalsTextId).arg(refusal.limit);
+    case Refusal::WholeOnly: return IZRLang::tr(kIntegerHintId);
+    case Refusal::NotANumber: break;
+    }
+    return IZRLang::tr(kNotANumberTextId);
 }
 
 bool hasNonZeroDigit(const QString &text)
@@ -150,9 +170,21 @@ void ZROrderPanelWidget::revalidate()
     if (request.direction == 0)
         std::erase_if(report.items, [](const ZROrderCheckResult &r) { return r.checkCode == kDirectionCheck; });
 
+    const bool noPrice = zrOrderTypeHasNoPrice(d->orderType);
+    // A text a box does not take whole is said so first: it is never sent.
+    const QString priceRefusal =
+        noPrice ? QString()
+                : inputRefusalText(CZROrderInputRules::priceInputRefusal(market.toStdString(),
+                                                                         view->priceText().toStdString()));
+    const QString quantityRefusal = inputRefusalText(CZROrderInputRules::quantityInputRefusal(
+        CZRUSOrderRules::kQuantityIntegerDigits, fractionalInput ? CZRUSOrderRules::kQuantityDigits : 0,
+        view->quantityText().toStdString()));
     const auto priceOutcome = std::find_if(report.items.cbegin(), report.items.cend(),
                                            [](const ZROrderCheckResult &r) { return isPriceCheck(r.checkCode); });
-    if (priceOutcome != report.items.cend()) {
+    if (!priceRefusal.isEmpty()) {
+        d->priceHintKind = 1;
+        view->setPriceHint(priceRefusal, true);
+    } else if (priceOutcome != report.items.cend()) {
         const bool step = priceOutcome->checkCode == kPriceStepCheck;
         d->priceHintKind = 1;
         view->setPriceHint(step ? IZRLang::tr(kPriceStepTextId) : QString::fromStdString(priceOutcome->message),
@@ -164,7 +196,9 @@ void ZROrderPanelWidget::revalidate()
 
     const auto quantityOutcome = std::find_if(report.items.cbegin(), report.items.cend(),
                                               [](const ZROrderCheckResult &r) { return isQuantityCheck(r.checkCode); });
-    if (quantityOutcome != report.items.cend()) {
+    if (!quantityRefusal.isEmpty()) {
+        view->setQuantityHint(quantityRefusal, true);
+    } else if (quantityOutcome != report.items.cend()) {
         const bool lot = quantityOutcome->checkCode == kLotMultipleCheck;
         view->setQuantityHint(lot ? IZRLang::tr(kLotMultipleTextId) : QString::fromStdString(quantityOutcome->message),
                               lot || isBlock(*quantityOutcome));
@@ -172,7 +206,6 @@ void ZROrderPanelWidget::revalidate()
         view->setQuantityHint({}, false);
     }
 
-    const bool noPrice = zrOrderTypeHasNoPrice(d->orderType);
     const bool priceOk = view->isPriceInputAcceptable();
     const bool quantityOk = view->isQuantityInputAcceptable();
     // Set once per check, so that a hint that stays never hides and shows again.
@@ -190,10 +223,8 @@ void ZROrderPanelWidget::revalidate()
     const bool reportBlocks = std::any_of(report.items.cbegin(), report.items.cend(), [](const ZROrderCheckResult &r) {
         return (isBlock(r) && !exemptFromBlocking(r.checkCode)) || r.checkCode == kPriceStepCheck;
     });
-    // An unsupported instrument keeps the button so that a click says why.
-    d->validationBlocked =
-        reportBlocks || (!noPrice && !priceOk)
-        || (!quantityOk && CZRUSOrderRules::instrumentSupport(request, context).level != EnZROrderCheckLevel::Block);
+    // A text the quantity box does not take says why in its hint and is never sent.
+    d->validationBlocked = reportBlocks || (!noPrice && !priceOk) || !quantityOk;
 
     const bool busy = d->submitting || d->outcomeUnknown || d->usPending || d->unlockPending;
     const bool submitEnabled = !busy && !d->code.trimmed().isEmpty() && !noPosition && !d->validationBlocked;

@@ -2,6 +2,7 @@
 
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
+#include "ZRBizData/Order/ZROrderRequest.h"
 #include "ZRBizData/User/ZRUserAccount.h"
 
 ZROrderSubmitResult zrRejectedOrderResult(const ZROrderCheckReport &report)
@@ -17,6 +18,14 @@ bool zrIsFinalWriteOutcome(EnZROrderSubmitStatus status)
 {
     return status == EnZROrderSubmitStatus::Submitted || status == EnZROrderSubmitStatus::Failed
            || status == EnZROrderSubmitStatus::ResultUnknown;
+}
+
+bool zrSameOrderRequest(const ZROrderRequest &a, const ZROrderRequest &b)
+{
+    return a.stockCode == b.stockCode && a.marketCode == b.marketCode && a.applyAccountId == b.applyAccountId
+           && a.currency == b.currency && a.orderType == b.orderType && a.direction == b.direction
+           && a.price == b.price && a.quantity == b.quantity && a.expType == b.expType
+           && a.timeInForce == b.timeInForce && a.orderId == b.orderId;
 }
 
 std::string zrOrderAccountScopeKey(const ZRUserAccount *account)

@@ -174,8 +174,12 @@ ZROrderListWidget::ZROrderListWidget(QWidget *parent)
     IZRMessageDispatch::bind(
         kZRMsg_OrderUpdate,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
-            // A write of unknown result: the list shows at once whether it was carried out.
-            if (body && body->has_p2() && body->p2() == ZROrderSubmitter::kOrderUpdateResultUnknown && d->started) {
+            // A write just placed or of unknown result: the list shows it at
+            // once, beside the outcome the ticket tells.
+            const uint64_t kind = body && body->has_p2() ? body->p2() : 0;
+            if ((kind == ZROrderSubmitter::kOrderUpdateWriteAccepted
+                 || kind == ZROrderSubmitter::kOrderUpdateResultUnknown)
+                && d->started) {
                 d->refreshTimer->stop();
                 refresh();
                 return;
@@ -364,10 +368,15 @@ void ZROrderListWidget::upsertOpenOrder(const ZROrder &order)
     std::vector<ZROrder> &orders = d->open().orders;
     const auto it = std::find_if(orders.begin(), orders.end(),
                                  [&order](const ZROrder &o) { return o.orderId == order.orderId; });
-    if (it != orders.end())
+    if (it != orders.end()) {
         *it = order;
-    else
-        orders.push_back(order);
+    } else {
+        // Newest first, as the gateway lists them: a new order is seen at the top.
+        const auto later = std::find_if(orders.begin(), orders.end(), [&order](const ZROrder &o) {
+            return o.submittedTimeMs < order.submittedTimeMs;
+        });
+        orders.insert(order.submittedTimeMs == 0 ? orders.begin() : later, order);
+    }
     notifyOpenOrderCount();
     d->open().rebuild();
 }

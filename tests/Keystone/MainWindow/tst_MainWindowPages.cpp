@@ -30,6 +30,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -201,6 +203,53 @@ TEST_F(MainWindowPages, TradePageHoldsTheTradingScreensWithTheTicketBeside)
     // The card's trade requests reach the ticket.
     Q_EMIT page->positionCard()->tradeRequested(QStringLiteral("hk00700"));
     EXPECT_EQ(page->orderPanel()->currentCode(), QStringLiteral("hk00700"));
+}
+
+// At 1280 x 800 and above the trade page's ticket shows every field, the
+// amount, the buying power and the submit button without scrolling, for a
+// Hong Kong security and a US one in regular hours and overnight.
+TEST_F(MainWindowPages, TheTicketIsWholeAtCommonWindowSizes)
+{
+    ZRMainWindow window;
+    window.show();
+    window.navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
+    ZRTradePage *page = window.tradePage();
+    ASSERT_TRUE(waitUntil([&] { return page->orderPanel() && page->orderPanel()->isVisible(); }));
+    ZROrderPanelWidget *ticket = page->orderPanel();
+    auto *scroll = ticket->findChild<QScrollArea *>(QStringLiteral("zrOrderPanelScroll"));
+    ASSERT_TRUE(scroll);
+    const struct
+    {
+        const char *name;
+        QJsonObject form;
+    } forms[] = {
+        {"HK", {{"code", "hk00700"}, {"orderType", 4}}},
+        {"US regular", {{"code", "usAAPL"}, {"orderType", 3}, {"timeInForce", 2}}},
+        {"US overnight", {{"code", "usAAPL"}, {"orderType", 3}, {"timeInForce", 4}}},
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(1600, 900), QSize(1920, 1080)}) {
+        window.resize(size);
+        for (const auto &f : forms) {
+            SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(size.width()) + "x"
+                         + std::to_string(size.height()));
+            QJsonObject form = f.form;
+            form.insert("orderStateVersion", 2);
+            ticket->restoreState(form);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() == 0; }, 2000))
+                << "scrolls by " << scroll->verticalScrollBar()->maximum() << " in " << scroll->viewport()->height();
+            const QRect viewport(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+            EXPECT_LE(viewport.bottom(), window.height()) << "inside the window";
+            for (const char *name : {"zrOrderPanelActionRow", "zrOrderPanelFunds", "zrOrderPanelAmountRow",
+                                     "zrOrderPanelMaxBuyText", "zrOrderPanelCashBuyText"}) {
+                QWidget *part = ticket->findChild<QWidget *>(QLatin1String(name));
+                ASSERT_TRUE(part) << name;
+                const QRect shown(part->mapTo(&window, QPoint(0, 0)), part->size());
+                EXPECT_TRUE(viewport.contains(shown)) << name;
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowPages, AnOrderBeingModifiedKeepsTheTradePageTicket)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -215,6 +216,28 @@ TEST(IZRLangPacks, ShippedPacksResolveEveryUsedId)
     }
     EXPECT_NE(IZRLang::tr(20025, kZRLangZhCn), IZRLang::tr(20025, kZRLangEn));
     IZRLang::unInit();
+}
+
+// Every text the order rules and the order road refuse or warn with is in
+// each pack: a refusal never falls back to the generic "could not be placed".
+TEST(IZRLangPacks, ShippedPacksHoldEveryTextOfTheOrderRules)
+{
+    const unsigned int ids[] = {60209, 60210, 60213, 60222, 60223, 60224, 60225, 60226, 60227, 60228, 60229,
+                                60231, 60233, 60235, 60236, 60237, 60238, 60239, 60240, 60241, 60242, 60243,
+                                60244, 60247, 60249, 60251, 60254, 60257, 60258, 60296, 60297};
+    // Each pack on its own: a missing text would show the simplified Chinese one.
+    for (const char *lang : {"zhCn", "zhTc", "en"}) {
+        QFile pack(QStringLiteral(ZR_BIN_DIR "/Languages/%1/lang.ini").arg(QLatin1String(lang)));
+        ASSERT_TRUE(pack.open(QIODevice::ReadOnly)) << lang;
+        QSet<unsigned int> present;
+        for (const QByteArray &line : pack.readAll().split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0 && !line.mid(equals + 1).trimmed().isEmpty())
+                present.insert(line.left(equals).toUInt());
+        }
+        for (unsigned int id : ids)
+            EXPECT_TRUE(present.contains(id)) << lang << " " << id;
+    }
 }
 
 // A start with the stored language publishes it without writing the settings

@@ -71,6 +71,46 @@ TEST(OrderInputRules, PatternsAsWholeInputValidators)
         EXPECT_EQ(wholeMatch(c.pattern, c.input), c.accepted) << c.pattern << " / " << c.input;
 }
 
+// Why a text is refused, in the order the rules look; refused exactly when
+// the pattern refuses it; grouped thousands of a quantity read without commas.
+TEST(OrderInputRules, RefusalsNameTheirReason)
+{
+    using R = CZROrderInputRules::Refusal;
+    const struct
+    {
+        const char *market; // empty: a whole-share quantity (8 digits)
+        const char *text;
+        R kind;
+        int32_t limit;
+    } cases[] = {
+        {"hk", "385.2", R::None, 0},         {"hk", "", R::None, 0},
+        {"hk", "30,5", R::DecimalComma, 0},  {"us", "2,50", R::DecimalComma, 0},
+        {"hk", "1e3", R::NotANumber, 0},     {"hk", "12.3.4", R::NotANumber, 0},
+        {"hk", "-1", R::NotANumber, 0},      {"hk", " 1", R::NotANumber, 0},
+        {"hk", "1234567", R::TooManyIntegerDigits, 6}, {"hk", "1.2345", R::TooManyDecimals, 3},
+        {"us", "0.12345", R::TooManyDecimals, 4},      {"us", "1.234", R::TooManyDecimals, 2},
+        {"us", "123456789.12", R::None, 0},  {"sh", "1.234567", R::None, 0},
+        {"", "200.0", R::WholeOnly, 0},      {"", "123456789", R::TooManyIntegerDigits, 8},
+        {"", "1,000", R::DecimalComma, 0},   {"", "12345678", R::None, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.market) + " '" + c.text + "'");
+        const bool quantity = *c.market == 0;
+        const CZROrderInputRules::InputRefusal r = quantity
+                                                       ? CZROrderInputRules::quantityInputRefusal(8, 0, c.text)
+                                                       : CZROrderInputRules::priceInputRefusal(c.market, c.text);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.limit, c.limit);
+        const std::string pattern = quantity ? CZROrderInputRules::quantityInputPattern(8, 0)
+                                             : CZROrderInputRules::priceInputPattern(c.market);
+        EXPECT_EQ(r.kind == R::None, wholeMatch(pattern, c.text));
+    }
+    EXPECT_EQ(CZROrderInputRules::ungroupQuantity("1,000"), "1000");
+    EXPECT_EQ(CZROrderInputRules::ungroupQuantity("12,345,678.5"), "12345678.5");
+    for (const char *kept : {"1,00", "1,5", "1000,000", ",100", "1,000,", "1.000,5", "100"})
+        EXPECT_EQ(CZROrderInputRules::ungroupQuantity(kept), kept);
+}
+
 TEST(OrderQuantity, StepByLotAndByShare)
 {
     struct Case

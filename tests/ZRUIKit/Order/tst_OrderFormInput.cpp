@@ -64,18 +64,28 @@ TEST_F(OrderViewFixture, PriceAndQuantityPatterns)
     }
 }
 
-TEST_F(OrderViewFixture, TypingMeetsTheValidators)
+// The edits take every keystroke: a text the pattern refuses stays as typed
+// and reads as not acceptable, for the owner to say why.
+TEST_F(OrderViewFixture, TypingIsKeptAndJudgedWhole)
 {
     view->setPriceInputLimits(QStringLiteral("hk"));
     view->setPriceInputNonNegative(false);
     QTest::keyClicks(priceEdit(), QStringLiteral("-1"));
     EXPECT_EQ(view->priceText(), QStringLiteral("-1"));
+    EXPECT_TRUE(view->isPriceInputAcceptable()) << "unchecked";
     priceEdit()->clear();
     view->setPriceInputNonNegative(true);
     QTest::keyClicks(priceEdit(), QStringLiteral("-12.34567"));
-    EXPECT_EQ(view->priceText(), QStringLiteral("12.345"));
+    EXPECT_EQ(view->priceText(), QStringLiteral("-12.34567")) << "nothing dropped";
+    EXPECT_FALSE(view->isPriceInputAcceptable());
+    priceEdit()->clear();
+    QTest::keyClicks(priceEdit(), QStringLiteral("12.345"));
     EXPECT_TRUE(view->isPriceInputAcceptable());
     view->setQuantityInputLimits(8, 0);
+    EXPECT_TRUE(view->isQuantityInputAcceptable());
+    QTest::keyClicks(quantityEdit(), QStringLiteral("1,000"));
+    EXPECT_EQ(quantityEdit()->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(view->quantityText(), QStringLiteral("1000")) << "thousands grouped are the same quantity";
     EXPECT_TRUE(view->isQuantityInputAcceptable());
 }
 
@@ -85,7 +95,8 @@ TEST_F(OrderViewFixture, PointInAnIntegerQuantityShowsTheHint)
     view->setQuantityIntegerHint(QStringLiteral("Whole shares only"));
     view->setQuantityInputLimits(8, 0);
     QTest::keyClicks(quantityEdit(), QStringLiteral("12."));
-    EXPECT_EQ(view->quantityText(), QStringLiteral("12")) << "the point is refused";
+    EXPECT_EQ(view->quantityText(), QStringLiteral("12.")) << "kept, not turned into 12";
+    EXPECT_FALSE(view->isQuantityInputAcceptable());
     EXPECT_TRUE(bubble->isVisible());
     EXPECT_EQ(bubble->text(), QStringLiteral("Whole shares only"));
     EXPECT_EQ(bubble->variant(), ZRTooltipBubble::kBulletin);
@@ -94,8 +105,9 @@ TEST_F(OrderViewFixture, PointInAnIntegerQuantityShowsTheHint)
     view->setQuantityHint(QString(), false);
     EXPECT_FALSE(bubble->isVisible());
     view->setQuantityInputLimits(8, 5);
-    QTest::keyClicks(quantityEdit(), QStringLiteral("."));
-    EXPECT_EQ(view->quantityText(), QStringLiteral("12."));
+    EXPECT_TRUE(view->isQuantityInputAcceptable());
+    quantityEdit()->clear();
+    QTest::keyClicks(quantityEdit(), QStringLiteral("12."));
     EXPECT_TRUE(bubble->isVisible()) << "shown all the same";
 
     // Off: no hint.

@@ -1,3 +1,4 @@
+#include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/Prefs/ZRTradePreferences.h"
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
@@ -438,6 +439,39 @@ TEST_F(OrderList, RowEventsAndTheCount)
     widget->stop();
     EXPECT_TRUE(orders.hasOrderChangedCallback(&other));
     EXPECT_FALSE(orders.hasOrderChangedCallback(widget.get()));
+}
+
+// The order the ticket was just told is placed shows at the top of the open
+// orders at once: its write's message reloads without waiting for the burst
+// timer, and the tracked poll's new order goes in newest first.
+TEST_F(OrderList, APlacedOrderShowsAtTheTopAtOnce)
+{
+    ZROrder older = listOrder("1", "09988", "Alibaba", "120.000");
+    older.submittedTimeMs = 1'000;
+    ZROrder oldest = listOrder("2", "03690", "Meituan", "160.000");
+    oldest.submittedTimeMs = 500;
+    startWith({older, oldest});
+    ASSERT_EQ(codes(open()), (QStringList{"09988", "03690"}));
+
+    ZROrder placed = listOrder("3", "00700", "Tencent", "385.200");
+    placed.submittedTimeMs = 2'000;
+    trade.setOpenOrdersAnswer(zrFakePage<ZROrder>(std::vector<ZROrder>{placed, older, oldest}));
+    trade.clearCalls();
+    auto accepted = std::make_shared<ZRMessageBody>();
+    accepted->set_p2(ZROrderSubmitter::kOrderUpdateWriteAccepted);
+    IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, accepted);
+    EXPECT_EQ(calls(kOpen), 1) << "read again at once";
+    EXPECT_EQ(codes(open()), (QStringList{"00700", "09988", "03690"}));
+
+    // The tracked poll sees a newer one before any reload.
+    ZROrder next = listOrder("4", "01810", "Xiaomi", "20.000");
+    next.submittedTimeMs = 3'000;
+    orders.emitOrderChanged(EnZROrderEvent::Added, next);
+    EXPECT_EQ(codes(open()).first(), QStringLiteral("01810"));
+    ZROrder between = listOrder("5", "00005", "HSBC", "60.000");
+    between.submittedTimeMs = 750;
+    orders.emitOrderChanged(EnZROrderEvent::Added, between);
+    EXPECT_EQ(codes(open()), (QStringList{"01810", "00700", "09988", "00005", "03690"}));
 }
 
 TEST_F(OrderList, LoadStates)

@@ -8,7 +8,10 @@
 #include "ZRUIKit/Order/CZROrderActionButton.h"
 #include "common/ZRTestLogCapture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
 
 namespace zrtest {
 namespace {
@@ -90,6 +93,91 @@ TEST_F(OrderPanelValidation, CheckOutcomesTable)
             EXPECT_EQ(hintIsError("zrOrderPanelQuantityHint"), c.quantityError) << c.name;
         EXPECT_EQ(submitEnabled(), c.submit) << c.name;
     }
+}
+
+// What the trader types or pastes into the price and quantity boxes is
+// taken whole or refused whole, the reason in the box's hint in the error
+// style and the submit held until it is mended, in either locale: never
+// turned into another number.
+TEST_F(OrderPanelValidation, TypedAndPastedNumbersAreTakenWholeOrRefusedWhole)
+{
+    enum Box { kPrice, kQuantity };
+    const QString comma = IZRLang::tr(60794);
+    const QString notANumber = IZRLang::tr(60795);
+    const QString wholeOnly = IZRLang::tr(60251);
+    const struct
+    {
+        const char *code;
+        Box box;
+        const char *text;
+        const char *kept; // the box afterwards
+        QString hint;     // empty: taken
+    } cases[] = {
+        {"hk00700", kPrice, "30,5", "30,5", comma},
+        {"hk00700", kPrice, "30,70", "30,70", comma},
+        {"usTSLA", kPrice, "2,50", "2,50", comma},
+        {"hk00700", kPrice, "1e3", "1e3", notANumber},
+        {"hk00700", kPrice, "3e1", "3e1", notANumber},
+        {"hk00700", kPrice, "12.3.4", "12.3.4", notANumber},
+        {"hk00700", kPrice, "-385.2", "-385.2", notANumber},
+        {"hk00700", kPrice, "385.2001", "385.2001", IZRLang::tr(60797).arg(3)},
+        {"hk00700", kPrice, "1234567", "1234567", IZRLang::tr(60796).arg(6)},
+        {"usTSLA", kPrice, "250.015", "250.015", IZRLang::tr(60797).arg(2)},
+        {"hk00700", kPrice, " 385.4 ", "385.4", {}},
+        {"hk00700", kPrice, "385.4", "385.4", {}},
+        {"hk00700", kQuantity, "200.0", "200.0", wholeOnly},
+        {"usTSLA", kQuantity, "1.5", "1.5", wholeOnly},
+        {"hk00700", kQuantity, "100000000", "100000000", IZRLang::tr(60796).arg(8)},
+        {"hk00700", kQuantity, "1e3", "1e3", notANumber},
+        {"hk00700", kQuantity, "1,5", "1,5", comma},
+        {"hk00700", kQuantity, "1,000", "1,000", {}},
+        {"hk00700", kQuantity, "12,345,600", "12,345,600", {}},
+        {"hk00700", kQuantity, "300", "300", {}},
+    };
+    const QLocale before;
+    for (const char *locale : {"C", "de_DE"}) {
+        QLocale::setDefault(QLocale(QLatin1String(locale)));
+        for (const bool pasted : {false, true}) {
+            for (const auto &c : cases) {
+                SCOPED_TRACE(std::string(locale) + (pasted ? " pasted " : " typed ") + c.code + " '" + c.text + "'");
+                makePanel();
+                trade.setBidAskAnswer(panelFunds("100000", "200000", "5000", 100));
+                const bool us = QByteArray(c.code).startsWith("us");
+                const QString code = QLatin1String(c.code);
+                startOn(code, panelQuote(code, us ? 250000 : 385200, 3, us ? 1 : 100));
+                type(QLatin1String(us ? "250.01" : "385.200"), QLatin1String(us ? "2" : "200"));
+                ASSERT_TRUE(submitEnabled()) << "a ready order first";
+                auto *edit = view()->findChild<QLineEdit *>(c.box == kPrice ? QStringLiteral("zrOrderPanelPriceEdit")
+                                                                            : QStringLiteral("zrOrderPanelQuantityEdit"));
+                ASSERT_TRUE(edit);
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                if (pasted) {
+                    QGuiApplication::clipboard()->setText(QLatin1String(c.text));
+                    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    QTest::keyClick(edit, Qt::Key_Backspace);
+                    QTest::keyClicks(edit, QLatin1String(c.text));
+                }
+                drainPosted();
+                EXPECT_EQ(edit->text(), QLatin1String(c.kept));
+                const char *hint = c.box == kPrice ? "zrOrderPanelPriceHint" : "zrOrderPanelQuantityHint";
+                if (c.hint.isEmpty()) {
+                    EXPECT_TRUE(submitEnabled());
+                    EXPECT_TRUE(hintText(hint).isEmpty() || !hintIsError(hint)) << hintText(hint).toStdString();
+                    // The ticket's order holds the number the box shows.
+                    const QJsonObject form = panel->saveState();
+                    EXPECT_EQ(form.value(c.box == kPrice ? "price" : "quantity").toString(),
+                              QString(QLatin1String(c.kept)).remove(QLatin1Char(',')));
+                } else {
+                    EXPECT_EQ(hintText(hint), c.hint);
+                    EXPECT_TRUE(hintIsError(hint));
+                    EXPECT_FALSE(submitEnabled()) << "held until it is mended";
+                }
+            }
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(OrderPanelValidation, FinancingAndNoPositionHints)

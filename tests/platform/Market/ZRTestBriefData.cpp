@@ -268,12 +268,17 @@ void ZRTestBriefData::addQuoteFields(QJsonObject &q, const QString &code, const 
         counter.insert(QStringLiteral("rawSymbol"), QStringLiteral("hk89988"));
         counter.insert(QStringLiteral("name"), zrTestInLanguage(language, "阿里巴巴-WR", "阿里巴巴-SWR", "Alibaba Group-R"));
         q.insert(QStringLiteral("dualCounterQuote"), counter);
-    } else if (code == QLatin1String("hk00005")) {
-        q.insert(QStringLiteral("tradeStatus"), kSuspendedStatus);
-    } else if (code == ZRTestWatchLists::suspendedCode()) {
-        // The watch list shows this one's row as "--" throughout.
-        q.insert(QStringLiteral("tradeStatus"), kDelistedStatus);
     }
+    // The watch list shows a delisted security's row as "--" throughout.
+    if (const int status = tradeStatus(code); status != 0)
+        q.insert(QStringLiteral("tradeStatus"), status);
+}
+
+int ZRTestBriefData::tradeStatus(const QString &code)
+{
+    if (code == QLatin1String("hk00005"))
+        return kSuspendedStatus;
+    return code == ZRTestWatchLists::suspendedCode() ? kDelistedStatus : 0;
 }
 
 void ZRTestBriefData::addLabelFields(QJsonObject &label, const QString &code)

@@ -37,6 +37,8 @@ public:
     static QJsonArray forexRates(const QStringList &codes, qint64 date);
     // The security's own trading-status text; empty to use the market's.
     static QString securityStatusText(const QString &code);
+    // Its trading status: kSuspendedStatus, kDelistedStatus, else 0 (trading).
+    static int tradeStatus(const QString &code);
     static constexpr int kSuspendedStatus = 2;
     static constexpr int kDelistedStatus = 3;
 };

@@ -8,6 +8,7 @@
 #include "platform/Trade/ZRTestFees.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 #include "platform/Trade/ZRTestOrderHistory.h"
+#include "platform/Trade/ZRTestOrderRules.h"
 #include "platform/Trade/ZRTestPositionBook.h"
 #include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/UserCentre/ZRTestProfileAccounts.h"
@@ -466,6 +467,10 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
         errorOut = "invalid order quantity or security";
         return {};
     }
+    errorOut = ZRTestOrderRules::refusal(QString::fromLatin1(m->code), params.value("stockCode").toString(),
+                                         params.value("orderType").toInt(), params.value("price").toString(), quantity);
+    if (!errorOut.isEmpty())
+        return {};
     const QByteArray id = QByteArray::number(m_nextOrderId++);
     addOrder(uin, QJsonObject{{"orderId", QString::fromLatin1(id)},
                               {"direction", params.value("direction").toInt()},
@@ -506,10 +511,17 @@ QByteArray ZRTestBrokerage::modifyOrder(qint64 uin, const QJsonObject &params, Q
             errorOut = "order can no longer be modified";
             return {};
         }
-        s.json.insert("price", params.value("price").toString());
-        s.json.insert("quantity", params.value("quantity").toString());
+        // What the modification leaves out stays as it was.
+        const QString price = params.value("price").toString(s.json.value("price").toString());
+        const QString quantity = params.value("quantity").toString(s.json.value("quantity").toString());
+        errorOut = ZRTestOrderRules::refusal(QString::fromUtf8(s.market), s.json.value("stockCode").toString(),
+                                             s.json.value("orderType").toInt(), price, quantity);
+        if (!errorOut.isEmpty())
+            return {};
+        s.json.insert("price", price);
+        s.json.insert("quantity", quantity);
         noteChanged(uin, id);
-        s.json.insert("orderAmount", orderAmountText(params.value("price").toString(), params.value("quantity").toString()));
+        s.json.insert("orderAmount", orderAmountText(price, quantity));
         return id;
     }
     errorOut = "order not found";

@@ -214,6 +214,12 @@ void ZRTestTradeGateway::failNext(const QByteArray &path, const Failure &failure
         m_failures[path].push_back(failure);
 }
 
+void ZRTestTradeGateway::clearFailures(const QByteArray &path)
+{
+    std::lock_guard lock(m_mutex);
+    m_failures.remove(path);
+}
+
 void ZRTestTradeGateway::delayNext(const QByteArray &path, int ms)
 {
     std::lock_guard lock(m_mutex);

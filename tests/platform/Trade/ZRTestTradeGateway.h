@@ -79,6 +79,8 @@ public:
     // The next `times` calls of that path (e.g. "/trade/v5/OrderList") answer
     // so, after `passing` calls of it answered as usual.
     void failNext(const QByteArray &path, const Failure &failure, int times = 1, int passing = 0);
+    // Calls of that path are answered as usual again.
+    void clearFailures(const QByteArray &path);
     // The next call of that path is answered after `ms`.
     void delayNext(const QByteArray &path, int ms);
     // The next successful answer of that path is changed before it is sealed.

@@ -30,7 +30,9 @@ public:
                              ReceiptCallback callback) = 0;
     virtual void modifyOrder(const QJsonObject &params, const ZROrder &order, ReceiptCallback callback);
     virtual void modifyOrder(const QJsonObject &params, ReceiptCallback callback) = 0;
-    virtual void cancelOrder(const std::string &orderId, ReceiptCallback callback) = 0;
+    // `clientOrderId`: the request id a resent cancellation keeps; empty: a new one.
+    virtual void cancelOrder(const std::string &orderId, const std::string &clientOrderId,
+                             ReceiptCallback callback) = 0;
     virtual void fetchFunds(const ZROrderRequest &request,
                             std::function<void(bool ok, const ZROrderFundsContext &funds)> callback) = 0;
     virtual void fetchOpenOrders(std::function<void(bool ok, const std::vector<ZROrder> &orders)> callback) = 0;

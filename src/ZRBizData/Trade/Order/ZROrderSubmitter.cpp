@@ -288,8 +288,35 @@ void ZROrderSubmitter::cancel(const ZROrder &order, ResultCallback onResult)
         return;
     }
 
-    ZRLOG_INFO(BizData, "[order] OrderCancel send: orderId='{}'", order.orderId);
-    gateway->cancelOrder(order.orderId, writeContinuation(std::move(onResult), order.orderId));
+    const std::string requestId = cancelRequestId(order.orderId);
+    ZRLOG_INFO(BizData, "[order] OrderCancel send: orderId='{}', requestId={}", order.orderId, requestId);
+    QPointer<ZROrderSubmitter> self(this);
+    const std::string orderId = order.orderId;
+    gateway->cancelOrder(orderId, requestId,
+                         writeContinuation(
+                             [self, orderId, onResult = std::move(onResult)](const ZROrderSubmitResult &result) {
+                                 if (self && result.status != EnZROrderSubmitStatus::ResultUnknown)
+                                     self->forgetCancelRequestId(orderId);
+                                 deliver(onResult, result);
+                             },
+                             orderId));
+}
+
+std::string ZROrderSubmitter::cancelRequestId(const std::string &orderId)
+{
+    const auto known = std::find_if(pendingCancelIds.begin(), pendingCancelIds.end(),
+                                    [&orderId](const auto &entry) { return entry.first == orderId; });
+    if (known != pendingCancelIds.end())
+        return known->second;
+    if (pendingCancelIds.size() >= kMaxPendingCancels)
+        pendingCancelIds.erase(pendingCancelIds.begin());
+    pendingCancelIds.emplace_back(orderId, zrNewClientOrderId());
+    return pendingCancelIds.back().second;
+}
+
+void ZROrderSubmitter::forgetCancelRequestId(const std::string &orderId)
+{
+    std::erase_if(pendingCancelIds, [&orderId](const auto &entry) { return entry.first == orderId; });
 }
 
 void ZROrderSubmitter::prepare(const ZROrderRequest &request, const ZROrderMarketContext &market,
@@ -674,7 +701,7 @@ void ZROrderSubmitter::broadcastOrderChanged(const std::string &orderId)
     auto body = std::make_shared<ZRMessageBody>();
     if (!orderId.empty())
         body->set_exdata(orderId);
-    body->set_p2(2);
+    body->set_p2(kOrderUpdateWriteAccepted);
     IZRMessageDispatch::postAsync(kZRMsg_OrderUpdate, body);
     ZRLOG_INFO(BizData, "[order] order changed broadcast (write submitted, orderId='{}')", orderId);
 }
@@ -717,6 +744,7 @@ void ZROrderSubmitter::releaseTracking(void *owner)
 void ZROrderSubmitter::releaseAllTracking()
 {
     ++sessionGeneration;
+    pendingCancelIds.clear();
     const size_t count = owners.size();
     owners.clear();
     if (count == 0)

@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class IZROrderGateway;
@@ -34,6 +35,8 @@ class QTimer;
 // while a gateway request is outstanding, that callback never comes. A
 // submission whose preparation or funds answer comes after releaseAllTracking
 // (logout) writes nothing and ends as Failed.
+// A cancellation of an order keeps its request id until it got a verdict,
+// so that cancelling again after an unknown result is not a second request.
 // An accepted write or cancellation is posted as message 513 with p2 = 2. One
 // without a readable verdict (ResultUnknown) is posted with p2 = 3, the open
 // orders are read again at once (the tracked poll while tracking), and its
@@ -61,7 +64,8 @@ public:
     using Writer = std::function<void(ReceiptCallback onReceipt)>;
 
     static constexpr int kDefaultTrackingIntervalMs = 10000;
-    // Message 513's p2 of a write or cancellation whose result is unknown.
+    // Message 513's p2 of an accepted write or cancellation, and of one whose result is unknown.
+    static constexpr uint64_t kOrderUpdateWriteAccepted = 2;
     static constexpr uint64_t kOrderUpdateResultUnknown = 3;
 
     // Writes through its own ZRTradeOrderRepository.
@@ -164,5 +168,13 @@ private:
     std::vector<RefreshWaiter> refreshWaiters;
     // Advanced at logout: continuations of submissions stamped earlier are dropped.
     uint64_t sessionGeneration = 0;
+    // The request id of each cancellation sent without a verdict yet, by
+    // order id: a cancellation sent again keeps it, so the gateway answers
+    // it once. Forgotten at a verdict and at logout; the oldest go past
+    // kMaxPendingCancels.
+    static constexpr size_t kMaxPendingCancels = 256;
+    std::vector<std::pair<std::string, std::string>> pendingCancelIds;
+    std::string cancelRequestId(const std::string &orderId);
+    void forgetCancelRequestId(const std::string &orderId);
     std::set<void *> owners;
 };

@@ -137,7 +137,7 @@ void ZRTradeOrderRepository::createOrder(const QJsonObject &params, const ZROrde
     }
     ZRLOG_INFO(BizData, "[order] OrderCreate starting: session={}", isTradeSessionAvailable());
     logOutgoing("OrderCreate", params);
-    service->orderCreate(params, request.requestId, request.stillWanted,
+    service->orderCreate(params, request.requestId, request.stillWanted, request.clientOrderId,
                          writeContinuation(this, WriteKind::Create, std::move(callback)));
 }
 
@@ -149,7 +149,7 @@ void ZRTradeOrderRepository::modifyOrder(const QJsonObject &params, const ZROrde
         refuse(callback);
         return;
     }
-    service->orderModify(params, order, request.requestId, request.stillWanted,
+    service->orderModify(params, order, request.requestId, request.stillWanted, request.clientOrderId,
                          writeContinuation(this, WriteKind::ModifyWithOrder, std::move(callback)));
 }
 
@@ -165,7 +165,8 @@ void ZRTradeOrderRepository::modifyOrder(const QJsonObject &params, ReceiptCallb
     service->orderModify(params, writeContinuation(this, WriteKind::ModifyParams, std::move(callback)));
 }
 
-void ZRTradeOrderRepository::cancelOrder(const std::string &orderId, ReceiptCallback callback)
+void ZRTradeOrderRepository::cancelOrder(const std::string &orderId, const std::string &clientOrderId,
+                                         ReceiptCallback callback)
 {
     IZRTradeDataService *service = IZRTradeDataService::instance();
     if (!service) {
@@ -173,7 +174,8 @@ void ZRTradeOrderRepository::cancelOrder(const std::string &orderId, ReceiptCall
         refuse(callback);
         return;
     }
-    service->orderCancel(orderId, writeContinuation(this, WriteKind::Cancel, std::move(callback), orderId));
+    service->orderCancel(orderId, clientOrderId,
+                         writeContinuation(this, WriteKind::Cancel, std::move(callback), orderId));
 }
 
 void ZRTradeOrderRepository::prepareOrder(const ZROrderRequest &request,

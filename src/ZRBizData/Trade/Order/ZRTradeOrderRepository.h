@@ -26,7 +26,8 @@ public:
     void modifyOrder(const QJsonObject &params, const ZROrder &order, const ZROrderRequest &request,
                      ReceiptCallback callback) override;
     void modifyOrder(const QJsonObject &params, ReceiptCallback callback) override;
-    void cancelOrder(const std::string &orderId, ReceiptCallback callback) override;
+    void cancelOrder(const std::string &orderId, const std::string &clientOrderId,
+                     ReceiptCallback callback) override;
     void fetchFunds(const ZROrderRequest &request,
                     std::function<void(bool ok, const ZROrderFundsContext &funds)> callback) override;
     void fetchOpenOrders(std::function<void(bool ok, const std::vector<ZROrder> &orders)> callback) override;

@@ -27,7 +27,8 @@ void IZRTradeDataService::fetchBidAskInfoFor(const ZROrderRequest &request, Call
 
 // An implementation without an order entry refuses every write inside the
 // call, the way a guard refusal answers: false and an empty object.
-void IZRTradeDataService::orderCreate(const QJsonObject &, uint64_t, std::function<bool()>, WriteCallback callback)
+void IZRTradeDataService::orderCreate(const QJsonObject &, uint64_t, std::function<bool()>, const std::string &,
+                                      WriteCallback callback)
 {
     ZRLOG_WARN(Trade, "[trade] orderCreate: no order entry in this service");
     if (callback)
@@ -36,7 +37,7 @@ void IZRTradeDataService::orderCreate(const QJsonObject &, uint64_t, std::functi
 
 void IZRTradeDataService::orderCreate(const QJsonObject &params, WriteCallback callback)
 {
-    orderCreate(params, 0, {}, std::move(callback));
+    orderCreate(params, 0, {}, {}, std::move(callback));
 }
 
 void IZRTradeDataService::prepareOrder(const ZROrderRequest &, std::function<void(const ZROrderPrepareResult &)> callback)
@@ -49,7 +50,12 @@ void IZRTradeDataService::prepareOrder(const ZROrderRequest &, std::function<voi
     callback(result);
 }
 
-void IZRTradeDataService::orderCancel(const std::string &, WriteCallback callback)
+void IZRTradeDataService::orderCancel(const std::string &orderId, WriteCallback callback)
+{
+    orderCancel(orderId, {}, std::move(callback));
+}
+
+void IZRTradeDataService::orderCancel(const std::string &, const std::string &, WriteCallback callback)
 {
     ZRLOG_WARN(Trade, "[trade] orderCancel: no order entry in this service");
     if (callback)
@@ -71,7 +77,7 @@ void IZRTradeDataService::tradeLogin(const ZRSecureBytes &, TradeLoginCallback c
 }
 
 void IZRTradeDataService::orderModify(const QJsonObject &params, const ZROrder &order, uint64_t,
-                                      std::function<bool()>, WriteCallback callback)
+                                      std::function<bool()>, const std::string &, WriteCallback callback)
 {
     orderModify(params, order, std::move(callback));
 }

@@ -102,19 +102,24 @@ public:
     // after its trade session lapsed, was cleared or was unlocked anew.
     static constexpr char kWriteResultUnknown[] = "resultUnknown";
     // "/trade/v4/OrderCreate" after the local checks and the order's preparation.
+    // `clientOrderId`: the write's request id, kept by a resend of the same
+    // order so that the gateway answers it with the first write's outcome;
+    // empty: a new one.
     virtual void orderCreate(const QJsonObject &params, uint64_t requestId, std::function<bool()> stillWanted,
-                             WriteCallback callback);
+                             const std::string &clientOrderId, WriteCallback callback);
     void orderCreate(const QJsonObject &params, WriteCallback callback);
     // The capability check and, where the order needs it, the US preparation.
     virtual void prepareOrder(const ZROrderRequest &request, std::function<void(const ZROrderPrepareResult &)> callback);
-    // "/trade/v4/OrderCancel".
-    virtual void orderCancel(const std::string &orderId, WriteCallback callback);
+    // "/trade/v4/OrderCancel"; `clientOrderId` as for orderCreate.
+    virtual void orderCancel(const std::string &orderId, const std::string &clientOrderId, WriteCallback callback);
+    void orderCancel(const std::string &orderId, WriteCallback callback);
     // "/trade/v4/BatchOrderCancel": the ids the gateway cancelled and those it could not.
     virtual void batchOrderCancel(const std::vector<std::string> &orderIds, Callback<ZRBatchCancelResult> callback);
     // "/trade/v4/OrderModify": the full form falls back to the form with the
     // order, which falls back to the parameters-only form (it finds the order).
     virtual void orderModify(const QJsonObject &params, const ZROrder &order, uint64_t requestId,
-                             std::function<bool()> stillWanted, WriteCallback callback);
+                             std::function<bool()> stillWanted, const std::string &clientOrderId,
+                             WriteCallback callback);
     virtual void orderModify(const QJsonObject &params, const ZROrder &order, WriteCallback callback);
     virtual void orderModify(const QJsonObject &params, WriteCallback callback);
 

@@ -119,26 +119,29 @@ public:
     // Local US field checks, then (when the order needs it) the US gate, a
     // confirmation of its preparation and sendOrderCreate.
     void orderCreate(const QJsonObject &params, uint64_t requestId, std::function<bool()> stillWanted,
-                     WriteCallback callback) override;
+                     const std::string &clientOrderId, WriteCallback callback) override;
     void prepareOrder(const ZROrderRequest &request,
                       std::function<void(const ZROrderPrepareResult &)> callback) override;
-    void orderCancel(const std::string &orderId, WriteCallback callback) override;
+    using IZRTradeDataService::orderCancel;
+    void orderCancel(const std::string &orderId, const std::string &clientOrderId, WriteCallback callback) override;
     void batchOrderCancel(const std::vector<std::string> &orderIds, Callback<ZRBatchCancelResult> callback) override;
     void orderModify(const QJsonObject &params, const ZROrder &order, uint64_t requestId,
-                     std::function<bool()> stillWanted, WriteCallback callback) override;
+                     std::function<bool()> stillWanted, const std::string &clientOrderId,
+                     WriteCallback callback) override;
     void orderModify(const QJsonObject &params, const ZROrder &order, WriteCallback callback) override;
     void orderModify(const QJsonObject &params, WriteCallback callback) override;
 
     // "/trade/v4/OrderCreate" of checked parameters. The account is the one
     // "applyAccountId" names, else the trade account; its verified ids are
     // written over whatever the caller put under the same keys.
-    void sendOrderCreate(const QJsonObject &params, WriteCallback callback);
+    void sendOrderCreate(const QJsonObject &params, const std::string &clientOrderId, WriteCallback callback);
     // "/trade/v4/OrderModify" for the account "applyAccountId" names (required).
-    void sendOrderModify(const QJsonObject &params, WriteCallback callback);
+    void sendOrderModify(const QJsonObject &params, const std::string &clientOrderId, WriteCallback callback);
     // The checks of a modification whose "applyAccountId" is the order's
     // account; ends in sendOrderModify or a local refusal.
     void checkOrderModification(const QJsonObject &params, const ZROrder &order, uint64_t requestId,
-                                std::function<bool()> stillWanted, WriteCallback callback);
+                                std::function<bool()> stillWanted, const std::string &clientOrderId,
+                                WriteCallback callback);
     // Logs the refusal and empties the transport's last error.
     void clearStaleErrorOnLocalReject(const char *reason);
     // Answers {"localCapabilityReason": reason, "message": text 60213}.
@@ -164,16 +167,17 @@ private:
     // The caller's parameters with the verified ids of `account` written last
     // and "applyAccountId" set; none when the account is not a trade account.
     std::optional<QJsonObject> verifiedWriteParams(const QJsonObject &params, const std::string &account) const;
-    using SendWrite = void (ZRTradeDataService::*)(const QJsonObject &, WriteCallback);
+    using SendWrite = void (ZRTradeDataService::*)(const QJsonObject &, const std::string &, WriteCallback);
     // The continuation of a preparation: a clean one that the gate confirms
     // goes out through `send`; anything else is refused locally.
     std::function<void(const ZROrderPrepareResult &)> sendWhenPrepared(const ZROrderRequest &request,
                                                                        const QJsonObject &params, SendWrite send,
                                                                        WriteCallback callback);
-    // Posts a write with the "trade" tag; an accepted one drops the order
-    // lists and funds from the cache before the callback.
-    void postWrite(const char *path, const QJsonObject &params, std::function<void(bool, const QJsonObject &)> log,
-                   WriteCallback callback);
+    // Posts a write with the "trade" tag under `clientOrderId` (empty: a new
+    // request id); an accepted one drops the order lists and funds from the
+    // cache before the callback.
+    void postWrite(const char *path, const QJsonObject &params, const std::string &clientOrderId,
+                   std::function<void(bool, const QJsonObject &)> log, WriteCallback callback);
     QJsonObject orderListParams(int64_t fromDate, int64_t toDate, const std::vector<int32_t> &statuses,
                                 const Markets &markets, int32_t direction, int32_t start, int32_t count) const;
     // One order-list page; read and logged, never cached.

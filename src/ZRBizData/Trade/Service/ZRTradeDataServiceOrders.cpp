@@ -203,7 +203,7 @@ std::optional<QJsonObject> ZRTradeDataService::verifiedWriteParams(const QJsonOb
     return out;
 }
 
-void ZRTradeDataService::postWrite(const char *path, const QJsonObject &params,
+void ZRTradeDataService::postWrite(const char *path, const QJsonObject &params, const std::string &clientOrderId,
                                    std::function<void(bool, const QJsonObject &)> log, WriteCallback callback)
 {
     // The trade session the write goes out under. An answer that finds
@@ -236,10 +236,11 @@ void ZRTradeDataService::postWrite(const char *path, const QJsonObject &params,
             if (callback)
                 callback(ok, object);
         },
-        EnZRTradeEncTag::Trade, QString(), kWriteTimeoutMs);
+        EnZRTradeEncTag::Trade, QString(), kWriteTimeoutMs, QString::fromStdString(clientOrderId));
 }
 
-void ZRTradeDataService::orderCancel(const std::string &orderId, WriteCallback callback)
+void ZRTradeDataService::orderCancel(const std::string &orderId, const std::string &clientOrderId,
+                                     WriteCallback callback)
 {
     if (const std::string refusal = writeGuardRefusal("orderCancel"); !refusal.empty()) {
         clearStaleErrorOnLocalReject(refusal.c_str());
@@ -249,7 +250,7 @@ void ZRTradeDataService::orderCancel(const std::string &orderId, WriteCallback c
     }
     QJsonObject params = baseParams({});
     params.insert(QStringLiteral("orderId"), QString::fromStdString(orderId));
-    postWrite(kOrderCancelPath, params,
+    postWrite(kOrderCancelPath, params, clientOrderId,
               [orderId](bool ok, const QJsonObject &result) {
                   ZRLOG_INFO(Trade, "[trade] orderCancel: ok={}, orderId={}, result={}", ok, orderId, compact(result));
               },
@@ -270,16 +271,18 @@ void ZRTradeDataService::batchOrderCancel(const std::vector<std::string> &orderI
     for (const std::string &id : orderIds)
         ids.append(QString::fromStdString(id));
     params.insert(QStringLiteral("orderList"), ids);
-    postWrite(kBatchOrderCancelPath, params, {}, [callback = std::move(callback)](bool ok, const QJsonObject &result) {
+    auto answer = [callback = std::move(callback)](bool ok, const QJsonObject &result) {
         const ZRBatchCancelResult done = ok ? zrReadBatchCancelResult(result) : ZRBatchCancelResult();
         ZRLOG_INFO(Trade, "[trade] batchOrderCancel: ok={}, success={}, fail={}", ok, done.successList.size(),
                    done.failList.size());
         if (callback)
             callback(ok, done);
-    });
+    };
+    postWrite(kBatchOrderCancelPath, params, {}, {}, std::move(answer));
 }
 
-void ZRTradeDataService::sendOrderCreate(const QJsonObject &params, WriteCallback callback)
+void ZRTradeDataService::sendOrderCreate(const QJsonObject &params, const std::string &clientOrderId,
+                                         WriteCallback callback)
 {
     const EnZRTradeCapabilityReason capability = CZRTradeCapability::check(
         zrReadUtf8Text(params, "marketCode"), zrReadUtf8Text(params, "stockCode"), zrJsonInt(params, "orderType"));
@@ -304,14 +307,15 @@ void ZRTradeDataService::sendOrderCreate(const QJsonObject &params, WriteCallbac
     const std::optional<QJsonObject> sent = verifiedWriteParams(params, account);
     if (!sent)
         return refuse("orderCreate: selected account unavailable");
-    postWrite(kOrderCreatePath, *sent,
+    postWrite(kOrderCreatePath, *sent, clientOrderId,
               [](bool ok, const QJsonObject &result) {
                   ZRLOG_INFO(Trade, "[trade] orderCreate: ok={}, result={}", ok, compact(result));
               },
               std::move(callback));
 }
 
-void ZRTradeDataService::sendOrderModify(const QJsonObject &params, WriteCallback callback)
+void ZRTradeDataService::sendOrderModify(const QJsonObject &params, const std::string &clientOrderId,
+                                         WriteCallback callback)
 {
     const auto refuse = [this, &callback](const char *reason) {
         clearStaleErrorOnLocalReject(reason);
@@ -326,7 +330,7 @@ void ZRTradeDataService::sendOrderModify(const QJsonObject &params, WriteCallbac
         return refuse("orderModify: selected account unavailable");
     if (!sent->contains(QLatin1String("expType")))
         sent->insert(QStringLiteral("expType"), 1);
-    postWrite(kOrderModifyPath, *sent,
+    postWrite(kOrderModifyPath, *sent, clientOrderId,
               [](bool ok, const QJsonObject &result) {
                   ZRLOG_INFO(Trade, "[trade] orderModify: ok={}, result={}", ok, compact(result));
               },
@@ -374,11 +378,12 @@ void ZRTradeDataService::orderModify(const QJsonObject &params, WriteCallback ca
 
 void ZRTradeDataService::orderModify(const QJsonObject &params, const ZROrder &order, WriteCallback callback)
 {
-    orderModify(params, order, 0, {}, std::move(callback));
+    orderModify(params, order, 0, {}, {}, std::move(callback));
 }
 
 void ZRTradeDataService::orderModify(const QJsonObject &params, const ZROrder &order, uint64_t requestId,
-                                     std::function<bool()> stillWanted, WriteCallback callback)
+                                     std::function<bool()> stillWanted, const std::string &clientOrderId,
+                                     WriteCallback callback)
 {
     const EnZRTradeCapabilityReason capability =
         CZRTradeCapability::check(order.marketCode, order.stockCode, order.orderType);
@@ -411,7 +416,7 @@ void ZRTradeDataService::orderModify(const QJsonObject &params, const ZROrder &o
     }
     QJsonObject checked = params;
     checked.insert(kApplyAccountKey, QString::fromStdString(order.subAccountId));
-    checkOrderModification(checked, order, requestId, std::move(stillWanted), std::move(callback));
+    checkOrderModification(checked, order, requestId, std::move(stillWanted), clientOrderId, std::move(callback));
 }
 
 // ---------------------------------------------------------------- order entry
@@ -519,12 +524,13 @@ void ZRTradeDataService::prepareOrder(const ZROrderRequest &request,
 }
 
 void ZRTradeDataService::orderCreate(const QJsonObject &params, uint64_t requestId, std::function<bool()> stillWanted,
-                                     WriteCallback callback)
+                                     const std::string &clientOrderId, WriteCallback callback)
 {
     ZROrderRequest request = zrOrderRequestFromJson(params);
     request.orderId.clear();
     request.requestId = requestId;
     request.stillWanted = std::move(stillWanted);
+    request.clientOrderId = clientOrderId;
     const auto refuse = [&callback](const QJsonObject &check) {
         if (callback)
             callback(false, check);
@@ -536,7 +542,7 @@ void ZRTradeDataService::orderCreate(const QJsonObject &params, uint64_t request
     }
     if (!request.needsUsGate()) {
         if (!request.stillWanted || request.stillWanted())
-            sendOrderCreate(params, std::move(callback));
+            sendOrderCreate(params, clientOrderId, std::move(callback));
         else
             refuse(staleCheck());
         return;
@@ -560,7 +566,7 @@ std::function<void(const ZROrderPrepareResult &)> ZRTradeDataService::sendWhenPr
             if (callback)
                 callback(false, zrLocalOrderCheckJson(result));
         } else if (m_orderGate->confirmPrepared(request, result.requestId)) {
-            (this->*send)(params, callback);
+            (this->*send)(params, request.clientOrderId, callback);
         } else if (callback) {
             callback(false, staleCheck());
         }
@@ -568,7 +574,8 @@ std::function<void(const ZROrderPrepareResult &)> ZRTradeDataService::sendWhenPr
 }
 
 void ZRTradeDataService::checkOrderModification(const QJsonObject &params, const ZROrder &order, uint64_t requestId,
-                                                std::function<bool()> stillWanted, WriteCallback callback)
+                                                std::function<bool()> stillWanted, const std::string &clientOrderId,
+                                                WriteCallback callback)
 {
     // The order fills in what the modification leaves out, for the checks
     // only: the caller's parameters go out as given.
@@ -590,10 +597,11 @@ void ZRTradeDataService::checkOrderModification(const QJsonObject &params, const
     ZROrderRequest request = zrOrderRequestFromJson(working);
     request.requestId = requestId;
     request.stillWanted = std::move(stillWanted);
+    request.clientOrderId = clientOrderId;
 
     if (!request.needsUsGate()) {
         if (!request.stillWanted || request.stillWanted())
-            sendOrderModify(params, std::move(callback));
+            sendOrderModify(params, clientOrderId, std::move(callback));
         else if (callback)
             callback(false, staleCheck());
         return;

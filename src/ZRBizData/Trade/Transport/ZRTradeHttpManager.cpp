@@ -82,9 +82,11 @@ QString ZRTradeHttpManager::nextRequestId()
 }
 
 ZRHttpRequest ZRTradeHttpManager::buildRequest(const QString &path, const QJsonObject &params, EnZRTradeEncTag tag,
-                                               const QString &baseUrl, int timeoutMs)
+                                               const QString &baseUrl, int timeoutMs, const QString &requestId)
 {
-    const QString id = nextRequestId();
+    // The id goes into a header: only a plain number is taken as given.
+    static const QRegularExpression kPlainId(QStringLiteral("^[0-9]{1,20}$"));
+    const QString id = kPlainId.match(requestId).hasMatch() ? requestId : nextRequestId();
     const QJsonObject envelope{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                                {QStringLiteral("method"), path},
                                {QStringLiteral("params"), params},
@@ -111,16 +113,16 @@ ZRHttpRequest ZRTradeHttpManager::buildRequest(const QString &path, const QJsonO
 }
 
 void ZRTradeHttpManager::post(const QString &path, const QJsonObject &params, Callback callback, EnZRTradeEncTag tag,
-                              const QString &baseUrl, int timeoutMs)
+                              const QString &baseUrl, int timeoutMs, const QString &requestId)
 {
-    const ZRHttpRequest request = buildRequest(path, params, tag, baseUrl, timeoutMs);
-    const QString requestId = QString::fromStdString(request.headers.at("X-request-id"));
-    ZRLOG_INFO(Trade, "[TradeHTTP - req] POST {} id={} enc={} body={}", path, requestId, request.tag,
+    const ZRHttpRequest request = buildRequest(path, params, tag, baseUrl, timeoutMs, requestId);
+    const QString sentId = QString::fromStdString(request.headers.at("X-request-id"));
+    ZRLOG_INFO(Trade, "[TradeHTTP - req] POST {} id={} enc={} body={}", path, sentId, request.tag,
                maskedBody(request.body));
     QPointer<ZRTradeHttpManager> self(this);
-    ZRNetwork::request(request, [self, path, requestId, callback = std::move(callback)](ZRHttpResponse response) {
+    ZRNetwork::request(request, [self, path, sentId, callback = std::move(callback)](ZRHttpResponse response) {
         if (self)
-            self->handleReply(path, requestId, response, callback);
+            self->handleReply(path, sentId, response, callback);
     });
 }
 

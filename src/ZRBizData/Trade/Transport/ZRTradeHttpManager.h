@@ -33,9 +33,11 @@ public:
     // Sends one request to `baseUrl` (empty: the current trade base URL) joined
     // with `path`; returns at once. The callback runs later on the main thread,
     // at most once: (true, "result") or (false, null) with the last error set.
+    // `requestId`: the id a resent write keeps (decimal digits); anything
+    // else, empty included, takes the next one.
     void post(const QString &path, const QJsonObject &params, Callback callback,
               EnZRTradeEncTag tag = EnZRTradeEncTag::User, const QString &baseUrl = QString(),
-              int timeoutMs = 10000);
+              int timeoutMs = 10000, const QString &requestId = QString());
 
     void clearLastError();
 
@@ -56,7 +58,7 @@ public:
 
     // The request post() would send, for its caller's inspection (tests, tools).
     static ZRHttpRequest buildRequest(const QString &path, const QJsonObject &params, EnZRTradeEncTag tag,
-                                      const QString &baseUrl, int timeoutMs);
+                                      const QString &baseUrl, int timeoutMs, const QString &requestId = QString());
     static const char *tagText(EnZRTradeEncTag tag);
     // Decimal digits of a counter that starts at random in each process: no
     // two requests of the installation share one, however close in time.

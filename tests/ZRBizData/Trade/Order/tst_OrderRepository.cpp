@@ -100,7 +100,8 @@ public:
     void fetchNoloadCoupon(Callback<ZRNoloadCoupon>, bool, const std::string &) override {}
     void fetchOrderFillPreview(const QJsonObject &, Callback<ZROrderFillPreview>) override {}
 
-    void orderCreate(const QJsonObject &, uint64_t, std::function<bool()>, WriteCallback cb) override
+    void orderCreate(const QJsonObject &, uint64_t, std::function<bool()>, const std::string &,
+                     WriteCallback cb) override
     {
         writeKinds.push_back("create");
         writes.push_back(std::move(cb));
@@ -109,12 +110,13 @@ public:
     {
         prepares.push_back(std::move(cb));
     }
-    void orderCancel(const std::string &, WriteCallback cb) override
+    void orderCancel(const std::string &, const std::string &, WriteCallback cb) override
     {
         writeKinds.push_back("cancel");
         writes.push_back(std::move(cb));
     }
-    void orderModify(const QJsonObject &, const ZROrder &, uint64_t, std::function<bool()>, WriteCallback cb) override
+    void orderModify(const QJsonObject &, const ZROrder &, uint64_t, std::function<bool()>, const std::string &,
+                     WriteCallback cb) override
     {
         writeKinds.push_back("modify-order");
         writes.push_back(std::move(cb));
@@ -192,7 +194,7 @@ TEST_F(OrderRepository, SuccessfulWritesTakeTheOrderId)
     EXPECT_EQ(receipts.last().orderId, "5");
 
     // A cancel keeps the requested id when the reply names none.
-    repository.cancelOrder("77", receipts.callback());
+    repository.cancelOrder("77", {}, receipts.callback());
     service.answerWrite(true, "{}");
     EXPECT_EQ(receipts.last().orderId, "77");
     EXPECT_EQ(receipts.last().message, "撤单申请已提交");
@@ -247,7 +249,7 @@ TEST_F(OrderRepository, RefusedWritesTable)
     service.session = true;
     service.errorCode = 0;
     service.errorText.clear();
-    repository.cancelOrder("9", receipts.callback());
+    repository.cancelOrder("9", {}, receipts.callback());
     service.answerWrite(false, R"({"localOrderCheck":903,"message":"x"})");
     EXPECT_EQ(receipts.last().localOrderCheck, 0);
     EXPECT_EQ(receipts.last().message, "下单失败");
@@ -274,7 +276,7 @@ TEST_F(OrderRepository, WritesWithoutVerdictMayHaveBeenPlaced)
         EXPECT_EQ(r.message, "下单请求超时，委托可能已提交，请先查看委托列表确认，勿重复下单");
     }
     // A cancel that timed out may have taken effect.
-    repository.cancelOrder("9", receipts.callback());
+    repository.cancelOrder("9", {}, receipts.callback());
     service.answerWrite(false, unknown);
     EXPECT_FALSE(receipts.got.back().first);
     EXPECT_TRUE(receipts.last().resultUnknown);
@@ -285,7 +287,7 @@ TEST_F(OrderRepository, WritesWithoutVerdictMayHaveBeenPlaced)
     service.answerWrite(false, unknown);
     EXPECT_TRUE(receipts.last().resultUnknown);
     EXPECT_EQ(receipts.last().message, "下单结果未知，委托可能已提交，请先查看委托列表确认，勿重复下单");
-    repository.cancelOrder("9", receipts.callback());
+    repository.cancelOrder("9", {}, receipts.callback());
     service.answerWrite(false, unknown);
     EXPECT_EQ(receipts.last().message, "撤单结果未知，撤单可能已生效，请先查看委托列表确认");
     // A failure the service did not mark stays a plain failure.
@@ -350,7 +352,7 @@ TEST_F(OrderRepository, RepliesAfterDestructionCallNothing)
     auto doomed = std::make_unique<ZRTradeOrderRepository>();
     int calls = 0;
     doomed->createOrder(QJsonObject(), [&](bool, const ZROrderReceipt &) { ++calls; });
-    doomed->cancelOrder("1", [&](bool, const ZROrderReceipt &) { ++calls; });
+    doomed->cancelOrder("1", {}, [&](bool, const ZROrderReceipt &) { ++calls; });
     doomed->fetchFunds({}, [&](bool, const ZROrderFundsContext &) { ++calls; });
     doomed->fetchOpenOrders([&](bool, const std::vector<ZROrder> &) { ++calls; });
     doomed->fetchOrderSnapshot("1", [&](bool, const ZROrder &) { ++calls; });
@@ -378,7 +380,7 @@ TEST(OrderRepositoryWithoutService, RefusesInsideTheCall)
     repository.createOrder(QJsonObject(), receipts.callback());
     repository.modifyOrder(QJsonObject(), receipts.callback());
     repository.modifyOrder(QJsonObject(), ZROrder{}, receipts.callback());
-    repository.cancelOrder("12", receipts.callback());
+    repository.cancelOrder("12", {}, receipts.callback());
     ASSERT_EQ(receipts.got.size(), 4u);
     for (const auto &[ok, r] : receipts.got) {
         EXPECT_FALSE(ok);

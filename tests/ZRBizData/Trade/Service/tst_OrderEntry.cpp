@@ -34,7 +34,7 @@ protected:
     std::pair<bool, QJsonObject> create(const QJsonObject &params, uint64_t requestId = 0,
                                         std::function<bool()> stillWanted = {}, bool *inside = nullptr)
     {
-        return write([&](auto cb) { service->orderCreate(params, requestId, stillWanted, cb); }, inside);
+        return write([&](auto cb) { service->orderCreate(params, requestId, stillWanted, {}, cb); }, inside);
     }
     int userDetailCalls() const
     {
@@ -288,7 +288,7 @@ TEST_F(OrderEntry, ModificationChecks)
     EXPECT_EQ(sent.value("applyAccountId").toString(), "M1000099991");
 
     // A stale caller of an ungated modification.
-    std::tie(ok, reply) = write([&](auto cb) { service->orderModify(whole, order, 0, [] { return false; }, cb); });
+    std::tie(ok, reply) = write([&](auto cb) { service->orderModify(whole, order, 0, [] { return false; }, {}, cb); });
     EXPECT_EQ(localCheck(reply), 903);
 }
 

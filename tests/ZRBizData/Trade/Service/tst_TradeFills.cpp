@@ -4,6 +4,8 @@
 // open, and a pending fill follows later writes.
 #include "../Support/ZRTradeWriteEnv.h"
 
+#include "platform/Market/ZRTestTickGrid.h"
+
 #include <cmath>
 #include <vector>
 
@@ -24,7 +26,9 @@ protected:
             ask = QStringLiteral("%1.%2").arg(askThousandths / 1000).arg(askThousandths % 1000, 3, 10, QLatin1Char('0'));
             // Over the ask: it fills, at the ask.
             overAsk = QStringLiteral("%1.%2").arg(askThousandths / 1000 + 1).arg(askThousandths % 1000, 3, 10, QLatin1Char('0'));
-            belowAsk = QStringLiteral("%1.%2").arg((askThousandths - 1) / 1000).arg((askThousandths - 1) % 1000, 3, 10, QLatin1Char('0'));
+            // One tick under it, on the grid the gateway takes prices on.
+            const qint64 below = askThousandths - ZRTestTickGrid::stepBelow(QStringLiteral("hk"), askThousandths);
+            belowAsk = QStringLiteral("%1.%2").arg(below / 1000).arg(below % 1000, 3, 10, QLatin1Char('0'));
             cashBefore = b.portfolio(kDemo).cash("HKD");
             if (const auto h = b.portfolio(kDemo).holding("HK", "00700"))
                 heldBefore = h->value("quantity").toInteger();

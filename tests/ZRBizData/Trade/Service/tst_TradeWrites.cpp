@@ -252,8 +252,8 @@ TEST_F(TradeWrites, WritesNeedReadinessAndATradeSession)
     const QJsonObject modify{{"orderId", "8800000000000000001"}, {"price", "380"}, {"applyAccountId", "M1000099991"}};
     const std::vector<Write> writes = {
         {"orderCancel", [&](auto cb) { s.orderCancel("1", cb); }},
-        {"orderCreate", [&](auto cb) { s.sendOrderCreate(hkOrder(), cb); }},
-        {"orderModify", [&](auto cb) { s.sendOrderModify(modify, cb); }},
+        {"orderCreate", [&](auto cb) { s.sendOrderCreate(hkOrder(), {}, cb); }},
+        {"orderModify", [&](auto cb) { s.sendOrderModify(modify, {}, cb); }},
         {"orderModify", [&](auto cb) { s.orderModify(modify, order, cb); }},
         // The parameters-only modify asks for an unlock like the others.
         {"orderModify", [&](auto cb) { s.orderModify(modify, cb); }},
@@ -296,7 +296,7 @@ TEST_F(TradeWrites, WritesNeedReadinessAndATradeSession)
     mainland["marketCode"] = "sh";
     mainland["stockCode"] = "600519";
     bool inside = false;
-    const auto [ok, reply] = write([&](auto cb) { s.sendOrderCreate(mainland, cb); }, &inside);
+    const auto [ok, reply] = write([&](auto cb) { s.sendOrderCreate(mainland, {}, cb); }, &inside);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(inside);
     EXPECT_EQ(reply.value("localCapabilityReason").toInt(), 1);
@@ -515,7 +515,7 @@ TEST_F(TradeWrites, CreateAlwaysWritesTheVerifiedAccount)
     forged["subAccountId"] = "M1000099992";
     forged["accountId"] = 1;
     forged["clientId"] = 2;
-    ASSERT_TRUE(write([&](auto cb) { service->sendOrderCreate(forged, cb); }).first) << service->lastErrorText();
+    ASSERT_TRUE(write([&](auto cb) { service->sendOrderCreate(forged, {}, cb); }).first) << service->lastErrorText();
     QJsonObject sent = lastParams(gateway, kCreate);
     EXPECT_EQ(sent.value("uin").toInteger(), kDemo);
     EXPECT_EQ(sent.value("subAccountId").toString(), "M1000099991");
@@ -526,7 +526,7 @@ TEST_F(TradeWrites, CreateAlwaysWritesTheVerifiedAccount)
     // The margin account when chosen.
     QJsonObject margin = hkOrder();
     margin["applyAccountId"] = "M1000099992";
-    ASSERT_TRUE(write([&](auto cb) { service->sendOrderCreate(margin, cb); }).first);
+    ASSERT_TRUE(write([&](auto cb) { service->sendOrderCreate(margin, {}, cb); }).first);
     EXPECT_EQ(lastParams(gateway, kCreate).value("subAccountId").toString(), "M1000099992");
 
     // Without a choice the trade account, not the first active row.
@@ -539,7 +539,7 @@ TEST_F(TradeWrites, CreateAlwaysWritesTheVerifiedAccount)
     info.accounts.insert(info.accounts.begin(), fund);
     ZRTradeDataService rows(std::make_shared<ZRUserInfo>(info));
     rows.onLogin();
-    ASSERT_TRUE(write([&](auto cb) { rows.sendOrderCreate(hkOrder(), cb); }).first) << rows.lastErrorText();
+    ASSERT_TRUE(write([&](auto cb) { rows.sendOrderCreate(hkOrder(), {}, cb); }).first) << rows.lastErrorText();
     sent = lastParams(gateway, kCreate);
     EXPECT_EQ(sent.value("applyAccountId").toString(), "M1000099991");
     EXPECT_EQ(sent.value("subAccountId").toString(), "M1000099991");
@@ -555,7 +555,7 @@ TEST_F(TradeWrites, CreateAlwaysWritesTheVerifiedAccount)
         chosen["applyAccountId"] = account;
         ZRTestLogCapture log;
         bool inside = false;
-        const auto [ok, reply] = write([&](auto cb) { closed.sendOrderCreate(chosen, cb); }, &inside);
+        const auto [ok, reply] = write([&](auto cb) { closed.sendOrderCreate(chosen, {}, cb); }, &inside);
         EXPECT_FALSE(ok);
         EXPECT_TRUE(inside);
         EXPECT_TRUE(reply.isEmpty());
@@ -627,7 +627,7 @@ TEST_F(TradeWrites, ModificationRefusals)
     EXPECT_EQ(reply.value("localCapabilityReason").toInt(), 3);
     // A modification needs the order's account; "expType" defaults to 1.
     ZRTestLogCapture log;
-    EXPECT_FALSE(write([&](auto cb) { service->sendOrderModify(base, cb); }).first);
+    EXPECT_FALSE(write([&](auto cb) { service->sendOrderModify(base, {}, cb); }).first);
     EXPECT_TRUE(log.contains("[trade] write rejected locally: orderModify: selected account unavailable"));
 }
 

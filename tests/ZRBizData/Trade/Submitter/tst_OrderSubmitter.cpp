@@ -623,6 +623,34 @@ TEST_F(OrderSubmitterTest, CancelReceipts)
     EXPECT_TRUE(refused.only().report.items.empty());
 }
 
+// A cancellation sent again after an unknown result goes under the same
+// request id, so the gateway carries it out once; after a verdict, and for
+// another order, the id is new.
+TEST_F(OrderSubmitterTest, CancelKeepsItsRequestIdUntilAVerdict)
+{
+    const auto cancelOnce = [&](const std::string &orderId, const ZROrderReceipt &receipt, bool ok) {
+        Results results;
+        submitter->cancel(openOrder(orderId.c_str(), 20), results.callback());
+        const std::string id = gateway.writes.back().clientOrderId;
+        gateway.answerWrite(ok, receipt);
+        if (receipt.resultUnknown)
+            gateway.answerPoll(true, {});
+        EXPECT_EQ(results.got.size(), 1u);
+        return id;
+    };
+    const ZROrderReceipt unknown = ZROrderReceiptMapper::makeResultUnknown(false, false);
+    const ZROrderReceipt accepted = ZROrderReceiptMapper::makeSuccess(0, "", "撤单申请已提交");
+    const std::string first = cancelOnce("51", unknown, false);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(cancelOnce("51", unknown, false), first) << "resent after an unknown result";
+    EXPECT_NE(cancelOnce("52", accepted, true), first) << "another order";
+    EXPECT_EQ(cancelOnce("51", accepted, true), first);
+    EXPECT_NE(cancelOnce("51", accepted, true), first) << "answered: a later cancellation is a new request";
+    const std::string beforeLogout = cancelOnce("53", unknown, false);
+    submitter->releaseAllTracking();
+    EXPECT_NE(cancelOnce("53", accepted, true), beforeLogout) << "the next user's cancellation";
+}
+
 TEST_F(OrderSubmitterTest, ValidateRunsCapabilityParameterAndFundsRulesWithoutTheGateway)
 {
     ZRTestLogCapture log;

@@ -23,6 +23,7 @@ public:
         ZROrder order;
         std::string orderId; // cancel
         ReceiptCallback callback;
+        std::string clientOrderId; // cancel; a write's is its request's
     };
 
     bool ready = true;
@@ -54,9 +55,9 @@ public:
     {
         writes.push_back({"modify", params, {}, {}, {}, std::move(callback)});
     }
-    void cancelOrder(const std::string &orderId, ReceiptCallback callback) override
+    void cancelOrder(const std::string &orderId, const std::string &clientOrderId, ReceiptCallback callback) override
     {
-        writes.push_back({"cancel", {}, {}, {}, orderId, std::move(callback)});
+        writes.push_back({"cancel", {}, {}, {}, orderId, std::move(callback), clientOrderId});
     }
     void fetchFunds(const ZROrderRequest &request, FundsCallback callback) override
     {

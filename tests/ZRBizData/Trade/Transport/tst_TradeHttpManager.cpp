@@ -2,6 +2,7 @@
 
 #include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 namespace {
@@ -127,6 +128,28 @@ TEST_F(TradeHttpManager, RequestIdsAreUniqueAndKeptByRetries)
         return;
     }
     FAIL() << "no two requests were built within one millisecond";
+}
+
+// A write sent again gives its own id; only a plain number goes into the header.
+TEST_F(TradeHttpManager, AGivenRequestIdIsSentAsItIs)
+{
+    const struct
+    {
+        const char *given;
+        bool taken;
+    } cases[] = {{"4411", true}, {"", false}, {"44 11", false}, {"x1", false}, {"1\r\nX-uin: 2", false},
+                 {"123456789012345678901", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        const ZRHttpRequest r = ZRTradeHttpManager::buildRequest("/trade/v4/OrderCreate", {}, EnZRTradeEncTag::Trade,
+                                                                 "http://h", 1, QString::fromLatin1(c.given));
+        const std::string id = r.headers.at("X-request-id");
+        EXPECT_EQ(id == c.given, c.taken);
+        EXPECT_FALSE(id.empty());
+        EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos);
+        const QJsonObject envelope = QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object();
+        EXPECT_EQ(envelope.value("id").toString().toStdString(), id);
+    }
 }
 
 TEST_F(TradeHttpManager, RetriesKeepTheRequestId)

@@ -48,6 +48,14 @@ protected:
             panel->restoreState(QJsonObject{{QStringLiteral("orderType"), orderType}});
         type(QStringLiteral("385.000"), quantity);
     }
+    // A US limit buy of 1 at 190.00, ready to submit.
+    void readyUs()
+    {
+        startOn(QStringLiteral("usAAPL"), panelQuote(QStringLiteral("usAAPL"), 190000, 3, 1),
+                panelBook(QStringLiteral("usAAPL"), 189900, 190100));
+        drainPosted();
+        type(QStringLiteral("190.00"), QStringLiteral("1"));
+    }
     void type(const QString &price, const QString &quantity)
     {
         view()->setPriceText(price);

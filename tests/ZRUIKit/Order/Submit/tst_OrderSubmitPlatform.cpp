@@ -8,6 +8,7 @@
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
 #include "ZRStdUI/Prefs/ZRTradePreferences.h"
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
+#include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
@@ -58,6 +59,15 @@ protected:
                 return p;
         return nullptr;
     }
+    // The ticket started on hk00700, its price and quantity seeded; null when they never came.
+    ZROrderPanelView *followTencent()
+    {
+        panel->start();
+        panel->followCode(QStringLiteral("hk00700"));
+        auto *view = panel->findChild<ZROrderPanelView *>();
+        const bool seeded = waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); });
+        return seeded ? view : nullptr;
+    }
     CZRNotificationPopup *resultPopup() const
     {
         for (CZRNotificationPopup *p : host->findChildren<CZRNotificationPopup *>(QStringLiteral("zrOrderResultDialog")))
@@ -78,10 +88,8 @@ TEST_F(OrderSubmitPlatform, UnlockThenOneOrderForADoubleClick)
 {
     ZRTestLogCapture log;
     ZRTradePreferences::setOrderConfirmEnabled(false);
-    panel->start();
-    panel->followCode(QStringLiteral("hk00700"));
-    auto *view = panel->findChild<ZROrderPanelView *>();
-    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+    ZROrderPanelView *view = followTencent();
+    ASSERT_TRUE(view);
 
     Q_EMIT view->submitClicked();
     ZRUnlockTradePopup *popup = unlockPopup();
@@ -117,10 +125,8 @@ TEST_F(OrderSubmitPlatform, WrittenOrderIsListedModifiedAndCancelled)
     ZRTradePreferences::setModifyConfirmEnabled(false);
     ZRTradePreferences::setCancelConfirmEnabled(false);
     ASSERT_TRUE(unlock().first);
-    panel->start();
-    panel->followCode(QStringLiteral("hk00700"));
-    auto *view = panel->findChild<ZROrderPanelView *>();
-    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+    ZROrderPanelView *view = followTencent();
+    ASSERT_TRUE(view);
     Q_EMIT view->submitClicked();
     ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 40000));
     ASSERT_EQ(callCount(kCreate), 1);
@@ -163,6 +169,32 @@ TEST_F(OrderSubmitPlatform, WrittenOrderIsListedModifiedAndCancelled)
 
 namespace {
 
+// An odd lot passes the form with its hint and is refused at submit with the
+// lot rule in the client's language, never the generic failure; nothing goes out.
+TEST_F(OrderSubmitPlatform, AnOddLotIsRefusedWithTheLotRule)
+{
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    ASSERT_TRUE(unlock().first);
+    ZROrderPanelView *view = followTencent();
+    ASSERT_TRUE(view);
+    view->setQuantityText(QStringLiteral("150"));
+    Q_EMIT view->quantityEdited();
+    Q_EMIT view->submitClicked();
+    CZRQuestionPopup *error = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (CZRQuestionPopup *p : host->findChildren<CZRQuestionPopup *>(QStringLiteral("zrOrderErrorDialog")))
+            error = p->isVisible() ? p : error;
+        return error != nullptr;
+    }, 30000));
+    EXPECT_EQ(error->messageLabel()->text(), IZRLang::tr(60258));
+    EXPECT_NE(error->messageLabel()->text(), IZRLang::tr(60249));
+    EXPECT_EQ(callCount(kCreate), 0);
+}
+
+} // namespace
+
+namespace {
+
 // The gateway places the order and closes the connection without an answer,
 // every time the request comes: the ticket says the result is unknown, the
 // open-order list beside it shows the order once, and it was written once.
@@ -183,10 +215,8 @@ TEST_F(OrderSubmitPlatform, AnOrderWhoseAnswerIsLostIsShownUnknownAndListedOnce)
     // The demo account holds open orders of today: the list's first load is in.
     ASSERT_TRUE(waitFor([&] { return !list->segment(0).orders.empty(); }, 30000));
     const int before = listed();
-    panel->start();
-    panel->followCode(QStringLiteral("hk00700"));
-    auto *view = panel->findChild<ZROrderPanelView *>();
-    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+    ZROrderPanelView *view = followTencent();
+    ASSERT_TRUE(view);
 
     gateway.failNext(kCreate, {ZRTestTradeGateway::Failure::DropAfterWrite, 0, {}, {}}, 4);
     Q_EMIT view->submitClicked();
@@ -207,6 +237,33 @@ TEST_F(OrderSubmitPlatform, AnOrderWhoseAnswerIsLostIsShownUnknownAndListedOnce)
     EXPECT_EQ(creates, 1);
     EXPECT_EQ(int(gateway.journal().size()), 1);
     EXPECT_EQ(listed(), before + 1);
+
+    // Closed, the unchanged ticket sends it again: the gateway knows its
+    // client order id and answers with the order it placed.
+    gateway.clearFailures(kCreate);
+    const qsizetype sent = gateway.calls(kCreate).size();
+    resultPopup()->close();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() == nullptr; }));
+    Q_EMIT view->submitClicked();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 60000)) << log.dump();
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+    ASSERT_EQ(gateway.calls(kCreate).size(), sent + 1);
+    EXPECT_EQ(gateway.calls(kCreate).last().requestId, gateway.calls(kCreate).first().requestId);
+    EXPECT_EQ(gateway.calls(kCreate).last().answer, QByteArray("replay"));
+    EXPECT_EQ(int(gateway.journal().size()), 1) << "written once";
+    QTest::qWait(300);
+    EXPECT_EQ(listed(), before + 1);
+
+    // An edited ticket is a new order.
+    resultPopup()->close();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() == nullptr; }));
+    view->setQuantityText(QStringLiteral("200"));
+    Q_EMIT view->quantityEdited();
+    Q_EMIT view->submitClicked();
+    ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 60000)) << log.dump();
+    EXPECT_EQ(int(gateway.journal().size()), 2);
+    EXPECT_NE(gateway.calls(kCreate).last().requestId, gateway.calls(kCreate).first().requestId);
+    ASSERT_TRUE(waitFor([&] { return listed() == before + 2; }, 30000));
 }
 
 } // namespace

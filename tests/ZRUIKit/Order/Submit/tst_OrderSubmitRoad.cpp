@@ -422,12 +422,6 @@ TEST_F(OrderSubmitRoad, PreparationOutcomesAndAgreements)
     ZRTestLogCapture log;
     auto pages = std::make_shared<FakePages>();
     ASSERT_TRUE(CZRPluginCenter::init());
-    const auto readyUs = [&] {
-        startOn(QStringLiteral("usAAPL"), panelQuote(QStringLiteral("usAAPL"), 190000, 3, 1),
-                panelBook(QStringLiteral("usAAPL"), 189900, 190100));
-        drainPosted();
-        type(QStringLiteral("190.00"), QStringLiteral("1"));
-    };
     readyUs();
 
     // 305: the rejected result; 308: the error popup; both end the preparation.
@@ -684,10 +678,7 @@ TEST_F(OrderSubmitRoad, LateAnswersChangeNothing)
     trade.requests().answerAtOnce();
 
     orders.requests().hold({QStringLiteral("prepare")});
-    startOn(QStringLiteral("usAAPL"), panelQuote(QStringLiteral("usAAPL"), 190000, 3, 1),
-            panelBook(QStringLiteral("usAAPL"), 189900, 190100));
-    drainPosted();
-    type(QStringLiteral("190.00"), QStringLiteral("1"));
+    readyUs();
     submit();
     IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
     orders.requests().releaseAll();

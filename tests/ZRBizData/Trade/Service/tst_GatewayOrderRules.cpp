@@ -1,0 +1,116 @@
+// The local platform's gateway refuses what an exchange refuses, each with
+// its reason: orders of a security that is not trading, limit prices off the
+// tick grid and quantities that are not whole board lots. The prices off the
+// grid are off it whether Hong Kong steps by 0.02 or 0.05 between 20 and 50.
+#include "../Support/ZRTradeWriteEnv.h"
+
+#include "platform/Market/ZRTestTickGrid.h"
+
+namespace {
+
+class GatewayOrderRules : public ZRTradeWriteEnv
+{
+protected:
+    static QJsonObject order(const char *market, const char *code, int type, const char *price, const char *quantity)
+    {
+        const bool us = QByteArray(market) == "us";
+        return QJsonObject{{"marketCode", market},  {"stockCode", code},    {"orderType", type},
+                           {"direction", 1},        {"price", price},       {"quantity", quantity},
+                           {"currency", us ? "USD" : "HKD"}, {"expType", 1}};
+    }
+    int orders()
+    {
+        int n = 0;
+        gateway.withBrokerage([&n](ZRTestBrokerage &b) { n = b.orderCount(kDemo); });
+        return n;
+    }
+    // The step the platform's grid has at a price, as its refusal writes it.
+    static QString stepText(const char *market, qint64 thousandths)
+    {
+        const qint64 step = ZRTestTickGrid::stepAbove(QString::fromLatin1(market), thousandths);
+        return QStringLiteral("steps of %1.%2").arg(step / 1000).arg(step % 1000, 3, 10, QLatin1Char('0'));
+    }
+};
+
+TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
+{
+    ASSERT_TRUE(unlock().first);
+    const struct
+    {
+        const char *name;
+        QJsonObject params;
+        QString reason; // empty: taken
+    } cases[] = {
+        {"on the grid", order("hk", "00700", 3, "30.00", "200"), {}},
+        {"off the grid", order("hk", "00700", 3, "30.01", "200"), stepText("hk", 30010)},
+        {"off the grid too", order("hk", "09988", 3, "29.03", "100"), stepText("hk", 29030)},
+        {"a fourth decimal", order("hk", "00700", 3, "385.2001", "200"), QStringLiteral("off the tick grid")},
+        {"trailing zeros", order("hk", "00700", 3, "385.20000", "200"), {}},
+        {"no price", order("hk", "00700", 3, "", "200"), QStringLiteral("not a valid limit price")},
+        {"an odd lot", order("hk", "00700", 3, "385.2", "150"), QStringLiteral("lots of 100")},
+        {"a fund's odd lot", order("hk", "02800", 3, "20.00", "100"), QStringLiteral("lots of 500")},
+        {"a fund's lots", order("hk", "02800", 3, "20.00", "1000"), {}},
+        {"a fraction of a lot", order("hk", "00700", 3, "385.2", "200.5"), QStringLiteral("lots of 100")},
+        {"suspended", order("hk", "00005", 3, "60.00", "400"), QStringLiteral("HK00005 is suspended from trading")},
+        {"a market order", order("hk", "00700", 2, "0", "200"), {}},
+        {"US whole shares", order("us", "TSLA", 3, "250.01", "2"), {}},
+        {"US half a share", order("us", "TSLA", 3, "250.01", "1.5"), QStringLiteral("whole number of shares")},
+        {"US fractional", order("us", "AAPL", 3, "190.50", "0.5"), {}},
+        {"US off the grid", order("us", "AAPL", 3, "190.005", "1"), stepText("us", 190005)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = orders();
+        const auto [ok, reply] = write([&](auto cb) { service->sendOrderCreate(c.params, {}, cb); });
+        EXPECT_EQ(ok, c.reason.isEmpty()) << service->lastErrorTips();
+        if (!c.reason.isEmpty()) {
+            EXPECT_TRUE(QString::fromStdString(service->lastErrorTips()).contains(c.reason))
+                << service->lastErrorTips();
+            EXPECT_FALSE(QString::fromStdString(service->lastErrorText()).isEmpty());
+        }
+        EXPECT_EQ(orders(), before + (ok ? 1 : 0));
+    }
+}
+
+TEST_F(GatewayOrderRules, ModifyRefusesAnOffGridPriceAndAnOddLot)
+{
+    ASSERT_TRUE(unlock().first);
+    const auto [ok, created] = write([&](auto cb) {
+        service->sendOrderCreate(order("hk", "00700", 3, "30.00", "200"), {}, cb);
+    });
+    ASSERT_TRUE(ok);
+    const QString orderId = created.value("orderId").toString();
+    ASSERT_FALSE(orderId.isEmpty());
+    const ZROrder placed = [&] {
+        ZROrder o;
+        o.orderId = orderId.toStdString();
+        o.marketCode = "HK";
+        o.stockCode = "00700";
+        o.orderType = 3;
+        o.direction = 1;
+        o.subAccountId = ZRTradeDataService::findTradeAccount(service->userInfo())->subAcctId;
+        return o;
+    }();
+    const struct
+    {
+        const char *price;
+        const char *quantity;
+        const char *reason;
+    } cases[] = {{"30.01", "200", "off the tick grid"}, {"30.00", "250", "lots of 100"}, {"30.10", "300", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        const QJsonObject modify{{"orderId", orderId}, {"price", c.price}, {"quantity", c.quantity},
+                                 {"currency", "HKD"}};
+        const auto [changed, reply] = write([&](auto cb) { service->orderModify(modify, placed, cb); });
+        EXPECT_EQ(changed, c.reason == nullptr) << service->lastErrorTips();
+        if (c.reason) {
+            EXPECT_TRUE(QString::fromStdString(service->lastErrorTips()).contains(QLatin1String(c.reason)));
+        }
+        std::optional<QJsonObject> now;
+        gateway.withBrokerage([&](ZRTestBrokerage &b) { now = b.order(kDemo, orderId.toUtf8()); });
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->value("price").toString(), QLatin1String(c.reason ? "30.00" : c.price));
+    }
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// What an exchange takes of an order, checked by the trade gateway before a
+// write reaches the book: the security is trading, a limit price lies on
+// the market's tick grid (ZRTestTickGrid) and the quantity is whole board
+// lots (Hong Kong: the lot the security's quote names; elsewhere whole
+// shares, or any positive amount of a US security that trades fractional
+// shares).
+#include <QByteArray>
+#include <QString>
+
+class ZRTestOrderRules
+{
+public:
+    // The gateway's error for an order it refuses; empty when it takes it.
+    // `market` is the lower-case market ("hk", "us", ...), `code` the stock
+    // code without it.
+    static QByteArray refusal(const QString &market, const QString &code, int orderType, const QString &price,
+                              const QString &quantity);
+    // The quantity a Hong Kong security trades in: 500 for a fund, else 100.
+    static qint64 boardLot(const QString &market, const QString &code);
+};
