@@ -8,7 +8,7 @@
 #include "ZRBizData/Quote/Push/ZRPushFrameSink.h"
 #include "ZRBizData/Quote/Push/ZRPushRecord.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
-#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -129,7 +129,7 @@ void ZRPushFrameReader::read(std::shared_ptr<ZRMessageBody> raw, quint64 generat
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(utf8.data(), utf8.size()), &error);
         if (error.error != QJsonParseError::NoError) {
-            ZRLOG_ERROR(Quote, "[Worker] JSON parse error: {}", error.errorString());
+            ZRLOG_ERROR_LIMITED(Quote, "", "[Worker] JSON parse error: {}", error.errorString());
             return;
         }
         frame = doc.object();
@@ -142,7 +142,8 @@ void ZRPushFrameReader::read(std::shared_ptr<ZRMessageBody> raw, quint64 generat
 
     if (topic == QLatin1StringView("err")) {
         const QJsonObject err = frame.value(QLatin1StringView("errMsg")).toObject();
-        ZRLOG_ERROR(Quote, "[Worker] server error: code={} msg={}", zrReadWhole(err, "code"), zrReadText(err, "msg"));
+        ZRLOG_ERROR_LIMITED(Quote, "", "[Worker] server error: code={} msg={}", zrReadWhole(err, "code"),
+                            zrReadText(err, "msg"));
         return;
     }
     if (topic == QLatin1StringView("hb"))
@@ -254,7 +255,8 @@ void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTo
         }
         const std::optional<QJsonObject> inner = innerObject(item);
         if (!inner) {
-            ZRLOG_WARN(Quote, "[Worker] item without a JSON object skipped topic={} code={}", topic, code);
+            ZRLOG_WARN_LIMITED(Quote, topic, "[Worker] item without a JSON object skipped topic={} code={}", topic,
+                               code);
             continue;
         }
         if (store(code, *inner))
@@ -381,7 +383,7 @@ void ZRPushFrameReader::handleMarketPush(const Items &items, quint64 generation)
         // session with "none"; it is skipped like a malformed one.
         const std::optional<QJsonObject> inner = innerObject(item);
         if (!inner) {
-            ZRLOG_WARN(Quote, "Market status push malformed payload market={}", market);
+            ZRLOG_WARN_LIMITED(Quote, market, "Market status push malformed payload market={}", market);
             continue;
         }
         ZRMarketStatus status = ZRMarketStatus::fromJson(*inner);
