@@ -134,6 +134,7 @@ private:
     QHash<QString, qint64> m_lastQtTime;
     QHash<QString, qint64> m_lastChangeAt;
     qint64 m_lastSubRowRefreshAt = -1;
+    int m_usSessionPulled = -1; // the US session kind when a market status last pulled the rows
     bool m_subRowLatch = false;
     QTimer m_marketTimer;
     bool m_started = false;

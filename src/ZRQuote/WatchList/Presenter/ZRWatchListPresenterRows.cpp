@@ -393,9 +393,19 @@ void ZRWatchListPresenter::refreshUsMarketStatus()
 
 void ZRWatchListPresenter::onMarketStatusUpdated()
 {
+    // The extended-session rows follow the US session: a status pushed again
+    // unchanged pulls nothing (the server repeats it every few seconds, and a
+    // pull of every code races the pushes).
     if (m_active && std::any_of(m_allCodes.cbegin(), m_allCodes.cend(),
-                                [](const QString &c) { return zrWatchListMarketCode(c) == 7; }))
-        refreshSubRows();
+                                [](const QString &c) { return zrWatchListMarketCode(c) == 7; })) {
+        const std::optional<ZRMarketStatus> us =
+            m_repository ? m_repository->marketStatus(QStringLiteral("us")) : std::nullopt;
+        const int usSession = us ? us->newSession : 0;
+        if (usSession != m_usSessionPulled) {
+            m_usSessionPulled = usSession;
+            refreshSubRows();
+        }
+    }
     refreshSnapshot();
 }
 

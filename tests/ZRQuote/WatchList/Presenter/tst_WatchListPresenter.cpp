@@ -482,6 +482,16 @@ TEST_F(WatchListPresenterTest, MarketStatusEventPullsSubRowsWhenAnyCodeIsUs)
     fake.clearCalls();
     Q_EMIT presenter.repository()->marketStatusUpdated();
     EXPECT_EQ(briefRequests(true), 1);
+
+    // The same US session pushed again pulls nothing; a new one pulls once.
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 1);
+    ZRMarketStatus night;
+    night.newSession = 3;
+    fake.setMarketStatus(QStringLiteral("us"), night);
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 2);
 }
 
 TEST_F(WatchListPresenterTest, FailedToggleShowsTheReason)
