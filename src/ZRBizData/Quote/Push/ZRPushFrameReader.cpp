@@ -290,8 +290,8 @@ void ZRPushFrameReader::handleQuotePush(const QString &topic, const Items &items
 
 void ZRPushFrameReader::handleBriefQuotePush(const QString &topic, const Items &items, quint64 generation)
 {
-    forEachItem(topic, QStringLiteral("mqt"), items, generation, [this](const QString &code, const QJsonObject &o) {
-        const ZRBriefQuote brief = ZRBriefQuote::fromJson(o, code);
+    // `member` gives the pushed member of a name, undefined when it was not sent.
+    const auto store = [this](const QString &code, const ZRBriefQuote &brief, const auto &member) {
         if (!m_cache->putPushBriefQuote(code, brief))
             return false;
         // The full quote takes the brief one's descriptive fields in the same
@@ -304,9 +304,9 @@ void ZRPushFrameReader::handleBriefQuotePush(const QString &topic, const Items &
         if (!brief.secType.isEmpty())
             shared.insert(QStringLiteral("secType"), brief.secType);
         for (const char *key : {"first", "delay", "chgPct5d", "chgPct20d", "chgPctYtd"}) {
-            const auto it = o.constFind(QLatin1StringView(key));
-            if (it != o.constEnd())
-                shared.insert(it.key(), it.value());
+            const QJsonValue value = member(QLatin1StringView(key));
+            if (!value.isUndefined())
+                shared.insert(QLatin1StringView(key), value);
         }
         if (shared.isEmpty())
             return true;
@@ -324,6 +324,20 @@ void ZRPushFrameReader::handleBriefQuotePush(const QString &topic, const Items &
             return ZRQuotePushDataCache::QuoteSnapshot(std::move(merged));
         });
         return true;
+    };
+    ZRPushRecord record; // per frame, as for full quotes
+    forEachItem(
+        topic, QStringLiteral("mqt"), items, generation,
+        [&store](const QString &code, const QJsonObject &o) {
+        return store(code, ZRBriefQuote::fromJson(o, code), [&o](QLatin1StringView key) { return o.value(key); });
+    },
+        [&store, &record](const ZRPushEnvelope::Item &item) -> std::optional<bool> {
+        // Most brief records are flat too: read from their bytes.
+        if (!record.read(item.msg))
+            return std::nullopt;
+        const ZRJsonMembers members = record.members();
+        return store(item.code, ZRBriefQuote::fromJson(members, item.code),
+                     [members](QLatin1StringView key) { return zrJsonMemberValue(members, key); });
     });
 }
 

@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,6 +152,7 @@ void ZRWatchListPresenter::applyCachedQuotes(const QList<QString> &codes, const 
 
 void ZRWatchListPresenter::onBriefQuotesUpdated(const QStringList &codes)
 {
+    m_rowsOfStoredOnly = true;
     applyCachedQuotes(codes, "push");
 }
 
@@ -183,8 +185,13 @@ void ZRWatchListPresenter::logRowFill(const char *tag, int received, int filled,
 
 void ZRWatchListPresenter::refreshSnapshot()
 {
-    if (!m_active || !m_widget)
+    // A push changes nothing but its codes' quotes: only their rows are built
+    // again. Every other cause builds every row.
+    const bool storedOnly = std::exchange(m_rowsOfStoredOnly, false);
+    if (!m_active || !m_widget) {
+        m_rowOrder.clear();
         return;
+    }
     QList<ZRWatchListGroupTab> managed;
     QList<bool> hidden;
     for (const ZRSecuGroup &group : std::as_const(m_groups)) {
@@ -224,9 +231,25 @@ void ZRWatchListPresenter::refreshSnapshot()
     if (m_widget->showsSparklines())
         m_sparklines.follow(order);
 
-    model.rows.reserve(order.size());
-    for (const QString &code : std::as_const(order))
-        model.rows.append(buildRow(code, pinned));
+    if (storedOnly && order == m_rowOrder) {
+        for (ZRWatchListRowSnapshot &row : m_rows) {
+            if (m_storedSinceRows.contains(row.code)) {
+                const QString code = row.code;
+                row = buildRow(code, pinned);
+            } else {
+                // Built again it would show the same price: its flash is over.
+                row.flashPending = false;
+            }
+        }
+    } else {
+        m_rows.clear();
+        m_rows.reserve(order.size());
+        for (const QString &code : std::as_const(order))
+            m_rows.append(buildRow(code, pinned));
+        m_rowOrder = order;
+    }
+    m_storedSinceRows.clear();
+    model.rows = m_rows;
     m_widget->setViewModel(ZRWatchListWidget::Feature::kWatchList, model);
 
     if (m_active && !m_allCodes.isEmpty()) {
@@ -278,17 +301,20 @@ void ZRWatchListPresenter::indexGroups()
 void ZRWatchListPresenter::storeQuote(const QString &code, const ZRBriefQuote &quote)
 {
     m_quotes.insert(code, quote);
-    m_quoteTexts.remove(code);
+    m_storedSinceRows.insert(code);
 }
 
 const ZRWatchListPresenter::QuoteTexts &ZRWatchListPresenter::quoteTextsOf(const QString &code,
                                                                            const ZRBriefQuote &q)
 {
     auto found = m_quoteTexts.find(code);
-    if (found != m_quoteTexts.end())
+    if (found != m_quoteTexts.end() && found->from == q)
         return *found;
     QuoteTexts texts;
-    texts.hongKongIndex = CZRTradeCapability::isHongKongIndex(code.toStdString(), 0, q.first);
+    texts.from = q;
+    texts.hongKongIndex = found != m_quoteTexts.end() && found->from.first == q.first
+                              ? found->hongKongIndex
+                              : CZRTradeCapability::isHongKongIndex(code.toStdString(), 0, q.first);
     if (q.tradeStatus == kZRRowsTradeStatusDelisted) {
         texts.priceText = QStringLiteral("--");
         texts.changeText = IZRLang::tr(kZRRowsDelistedText);
@@ -298,11 +324,17 @@ const ZRWatchListPresenter::QuoteTexts &ZRWatchListPresenter::quoteTextsOf(const
         }
     } else {
         // The price and change columns are metrics 0 and 1: one text each.
-        texts.metricTexts = zrWatchListMetricTexts(q, zrWatchListMarketOf(code));
+        const bool reuse = found != m_quoteTexts.end() && found->from.tradeStatus != kZRRowsTradeStatusDelisted;
+        texts.metricTexts = reuse ? zrWatchListMetricTexts(q, zrWatchListMarketOf(code), found->from, found->metricTexts)
+                                  : zrWatchListMetricTexts(q, zrWatchListMarketOf(code));
         texts.priceText = texts.metricTexts.at(0);
         texts.changeText = texts.metricTexts.at(1);
         texts.metricTrends = zrWatchListMetricTrends(q.chgVal, q.chgPctYtd, q.chgPct5d, q.chgPct20d);
         texts.trend = texts.metricTrends.value(2).value_or(0);
+    }
+    if (found != m_quoteTexts.end()) {
+        *found = std::move(texts);
+        return *found;
     }
     return *m_quoteTexts.insert(code, std::move(texts));
 }
