@@ -82,6 +82,8 @@ private:
     void refreshSnapshot();
     void indexGroups();
     ZRWatchListRowSnapshot buildRow(const QString &code, const QSet<QString> &pinned);
+    // The fields of a built row that the code's quote decides.
+    void fillQuoteFields(ZRWatchListRowSnapshot &row);
     void fetchFirstScreenQuotes();
     void refreshSubRows();
     void refreshUsMarketStatus();

@@ -185,11 +185,13 @@ void ZRWatchListPresenter::logRowFill(const char *tag, int received, int filled,
 
 void ZRWatchListPresenter::refreshSnapshot()
 {
-    // A push changes nothing but its codes' quotes: only their rows are built
-    // again. Every other cause builds every row.
+    // A push changes nothing but its codes' quotes: only their rows take the
+    // new quotes, the rest of every row stays as built. Every other cause
+    // builds every row (sessions, groups, names, sparklines read again).
     const bool storedOnly = std::exchange(m_rowsOfStoredOnly, false);
     if (!m_active || !m_widget) {
         m_rowOrder.clear();
+        m_storedSinceRows.clear();
         return;
     }
     QList<ZRWatchListGroupTab> managed;
@@ -234,8 +236,7 @@ void ZRWatchListPresenter::refreshSnapshot()
     if (storedOnly && order == m_rowOrder) {
         for (ZRWatchListRowSnapshot &row : m_rows) {
             if (m_storedSinceRows.contains(row.code)) {
-                const QString code = row.code;
-                row = buildRow(code, pinned);
+                fillQuoteFields(row);
             } else {
                 // Built again it would show the same price: its flash is over.
                 row.flashPending = false;
@@ -324,9 +325,10 @@ const ZRWatchListPresenter::QuoteTexts &ZRWatchListPresenter::quoteTextsOf(const
         }
     } else {
         // The price and change columns are metrics 0 and 1: one text each.
+        const ZRWatchListMarket market = zrWatchListMarketOf(code);
         const bool reuse = found != m_quoteTexts.end() && found->from.tradeStatus != kZRRowsTradeStatusDelisted;
-        texts.metricTexts = reuse ? zrWatchListMetricTexts(q, zrWatchListMarketOf(code), found->from, found->metricTexts)
-                                  : zrWatchListMetricTexts(q, zrWatchListMarketOf(code));
+        texts.metricTexts = reuse ? zrWatchListMetricTexts(q, market, found->from, found->metricTexts)
+                                  : zrWatchListMetricTexts(q, market);
         texts.priceText = texts.metricTexts.at(0);
         texts.changeText = texts.metricTexts.at(1);
         texts.metricTrends = zrWatchListMetricTrends(q.chgVal, q.chgPctYtd, q.chgPct5d, q.chgPct20d);
@@ -343,7 +345,6 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
 {
     ZRWatchListRowSnapshot row;
     row.code = code;
-    row.tradable = !m_indexCodes.contains(code);
     row.pinned = pinned.contains(code);
     row.groupEntries = m_memberships.groupsOf(code);
     const ZRWatchListSessionPrice session =
@@ -353,13 +354,20 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
         row.extChangeText = session.changeText;
         row.extSessionKind = session.sessionType;
     }
-    const auto name = m_displayNames.constFind(code);
-    row.name = name != m_displayNames.cend() ? *name : zrWatchListDisplayCode(code);
     row.marketKind = quint32(zrWatchListMarketCode(code));
     const ZRWatchListSparklines::Course course = m_sparklines.courseOf(code);
     row.sparkSeries = course.prices;
     row.sparkBase = course.previousClose;
+    fillQuoteFields(row);
+    return row;
+}
 
+void ZRWatchListPresenter::fillQuoteFields(ZRWatchListRowSnapshot &row)
+{
+    const QString &code = row.code;
+    row.tradable = !m_indexCodes.contains(code);
+    const auto name = m_displayNames.constFind(code);
+    row.name = name != m_displayNames.cend() ? *name : zrWatchListDisplayCode(code);
     const auto found = m_quotes.constFind(code);
     if (found != m_quotes.cend()) {
         const ZRBriefQuote &q = *found;
@@ -375,9 +383,15 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
         row.flashPending = zrPriceChanged(m_lastPrices, code, price);
         if (!q.name.isEmpty())
             row.name = q.name;
+    } else {
+        row.priceText.clear();
+        row.changeText.clear();
+        row.metricTexts.clear();
+        row.metricTrends.clear();
+        row.trend = 0;
+        row.flashPending = false;
     }
     row.status = zrWatchListBadgeKind(m_heldCodes.contains(code), found != m_quotes.cend() && found->delay);
-    return row;
 }
 
 // ---- requests for quotes
