@@ -8,6 +8,7 @@
 #include "ZRBenchPair.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -320,9 +322,40 @@ void BM_StartupToFirstWindowShown(benchmark::State &state)
 }
 BENCHMARK(BM_StartupToFirstWindowShown)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// Warning lines the client wrote to its log files in `logDir` between the two
+// wall-clock instants (ms since the epoch); nullopt when the files could not
+// be decoded (a build whose log key is not the development one).
+std::optional<qint64> warningsBetween(const QString &logDir, qint64 fromMs, qint64 toMs)
+{
+    QStringList arguments{QStringLiteral(ZR_BENCH_LOG_KEY)};
+    for (const QFileInfo &file : QDir(logDir).entryInfoList({QStringLiteral("*.logcompr")}, QDir::Files, QDir::Name))
+        arguments.append(file.filePath());
+    if (arguments.size() < 2)
+        return std::nullopt;
+    QProcess logcat;
+    logcat.start(QStringLiteral(ZR_BENCH_LOGCAT), arguments);
+    if (!logcat.waitForFinished(kExitMs) || logcat.exitStatus() != QProcess::NormalExit || logcat.exitCode() != 0)
+        return std::nullopt;
+    // "2024-01-02 10:11:12.345 [warning] ...", stamped in the file sink's zone, UTC+8.
+    const QTimeZone zone(8 * 3600);
+    qint64 count = 0;
+    for (const QByteArray &line : logcat.readAllStandardOutput().split('\n')) {
+        if (line.mid(24, 10) != "[warning] ")
+            continue;
+        const QDateTime at =
+            QDateTime::fromString(QString::fromLatin1(line.left(23)), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        const qint64 ms = QDateTime(at.date(), at.time(), zone).toMSecsSinceEpoch();
+        if (at.isValid() && ms >= fromMs && ms <= toMs)
+            ++count;
+    }
+    return count;
+}
+
 struct SoakSide
 {
     qint64 firstQuoteAtMs = -1; // on the benchmark's clock
+    qint64 firstQuoteWallMs = 0;
+    qint64 soakEndWallMs = 0;
     double cpuAtFirstQuote = 0;
     qint64 rssKiB = 0;          // at the soak's end
     qint64 peakRssKiB = 0;
@@ -370,6 +403,7 @@ void BM_SoakMemoryAndRepaint(benchmark::State &state)
                     ProbedProcess &process = *processes[i];
                     if (side.firstQuoteAtMs < 0 && process.line("first-quote")) {
                         side.firstQuoteAtMs = clock.elapsed();
+                        side.firstQuoteWallMs = QDateTime::currentMSecsSinceEpoch();
                         side.cpuAtFirstQuote = cpuSeconds(process.pid());
                     }
                     if (side.firstQuoteAtMs < 0 || side.sampled)
@@ -383,6 +417,7 @@ void BM_SoakMemoryAndRepaint(benchmark::State &state)
                         side.rssLastStretchKiB = rss;
                     if (clock.elapsed() - side.firstQuoteAtMs >= soakMs) {
                         side.rssKiB = rss;
+                        side.soakEndWallMs = QDateTime::currentMSecsSinceEpoch();
                         side.cpuShare = (cpuSeconds(process.pid()) - side.cpuAtFirstQuote) * 1000.0 / soakMs;
                         side.sampled = true;
                     }
@@ -434,6 +469,11 @@ void BM_SoakMemoryAndRepaint(benchmark::State &state)
         // Brief quotes the anchor received a row and second: the load both had.
         state.counters["pushes_per_row_s"] = perSecond(*pushes) / std::max(1.0, pushes->at(2).toDouble());
         state.counters["soak_s"] = soakMs / 1000.0;
+        // The client's log, written out at its exit: warnings a second over its soak.
+        if (const std::optional<qint64> warnings = warningsBetween(
+                home.filePath(QStringLiteral("log")), sides[0].firstQuoteWallMs, sides[0].soakEndWallMs))
+            state.counters["warnings_per_s"] =
+                double(*warnings) * 1000.0 / double(std::max<qint64>(1, sides[0].soakEndWallMs - sides[0].firstQuoteWallMs));
     }
 }
 BENCHMARK(BM_SoakMemoryAndRepaint)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);

@@ -1,10 +1,14 @@
 #include "ZRTestLogCapture.h"
 
+#include "ZRCore/Log/ZRLogRateLimit.h"
+
 ZRTestLogCapture::ZRTestLogCapture(zr::EnZRLogLevel minimum)
     : m_previous(zr::g_zr_log_ptr)
 {
     m_id = 1;
     m_levelMask = (0x3Fu >> minimum) << minimum;
+    // A new log folds nothing of what an earlier one wrote.
+    zr::ZRLogRateLimit::shared().clear();
     zr::g_zr_log_ptr = this;
 }
 

@@ -132,7 +132,9 @@ void ZRTableModel::notifyCellChanged(qint64 row, int column)
     const QModelIndex cell = index(int(row), column);
     if (!cell.isValid())
         return;
-    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole, kCellValueRole});
+    // One list for every call: a table's refresh notifies thousands of cells.
+    static const QList<int> roles{Qt::DisplayRole, Qt::EditRole, kCellValueRole};
+    Q_EMIT dataChanged(cell, cell, roles);
 }
 
 void ZRTableModel::notifyRowsInserted(qint64 first, qint64 count)

@@ -10,6 +10,7 @@
 
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -21,7 +22,9 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -143,6 +146,13 @@ void ZRTableView::setModel(QAbstractItemModel *newModel)
     connect(newModel, &QAbstractItemModel::rowsInserted, this, &ZRTableView::syncWidgetCells);
     connect(newModel, &QAbstractItemModel::rowsRemoved, this, &ZRTableView::syncWidgetCells);
     connect(newModel, &QAbstractItemModel::rowsMoved, this, &ZRTableView::syncWidgetCells);
+    // Rows that move take their widget cells' anchors along.
+    const auto forgetSpan = [this] { m_widgetCellSpan.reset(); };
+    connect(newModel, &QAbstractItemModel::rowsInserted, this, forgetSpan);
+    connect(newModel, &QAbstractItemModel::rowsRemoved, this, forgetSpan);
+    connect(newModel, &QAbstractItemModel::rowsMoved, this, forgetSpan);
+    connect(newModel, &QAbstractItemModel::layoutChanged, this, forgetSpan);
+    connect(newModel, &QAbstractItemModel::modelReset, this, forgetSpan);
     connect(newModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_hoverRowBeforeReset = m_hoverIndex.isValid() ? m_hoverIndex.row() : -1;
         // Closed while their indexes are valid, the widget cells go back
@@ -1046,6 +1056,7 @@ void ZRTableView::doSyncWidgetCells()
     }
     // Anchors of removed rows are invalid: Qt released their editors with the rows.
     m_widgetCellRows.removeIf([](const QPersistentModelIndex &anchor) { return !anchor.isValid(); });
+    m_widgetCellSpan.reset();
     const QSet<int> open = openWidgetCellRows();
     for (int r : open) {
         if (!wanted.contains(r))
@@ -1093,11 +1104,13 @@ void ZRTableView::openWidgetCellsForRow(int row)
         }
     }
     m_widgetCellRows.append(QPersistentModelIndex(model()->index(row, 0)));
+    m_widgetCellSpan.reset();
 }
 
 void ZRTableView::closeWidgetCellsForRow(int row)
 {
     m_widgetCellRows.removeIf([row](const QPersistentModelIndex &anchor) { return anchor.row() == row; });
+    m_widgetCellSpan.reset();
     if (!model())
         return;
     for (int column : std::as_const(m_widgetCellColumns)) {
@@ -1108,6 +1121,37 @@ void ZRTableView::closeWidgetCellsForRow(int row)
             m_widgetCellWidgets.remove(widget);
         closePersistentEditor(index);
     }
+}
+
+void ZRTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // A refresh notifies every cell of its changed rows, most of them far off
+    // screen: a cell of a row without widgets that lies above or below the
+    // viewport has nothing to bind and nothing to repaint, and Qt would still
+    // look up an editor for it through a persistent index.
+    if (topLeft == bottomRight && topLeft.isValid() && !QAccessible::isActive()
+        && sizeAdjustPolicy() == QAbstractScrollArea::AdjustIgnored && !hasWidgetCellsInRow(topLeft.row())) {
+        const int top = rowTop(topLeft.row());
+        if (top + rowHeight(topLeft.row()) <= 0 || top >= viewport()->height())
+            return;
+    }
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+}
+
+bool ZRTableView::hasWidgetCellsInRow(int row) const
+{
+    if (!m_widgetCellSpan) {
+        int first = std::numeric_limits<int>::max();
+        int last = -1;
+        for (const QPersistentModelIndex &anchor : m_widgetCellRows) {
+            if (anchor.isValid()) {
+                first = std::min(first, anchor.row());
+                last = std::max(last, anchor.row());
+            }
+        }
+        m_widgetCellSpan = std::pair(first, last);
+    }
+    return row >= m_widgetCellSpan->first && row <= m_widgetCellSpan->second;
 }
 
 void ZRTableView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
@@ -1131,6 +1175,7 @@ void ZRTableView::clearAllWidgetCells()
     for (int row : open)
         closeWidgetCellsForRow(row);
     m_widgetCellRows.clear();
+    m_widgetCellSpan.reset();
 }
 
 QWidget *ZRTableView::widgetCellParentForColumn(int column) const

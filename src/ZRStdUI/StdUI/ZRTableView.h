@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class IZRTableAdapter;
@@ -181,6 +182,8 @@ protected:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void updateGeometries() override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
     QPixmap renderToPixmap(const QList<QModelIndex> &indexes, QRect *rect) const;
@@ -198,6 +201,7 @@ private:
     int frozenRowAt(int y) const;
     std::pair<int, int> rowVisualIndexRange() const;
     std::pair<int, int> scrollingRowRange() const;
+    bool hasWidgetCellsInRow(int row) const;
     std::pair<int, int> columnVisualIndexRange(const QRect &rect) const;
     void updateHeaders();
     void updateHorizontalScrollBarGeometry();
@@ -280,6 +284,8 @@ private:
     // their rows as Qt's persistent editors do, and turn invalid when the row
     // (and with it the editor) goes.
     QList<QPersistentModelIndex> m_widgetCellRows;
+    // The first and last row with widget cells; worked out again once they or the rows change.
+    mutable std::optional<std::pair<int, int>> m_widgetCellSpan;
     int m_widgetCellMarginRows = 20;
     bool m_syncingWidgetCells = false;
     QPointer<QWidget> m_scrollBand;

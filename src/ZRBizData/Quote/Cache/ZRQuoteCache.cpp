@@ -5,7 +5,7 @@
 #include "ZRBizData/Quote/Model/ZRMergeQuoteFields.h"
 #include "ZRBizData/Quote/Model/ZRQuoteMemberMerge.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
-#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 
 #include <QHash>
 #include <QMutexLocker>
@@ -571,7 +571,8 @@ void ZRQuoteCache::noteStaleDrop(const QString &code, const QString &tag, qint64
         m_loggedStale.insert(key);
     }
     if (log) {
-        ZRLOG_WARN(Quote, "[cache] stale {} dropped code={} in={}/{} existing={}/{}", tag, code, inDate, inTime,
-                   cachedDate, cachedTime);
+        // A reply racing the pushes drops values by the hundred: one line a second per source.
+        ZRLOG_WARN_LIMITED(Quote, tag, "[cache] stale {} dropped code={} in={}/{} existing={}/{}", tag, code, inDate,
+                           inTime, cachedDate, cachedTime);
     }
 }

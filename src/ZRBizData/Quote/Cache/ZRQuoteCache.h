@@ -98,7 +98,8 @@ public:
     bool hasCachedData(const QString &topic, const QString &code) const;
 
     // Logs a dropped stale value, once per distinct code and times until
-    // kMaxStaleLogKeys cases have been seen; then the record starts over.
+    // kMaxStaleLogKeys cases have been seen (then the record starts over),
+    // and at most one line a second per tag (ZRLOG_WARN_LIMITED).
     void noteStaleDrop(const QString &code, const QString &tag, qint64 inDate, qint64 inTime, qint64 cachedDate,
                        qint64 cachedTime);
 

@@ -90,6 +90,19 @@ ZRBriefQuote ZRBriefQuote::fromJson(const QJsonObject &o, const QString &code)
     return v;
 }
 
+ZRBriefQuote ZRBriefQuote::fromJson(ZRJsonMembers members, const QString &code)
+{
+    ZRBriefQuote v;
+    v.code = code;
+    for (const ZRJsonMember &member : members) {
+        if (const BriefField *field = briefIndex().find(member.key)) {
+            field->read(v, member.value);
+            v.members |= bitOf(field);
+        }
+    }
+    return v;
+}
+
 void ZRBriefQuote::mergeIn(const QJsonObject &newer)
 {
     if (isEmpty()) {

@@ -3,6 +3,7 @@
 // Short quote of one security as lists and watch lists show it; prices scaled
 // by power.
 
+#include "ZRBizData/Quote/Model/ZRJsonMember.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
 
 #include <QJsonObject>
@@ -44,6 +45,8 @@ struct ZRBIZDATA_EXPORT ZRBriefQuote {
     quint32 members = 0;
 
     static ZRBriefQuote fromJson(const QJsonObject &o, const QString &code);
+    // The same for the members of a record read without a document.
+    static ZRBriefQuote fromJson(ZRJsonMembers members, const QString &code);
     // As ZRQuoteTick::mergeIn: the newer object laid over this one's, only
     // the fields its members feed read again. A quote that holds nothing
     // becomes the newer one.

@@ -3,7 +3,7 @@
 #include "ZRBizData/MessageCentre/ZRMcPushPayload.h"
 #include "ZRBizData/MessageCentre/ZRMsgPushParams.h"
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
-#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,7 +34,7 @@ QList<ZRPushMessage> ZRAccountPushReader::readTrade(const QJsonObject &frame)
         const QString raw = itemValue.toObject().value(QLatin1StringView("msg")).toString();
         const QJsonObject payload = parseObject(raw);
         if (payload.isEmpty()) {
-            ZRLOG_WARN(Trade, "[trade-push] payload parse failed, raw={}", raw);
+            ZRLOG_WARN_LIMITED(Trade, "", "[trade-push] payload parse failed, raw={}", raw);
             continue;
         }
         QJsonObject event = payload.value(QLatin1StringView("data")).toObject();
@@ -68,7 +68,7 @@ QList<ZRPushMessage> ZRAccountPushReader::readNews(const QJsonObject &frame, QSt
         const QString raw = itemValue.toObject().value(QLatin1StringView("msg")).toString();
         const QJsonObject payload = parseObject(raw);
         if (payload.isEmpty()) {
-            ZRLOG_WARN(News, "[news-push] payload parse failed, raw={}", raw);
+            ZRLOG_WARN_LIMITED(News, "", "[news-push] payload parse failed, raw={}", raw);
             continue;
         }
         const ZRMsgPushParams news = ZRMsgPushParams::fromJson(payload);
@@ -102,7 +102,7 @@ QList<ZRPushMessage> ZRAccountPushReader::readMc(const QJsonObject &frame)
             event = QJsonDocument::fromJson(raw).object();
         }
         if (event.isEmpty()) {
-            ZRLOG_WARN(News, "[mc-push] payload parse failed, raw={}", raw);
+            ZRLOG_WARN_LIMITED(News, "", "[mc-push] payload parse failed, raw={}", raw);
             continue;
         }
         const ZRMcPushPayload push = ZRMcPushPayload::fromJson(event);

@@ -8,7 +8,7 @@
 #include "ZRBizData/Quote/Push/ZRPushFrameSink.h"
 #include "ZRBizData/Quote/Push/ZRPushRecord.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
-#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -129,7 +129,7 @@ void ZRPushFrameReader::read(std::shared_ptr<ZRMessageBody> raw, quint64 generat
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(utf8.data(), utf8.size()), &error);
         if (error.error != QJsonParseError::NoError) {
-            ZRLOG_ERROR(Quote, "[Worker] JSON parse error: {}", error.errorString());
+            ZRLOG_ERROR_LIMITED(Quote, "", "[Worker] JSON parse error: {}", error.errorString());
             return;
         }
         frame = doc.object();
@@ -142,7 +142,8 @@ void ZRPushFrameReader::read(std::shared_ptr<ZRMessageBody> raw, quint64 generat
 
     if (topic == QLatin1StringView("err")) {
         const QJsonObject err = frame.value(QLatin1StringView("errMsg")).toObject();
-        ZRLOG_ERROR(Quote, "[Worker] server error: code={} msg={}", zrReadWhole(err, "code"), zrReadText(err, "msg"));
+        ZRLOG_ERROR_LIMITED(Quote, "", "[Worker] server error: code={} msg={}", zrReadWhole(err, "code"),
+                            zrReadText(err, "msg"));
         return;
     }
     if (topic == QLatin1StringView("hb"))
@@ -254,7 +255,8 @@ void ZRPushFrameReader::forEachItem(const QString &topic, const QString &eventTo
         }
         const std::optional<QJsonObject> inner = innerObject(item);
         if (!inner) {
-            ZRLOG_WARN(Quote, "[Worker] item without a JSON object skipped topic={} code={}", topic, code);
+            ZRLOG_WARN_LIMITED(Quote, topic, "[Worker] item without a JSON object skipped topic={} code={}", topic,
+                               code);
             continue;
         }
         if (store(code, *inner))
@@ -288,8 +290,8 @@ void ZRPushFrameReader::handleQuotePush(const QString &topic, const Items &items
 
 void ZRPushFrameReader::handleBriefQuotePush(const QString &topic, const Items &items, quint64 generation)
 {
-    forEachItem(topic, QStringLiteral("mqt"), items, generation, [this](const QString &code, const QJsonObject &o) {
-        const ZRBriefQuote brief = ZRBriefQuote::fromJson(o, code);
+    // `member` gives the pushed member of a name, undefined when it was not sent.
+    const auto store = [this](const QString &code, const ZRBriefQuote &brief, const auto &member) {
         if (!m_cache->putPushBriefQuote(code, brief))
             return false;
         // The full quote takes the brief one's descriptive fields in the same
@@ -302,9 +304,9 @@ void ZRPushFrameReader::handleBriefQuotePush(const QString &topic, const Items &
         if (!brief.secType.isEmpty())
             shared.insert(QStringLiteral("secType"), brief.secType);
         for (const char *key : {"first", "delay", "chgPct5d", "chgPct20d", "chgPctYtd"}) {
-            const auto it = o.constFind(QLatin1StringView(key));
-            if (it != o.constEnd())
-                shared.insert(it.key(), it.value());
+            const QJsonValue value = member(QLatin1StringView(key));
+            if (!value.isUndefined())
+                shared.insert(QLatin1StringView(key), value);
         }
         if (shared.isEmpty())
             return true;
@@ -322,6 +324,20 @@ void ZRPushFrameReader::handleBriefQuotePush(const QString &topic, const Items &
             return ZRQuotePushDataCache::QuoteSnapshot(std::move(merged));
         });
         return true;
+    };
+    ZRPushRecord record; // per frame, as for full quotes
+    forEachItem(
+        topic, QStringLiteral("mqt"), items, generation,
+        [&store](const QString &code, const QJsonObject &o) {
+        return store(code, ZRBriefQuote::fromJson(o, code), [&o](QLatin1StringView key) { return o.value(key); });
+    },
+        [&store, &record](const ZRPushEnvelope::Item &item) -> std::optional<bool> {
+        // Most brief records are flat too: read from their bytes.
+        if (!record.read(item.msg))
+            return std::nullopt;
+        const ZRJsonMembers members = record.members();
+        return store(item.code, ZRBriefQuote::fromJson(members, item.code),
+                     [members](QLatin1StringView key) { return zrJsonMemberValue(members, key); });
     });
 }
 
@@ -381,7 +397,7 @@ void ZRPushFrameReader::handleMarketPush(const Items &items, quint64 generation)
         // session with "none"; it is skipped like a malformed one.
         const std::optional<QJsonObject> inner = innerObject(item);
         if (!inner) {
-            ZRLOG_WARN(Quote, "Market status push malformed payload market={}", market);
+            ZRLOG_WARN_LIMITED(Quote, market, "Market status push malformed payload market={}", market);
             continue;
         }
         ZRMarketStatus status = ZRMarketStatus::fromJson(*inner);

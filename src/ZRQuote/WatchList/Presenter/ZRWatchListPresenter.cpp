@@ -201,6 +201,7 @@ void ZRWatchListPresenter::onSnapshotChanged(const ZRWatchListGroups &snapshot)
 void ZRWatchListPresenter::onSnapshotCleared()
 {
     ++m_quoteGeneration;
+    m_usSessionPulled = -1;
     m_repository->clearBriefCodes();
     m_groups.clear();
     indexGroups();

@@ -2,6 +2,7 @@
 
 #include "ZRBizData/Quote/Model/ZRBriefQuote.h"
 #include "ZRBizData/WatchList/ZRSecuGroup.h"
+#include "ZRQuote/WatchList/Cells/ZRWatchListRowSnapshot.h"
 #include "ZRQuote/WatchList/Format/ZRWatchListFormat.h"
 #include "ZRQuote/WatchList/Presenter/ZRWatchListSparklines.h"
 #include "ZRQuote/ZRQuoteGlobal.h"
@@ -23,7 +24,6 @@ class ZRWatchListRepository;
 class ZRWatchListWidget;
 struct ZRWatchListGroups;
 struct ZRWatchListMutation;
-struct ZRWatchListRowSnapshot;
 
 // Binds the watch-list widget's first page to the process-wide store: the
 // store's snapshot gives the tabs and codes, brief quotes (pushes, a 1 s tick
@@ -82,6 +82,8 @@ private:
     void refreshSnapshot();
     void indexGroups();
     ZRWatchListRowSnapshot buildRow(const QString &code, const QSet<QString> &pinned);
+    // The fields of a built row that the code's quote decides.
+    void fillQuoteFields(ZRWatchListRowSnapshot &row);
     void fetchFirstScreenQuotes();
     void refreshSubRows();
     void refreshUsMarketStatus();
@@ -110,9 +112,11 @@ private:
     QHash<QString, QString> m_displayNames;
     QHash<QString, ZRBriefQuote> m_quotes;
     // The formatted texts of m_quotes: a push batch formats only the codes it
-    // changed, not every row of the table.
+    // changed, not every row of the table, and of those only the figures
+    // that moved.
     struct QuoteTexts
     {
+        ZRBriefQuote from; // the quote they were written from
         QString priceText;
         QString changeText;
         QStringList metricTexts;
@@ -125,6 +129,13 @@ private:
     bool isDelisted(const QString &code) const;
     void storeQuote(const QString &code, const ZRBriefQuote &quote);
     QHash<QString, double> m_lastPrices;
+    // The rows last handed to the widget, in m_rowOrder; the codes whose
+    // quote was stored since they were built; whether only such a store
+    // asked for the refresh under way.
+    QStringList m_rowOrder;
+    QList<ZRWatchListRowSnapshot> m_rows;
+    QSet<QString> m_storedSinceRows;
+    bool m_rowsOfStoredOnly = false;
     ZRWatchListSparklines m_sparklines;
     int m_currentGroupId = 0;
     bool m_active = false;
@@ -135,6 +146,7 @@ private:
     QHash<QString, qint64> m_lastQtTime;
     QHash<QString, qint64> m_lastChangeAt;
     qint64 m_lastSubRowRefreshAt = -1;
+    int m_usSessionPulled = -1; // the US session kind when a market status last pulled the rows
     bool m_subRowLatch = false;
     QTimer m_marketTimer;
     bool m_started = false;

@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,6 +152,7 @@ void ZRWatchListPresenter::applyCachedQuotes(const QList<QString> &codes, const 
 
 void ZRWatchListPresenter::onBriefQuotesUpdated(const QStringList &codes)
 {
+    m_rowsOfStoredOnly = true;
     applyCachedQuotes(codes, "push");
 }
 
@@ -183,8 +185,15 @@ void ZRWatchListPresenter::logRowFill(const char *tag, int received, int filled,
 
 void ZRWatchListPresenter::refreshSnapshot()
 {
-    if (!m_active || !m_widget)
+    // A push changes nothing but its codes' quotes: only their rows take the
+    // new quotes, the rest of every row stays as built. Every other cause
+    // builds every row (sessions, groups, names, sparklines read again).
+    const bool storedOnly = std::exchange(m_rowsOfStoredOnly, false);
+    if (!m_active || !m_widget) {
+        m_rowOrder.clear();
+        m_storedSinceRows.clear();
         return;
+    }
     QList<ZRWatchListGroupTab> managed;
     QList<bool> hidden;
     for (const ZRSecuGroup &group : std::as_const(m_groups)) {
@@ -228,9 +237,24 @@ void ZRWatchListPresenter::refreshSnapshot()
         m_sparklines.follow(traded);
     }
 
-    model.rows.reserve(order.size());
-    for (const QString &code : std::as_const(order))
-        model.rows.append(buildRow(code, pinned));
+    if (storedOnly && order == m_rowOrder) {
+        for (ZRWatchListRowSnapshot &row : m_rows) {
+            if (m_storedSinceRows.contains(row.code)) {
+                fillQuoteFields(row);
+            } else {
+                // Built again it would show the same price: its flash is over.
+                row.flashPending = false;
+            }
+        }
+    } else {
+        m_rows.clear();
+        m_rows.reserve(order.size());
+        for (const QString &code : std::as_const(order))
+            m_rows.append(buildRow(code, pinned));
+        m_rowOrder = order;
+    }
+    m_storedSinceRows.clear();
+    model.rows = m_rows;
     m_widget->setViewModel(ZRWatchListWidget::Feature::kWatchList, model);
 
     if (m_active && !m_allCodes.isEmpty()) {
@@ -282,17 +306,20 @@ void ZRWatchListPresenter::indexGroups()
 void ZRWatchListPresenter::storeQuote(const QString &code, const ZRBriefQuote &quote)
 {
     m_quotes.insert(code, quote);
-    m_quoteTexts.remove(code);
+    m_storedSinceRows.insert(code);
 }
 
 const ZRWatchListPresenter::QuoteTexts &ZRWatchListPresenter::quoteTextsOf(const QString &code,
                                                                            const ZRBriefQuote &q)
 {
     auto found = m_quoteTexts.find(code);
-    if (found != m_quoteTexts.end())
+    if (found != m_quoteTexts.end() && found->from == q)
         return *found;
     QuoteTexts texts;
-    texts.hongKongIndex = CZRTradeCapability::isHongKongIndex(code.toStdString(), 0, q.first);
+    texts.from = q;
+    texts.hongKongIndex = found != m_quoteTexts.end() && found->from.first == q.first
+                              ? found->hongKongIndex
+                              : CZRTradeCapability::isHongKongIndex(code.toStdString(), 0, q.first);
     if (q.tradeStatus == kZRRowsTradeStatusDelisted) {
         texts.priceText = QStringLiteral("--");
         texts.changeText = IZRLang::tr(kZRRowsDelistedText);
@@ -302,11 +329,18 @@ const ZRWatchListPresenter::QuoteTexts &ZRWatchListPresenter::quoteTextsOf(const
         }
     } else {
         // The price and change columns are metrics 0 and 1: one text each.
-        texts.metricTexts = zrWatchListMetricTexts(q, zrWatchListMarketOf(code));
+        const ZRWatchListMarket market = zrWatchListMarketOf(code);
+        const bool reuse = found != m_quoteTexts.end() && found->from.tradeStatus != kZRRowsTradeStatusDelisted;
+        texts.metricTexts = reuse ? zrWatchListMetricTexts(q, market, found->from, found->metricTexts)
+                                  : zrWatchListMetricTexts(q, market);
         texts.priceText = texts.metricTexts.at(0);
         texts.changeText = texts.metricTexts.at(1);
         texts.metricTrends = zrWatchListMetricTrends(q.chgVal, q.chgPctYtd, q.chgPct5d, q.chgPct20d);
         texts.trend = texts.metricTrends.value(2).value_or(0);
+    }
+    if (found != m_quoteTexts.end()) {
+        *found = std::move(texts);
+        return *found;
     }
     return *m_quoteTexts.insert(code, std::move(texts));
 }
@@ -321,7 +355,6 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
 {
     ZRWatchListRowSnapshot row;
     row.code = code;
-    row.tradable = !m_indexCodes.contains(code);
     row.pinned = pinned.contains(code);
     row.groupEntries = m_memberships.groupsOf(code);
     const ZRWatchListSessionPrice session =
@@ -331,15 +364,22 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
         row.extChangeText = session.changeText;
         row.extSessionKind = session.sessionType;
     }
-    const auto name = m_displayNames.constFind(code);
-    row.name = name != m_displayNames.cend() ? *name : zrWatchListDisplayCode(code);
     row.marketKind = quint32(zrWatchListMarketCode(code));
     if (!isDelisted(code)) {
         const ZRWatchListSparklines::Course course = m_sparklines.courseOf(code);
         row.sparkSeries = course.prices;
         row.sparkBase = course.previousClose;
     }
+    fillQuoteFields(row);
+    return row;
+}
 
+void ZRWatchListPresenter::fillQuoteFields(ZRWatchListRowSnapshot &row)
+{
+    const QString &code = row.code;
+    row.tradable = !m_indexCodes.contains(code);
+    const auto name = m_displayNames.constFind(code);
+    row.name = name != m_displayNames.cend() ? *name : zrWatchListDisplayCode(code);
     const auto found = m_quotes.constFind(code);
     if (found != m_quotes.cend()) {
         const ZRBriefQuote &q = *found;
@@ -355,9 +395,15 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
         row.flashPending = zrPriceChanged(m_lastPrices, code, price);
         if (!q.name.isEmpty())
             row.name = q.name;
+    } else {
+        row.priceText.clear();
+        row.changeText.clear();
+        row.metricTexts.clear();
+        row.metricTrends.clear();
+        row.trend = 0;
+        row.flashPending = false;
     }
     row.status = zrWatchListBadgeKind(m_heldCodes.contains(code), found != m_quotes.cend() && found->delay);
-    return row;
 }
 
 // ---- requests for quotes
@@ -405,9 +451,19 @@ void ZRWatchListPresenter::refreshUsMarketStatus()
 
 void ZRWatchListPresenter::onMarketStatusUpdated()
 {
+    // The extended-session rows follow the US session: a status pushed again
+    // unchanged pulls nothing (the server repeats it every few seconds, and a
+    // pull of every code races the pushes).
     if (m_active && std::any_of(m_allCodes.cbegin(), m_allCodes.cend(),
-                                [](const QString &c) { return zrWatchListMarketCode(c) == 7; }))
-        refreshSubRows();
+                                [](const QString &c) { return zrWatchListMarketCode(c) == 7; })) {
+        const std::optional<ZRMarketStatus> us =
+            m_repository ? m_repository->marketStatus(QStringLiteral("us")) : std::nullopt;
+        const int usSession = us ? us->newSession : 0;
+        if (usSession != m_usSessionPulled) {
+            m_usSessionPulled = usSession;
+            refreshSubRows();
+        }
+    }
     refreshSnapshot();
 }
 

@@ -35,31 +35,85 @@ QString zrWatchListTwoDecimalText(double value)
     return std::isfinite(value) ? QString::number(value, 'f', 2) : QStringLiteral("--");
 }
 
+namespace {
+
+QString zrRowMetricText(const ZRBriefQuote &q, ZRWatchListMarket market, int metric)
+{
+    switch (metric) {
+    case 0: return zrFormatQuotePrice(market, q.price, q.power);
+    case 1: return zrFormatChangePercent(q.chgPct);
+    case 2: {
+        QString changeValue = zrFormatQuotePrice(market, q.chgVal, q.power);
+        if (q.chgVal >= 1)
+            changeValue.prepend(QLatin1Char('+'));
+        return changeValue;
+    }
+    case 3: return zrWatchListBigNumberText(double(q.vol));
+    case 4: return zrWatchListBigNumberText(zrRowScaled(double(q.turnover), q.power));
+    case 5: return zrFormatChangePercent(q.chgPctYtd);
+    case 6: return zrFormatPercent(q.amp);
+    case 7: return zrFormatPercent(q.tor);
+    case 8: return zrWatchListBigNumberText(q.mktCap);
+    case 9: return zrWatchListBigNumberText(q.floatMktCap);
+    case 10: return zrWatchListTwoDecimalText(q.peStatic);
+    case 11: return zrWatchListTwoDecimalText(q.peTTM);
+    case 12: return zrWatchListTwoDecimalText(q.pb);
+    case 13: return zrFormatPercent(q.dyrTTM);
+    case 14: return zrFormatChangePercent(q.chgPct5d);
+    case 15: return zrFormatChangePercent(q.chgPct20d);
+    case 16: return zrWatchListTwoDecimalText(q.volRatio);
+    default: return zrFormatChangePercent(q.bidAskRatio);
+    }
+}
+
+// Whether the figures a metric's text is written from are the same in both
+// quotes (of one code); a not-a-number never is.
+bool zrRowMetricSame(const ZRBriefQuote &a, const ZRBriefQuote &b, int metric)
+{
+    switch (metric) {
+    case 0: return a.price == b.price && a.power == b.power;
+    case 1: return a.chgPct == b.chgPct;
+    case 2: return a.chgVal == b.chgVal && a.power == b.power;
+    case 3: return a.vol == b.vol;
+    case 4: return a.turnover == b.turnover && a.power == b.power;
+    case 5: return a.chgPctYtd == b.chgPctYtd;
+    case 6: return a.amp == b.amp;
+    case 7: return a.tor == b.tor;
+    case 8: return a.mktCap == b.mktCap;
+    case 9: return a.floatMktCap == b.floatMktCap;
+    case 10: return a.peStatic == b.peStatic;
+    case 11: return a.peTTM == b.peTTM;
+    case 12: return a.pb == b.pb;
+    case 13: return a.dyrTTM == b.dyrTTM;
+    case 14: return a.chgPct5d == b.chgPct5d;
+    case 15: return a.chgPct20d == b.chgPct20d;
+    case 16: return a.volRatio == b.volRatio;
+    default: return a.bidAskRatio == b.bidAskRatio;
+    }
+}
+
+} // namespace
+
 QStringList zrWatchListMetricTexts(const ZRBriefQuote &q, ZRWatchListMarket market)
 {
-    QString changeValue = zrFormatQuotePrice(market, q.chgVal, q.power);
-    if (q.chgVal >= 1)
-        changeValue.prepend(QLatin1Char('+'));
-    return {
-        zrFormatQuotePrice(market, q.price, q.power),
-        zrFormatChangePercent(q.chgPct),
-        changeValue,
-        zrWatchListBigNumberText(double(q.vol)),
-        zrWatchListBigNumberText(zrRowScaled(double(q.turnover), q.power)),
-        zrFormatChangePercent(q.chgPctYtd),
-        zrFormatPercent(q.amp),
-        zrFormatPercent(q.tor),
-        zrWatchListBigNumberText(q.mktCap),
-        zrWatchListBigNumberText(q.floatMktCap),
-        zrWatchListTwoDecimalText(q.peStatic),
-        zrWatchListTwoDecimalText(q.peTTM),
-        zrWatchListTwoDecimalText(q.pb),
-        zrFormatPercent(q.dyrTTM),
-        zrFormatChangePercent(q.chgPct5d),
-        zrFormatChangePercent(q.chgPct20d),
-        zrWatchListTwoDecimalText(q.volRatio),
-        zrFormatChangePercent(q.bidAskRatio),
-    };
+    QStringList texts;
+    texts.reserve(kZRWatchListMetricCount);
+    for (int metric = 0; metric < kZRWatchListMetricCount; ++metric)
+        texts.append(zrRowMetricText(q, market, metric));
+    return texts;
+}
+
+QStringList zrWatchListMetricTexts(const ZRBriefQuote &q, ZRWatchListMarket market, const ZRBriefQuote &was,
+                                   const QStringList &before)
+{
+    if (before.size() != kZRWatchListMetricCount)
+        return zrWatchListMetricTexts(q, market);
+    QStringList texts = before;
+    for (int metric = 0; metric < kZRWatchListMetricCount; ++metric) {
+        if (!zrRowMetricSame(q, was, metric))
+            texts[metric] = zrRowMetricText(q, market, metric);
+    }
+    return texts;
 }
 
 double zrWatchListSortValue(const ZRBriefQuote &q, int metric)

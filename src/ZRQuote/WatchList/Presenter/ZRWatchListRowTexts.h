@@ -22,6 +22,11 @@ ZRQUOTE_EXPORT QString zrWatchListTwoDecimalText(double value);
 // The eighteen texts of a quote in the code's market; the first two are the
 // price and change texts the row shows in its own columns.
 ZRQUOTE_EXPORT QStringList zrWatchListMetricTexts(const ZRBriefQuote &quote, ZRWatchListMarket market);
+// The same, keeping the texts `before` (written from `was`, a quote of the
+// same code) of the metrics whose figures did not change: a push moves a few
+// figures of a quote, not eighteen.
+ZRQUOTE_EXPORT QStringList zrWatchListMetricTexts(const ZRBriefQuote &quote, ZRWatchListMarket market,
+                                                  const ZRBriefQuote &was, const QStringList &before);
 // The value a sort by metric compares; 0 for an unknown metric.
 ZRQUOTE_EXPORT double zrWatchListSortValue(const ZRBriefQuote &quote, int metric);
 // Tab title: texts 60023, 30072, 30073, 30074 for groups 0 to 3, else the group's name.

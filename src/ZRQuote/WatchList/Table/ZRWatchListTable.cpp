@@ -490,7 +490,11 @@ void ZRWatchListTable::setViewModel(const ZRWatchListViewModel &viewModel)
     }
     QItemSelectionModel *selection = selectionModel();
     if (plan == kPlanRows) {
-        m_rows = incoming;
+        // The other rows differ at most in their flash flag: only the changed ones are copied.
+        for (qsizetype i = 0; i < incoming.size(); ++i)
+            m_rows[i].flashPending = incoming.at(i).flashPending;
+        for (int row : std::as_const(changed))
+            m_rows[row] = incoming.at(row);
         {
             const QSignalBlocker blocker(selection);
             const int columns = m_adapter ? m_adapter->columnCount() : 0;

@@ -2,10 +2,12 @@
 
 #include "ZRBizData/Quote/Cache/ZRQuoteCache.h"
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestUnfoldedLog.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <atomic>
 #include <string>
 
 namespace quotecachetest {

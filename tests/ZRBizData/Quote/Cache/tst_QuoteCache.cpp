@@ -175,6 +175,7 @@ TEST_F(QuoteCacheTest, BriefQuotesMergeAndKeepTheHeldIdentity)
 
 TEST_F(QuoteCacheTest, StaleCasesAreLoggedOnceUntilTheRecordFills)
 {
+    const ZRTestUnfoldedLog everyLine;
     ASSERT_TRUE(cache.putPushQuote(kCode, tick(kCode, R"({"qtDate": 20240102, "qtTime": 500})")));
     EXPECT_FALSE(cache.putPushQuote(kCode, tick(kCode, R"({"qtDate": 20240102, "qtTime": 400})")));
     EXPECT_FALSE(cache.putPushQuote(kCode, tick(kCode, R"({"qtDate": 20240102, "qtTime": 400})")));
@@ -200,6 +201,32 @@ TEST_F(QuoteCacheTest, StaleCasesAreLoggedOnceUntilTheRecordFills)
     EXPECT_EQ(countLines(fill, "[cache] stale push-mqt"), 4097);
     fresh.noteStaleDrop(kCode, QStringLiteral("push-mqt"), 20240102, 8, 20240102, 99999);
     EXPECT_EQ(countLines(fill, "[cache] stale push-mqt"), 4098);
+}
+
+TEST_F(QuoteCacheTest, ABurstOfStaleCasesWritesALineASecondPerSource)
+{
+    static std::atomic<int64_t> now;
+    now = 1000;
+    zr::ZRLogRateLimit::shared().setClock([] { return now.load(); });
+    // A reply answered after the pushes moved on: every code of it is older.
+    for (int i = 0; i < 300; ++i) {
+        const QString code = QStringLiteral("hk%1").arg(30000 + i);
+        ASSERT_TRUE(cache.putPushBriefQuote(code, brief(code, R"({"qtDate": 20240102, "qtTime": 500})")));
+        cache.putHttpBriefQuote(code, brief(code, R"({"qtDate": 20240102, "qtTime": 400})"));
+        EXPECT_FALSE(cache.putPushBriefQuote(code, brief(code, R"({"qtDate": 20240102, "qtTime": 300})")));
+    }
+    EXPECT_EQ(countLines(log, "[cache] stale http-mqt dropped code=hk30000 "), 1) << log.dump();
+    EXPECT_EQ(countLines(log, "[cache] stale push-mqt dropped code=hk30000 "), 1);
+    EXPECT_EQ(countLines(log, "[cache] stale"), 2);
+    now += zr::ZRLogRateLimit::kWindowMs;
+    const QString late = QStringLiteral("hk39999");
+    ASSERT_TRUE(cache.putPushBriefQuote(late, brief(late, R"({"qtDate": 20240102, "qtTime": 500})")));
+    cache.putHttpBriefQuote(late, brief(late, R"({"qtDate": 20240102, "qtTime": 400})"));
+    EXPECT_EQ(countLines(log, "[cache] stale http-mqt dropped code=hk39999 in=20240102/400 existing=20240102/500 "
+                              "(repeated 299 times since the last line)"),
+              1)
+        << log.dump();
+    zr::ZRLogRateLimit::shared().setClock({});
 }
 
 TEST_F(QuoteCacheTest, ExtendedHoursOverlay)

@@ -70,6 +70,7 @@ std::string staleCase(const char *tag, const QString &code, qint64 time)
 TEST(QuoteCacheConcurrency, PushesAndRepliesForTheSameCodesLoseNothing)
 {
     ZRTestLogCapture log(zr::kZRLogWarning);
+    const ZRTestUnfoldedLog everyLine;
     ZRQuotePushDataCache store;
     ZRQuoteCache cache(&store);
     const QStringList all = codes();

@@ -1,5 +1,6 @@
 // Pushed records read from their bytes: what the reader takes is exactly the
 // object QJsonDocument reads, and what it cannot take that way it leaves.
+#include "ZRBizData/Quote/Model/ZRBriefQuote.h"
 #include "ZRBizData/Quote/Push/ZRPushRecord.h"
 
 #include <QJsonDocument>
@@ -62,4 +63,22 @@ TEST(PushRecord, TakesFlatRecordsAsTheDocumentAndLeavesTheRest)
         many += (i ? ",\"m" : "\"m") + QByteArray::number(i) + "\":1";
     many += "}";
     EXPECT_FALSE(record.read(many));
+}
+
+TEST(PushRecord, BriefQuoteFromItsMembersIsTheOneFromTheDocument)
+{
+    const char *records[] = {
+        R"({"price":320540,"power":3,"chgVal":-1200,"chgPct":-0.37,"vol":123456,"qtDate":20261217,"qtTime":93000001})",
+        R"({"name":"Tencent","mkt":"hk","secType":"STK","first":1,"delay":true,"chgPct5d":1.25,"chgPctYtd":-3})",
+        R"({"tradeStatus":3,"turnover":1.5e9,"mktCap":null,"unknown":"x","price":"12"})",
+        R"({})",
+    };
+    ZRPushRecord record;
+    for (const char *text : records) {
+        ASSERT_TRUE(record.read(QByteArray(text))) << text;
+        const QJsonObject object = QJsonDocument::fromJson(QByteArray(text)).object();
+        EXPECT_TRUE(ZRBriefQuote::fromJson(record.members(), QStringLiteral("hk00700"))
+                    == ZRBriefQuote::fromJson(object, QStringLiteral("hk00700")))
+            << text;
+    }
 }

@@ -308,6 +308,32 @@ TEST_F(WatchListPresenterTest, PushRefreshesOnlyTheCodesItNames)
     EXPECT_FALSE(row(QStringLiteral("hk00700"))->flashPending);
 }
 
+TEST_F(WatchListPresenterTest, RowsAfterAPushAreTheRowsAFullRefreshBuilds)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    ZRBriefQuote moved = brief(QStringLiteral("hk00700"), 3300000, 4, 2.5, 100000500, 20261217);
+    moved.name = QStringLiteral("腾讯控股");
+    moved.chgVal = 94600;
+    moved.vol = 123456789;
+    moved.mktCap = 3.2e12;
+    fake.setBriefQuote(moved.code, moved);
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_exdata(ZRFakeQuoteDataService::pushJson({{QStringLiteral("mqt"), {moved.code}}}).toStdString());
+    IZRMessageDispatch::sendSync(kZRMsg_QuotePush, body);
+    const QList<ZRWatchListRowSnapshot> pushed = rows();
+    EXPECT_EQ(row(moved.code)->metricTexts.value(3), zrWatchListBigNumberText(123456789.0));
+
+    // A tick builds every row again from the same cache: nothing differs but the flash.
+    presenter.onQuoteTick();
+    ASSERT_EQ(rows().size(), pushed.size());
+    for (qsizetype i = 0; i < pushed.size(); ++i)
+        EXPECT_TRUE(ZRWatchListTable::sameSnapshot(rows().at(i), pushed.at(i))) << pushed.at(i).code.toStdString();
+    // The texts kept from the earlier quote are the ones the new one gives.
+    EXPECT_EQ(row(moved.code)->metricTexts, zrWatchListMetricTexts(moved, kZRWatchListMarketHk));
+}
+
 // A push that fills rows while the first screen is still on its way ends
 // the loading view: a skeleton never covers rows with prices.
 TEST_F(WatchListPresenterTest, RowsFilledBeforeTheFirstScreenEndTheLoadingView)
@@ -507,6 +533,16 @@ TEST_F(WatchListPresenterTest, MarketStatusEventPullsSubRowsWhenAnyCodeIsUs)
     fake.clearCalls();
     Q_EMIT presenter.repository()->marketStatusUpdated();
     EXPECT_EQ(briefRequests(true), 1);
+
+    // The same US session pushed again pulls nothing; a new one pulls once.
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 1);
+    ZRMarketStatus night;
+    night.newSession = 3;
+    fake.setMarketStatus(QStringLiteral("us"), night);
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 2);
 }
 
 TEST_F(WatchListPresenterTest, FailedToggleShowsTheReason)
