@@ -95,13 +95,8 @@ std::unique_ptr<LockedSettings> openSettings(const QString &path, QMutex &mutex)
         return settings;
     }
     settings.reset();
-    const QString aside = ZRDamagedFile::setAside(path);
-    if (aside.isEmpty()) {
-        ZRLOG_WARN(Core, "[config] settings file {} cannot be read and cannot be moved aside", path);
-    } else {
-        ZRLOG_WARN(Core, "[config] settings file {} cannot be read; kept as {}, starting from the defaults", path,
-                   aside);
-    }
+    ZRDamagedFile::setAside(path, QFileInfo(path).isDir() ? QStringLiteral("a folder in its place")
+                                                          : QStringLiteral("not a settings file"));
     return std::make_unique<LockedSettings>(path, mutex);
 }
 
@@ -245,11 +240,7 @@ QJsonObject IZRConfig::readJsonFile(const std::string &path)
         problem = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object");
     }
     // Kept for support, and out of the way of the next save.
-    const QString aside = ZRDamagedFile::setAside(name);
-    if (aside.isEmpty())
-        ZRLOG_WARN(Core, "[config] settings file {} unusable ({}) and cannot be moved aside", name, problem);
-    else
-        ZRLOG_WARN(Core, "[config] settings file {} unusable ({}); kept as {}, defaults are used", name, problem, aside);
+    ZRDamagedFile::setAside(name, problem);
     return {};
 }
 

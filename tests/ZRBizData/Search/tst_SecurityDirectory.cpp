@@ -272,7 +272,7 @@ TEST_F(SecurityDirectory, AnImportSetsADamagedStoreAsideAndMakesItAnew)
         importSample();
         const QStringList aside = zrSetAsideCopies(path);
         ASSERT_EQ(aside.size(), 1);
-        EXPECT_TRUE(log.contains(fmt::format("[database] {} is damaged", path)) && log.contains(aside[0].toStdString()))
+        EXPECT_TRUE(log.contains(fmt::format("[damaged-file] {} cannot be used (", path)) && log.contains(aside[0].toStdString()))
             << log.dump();
         EXPECT_EQ(symbols(query("00700")), QStringList{"00700"});
         QDir(aside[0]).removeRecursively();

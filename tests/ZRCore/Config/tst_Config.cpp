@@ -1,6 +1,7 @@
 #include "ZRCore/Config/IZRConfig.h"
 
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "common/ZRSetAsideCopies.h"
 #include "common/ZRTestLogCapture.h"
 
 #include <QCoreApplication>
@@ -29,17 +30,6 @@ QByteArray fileText(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// What was kept aside beside `path`.
-QStringList setAside(const QString &path)
-{
-    const QFileInfo info(path);
-    QStringList found;
-    for (const QString &name : info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")},
-                                                    QDir::AllEntries | QDir::Hidden))
-        found.append(info.dir().filePath(name));
-    return found;
 }
 
 // A file of these bytes at `path`, or a folder there when `bytes` is null.
@@ -244,9 +234,10 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSaves
         ASSERT_TRUE(damage(path, c.bytes));
         ZRTestLogCapture log;
         ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
-        const QStringList aside = setAside(path);
+        const QStringList aside = zrSetAsideCopies(path);
         ASSERT_EQ(aside.size(), 1) << log.dump();
-        EXPECT_TRUE(log.contains(fmt::format("[config] settings file {} cannot be read; kept as {}", path, aside[0])))
+        EXPECT_TRUE(log.contains(fmt::format("[damaged-file] {} cannot be used (", path))
+                    && log.contains(fmt::format("kept as {}, a new one takes its place", aside[0])))
             << log.dump();
         if (c.bytes.isNull())
             EXPECT_TRUE(QFileInfo(aside[0]).isDir());
@@ -257,7 +248,7 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSaves
         IZRConfig::setInt("trade.prefs", "confirm", 7);
         IZRConfig::unInit();
         EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("trade.prefs/confirm")).toInt(), 7);
-        EXPECT_EQ(setAside(path).size(), 1);
+        EXPECT_EQ(zrSetAsideCopies(path).size(), 1);
     }
 }
 
@@ -300,10 +291,10 @@ TEST(ConfigJson, AFileThatHoldsNoObjectIsKeptAsideNamedAndReplacedAtTheNextSave)
         ASSERT_TRUE(damage(path, c.bytes));
         ZRTestLogCapture log;
         EXPECT_TRUE(IZRConfig::readJsonFile(path.toStdString()).isEmpty());
-        const QStringList aside = setAside(path);
+        const QStringList aside = zrSetAsideCopies(path);
         ASSERT_EQ(aside.size(), 1) << log.dump();
-        EXPECT_TRUE(log.contains(fmt::format("[config] settings file {} unusable (", path))
-                    && log.contains(fmt::format("kept as {}", aside[0])))
+        EXPECT_TRUE(log.contains(fmt::format("[damaged-file] {} cannot be used (", path))
+                    && log.contains(fmt::format("kept as {}, a new one takes its place", aside[0])))
             << log.dump();
         if (!c.bytes.isNull())
             EXPECT_EQ(fileText(aside[0]), c.bytes);
