@@ -233,8 +233,18 @@ QJsonObject IZRConfig::readJsonFile(const std::string &path)
             ZRLOG_WARN(Core, "[config] settings file cannot be read: {}: {}", name, file.errorString());
             return {};
         }
+        const QByteArray text = file.readAll();
+        // A read that failed or stopped short says nothing of what the file
+        // holds: it stays where it is, for the next start to read.
+        if (file.error() != QFileDevice::NoError || text.size() < file.size()) {
+            ZRLOG_WARN(Core, "[config] settings file cannot be read: {}: {}", name,
+                       file.error() != QFileDevice::NoError
+                           ? file.errorString()
+                           : QStringLiteral("%1 of %2 bytes read").arg(text.size()).arg(file.size()));
+            return {};
+        }
         QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
         if (doc.isObject())
             return doc.object();
         problem = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object");

@@ -309,6 +309,20 @@ TEST(ConfigJson, AFileThatHoldsNoObjectIsKeptAsideNamedAndReplacedAtTheNextSave)
     EXPECT_TRUE(log.records().empty()) << log.dump();
 }
 
+TEST(ConfigJson, AFileThatCannotBeReadToTheEndStaysWhereItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart_settings.json"));
+    // Every read of it fails, as on a disk that cannot read a sector.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), path));
+    ZRTestLogCapture log;
+    EXPECT_TRUE(IZRConfig::readJsonFile(path.toStdString()).isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(zrSetAsideCopies(path).isEmpty());
+    EXPECT_TRUE(log.contains(fmt::format("[config] settings file cannot be read: {}: ", path))) << log.dump();
+    EXPECT_FALSE(log.contains("[damaged-file]")) << log.dump();
+}
+
 TEST(ConfigJson, WriteThenReadBack)
 {
     QTemporaryDir dir;
