@@ -9,6 +9,7 @@
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
 #include "ZRWebView/WebView/ZRAuthCookies.h"
+#include "ZRWebView/WebView/ZRBridgeParts.h"
 #include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
 #include "ZRWebView/WebView/ZRLinkSchemeHandler.h"
 #include "ZRWebView/WebView/ZRPageDataClearing.h"
@@ -93,7 +94,10 @@ QString newZRBridgeToken()
 
 } // namespace
 
-ZRWebViewManager::ZRWebViewManager() = default;
+ZRWebViewManager::ZRWebViewManager()
+    : m_bridgePartsTotal(std::make_shared<ZRBridgePartsTotal>())
+{
+}
 
 ZRWebViewManager::~ZRWebViewManager() = default;
 
