@@ -299,8 +299,18 @@ TEST_F(ZRWebViewEngineTest, TheProfileKeepsEveryFileInTheDataHome)
         EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/webview/user_prefs.json")));
         EXPECT_EQ(engineFiles(home), QStringList());
         EXPECT_EQ(engineFiles(standardData), QStringList());
-        // Nothing of it in the engine's folder but the profile itself.
-        EXPECT_EQ(engineFiles(data), QStringList{data + QStringLiteral("/webview/user_prefs.json")});
+        // Nothing of it in the data home but the profile itself and what the
+        // engine wrote while its standard data folder was the engine's own.
+        for (const QString &file : engineFiles(data)) {
+            EXPECT_TRUE(file == data + QStringLiteral("/webview/user_prefs.json")
+                        || file.startsWith(data + QStringLiteral("/webview/standard-data/")))
+                << file.toStdString();
+        }
+        // No folder it could not make, and the user's own standard data folder once it runs.
+        EXPECT_FALSE(errors.contains(QStringLiteral("Cannot create directory"))) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(standardDataSet ? QStringLiteral("[probe] XDG_DATA_HOME=") + standardData + u'\n'
+                                                    : QStringLiteral("[probe] XDG_DATA_HOME unset\n")))
+            << errors.toStdString();
     }
 }
 

@@ -2,7 +2,9 @@
 // web engine as the client does, under the given application name, and exits
 // with 0 when it runs, 1 when it does not. With --storage it loads the page
 // and prints "storage=" and the page's localStorage item "zr" (after setting
-// it to VALUE with --set) before it stops. Its log lines go to standard error.
+// it to VALUE with --set) before it stops. Its log lines go to standard error,
+// with the user's standard data folder as the client sees it once the engine
+// runs ("[probe] XDG_DATA_HOME=..." or "[probe] XDG_DATA_HOME unset").
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 
 #include "common/ZRTestLogCapture.h"
@@ -57,6 +59,10 @@ int main(int argc, char **argv)
 
     ZRTestLogCapture log;
     const bool running = ZRWebViewManager::instance().init();
+    if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        std::fprintf(stderr, "[probe] XDG_DATA_HOME=%s\n", qgetenv("XDG_DATA_HOME").constData());
+    else
+        std::fprintf(stderr, "[probe] XDG_DATA_HOME unset\n");
     if (running && parser.isSet(storage))
         std::printf("storage=%s\n", qPrintable(probeStorage(QUrl(parser.value(storage)), parser.value(set),
                                                             parser.isSet(set))));
