@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 
@@ -340,9 +341,26 @@ TEST_F(ZRWebViewEngineTest, AnUnprivilegedUsersPagesRunInTheSandboxWhereTheKerne
         << errors.toStdString();
     // The page ran, and one line says how.
     EXPECT_EQ(stored, QStringLiteral("storage=sandboxed")) << errors.toStdString();
-    const QString line = ZRWebViewSandbox::describe(ZRWebViewSandbox::decide(false, zrUserNamespacesForNobody(), false));
+    const bool sandboxed = zrUserNamespacesForNobody();
+    const QString line = ZRWebViewSandbox::describe(ZRWebViewSandbox::decide(false, sandboxed, false));
     EXPECT_EQ(errors.count(QStringLiteral("[webview] engine sandbox ")), 1) << errors.toStdString();
     EXPECT_TRUE(errors.contains(line)) << line.toStdString() << "\n" << errors.toStdString();
+    // And so the engine's processes ran: none told to go without the sandbox
+    // where it can run, and the page's renderer under its system call filter.
+    const QRegularExpression process(QStringLiteral(R"(\[probe\] process (\S*) no-sandbox=(\d) seccomp=(\d))"));
+    int processes = 0;
+    int filtered = 0;
+    for (auto match = process.globalMatch(errors); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        ++processes;
+        EXPECT_EQ(found.captured(2), sandboxed ? QStringLiteral("0") : QStringLiteral("1")) << found.captured(0).toStdString();
+        filtered += found.captured(3) == QLatin1String("2") ? 1 : 0;
+    }
+    EXPECT_GT(processes, 0) << errors.toStdString();
+    if (sandboxed)
+        EXPECT_GT(filtered, 0) << errors.toStdString();
+    else
+        EXPECT_EQ(filtered, 0) << errors.toStdString();
 }
 
 TEST_F(ZRWebViewEngineTest, MissingHelperStartsNothing)
