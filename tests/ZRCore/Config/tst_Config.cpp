@@ -47,6 +47,21 @@ struct DamagedFile
     QByteArray bytes; // null: a folder in the file's place
 };
 
+// One copy of `path` is set aside, holding what the damaged file held, and
+// the log names both.
+void expectKeptAsideOnce(const QString &path, const DamagedFile &damaged, const ZRTestLogCapture &log)
+{
+    const QStringList aside = zrSetAsideCopies(path);
+    ASSERT_EQ(aside.size(), 1) << log.dump();
+    EXPECT_TRUE(log.contains(fmt::format("[damaged-file] {} cannot be used (", path))
+                && log.contains(fmt::format("kept as {}, a new one takes its place", aside[0])))
+        << log.dump();
+    if (damaged.bytes.isNull())
+        EXPECT_TRUE(QFileInfo(aside[0]).isDir());
+    else
+        EXPECT_EQ(fileText(aside[0]), damaged.bytes);
+}
+
 class ConfigTest : public ::testing::Test
 {
 protected:
@@ -234,15 +249,7 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSaves
         ASSERT_TRUE(damage(path, c.bytes));
         ZRTestLogCapture log;
         ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
-        const QStringList aside = zrSetAsideCopies(path);
-        ASSERT_EQ(aside.size(), 1) << log.dump();
-        EXPECT_TRUE(log.contains(fmt::format("[damaged-file] {} cannot be used (", path))
-                    && log.contains(fmt::format("kept as {}, a new one takes its place", aside[0])))
-            << log.dump();
-        if (c.bytes.isNull())
-            EXPECT_TRUE(QFileInfo(aside[0]).isDir());
-        else
-            EXPECT_EQ(fileText(aside[0]), c.bytes);
+        expectKeptAsideOnce(path, c, log);
         // The defaults, and saves that reach the file again.
         EXPECT_EQ(IZRConfig::getInt("trade.prefs", "confirm", 5), 5);
         IZRConfig::setInt("trade.prefs", "confirm", 7);
@@ -291,13 +298,7 @@ TEST(ConfigJson, AFileThatHoldsNoObjectIsKeptAsideNamedAndReplacedAtTheNextSave)
         ASSERT_TRUE(damage(path, c.bytes));
         ZRTestLogCapture log;
         EXPECT_TRUE(IZRConfig::readJsonFile(path.toStdString()).isEmpty());
-        const QStringList aside = zrSetAsideCopies(path);
-        ASSERT_EQ(aside.size(), 1) << log.dump();
-        EXPECT_TRUE(log.contains(fmt::format("[damaged-file] {} cannot be used (", path))
-                    && log.contains(fmt::format("kept as {}, a new one takes its place", aside[0])))
-            << log.dump();
-        if (!c.bytes.isNull())
-            EXPECT_EQ(fileText(aside[0]), c.bytes);
+        expectKeptAsideOnce(path, c, log);
         const QJsonObject object{{QStringLiteral("period"), 10}};
         ASSERT_TRUE(IZRConfig::writeJsonFile(path.toStdString(), object));
         EXPECT_EQ(IZRConfig::readJsonFile(path.toStdString()), object);

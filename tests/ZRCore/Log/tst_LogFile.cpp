@@ -93,6 +93,23 @@ qint64 zrHeaderBytes()
     return files.size() == 1 ? QFileInfo(files.first()).size() : -1;
 }
 
+// The records of the log files of `folder` end with these texts, in order.
+void zrExpectRecords(const QString &folder, const QStringList &texts)
+{
+    const ZRLogCatResult all = zrLogCat(zrLogFiles(folder));
+    ASSERT_EQ(all.exitCode, 0) << all.errors.toStdString();
+    ASSERT_EQ(all.lines.size(), texts.size()) << all.lines.join(u'|').toStdString();
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        EXPECT_TRUE(all.lines[i].endsWith(texts[i])) << all.lines[i].toStdString();
+}
+
+// What standard error says when no log file can be made at `base`.
+std::string zrCannotCreate(const QString &base, int error)
+{
+    return "[ZRLog] cannot create log file " + base.toStdString() + "_*.logcompr ("
+        + std::generic_category().message(error) + ")";
+}
+
 class LogFileTest : public ::testing::Test
 {
 protected:
@@ -377,15 +394,8 @@ TEST(LogEngine, AStartOnAFullDiskLogsOnceThereIsRoomAgain)
     EXPECT_EQ(zrLogFiles(dir.path()).size(), 1);
     engine.reset();
 
-    const ZRLogCatResult all = zrLogCat(zrLogFiles(dir.path()));
-    ASSERT_EQ(all.exitCode, 0) << all.errors.toStdString();
-    ASSERT_EQ(all.lines.size(), 2) << all.lines.join(u'|').toStdString();
-    EXPECT_TRUE(all.lines[0].endsWith(QStringLiteral("[Core] while full")));
-    EXPECT_TRUE(all.lines[1].endsWith(QStringLiteral("[Core] room again")));
-    EXPECT_EQ(err.countLines("[ZRLog] cannot create log file " + base.toStdString() + "_*.logcompr ("
-                             + std::generic_category().message(EFBIG) + ")"),
-              1)
-        << err.text();
+    zrExpectRecords(dir.path(), {QStringLiteral("[Core] while full"), QStringLiteral("[Core] room again")});
+    EXPECT_EQ(err.countLines(zrCannotCreate(base, EFBIG)), 1) << err.text();
     EXPECT_EQ(err.countLines("[ZRLog] "), 1) << err.text();
 }
 
@@ -412,15 +422,8 @@ TEST(LogEngine, ABadKeyGivesNoLogAndAFolderNotThereYetALogThatWaitsForIt)
     engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "with the folder");
     engine->flush();
     engine.reset();
-    const ZRLogCatResult all = zrLogCat(zrLogFiles(later));
-    ASSERT_EQ(all.exitCode, 0) << all.errors.toStdString();
-    ASSERT_EQ(all.lines.size(), 2) << all.lines.join(u'|').toStdString();
-    EXPECT_TRUE(all.lines[0].endsWith(QStringLiteral("[Core] before the folder")));
-    EXPECT_TRUE(all.lines[1].endsWith(QStringLiteral("[Core] with the folder")));
-    EXPECT_EQ(err.countLines("[ZRLog] cannot create log file " + later.toStdString() + "/x_*.logcompr ("
-                             + std::generic_category().message(ENOENT) + ")"),
-              1)
-        << err.text();
+    zrExpectRecords(later, {QStringLiteral("[Core] before the folder"), QStringLiteral("[Core] with the folder")});
+    EXPECT_EQ(err.countLines(zrCannotCreate(later + QStringLiteral("/x"), ENOENT)), 1) << err.text();
 }
 
 TEST(LogInit, AFolderNotThereYetStillGivesALogAndFlushReturnsAtOnce)

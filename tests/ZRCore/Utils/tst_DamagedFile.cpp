@@ -4,6 +4,7 @@
 #include "ZRCore/Utils/ZRDamagedFile.h"
 
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "common/ZRFileBytes.h"
 #include "common/ZRSetAsideCopies.h"
 #include "common/ZRTestLogCapture.h"
 
@@ -17,18 +18,6 @@ namespace {
 
 const QStringList kZRJournal{QStringLiteral("-wal")};
 
-bool zrWriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray zrReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(DamagedFile, OnlyTheNewestTwoCopiesOfANameAreKept)
@@ -37,8 +26,8 @@ TEST(DamagedFile, OnlyTheNewestTwoCopiesOfANameAreKept)
     const QString path = dir.filePath(QStringLiteral("store.db"));
     QStringList kept;
     for (int n = 0; n < 4; ++n) {
-        ASSERT_TRUE(zrWriteBytes(path, "store " + QByteArray::number(n)));
-        ASSERT_TRUE(zrWriteBytes(path + QStringLiteral("-wal"), "journal " + QByteArray::number(n)));
+        ASSERT_TRUE(zrWriteFileBytes(path, "store " + QByteArray::number(n)));
+        ASSERT_TRUE(zrWriteFileBytes(path + QStringLiteral("-wal"), "journal " + QByteArray::number(n)));
         ZRTestLogCapture log;
         const QString aside = ZRDamagedFile::setAside(path, QStringLiteral("garbled"), kZRJournal);
         ASSERT_FALSE(aside.isEmpty());
@@ -51,15 +40,15 @@ TEST(DamagedFile, OnlyTheNewestTwoCopiesOfANameAreKept)
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(zrSetAsideCopies(path), kept.mid(2));
     for (int n = 2; n < 4; ++n) {
-        EXPECT_EQ(zrReadBytes(kept[n]), "store " + QByteArray::number(n));
-        EXPECT_EQ(zrReadBytes(kept[n] + QStringLiteral("-wal")), "journal " + QByteArray::number(n));
+        EXPECT_EQ(zrFileBytes(kept[n]), "store " + QByteArray::number(n));
+        EXPECT_EQ(zrFileBytes(kept[n] + QStringLiteral("-wal")), "journal " + QByteArray::number(n));
     }
     // The journals of the copies that went, went with them.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 
     // Another store of the folder keeps its own two.
     const QString other = dir.filePath(QStringLiteral("store.db2"));
-    ASSERT_TRUE(zrWriteBytes(other, "other"));
+    ASSERT_TRUE(zrWriteFileBytes(other, "other"));
     ASSERT_FALSE(ZRDamagedFile::setAside(other, QStringLiteral("cut")).isEmpty());
     EXPECT_EQ(zrSetAsideCopies(path), kept.mid(2));
     EXPECT_EQ(zrSetAsideCopies(other).size(), 1);
@@ -69,18 +58,18 @@ TEST(DamagedFile, RemovingTheCopiesTakesTheirCompanionsAndLeavesTheStore)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zr_data.db"));
-    ASSERT_TRUE(zrWriteBytes(path, "garbled"));
-    ASSERT_TRUE(zrWriteBytes(path + QStringLiteral("-wal"), "journal"));
+    ASSERT_TRUE(zrWriteFileBytes(path, "garbled"));
+    ASSERT_TRUE(zrWriteFileBytes(path + QStringLiteral("-wal"), "journal"));
     ASSERT_FALSE(ZRDamagedFile::setAside(path, QStringLiteral("garbled"), kZRJournal).isEmpty());
     ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inner")));
     ASSERT_FALSE(ZRDamagedFile::setAside(path, QStringLiteral("a folder in its place"), kZRJournal).isEmpty());
-    ASSERT_TRUE(zrWriteBytes(path, "new store"));
+    ASSERT_TRUE(zrWriteFileBytes(path, "new store"));
     ASSERT_EQ(zrSetAsideCopies(path).size(), 2);
 
     ZRDamagedFile::removeSetAside(path, kZRJournal);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("zr_data.db")});
-    EXPECT_EQ(zrReadBytes(path), "new store");
+    EXPECT_EQ(zrFileBytes(path), "new store");
 }
 
 TEST(DamagedFile, AStoreThatCannotBeMovedIsSaidSo)
