@@ -3,14 +3,14 @@
 // The ways a SQLite store is found damaged at a start: a real database of
 // several pages cut short, one whose first page is overwritten with noise,
 // and a folder in the file's place.
+#include "common/ZRSetAsideCopies.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
-#include <QStringList>
 
 enum class ZRDamage { Truncated, Garbled, Folder };
 
@@ -67,18 +67,4 @@ inline bool zrDamageDatabase(const QString &path, ZRDamage how)
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919 + 13) % 251);
     return file.write(noise) == noise.size();
-}
-
-// What was set aside beside `path` (not its journal files), oldest name first.
-inline QStringList zrSetAsideCopies(const QString &path)
-{
-    const QFileInfo info(path);
-    QStringList found;
-    for (const QString &name : info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")},
-                                                    QDir::AllEntries | QDir::Hidden, QDir::Name)) {
-        if (!name.endsWith(QLatin1String("-wal")) && !name.endsWith(QLatin1String("-shm"))
-            && !name.endsWith(QLatin1String("-journal")))
-            found.append(info.dir().filePath(name));
-    }
-    return found;
 }

@@ -310,6 +310,8 @@ void ZRSessionManager::clearSession()
     zrCleanse(m_alternateRndkey);
     clearTradeSession();
     ZRDatabase::execute("DELETE FROM login_session;");
+    // A copy of the store set aside as damaged may still hold a session.
+    ZRDatabase::removeSetAsideCopies();
     ZRLOG_DEBUG(BaseBiz, "[session] clearSession done");
 }
 

@@ -95,13 +95,8 @@ std::unique_ptr<LockedSettings> openSettings(const QString &path, QMutex &mutex)
         return settings;
     }
     settings.reset();
-    const QString aside = ZRDamagedFile::setAside(path);
-    if (aside.isEmpty()) {
-        ZRLOG_WARN(Core, "[config] settings file {} cannot be read and cannot be moved aside", path);
-    } else {
-        ZRLOG_WARN(Core, "[config] settings file {} cannot be read; kept as {}, starting from the defaults", path,
-                   aside);
-    }
+    ZRDamagedFile::setAside(path, QFileInfo(path).isDir() ? QStringLiteral("a folder in its place")
+                                                          : QStringLiteral("not a settings file"));
     return std::make_unique<LockedSettings>(path, mutex);
 }
 
@@ -238,18 +233,24 @@ QJsonObject IZRConfig::readJsonFile(const std::string &path)
             ZRLOG_WARN(Core, "[config] settings file cannot be read: {}: {}", name, file.errorString());
             return {};
         }
+        const QByteArray text = file.readAll();
+        // A read that failed or stopped short says nothing of what the file
+        // holds: it stays where it is, for the next start to read.
+        if (file.error() != QFileDevice::NoError || text.size() < file.size()) {
+            ZRLOG_WARN(Core, "[config] settings file cannot be read: {}: {}", name,
+                       file.error() != QFileDevice::NoError
+                           ? file.errorString()
+                           : QStringLiteral("%1 of %2 bytes read").arg(text.size()).arg(file.size()));
+            return {};
+        }
         QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
         if (doc.isObject())
             return doc.object();
         problem = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object");
     }
     // Kept for support, and out of the way of the next save.
-    const QString aside = ZRDamagedFile::setAside(name);
-    if (aside.isEmpty())
-        ZRLOG_WARN(Core, "[config] settings file {} unusable ({}) and cannot be moved aside", name, problem);
-    else
-        ZRLOG_WARN(Core, "[config] settings file {} unusable ({}); kept as {}, defaults are used", name, problem, aside);
+    ZRDamagedFile::setAside(name, problem);
     return {};
 }
 

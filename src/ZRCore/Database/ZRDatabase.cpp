@@ -107,6 +107,13 @@ bool ZRDatabase::query(const std::string &sql, std::vector<Row> &rows, const QVa
     return true;
 }
 
+void ZRDatabase::removeSetAsideCopies()
+{
+    DatabaseState &s = state();
+    if (s.connection)
+        ZRSqliteFile::removeSetAside(s.connection->databaseName());
+}
+
 void ZRDatabase::close()
 {
     unInit();

@@ -28,6 +28,9 @@ public:
     // Runs one statement and replaces `rows` with all its rows; on failure
     // `rows` is empty, and when no connection is open it is left unchanged.
     static bool query(const std::string &sql, std::vector<Row> &rows, const QVariantList &params = {});
+    // Removes the copies of the open database file that were set aside as
+    // damaged: they hold what it held then, sessions included.
+    static void removeSetAsideCopies();
     static void close();
     static void unInit();
 };

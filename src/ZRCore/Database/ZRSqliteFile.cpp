@@ -1,6 +1,5 @@
 #include "ZRCore/Database/ZRSqliteFile.h"
 
-#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Utils/ZRDamagedFile.h"
 #include "ZRCore/Utils/ZRPaths.h"
 
@@ -72,12 +71,7 @@ bool ZRSqliteFile::open(QSqlDatabase &db, const QString &path, QString *error)
     Health health = check(db, path);
     if (onDisk && health.damaged) {
         db.close();
-        const QString aside = ZRDamagedFile::setAside(path, kCompanions);
-        if (aside.isEmpty()) {
-            ZRLOG_WARN(Core, "[database] {} is damaged ({}) and cannot be moved aside", path, health.problem);
-        } else {
-            ZRLOG_WARN(Core, "[database] {} is damaged ({}); kept as {}, a new one is made", path, health.problem,
-                       aside);
+        if (!ZRDamagedFile::setAside(path, health.problem, kCompanions).isEmpty()) {
             ZRPaths::createPrivateFile(path.toStdString());
             health = check(db, path);
         }
@@ -89,4 +83,9 @@ bool ZRSqliteFile::open(QSqlDatabase &db, const QString &path, QString *error)
     if (error)
         *error = health.problem;
     return false;
+}
+
+void ZRSqliteFile::removeSetAside(const QString &path)
+{
+    ZRDamagedFile::removeSetAside(path, kCompanions);
 }

@@ -18,4 +18,6 @@ public:
     // when it is missing. False, with the driver's text in `error`, when no
     // store can be opened there at all (a missing folder, no rights).
     static bool open(QSqlDatabase &db, const QString &path, QString *error = nullptr);
+    // Removes the copies of the store at `path` set aside, with their journals.
+    static void removeSetAside(const QString &path);
 };

@@ -42,7 +42,8 @@ spdlog::level::level_enum toSpdLevel(zr::EnZRLogLevel level)
 } // namespace
 
 std::unique_ptr<ZRLogEngine> ZRLogEngine::create(const std::string &name, const std::string &configText,
-                                                 const std::vector<std::string> &categoryNames, std::string &error)
+                                                 const std::vector<std::string> &categoryNames, std::string &error,
+                                                 const RetryClock &clock)
 {
     std::unique_ptr<ZRLogEngine> engine(new ZRLogEngine);
     const auto config = ZRLogConfig::parse(configText, error);
@@ -54,7 +55,7 @@ std::unique_ptr<ZRLogEngine> ZRLogEngine::create(const std::string &name, const 
     for (const ZRLogAppenderConfig &appender : config->appenders) {
         std::shared_ptr<ZRLogSink> sink;
         if (appender.type == "compressed_file")
-            sink = ZRLogFileSink::create(appender, error);
+            sink = ZRLogFileSink::create(appender, error, clock);
         else
             sink = std::make_shared<ZRLogConsoleSink>(appender);
         if (!sink)

@@ -5,7 +5,9 @@
 
 #include <spdlog/common.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,10 +30,17 @@ class ZRLogSink;
 class ZRCORE_EXPORT ZRLogEngine final : public zr::zr_log
 {
 public:
-    // Always an object; its id() is 0 when the configuration is refused or a
-    // file cannot be created (the reason goes to `error`).
+    // What the file appenders pace their tries of a new file by while the
+    // disk refuses them; the steady clock when empty.
+    using RetryClock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // Always an object; its id() is 0 when the configuration is refused (the
+    // reason goes to `error`). A log file that cannot be made yet (a full
+    // disk, a folder not there yet) is no refusal: its records are held back
+    // until one can.
     static std::unique_ptr<ZRLogEngine> create(const std::string &name, const std::string &configText,
-                                               const std::vector<std::string> &categoryNames, std::string &error);
+                                               const std::vector<std::string> &categoryNames, std::string &error,
+                                               const RetryClock &clock = {});
     // Writes out every queued record, then stops the worker.
     ~ZRLogEngine() override;
 

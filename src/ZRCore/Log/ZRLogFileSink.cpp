@@ -30,31 +30,36 @@ constexpr auto kMaxRetry = std::chrono::seconds(60);
 
 } // namespace
 
-std::shared_ptr<ZRLogFileSink> ZRLogFileSink::create(const ZRLogAppenderConfig &config, std::string &error)
+std::shared_ptr<ZRLogFileSink> ZRLogFileSink::create(const ZRLogAppenderConfig &config, std::string &error,
+                                                     const ZRLogEngine::RetryClock &clock)
 {
     ZRLogCipher::Key key = ZRLogCipher::publicKeyFromOpenSsh(config.pubKey);
     if (!key) {
         error = "pub_key is not an OpenSSH RSA public key";
         return nullptr;
     }
-    auto sink = std::make_shared<ZRLogFileSink>(config, std::move(key));
-    if (!sink->m_writer.isOpen()) {
-        error = "cannot create a log file at " + config.fileName;
-        return nullptr;
-    }
-    return sink;
+    return std::make_shared<ZRLogFileSink>(config, std::move(key), clock);
 }
 
-ZRLogFileSink::ZRLogFileSink(const ZRLogAppenderConfig &config, ZRLogCipher::Key publicKey)
+ZRLogFileSink::ZRLogFileSink(const ZRLogAppenderConfig &config, ZRLogCipher::Key publicKey,
+                             ZRLogEngine::RetryClock clock)
     : ZRLogSink(config)
     , m_config(config)
     , m_publicKey(std::move(publicKey))
     , m_chunkLimit(config.maxFileSize > 0 ? std::min<size_t>(kChunkBytes, size_t(config.maxFileSize / 4) + 1) : kChunkBytes)
+    , m_clock(std::move(clock))
 {
     // An encrypted file is never reopened for appending (its key lives only in
     // its header), so every run starts a file of its own whatever
-    // always_create_new_file says.
-    openNextFile();
+    // always_create_new_file says. A start on a full disk still logs: the
+    // records wait, as for any later failure, until a file can be made.
+    if (const int error = openNextFile(); error != 0)
+        writeFailed("create", m_config.fileName + "_*.logcompr", error);
+}
+
+ZRLogFileSink::Clock::time_point ZRLogFileSink::now() const
+{
+    return m_clock ? m_clock() : Clock::now();
 }
 
 ZRLogFileSink::~ZRLogFileSink()
@@ -90,23 +95,20 @@ void ZRLogFileSink::sealChunk(bool force)
     const bool full = m_config.maxFileSize > 0 && m_writer.isOpen() && m_writer.size() > m_writer.headerSize()
         && m_writer.size() + sealedBound(m_pending.size()) > m_config.maxFileSize;
     if (full || !m_writer.isOpen()) {
-        if (m_failing && !force && Clock::now() < m_nextTry)
+        if (m_failing && !force && now() < m_nextTry)
             return;
-        if (!openNextFile()) {
-            writeFailed("create", m_config.fileName + "_*.logcompr", errno);
+        if (const int error = openNextFile(); error != 0) {
+            writeFailed("create", m_config.fileName + "_*.logcompr", error);
             return;
         }
     }
     if (!m_writer.writeChunk(m_pending)) {
         const int error = errno;
-        // The records stay for the next file: the one that refused them ends
-        // on its last whole chunk, and goes when it holds none.
-        const std::string path = m_writer.path();
-        const bool empty = m_writer.size() <= m_writer.headerSize();
-        m_writer.close();
-        if (empty)
-            std::remove(path.c_str());
-        writeFailed("write", path, error);
+        // The records stay for the next file: the one that refused them (the
+        // writer closed it on its last whole chunk) goes when it holds none.
+        if (m_writer.size() <= m_writer.headerSize())
+            std::remove(m_writer.path().c_str());
+        writeFailed("write", m_writer.path(), error);
         return;
     }
     m_pending.clear();
@@ -126,7 +128,7 @@ void ZRLogFileSink::writeFailed(const char *what, const std::string &path, int e
     }
     m_retryDelay = m_retryDelay == Clock::duration{} ? Clock::duration(kFirstRetry)
                                                       : std::min<Clock::duration>(m_retryDelay * 2, kMaxRetry);
-    m_nextTry = Clock::now() + m_retryDelay;
+    m_nextTry = now() + m_retryDelay;
 }
 
 void ZRLogFileSink::dropOldestBeyond(size_t bytes)
@@ -152,7 +154,7 @@ void ZRLogFileSink::reportLoss()
     m_lostBytes = 0;
 }
 
-bool ZRLogFileSink::openNextFile()
+int ZRLogFileSink::openNextFile()
 {
     m_writer.close();
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -167,21 +169,27 @@ bool ZRLogFileSink::openNextFile()
                                          tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
     // The writer refuses existing files; the first free index wins. Any other
     // failure ends the search: the next index would fail the same way.
+    int error = EEXIST; // every index of the minute taken
     for (int index = 1; index <= 9999; ++index) {
         const std::string path = stem + std::to_string(index) + ".logcompr";
         std::error_code ec;
         if (std::filesystem::exists(path, ec))
             continue;
-        if (m_writer.open(path, m_publicKey.get()) || errno != EEXIST)
+        if (m_writer.open(path, m_publicKey.get())) {
+            error = 0;
+            break;
+        }
+        error = errno;
+        if (error != EEXIST)
             break;
     }
-    if (!m_writer.isOpen())
-        return false;
+    if (error != 0)
+        return error;
 
     const std::filesystem::path base(m_config.fileName);
     const int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::system_clock::now().time_since_epoch()).count();
     ZRLogPruner::prune(ZRLogPruner::listFiles(base.parent_path().string(), base.filename().string()), nowSeconds,
                        int64_t(m_config.expireTimeDays) * 86400, m_config.capacityLimit, &ZRLogPruner::removeFile);
-    return true;
+    return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZRCore/Log/ZRLogCipher.h"
+#include "ZRCore/Log/ZRLogEngine.h"
 #include "ZRCore/Log/ZRLogFileWriter.h"
 #include "ZRCore/Log/ZRLogSink.h"
 
@@ -18,16 +19,19 @@
 // are held back, the oldest giving way, and a new file is tried at a
 // growing interval, never leaving an empty file behind; writing resumes
 // once there is room. Standard error says once when the trouble starts and
-// once how much was lost.
+// once how much was lost. A first file that cannot be made is the same
+// trouble, from the start.
 class ZRLogFileSink final : public ZRLogSink
 {
 public:
-    // The sink with its first file created, or null with the reason in `error`.
-    static std::shared_ptr<ZRLogFileSink> create(const ZRLogAppenderConfig &config, std::string &error);
+    // The sink, or null with the reason in `error` when the key is not an
+    // OpenSSH RSA public key. Its tries are paced by `clock`.
+    static std::shared_ptr<ZRLogFileSink> create(const ZRLogAppenderConfig &config, std::string &error,
+                                                 const ZRLogEngine::RetryClock &clock);
     ~ZRLogFileSink() override;
 
-    // Use create(), which checks that the first file could be made.
-    ZRLogFileSink(const ZRLogAppenderConfig &config, ZRLogCipher::Key publicKey);
+    // Use create(), which checks the key.
+    ZRLogFileSink(const ZRLogAppenderConfig &config, ZRLogCipher::Key publicKey, ZRLogEngine::RetryClock clock);
 
 protected:
     void writeLine(std::string_view line) override;
@@ -36,7 +40,9 @@ protected:
 private:
     using Clock = std::chrono::steady_clock;
 
-    bool openNextFile();
+    Clock::time_point now() const;
+    // 0, or the reason no file could be made.
+    int openNextFile();
     // `force`: also while the next try is not due (the last chunk at the end).
     void sealChunk(bool force = false);
     void writeFailed(const char *what, const std::string &path, int error);
@@ -46,6 +52,7 @@ private:
     const ZRLogAppenderConfig m_config;
     const ZRLogCipher::Key m_publicKey;
     const size_t m_chunkLimit;
+    const ZRLogEngine::RetryClock m_clock;
     ZRLogFileWriter m_writer;
     std::string m_pending;
 

@@ -21,8 +21,10 @@ bool ZRLogFileWriter::open(const std::string &path, EVP_PKEY *publicKey)
     close();
     const auto key = ZRLogCipher::randomBytes(ZRLogCipher::kKeyBytes);
     const auto wrapped = key ? ZRLogCipher::wrapKey(publicKey, *key) : std::nullopt;
-    if (!wrapped)
+    if (!wrapped) {
+        errno = ENOKEY;
         return false;
+    }
     // "x": fail rather than write into a file that is already there.
     m_file = std::fopen(path.c_str(), "wbx");
     if (!m_file)
@@ -75,19 +77,28 @@ std::string ZRLogFileWriter::buildChunk(std::string_view fileKey, uint32_t seque
 
 bool ZRLogFileWriter::writeChunk(std::string_view records)
 {
-    if (!m_file || records.empty() || records.size() > F::kMaxChunkBytes)
-        return false;
-    const std::string chunk = buildChunk(m_key, m_sequence, records);
-    if (chunk.empty())
-        return false;
-    ++m_sequence;
-    if (std::fwrite(chunk.data(), 1, chunk.size(), m_file) != chunk.size() || std::fflush(m_file) != 0) {
-        // What reached the file of this chunk is cut off again: the file ends
-        // on its last whole chunk.
-        if (::ftruncate(::fileno(m_file), off_t(m_size)) != 0)
-            std::clearerr(m_file);
+    if (!m_file) {
+        errno = EBADF;
         return false;
     }
+    const std::string chunk = records.empty() || records.size() > F::kMaxChunkBytes
+        ? std::string()
+        : buildChunk(m_key, m_sequence, records);
+    int error = 0;
+    if (chunk.empty())
+        error = EINVAL; // nothing to write, too much at once, or it could not be sealed
+    else if (std::fwrite(chunk.data(), 1, chunk.size(), m_file) != chunk.size() || std::fflush(m_file) != 0)
+        error = errno;
+    if (error != 0) {
+        // What reached the file of this chunk is cut off again, and nothing
+        // more goes in: a failed write may have moved the offset past the cut.
+        // A cut that fails leaves a part of a chunk, where the reader stops.
+        [[maybe_unused]] const int cut = ::ftruncate(::fileno(m_file), off_t(m_size));
+        close();
+        errno = error;
+        return false;
+    }
+    ++m_sequence;
     m_size += chunk.size();
     return true;
 }

@@ -20,11 +20,13 @@ public:
 
     // Creates the file (never an existing one) with a fresh key wrapped for
     // `publicKey`. A file whose header cannot be written is removed again.
-    // On failure errno tells why (EEXIST: the name is taken).
+    // On failure errno tells why (EEXIST: the name is taken, ENOKEY: no key
+    // could be made).
     bool open(const std::string &path, EVP_PKEY *publicKey);
     bool isOpen() const { return m_file != nullptr; }
-    // Deflates, seals and appends the records. A chunk that cannot be written
-    // whole is cut off the file again.
+    // Deflates, seals and appends the records. On failure (errno tells why)
+    // what reached the file of the chunk is cut off again and the file is
+    // closed, ending on its last whole chunk.
     bool writeChunk(std::string_view records);
     void close();
     // Bytes of whole chunks in the file so far, and those of its header alone.

@@ -2,10 +2,6 @@
 
 #include <QSaveFile>
 
-#include <cerrno>
-
-#include <unistd.h>
-
 namespace {
 
 ZRFileCommit::Outcome fail(QSaveFile &file, QString *error, const QString &reason)
@@ -28,15 +24,13 @@ ZRFileCommit::Outcome ZRFileCommit::write(const QString &path, QByteArrayView by
     }
     if (access == Access::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail(file, error, file.errorString());
-    // commit() renames the temporary file even when the bytes held back in
-    // its buffer could not be written when it closes, and ignores a failed
-    // sync: a full disk would leave an empty or cut file in the old one's
-    // place. Every step is checked here first.
+    // commit() puts the temporary file in place even when the bytes held back
+    // in its buffer could not be written when it closes: a full disk would
+    // leave an empty or cut file in the old one's place. That every byte
+    // reached the file is checked here first. The commit syncs the file
+    // itself, once, before it takes the old one's place.
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
         return fail(file, error, file.errorString());
-    // Space some file systems take only when the data goes to the disk.
-    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(file, error, qt_error_string(errno));
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -6,10 +6,10 @@
 #include <QString>
 
 // Replaces a file with new contents, all or nothing. The bytes go to a
-// temporary file beside it, which takes the file's place only once every byte
-// is known to be on disk: counted, flushed and synced. A short or failed
-// write (a full disk, a size limit, a folder in the way) leaves the old file
-// as it was and nothing beside it.
+// temporary file beside it, which takes the file's place (synced to disk
+// first) only once every byte is known to be in it: counted and flushed. A
+// short or failed write (a full disk, a size limit, a folder in the way)
+// leaves the old file as it was and nothing beside it.
 class ZRCORE_EXPORT ZRFileCommit
 {
 public:

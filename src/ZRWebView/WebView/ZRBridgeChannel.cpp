@@ -41,14 +41,14 @@ QString ZRBridgeChannel::query(const QString &origin, const QString &key, int id
 }
 
 QString ZRBridgeChannel::part(const QString &origin, const QString &key, int id, bool persistent, int index,
-                              int count, const QString &piece)
+                              int count, const QString &text)
 {
     const QUrl from(origin);
     ZRBridgeQueries::Outcome outcome = ZRBridgeQueries::Outcome::Refused;
     QString refusal;
     const QString answer = answerDuring(
         [&](const std::function<ZRBridgeCallbackPtr()> &makeCallback) {
-            const ZRBridgeQueries::Piece received{key, id, index, count, piece.toUtf8(), from};
+            const ZRBridgeQueries::Part received{key, id, index, count, text.toUtf8(), from};
             outcome = m_page->bridgeQueries().receive(received, makeCallback, &refusal);
         },
         key, id, persistent, from);

@@ -37,7 +37,7 @@ public:
     // Part `index` of `count` of a query's request text: "A" for a part kept,
     // the answer (or empty) once the last part completed the request, or a failure.
     Q_INVOKABLE QString part(const QString &origin, const QString &key, int id, bool persistent, int index,
-                             int count, const QString &piece);
+                             int count, const QString &text);
     Q_INVOKABLE void cancel(const QString &key, int id);
 
     static QString answerText(ZRBridgeCallback::Outcome outcome, const QByteArray &body);

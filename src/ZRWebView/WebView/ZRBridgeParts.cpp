@@ -1,5 +1,17 @@
 #include "ZRWebView/WebView/ZRBridgeParts.h"
 
+#include <utility>
+
+ZRBridgeParts::ZRBridgeParts(std::shared_ptr<ZRBridgePartsTotal> total)
+    : m_total(std::move(total))
+{
+}
+
+ZRBridgeParts::~ZRBridgeParts()
+{
+    clear();
+}
+
 ZRBridgeParts::Result ZRBridgeParts::add(const QString &key, const QUrl &origin, int index, int count,
                                          const QByteArray &bytes)
 {
@@ -24,11 +36,11 @@ ZRBridgeParts::Result ZRBridgeParts::add(const QString &key, const QUrl &origin,
     }
     Usage &usage = m_usage[origin];
     if (open->bytes.size() + bytes.size() > kMaxRequestBytes || usage.bytes + bytes.size() > kMaxRequestBytes
-        || m_bytes + bytes.size() > kMaxBufferedBytes)
+        || m_total->bytes + bytes.size() > kMaxBufferedBytes)
         return refuse(key, kTooLarge);
     open->bytes += bytes;
     usage.bytes += bytes.size();
-    m_bytes += bytes.size();
+    m_total->bytes += bytes.size();
     if (++open->received < count)
         return {Outcome::Stored, {}, {}};
     Result result{Outcome::Complete, open->bytes, {}};
@@ -53,7 +65,7 @@ void ZRBridgeParts::forget(QHash<QString, Assembly>::iterator open)
 {
     const auto usage = m_usage.find(open->origin);
     usage->bytes -= open->bytes.size();
-    m_bytes -= open->bytes.size();
+    m_total->bytes -= open->bytes.size();
     if (--usage->open == 0)
         m_usage.erase(usage);
     m_open.erase(open);
@@ -61,7 +73,8 @@ void ZRBridgeParts::forget(QHash<QString, Assembly>::iterator open)
 
 void ZRBridgeParts::clear()
 {
+    for (const Assembly &open : std::as_const(m_open))
+        m_total->bytes -= open.bytes.size();
     m_open.clear();
     m_usage.clear();
-    m_bytes = 0;
 }

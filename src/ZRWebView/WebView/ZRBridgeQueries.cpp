@@ -3,9 +3,10 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRWebView/WebView/ZRBridgePolls.h"
 
-ZRBridgeQueries::ZRBridgeQueries(Dispatch dispatch, MayCall mayCall)
+ZRBridgeQueries::ZRBridgeQueries(Dispatch dispatch, MayCall mayCall, std::shared_ptr<ZRBridgePartsTotal> partsTotal)
     : m_dispatch(std::move(dispatch))
     , m_mayCall(std::move(mayCall))
+    , m_parts(std::move(partsTotal))
 {
 }
 
@@ -16,17 +17,17 @@ QString ZRBridgeQueries::queryKey(const QString &key, qint64 id)
     return key + QLatin1Char(':') + QString::number(id);
 }
 
-ZRBridgeQueries::Outcome ZRBridgeQueries::receive(const Piece &piece,
+ZRBridgeQueries::Outcome ZRBridgeQueries::receive(const Part &part,
                                                   const std::function<ZRBridgeCallbackPtr()> &makeCallback,
                                                   QString *refusal)
 {
-    if (piece.count > 1 && !m_mayCall(piece.origin)) {
-        m_parts.discard(queryKey(piece.key, piece.id));
+    if (!m_mayCall(part.origin)) {
+        m_parts.discard(queryKey(part.key, part.id));
         *refusal = QString::fromLatin1(kOriginRefused);
         return Outcome::Refused;
     }
     ZRBridgeParts::Result result =
-        m_parts.add(queryKey(piece.key, piece.id), piece.origin, piece.index, piece.count, piece.bytes);
+        m_parts.add(queryKey(part.key, part.id), part.origin, part.index, part.count, part.bytes);
     switch (result.outcome) {
     case ZRBridgeParts::Outcome::Stored:
         return Outcome::Stored;
@@ -36,7 +37,7 @@ ZRBridgeQueries::Outcome ZRBridgeQueries::receive(const Piece &piece,
     case ZRBridgeParts::Outcome::Complete:
         break;
     }
-    m_dispatch(QString::fromUtf8(result.request), piece.origin, makeCallback());
+    m_dispatch(QString::fromUtf8(result.request), part.origin, makeCallback());
     return Outcome::Dispatched;
 }
 

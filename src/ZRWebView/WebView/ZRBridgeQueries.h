@@ -28,8 +28,8 @@ public:
     // Whether pages of the origin may call the bridge at all.
     using MayCall = std::function<bool(const QUrl &origin)>;
 
-    // One piece of a request: part `index` of `count` (a whole request is part 0 of 1).
-    struct Piece
+    // Part `index` of `count` of a request (a whole request is part 0 of 1).
+    struct Part
     {
         QString key;
         qint64 id = 0;
@@ -42,15 +42,16 @@ public:
 
     static constexpr char kOriginRefused[] = "origin may not call the bridge";
 
-    ZRBridgeQueries(Dispatch dispatch, MayCall mayCall);
+    // `partsTotal`: what the parts being put together count towards, shared
+    // with the other pages (ZRBridgeParts).
+    ZRBridgeQueries(Dispatch dispatch, MayCall mayCall, std::shared_ptr<ZRBridgePartsTotal> partsTotal);
     ~ZRBridgeQueries();
 
-    // Stores a part, or dispatches the request its piece completed with the
+    // Stores a part, or dispatches the request the part completed with the
     // answer channel makeCallback gives then. Refused: the refusal text is set.
-    // A part of an origin that may not call the bridge is refused before
-    // anything of it is kept; a whole request goes to the dispatch, which
-    // answers it.
-    Outcome receive(const Piece &piece, const std::function<ZRBridgeCallbackPtr()> &makeCallback, QString *refusal);
+    // Any part of an origin that may not call the bridge, a whole request
+    // too, is refused before anything of it is kept or read.
+    Outcome receive(const Part &part, const std::function<ZRBridgeCallbackPtr()> &makeCallback, QString *refusal);
     // Keeps a persistent query findable until it ends.
     void remember(const QString &key, qint64 id, const QUrl &origin, const ZRBridgeCallbackPtr &callback,
                   std::shared_ptr<ZRBridgePolls> polls = {});

@@ -153,8 +153,8 @@ void ZRBridgeSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
         return opened.first;
     };
     QString refusal;
-    const ZRBridgeQueries::Piece piece{message.key, message.id, message.index, message.count, message.piece, origin};
-    switch (queries.receive(piece, makeCallback, &refusal)) {
+    const ZRBridgeQueries::Part part{message.key, message.id, message.index, message.count, message.piece, origin};
+    switch (queries.receive(part, makeCallback, &refusal)) {
     case ZRBridgeQueries::Outcome::Stored:
         ZRBridgeCallback::replyTo(job, kAcceptedContentType, {});
         break;

@@ -14,6 +14,7 @@ namespace {
 constexpr char kZRProcessPerSite[] = "--process-per-site";
 constexpr char kZRNoSandbox[] = "--no-sandbox";
 constexpr int kZRRelaunchConnectMs = 2000;
+constexpr char kZRStandardData[] = "XDG_DATA_HOME";
 
 // "--name=value" and "--name" both give "--name".
 QByteArray zrSwitchName(const QByteArray &word)
@@ -51,12 +52,37 @@ QByteArray ZRWebViewApp::chromiumFlags(const QByteArray &given, bool sandboxed)
     return flags;
 }
 
-void ZRWebViewApp::applySwitches(const QString &subprocessPath, bool sandboxed)
+// A named profile opens its preferences under the standard data folder the
+// moment it is made, before a storage path can be given (Qt 6.4 has no other
+// way to give it one first): pointed into the data home meanwhile, nothing
+// the profile writes lands outside it. Set here, with the other variables,
+// before the engine runs threads of its own: adding a variable may move the
+// environment's table, and a thread reading it meanwhile would read freed
+// memory.
+ZRWebViewApp::StandardData ZRWebViewApp::applySwitches(const QString &subprocessPath, bool sandboxed,
+                                                       const QString &standardData)
 {
+    const StandardData previous{qEnvironmentVariableIsSet(kZRStandardData), qgetenv(kZRStandardData)};
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), sandboxed));
     if (!sandboxed)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(subprocessPath));
+    qputenv(kZRStandardData, QFile::encodeName(standardData));
+    return previous;
+}
+
+// The browser the client opens links with finds the user's applications
+// through the standard data folder: it gets the user's own back (the engine's
+// zygote and renderers, started meanwhile, keep the data home's). Replacing a
+// value or removing the variable changes the environment in place (glibc
+// frees no string it held), so the engine's threads, running by now, never
+// read freed memory.
+void ZRWebViewApp::restoreStandardData(const StandardData &previous)
+{
+    if (previous.set)
+        qputenv(kZRStandardData, previous.value);
+    else
+        qunsetenv(kZRStandardData);
 }
 
 QString ZRWebViewApp::serverName(const QString &cacheRoot)
@@ -69,7 +95,7 @@ QString ZRWebViewApp::serverName(const QString &cacheRoot)
 bool ZRWebViewApp::claimInstance(const QString &cacheRoot)
 {
     const QString name = serverName(cacheRoot);
-    auto lock = std::make_unique<QLockFile>(QDir(cacheRoot).filePath(QLatin1String(kLockFileName)));
+    auto lock = std::make_unique<QLockFile>(QDir(cacheRoot).filePath(QStringLiteral("ZRWebView.lock")));
     // Only a lock left by a process that is gone is taken over, however old the lock of a running one.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {

@@ -21,8 +21,13 @@ class ZRWEBVIEW_EXPORT ZRWebViewApp : public QObject
 {
     Q_OBJECT
 public:
-    // The instance lock in the cache root.
-    static constexpr char kLockFileName[] = "ZRWebView.lock";
+    // The user's standard data folder (XDG_DATA_HOME) as it was before the
+    // engine's set-up changed it.
+    struct StandardData
+    {
+        bool set = false;
+        QByteArray value;
+    };
 
     explicit ZRWebViewApp(QObject *parent = nullptr);
     ~ZRWebViewApp() override;
@@ -33,8 +38,13 @@ public:
     // security, insecure content or file access.
     static QByteArray chromiumFlags(const QByteArray &given, bool sandboxed);
     // Sets the process environment the engine reads when it starts: the
-    // switches, the sandbox off unless `sandboxed`, and the sub-process program.
-    static void applySwitches(const QString &subprocessPath, bool sandboxed);
+    // switches, the sandbox off unless `sandboxed`, the sub-process program,
+    // and `standardData` as the standard data folder until the profile is
+    // made (restoreStandardData). The folder it was before is returned.
+    static StandardData applySwitches(const QString &subprocessPath, bool sandboxed, const QString &standardData);
+    // The user's standard data folder again, for every process started from
+    // now on but the engine's own.
+    static void restoreStandardData(const StandardData &previous);
 
     // The local server's name for a cache root: the same for every process.
     static QString serverName(const QString &cacheRoot);

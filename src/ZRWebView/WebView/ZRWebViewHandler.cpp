@@ -80,7 +80,7 @@ ZRWebViewHandler::ZRWebViewHandler(QObject *parent)
     , m_id(nextZRPageId())
     , m_queries([this](const QString &request, const QUrl &origin,
                        const ZRBridgeCallbackPtr &callback) { onQuery(request, origin, callback); },
-                &ZRWebViewHandler::mayCallBridge)
+                &ZRWebViewHandler::mayCallBridge, ZRWebViewManager::instance().bridgePartsTotal())
     , m_fileDialog(&standardFileDialog)
     , m_stockWatchList(CZRPluginCenter::createInterface<IZRStockWatchList>())
 {

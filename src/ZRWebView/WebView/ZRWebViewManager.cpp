@@ -9,6 +9,7 @@
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
 #include "ZRWebView/WebView/ZRAuthCookies.h"
+#include "ZRWebView/WebView/ZRBridgeParts.h"
 #include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
 #include "ZRWebView/WebView/ZRLinkSchemeHandler.h"
 #include "ZRWebView/WebView/ZRPageDataClearing.h"
@@ -61,28 +62,6 @@ void registerZRSchemes()
     Q_UNUSED(registered);
 }
 
-// The engine's profile, wholly in `cache` from its creation. A named profile
-// opens its preferences under the user's standard data folder the moment it
-// is made, before a storage path can be given, and would leave its
-// user_prefs.json there. For that moment the standard data folder is the
-// instance lock file of `cache`, where no folder can be made: the
-// preferences stay in memory until the storage path takes them into `cache`.
-QWebEngineProfile *newProfileInDataHome(const QString &cache)
-{
-    constexpr char kStandardData[] = "XDG_DATA_HOME";
-    const bool wasSet = qEnvironmentVariableIsSet(kStandardData);
-    const QByteArray previous = qgetenv(kStandardData);
-    qputenv(kStandardData, QFile::encodeName(QDir(cache).filePath(QLatin1String(ZRWebViewApp::kLockFileName))));
-    auto *profile = new QWebEngineProfile(QStringLiteral("ZRWebView"));
-    if (wasSet)
-        qputenv(kStandardData, previous);
-    else
-        qunsetenv(kStandardData);
-    profile->setCachePath(cache);
-    profile->setPersistentStoragePath(cache);
-    return profile;
-}
-
 // A bridge token no page can guess: 128 random bits.
 QString newZRBridgeToken()
 {
@@ -93,7 +72,10 @@ QString newZRBridgeToken()
 
 } // namespace
 
-ZRWebViewManager::ZRWebViewManager() = default;
+ZRWebViewManager::ZRWebViewManager()
+    : m_bridgePartsTotal(std::make_shared<ZRBridgePartsTotal>())
+{
+}
 
 ZRWebViewManager::~ZRWebViewManager() = default;
 
@@ -139,12 +121,19 @@ bool ZRWebViewManager::init()
     // Checked here: where the sandbox cannot run, the engine would abort.
     const ZRWebViewSandbox::Decision sandbox = ZRWebViewSandbox::decide();
     ZRLOG_INFO(Web, "{}", ZRWebViewSandbox::describe(sandbox));
-    ZRWebViewApp::applySwitches(subprocess, sandbox.on);
+    // The profile lives wholly in the data home from its creation (ZRWebViewApp::applySwitches).
+    const QString standardData = cache + QStringLiteral("/standard-data");
+    ZRPaths::ensureWritableDir(standardData.toStdString());
+    const ZRWebViewApp::StandardData userStandardData =
+        ZRWebViewApp::applySwitches(subprocess, sandbox.on, standardData);
     registerZRSchemes();
 
     m_dataOrigins = std::make_unique<ZRPageDataOrigins>(cache + QStringLiteral("/page-origins"));
     m_originsToClear = std::make_unique<ZRPageDataOrigins>(cache + QStringLiteral("/page-origins-to-clear"));
-    QWebEngineProfile *profile = newProfileInDataHome(cache);
+    auto *profile = new QWebEngineProfile(QStringLiteral("ZRWebView"));
+    ZRWebViewApp::restoreStandardData(userStandardData);
+    profile->setCachePath(cache);
+    profile->setPersistentStoragePath(cache);
     // Login cookies are set for each run; none outlives the process.
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     profile->setHttpUserAgent(QString::fromStdString(userAgent));

@@ -14,6 +14,7 @@
 class QUrl;
 class QWebEngineProfile;
 class ZRPageDataOrigins;
+struct ZRBridgePartsTotal;
 class ZRWebViewHandler;
 
 // Owns the embedded web engine (Qt WebEngine) in the client's process: starts
@@ -62,6 +63,9 @@ public:
     // Gives up the open bridge queries of every page and the requests they
     // were sending in parts (the session ended).
     void dropQueries();
+    // What the parts of every page's requests hold together (ZRBridgeParts):
+    // one bound for the process, however many pages there are.
+    const std::shared_ptr<ZRBridgePartsTotal> &bridgePartsTotal() const { return m_bridgePartsTotal; }
 
     // A page joins the engine: counted, and reachable by the token returned.
     QString onBrowserCreated(ZRWebViewHandler *page);
@@ -101,5 +105,6 @@ private:
     std::unique_ptr<ZRPageDataOrigins> m_dataOrigins;
     std::unique_ptr<ZRPageDataOrigins> m_originsToClear;
     QHash<QString, QPointer<ZRWebViewHandler>> m_pages;
+    std::shared_ptr<ZRBridgePartsTotal> m_bridgePartsTotal;
     int32_t m_identityListener = 0;
 };

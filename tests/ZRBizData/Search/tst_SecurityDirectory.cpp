@@ -17,7 +17,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
@@ -73,6 +72,22 @@ protected:
         records[0].aliases = {"TCEHY"};
         QString error;
         ASSERT_TRUE(zrImportDirectory(path, kEndpoint, records, error)) << error.toStdString();
+    }
+    // A response log saved `order` seconds after a day ago: each one is dated
+    // apart from the others, older than any saved later.
+    void saveDatedResponse(const QByteArray &body, int order)
+    {
+        const QDir logs(dir.filePath("logs"));
+        const QStringList before = logs.entryList({"stock-directory-*.log"}, QDir::Files);
+        saveResponse(dir.path(), body);
+        for (const QString &name : logs.entryList({"stock-directory-*.log"}, QDir::Files)) {
+            if (before.contains(name))
+                continue;
+            QFile file(logs.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1).addSecs(order),
+                                         QFileDevice::FileModificationTime));
+        }
     }
     QTemporaryDir dir;
     QString path;
@@ -257,7 +272,7 @@ TEST_F(SecurityDirectory, AnImportSetsADamagedStoreAsideAndMakesItAnew)
         importSample();
         const QStringList aside = zrSetAsideCopies(path);
         ASSERT_EQ(aside.size(), 1);
-        EXPECT_TRUE(log.contains(fmt::format("[database] {} is damaged", path)) && log.contains(aside[0].toStdString()))
+        EXPECT_TRUE(log.contains(fmt::format("[damaged-file] {} cannot be used (", path)) && log.contains(aside[0].toStdString()))
             << log.dump();
         EXPECT_EQ(symbols(query("00700")), QStringList{"00700"});
         QDir(aside[0]).removeRecursively();
@@ -290,10 +305,8 @@ TEST_F(SecurityDirectory, ReferenceSuppliesAliasesAndHotDegrees)
 
 TEST_F(SecurityDirectory, ResponseLogsKeepTheNewestThree)
 {
-    for (int i = 0; i < 5; ++i) {
-        saveResponse(dir.path(), QByteArray("reply ") + QByteArray::number(i));
-        QThread::msleep(20); // distinct modification times
-    }
+    for (int i = 0; i < 5; ++i)
+        saveDatedResponse(QByteArray("reply ") + QByteArray::number(i), i);
     const QStringList logs = QDir(dir.filePath("logs")).entryList({"stock-directory-*.log"}, QDir::Files, QDir::Time);
     ASSERT_EQ(logs.size(), 3);
     QFile newest(dir.filePath("logs/" + logs.first()));
@@ -304,10 +317,8 @@ TEST_F(SecurityDirectory, ResponseLogsKeepTheNewestThree)
 
 TEST_F(SecurityDirectory, AResponseLogThatCannotBeWrittenWholeLeavesTheOldOnes)
 {
-    for (int i = 0; i < 3; ++i) {
-        saveResponse(dir.path(), QByteArray("reply ") + QByteArray::number(i));
-        QThread::msleep(20); // distinct modification times
-    }
+    for (int i = 0; i < 3; ++i)
+        saveDatedResponse(QByteArray("reply ") + QByteArray::number(i), i);
     const QStringList before = QDir(dir.filePath("logs")).entryList({"stock-directory-*.log"}, QDir::Files, QDir::Time);
     ASSERT_EQ(before.size(), 3);
     ZRTestLogCapture log;

@@ -375,7 +375,7 @@ TEST_F(TrackerTest, ADamagedStoreIsSetAsideAndTheNewOneKeepsTheQueue)
         ++round;
         ASSERT_TRUE(zrDamageDatabase(storePath(), how));
         start();
-        const std::string damaged = fmt::format("[database] {} is damaged", storePath());
+        const std::string damaged = fmt::format("[damaged-file] {} cannot be used (", storePath());
         ASSERT_TRUE(QTest::qWaitFor([&] { return logCount(damaged) == round; }, 15000)) << log.dump();
         const QStringList aside = zrSetAsideCopies(storePath());
         ASSERT_EQ(aside.size(), 1);

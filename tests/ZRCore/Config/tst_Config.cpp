@@ -1,6 +1,7 @@
 #include "ZRCore/Config/IZRConfig.h"
 
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "common/ZRSetAsideCopies.h"
 #include "common/ZRTestLogCapture.h"
 
 #include <QCoreApplication>
@@ -31,17 +32,6 @@ QByteArray fileText(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// What was kept aside beside `path`.
-QStringList setAside(const QString &path)
-{
-    const QFileInfo info(path);
-    QStringList found;
-    for (const QString &name : info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")},
-                                                    QDir::AllEntries | QDir::Hidden))
-        found.append(info.dir().filePath(name));
-    return found;
-}
-
 // A file of these bytes at `path`, or a folder there when `bytes` is null.
 bool damage(const QString &path, const QByteArray &bytes)
 {
@@ -56,6 +46,21 @@ struct DamagedFile
     const char *name;
     QByteArray bytes; // null: a folder in the file's place
 };
+
+// One copy of `path` is set aside, holding what the damaged file held, and
+// the log names both.
+void expectKeptAsideOnce(const QString &path, const DamagedFile &damaged, const ZRTestLogCapture &log)
+{
+    const QStringList aside = zrSetAsideCopies(path);
+    ASSERT_EQ(aside.size(), 1) << log.dump();
+    EXPECT_TRUE(log.contains(fmt::format("[damaged-file] {} cannot be used (", path))
+                && log.contains(fmt::format("kept as {}, a new one takes its place", aside[0])))
+        << log.dump();
+    if (damaged.bytes.isNull())
+        EXPECT_TRUE(QFileInfo(aside[0]).isDir());
+    else
+        EXPECT_EQ(fileText(aside[0]), damaged.bytes);
+}
 
 class ConfigTest : public ::testing::Test
 {
@@ -244,20 +249,13 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSaves
         ASSERT_TRUE(damage(path, c.bytes));
         ZRTestLogCapture log;
         ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
-        const QStringList aside = setAside(path);
-        ASSERT_EQ(aside.size(), 1) << log.dump();
-        EXPECT_TRUE(log.contains(fmt::format("[config] settings file {} cannot be read; kept as {}", path, aside[0])))
-            << log.dump();
-        if (c.bytes.isNull())
-            EXPECT_TRUE(QFileInfo(aside[0]).isDir());
-        else
-            EXPECT_EQ(fileText(aside[0]), c.bytes);
+        expectKeptAsideOnce(path, c, log);
         // The defaults, and saves that reach the file again.
         EXPECT_EQ(IZRConfig::getInt("trade.prefs", "confirm", 5), 5);
         IZRConfig::setInt("trade.prefs", "confirm", 7);
         IZRConfig::unInit();
         EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("trade.prefs/confirm")).toInt(), 7);
-        EXPECT_EQ(setAside(path).size(), 1);
+        EXPECT_EQ(zrSetAsideCopies(path).size(), 1);
     }
 }
 
@@ -300,13 +298,7 @@ TEST(ConfigJson, AFileThatHoldsNoObjectIsKeptAsideNamedAndReplacedAtTheNextSave)
         ASSERT_TRUE(damage(path, c.bytes));
         ZRTestLogCapture log;
         EXPECT_TRUE(IZRConfig::readJsonFile(path.toStdString()).isEmpty());
-        const QStringList aside = setAside(path);
-        ASSERT_EQ(aside.size(), 1) << log.dump();
-        EXPECT_TRUE(log.contains(fmt::format("[config] settings file {} unusable (", path))
-                    && log.contains(fmt::format("kept as {}", aside[0])))
-            << log.dump();
-        if (!c.bytes.isNull())
-            EXPECT_EQ(fileText(aside[0]), c.bytes);
+        expectKeptAsideOnce(path, c, log);
         const QJsonObject object{{QStringLiteral("period"), 10}};
         ASSERT_TRUE(IZRConfig::writeJsonFile(path.toStdString(), object));
         EXPECT_EQ(IZRConfig::readJsonFile(path.toStdString()), object);
@@ -316,6 +308,20 @@ TEST(ConfigJson, AFileThatHoldsNoObjectIsKeptAsideNamedAndReplacedAtTheNextSave)
     ZRTestLogCapture log;
     EXPECT_TRUE(IZRConfig::readJsonFile(dir.filePath(QStringLiteral("absent.json")).toStdString()).isEmpty());
     EXPECT_TRUE(log.records().empty()) << log.dump();
+}
+
+TEST(ConfigJson, AFileThatCannotBeReadToTheEndStaysWhereItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart_settings.json"));
+    // Every read of it fails, as on a disk that cannot read a sector.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), path));
+    ZRTestLogCapture log;
+    EXPECT_TRUE(IZRConfig::readJsonFile(path.toStdString()).isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(zrSetAsideCopies(path).isEmpty());
+    EXPECT_TRUE(log.contains(fmt::format("[config] settings file cannot be read: {}: ", path))) << log.dump();
+    EXPECT_FALSE(log.contains("[damaged-file]")) << log.dump();
 }
 
 TEST(ConfigJson, WriteThenReadBack)

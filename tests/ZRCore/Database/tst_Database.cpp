@@ -1,4 +1,5 @@
 #include "ZRCore/Database/ZRDatabase.h"
+#include "ZRCore/Database/ZRSqliteFile.h"
 
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "common/ZRDamagedDatabase.h"
@@ -6,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -121,7 +124,7 @@ TEST(DatabaseRepair, ADamagedFileIsSetAsideNamedAndMadeAnewAndKeepsWhatIsWritten
         const QStringList aside = zrSetAsideCopies(file);
         ASSERT_EQ(aside.size(), 1) << log.dump();
         // Named in the log with where it was kept, and kept as it was.
-        EXPECT_TRUE(log.contains(fmt::format("[database] {} is damaged", file)) && log.contains(aside[0].toStdString()))
+        EXPECT_TRUE(log.contains(fmt::format("[damaged-file] {} cannot be used (", file)) && log.contains(aside[0].toStdString()))
             << log.dump();
         if (how == ZRDamage::Folder) {
             EXPECT_TRUE(QFileInfo::exists(aside[0] + QStringLiteral("/inner")));
@@ -155,4 +158,42 @@ TEST(DatabaseRepair, AFileThatCannotBeOpenedIsNotTakenForDamage)
     EXPECT_TRUE(log.contains(fmt::format("[database] open failed: {}: ", file))) << log.dump();
     EXPECT_TRUE(zrSetAsideCopies(file).isEmpty());
     EXPECT_TRUE(QFileInfo(file).isSymLink());
+}
+
+TEST(DatabaseRepair, AStoreAnotherConnectionHoldsLockedIsNotTakenForDamage)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zr_data.db"));
+    ASSERT_TRUE(zrWriteSampleDatabase(file));
+    {
+        // Another connection (another client process, a backup) holds the store locked, readers too.
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(file);
+        ASSERT_TRUE(holder.open());
+        QSqlQuery lock(holder);
+        ASSERT_TRUE(lock.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(lock.exec(QStringLiteral("DELETE FROM sample WHERE rowid = 1")));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("busy"));
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            ZRTestLogCapture log;
+            QString error;
+            // Used as it is: the lock goes, the store was never damaged.
+            EXPECT_TRUE(ZRSqliteFile::open(db, file, &error)) << error.toStdString();
+            EXPECT_TRUE(zrSetAsideCopies(file).isEmpty());
+            EXPECT_FALSE(log.contains("[damaged-file]")) << log.dump();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("busy"));
+        lock.exec(QStringLiteral("ROLLBACK"));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    ASSERT_TRUE(ZRDatabase::open(file.toStdString()));
+    std::vector<ZRDatabase::Row> rows;
+    ASSERT_TRUE(ZRDatabase::query("SELECT count(*) AS n FROM sample", rows));
+    EXPECT_EQ(rows, (std::vector<ZRDatabase::Row>{{{"n", "2000"}}}));
+    ZRDatabase::unInit();
 }

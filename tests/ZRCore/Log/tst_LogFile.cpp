@@ -6,7 +6,6 @@
 
 #include "Utils/ZRStderrCapture.h"
 #include "common/ZRFileSizeLimit.h"
-#include "common/ZRTestWait.h"
 #include "ZRLogTestSupport.h"
 
 #include <QFile>
@@ -18,8 +17,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <regex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -63,6 +66,48 @@ std::string zrFileLogConfig(const QString &base, const std::string &extra = {})
            "appenders_config.f.time_zone=UTC+8\n"
            "appenders_config.f.levels=[all]\n"
            "appenders_config.f.file_name=" + base.toStdString() + "\n" + extra + "log.thread_mode=sync\n";
+}
+
+// The time the file appender paces its tries by, moved by the test alone;
+// the engine's flushing thread reads it too.
+class ZRManualClock
+{
+public:
+    ZRLogEngine::RetryClock clock()
+    {
+        return [this] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(m_ms.load())); };
+    }
+    void advance(std::chrono::milliseconds by) { m_ms += by.count(); }
+
+private:
+    std::atomic<int64_t> m_ms{0};
+};
+
+// The bytes of a log file holding its header alone.
+qint64 zrHeaderBytes()
+{
+    QTemporaryDir dir;
+    std::string error;
+    auto engine = ZRLogEngine::create("H", zrFileLogConfig(dir.filePath(QStringLiteral("H"))), {}, error);
+    const QStringList files = zrLogFiles(dir.path());
+    return files.size() == 1 ? QFileInfo(files.first()).size() : -1;
+}
+
+// The records of the log files of `folder` end with these texts, in order.
+void zrExpectRecords(const QString &folder, const QStringList &texts)
+{
+    const ZRLogCatResult all = zrLogCat(zrLogFiles(folder));
+    ASSERT_EQ(all.exitCode, 0) << all.errors.toStdString();
+    ASSERT_EQ(all.lines.size(), texts.size()) << all.lines.join(u'|').toStdString();
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        EXPECT_TRUE(all.lines[i].endsWith(texts[i])) << all.lines[i].toStdString();
+}
+
+// What standard error says when no log file can be made at `base`.
+std::string zrCannotCreate(const QString &base, int error)
+{
+    return "[ZRLog] cannot create log file " + base.toStdString() + "_*.logcompr ("
+        + std::generic_category().message(error) + ")";
 }
 
 class LogFileTest : public ::testing::Test
@@ -252,10 +297,12 @@ private:
 
 TEST(LogEngine, AFullDiskLeavesNoEmptyFileTriesAtAPaceAndResumesWithTheNewestRecords)
 {
+    using namespace std::chrono_literals;
     QTemporaryDir dir;
+    ZRManualClock clock;
     const std::string config = zrFileLogConfig(dir.filePath(QStringLiteral("Disk")));
     std::string error;
-    auto engine = ZRLogEngine::create("Disk", config, {"", "Core"}, error);
+    auto engine = ZRLogEngine::create("Disk", config, {"", "Core"}, error, clock.clock());
     ASSERT_NE(engine->id(), 0u) << error;
     const QStringList first = zrLogFiles(dir.path());
     ASSERT_EQ(first.size(), 1);
@@ -264,29 +311,43 @@ TEST(LogEngine, AFullDiskLeavesNoEmptyFileTriesAtAPaceAndResumesWithTheNewestRec
     ASSERT_TRUE(watch.ok());
     ZRStderrCapture err;
 
+    int whileFull = 0;
+    const auto writeWhileFull = [&](int records) {
+        for (int i = 0; i < records; ++i)
+            engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "while full " + std::to_string(whileFull++));
+        engine->flush();
+    };
     // Nothing grows past a header any more, and no new file takes one: the disk is full.
-    constexpr int kWhileFull = 4000;
     {
         ZRFileSizeLimit full(rlim_t(headerBytes - 1));
         ASSERT_TRUE(full.active());
-        for (int batch = 0; batch < kWhileFull / 20; ++batch) {
-            for (int i = 0; i < 20; ++i)
-                engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "while full " + std::to_string(batch * 20 + i));
-            engine->flush();
+        // However much is written meanwhile, no file is tried before the first interval is over.
+        for (int batch = 0; batch < 200; ++batch)
+            writeWhileFull(20);
+        EXPECT_EQ(watch.created(), 0);
+        // Then a try when each interval is over; the interval doubles up to a minute.
+        const std::vector<int> tries = {1, 3, 7, 15, 31, 63, 123, 183};
+        long tried = 0;
+        for (int second = 1; second <= 200; ++second) {
+            clock.advance(1s);
+            writeWhileFull(1);
+            tried += watch.created();
+            ASSERT_EQ(tried, std::count_if(tries.begin(), tries.end(), [&](int at) { return at <= second; }))
+                << "after " << second << " s";
         }
     }
-    // A file or two tried, not one for every index of the minute, and no file without a record left.
-    EXPECT_LE(watch.created(), 3);
-    for (const QString &file : zrLogFiles(dir.path()))
-        EXPECT_GT(QFileInfo(file).size(), headerBytes) << file.toStdString();
+    // No file without a record is left.
+    EXPECT_TRUE(zrLogFiles(dir.path()).isEmpty());
 
-    // Space is back: the next try (within the pace) writes what was held back.
-    int after = 0;
-    ASSERT_TRUE(waitUntil([&] {
-        engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "after " + std::to_string(after++));
-        engine->flush();
-        return !zrLogFiles(dir.path()).isEmpty();
-    }, 15000));
+    // Space is back: the next try writes what was held back.
+    constexpr int kAfter = 10;
+    for (int i = 0; i < kAfter; ++i)
+        engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "after " + std::to_string(i));
+    engine->flush();
+    EXPECT_TRUE(zrLogFiles(dir.path()).isEmpty()) << "the next try is not due yet";
+    clock.advance(43s);
+    engine->flush();
+    EXPECT_EQ(zrLogFiles(dir.path()).size(), 1);
     engine.reset();
 
     const ZRLogCatResult all = zrLogCat(zrLogFiles(dir.path()));
@@ -295,41 +356,97 @@ TEST(LogEngine, AFullDiskLeavesNoEmptyFileTriesAtAPaceAndResumesWithTheNewestRec
     const QStringList afterKept = all.lines.filter(QStringLiteral("] [Core] after "));
     // The newest records of the outage were held back, in order; the oldest gave way.
     ASSERT_FALSE(kept.isEmpty());
-    EXPECT_LT(kept.size(), kWhileFull);
-    EXPECT_TRUE(kept.last().endsWith(QStringLiteral("while full %1").arg(kWhileFull - 1))) << kept.last().toStdString();
-    ASSERT_FALSE(afterKept.isEmpty());
-    EXPECT_TRUE(afterKept.last().endsWith(QStringLiteral("after %1").arg(after - 1)));
+    EXPECT_LT(kept.size(), whileFull);
+    EXPECT_TRUE(kept.last().endsWith(QStringLiteral("while full %1").arg(whileFull - 1))) << kept.last().toStdString();
+    ASSERT_EQ(afterKept.size(), kAfter);
+    EXPECT_TRUE(afterKept.last().endsWith(QStringLiteral("after %1").arg(kAfter - 1)));
     // Said once when it began, and once what was lost.
     EXPECT_EQ(err.countLines("[ZRLog] cannot write log file " + first.first().toStdString()), 1) << err.text();
-    const qsizetype lost = kWhileFull + after - kept.size() - afterKept.size();
+    const qsizetype lost = whileFull - kept.size();
     EXPECT_EQ(err.countLines(fmt::format("[ZRLog] {} log records (", lost)), 1) << err.text();
     EXPECT_EQ(err.countLines("[ZRLog] "), 2) << err.text();
 }
 
-TEST(LogEngine, BadKeyOrFolderGivesNoLog)
+TEST(LogEngine, AStartOnAFullDiskLogsOnceThereIsRoomAgain)
 {
+    using namespace std::chrono_literals;
+    const qint64 headerBytes = zrHeaderBytes();
+    ASSERT_GT(headerBytes, 0);
     QTemporaryDir dir;
-    const auto config = [&](const std::string &key, const QString &base) {
-        return "appenders_config.f.type=compressed_file\nappenders_config.f.pub_key=" + key
-            + "\nappenders_config.f.file_name=" + base.toStdString() + "\n";
-    };
-    std::string error;
-    EXPECT_EQ(ZRLogEngine::create("x", config("ssh-rsa AAAA broken", dir.filePath(QStringLiteral("x"))), {}, error)->id(), 0u);
-    EXPECT_EQ(ZRLogEngine::create("x", config(ZRLog::publicKey(), dir.filePath(QStringLiteral("no/such/x"))), {}, error)->id(), 0u);
-    EXPECT_NE(ZRLogEngine::create("x", config(ZRLog::publicKey(), dir.filePath(QStringLiteral("x"))), {}, error)->id(), 0u);
+    const QString base = dir.filePath(QStringLiteral("Start"));
+    ZRManualClock clock;
+    ZRStderrCapture err;
+    std::unique_ptr<ZRLogEngine> engine;
+    {
+        // Not even the first file's header fits.
+        ZRFileSizeLimit full(rlim_t(headerBytes - 1));
+        ASSERT_TRUE(full.active());
+        std::string error;
+        engine = ZRLogEngine::create("Start", zrFileLogConfig(base), {"", "Core"}, error, clock.clock());
+        ASSERT_NE(engine->id(), 0u) << error;
+        EXPECT_TRUE(zrLogFiles(dir.path()).isEmpty());
+        engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "while full");
+        engine->flush();
+    }
+    clock.advance(1s);
+    engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "room again");
+    engine->flush();
+    EXPECT_EQ(zrLogFiles(dir.path()).size(), 1);
+    engine.reset();
+
+    zrExpectRecords(dir.path(), {QStringLiteral("[Core] while full"), QStringLiteral("[Core] room again")});
+    EXPECT_EQ(err.countLines(zrCannotCreate(base, EFBIG)), 1) << err.text();
+    EXPECT_EQ(err.countLines("[ZRLog] "), 1) << err.text();
 }
 
-TEST(LogInit, FailedSetUpLeavesNoLogAndFlushReturnsAtOnce)
+TEST(LogEngine, ABadKeyGivesNoLogAndAFolderNotThereYetALogThatWaitsForIt)
+{
+    using namespace std::chrono_literals;
+    QTemporaryDir dir;
+    std::string error;
+    const std::string badKey = "appenders_config.f.type=compressed_file\nappenders_config.f.pub_key=ssh-rsa AAAA broken\n"
+                               "appenders_config.f.file_name=" + dir.filePath(QStringLiteral("x")).toStdString() + "\n";
+    EXPECT_EQ(ZRLogEngine::create("x", badKey, {}, error)->id(), 0u);
+    EXPECT_EQ(error, "pub_key is not an OpenSSH RSA public key");
+
+    const QString later = dir.filePath(QStringLiteral("later"));
+    ZRManualClock clock;
+    ZRStderrCapture err;
+    auto engine = ZRLogEngine::create("x", zrFileLogConfig(later + QStringLiteral("/x")), {"", "Core"}, error,
+                                      clock.clock());
+    ASSERT_NE(engine->id(), 0u) << error;
+    engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "before the folder");
+    engine->flush();
+    ASSERT_TRUE(QDir().mkdir(later));
+    clock.advance(1s);
+    engine->write(zr::kZRLogInfo, zr::EnZRLogCategory::Core, "with the folder");
+    engine->flush();
+    engine.reset();
+    zrExpectRecords(later, {QStringLiteral("[Core] before the folder"), QStringLiteral("[Core] with the folder")});
+    EXPECT_EQ(err.countLines(zrCannotCreate(later + QStringLiteral("/x"), ENOENT)), 1) << err.text();
+}
+
+TEST(LogInit, AFolderNotThereYetStillGivesALogAndFlushReturnsAtOnce)
 {
     QTemporaryDir dir;
     ZRStderrCapture err;
     const std::string missing = dir.filePath(QStringLiteral("missing")).toStdString();
     ZRLog::init(missing, "ZR");
-    EXPECT_EQ(zr::g_zr_log_ptr, nullptr);
-    EXPECT_EQ(err.countLines("[ZRLog] bqlog init failed, dir=" + missing), 1) << err.text();
+    ASSERT_NE(zr::g_zr_log_ptr, nullptr);
+    EXPECT_EQ(err.countLines("[ZRLog] bqlog init failed"), 0) << err.text();
+    EXPECT_EQ(err.countLines("[ZRLog] cannot create log file " + missing + "/ZR_*.logcompr"), 1) << err.text();
+    ZRLOG_WARN(Core, "[e2e] kept for the folder");
+    // The last records go to a file at the end, if there is a place for one by then.
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(missing)));
     zrlog::forceFlush();
     EXPECT_EQ(zr::g_zr_log_ptr, nullptr);
+    // Without a log a flush has nothing to wait for.
+    zrlog::forceFlush();
     EXPECT_EQ(err.countLines("[ZRLog] force flush timed out"), 0);
+    const ZRLogCatResult r = zrLogCat(zrLogFiles(QString::fromStdString(missing)));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    ASSERT_FALSE(r.lines.isEmpty());
+    EXPECT_TRUE(r.lines.last().endsWith(QStringLiteral("[e2e] kept for the folder"))) << r.lines.last().toStdString();
 }
 
 TEST(LogInit, DefaultFolderIsTheDataHomeLog)

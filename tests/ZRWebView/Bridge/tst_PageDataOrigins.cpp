@@ -1,6 +1,7 @@
 // The list of page origins on a real file.
 #include "ZRWebView/WebView/ZRPageDataOrigins.h"
 
+#include "common/ZRFileBytes.h"
 #include "common/ZRFileSizeLimit.h"
 #include "common/ZRTestLogCapture.h"
 
@@ -12,23 +13,13 @@
 
 #include <filesystem>
 
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST(ZRPageDataOrigins, AListTheDiskCannotHoldLeavesTheOldFile)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("page-origins"));
     ZRPageDataOrigins origins(file);
     origins.note(QUrl(QStringLiteral("https://a.example/page")));
-    const QByteArray before = fileBytes(file);
+    const QByteArray before = zrFileBytes(file);
     ASSERT_EQ(before, "https://a.example\n");
     namespace fs = std::filesystem;
     EXPECT_EQ(fs::status(file.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
@@ -40,7 +31,7 @@ TEST(ZRPageDataOrigins, AListTheDiskCannotHoldLeavesTheOldFile)
         for (int i = 0; i < 200; ++i)
             origins.note(QUrl(QStringLiteral("https://host%1.example/").arg(i)));
     }
-    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_EQ(zrFileBytes(file), before);
     EXPECT_EQ(ZRPageDataOrigins(file).origins(), QList<QUrl>{QUrl(QStringLiteral("https://a.example"))});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page-origins")});
     EXPECT_TRUE(log.contains("[webview] page origins not written: ")) << log.dump();

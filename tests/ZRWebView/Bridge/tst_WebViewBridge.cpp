@@ -5,6 +5,7 @@
 // the input flags.
 #include "ZRWebView/WebView/ZRBridgeCallback.h"
 #include "ZRWebView/WebView/ZRBridgeParts.h"
+#include "ZRWebView/WebView/ZRBridgeQueries.h"
 #include "ZRWebView/WebView/ZRBridgeSchemeHandler.h"
 #include "ZRWebView/WebView/ZRWebViewApp.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
@@ -310,6 +311,67 @@ TEST(ZRBridgeParts, ThePartsOfAllOriginsTogetherHaveOneBound)
     EXPECT_EQ(parts.bufferedBytes(), most.size() + 3);
     parts.clear();
     EXPECT_EQ(parts.bufferedBytes(), 0);
+}
+
+TEST(ZRBridgeParts, ThePartsOfEveryPageSharingTheTotalHaveOneBound)
+{
+    using Outcome = ZRBridgeParts::Outcome;
+    const QUrl h5(QStringLiteral("http://127.0.0.1:8080"));
+    const auto total = std::make_shared<ZRBridgePartsTotal>();
+    const QByteArray most(ZRBridgeParts::kMaxRequestBytes - 1, 'x');
+    auto first = std::make_unique<ZRBridgeParts>(total);
+    ZRBridgeParts second(total);
+    ZRBridgeParts third(total);
+    // Each page within the cap of its one origin, together at the bound.
+    EXPECT_EQ(first->add(QStringLiteral("a"), h5, 0, 2, most).outcome, Outcome::Stored);
+    EXPECT_EQ(second.add(QStringLiteral("a"), h5, 0, 2, most).outcome, Outcome::Stored);
+    const ZRBridgeParts::Result over = third.add(QStringLiteral("a"), h5, 0, 2, QByteArray(3, 'y'));
+    EXPECT_EQ(over.outcome, Outcome::Refused);
+    EXPECT_EQ(over.refusal, QLatin1String(ZRBridgeParts::kTooLarge));
+    EXPECT_EQ(total->bytes, 2 * most.size());
+    EXPECT_EQ(third.bufferedBytes(), 2 * most.size());
+    // A page that goes gives back what its parts held.
+    first.reset();
+    EXPECT_EQ(third.add(QStringLiteral("a"), h5, 0, 2, QByteArray(3, 'y')).outcome, Outcome::Stored);
+    EXPECT_EQ(total->bytes, most.size() + 3);
+    second.clear();
+    third.discard(QStringLiteral("a"));
+    EXPECT_EQ(total->bytes, 0);
+}
+
+TEST(ZRBridgeQueries, AnyPartOfAnOriginThatMayNotCallIsRefusedBeforeItIsRead)
+{
+    const QUrl h5(QStringLiteral("http://127.0.0.1:8080"));
+    const QUrl foreign(QStringLiteral("https://evil.test"));
+    QStringList dispatched;
+    ZRBridgeQueries queries(
+        [&dispatched](const QString &request, const QUrl &, const ZRBridgeCallbackPtr &) { dispatched.append(request); },
+        [h5](const QUrl &origin) { return origin == h5; }, std::make_shared<ZRBridgePartsTotal>());
+    int callbacks = 0;
+    const auto makeCallback = [&callbacks] {
+        ++callbacks;
+        return ZRBridgeCallback::withSink([](ZRBridgeCallback::Outcome, const QByteArray &) {});
+    };
+    // Whole or in parts, the largest request a frame may send.
+    const QByteArray request = R"({"data": {"actionEvent": "echo", "paramsJsonValue": {"pad": ")"
+        + QByteArray(8 << 20, 'x') + R"("}}})";
+    for (const int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        QString refusal;
+        EXPECT_EQ(queries.receive({QStringLiteral("doc"), count, 0, count, request, foreign}, makeCallback, &refusal),
+                  ZRBridgeQueries::Outcome::Refused);
+        EXPECT_EQ(refusal, QLatin1String(ZRBridgeQueries::kOriginRefused));
+    }
+    EXPECT_TRUE(queries.openParts().isEmpty());
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_TRUE(dispatched.isEmpty());
+
+    // The platform's own page is read and dispatched.
+    QString refusal;
+    EXPECT_EQ(queries.receive({QStringLiteral("doc"), 3, 0, 1, "{}", h5}, makeCallback, &refusal),
+              ZRBridgeQueries::Outcome::Dispatched);
+    EXPECT_EQ(dispatched, QStringList{QStringLiteral("{}")});
+    EXPECT_EQ(callbacks, 1);
 }
 
 TEST(ZRWebViewSandbox, OnWhereverTheEngineCanRunItOffOnlyWhereItCannot)

@@ -4,10 +4,11 @@
 // gives them up, its document or frame goes, or the session ends; the
 // session's end gives up every open query; calls nest; the channel stays out
 // of the page's reach; a foreign frame's request in parts is refused before
-// anything of it is kept.
+// anything of it is kept, and the parts of every page have one bound.
 #include "ZRWebViewTestPlatform.h"
 
 #include "ZRWebView/WebView/ZRBridgeChannel.h"
+#include "ZRWebView/WebView/ZRBridgeParts.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "common/ZRTestWait.h"
 
@@ -274,4 +275,33 @@ TEST_F(ZRWebViewEngineTest, AForeignFramesRequestInPartsIsRefusedAtItsFirstPart)
     evaluate(page, call);
     ASSERT_TRUE(waitForScript(page, QStringLiteral("window.zrBig !== null"))) << log().dump();
     EXPECT_EQ(evaluate(page, QStringLiteral("window.zrBig")).toInt(), 1572864);
+}
+
+TEST_F(ZRWebViewEngineTest, ThePartsOfEveryPageTogetherHaveOneBound)
+{
+    const QUrl origin = h5Url("/");
+    const QByteArray most(ZRBridgeParts::kMaxRequestBytes - 1, 'x');
+    int dispatched = 0;
+    const auto makeCallback = [&dispatched] {
+        ++dispatched;
+        return ZRBridgeCallback::withSink([](ZRBridgeCallback::Outcome, const QByteArray &) {});
+    };
+    const auto send = [&](ZRWebViewHandler &page, const QByteArray &bytes, QString *refusal) {
+        return page.bridgeQueries().receive({QStringLiteral("doc"), 1, 0, 2, bytes, origin}, makeCallback, refusal);
+    };
+    QString refusal;
+    // Two pages of the platform each hold a request of nearly the largest size.
+    auto first = std::make_unique<ZRWebViewHandler>();
+    ZRWebViewHandler second;
+    ZRWebViewHandler third;
+    ASSERT_EQ(send(*first, most, &refusal), ZRBridgeQueries::Outcome::Stored);
+    ASSERT_EQ(send(second, most, &refusal), ZRBridgeQueries::Outcome::Stored);
+    // A third page's parts find no room, small as they are.
+    EXPECT_EQ(send(third, "[1]", &refusal), ZRBridgeQueries::Outcome::Refused);
+    EXPECT_EQ(refusal, QLatin1String(ZRBridgeParts::kTooLarge));
+    // A page that closes gives back what its parts held.
+    first.reset();
+    EXPECT_EQ(send(third, "[1]", &refusal), ZRBridgeQueries::Outcome::Stored);
+    EXPECT_EQ(ZRWebViewManager::instance().bridgePartsTotal()->bytes, most.size() + 3);
+    EXPECT_EQ(dispatched, 0);
 }

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 
@@ -299,8 +300,18 @@ TEST_F(ZRWebViewEngineTest, TheProfileKeepsEveryFileInTheDataHome)
         EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/webview/user_prefs.json")));
         EXPECT_EQ(engineFiles(home), QStringList());
         EXPECT_EQ(engineFiles(standardData), QStringList());
-        // Nothing of it in the engine's folder but the profile itself.
-        EXPECT_EQ(engineFiles(data), QStringList{data + QStringLiteral("/webview/user_prefs.json")});
+        // Nothing of it in the data home but the profile itself and what the
+        // engine wrote while its standard data folder was the engine's own.
+        for (const QString &file : engineFiles(data)) {
+            EXPECT_TRUE(file == data + QStringLiteral("/webview/user_prefs.json")
+                        || file.startsWith(data + QStringLiteral("/webview/standard-data/")))
+                << file.toStdString();
+        }
+        // No folder it could not make, and the user's own standard data folder once it runs.
+        EXPECT_FALSE(errors.contains(QStringLiteral("Cannot create directory"))) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(standardDataSet ? QStringLiteral("[probe] XDG_DATA_HOME=") + standardData + u'\n'
+                                                    : QStringLiteral("[probe] XDG_DATA_HOME unset\n")))
+            << errors.toStdString();
     }
 }
 
@@ -330,9 +341,26 @@ TEST_F(ZRWebViewEngineTest, AnUnprivilegedUsersPagesRunInTheSandboxWhereTheKerne
         << errors.toStdString();
     // The page ran, and one line says how.
     EXPECT_EQ(stored, QStringLiteral("storage=sandboxed")) << errors.toStdString();
-    const QString line = ZRWebViewSandbox::describe(ZRWebViewSandbox::decide(false, zrUserNamespacesForNobody(), false));
+    const bool sandboxed = zrUserNamespacesForNobody();
+    const QString line = ZRWebViewSandbox::describe(ZRWebViewSandbox::decide(false, sandboxed, false));
     EXPECT_EQ(errors.count(QStringLiteral("[webview] engine sandbox ")), 1) << errors.toStdString();
     EXPECT_TRUE(errors.contains(line)) << line.toStdString() << "\n" << errors.toStdString();
+    // And so the engine's processes ran: none told to go without the sandbox
+    // where it can run, and the page's renderer under its system call filter.
+    const QRegularExpression process(QStringLiteral(R"(\[probe\] process (\S*) no-sandbox=(\d) seccomp=(\d))"));
+    int processes = 0;
+    int filtered = 0;
+    for (auto match = process.globalMatch(errors); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        ++processes;
+        EXPECT_EQ(found.captured(2), sandboxed ? QStringLiteral("0") : QStringLiteral("1")) << found.captured(0).toStdString();
+        filtered += found.captured(3) == QLatin1String("2") ? 1 : 0;
+    }
+    EXPECT_GT(processes, 0) << errors.toStdString();
+    if (sandboxed)
+        EXPECT_GT(filtered, 0) << errors.toStdString();
+    else
+        EXPECT_EQ(filtered, 0) << errors.toStdString();
 }
 
 TEST_F(ZRWebViewEngineTest, MissingHelperStartsNothing)

@@ -65,8 +65,9 @@ TEST_F(ZRWebViewEngineTest, BridgePageGetsOneReplyPerCallThroughEachEntry)
     EXPECT_EQ(replyOf(replies, "android", "no_such_action").toObject(),
               zrJson(R"({"code":-3,"desc":"unknown action: no_such_action"})"));
     EXPECT_EQ(replyOf(replies, "raw", "(not json)").toObject(), zrJson(R"({"code":-1,"desc":"invalid json"})"));
-    // The other site's frame in the H5 page runs nothing.
-    EXPECT_EQ(replyOf(replies, "foreign", "echo").toObject(), zrJson(R"({"code":-3,"desc":"unknown action: echo"})"));
+    // The other site's frame in the H5 page runs nothing: its request is refused before it is read.
+    EXPECT_EQ(replyOf(replies, "foreign", "echo").toObject(),
+              zrJson(R"({"code":-1,"desc":"origin may not call the bridge"})"));
     EXPECT_EQ(echo.calls, 3);
 
     // Each page callback ran once and is gone.
@@ -74,7 +75,8 @@ TEST_F(ZRWebViewEngineTest, BridgePageGetsOneReplyPerCallThroughEachEntry)
               QJsonValue(QStringLiteral("undefinedundefinedundefined")));
     EXPECT_TRUE(log().contains("OnQuery: invalid json request: not json")) << log().dump();
     EXPECT_TRUE(log().contains("OnQuery: unknown action, no handler registered: no_such_action"));
-    EXPECT_TRUE(log().contains("OnQuery: action echo refused for origin http://localhost:"));
+    EXPECT_TRUE(log().contains("OnQuery: request refused: origin may not call the bridge")) << log().dump();
+    EXPECT_FALSE(log().contains("OnQuery: action echo refused for origin")) << log().dump();
 
     // The bridge is in place before the page SDK, which runs once per main-frame document.
     EXPECT_EQ(evaluate(page, QStringLiteral("[window.zrSdkRuns, window.zrSdkSawBridge]")).toArray(),
@@ -183,7 +185,8 @@ TEST_F(ZRWebViewEngineTest, ForeignPagesRunNothing)
     };
     const Case cases[] = {
         {foreignUrl("/h5/bridge/"), R"({"code":0,"data":{"from":"foreign"},"desc":"success"})", 1},
-        {QUrl(QString::fromLatin1(otherPort.url("/h5/bridge/"))), R"({"code":-3,"desc":"unknown action: echo"})", 0},
+        {QUrl(QString::fromLatin1(otherPort.url("/h5/bridge/"))), R"({"code":-1,"desc":"origin may not call the bridge"})",
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url.toString().toStdString());

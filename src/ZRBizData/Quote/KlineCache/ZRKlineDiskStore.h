@@ -94,6 +94,8 @@ public:
 
     QString root() const { return m_root; }
     bool degraded() const { return m_degraded; }
+    // Whether saves can reach the root; said once, at the start, when not.
+    bool writable() const { return m_writable; }
 
 private:
     // loadWithMeta without the hit line.

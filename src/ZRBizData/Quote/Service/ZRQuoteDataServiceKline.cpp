@@ -413,7 +413,8 @@ QList<ZRKlineItem> ZRQuoteDataService::klineDiskBase(const ZRKlineKey &key, qint
 
 void ZRQuoteDataService::flushKlineBucket(const ZRKlineKey &key)
 {
-    if (!m_klineDiskStore)
+    // A store that cannot save said so once: nothing to merge or warn about.
+    if (!m_klineDiskStore || !m_klineDiskStore->writable())
         return;
     const std::optional<ZRKlineData> bucket = m_cache->getKline(key.code, key.ktype, key.adjust);
     if (!bucket || bucket->list.isEmpty())
@@ -435,7 +436,7 @@ void ZRQuoteDataService::persistKlineFullRefresh(const QString &code, ZRKlineTyp
                                                  const ZRKlineData &data)
 {
     ensureKlineDiskStore();
-    if (data.list.isEmpty())
+    if (data.list.isEmpty() || !m_klineDiskStore->writable())
         return;
     const ZRKlineKey key{code, type, adjust};
     const qint64 first = data.list.first().time;

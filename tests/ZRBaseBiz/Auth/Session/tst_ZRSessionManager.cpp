@@ -7,13 +7,16 @@
 #include "common/ZRTestLogCapture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -174,7 +177,10 @@ TEST_F(ZRSessionStoreTest, ADamagedDatabaseIsMadeAnewAndKeepsTheNextSession)
         ASSERT_TRUE(zrDamageDatabase(file, how));
         ZRTestLogCapture log;
         ASSERT_TRUE(ZRDatabase::open(dbPath())) << log.dump();
-        EXPECT_EQ(zrSetAsideCopies(file).size(), round);
+        // The newest two copies are kept: one for every damage would pile up.
+        const QStringList copies = zrSetAsideCopies(file);
+        ASSERT_EQ(copies.size(), std::min(round, 2));
+        EXPECT_EQ(QFileInfo(copies.last()).isDir(), how == ZRDamage::Folder);
         mgr().init();
         EXPECT_FALSE(mgr().hasValidSession());
         // The next login is saved, and found at the start after it.
@@ -184,8 +190,28 @@ TEST_F(ZRSessionStoreTest, ADamagedDatabaseIsMadeAnewAndKeepsTheNextSession)
         mgr().init();
         EXPECT_TRUE(mgr().hasValidSession());
         EXPECT_EQ(mgr().currentSession().uin, 20002);
-        EXPECT_EQ(zrSetAsideCopies(file).size(), round);
+        EXPECT_EQ(zrSetAsideCopies(file), copies);
     }
+}
+
+TEST_F(ZRSessionStoreTest, ClearingTheSessionRemovesTheCopiesSetAsideWithIt)
+{
+    const QString file = QString::fromStdString(dbPath());
+    for (const ZRDamage how : {ZRDamage::Truncated, ZRDamage::Garbled}) {
+        ZRDatabase::unInit();
+        ASSERT_TRUE(zrDamageDatabase(file, how));
+        ASSERT_TRUE(ZRDatabase::open(dbPath()));
+    }
+    ASSERT_EQ(zrSetAsideCopies(file).size(), 2);
+    mgr().init();
+    ASSERT_TRUE(mgr().saveSession(sessionOf(20002, kT + 86400000)));
+    mgr().clearSession();
+    // Nothing of them is left beside the store, journals included; the store itself stays.
+    const QFileInfo info(file);
+    EXPECT_EQ(info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
+    EXPECT_TRUE(info.isFile());
+    EXPECT_TRUE(rows().empty());
 }
 
 TEST_F(ZRSessionStoreTest, ThirtySecondExpiryBoundary)

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -354,6 +355,40 @@ TEST_F(KlinePumpTest, TheLastSubscriberLeavingWritesTheSeriesAtOnce)
     EXPECT_EQ(file->header.savedAtSec, savedAt) << "only a full refresh renews the age";
     EXPECT_FALSE(service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None).has_value());
     EXPECT_TRUE(log.contains("[kline-fetch] quote unsub for kline code=hk00700")) << log.dump();
+}
+
+TEST_F(KlinePumpTest, ACacheThatCannotBeWrittenIsSaidOnceAndNotWrittenAgain)
+{
+    // A plain file where the cache's folder belongs: not even root can write below it.
+    const QString blocked = cacheFolder() + QStringLiteral("/kline");
+    const auto unblock = qScopeGuard([&] { QFile::remove(blocked); });
+    QFile blocker(blocked);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    restart(50);
+    logIn();
+    ZRTestLogCapture log;
+    const quint64 id = service->generateSubscriberId();
+    service->subscribeKline(id, kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+    ASSERT_TRUE(waitAnnounced(QStringLiteral("min1"), 1, {kCode}));
+    // A poll brings a newer bar, and the last subscriber leaving would write it at once.
+    const qint64 last = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None)->list.last().time;
+    enqueueKline({last + 60000});
+    ASSERT_TRUE(waitFor([&] {
+        const auto bars = service->getKline(kCode, ZRKlineType::Min1, ZRAdjustType::None);
+        return bars && bars->list.last().time == last + 60000;
+    }, kWaitMs));
+    service->unsubscribeKline(id, kCode, {ZRKlineType::Min1}, ZRAdjustType::None);
+
+    std::vector<std::string> warnings;
+    for (const ZRTestLogCapture::Record &record : log.records()) {
+        if (record.level == zr::kZRLogWarning && record.text.find("[kline-cache]") != std::string::npos)
+            warnings.push_back(record.text);
+    }
+    ASSERT_EQ(warnings.size(), 1u) << log.dump();
+    EXPECT_NE(warnings[0].find("[kline-cache] cache dir not writable, no fallback, saves are off: "), std::string::npos)
+        << warnings[0];
+    EXPECT_TRUE(QFileInfo(blocked).isFile());
 }
 
 TEST_F(KlinePumpTest, ClearingTheDiskCacheRemovesItsFiles)
