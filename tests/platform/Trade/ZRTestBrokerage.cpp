@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestBrokerage.h"
 
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Market/ZRTestRounding.h"
@@ -263,26 +264,6 @@ const Market *marketOf(const QString &code)
     return nullptr;
 }
 
-// A plain non-negative decimal text scaled by 10^places (further digits cut
-// off); none for anything else.
-std::optional<qint64> scaledDecimal(const QString &text, int places)
-{
-    const QString t = text.trimmed();
-    const QString whole = t.section(QLatin1Char('.'), 0, 0);
-    const QString fraction = QString(t.section(QLatin1Char('.'), 1, 1) + QString(places, QLatin1Char('0'))).left(places);
-    bool wholeOk = false;
-    bool fractionOk = places == 0;
-    const qint64 w = whole.toLongLong(&wholeOk);
-    const qint64 f = places > 0 ? fraction.toLongLong(&fractionOk) : 0;
-    if (!wholeOk || !fractionOk || whole.startsWith(QLatin1Char('-')) || whole.startsWith(QLatin1Char('+')) || w < 0
-        || f < 0 || w > 1'000'000'000'000LL)
-        return std::nullopt;
-    qint64 scale = 1;
-    for (int i = 0; i < places; ++i)
-        scale *= 10;
-    return w * scale + f;
-}
-
 // The waived fee rows of a commission-free coupon ("noloadType" 1, either
 // spelling): by its range the commission (1), the platform fee (2) or both (3).
 QSet<QString> waivedByCoupon(const QJsonValue &coupon)
@@ -318,7 +299,7 @@ QJsonObject ZRTestBrokerage::bidAskInfo(qint64 uin, const QJsonObject &params) c
     const QString code = marketCode.toLower() + stockCode;
     const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
     // What a lot costs at the order's price, at the last trade for a market order.
-    const std::optional<qint64> limit = scaledDecimal(params.value("price").toString(), 3);
+    const std::optional<qint64> limit = ZRTestDecimal::parse(params.value("price").toString(), 3);
     const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
     // A cash account buys with its cash in the order's currency; a margin
     // account up to twice its equity in it (cash and holdings).
@@ -383,9 +364,9 @@ QJsonObject ZRTestBrokerage::fillPreview(qint64 uin, const QJsonObject &params) 
     const QString market = params.value("marketCode").toString().toLower();
     const QString code = market + params.value("stockCode").toString();
     // A market order is worth its quantity at the last trade.
-    const std::optional<qint64> limit = scaledDecimal(params.value("price").toString(), 3);
+    const std::optional<qint64> limit = ZRTestDecimal::parse(params.value("price").toString(), 3);
     const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
-    const qint64 quantity = scaledDecimal(params.value("quantity").toString(), 4).value_or(0);
+    const qint64 quantity = ZRTestDecimal::parse(params.value("quantity").toString(), 4).value_or(0);
     const qint64 amount = zrTestRounded(price, quantity, 100000); // hundredths
     const bool hk = market == QLatin1String("hk");
     const QJsonValue coupon = coupons(uin).value(hk ? QStringLiteral("hk") : QStringLiteral("us"));
@@ -431,7 +412,7 @@ namespace {
 // A price text in thousandths (further digits cut off); none when it is not a plain non-negative decimal.
 std::optional<qint64> fillThousandths(const QString &text)
 {
-    return scaledDecimal(text, 3);
+    return ZRTestDecimal::parse(text, 3);
 }
 
 QString fillPriceText(qint64 thousandths)

@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestOrderHistory.h"
 
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestPriceWalk.h"
@@ -86,25 +87,6 @@ int historyStatus(QRandomGenerator &random, bool marketOrder)
         return pick < 92 ? 50 : pick < 96 ? 70 : 92;
     return pick < 58 ? 50 : pick < 73 ? 70 : pick < 75 ? 71 : pick < 83 ? 80 : pick < 86 ? 90 : pick < 88 ? 91
            : pick < 92 ? 92 : pick < 97 ? 100 : 101;
-}
-
-QString historyPriceText(qint64 thousandths)
-{
-    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
-}
-
-// Ten-thousandths of a share as the gateway writes a quantity: whole shares
-// plainly, fractions with the decimals they need.
-QString historyQuantityText(qint64 tenThousandths)
-{
-    QString text = QString::number(tenThousandths / 10000);
-    if (const qint64 fraction = tenThousandths % 10000) {
-        QString digits = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        text += QLatin1Char('.') + digits;
-    }
-    return text;
 }
 
 QString orderHistoryStamp(const QDateTime &at)
@@ -196,8 +178,8 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
                   {"stockCode", d.stock},
                   {"name", d.name},
                   {"currency", QString::fromLatin1(m.currency)},
-                  {"price", marketOrder ? QString() : historyPriceText(limit)},
-                  {"quantity", historyQuantityText(quantity)},
+                  {"price", marketOrder ? QString() : ZRTestDecimal::text(limit, 3)},
+                  {"quantity", ZRTestDecimal::trimmed(quantity, 4)},
                   {"filledQuantity", "0"},
                   {"orderAmount", marketOrder ? QString() : ZRTestFees::money(zrTestRounded(limit, quantity, 100000))},
                   {"orderStatus", status},
@@ -237,17 +219,17 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
         left -= part;
         fillTime = fillTime.addSecs(1 + qint64(random.bounded(120)));
         list.append(QJsonObject{{"currency", QString::fromLatin1(m.currency)},
-                                {"filledPrice", historyPriceText(fillPrice)},
-                                {"filledQuantity", historyQuantityText(part * lotUnits)},
+                                {"filledPrice", ZRTestDecimal::text(fillPrice, 3)},
+                                {"filledQuantity", ZRTestDecimal::trimmed(part * lotUnits, 4)},
                                 {"filledTime", orderHistoryStamp(fillTime)}});
     }
     const qint64 filledQuantity = filledLots * lotUnits;
     const qint64 amount = zrTestRounded(fillPrice, filledQuantity, 100000); // hundredths
-    o.insert("filledQuantity", historyQuantityText(filledQuantity));
+    o.insert("filledQuantity", ZRTestDecimal::trimmed(filledQuantity, 4));
     o.insert("transactionList", list);
-    o.insert("filledPrice", historyPriceText(fillPrice));
+    o.insert("filledPrice", ZRTestDecimal::text(fillPrice, 3));
     o.insert("filledAmount", ZRTestFees::money(amount));
-    o.insert("averageCost", historyPriceText(fillPrice));
+    o.insert("averageCost", ZRTestDecimal::text(fillPrice, 3));
     o.insert("filledTime", orderHistoryStamp(fillTime));
     // Subscriptions are charged when applied for; the rest settle two days on.
     o.insert("feeStatus", subscription ? 0 : d.settled ? 2 : 1);
@@ -332,7 +314,6 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
                           {"applyCurrency", QString::fromLatin1(p.currency)},
                           {"orderDirection", direction},
                           {"orderStatus", status},
-                          {"applyQuantity", historyQuantityText(gross * 100 / 9987)},
                           {"applyPrice", "99.8700"},
                           {"feeRate", "0.015"},
                           {"submitTime", orderHistoryStamp(at)},
@@ -353,6 +334,9 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
 
 void addWealthAmounts(QJsonObject &order, qint64 grossHundredths)
 {
+    // The units the gross amount buys at the price, to the ten-thousandth of a unit.
+    if (const std::optional<qint64> price = ZRTestDecimal::parse(order.value("applyPrice").toString(), 4); price && *price > 0)
+        order.insert("applyQuantity", ZRTestDecimal::trimmed(grossHundredths * 1'000'000 / *price, 4));
     const qint64 fee = grossHundredths * 15 / 1000;
     const qint64 net = order.value("orderDirection").toInt() == 2 ? grossHundredths + fee : grossHundredths - fee;
     if (!order.contains("applyAmount"))

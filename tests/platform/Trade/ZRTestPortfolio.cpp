@@ -440,16 +440,15 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                           {"productName", QString::fromLatin1(p.name)},
                           {"currency", QString::fromLatin1(p.currency)},
                           {"orderDirection", 1 + i % 2},
-                          {"orderStatus", i < 3 ? 10 : 50},
-                          {"applyAmount", i % 4 == 0 ? QJsonValue(1234567.5) : QJsonValue("10000.00")},
-                          {"applyQuantity", i % 5 == 0 ? QJsonValue(1.5) : QJsonValue("100")},
-                          {"applyPrice", "99.875"},
+                          {"applyCurrency", QString::fromLatin1(p.currency)},
+                          {"orderStatus", i < 3 ? 1 : i % 7 == 0 ? 2 : 10},
+                          {"applyPrice", "99.8750"},
                           {"feeRate", "0.015"},
                           {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                           {"account", subAccountId},
                           {"cancelBeforeTime", i < 3 ? at.addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                                    : QString()}};
-        ZRTestOrderHistory::addWealthAmounts(order, i % 4 == 0 ? 123456750 : 1000000);
+        ZRTestOrderHistory::addWealthAmounts(order, (5000 + 2500 * qint64(random.bounded(40))) * 100);
         addWealthOrder(order);
     }
 }

@@ -81,7 +81,6 @@ void zrAddTodayWealthOrders(ZRTestPortfolio &side, const QDate &today, const QSt
                           {"applyCurrency", QString::fromLatin1(p.currency)},
                           {"orderDirection", 1 + n % 2},
                           {"orderStatus", status},
-                          {"applyQuantity", QStringLiteral("%1.5000").arg(40 + n * 10)},
                           {"applyPrice", "101.2500"},
                           {"feeRate", "0.010"},
                           {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},

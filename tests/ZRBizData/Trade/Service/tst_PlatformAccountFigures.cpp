@@ -215,6 +215,32 @@ TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNo
     }
 }
 
+TEST_F(PlatformAccountFigures, WealthOrdersHoldTheUnitsTheirAmountBuysAtTheirPrice)
+{
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        const QJsonArray list = answer(uin, "/wealth/v2/OrderList", {{"start", 0}, {"count", 100000}}).value("list").toArray();
+        ASSERT_GT(list.size(), 60);
+        for (const QJsonValue &v : list) {
+            const QJsonObject w = v.toObject();
+            SCOPED_TRACE(w.value("orderNumber").toString().toStdString());
+            // Texts in their units: units of the product, its price per unit, money to the cent.
+            ASSERT_TRUE(w.value("applyQuantity").isString() && w.value("applyAmount").isString());
+            const qint64 units = scaled(w.value("applyQuantity"), 4);
+            const qint64 price = scaled(w.value("applyPrice"), 4);
+            const qint64 gross = scaled(w.value("applyGrossAmount"), 2);
+            ASSERT_GT(units, 0);
+            ASSERT_GT(price, 0);
+            EXPECT_EQ(scaled(w.value("applyAmount"), 2), gross);
+            // The units bought at the price come to the amount, short of one ten-thousandth of a unit.
+            const qint64 cost = units * price / 1000000;
+            EXPECT_LE(cost, gross);
+            EXPECT_GE(cost, gross - price / 1000000 - 1) << units << " x " << price;
+            EXPECT_TRUE(w.value("orderStatus").toInt() >= -1 && w.value("orderStatus").toInt() <= 10);
+        }
+    }
+}
+
 TEST_F(PlatformAccountFigures, CashFlowsMoveOnLiveInstrumentsAndOnTradingDays)
 {
     const QList<QJsonObject> rows = ZRTestCashFlowHistory::generate(7, QDate(2026, 12, 16), "S");

@@ -1,0 +1,20 @@
+#pragma once
+// Decimal texts of the gateways and scaled integers, both ways, without
+// doubles: prices in thousandths, quantities in ten-thousandths, money in
+// hundredths.
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+class ZRTestDecimal
+{
+public:
+    // A plain non-negative decimal text scaled by 10^places (further digits
+    // cut off); none for anything else.
+    static std::optional<qint64> parse(const QString &text, int places);
+    // A scaled value with all its places ("12.340" for 12340 in thousandths).
+    static QString text(qint64 scaled, int places);
+    // A scaled value with the places it needs ("3", "0.75").
+    static QString trimmed(qint64 scaled, int places);
+};
