@@ -130,7 +130,7 @@ QString fundCurrencyOf(const QString &code)
     const QString market = ZRTestMarketClock::marketOf(code);
     return market == QLatin1String("hk") ? QStringLiteral("HKD")
            : market == QLatin1String("us") ? QStringLiteral("USD")
-                                           : QStringLiteral("CNY");
+                                           : QStringLiteral("CNH");
 }
 
 void addFundMetrics(QJsonObject &q, const QString &code)

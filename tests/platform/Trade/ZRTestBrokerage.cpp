@@ -36,8 +36,8 @@ struct Market
 const Market kBrokerageMarkets[] = {
     {"hk", "HKT", "Asia/Hong_Kong", "HKD"},
     {"us", "EST", "America/New_York", "USD"},
-    {"sh", "CST", "Asia/Shanghai", "CNY"},
-    {"sz", "CST", "Asia/Shanghai", "CNY"},
+    {"sh", "CST", "Asia/Shanghai", "CNH"},
+    {"sz", "CST", "Asia/Shanghai", "CNH"},
 };
 
 const QList<int> kOpen = {10, 20, 21, 22, 23, 40, 60};

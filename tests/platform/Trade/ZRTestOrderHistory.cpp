@@ -38,9 +38,9 @@ const HistoryMarket kHistoryMarkets[] = {
     {"HK", "hk", "HKT", "Asia/Hong_Kong", "HKD", 5,
      {"00700", "09988", "03690", "00005", "01810", "00388", "02800", "00941", "01299", "02318"}, 135},
     {"US", "us", "EST", "America/New_York", "USD", 6, {"AAPL", "TSLA", "NVDA", "MSFT", "AMZN", "QQQ", "GOOGL"}, 115},
-    {"SH", "sh", "CST", "Asia/Shanghai", "CNY", 7, {"600519", "601318", "600036", "510300", "601012"}, 55},
-    {"SZ", "sz", "CST", "Asia/Shanghai", "CNY", 7, {"000001", "000858", "300750", "002594", "000333"}, 45},
-    {"BJ", "bj", "CST", "Asia/Shanghai", "CNY", 7, {"830799", "430047", "832566"}, 5},
+    {"SH", "sh", "CST", "Asia/Shanghai", "CNH", 7, {"600519", "601318", "600036", "510300", "601012"}, 55},
+    {"SZ", "sz", "CST", "Asia/Shanghai", "CNH", 7, {"000001", "000858", "300750", "002594", "000333"}, 45},
+    {"BJ", "bj", "CST", "Asia/Shanghai", "CNH", 7, {"830799", "430047", "832566"}, 5},
 };
 
 int stockCountOf(const HistoryMarket &m)
@@ -149,7 +149,7 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
     const qint64 limit = stepped(traded, filled ? toward * away : -toward * away);
     // Some 5 000 to 200 000 Hong Kong dollars' worth.
     const double worth = std::pow(10.0, 3.7 + 1.6 * double(random.bounded(1000)) / 1000)
-                         / (us ? 7.8 : QByteArray(m.currency) == "CNY" ? 1.08 : 1.0);
+                         / (us ? 7.8 : QByteArray(m.currency) == "CNH" ? 1.08 : 1.0);
     const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
     const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(code);
     const bool fraction = us && listed && listed->fractional && (orderType == 3 || orderType == 9)

@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestPositionBook.h"
 
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Market/ZRTestMarketClock.h"
@@ -22,16 +23,15 @@ struct PositionBookMarket
     const char *directoryMarket;
     const char *market;
     const char *currency;
-    const char *orderCurrency;
     const char *zone;
     int productType;
 };
 
 const PositionBookMarket kPositionBookMarkets[] = {
-    {"hk", "HK", "HKD", "HKD", "HKT", 5},
-    {"us", "US", "USD", "USD", "EST", 6},
-    {"sh", "SH", "CNH", "CNY", "CST", 7},
-    {"sz", "SZ", "CNH", "CNY", "CST", 7},
+    {"hk", "HK", "HKD", "HKT", 5},
+    {"us", "US", "USD", "EST", 6},
+    {"sh", "SH", "CNH", "CST", 7},
+    {"sz", "SZ", "CNH", "CST", 7},
 };
 
 const PositionBookMarket &positionBookMarketOf(const QString &directoryMarket)
@@ -54,10 +54,6 @@ int positionBookOrderType(const QString &market, int n)
     return 3;
 }
 
-QString positionBookPrice(qint64 thousandths)
-{
-    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
-}
 
 } // namespace
 
@@ -171,8 +167,8 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
                           {"marketCode", m.market},
                           {"stockCode", s.symbol},
                           {"name", s.chineseShortName},
-                          {"currency", m.orderCurrency},
-                          {"price", limit ? positionBookPrice(price) : QString()},
+                          {"currency", m.currency},
+                          {"price", limit ? ZRTestDecimal::text(price, 3) : QString()},
                           {"quantity", QString::number(lots * lot)},
                           {"filledQuantity", QString::number(status == 60 ? lot : 0)},
                           {"orderStatus", status},

@@ -7,6 +7,7 @@
 #include "platform/Market/ZRTestExchangeRates.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Trade/ZRTestBrokerage.h"
@@ -55,6 +56,23 @@ QString clockOf(const QJsonObject &o)
 {
     const QString market = o.value("marketCode").toString().toLower();
     return market == QLatin1String("hk") || market == QLatin1String("us") ? market : QStringLiteral("cn");
+}
+
+// Every key and text of a record named "CNY", where the offshore yuan is meant.
+int yuanMisnamed(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString().trimmed().compare(QLatin1String("CNY"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    int n = 0;
+    if (value.isArray())
+        for (const QJsonValue &v : value.toArray())
+            n += yuanMisnamed(v);
+    if (value.isObject()) {
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            n += (it.key().compare(QLatin1String("CNY"), Qt::CaseInsensitive) == 0 ? 1 : 0) + yuanMisnamed(it.value());
+    }
+    return n;
 }
 
 class PlatformAccountFigures : public ::testing::Test
@@ -239,6 +257,28 @@ TEST_F(PlatformAccountFigures, WealthOrdersHoldTheUnitsTheirAmountBuysAtTheirPri
             EXPECT_TRUE(w.value("orderStatus").toInt() >= -1 && w.value("orderStatus").toInt() <= 10);
         }
     }
+}
+
+TEST_F(PlatformAccountFigures, TheOffshoreYuanHasOneNameInEveryRecord)
+{
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        int yuanOrders = 0;
+        for (const QJsonObject &o : brokerage->orders(uin, ZRTestBrokerage::OrderFilter{})) {
+            EXPECT_EQ(yuanMisnamed(o), 0) << o.value("orderId").toString().toStdString();
+            yuanOrders += o.value("currency").toString() == QLatin1String("CNH") ? 1 : 0;
+        }
+        EXPECT_GT(yuanOrders, 0);
+        for (const char *path : {"/portfolio/v6/AssetsSummary", "/portfolio/v6/AssetsDetail", "/portfolio/v6/Holdings",
+                                 "/wealth/v2/OrderList", "/portfolio/v6/CashFlow"})
+            EXPECT_EQ(yuanMisnamed(answer(uin, path, {{"start", 0}, {"count", 100000}})), 0) << path;
+    }
+    const QJsonObject preview = brokerage->fillPreview(kDemoUin, {{"marketCode", "SH"}, {"stockCode", "600519"},
+                                                                   {"price", "1500.00"}, {"quantity", "100"}, {"direction", 1}});
+    EXPECT_EQ(preview.value("orderPreview").toObject().value("currency").toString(), QLatin1String("CNH"));
+    // A mainland fund's quote names its currency the same way.
+    ZRTestMarketData data;
+    EXPECT_EQ(data.quote("sh510300").value("currency").toString(), QLatin1String("CNH"));
 }
 
 TEST_F(PlatformAccountFigures, CashFlowsMoveOnLiveInstrumentsAndOnTradingDays)
