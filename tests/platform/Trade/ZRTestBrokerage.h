@@ -88,6 +88,8 @@ public:
     QJsonObject bidAskInfo(qint64 uin, const QJsonObject &params) const;
     void setCoupons(qint64 uin, const QJsonObject &coupons);
     QJsonObject coupons(qint64 uin) const;
+    // The coupon an order on a market ("hk", "us", ...) trades under: Hong Kong's, else the US one.
+    QJsonValue couponFor(qint64 uin, const QString &market) const;
     QJsonObject fillPreview(qint64 uin, const QJsonObject &params) const;
     // Filled orders of one security, grouped by market-zone date, newest first.
     QJsonObject tradingPoints(qint64 uin, const QJsonObject &params) const;

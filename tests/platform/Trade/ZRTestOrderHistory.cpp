@@ -190,7 +190,8 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
                   {"source", 1 + int(random.bounded(2))},
                   {"power", 3},
                   {"expType", 1},
-                  {"timeInForce", us && !fraction && !marketOrder ? 2 : 0},
+                  // Now and then a US limit order also works outside the regular session.
+                  {"timeInForce", us && !fraction && !marketOrder && id % 4 == 0 ? 2 : 0},
                   {"clientId", account.clientId},
                   {"accountId", account.accountId},
                   {"subAccountId", account.subAccountId}};
@@ -235,7 +236,7 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
     o.insert("feeStatus", subscription ? 0 : d.settled ? 2 : 1);
     if (subscription)
         return o;
-    const QList<ZRTestFees::Row> rows = ZRTestFees::of(QLatin1String(m.code), direction, amount, filledQuantity);
+    const QList<ZRTestFees::Row> rows = ZRTestFees::of(QLatin1String(m.code), d.stock, direction, amount, filledQuantity);
     // A commission-free coupon now and then, or the commission refunded afterwards.
     QSet<QString> waived;
     const int perk = int(random.bounded(14));

@@ -4,14 +4,17 @@
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Trade/ZRTestBrokerage.h"
+#include "platform/Trade/ZRTestFees.h"
 #include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/Trade/ZRTestPortfolio.h"
 #include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/Trade/ZRTestWealthProducts.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -175,6 +178,8 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
                           {"isOpenOrder", 1},
                           {"canCancel", status == 22 || status == 23 ? 0 : 1},
                           {"timeZone", m.zone},
+                          {"expType", 1},
+                          {"timeInForce", 0},
                           {"productType", m.productType},
                           {"clientId", account->cltId},
                           {"accountId", account->acctId},
@@ -183,6 +188,18 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
                           {"submittedTime", ZRTestBrokerage::submittedTimeOf(QLatin1String(m.zone), at)}};
         if (status == 60 && lots == 1)
             order.insert("quantity", QString::number(2 * lot));
+        if (status == 60) {
+            // One board lot done, at the limit or, for a market order, at the trade then.
+            const qint64 filledAt = limit ? price : ZRTestLiveQuote::lastTrade(code, at * 1000);
+            const QDateTime time = QDateTime::fromSecsSinceEpoch(at, ZRTestBrokerage::timeZoneOf(QLatin1String(m.zone)));
+            order.insert("filledPrice", ZRTestDecimal::text(filledAt, 3));
+            order.insert("filledAmount", ZRTestFees::money(zrTestRounded(filledAt, lot, 10)));
+            order.insert("transactionList",
+                         QJsonArray{QJsonObject{{"currency", m.currency},
+                                                {"filledPrice", ZRTestDecimal::text(filledAt, 3)},
+                                                {"filledQuantity", QString::number(lot)},
+                                                {"filledTime", time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}}});
+        }
         if (status != 60)
             order.insert("canModify", 1);
         orders.append(order);

@@ -133,6 +133,8 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
                           {"canModify", open && t.status != 22 && t.status != 23 && t.status != 60 ? 1 : 0},
                           {"timeZone", zone},
                           {"expType", 1},
+                          // A whole-share US limit order also works outside the regular session.
+                          {"timeInForce", market == QLatin1String("us") && limit && !QByteArray(t.quantity).contains('.') ? 2 : 0},
                           {"submittedTimestamp", double(at)},
                           {"submittedTime", ZRTestBrokerage::submittedTimeOf(zone, at)}};
         if (filled) {

@@ -233,6 +233,113 @@ TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNo
     }
 }
 
+TEST_F(PlatformAccountFigures, EveryOrdersTradingPeriodIsOneItsMarketTakes)
+{
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        QSet<int> usPeriods;
+        for (const QJsonObject &o : brokerage->orders(uin, ZRTestBrokerage::OrderFilter{})) {
+            SCOPED_TRACE(o.value("orderId").toString().toStdString());
+            ASSERT_TRUE(o.contains("timeInForce"));
+            const int period = o.value("timeInForce").toInt();
+            const int orderType = o.value("orderType").toInt();
+            if (o.value("marketCode").toString() != QLatin1String("US")) {
+                EXPECT_EQ(period, 0); // only New York trades outside its sessions
+                continue;
+            }
+            usPeriods.insert(period);
+            EXPECT_TRUE(period == 0 || period == 2 || period == 4 || period == 5) << period;
+            if (orderType == 2 || orderType == 9)
+                EXPECT_EQ(period, 0) << orderType;
+            if (o.value("quantity").toString().contains(QLatin1Char('.')))
+                EXPECT_EQ(period, 0) << "fractional";
+            const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(codeOf(o));
+            if (period == 4)
+                EXPECT_TRUE(listed && listed->overnight);
+        }
+        EXPECT_TRUE(usPeriods.contains(0) && usPeriods.contains(2));
+    }
+}
+
+// The fills of an order: whole board lots (a US fraction at once) that add up
+// to the filled quantity, the filled amount the sum of their amounts, and
+// fees whose total is the rows charged.
+void expectFillsAddUp(const QJsonObject &o, const QJsonObject &coupon)
+{
+    const QString code = codeOf(o);
+    const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code)) * qint64(10000);
+    const qint64 quantity = scaled(o.value("quantity"), 4);
+    qint64 filled = 0;
+    qint64 amount = 0; // thousandths of a ten-thousandth
+    for (const QJsonValue &f : o.value("transactionList").toArray()) {
+        const qint64 part = scaled(f["filledQuantity"], 4);
+        EXPECT_GT(part, 0);
+        if (quantity % 10000 == 0)
+            EXPECT_EQ(part % lot, 0) << part;
+        filled += part;
+        amount += scaled(f["filledPrice"], 3) * part;
+    }
+    EXPECT_EQ(scaled(o.value("filledQuantity"), 4), filled);
+    EXPECT_LE(filled, quantity);
+    EXPECT_EQ(scaled(o.value("filledAmount"), 2), (amount + 50000) / 100000);
+    const QJsonObject fees = o.value("feeDetail").toObject();
+    if (fees.isEmpty())
+        return;
+    // A commission-free coupon leaves the commission (range 1), the platform fee (2) or both (3) out.
+    const bool free = coupon.value(coupon.contains("noloadType") ? "noloadType" : "noLoadType").toInt() == 1;
+    const int range = coupon.value("range").toInt();
+    QSet<QString> waived;
+    if (free && (range == 1 || range == 3))
+        waived.insert("commissionCharge");
+    if (free && (range == 2 || range == 3))
+        waived.insert("platformFee");
+    qint64 sum = 0;
+    for (auto it = fees.begin(); it != fees.end(); ++it)
+        if (it.key() != QLatin1String("total") && !waived.contains(it.key()))
+            sum += scaled(it.value(), 2);
+    EXPECT_EQ(scaled(fees.value("total"), 2), sum);
+}
+
+TEST_F(PlatformAccountFigures, PartFillsAreWholeLotsThatAddUpToTheFilledQuantity)
+{
+    // Every order that traded, the working ones too.
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        int partFilled = 0;
+        for (const QJsonObject &o : brokerage->orders(uin, ZRTestBrokerage::OrderFilter{})) {
+            if (o.value("transactionList").toArray().isEmpty())
+                continue;
+            SCOPED_TRACE(o.value("orderId").toString().toStdString());
+            partFilled += o.value("orderStatus").toInt() == 60 ? 1 : 0;
+            expectFillsAddUp(o, o.value("noloadCoupon").toObject());
+        }
+        EXPECT_GT(partFilled, 0);
+    }
+    // The program's own fills: one share at a time of a security priced below a
+    // dollar, whose amounts carry tenths of a cent, and board lots in Hong Kong.
+    ZRTestBrokerage b;
+    struct Case
+    {
+        const char *market, *stock, *price, *quantity;
+        qint64 part;
+    };
+    for (const Case &c : {Case{"us", "MINI", "0.900", "5", 1}, Case{"hk", "00700", "", "500", 100}}) {
+        SCOPED_TRACE(c.stock);
+        QByteArray error;
+        const QByteArray id = b.createOrder(kDemoUin, {{"marketCode", c.market}, {"stockCode", c.stock},
+                                                      {"orderType", *c.price ? 3 : 2}, {"price", c.price},
+                                                      {"quantity", c.quantity}, {"direction", 1}},
+                                            error);
+        ASSERT_FALSE(id.isEmpty()) << error.constData();
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(b.fillOrder(kDemoUin, id, c.part));
+        const QJsonObject o = *b.order(kDemoUin, id);
+        EXPECT_EQ(o.value("orderStatus").toInt(), 60);
+        ASSERT_FALSE(o.value("feeDetail").toObject().isEmpty());
+        expectFillsAddUp(o, b.couponFor(kDemoUin, QLatin1String(c.market)).toObject());
+    }
+}
+
 TEST_F(PlatformAccountFigures, WealthOrdersHoldTheUnitsTheirAmountBuysAtTheirPrice)
 {
     for (const qint64 uin : users()) {
@@ -323,7 +430,7 @@ TEST_F(PlatformAccountFigures, FeePreviewTotalsAreTheirChargedRows)
         const char *market, *code, *price, *quantity;
         int direction;
         const char *total;    // with the account's Hong Kong coupon waiving the commission
-        const char *stampFee; // 0.1 % rounded up to the whole dollar
+        const char *stampFee; // 0.1 % rounded up to the whole dollar; none on a fund
     };
     // 100 x 30.60 = 3 060.00: commission 3.00 (waived), platform 15.00,
     // clearing 2.00, stamp 4.00 (3.06 rounded up), trading fee 0.17, SFC 0.08, AFRC 0.00.
@@ -331,6 +438,8 @@ TEST_F(PlatformAccountFigures, FeePreviewTotalsAreTheirChargedRows)
         {"HK", "00700", "30.600", "100", 1, "21.25", "4.00"},
         {"HK", "00700", "30.000", "1000", 2, "49.56", "30.00"},
         {"HK", "00005", "63.150", "400", 1, "45.15", "26.00"},
+        // An exchange-traded fund pays no stamp duty: 12 500.00 costs 15.00 + 2.00 + 0.71 + 0.34 + 0.02.
+        {"HK", "02800", "25.000", "500", 1, "18.07", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " x " + c.quantity);
@@ -338,7 +447,9 @@ TEST_F(PlatformAccountFigures, FeePreviewTotalsAreTheirChargedRows)
                                                                        {"price", c.price}, {"quantity", c.quantity},
                                                                        {"direction", c.direction}});
         const QJsonObject fees = preview.value("orderPreview").toObject().value("FeePreview").toObject();
-        EXPECT_EQ(fees.value("stampFee").toString(), QLatin1String(c.stampFee));
+        EXPECT_EQ(fees.contains("stampFee"), c.stampFee != nullptr);
+        if (c.stampFee)
+            EXPECT_EQ(fees.value("stampFee").toString(), QLatin1String(c.stampFee));
         qint64 charged = 0;
         for (auto it = fees.begin(); it != fees.end(); ++it)
             if (it.key() != QLatin1String("total") && it.key() != QLatin1String("commissionCharge"))
