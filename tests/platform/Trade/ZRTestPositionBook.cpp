@@ -151,7 +151,7 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
         const QString code = s.market + s.symbol;
         const QString clock = ZRTestMarketClock::marketOf(code);
         // Spread over today's sessions so far, the newest first.
-        const qint64 at = zrTodayPlacedAt(clock, QLatin1String(m.zone), now, n * 330 / std::max(1, openOrders));
+        const qint64 at = zrTodayPlacedAt(clock, now, n * 330 / std::max(1, openOrders));
         const int status = statuses.at(n % statuses.size());
         const int direction = 1 + n % 2;
         const int orderType = positionBookOrderType(QLatin1String(m.market), n);

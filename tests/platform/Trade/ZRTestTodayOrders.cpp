@@ -66,24 +66,24 @@ QString todayAmount(qint64 price, const char *quantity)
 
 } // namespace
 
-qint64 zrTodayPlacedAt(const QString &market, const QString &zone, qint64 nowSecs, int minutesAgo)
+qint64 zrTodayPlacedAt(const QString &market, qint64 nowSecs, int minutesAgo)
 {
     const QDateTime local = ZRTestMarketClock::marketTime(market, nowSecs * 1000);
-    const QDate day = local.date();
-    const int minuteOfDay = local.time().hour() * 60 + local.time().minute();
-    if (ZRTestMarketClock::isTradingDay(market, day)
-        && minuteOfDay >= ZRTestMarketClock::sessions(market, day).first().open) {
-        const int done = ZRTestMarketClock::sessionMinutesBefore(market, day, minuteOfDay);
-        const int total = ZRTestMarketClock::minutesPerDay(market, day);
-        // Inside a session the running minute counts; after the close the last one.
-        const bool running = done < total && ZRTestMarketClock::minuteOfDayAt(market, day, done) == minuteOfDay;
-        const int index = std::max(0, (running ? done : done - 1) - minutesAgo);
-        const int placed = ZRTestMarketClock::minuteOfDayAt(market, day, index);
-        const qint64 at = ZRTestMarketClock::momentOf(market, day, placed) / 1000 + (running ? local.time().second() : 30);
-        return std::min(at, nowSecs - minutesAgo);
+    QDate day = local.date();
+    int minuteOfDay = local.time().hour() * 60 + local.time().minute();
+    // Before the day's first session, or on a day without trading, the last trading day's sessions.
+    if (!ZRTestMarketClock::isTradingDay(market, day) || minuteOfDay < ZRTestMarketClock::sessions(market, day).first().open) {
+        day = ZRTestMarketClock::tradingDayBefore(market, day);
+        minuteOfDay = 24 * 60;
     }
-    return std::max(ZRTestBrokerage::startOfToday(zone, nowSecs) + 60 * qint64(minutesAgo) / 10,
-                    nowSecs - 60 * qint64(minutesAgo));
+    const int done = ZRTestMarketClock::sessionMinutesBefore(market, day, minuteOfDay);
+    const int total = ZRTestMarketClock::minutesPerDay(market, day);
+    // Inside a session the running minute counts; after the close the last one.
+    const bool running = done < total && ZRTestMarketClock::minuteOfDayAt(market, day, done) == minuteOfDay;
+    const int index = std::max(0, (running ? done : done - 1) - minutesAgo);
+    const int placed = ZRTestMarketClock::minuteOfDayAt(market, day, index);
+    const qint64 at = ZRTestMarketClock::momentOf(market, day, placed) / 1000 + (running ? local.time().second() : 30);
+    return std::min(at, nowSecs);
 }
 
 namespace {
@@ -106,13 +106,14 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
         const QString market = QString::fromLatin1(t.market);
         const QString zone = ZRTestBrokerage::timeZoneCodeOf(market);
         const QString code = market + QString::fromLatin1(t.code);
-        const qint64 at = zrTodayPlacedAt(ZRTestMarketClock::marketOf(code), zone, nowSecs, t.minutesAgo);
+        const qint64 at = zrTodayPlacedAt(ZRTestMarketClock::marketOf(code), nowSecs, t.minutesAgo);
         const qint64 traded = ZRTestLiveQuote::lastTrade(code, at * 1000);
         const bool limit = t.orderType != 2 && t.orderType != 9;
         const qint64 price = limit ? todayLimit(market, traded, t.direction, t.stepsAway) : 0;
         const bool filled = todayThousandths(t.filled) > 0;
         // A limit order fills at its limit, the others at the trade a moment later.
-        const qint64 fillPrice = limit ? price : ZRTestLiveQuote::lastTrade(code, (at + 2) * 1000);
+        const qint64 filledAt = std::min(at + 2, nowSecs);
+        const qint64 fillPrice = limit ? price : ZRTestLiveQuote::lastTrade(code, filledAt * 1000);
         const bool open = ZRTestBrokerage::openStatuses().contains(t.status);
         QJsonObject order{{"orderId", QString::number(id++)},
                           {"direction", t.direction},
@@ -138,7 +139,7 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
                           {"submittedTimestamp", double(at)},
                           {"submittedTime", ZRTestBrokerage::submittedTimeOf(zone, at)}};
         if (filled) {
-            const QDateTime fillTime = QDateTime::fromSecsSinceEpoch(at + 2, ZRTestBrokerage::timeZoneOf(zone));
+            const QDateTime fillTime = QDateTime::fromSecsSinceEpoch(filledAt, ZRTestBrokerage::timeZoneOf(zone));
             order.insert("averageCost", todayPriceText(fillPrice));
             order.insert("transactionList",
                          QJsonArray{QJsonObject{{"currency", order.value("currency")},

@@ -15,6 +15,7 @@
 #include "platform/Trade/ZRTestFees.h"
 #include "platform/Trade/ZRTestPositionBook.h"
 #include "platform/Trade/ZRTestSecondDemoAccount.h"
+#include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/UserCentre/ZRTestOrderDemoUsers.h"
 #include "platform/UserCentre/ZRTestSecondDemoUser.h"
 
@@ -230,6 +231,84 @@ TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNo
             EXPECT_LE(QDateTime::fromString(w["submitTime"].toString(), "yyyy-MM-dd HH:mm:ss").toSecsSinceEpoch(),
                       nowSecs)
                 << w["orderNumber"].toString().toStdString();
+    }
+}
+
+// Whether a moment lies in a session of a trading day of the market.
+bool inASession(const QString &market, qint64 secs)
+{
+    const QDateTime local = ZRTestMarketClock::marketTime(market, secs * 1000);
+    if (!ZRTestMarketClock::isTradingDay(market, local.date()))
+        return false;
+    const int minute = local.time().hour() * 60 + local.time().minute();
+    for (const ZRTestMarketClock::Session &s : ZRTestMarketClock::sessions(market, local.date()))
+        if (minute >= s.open && minute < s.close)
+            return true;
+    return false;
+}
+
+TEST(PlatformTodaysOrders, ArePlacedInASessionOfTheirMarketsTradingDayByNow)
+{
+    struct Case
+    {
+        const char *market, *zone;
+        QDateTime now;
+        QDate day; // the trading day the orders belong to
+    };
+    const auto at = [](const char *zone, int y, int mo, int d, int h, int mi, int s = 0) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone(zone));
+    };
+    const Case cases[] = {
+        // A Saturday: Friday's sessions.
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 19, 12, 0), QDate(2026, 12, 18)},
+        {"us", "America/New_York", at("America/New_York", 2026, 12, 19, 12, 0), QDate(2026, 12, 18)},
+        {"cn", "Asia/Shanghai", at("Asia/Shanghai", 2026, 12, 20, 10, 0), QDate(2026, 12, 18)},
+        // Christmas Day in Hong Kong and the Monday morning after it: the half day of the eve.
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 25, 11, 0), QDate(2026, 12, 24)},
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 28, 8, 0), QDate(2026, 12, 24)},
+        // Thanksgiving in New York; a morning before the open.
+        {"us", "America/New_York", at("America/New_York", 2026, 11, 26, 11, 0), QDate(2026, 11, 25)},
+        {"us", "America/New_York", at("America/New_York", 2026, 12, 29, 7, 34), QDate(2026, 12, 28)},
+        // Inside the day: the lunch break, seconds after the open, after the close.
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 29, 12, 30), QDate(2026, 12, 29)},
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 29, 9, 30, 5), QDate(2026, 12, 29)},
+        {"cn", "Asia/Shanghai", at("Asia/Shanghai", 2026, 12, 29, 18, 0), QDate(2026, 12, 29)},
+        {"us", "America/New_York", at("America/New_York", 2026, 12, 29, 21, 0), QDate(2026, 12, 29)},
+    };
+    for (const Case &c : cases) {
+        for (const int minutesAgo : {0, 5, 40, 400}) {
+            SCOPED_TRACE(std::string(c.market) + " " + c.now.toString(Qt::ISODate).toStdString() + " -"
+                         + std::to_string(minutesAgo));
+            const qint64 nowSecs = c.now.toSecsSinceEpoch();
+            const qint64 placed = zrTodayPlacedAt(QLatin1String(c.market), nowSecs, minutesAgo);
+            EXPECT_LE(placed, nowSecs);
+            EXPECT_TRUE(inASession(QLatin1String(c.market), placed))
+                << QDateTime::fromSecsSinceEpoch(placed, QTimeZone(c.zone)).toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(placed, QTimeZone(c.zone)).date(), c.day);
+        }
+    }
+}
+
+TEST_F(PlatformAccountFigures, TodaysOrdersWerePlacedInTheirMarketsSessions)
+{
+    const qint64 nowSecs = QDateTime::currentSecsSinceEpoch();
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        ZRTestBrokerage::OrderFilter open;
+        open.openOnly = true;
+        for (const QJsonObject &o : brokerage->orders(uin, open)) {
+            const qint64 at = o.value("submittedTimestamp").toInteger();
+            EXPECT_LE(at, nowSecs);
+            EXPECT_TRUE(inASession(clockOf(o), at)) << o.value("submittedTime").toString().toStdString();
+            // Its fills came after it and by now, on its market's clock.
+            const QTimeZone zone = ZRTestBrokerage::timeZoneOf(o.value("timeZone").toString());
+            for (const QJsonValue &f : o.value("transactionList").toArray()) {
+                QDateTime filled = QDateTime::fromString(f["filledTime"].toString(), "yyyy-MM-dd HH:mm:ss");
+                filled.setTimeZone(zone);
+                EXPECT_GE(filled.toSecsSinceEpoch(), at);
+                EXPECT_LE(filled.toSecsSinceEpoch(), nowSecs);
+            }
+        }
     }
 }
 
