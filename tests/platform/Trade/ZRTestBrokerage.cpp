@@ -191,9 +191,9 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, qint64 idOffset)
     // (120 deposits, 130 withdrawals).
     side.setCashFlows(ZRTestCashFlowHistory::generate(quint32(uin), today, subAccount), 4, 5);
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
-    // Ten years of done orders up to yesterday, and wealth orders of every type and status.
+    // Ten years of done orders up to each market's yesterday, and wealth orders of every type and status.
     const Account a = *defaultAccount(uin);
-    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), today.addDays(-1),
+    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), QDateTime::currentMSecsSinceEpoch(),
                                                         9007199250000000LL + idOffset,
                                                         {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)}));
     for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount))

@@ -258,9 +258,17 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
 
 namespace ZRTestOrderHistory {
 
-QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, const QDate &newest, qint64 firstId,
+QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, qint64 nowMs, qint64 firstId,
                                     const Account &account)
 {
+    // Each market's yesterday on its own clock; the walk starts from the latest of them.
+    QHash<QString, QDate> newestOf;
+    QDate newest;
+    for (const char *market : {"hk", "us", "cn"}) {
+        const QDate yesterday = ZRTestMarketClock::marketTime(QLatin1String(market), nowMs).date().addDays(-1);
+        newestOf.insert(QLatin1String(market), yesterday);
+        newest = std::max(newest, yesterday);
+    }
     QRandomGenerator random(seed);
     const QList<ZRTestSecurityDirectory::Security> listings = newListings();
     QList<QJsonObject> out;
@@ -269,7 +277,7 @@ QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, const QDa
     for (QDate day = newest; day >= oldest; day = day.addDays(-1)) {
         for (const HistoryMarket &m : kHistoryMarkets) {
             const QString clock = ZRTestMarketClock::marketOf(QLatin1String(m.prefix));
-            if (!ZRTestMarketClock::isTradingDay(clock, day))
+            if (day > newestOf.value(clock) || !ZRTestMarketClock::isTradingDay(clock, day))
                 continue;
             const bool settled = ++daysSeen[QLatin1String(m.code)] > 2;
             int count = 0;

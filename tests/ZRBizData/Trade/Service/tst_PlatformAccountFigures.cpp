@@ -13,6 +13,7 @@
 #include "platform/Trade/ZRTestBrokerage.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 #include "platform/Trade/ZRTestFees.h"
+#include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/Trade/ZRTestPositionBook.h"
 #include "platform/Trade/ZRTestSecondDemoAccount.h"
 #include "platform/Trade/ZRTestTodayOrders.h"
@@ -245,6 +246,33 @@ bool inASession(const QString &market, qint64 secs)
         if (minute >= s.open && minute < s.close)
             return true;
     return false;
+}
+
+TEST(PlatformOrderHistory, EndsAtEachMarketsYesterdayOnItsOwnClockTheSameEveryTime)
+{
+    // 01:00 on a Tuesday in Hong Kong is noon of the Monday in New York: Hong
+    // Kong's Monday is done, New York's is not, so its history ends with the
+    // Thursday before Christmas, the last trading day before its Monday.
+    const qint64 now = QDateTime(QDate(2026, 12, 29), QTime(1, 0), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
+    const ZRTestOrderHistory::Account account{1, 2, QStringLiteral("S-1")};
+    const QList<QJsonObject> orders = ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), now, 1000, account);
+    ASSERT_GT(orders.size(), 300);
+    QHash<QString, QDate> newest;
+    for (const QJsonObject &o : orders) {
+        EXPECT_LE(o.value("submittedTimestamp").toInteger() * 1000, now) << o.value("submittedTime").toString().toStdString();
+        const QString market = clockOf(o);
+        const QDate day = ZRTestMarketClock::marketTime(market, o.value("submittedTimestamp").toInteger() * 1000).date();
+        EXPECT_TRUE(ZRTestMarketClock::isTradingDay(market, day));
+        newest[market] = std::max(newest.value(market), day);
+    }
+    EXPECT_LE(newest.value("us"), QDate(2026, 12, 24));
+    EXPECT_LE(newest.value("hk"), QDate(2026, 12, 28));
+    EXPECT_LE(newest.value("cn"), QDate(2026, 12, 28));
+    // Seeded: the same seed and moment give the same orders, another seed others.
+    EXPECT_EQ(ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), now, 1000, account), orders);
+    EXPECT_NE(ZRTestOrderHistory::securitiesOrders(8, QDate(2026, 6, 1), now, 1000, account), orders);
+    EXPECT_EQ(ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"),
+              ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"));
 }
 
 TEST(PlatformTodaysOrders, ArePlacedInASessionOfTheirMarketsTradingDayByNow)
