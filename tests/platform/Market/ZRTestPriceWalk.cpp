@@ -307,6 +307,30 @@ qint64 ZRTestPriceWalk::dividend() const
     return std::llround(double(dayClose(before)) * (1 - m_path->dividendFactor));
 }
 
+qint64 ZRTestPriceWalk::dividendOfYearTo(const QDate &day) const
+{
+    if (!day.isValid())
+        return 0;
+    const QDate ex = m_path->exDate;
+    for (int year = day.year(); year >= day.year() - 1; --year) {
+        if (year == ex.year()) {
+            if (ex <= day)
+                return dividend();
+            continue;
+        }
+        QDate paid(year, ex.month(), ex.day());
+        while (paid.isValid() && !ZRTestMarketClock::isTradingDay(m_market, paid))
+            paid = paid.addDays(1);
+        if (!paid.isValid() || paid > day || paid <= day.addYears(-1))
+            continue;
+        const QDate before = ZRTestMarketClock::tradingDayBefore(m_market, paid);
+        if (before < firstDay())
+            return 0;
+        return std::llround(double(dayClose(before)) * (1 - m_path->dividendFactor));
+    }
+    return 0;
+}
+
 std::optional<ZRTestBar> ZRTestPriceWalk::dayBar(const QDate &day, qint64 msecsSinceEpoch, ZRTestAdjust adjust) const
 {
     const Progress progress = progressOf(day, msecsSinceEpoch);

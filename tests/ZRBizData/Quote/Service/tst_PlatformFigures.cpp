@@ -12,6 +12,7 @@
 #include "platform/Market/ZRTestMarketCalendar.h"
 #include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestMarketPhase.h"
+#include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
@@ -119,6 +120,32 @@ TEST(PlatformFigures, QuoteFieldsStandInTheUnitsTheirReadersDivideBy)
     const QJsonObject tencent = data.quote("hk00700");
     EXPECT_EQ(field(tencent.value("adrQuote").toObject(), "price"),
               ZRTestTickGrid::snap(QStringLiteral("us"), double(field(tencent, "price")) / 7.8 / 1000));
+}
+
+TEST(PlatformFigures, StocksPayADividendEveryYearItsYieldAtThePrice)
+{
+    ZRTestMarketData data;
+    for (const QDate &day : {QDate(2025, 6, 2), QDate(2026, 1, 15), QDate(2026, 12, 16), QDate(2027, 11, 30)}) {
+        data.setClock(ZRTestMarketClock::fixedAt(momentAt("Asia/Hong_Kong", day, 15, 0)));
+        for (const QString &code : data.codes()) {
+            const QJsonObject q = data.quote(code);
+            if (q.value("third").toInt() / 10000 != 1)
+                continue;
+            SCOPED_TRACE(code.toStdString() + " " + day.toString(Qt::ISODate).toStdString());
+            const ZRTestPriceWalk walk(code);
+            // Paid within the last twelve months, on its ex-date's month and day.
+            EXPECT_GT(field(q, "dpsTTM"), 0);
+            EXPECT_EQ(field(q, "dpsTTM"), walk.dividendOfYearTo(day));
+            EXPECT_EQ(field(q, "dyrTTM"), halfAway(field(q, "dpsTTM") * 10000.0L, field(q, "price")));
+            // Some 1 % to 5 % of the price.
+            EXPECT_GE(field(q, "dyrTTM"), 50);
+            EXPECT_LE(field(q, "dyrTTM"), 800);
+        }
+    }
+    // The ex-date's own year pays what the adjusted series stand on.
+    const ZRTestPriceWalk walk(QStringLiteral("hk00700"));
+    EXPECT_EQ(walk.dividendOfYearTo(walk.exDividendDate()), walk.dividend());
+    EXPECT_EQ(walk.dividendOfYearTo(walk.exDividendDate().addYears(1).addDays(-7)), walk.dividend());
 }
 
 TEST(PlatformFigures, RoundsHalfAwayFromZeroOnceAtTheFieldsUnit)
