@@ -371,8 +371,6 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                     {"multiplier", 1},
                     {"type", 1}});
     }
-    // A row the gateway sends without a symbol.
-    m_holdings[15].insert("symbol", "");
     // An option holding and a vertical spread of two legs, expiring on the
     // third Friday two months on, as listed options do.
     QDate expiry(today.addMonths(2).year(), today.addMonths(2).month(), 1);

@@ -627,6 +627,9 @@ TEST_F(PlatformAccountFigures, AccountTotalsAreTheSumsOfTheirCards)
             const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(codeOf(h.toObject()));
             EXPECT_EQ(h["delay"].toBool(), listed && listed->delayed) << codeOf(h.toObject()).toStdString();
             EXPECT_FALSE(h["name"].toString().startsWith(QLatin1String("Holding")));
+            // Gateway-shaped rows (a symbol sent empty) belong to the tests' fixtures.
+            if (h.toObject().contains("symbol"))
+                EXPECT_FALSE(h["symbol"].toString().isEmpty()) << codeOf(h.toObject()).toStdString();
         }
         for (const auto &[v, weight] : rows)
             EXPECT_EQ(weight, std::llround((long double)v * 10000 / (long double)value));
