@@ -1,5 +1,7 @@
 #include "platform/Market/ZRTestDecimal.h"
 
+#include <cmath>
+
 namespace {
 
 qint64 powerOfTen(int places)
@@ -25,6 +27,18 @@ std::optional<qint64> ZRTestDecimal::parse(const QString &text, int places)
         || f < 0 || w > 1'000'000'000'000LL)
         return std::nullopt;
     return w * powerOfTen(places) + f;
+}
+
+qint64 ZRTestDecimal::hundredths(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return std::llround(value.toDouble() * 100);
+    QString t = value.toString().trimmed();
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative)
+        t.remove(0, 1);
+    const qint64 magnitude = parse(t, 2).value_or(0);
+    return negative ? -magnitude : magnitude;
 }
 
 QString ZRTestDecimal::text(qint64 scaled, int places)

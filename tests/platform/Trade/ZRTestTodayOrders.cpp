@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestTodayOrders.h"
 
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Market/ZRTestMarketClock.h"
@@ -45,23 +46,16 @@ constexpr TodayOrder kTodayOrders[] = {
     {"us", "AAPL", 1, 3, 2, "10", "4", 60, 5},
 };
 
-// A decimal text in thousandths; 0 for an empty one.
-qint64 todayThousandths(const char *text)
+// A decimal text of the table in the unit given; 0 for an empty one.
+qint64 todayScaled(const char *text, int places)
 {
-    const QString t = QString::fromLatin1(text);
-    const QString fraction = QString(t.section(QLatin1Char('.'), 1, 1) + QStringLiteral("000")).left(3);
-    return t.section(QLatin1Char('.'), 0, 0).toLongLong() * 1000 + fraction.toLongLong();
-}
-
-QString todayPriceText(qint64 thousandths)
-{
-    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+    return ZRTestDecimal::parse(QString::fromLatin1(text), places).value_or(0);
 }
 
 // Price (thousandths) times a quantity, in money to the cent.
 QString todayAmount(qint64 price, const char *quantity)
 {
-    return ZRTestFees::money(zrTestRounded(price, todayThousandths(quantity), 10000));
+    return ZRTestFees::money(zrTestRounded(price, todayScaled(quantity, 3), 10000));
 }
 
 } // namespace
@@ -110,7 +104,7 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
         const qint64 traded = ZRTestLiveQuote::lastTrade(code, at * 1000);
         const bool limit = t.orderType != 2 && t.orderType != 9;
         const qint64 price = limit ? todayLimit(market, traded, t.direction, t.stepsAway) : 0;
-        const bool filled = todayThousandths(t.filled) > 0;
+        const bool filled = todayScaled(t.filled, 3) > 0;
         // A limit order fills at its limit, the others at the trade a moment later.
         const qint64 filledAt = std::min(at + 2, nowSecs);
         const qint64 fillPrice = limit ? price : ZRTestLiveQuote::lastTrade(code, filledAt * 1000);
@@ -122,12 +116,12 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
                           {"stockCode", QString::fromLatin1(t.code)},
                           {"name", ZRTestListedSecurities::name(code, QStringLiteral("zhCn"))},
                           {"currency", ZRTestBrokerage::currencyOf(market)},
-                          {"price", limit ? todayPriceText(price) : QString()},
+                          {"price", limit ? ZRTestDecimal::text(price, 3) : QString()},
                           {"quantity", QString::fromLatin1(t.quantity)},
                           {"filledQuantity", QString::fromLatin1(t.filled)},
                           {"orderAmount", limit ? todayAmount(price, t.quantity) : QString()},
                           {"filledAmount", filled ? todayAmount(fillPrice, t.filled) : QString()},
-                          {"filledPrice", filled ? todayPriceText(fillPrice) : QString()},
+                          {"filledPrice", filled ? ZRTestDecimal::text(fillPrice, 3) : QString()},
                           {"orderStatus", t.status},
                           {"isOpenOrder", open ? 1 : 0},
                           {"canCancel", open && t.status != 22 && t.status != 23 ? 1 : 0},
@@ -140,10 +134,10 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
                           {"submittedTime", ZRTestBrokerage::submittedTimeOf(zone, at)}};
         if (filled) {
             const QDateTime fillTime = QDateTime::fromSecsSinceEpoch(filledAt, ZRTestBrokerage::timeZoneOf(zone));
-            order.insert("averageCost", todayPriceText(fillPrice));
+            order.insert("averageCost", ZRTestDecimal::text(fillPrice, 3));
             order.insert("transactionList",
                          QJsonArray{QJsonObject{{"currency", order.value("currency")},
-                                                {"filledPrice", todayPriceText(fillPrice)},
+                                                {"filledPrice", ZRTestDecimal::text(fillPrice, 3)},
                                                 {"filledQuantity", QString::fromLatin1(t.filled)},
                                                 {"filledTime", fillTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}}});
         }
