@@ -84,14 +84,6 @@ QString ZRTestBrokerage::submittedTimeOf(const QString &zoneCode, qint64 secs)
     return QDateTime::fromSecsSinceEpoch(secs, timeZoneOf(zoneCode)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-qint64 ZRTestBrokerage::startOfToday(const QString &zoneCode, qint64 nowSecs)
-{
-    const QDateTime there = QDateTime::fromSecsSinceEpoch(nowSecs, timeZoneOf(zoneCode));
-    const QDateTime here = QDateTime::fromSecsSinceEpoch(nowSecs);
-    return std::max(there.date().startOfDay(there.timeZone()).toSecsSinceEpoch(),
-                    here.date().startOfDay().toSecsSinceEpoch());
-}
-
 void ZRTestBrokerage::setQuoteClock(const ZRTestMarketClock &clock)
 {
     m_quoteClock = clock;

@@ -55,7 +55,6 @@ public:
     static QTimeZone timeZoneOf(const QString &zoneCode);
     // A moment as an order's "submittedTime": "yyyy-MM-dd HH:mm:ss" in the zone of such a code.
     static QString submittedTimeOf(const QString &zoneCode, qint64 secs);
-    static qint64 startOfToday(const QString &zoneCode, qint64 nowSecs);
 
     void addAccount(qint64 uin, const Account &account);
     QList<Account> accounts(qint64 uin) const;
