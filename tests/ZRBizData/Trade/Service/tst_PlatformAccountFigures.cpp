@@ -1,9 +1,12 @@
 // The test platform's accounts as a real account's, for every demo account:
 // past orders a trader would have placed (on the grid, in whole lots, with
-// known statuses, fills and fees that add up, on trading days), nothing
-// dated after now, cash flows on live instruments, fee previews whose
-// totals are their charged rows, buying power from the account's own cash,
-// and account totals that are the sums of their cards.
+// known statuses, fills and fees that add up, on trading days, trading
+// periods their market takes), today's orders in their market's sessions,
+// each market's history ending at its own yesterday, nothing dated after
+// now, wealth orders in their units, one name for the offshore yuan, cash
+// flows on live instruments, fee previews whose totals are their charged
+// rows, buying power from the account's own cash, and account totals that
+// are the sums of their cards.
 #include "platform/Market/ZRTestExchangeRates.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestMarketClock.h"
@@ -75,6 +78,19 @@ int yuanMisnamed(const QJsonValue &value)
             n += (it.key().compare(QLatin1String("CNY"), Qt::CaseInsensitive) == 0 ? 1 : 0) + yuanMisnamed(it.value());
     }
     return n;
+}
+
+// Whether a moment lies in a session of a trading day of the market.
+bool inASession(const QString &market, qint64 secs)
+{
+    const QDateTime local = ZRTestMarketClock::marketTime(market, secs * 1000);
+    if (!ZRTestMarketClock::isTradingDay(market, local.date()))
+        return false;
+    const int minute = local.time().hour() * 60 + local.time().minute();
+    for (const ZRTestMarketClock::Session &s : ZRTestMarketClock::sessions(market, local.date()))
+        if (minute >= s.open && minute < s.close)
+            return true;
+    return false;
 }
 
 class PlatformAccountFigures : public ::testing::Test
@@ -220,6 +236,16 @@ TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNo
             EXPECT_LE(at, nowSecs);
             EXPECT_EQ(o.value("submittedTime").toString(),
                       ZRTestBrokerage::submittedTimeOf(o.value("timeZone").toString(), at));
+            // In a session of its market's trading day, never on a weekend or holiday.
+            EXPECT_TRUE(inASession(clockOf(o), at)) << o.value("submittedTime").toString().toStdString();
+            // Its fills came after it and by now, on its market's clock.
+            const QTimeZone zone = ZRTestBrokerage::timeZoneOf(o.value("timeZone").toString());
+            for (const QJsonValue &f : o.value("transactionList").toArray()) {
+                QDateTime filled = QDateTime::fromString(f["filledTime"].toString(), "yyyy-MM-dd HH:mm:ss");
+                filled.setTimeZone(zone);
+                EXPECT_GE(filled.toSecsSinceEpoch(), at);
+                EXPECT_LE(filled.toSecsSinceEpoch(), nowSecs);
+            }
             // Whole lots, named, on the grid.
             EXPECT_FALSE(o.value("name").toString().isEmpty());
             EXPECT_FALSE(o.value("name").toString().startsWith(QLatin1String("Holding")));
@@ -233,19 +259,6 @@ TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNo
                       nowSecs)
                 << w["orderNumber"].toString().toStdString();
     }
-}
-
-// Whether a moment lies in a session of a trading day of the market.
-bool inASession(const QString &market, qint64 secs)
-{
-    const QDateTime local = ZRTestMarketClock::marketTime(market, secs * 1000);
-    if (!ZRTestMarketClock::isTradingDay(market, local.date()))
-        return false;
-    const int minute = local.time().hour() * 60 + local.time().minute();
-    for (const ZRTestMarketClock::Session &s : ZRTestMarketClock::sessions(market, local.date()))
-        if (minute >= s.open && minute < s.close)
-            return true;
-    return false;
 }
 
 TEST(PlatformOrderHistory, EndsAtEachMarketsYesterdayOnItsOwnClockTheSameEveryTime)
@@ -313,29 +326,6 @@ TEST(PlatformTodaysOrders, ArePlacedInASessionOfTheirMarketsTradingDayByNow)
             EXPECT_TRUE(inASession(QLatin1String(c.market), placed))
                 << QDateTime::fromSecsSinceEpoch(placed, QTimeZone(c.zone)).toString(Qt::ISODate).toStdString();
             EXPECT_EQ(QDateTime::fromSecsSinceEpoch(placed, QTimeZone(c.zone)).date(), c.day);
-        }
-    }
-}
-
-TEST_F(PlatformAccountFigures, TodaysOrdersWerePlacedInTheirMarketsSessions)
-{
-    const qint64 nowSecs = QDateTime::currentSecsSinceEpoch();
-    for (const qint64 uin : users()) {
-        SCOPED_TRACE(uin);
-        ZRTestBrokerage::OrderFilter open;
-        open.openOnly = true;
-        for (const QJsonObject &o : brokerage->orders(uin, open)) {
-            const qint64 at = o.value("submittedTimestamp").toInteger();
-            EXPECT_LE(at, nowSecs);
-            EXPECT_TRUE(inASession(clockOf(o), at)) << o.value("submittedTime").toString().toStdString();
-            // Its fills came after it and by now, on its market's clock.
-            const QTimeZone zone = ZRTestBrokerage::timeZoneOf(o.value("timeZone").toString());
-            for (const QJsonValue &f : o.value("transactionList").toArray()) {
-                QDateTime filled = QDateTime::fromString(f["filledTime"].toString(), "yyyy-MM-dd HH:mm:ss");
-                filled.setTimeZone(zone);
-                EXPECT_GE(filled.toSecsSinceEpoch(), at);
-                EXPECT_LE(filled.toSecsSinceEpoch(), nowSecs);
-            }
         }
     }
 }
