@@ -154,9 +154,8 @@ TEST_F(PlatformAccountFigures, PastOrdersAreATradersOrders)
             ASSERT_TRUE(at.isValid());
             EXPECT_LE(at.toMSecsSinceEpoch(), now);
             EXPECT_EQ(o.value("submittedTime").toString(), at.toString("yyyy-MM-dd HH:mm:ss"));
-            // Today's are placed today, whatever day it is; the past ones on trading days.
-            if (at.date() < QDateTime::currentDateTime().toTimeZone(zone).date().addDays(-1))
-                EXPECT_TRUE(ZRTestMarketClock::isTradingDay(clockOf(o), at.date()));
+            // Today's and the past ones alike in a session of one of their market's trading days.
+            EXPECT_TRUE(inASession(clockOf(o), at.toSecsSinceEpoch())) << o.value("submittedTime").toString().toStdString();
             if (ZRTestBrokerage::openStatuses().contains(status))
                 continue; // today's working orders
             ASSERT_TRUE(done.contains(status)) << status;
