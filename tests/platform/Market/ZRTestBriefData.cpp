@@ -95,18 +95,11 @@ StockProfile stockProfileOf(const QString &code)
     return p;
 }
 
-// The dividend paid over the year up to the day, in thousandths.
-qint64 dividendWithinYear(const ZRTestPriceWalk &walk, const QDate &day)
-{
-    const QDate ex = walk.exDividendDate();
-    return day.isValid() && ex <= day && ex > day.addYears(-1) ? walk.dividend() : 0;
-}
-
 void addStockMetrics(QJsonObject &q, const QString &code, const QDate &day)
 {
     const qint64 price = briefScaled(q, "price");
     const StockProfile p = stockProfileOf(code);
-    const qint64 dividend = dividendWithinYear(ZRTestPriceWalk(code), day);
+    const qint64 dividend = ZRTestPriceWalk(code).dividendOfYearTo(day);
     q.insert(QStringLiteral("tor"), zrTestRounded(briefScaled(q, "vol"), kHundredthsOfPercent, p.floatShares));
     q.insert(QStringLiteral("peTTM"), zrTestRounded(price, kRatioScale, p.epsTtm));
     q.insert(QStringLiteral("peStatic"), zrTestRounded(price, kRatioScale, p.epsStatic));
@@ -130,7 +123,7 @@ QString fundCurrencyOf(const QString &code)
     const QString market = ZRTestMarketClock::marketOf(code);
     return market == QLatin1String("hk") ? QStringLiteral("HKD")
            : market == QLatin1String("us") ? QStringLiteral("USD")
-                                           : QStringLiteral("CNY");
+                                           : QStringLiteral("CNH");
 }
 
 void addFundMetrics(QJsonObject &q, const QString &code)

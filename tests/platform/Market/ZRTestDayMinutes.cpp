@@ -65,7 +65,7 @@ void extendedPoints(QList<DayMinutePoint> &points, const ZRTestExtendedHours &ho
 {
     const ZRTestExtendedHours::Session session = hours.session(period, day);
     const int trades = ZRTestExtendedHours::tradesDone(session, now);
-    const int first = ZRTestExtendedHours::startMinute(period);
+    const int first = ZRTestExtendedHours::startMinute(period, day);
     for (int m = 0; m * ZRTestMinute::kTrades < trades; ++m) {
         const int done = std::min(ZRTestMinute::kTrades, trades - m * ZRTestMinute::kTrades);
         const ZRTestBar bar = ZRTestMinutePath::aggregate(session.minutes, m, m, done, QStringLiteral("us"));

@@ -18,13 +18,13 @@ ZRTestExtendedHours::ZRTestExtendedHours(const QString &code)
 {
 }
 
-int ZRTestExtendedHours::startMinute(Period period)
+int ZRTestExtendedHours::startMinute(Period period, const QDate &day)
 {
     switch (period) {
     case PreMarket:
         return 4 * 60;
     case AfterHours:
-        return 16 * 60;
+        return ZRTestMarketClock::sessions(QStringLiteral("us"), day).last().close;
     case Night:
         return 20 * 60;
     default:
@@ -60,8 +60,9 @@ ZRTestExtendedHours::Period ZRTestExtendedHours::periodAt(qint64 msecsSinceEpoch
         return Night;
     if (minute < 9 * 60 + 30)
         return PreMarket;
-    if (minute >= 16 * 60)
-        return AfterHours;
+    const int close = startMinute(AfterHours, local.date());
+    if (minute >= close)
+        return minute < close + lengthMinutes(AfterHours) ? AfterHours : Regular;
     return Regular;
 }
 
@@ -73,7 +74,7 @@ QDate ZRTestExtendedHours::latestDay(Period period, qint64 msecsSinceEpoch)
     if (period == Night)
         return ZRTestMarketClock::tradingDayOnOrBefore(us, minute >= 20 * 60 ? local.date().addDays(1) : local.date());
     QDate day = ZRTestMarketClock::tradingDayOnOrBefore(us, local.date());
-    if (day == local.date() && minute < startMinute(period))
+    if (day == local.date() && minute < startMinute(period, day))
         day = ZRTestMarketClock::tradingDayBefore(us, day);
     return day;
 }
@@ -98,7 +99,7 @@ ZRTestExtendedHours::Session ZRTestExtendedHours::session(Period period, const Q
     s.period = period;
     s.day = day;
     const QDate calendarDay = period == Night ? day.addDays(-1) : day;
-    s.startMs = ZRTestMarketClock::momentOf(QStringLiteral("us"), calendarDay, startMinute(period));
+    s.startMs = ZRTestMarketClock::momentOf(QStringLiteral("us"), calendarDay, startMinute(period, day));
     const QDate before = ZRTestMarketClock::tradingDayBefore(QStringLiteral("us"), day);
     s.previousClose = m_walk.wholeDay(period == AfterHours ? day : before).close;
     ZRTestMinutePath::Bridge bridge;

@@ -1,6 +1,6 @@
 #pragma once
 // New York's extended hours of a US security: the after-hours session of a
-// trading day (16:00-20:00), the night session that belongs to the next
+// trading day (16:00-20:00; 13:00-17:00 after an early close), the night session that belongs to the next
 // trading day (20:00 of the evening before to 04:00) and that day's
 // pre-market (04:00-09:30), one continuous path from a day's close through
 // the night to the next day's open, with trades every two seconds like the
@@ -39,8 +39,8 @@ public:
     static Period periodAt(qint64 msecsSinceEpoch);
     // The trading day of the newest session of `period` begun by the moment.
     static QDate latestDay(Period period, qint64 msecsSinceEpoch);
-    // The first minute of day (New York) of a session and its length in minutes.
-    static int startMinute(Period period);
+    // The first minute of day (New York) of a session of a trading day and its length in minutes.
+    static int startMinute(Period period, const QDate &day);
     static int lengthMinutes(Period period);
 
     Session session(Period period, const QDate &day) const;

@@ -12,6 +12,7 @@ enum CalendarFlag : quint8 {
     NewYorkClosed = 2,
     MainlandClosed = 4,
     HongKongHalfDay = 8,
+    NewYorkEarlyClose = 16,
 };
 
 // The Gregorian dates (month * 100 + day) of the lunar new year, Buddha's
@@ -43,6 +44,11 @@ constexpr LunarYear kLunarYears[] = {
 
 // Days New York's exchange closed outside its calendar (national mourning, a storm).
 constexpr int kNewYorkClosures[] = {20070102, 20121029, 20121030, 20181205, 20250109};
+// The mainland's closures outside its rules (a longer May Day in 2019, the
+// spring festival extended in 2020), and a festival on a Sunday in 2015
+// that gave no Monday off.
+constexpr int kMainlandClosures[] = {20190502, 20190503, 20200131};
+constexpr int kMainlandOpenings[] = {20150928};
 
 QDate lunarDate(int year, int monthDay)
 {
@@ -111,7 +117,11 @@ public:
             markMainland(year, lunar);
         }
         for (const int packed : kNewYorkClosures)
-            mark(QDate(packed / 10000, packed / 100 % 100, packed % 100), NewYorkClosed);
+            mark(dayOf(packed), NewYorkClosed);
+        for (const int packed : kMainlandClosures)
+            mark(dayOf(packed), MainlandClosed);
+        for (const int packed : kMainlandOpenings)
+            unmark(dayOf(packed), MainlandClosed);
     }
 
     bool has(const QDate &day, quint8 flag) const
@@ -121,11 +131,20 @@ public:
     }
 
 private:
+    static QDate dayOf(int packed) { return QDate(packed / 10000, packed / 100 % 100, packed % 100); }
+
     void mark(const QDate &day, quint8 flag)
     {
         const qint64 at = day.toJulianDay() - m_first;
         if (at >= 0 && at < qint64(m_flags.size()))
             m_flags[size_t(at)] |= flag;
+    }
+
+    void unmark(const QDate &day, quint8 flag)
+    {
+        const qint64 at = day.toJulianDay() - m_first;
+        if (at >= 0 && at < qint64(m_flags.size()))
+            m_flags[size_t(at)] &= quint8(~flag);
     }
 
     // A Hong Kong holiday on a Sunday, or on another holiday, moves to the next free day.
@@ -197,8 +216,19 @@ private:
             newYorkObserved(QDate(year, 6, 19));
         newYorkObserved(QDate(year, 7, 4));
         mark(weekdayOfMonth(year, 9, 1, 1), NewYorkClosed);
-        mark(weekdayOfMonth(year, 11, 4, 4), NewYorkClosed);
+        const QDate thanksgiving = weekdayOfMonth(year, 11, 4, 4);
+        mark(thanksgiving, NewYorkClosed);
         newYorkObserved(QDate(year, 12, 25));
+        // Early closes: the 3rd of July on Monday to Thursday (a Friday 3rd keeps
+        // the holiday of a Saturday 4th), the Friday after Thanksgiving, and
+        // Christmas Eve on Monday to Thursday (a Friday eve keeps a Saturday's).
+        const QDate july3(year, 7, 3);
+        if (july3.dayOfWeek() <= 4)
+            mark(july3, NewYorkEarlyClose);
+        mark(thanksgiving.addDays(1), NewYorkEarlyClose);
+        const QDate christmasEve(year, 12, 24);
+        if (christmasEve.dayOfWeek() <= 4)
+            mark(christmasEve, NewYorkEarlyClose);
     }
 
     void mainlandDays(const QDate &from, int days)
@@ -233,21 +263,37 @@ private:
     void markMainland(int year, const LunarYear *lunar)
     {
         mainlandFestival(QDate(year, 1, 1));
-        if (lunar)
-            mainlandDays(lunarDate(year, lunar->newYear).addDays(-1), 8);
+        if (lunar) {
+            // The spring festival week from its eve: seven days, eight from 2024;
+            // 2014's began on the first day.
+            const QDate newYear = lunarDate(year, lunar->newYear);
+            if (year == 2014)
+                mainlandDays(newYear, 7);
+            else
+                mainlandDays(newYear.addDays(-1), year >= 2024 ? 8 : 7);
+        }
         if (year >= 2008)
             mainlandFestival(qingming(year));
-        if (year >= 2020)
-            mainlandDays(QDate(year, 5, 1), 5);
-        else if (year >= 2008)
+        if (year >= 2020) {
+            // Five days; a May Day on a Sunday or Monday starts them on the Saturday before.
+            const QDate mayDay(year, 5, 1);
+            const int dow = mayDay.dayOfWeek();
+            mainlandDays(dow == 7 ? mayDay.addDays(-1) : dow == 1 ? mayDay.addDays(-2) : mayDay, 5);
+        } else if (year >= 2008) {
             mainlandFestival(QDate(year, 5, 1));
-        else
+        } else {
             mainlandDays(QDate(year, 5, 1), 7);
+        }
+        bool midAutumnInGoldenWeek = false;
         if (lunar && year >= 2008) {
             mainlandFestival(lunarDate(year, lunar->dragonBoat));
-            mainlandFestival(lunarDate(year, lunar->midAutumn));
+            const QDate midAutumn = lunarDate(year, lunar->midAutumn);
+            midAutumnInGoldenWeek = midAutumn >= QDate(year, 10, 1) && midAutumn <= QDate(year, 10, 8);
+            if (!midAutumnInGoldenWeek)
+                mainlandFestival(midAutumn);
         }
-        mainlandDays(QDate(year, 10, 1), 7);
+        // National day's week, a day longer when mid-autumn falls in it.
+        mainlandDays(QDate(year, 10, 1), midAutumnInGoldenWeek ? 8 : 7);
     }
 
     qint64 m_first = 0;
@@ -277,4 +323,12 @@ bool ZRTestMarketCalendar::isHoliday(const QString &market, const QDate &day)
 bool ZRTestMarketCalendar::isHalfDay(const QString &market, const QDate &day)
 {
     return market == QLatin1String("hk") && calendarTable().has(day, HongKongHalfDay);
+}
+
+int ZRTestMarketCalendar::earlyClose(const QString &market, const QDate &day)
+{
+    return market == QLatin1String("us") && !isWeekend(day) && !calendarTable().has(day, NewYorkClosed)
+                   && calendarTable().has(day, NewYorkEarlyClose)
+               ? 13 * 60
+               : 0;
 }

@@ -34,8 +34,10 @@ QString ZRTestMarketClock::marketOf(const QString &code)
 
 QList<ZRTestMarketClock::Session> ZRTestMarketClock::sessions(const QString &market, const QDate &day)
 {
-    if (market == QLatin1String("us"))
-        return {{9 * 60 + 30, 16 * 60}};
+    if (market == QLatin1String("us")) {
+        const int early = ZRTestMarketCalendar::earlyClose(market, day);
+        return {{9 * 60 + 30, early > 0 ? early : 16 * 60}};
+    }
     if (market == QLatin1String("hk")) {
         if (ZRTestMarketCalendar::isHalfDay(market, day))
             return {{9 * 60 + 30, 12 * 60}};

@@ -32,7 +32,8 @@ public:
 
     // "hk", "us" or "cn" from a code's prefix.
     static QString marketOf(const QString &code);
-    // The sessions of a trading day (a half day keeps the morning only).
+    // The sessions of a trading day (a half day keeps the morning only, an
+    // early close ends at 13:00).
     static QList<Session> sessions(const QString &market, const QDate &day);
     // Trading minutes of one day.
     static int minutesPerDay(const QString &market, const QDate &day);

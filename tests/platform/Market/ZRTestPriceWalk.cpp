@@ -1,5 +1,6 @@
 #include "platform/Market/ZRTestPriceWalk.h"
 
+#include "platform/Market/ZRTestLruCache.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
@@ -81,6 +82,10 @@ struct ZRTestPriceWalk::Path
     std::vector<Day> days;
     // Whole days in raw prices.
     std::vector<std::optional<ZRTestBar>> summaries;
+    // The minutes of the day read most lately, so that a live price read again
+    // and again (every push round) does not draw its day again.
+    int latestDay = -1;
+    QList<ZRTestMinute> latestMinutes;
 
     void extendTo(int index)
     {
@@ -130,12 +135,14 @@ ZRTestPriceWalk::ZRTestPriceWalk(const QString &code)
     : m_code(code)
     , m_market(ZRTestMarketClock::marketOf(code))
 {
-    static std::mutex registryMutex;
-    static QHash<QString, std::shared_ptr<Path>> registry;
-    std::lock_guard lock(registryMutex);
-    m_path = registry.value(code);
-    if (m_path)
+    // The paths read most lately; a walk keeps its own alive while it lives.
+    static std::mutex buildMutex;
+    static ZRTestLruCache<QString, std::shared_ptr<Path>, std::hash<QString>> registry(kMaxSharedPaths);
+    std::lock_guard lock(buildMutex);
+    if (std::optional<std::shared_ptr<Path>> shared = registry.find(code)) {
+        m_path = *shared;
         return;
+    }
     m_path = std::make_shared<Path>();
     Path &path = *m_path;
     path.seed = ZRTestMinutePath::hashOf(code, "walk");
@@ -151,8 +158,7 @@ ZRTestPriceWalk::ZRTestPriceWalk(const QString &code)
     path.extendTo(anchor);
     path.logScale = std::log(double(anchorPrice(code)) / 1000.0 / adjustFactor(ZRTestAdjust::None, anchorAt))
                     - path.days[size_t(anchor)].closeLog;
-    if (registry.size() < kMaxSharedPaths)
-        registry.insert(code, m_path);
+    registry.insert(code, m_path);
 }
 
 QDate ZRTestPriceWalk::exDividendDate() const
@@ -206,6 +212,8 @@ QList<ZRTestMinute> ZRTestPriceWalk::rawMinutes(const QDate &day) const
     double logScale = 0;
     {
         std::lock_guard lock(m_path->mutex);
+        if (m_path->latestDay == dayIndex)
+            return m_path->latestMinutes;
         m_path->extendTo(dayIndex);
         d = m_path->days[size_t(std::min(dayIndex, kMaxDays))];
         logScale = m_path->logScale;
@@ -222,7 +230,11 @@ QList<ZRTestMinute> ZRTestPriceWalk::rawMinutes(const QDate &day) const
     bridge.busyEdges = true;
     bridge.scale = adjustFactor(ZRTestAdjust::None, day);
     bridge.market = m_market;
-    return ZRTestMinutePath::bridge(bridge);
+    const QList<ZRTestMinute> minutes = ZRTestMinutePath::bridge(bridge);
+    std::lock_guard lock(m_path->mutex);
+    m_path->latestDay = dayIndex;
+    m_path->latestMinutes = minutes;
+    return minutes;
 }
 
 QDate ZRTestPriceWalk::currentDay(qint64 msecsSinceEpoch) const
@@ -305,6 +317,30 @@ qint64 ZRTestPriceWalk::dividend() const
 {
     const QDate before = ZRTestMarketClock::tradingDayBefore(m_market, m_path->exDate);
     return std::llround(double(dayClose(before)) * (1 - m_path->dividendFactor));
+}
+
+qint64 ZRTestPriceWalk::dividendOfYearTo(const QDate &day) const
+{
+    if (!day.isValid())
+        return 0;
+    const QDate ex = m_path->exDate;
+    for (int year = day.year(); year >= day.year() - 1; --year) {
+        if (year == ex.year()) {
+            if (ex <= day)
+                return dividend();
+            continue;
+        }
+        QDate paid(year, ex.month(), ex.day());
+        while (paid.isValid() && !ZRTestMarketClock::isTradingDay(m_market, paid))
+            paid = paid.addDays(1);
+        if (!paid.isValid() || paid > day || paid <= day.addYears(-1))
+            continue;
+        const QDate before = ZRTestMarketClock::tradingDayBefore(m_market, paid);
+        if (before < firstDay())
+            return 0;
+        return std::llround(double(dayClose(before)) * (1 - m_path->dividendFactor));
+    }
+    return 0;
 }
 
 std::optional<ZRTestBar> ZRTestPriceWalk::dayBar(const QDate &day, qint64 msecsSinceEpoch, ZRTestAdjust adjust) const

@@ -65,6 +65,11 @@ public:
     double typicalVolume() const;
     // The dividend paid on the ex-date, in thousandths: what the raw close before it stands higher by.
     qint64 dividend() const;
+    // The dividend of the last twelve months up to a day, in thousandths: the
+    // code pays yearly, on the trading day on or after its ex-date's month
+    // and day, the same share of the close before it as on its ex-date (the
+    // adjusted series stand on that one ex-date).
+    qint64 dividendOfYearTo(const QDate &day) const;
     // The day's bars of `length` minutes begun by the moment, oldest first;
     // a session's last bar may be shorter.
     QList<ZRTestBar> minuteBars(const QDate &day, int length, qint64 msecsSinceEpoch, ZRTestAdjust adjust) const;

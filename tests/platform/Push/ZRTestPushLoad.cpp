@@ -1,19 +1,19 @@
 #include "platform/Push/ZRTestPushLoad.h"
 
-#include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestRounding.h"
 #include "platform/Push/ZRTestPushServer.h"
 
 #include <QDateTime>
 #include <QJsonObject>
 #include <QTimer>
 
-#include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Keeps the platform's event loop answering while a thousand walks start.
 constexpr int kPushLoadStartsPerRound = 50;
-constexpr qint64 kPushLoadTick = 10; // 0.010 in thousandths
 
 } // namespace
 
@@ -32,56 +32,49 @@ ZRTestPushLoad::ZRTestPushLoad(ZRTestPushServer &push, const QStringList &codes,
     m_timer->start(intervalMs);
 }
 
-ZRTestPushLoad::Walk *ZRTestPushLoad::walkOf(const QString &code, qint64 now, int &startsLeft)
+ZRTestPushLoad::Walk *ZRTestPushLoad::walkOf(const QString &code, int &startsLeft)
 {
-    auto it = m_walks.find(code);
-    if (it != m_walks.end())
-        return &*it;
+    if (const auto it = m_walks.find(code); it != m_walks.end())
+        return &it->second;
     if (startsLeft <= 0)
         return nullptr;
     --startsLeft;
-    const QJsonObject quote = ZRTestPushServer::quoteAt(code, now);
-    Walk walk;
-    walk.price = quote.value(QLatin1StringView("price")).toInteger();
-    walk.preClose = quote.value(QLatin1StringView("preClose")).toInteger();
-    walk.volume = quote.value(QLatin1StringView("vol")).toInteger();
-    walk.seed = quint32(qHash(code));
-    return &*m_walks.insert(code, walk);
+    return &m_walks.emplace(code, Walk{ZRTestPriceWalk(code), {}, 0}).first->second;
 }
 
 void ZRTestPushLoad::generate()
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = m_push.clock().nowMs();
     int startsLeft = kPushLoadStartsPerRound;
-    // One stamp a round: the generated codes share their market's clock.
-    std::pair<qint64, qint64> stamp{0, 0};
-    bool stamped = false;
     const auto subscriptions = m_push.subscriptions();
     for (const auto &[topic, code] : subscriptions) {
         if ((topic != QLatin1StringView("qt") && topic != QLatin1StringView("mqt")) || !m_codes.contains(code))
             continue;
-        Walk *walk = walkOf(code, now, startsLeft);
-        if (!walk)
+        Walk *w = walkOf(code, startsLeft);
+        if (!w)
             continue;
-        if (!stamped) {
-            stamp = ZRTestPriceWalk(code).quoteStamp(now);
-            stamped = true;
+        const QDate day = w->walk.currentDay(now);
+        if (!day.isValid())
+            continue;
+        if (day != w->day) {
+            w->day = day;
+            w->preClose = w->walk.dayClose(ZRTestMarketClock::tradingDayBefore(w->walk.market(), day));
         }
-        // A step of -1, 0 or +1 tick from a per-code linear congruential sequence.
-        walk->seed = walk->seed * 1664525u + 1013904223u;
-        walk->price = std::max<qint64>(kPushLoadTick, walk->price + (qint64(walk->seed >> 30) % 3 - 1) * kPushLoadTick);
-        walk->volume += 100 * qint64((walk->seed >> 8) % 50);
-        const qint64 change = walk->price - walk->preClose;
-        const QJsonObject quote{{QStringLiteral("price"), double(walk->price)},
-                                {QStringLiteral("preClose"), double(walk->preClose)},
-                                {QStringLiteral("pClose"), double(walk->preClose)},
+        // The figures the quotes API answers at this moment (ZRTestLiveQuote::regular).
+        const qint64 price = std::llround(w->walk.livePrice(now) * 1000);
+        const std::optional<ZRTestBar> bar = w->walk.dayBar(day, now, ZRTestAdjust::None);
+        const auto [date, time] = w->walk.quoteStamp(now);
+        const qint64 change = price - w->preClose;
+        const QJsonObject quote{{QStringLiteral("price"), double(price)},
+                                {QStringLiteral("preClose"), double(w->preClose)},
+                                {QStringLiteral("pClose"), double(w->preClose)},
                                 {QStringLiteral("chg"), double(change)},
                                 {QStringLiteral("chgVal"), double(change)},
-                                {QStringLiteral("chgPct"), walk->preClose > 0 ? double(change * 10000 / walk->preClose) : 0.0},
+                                {QStringLiteral("chgPct"), double(zrTestRounded(change, 10000, w->preClose))},
                                 {QStringLiteral("power"), 3},
-                                {QStringLiteral("vol"), double(walk->volume)},
-                                {QStringLiteral("qtDate"), double(stamp.first)},
-                                {QStringLiteral("qtTime"), double(stamp.second)}};
+                                {QStringLiteral("vol"), bar ? double(bar->volume) : 0.0},
+                                {QStringLiteral("qtDate"), double(date)},
+                                {QStringLiteral("qtTime"), double(time)}};
         m_push.pushObject(topic, code, quote);
     }
 }

@@ -1,19 +1,26 @@
 #pragma once
 
-#include <QHash>
+#include "platform/Market/ZRTestPriceWalk.h"
+
+#include <QDate>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+
+#include <unordered_map>
 
 class QTimer;
 class ZRTestPushServer;
 
 // The generated watch-list codes (--watch-list-rows) as a load: their quotes
 // ("qt" and "mqt", the same fields as ZRTestPushServer::quoteAt) pushed ten
-// times a second by a generator of their own, a walk of whole ticks from each
-// code's quote at its subscription, whatever the interval of the server's own
-// generator. That one rebuilds the day's price walk for every quote, too slow
-// for a thousand rows, and keeps quiet about them. Without codes it does nothing.
+// times a second by a generator of their own, whatever the interval of the
+// server's own generator, which builds a whole quote for every push, too slow
+// for a thousand rows, and keeps quiet about them. The prices are the
+// codes' price walks at the server clock's moment, as the quotes API answers
+// them; each code's walk is kept (one path and its day's minutes per code),
+// so a round reads them without drawing a day again. Without codes it does
+// nothing.
 class ZRTestPushLoad : public QObject
 {
     Q_OBJECT
@@ -26,19 +33,18 @@ public:
 private:
     struct Walk
     {
-        qint64 price = 0; // thousandths, as the quote's "price" with "power" 3
-        qint64 preClose = 0;
-        qint64 volume = 0;
-        quint32 seed = 0;
+        ZRTestPriceWalk walk;
+        QDate day;             // the trading day `preClose` stands before
+        qint64 preClose = 0;   // thousandths
     };
 
     void generate();
-    // The code's walk, started from its live quote; null while the round has
-    // started its quota of walks (each start rebuilds the code's price walk).
-    Walk *walkOf(const QString &code, qint64 now, int &startsLeft);
+    // The code's walk; null while the round has started its quota of walks
+    // (each start builds the code's price walk).
+    Walk *walkOf(const QString &code, int &startsLeft);
 
     ZRTestPushServer &m_push;
     QSet<QString> m_codes;
-    QHash<QString, Walk> m_walks;
+    std::unordered_map<QString, Walk> m_walks; // one per code of m_codes at most
     QTimer *m_timer;
 };

@@ -59,6 +59,7 @@ public:
     void setGenerator(int intervalMs);
     // The fixed present unless set (the program runs on the real clock).
     void setClock(const ZRTestMarketClock &clock) { m_clock = clock; }
+    const ZRTestMarketClock &clock() const { return m_clock; }
     // Codes the generator never pushes (delayed quotes).
     void setQuietCodes(const QStringList &codes);
     QStringList quietCodes() const { return QStringList(m_quiet.cbegin(), m_quiet.cend()); }

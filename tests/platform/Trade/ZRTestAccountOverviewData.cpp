@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestAccountOverviewData.h"
 
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestExchangeRates.h"
 #include "platform/Trade/ZRTestFees.h"
 
@@ -8,16 +9,6 @@
 #include <QStringList>
 
 namespace {
-
-// A money text in hundredths; 0 for what is no decimal.
-qint64 overviewHundredths(const QJsonValue &value)
-{
-    const QStringList parts = value.toString().trimmed().split(QLatin1Char('.'));
-    const bool negative = parts.value(0).startsWith(QLatin1Char('-'));
-    const qint64 whole = parts.value(0).toLongLong();
-    const qint64 fraction = QString(parts.value(1) + QStringLiteral("00")).left(2).toLongLong();
-    return whole * 100 + (negative ? -fraction : fraction);
-}
 
 // An amount in US dollars as the cards carry it: in every currency.
 QJsonObject overviewInEveryCurrency(qint64 usdHundredths)
@@ -53,7 +44,7 @@ QJsonObject zrTestBreakdownTotal(const QJsonObject &breakdown)
     for (const char *card : {"universal", "option", "virtual"}) {
         const QJsonObject total = breakdown.value(QLatin1String(card)).toObject().value("totalAssets").toObject();
         for (auto it = total.begin(); it != total.end(); ++it)
-            sums[it.key()] += overviewHundredths(it.value());
+            sums[it.key()] += ZRTestDecimal::hundredths(it.value());
     }
     QJsonObject out;
     for (auto it = sums.begin(); it != sums.end(); ++it)
@@ -67,8 +58,8 @@ void zrTestAddBuyingPowerFigures(QJsonObject &summary, bool margin)
     const QJsonObject holdings = summary.value("stockMarketValue").toObject();
     QJsonObject maximum;
     for (auto it = cash.begin(); it != cash.end(); ++it) {
-        const qint64 c = overviewHundredths(it.value());
-        const qint64 power = margin ? std::max<qint64>(0, 2 * c + overviewHundredths(holdings.value(it.key()))) : c;
+        const qint64 c = ZRTestDecimal::hundredths(it.value());
+        const qint64 power = margin ? std::max<qint64>(0, 2 * c + ZRTestDecimal::hundredths(holdings.value(it.key()))) : c;
         maximum.insert(it.key(), ZRTestFees::money(power));
     }
     summary.insert("maxPurchasingPower", maximum);

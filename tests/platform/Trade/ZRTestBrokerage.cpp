@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestBrokerage.h"
 
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Market/ZRTestRounding.h"
@@ -35,8 +36,8 @@ struct Market
 const Market kBrokerageMarkets[] = {
     {"hk", "HKT", "Asia/Hong_Kong", "HKD"},
     {"us", "EST", "America/New_York", "USD"},
-    {"sh", "CST", "Asia/Shanghai", "CNY"},
-    {"sz", "CST", "Asia/Shanghai", "CNY"},
+    {"sh", "CST", "Asia/Shanghai", "CNH"},
+    {"sz", "CST", "Asia/Shanghai", "CNH"},
 };
 
 const QList<int> kOpen = {10, 20, 21, 22, 23, 40, 60};
@@ -81,14 +82,6 @@ QTimeZone ZRTestBrokerage::timeZoneOf(const QString &zoneCode)
 QString ZRTestBrokerage::submittedTimeOf(const QString &zoneCode, qint64 secs)
 {
     return QDateTime::fromSecsSinceEpoch(secs, timeZoneOf(zoneCode)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-qint64 ZRTestBrokerage::startOfToday(const QString &zoneCode, qint64 nowSecs)
-{
-    const QDateTime there = QDateTime::fromSecsSinceEpoch(nowSecs, timeZoneOf(zoneCode));
-    const QDateTime here = QDateTime::fromSecsSinceEpoch(nowSecs);
-    return std::max(there.date().startOfDay(there.timeZone()).toSecsSinceEpoch(),
-                    here.date().startOfDay().toSecsSinceEpoch());
 }
 
 void ZRTestBrokerage::setQuoteClock(const ZRTestMarketClock &clock)
@@ -190,9 +183,9 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, qint64 idOffset)
     // (120 deposits, 130 withdrawals).
     side.setCashFlows(ZRTestCashFlowHistory::generate(quint32(uin), today, subAccount), 4, 5);
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
-    // Ten years of done orders up to yesterday, and wealth orders of every type and status.
+    // Ten years of done orders up to each market's yesterday, and wealth orders of every type and status.
     const Account a = *defaultAccount(uin);
-    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), today.addDays(-1),
+    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), QDateTime::currentMSecsSinceEpoch(),
                                                         9007199250000000LL + idOffset,
                                                         {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)}));
     for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount))
@@ -263,26 +256,6 @@ const Market *marketOf(const QString &code)
     return nullptr;
 }
 
-// A plain non-negative decimal text scaled by 10^places (further digits cut
-// off); none for anything else.
-std::optional<qint64> scaledDecimal(const QString &text, int places)
-{
-    const QString t = text.trimmed();
-    const QString whole = t.section(QLatin1Char('.'), 0, 0);
-    const QString fraction = QString(t.section(QLatin1Char('.'), 1, 1) + QString(places, QLatin1Char('0'))).left(places);
-    bool wholeOk = false;
-    bool fractionOk = places == 0;
-    const qint64 w = whole.toLongLong(&wholeOk);
-    const qint64 f = places > 0 ? fraction.toLongLong(&fractionOk) : 0;
-    if (!wholeOk || !fractionOk || whole.startsWith(QLatin1Char('-')) || whole.startsWith(QLatin1Char('+')) || w < 0
-        || f < 0 || w > 1'000'000'000'000LL)
-        return std::nullopt;
-    qint64 scale = 1;
-    for (int i = 0; i < places; ++i)
-        scale *= 10;
-    return w * scale + f;
-}
-
 // The waived fee rows of a commission-free coupon ("noloadType" 1, either
 // spelling): by its range the commission (1), the platform fee (2) or both (3).
 QSet<QString> waivedByCoupon(const QJsonValue &coupon)
@@ -318,7 +291,7 @@ QJsonObject ZRTestBrokerage::bidAskInfo(qint64 uin, const QJsonObject &params) c
     const QString code = marketCode.toLower() + stockCode;
     const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
     // What a lot costs at the order's price, at the last trade for a market order.
-    const std::optional<qint64> limit = scaledDecimal(params.value("price").toString(), 3);
+    const std::optional<qint64> limit = ZRTestDecimal::parse(params.value("price").toString(), 3);
     const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
     // A cash account buys with its cash in the order's currency; a margin
     // account up to twice its equity in it (cash and holdings).
@@ -378,19 +351,25 @@ QJsonObject ZRTestBrokerage::coupons(qint64 uin) const
             {"usOption", QJsonObject{{"type", 0}, {"range", 0}}}};
 }
 
+QJsonValue ZRTestBrokerage::couponFor(qint64 uin, const QString &market) const
+{
+    return coupons(uin).value(market.compare(QLatin1String("hk"), Qt::CaseInsensitive) == 0 ? QStringLiteral("hk")
+                                                                                          : QStringLiteral("us"));
+}
+
 QJsonObject ZRTestBrokerage::fillPreview(qint64 uin, const QJsonObject &params) const
 {
     const QString market = params.value("marketCode").toString().toLower();
     const QString code = market + params.value("stockCode").toString();
     // A market order is worth its quantity at the last trade.
-    const std::optional<qint64> limit = scaledDecimal(params.value("price").toString(), 3);
+    const std::optional<qint64> limit = ZRTestDecimal::parse(params.value("price").toString(), 3);
     const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
-    const qint64 quantity = scaledDecimal(params.value("quantity").toString(), 4).value_or(0);
+    const qint64 quantity = ZRTestDecimal::parse(params.value("quantity").toString(), 4).value_or(0);
     const qint64 amount = zrTestRounded(price, quantity, 100000); // hundredths
-    const bool hk = market == QLatin1String("hk");
-    const QJsonValue coupon = coupons(uin).value(hk ? QStringLiteral("hk") : QStringLiteral("us"));
-    const QJsonObject fees = ZRTestFees::detail(ZRTestFees::of(market, params.value("direction").toInt(), amount, quantity),
-                                                waivedByCoupon(coupon));
+    const QJsonValue coupon = couponFor(uin, market);
+    const QJsonObject fees = ZRTestFees::detail(
+        ZRTestFees::of(market, params.value("stockCode").toString(), params.value("direction").toInt(), amount, quantity),
+        waivedByCoupon(coupon));
     const Market *m = marketOf(market);
     QJsonObject reply{{"orderPreview", QJsonObject{{"initialMargin", ZRTestFees::money(zrTestRounded(amount, 1, 2))},
                                                    {"maintenanceMargin", ZRTestFees::money(zrTestRounded(amount, 3, 10))},
@@ -428,17 +407,6 @@ QJsonObject ZRTestBrokerage::tradingPoints(qint64 uin, const QJsonObject &params
 
 namespace {
 
-// A price text in thousandths (further digits cut off); none when it is not a plain non-negative decimal.
-std::optional<qint64> fillThousandths(const QString &text)
-{
-    return scaledDecimal(text, 3);
-}
-
-QString fillPriceText(qint64 thousandths)
-{
-    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
-}
-
 bool isMarketOrderType(int type)
 {
     return type == 2 || type == 9;
@@ -450,7 +418,7 @@ QString orderAmountText(const QString &price, const QString &quantity)
 {
     bool whole = false;
     const qint64 units = quantity.toLongLong(&whole);
-    const std::optional<qint64> thousandths = fillThousandths(price);
+    const std::optional<qint64> thousandths = ZRTestDecimal::parse(price, 3);
     if (!whole || units <= 0 || !thousandths || *thousandths <= 0)
         return {};
     const __int128 hundredths = (__int128(*thousandths) * units + 5) / 10;
@@ -565,12 +533,12 @@ ZRTestBrokerage::Stored *ZRTestBrokerage::find(qint64 uin, const QByteArray &ord
 
 QString ZRTestBrokerage::quotePrice(const QString &marketCode, const QString &stockCode) const
 {
-    return fillPriceText(ZRTestLiveQuote::lastTrade(marketCode.toLower() + stockCode, m_quoteClock.nowMs()));
+    return ZRTestDecimal::text(ZRTestLiveQuote::lastTrade(marketCode.toLower() + stockCode, m_quoteClock.nowMs()), 3);
 }
 
 ZRTestDepthData::Touch ZRTestBrokerage::bookTouch(const QString &marketCode, const QString &stockCode) const
 {
-    return ZRTestDepthData::touch(marketCode.toLower() + stockCode, *fillThousandths(quotePrice(marketCode, stockCode)));
+    return ZRTestDepthData::touch(marketCode.toLower() + stockCode, *ZRTestDecimal::parse(quotePrice(marketCode, stockCode), 3));
 }
 
 bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
@@ -580,7 +548,7 @@ bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
         return false;
     if (isMarketOrderType(o->value("orderType").toInt()))
         return true;
-    const std::optional<qint64> limit = fillThousandths(o->value("price").toString());
+    const std::optional<qint64> limit = ZRTestDecimal::parse(o->value("price").toString(), 3);
     if (!limit || *limit <= 0)
         return false;
     const ZRTestDepthData::Touch book = bookTouch(o->value("marketCode").toString(), o->value("stockCode").toString());
@@ -608,7 +576,7 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     const qint64 filledBefore = s->json.value("filledQuantity").toVariant().toString().toLongLong();
     if (!whole || quantity <= 0 || part > quantity - filledBefore)
         return false;
-    const std::optional<qint64> limit = fillThousandths(s->json.value("price").toString());
+    const std::optional<qint64> limit = ZRTestDecimal::parse(s->json.value("price").toString(), 3);
     const bool atQuote = isMarketOrderType(s->json.value("orderType").toInt());
     if (!atQuote && (!limit || *limit <= 0))
         return false;
@@ -617,7 +585,7 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     const bool sell = s->json.value("direction").toInt() == 2;
     const ZRTestDepthData::Touch book = bookTouch(s->json.value("marketCode").toString(), s->json.value("stockCode").toString());
     const qint64 market = sell ? book.bid : book.ask;
-    const QString price = fillPriceText(atQuote ? market : sell ? std::max(*limit, market) : std::min(*limit, market));
+    const QString price = ZRTestDecimal::text(atQuote ? market : sell ? std::max(*limit, market) : std::min(*limit, market), 3);
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs());
     portfolio(uin).applyFill(s->json, part, price, at);
     m_fillLog.append(QJsonObject{{"uin", uin},
@@ -628,9 +596,16 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     const Market *m = marketOf(QString::fromLatin1(s->market));
     const QString filledAt = QDateTime::fromMSecsSinceEpoch(at.toMSecsSinceEpoch(), QTimeZone(m ? m->zoneId : "UTC"))
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    // Amounts in thousandths of the currency, summed over the fills.
-    const qint64 amountBefore = fillThousandths(s->json.value("filledAmount").toString()).value_or(0);
-    const qint64 amount = amountBefore + *fillThousandths(price) * part;
+    QJsonArray fills = s->json.value("transactionList").toArray();
+    fills.append(QJsonObject{{"currency", s->json.value("currency")},
+                             {"filledPrice", price},
+                             {"filledQuantity", QString::number(part)},
+                             {"filledTime", filledAt}});
+    // The amount in thousandths of the currency, summed over the fills as they were done.
+    qint64 amount = 0;
+    for (const QJsonValue &f : fills)
+        amount += ZRTestDecimal::parse(f["filledPrice"].toString(), 3).value_or(0)
+                  * ZRTestDecimal::parse(f["filledQuantity"].toString(), 0).value_or(0);
     const qint64 filled = filledBefore + part;
     const bool complete = filled == quantity;
     s->status = complete ? 50 : 60;
@@ -641,15 +616,16 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
         s->json.insert("canModify", 0);
     }
     s->json.insert("filledQuantity", QString::number(filled));
-    s->json.insert("averageCost", fillPriceText(amount / filled));
-    s->json.insert("filledPrice", fillPriceText(amount / filled));
-    s->json.insert("filledAmount", ZRTestFees::money((amount + 5) / 10));
-    QJsonArray fills = s->json.value("transactionList").toArray();
-    fills.append(QJsonObject{{"currency", s->json.value("currency")},
-                             {"filledPrice", price},
-                             {"filledQuantity", QString::number(part)},
-                             {"filledTime", filledAt}});
+    s->json.insert("averageCost", ZRTestDecimal::text(amount / filled, 3));
+    s->json.insert("filledPrice", ZRTestDecimal::text(amount / filled, 3));
+    const qint64 hundredths = zrTestRounded(amount, 1, 10);
+    s->json.insert("filledAmount", ZRTestFees::money(hundredths));
     s->json.insert("transactionList", fills);
+    // The fees on what is done so far, their total the rows charged.
+    const QString marketCode = QString::fromLatin1(s->market);
+    s->json.insert("feeDetail", ZRTestFees::detail(ZRTestFees::of(marketCode, s->json.value("stockCode").toString(),
+                                                                  sell ? 2 : 1, hundredths, filled * 10000),
+                                                   waivedByCoupon(couponFor(uin, marketCode))));
     noteChanged(uin, orderId);
     return true;
 }

@@ -55,7 +55,6 @@ public:
     static QTimeZone timeZoneOf(const QString &zoneCode);
     // A moment as an order's "submittedTime": "yyyy-MM-dd HH:mm:ss" in the zone of such a code.
     static QString submittedTimeOf(const QString &zoneCode, qint64 secs);
-    static qint64 startOfToday(const QString &zoneCode, qint64 nowSecs);
 
     void addAccount(qint64 uin, const Account &account);
     QList<Account> accounts(qint64 uin) const;
@@ -88,6 +87,8 @@ public:
     QJsonObject bidAskInfo(qint64 uin, const QJsonObject &params) const;
     void setCoupons(qint64 uin, const QJsonObject &coupons);
     QJsonObject coupons(qint64 uin) const;
+    // The coupon an order on a market ("hk", "us", ...) trades under: Hong Kong's, else the US one.
+    QJsonValue couponFor(qint64 uin, const QString &market) const;
     QJsonObject fillPreview(qint64 uin, const QJsonObject &params) const;
     // Filled orders of one security, grouped by market-zone date, newest first.
     QJsonObject tradingPoints(qint64 uin, const QJsonObject &params) const;

@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestFees.h"
 
+#include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestRounding.h"
 
 #include <algorithm>
@@ -16,10 +17,14 @@ qint64 share(qint64 amount, qint64 rate)
 
 } // namespace
 
-QList<ZRTestFees::Row> ZRTestFees::of(const QString &market, int direction, qint64 amount, qint64 quantity)
+QList<ZRTestFees::Row> ZRTestFees::of(const QString &market, const QString &stockCode, int direction, qint64 amount,
+                                      qint64 quantity)
 {
     const QString m = market.toLower();
     const bool sell = direction == 2;
+    // Exchange-traded funds are exempt from stamp duty in Hong Kong and on the mainland.
+    const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(m + stockCode);
+    const bool fund = listed && listed->type3 / 10000 == 2;
     QList<Row> rows;
     const auto add = [&rows](const char *key, qint64 value) { rows.append({QString::fromLatin1(key), value}); };
     if (m == QLatin1String("hk")) {
@@ -27,7 +32,8 @@ QList<ZRTestFees::Row> ZRTestFees::of(const QString &market, int direction, qint
         add("platformFee", 1500);
         add("clearingFee", std::clamp<qint64>(share(amount, 200), 200, 10000));
         // 0.1 % of the amount, a part of a dollar counting as a whole one.
-        add("stampFee", (amount + 99'999) / 100'000 * 100);
+        if (!fund)
+            add("stampFee", (amount + 99'999) / 100'000 * 100);
         add("tradeFee", share(amount, 565));
         add("sfcLevy", share(amount, 270));
         add("frcLevy", share(amount, 15));
@@ -42,7 +48,7 @@ QList<ZRTestFees::Row> ZRTestFees::of(const QString &market, int direction, qint
         }
     } else {
         add("commissionCharge", std::max<qint64>(300, share(amount, 3000)));
-        if (sell)
+        if (sell && !fund)
             add("stampFee", share(amount, 5000));
         add("tradeFee", share(amount, 341));
         add("others", share(amount, 100));

@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestOrderHistory.h"
 
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestPriceWalk.h"
@@ -37,9 +38,9 @@ const HistoryMarket kHistoryMarkets[] = {
     {"HK", "hk", "HKT", "Asia/Hong_Kong", "HKD", 5,
      {"00700", "09988", "03690", "00005", "01810", "00388", "02800", "00941", "01299", "02318"}, 135},
     {"US", "us", "EST", "America/New_York", "USD", 6, {"AAPL", "TSLA", "NVDA", "MSFT", "AMZN", "QQQ", "GOOGL"}, 115},
-    {"SH", "sh", "CST", "Asia/Shanghai", "CNY", 7, {"600519", "601318", "600036", "510300", "601012"}, 55},
-    {"SZ", "sz", "CST", "Asia/Shanghai", "CNY", 7, {"000001", "000858", "300750", "002594", "000333"}, 45},
-    {"BJ", "bj", "CST", "Asia/Shanghai", "CNY", 7, {"830799", "430047", "832566"}, 5},
+    {"SH", "sh", "CST", "Asia/Shanghai", "CNH", 7, {"600519", "601318", "600036", "510300", "601012"}, 55},
+    {"SZ", "sz", "CST", "Asia/Shanghai", "CNH", 7, {"000001", "000858", "300750", "002594", "000333"}, 45},
+    {"BJ", "bj", "CST", "Asia/Shanghai", "CNH", 7, {"830799", "430047", "832566"}, 5},
 };
 
 int stockCountOf(const HistoryMarket &m)
@@ -86,25 +87,6 @@ int historyStatus(QRandomGenerator &random, bool marketOrder)
         return pick < 92 ? 50 : pick < 96 ? 70 : 92;
     return pick < 58 ? 50 : pick < 73 ? 70 : pick < 75 ? 71 : pick < 83 ? 80 : pick < 86 ? 90 : pick < 88 ? 91
            : pick < 92 ? 92 : pick < 97 ? 100 : 101;
-}
-
-QString historyPriceText(qint64 thousandths)
-{
-    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
-}
-
-// Ten-thousandths of a share as the gateway writes a quantity: whole shares
-// plainly, fractions with the decimals they need.
-QString historyQuantityText(qint64 tenThousandths)
-{
-    QString text = QString::number(tenThousandths / 10000);
-    if (const qint64 fraction = tenThousandths % 10000) {
-        QString digits = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        text += QLatin1Char('.') + digits;
-    }
-    return text;
 }
 
 QString orderHistoryStamp(const QDateTime &at)
@@ -167,7 +149,7 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
     const qint64 limit = stepped(traded, filled ? toward * away : -toward * away);
     // Some 5 000 to 200 000 Hong Kong dollars' worth.
     const double worth = std::pow(10.0, 3.7 + 1.6 * double(random.bounded(1000)) / 1000)
-                         / (us ? 7.8 : QByteArray(m.currency) == "CNY" ? 1.08 : 1.0);
+                         / (us ? 7.8 : QByteArray(m.currency) == "CNH" ? 1.08 : 1.0);
     const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
     const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(code);
     const bool fraction = us && listed && listed->fractional && (orderType == 3 || orderType == 9)
@@ -196,8 +178,8 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
                   {"stockCode", d.stock},
                   {"name", d.name},
                   {"currency", QString::fromLatin1(m.currency)},
-                  {"price", marketOrder ? QString() : historyPriceText(limit)},
-                  {"quantity", historyQuantityText(quantity)},
+                  {"price", marketOrder ? QString() : ZRTestDecimal::text(limit, 3)},
+                  {"quantity", ZRTestDecimal::trimmed(quantity, 4)},
                   {"filledQuantity", "0"},
                   {"orderAmount", marketOrder ? QString() : ZRTestFees::money(zrTestRounded(limit, quantity, 100000))},
                   {"orderStatus", status},
@@ -208,7 +190,8 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
                   {"source", 1 + int(random.bounded(2))},
                   {"power", 3},
                   {"expType", 1},
-                  {"timeInForce", us && !fraction && !marketOrder ? 2 : 0},
+                  // Now and then a US limit order also works outside the regular session.
+                  {"timeInForce", us && !fraction && !marketOrder && id % 4 == 0 ? 2 : 0},
                   {"clientId", account.clientId},
                   {"accountId", account.accountId},
                   {"subAccountId", account.subAccountId}};
@@ -237,23 +220,23 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
         left -= part;
         fillTime = fillTime.addSecs(1 + qint64(random.bounded(120)));
         list.append(QJsonObject{{"currency", QString::fromLatin1(m.currency)},
-                                {"filledPrice", historyPriceText(fillPrice)},
-                                {"filledQuantity", historyQuantityText(part * lotUnits)},
+                                {"filledPrice", ZRTestDecimal::text(fillPrice, 3)},
+                                {"filledQuantity", ZRTestDecimal::trimmed(part * lotUnits, 4)},
                                 {"filledTime", orderHistoryStamp(fillTime)}});
     }
     const qint64 filledQuantity = filledLots * lotUnits;
     const qint64 amount = zrTestRounded(fillPrice, filledQuantity, 100000); // hundredths
-    o.insert("filledQuantity", historyQuantityText(filledQuantity));
+    o.insert("filledQuantity", ZRTestDecimal::trimmed(filledQuantity, 4));
     o.insert("transactionList", list);
-    o.insert("filledPrice", historyPriceText(fillPrice));
+    o.insert("filledPrice", ZRTestDecimal::text(fillPrice, 3));
     o.insert("filledAmount", ZRTestFees::money(amount));
-    o.insert("averageCost", historyPriceText(fillPrice));
+    o.insert("averageCost", ZRTestDecimal::text(fillPrice, 3));
     o.insert("filledTime", orderHistoryStamp(fillTime));
     // Subscriptions are charged when applied for; the rest settle two days on.
     o.insert("feeStatus", subscription ? 0 : d.settled ? 2 : 1);
     if (subscription)
         return o;
-    const QList<ZRTestFees::Row> rows = ZRTestFees::of(QLatin1String(m.code), direction, amount, filledQuantity);
+    const QList<ZRTestFees::Row> rows = ZRTestFees::of(QLatin1String(m.code), d.stock, direction, amount, filledQuantity);
     // A commission-free coupon now and then, or the commission refunded afterwards.
     QSet<QString> waived;
     const int perk = int(random.bounded(14));
@@ -275,9 +258,17 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
 
 namespace ZRTestOrderHistory {
 
-QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, const QDate &newest, qint64 firstId,
+QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, qint64 nowMs, qint64 firstId,
                                     const Account &account)
 {
+    // Each market's yesterday on its own clock; the walk starts from the latest of them.
+    QHash<QString, QDate> newestOf;
+    QDate newest;
+    for (const char *market : {"hk", "us", "cn"}) {
+        const QDate yesterday = ZRTestMarketClock::marketTime(QLatin1String(market), nowMs).date().addDays(-1);
+        newestOf.insert(QLatin1String(market), yesterday);
+        newest = std::max(newest, yesterday);
+    }
     QRandomGenerator random(seed);
     const QList<ZRTestSecurityDirectory::Security> listings = newListings();
     QList<QJsonObject> out;
@@ -286,7 +277,7 @@ QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, const QDa
     for (QDate day = newest; day >= oldest; day = day.addDays(-1)) {
         for (const HistoryMarket &m : kHistoryMarkets) {
             const QString clock = ZRTestMarketClock::marketOf(QLatin1String(m.prefix));
-            if (!ZRTestMarketClock::isTradingDay(clock, day))
+            if (day > newestOf.value(clock) || !ZRTestMarketClock::isTradingDay(clock, day))
                 continue;
             const bool settled = ++daysSeen[QLatin1String(m.code)] > 2;
             int count = 0;
@@ -332,7 +323,6 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
                           {"applyCurrency", QString::fromLatin1(p.currency)},
                           {"orderDirection", direction},
                           {"orderStatus", status},
-                          {"applyQuantity", historyQuantityText(gross * 100 / 9987)},
                           {"applyPrice", "99.8700"},
                           {"feeRate", "0.015"},
                           {"submitTime", orderHistoryStamp(at)},
@@ -353,6 +343,9 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
 
 void addWealthAmounts(QJsonObject &order, qint64 grossHundredths)
 {
+    // The units the gross amount buys at the price, to the ten-thousandth of a unit.
+    if (const std::optional<qint64> price = ZRTestDecimal::parse(order.value("applyPrice").toString(), 4); price && *price > 0)
+        order.insert("applyQuantity", ZRTestDecimal::trimmed(grossHundredths * 1'000'000 / *price, 4));
     const qint64 fee = grossHundredths * 15 / 1000;
     const qint64 net = order.value("orderDirection").toInt() == 2 ? grossHundredths + fee : grossHundredths - fee;
     if (!order.contains("applyAmount"))

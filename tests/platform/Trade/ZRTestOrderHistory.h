@@ -23,10 +23,12 @@ struct Account
     QString subAccountId;
 };
 
-// The orders of the market-zone days from `oldest` to `newest`, a few each
-// trading day, ids from `firstId` upward, newest first; the fees of the
-// last two trading days of a market are still settling.
-QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, const QDate &newest, qint64 firstId,
+// The orders of the market-zone days from `oldest` up to each market's
+// yesterday at the moment `nowMs` (the day before its own date on its own
+// clock, so every one is done and none is dated after the moment), a few
+// each trading day, ids from `firstId` upward, newest first; the fees of
+// the last two trading days of a market are still settling.
+QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, qint64 nowMs, qint64 firstId,
                                     const Account &account);
 // Wealth orders of product types 9, 1, 2, 3 and 4, every status from -1 to 10
 // for each, some placed by the platform (source type 1), submitted before

@@ -1,13 +1,15 @@
 #include "platform/Trade/ZRTestPortfolio.h"
 
-#include "platform/Trade/ZRTestAccountOverviewData.h"
-#include "platform/Trade/ZRTestCashFlowHistory.h"
-#include "platform/Trade/ZRTestOrderHistory.h"
-#include "platform/Trade/ZRTestWealthProducts.h"
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestExchangeRates.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/Market/ZRTestRounding.h"
+#include "platform/Trade/ZRTestAccountOverviewData.h"
+#include "platform/Trade/ZRTestCashFlowHistory.h"
+#include "platform/Trade/ZRTestFees.h"
+#include "platform/Trade/ZRTestOrderHistory.h"
+#include "platform/Trade/ZRTestWealthProducts.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -34,30 +36,6 @@ const QByteArray kCashStatistics = "/portfolio/v3/CashStatistics";
 const QByteArray kWealthOrderList = "/wealth/v2/OrderList";
 const QByteArray kWealthOrderCount = "/wealth/v2/OrderCount";
 const QByteArray kWealthOrderDetail = "/wealth/v2/OrderDetail";
-
-// A decimal text or number in hundredths (further digits cut off).
-qint64 cents(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return std::llround(value.toDouble() * 100);
-    QString text = value.toString().trimmed();
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative)
-        text.remove(0, 1);
-    const QString whole = text.section(QLatin1Char('.'), 0, 0);
-    const QString fraction = QString(text.section(QLatin1Char('.'), 1, 1) + QStringLiteral("00")).left(2);
-    const qint64 n = whole.toLongLong() * 100 + fraction.toLongLong();
-    return negative ? -n : n;
-}
-
-QString signedMoney(qint64 hundredths)
-{
-    const qint64 a = std::llabs(hundredths);
-    return QStringLiteral("%1%2.%3")
-        .arg(hundredths < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
-}
 
 QJsonObject pageOf(const QList<QJsonObject> &rows, int start, int count)
 {
@@ -96,7 +74,7 @@ QJsonObject inEveryCurrency(const QMap<QString, qint64> &sums)
     QJsonObject out;
     const QMap<QString, qint64> total = ZRTestExchangeRates::inEveryCurrency(sums);
     for (auto it = total.begin(); it != total.end(); ++it)
-        out.insert(it.key(), signedMoney(it.value()));
+        out.insert(it.key(), ZRTestFees::money(it.value()));
     return out;
 }
 
@@ -115,27 +93,23 @@ bool isStockHolding(const QJsonObject &row)
 }
 
 // A price in thousandths as the gateway writes it.
-QString portfolioPrice(qint64 thousandths)
-{
-    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
-}
 
 // A stock row at a price and a previous close (thousandths): value, profit and the day's.
 QJsonObject valuedAt(QJsonObject row, qint64 price, qint64 close)
 {
     const qint64 quantity = row.value("quantity").toVariant().toLongLong();
-    const qint64 costCents = cents(row.value("cost"));
+    const qint64 costCents = ZRTestDecimal::hundredths(row.value("cost"));
     const qint64 value = (price * quantity + (price * quantity >= 0 ? 5 : -5)) / 10;
     const qint64 paid = costCents * quantity;
     const qint64 profit = value - paid;
-    row.insert("price", portfolioPrice(price));
-    row.insert("closePrice", portfolioPrice(close));
-    row.insert("marketValue", signedMoney(value));
-    row.insert("holdingProfitLoss", signedMoney(profit));
-    row.insert("unrealizedProfitLoss", signedMoney(profit));
+    row.insert("price", ZRTestDecimal::text(price, 3));
+    row.insert("closePrice", ZRTestDecimal::text(close, 3));
+    row.insert("marketValue", ZRTestFees::money(value));
+    row.insert("holdingProfitLoss", ZRTestFees::money(profit));
+    row.insert("unrealizedProfitLoss", ZRTestFees::money(profit));
     row.insert("holdingPlPercentage",
                paid != 0 ? QString::number(double(profit) * 100 / std::abs(double(paid)), 'f', 2) : QStringLiteral("--"));
-    row.insert("todayProfitLoss", signedMoney(((price - close) * quantity + ((price - close) * quantity >= 0 ? 5 : -5)) / 10));
+    row.insert("todayProfitLoss", ZRTestFees::money(((price - close) * quantity + ((price - close) * quantity >= 0 ? 5 : -5)) / 10));
     return row;
 }
 
@@ -151,7 +125,7 @@ bool isPlainHoldingOf(const QJsonObject &row, const QString &marketCode, const Q
 QString ZRTestPortfolio::costNear(const QString &marketCode, const QString &stockCode, double cost, double price)
 {
     const double anchor = double(ZRTestPriceWalk::anchorPrice(marketCode.toLower() + stockCode)) / 1000;
-    return signedMoney(std::llround(anchor * cost / price * 100));
+    return ZRTestFees::money(std::llround(anchor * cost / price * 100));
 }
 
 QList<QJsonObject> ZRTestPortfolio::valuedHoldings() const
@@ -179,12 +153,12 @@ QList<QJsonObject> ZRTestPortfolio::valuedHoldings() const
     // Each holding's weight: its value over all the holdings' (in Hong Kong dollars), in per cent.
     qint64 total = 0;
     for (const QJsonObject &row : rows)
-        total += cents(row.value("marketValue")) * ZRTestExchangeRates::hkdPerUnit(row.value("currency").toString());
+        total += ZRTestDecimal::hundredths(row.value("marketValue")) * ZRTestExchangeRates::hkdPerUnit(row.value("currency").toString());
     for (QJsonObject &row : rows) {
         if (!row.contains("marketValue") || total == 0)
             continue;
-        const qint64 value = cents(row.value("marketValue")) * ZRTestExchangeRates::hkdPerUnit(row.value("currency").toString());
-        row.insert("positionRatio", signedMoney(zrTestRounded(value, 10000, total)));
+        const qint64 value = ZRTestDecimal::hundredths(row.value("marketValue")) * ZRTestExchangeRates::hkdPerUnit(row.value("currency").toString());
+        row.insert("positionRatio", ZRTestFees::money(zrTestRounded(value, 10000, total)));
     }
     return rows;
 }
@@ -194,7 +168,7 @@ qint64 ZRTestPortfolio::cashHundredths(const QString &currency) const
     qint64 sum = 0;
     for (auto it = m_cash.begin(); it != m_cash.end(); ++it)
         if (currencyKey(it.key()) == currencyKey(currency))
-            sum += cents(it.value());
+            sum += ZRTestDecimal::hundredths(it.value());
     return sum;
 }
 
@@ -203,7 +177,7 @@ qint64 ZRTestPortfolio::holdingsValue(const QString &currency) const
     qint64 sum = 0;
     for (const QJsonObject &h : valuedHoldings())
         if (isStockHolding(h) && currencyKey(h.value("currency").toString()) == currencyKey(currency))
-            sum += cents(h.value("marketValue"));
+            sum += ZRTestDecimal::hundredths(h.value("marketValue"));
     return sum;
 }
 
@@ -272,7 +246,7 @@ void ZRTestPortfolio::applyFill(const QJsonObject &order, qint64 quantity, const
 {
     const QJsonObject movement = bookFill(order, QString::number(quantity), price, at);
     const QString currency = order.value("currency").toString();
-    m_cash.insert(currency, signedMoney(cents(m_cash.value(currency, QStringLiteral("0"))) + cents(movement.value("amount"))));
+    m_cash.insert(currency, ZRTestFees::money(ZRTestDecimal::hundredths(m_cash.value(currency, QStringLiteral("0"))) + ZRTestDecimal::hundredths(movement.value("amount"))));
 
     const QString code = order.value("stockCode").toString();
     const QString market = order.value("marketCode").toString();
@@ -291,13 +265,13 @@ void ZRTestPortfolio::applyFill(const QJsonObject &order, qint64 quantity, const
         m_holdings.erase(row);
     } else {
         // A buy averages the cost; the row is valued at the last price when answered.
-        const qint64 fillCents = cents(QJsonValue(price));
-        qint64 costCents = cents(row->value("cost"));
+        const qint64 fillCents = ZRTestDecimal::hundredths(QJsonValue(price));
+        qint64 costCents = ZRTestDecimal::hundredths(row->value("cost"));
         if (change > 0)
             costCents = (costCents * (held - change) + fillCents * change) / held;
         row->insert("quantity", held);
         row->insert("quantityAvail", held);
-        row->insert("cost", signedMoney(costCents));
+        row->insert("cost", ZRTestFees::money(costCents));
     }
 }
 
@@ -371,8 +345,6 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                     {"multiplier", 1},
                     {"type", 1}});
     }
-    // A row the gateway sends without a symbol.
-    m_holdings[15].insert("symbol", "");
     // An option holding and a vertical spread of two legs, expiring on the
     // third Friday two months on, as listed options do.
     QDate expiry(today.addMonths(2).year(), today.addMonths(2).month(), 1);
@@ -419,7 +391,7 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                          {"counterNo", QStringLiteral("C%1").arg(flowId % 100000)},
                          {"subAccountId", subAccountId},
                          {"currency", ccy},
-                         {"amount", signedMoney(amount)},
+                         {"amount", ZRTestFees::money(amount)},
                          {"tradeDate", day.toString(Qt::ISODate)},
                          {"flowType", type},
                          {"businessType", type == 3 ? "TRADE" : "CASH"},
@@ -440,16 +412,15 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                           {"productName", QString::fromLatin1(p.name)},
                           {"currency", QString::fromLatin1(p.currency)},
                           {"orderDirection", 1 + i % 2},
-                          {"orderStatus", i < 3 ? 10 : 50},
-                          {"applyAmount", i % 4 == 0 ? QJsonValue(1234567.5) : QJsonValue("10000.00")},
-                          {"applyQuantity", i % 5 == 0 ? QJsonValue(1.5) : QJsonValue("100")},
-                          {"applyPrice", "99.875"},
+                          {"applyCurrency", QString::fromLatin1(p.currency)},
+                          {"orderStatus", i < 3 ? 1 : i % 7 == 0 ? 2 : 10},
+                          {"applyPrice", "99.8750"},
                           {"feeRate", "0.015"},
                           {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                           {"account", subAccountId},
                           {"cancelBeforeTime", i < 3 ? at.addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                                    : QString()}};
-        ZRTestOrderHistory::addWealthAmounts(order, i % 4 == 0 ? 123456750 : 1000000);
+        ZRTestOrderHistory::addWealthAmounts(order, (5000 + 2500 * qint64(random.bounded(40))) * 100);
         addWealthOrder(order);
     }
 }
@@ -468,10 +439,10 @@ QJsonObject ZRTestPortfolio::amountsByCurrency(bool cash, bool holdings) const
     QMap<QString, qint64> sums;
     if (cash)
         for (auto it = m_cash.begin(); it != m_cash.end(); ++it)
-            sums[it.key()] += cents(it.value());
+            sums[it.key()] += ZRTestDecimal::hundredths(it.value());
     if (holdings)
         for (const QJsonObject &h : valuedHoldings())
-            sums[h.value("currency").toString()] += cents(h.value("marketValue"));
+            sums[h.value("currency").toString()] += ZRTestDecimal::hundredths(h.value("marketValue"));
     return inEveryCurrency(sums);
 }
 
@@ -480,8 +451,8 @@ QJsonObject ZRTestPortfolio::assetsSummary() const
     QMap<QString, qint64> pl;
     QMap<QString, qint64> today;
     for (const QJsonObject &h : valuedHoldings()) {
-        pl[h.value("currency").toString()] += cents(h.value("holdingProfitLoss"));
-        today[h.value("currency").toString()] += cents(h.value("todayProfitLoss"));
+        pl[h.value("currency").toString()] += ZRTestDecimal::hundredths(h.value("holdingProfitLoss"));
+        today[h.value("currency").toString()] += ZRTestDecimal::hundredths(h.value("todayProfitLoss"));
     }
     const auto amounts = inEveryCurrency;
     const QJsonObject total = amountsByCurrency(true, true);
@@ -518,20 +489,20 @@ QJsonObject ZRTestPortfolio::assetsDetail(const QString &subAccountId) const
     for (const auto &[market, group] : kGroupKeys) {
         QJsonObject g = positions.value(QLatin1String(group)).toObject();
         QJsonArray rows = g.value("holdings").toArray();
-        qint64 value = cents(g.value("marketValue"));
+        qint64 value = ZRTestDecimal::hundredths(g.value("marketValue"));
         for (const QJsonObject &h : valued) {
             if (h.value("marketCode").toString().toLower() != QLatin1String(market))
                 continue;
             rows.append(h);
-            value += cents(h.value("marketValue"));
+            value += ZRTestDecimal::hundredths(h.value("marketValue"));
             g.insert("currency", h.value("currency"));
         }
         if (rows.isEmpty())
             continue;
         g.insert("holdings", rows);
         g.insert("holdingCount", int(rows.size()));
-        g.insert("marketValue", signedMoney(value));
-        g.insert("totalAssets", QJsonObject{{g.value("currency").toString(), signedMoney(value)}});
+        g.insert("marketValue", ZRTestFees::money(value));
+        g.insert("totalAssets", QJsonObject{{g.value("currency").toString(), ZRTestFees::money(value)}});
         positions.insert(QLatin1String(group), g);
     }
     return {{"accountType", zrTestAccountTypeOf(subAccountId)},
@@ -550,13 +521,13 @@ QJsonObject ZRTestPortfolio::profitLossTrend(const QJsonObject &params, QByteArr
         error = "fromDate and toDate must name a period";
         return {};
     }
-    const qint64 total = cents(amountsByCurrency(true, true).value("HKD"));
+    const qint64 total = ZRTestDecimal::hundredths(amountsByCurrency(true, true).value("HKD"));
     QJsonArray points;
     for (QDate d = from; d <= to; d = d.addDays(std::max<qint64>(1, from.daysTo(to) / 60))) {
         const qint64 offset = (d.dayOfYear() % 17 - 8) * 123456;
         points.append(QJsonObject{{"date", d.toString(Qt::ISODate)},
-                                  {"totalAssets", QJsonObject{{"HKD", signedMoney(total + offset)}}},
-                                  {"profitLoss", QJsonObject{{"HKD", signedMoney(offset)}}},
+                                  {"totalAssets", QJsonObject{{"HKD", ZRTestFees::money(total + offset)}}},
+                                  {"profitLoss", QJsonObject{{"HKD", ZRTestFees::money(offset)}}},
                                   {"profitLossRate", QJsonObject{{"HKD", QString::number(offset / 1e6, 'f', 4)}}}});
     }
     return {{"total", int(points.size())},
@@ -581,8 +552,8 @@ QJsonObject ZRTestPortfolio::cashFlow(const QJsonObject &params) const
         if (items.isEmpty())
             return;
         record.insert("list", items);
-        record.insert("accumCashIn", signedMoney(in));
-        record.insert("accumCashOut", signedMoney(out));
+        record.insert("accumCashIn", ZRTestFees::money(in));
+        record.insert("accumCashOut", ZRTestFees::money(out));
         records.append(record);
         items = {};
         in = out = 0;
@@ -602,7 +573,7 @@ QJsonObject ZRTestPortfolio::cashFlow(const QJsonObject &params) const
         }
         if (record.value("currency").toString().trimmed().isEmpty())
             record.insert("currency", f.value("currency").toString().trimmed());
-        const qint64 amount = cents(f.value("amount"));
+        const qint64 amount = ZRTestDecimal::hundredths(f.value("amount"));
         (amount < 0 ? out : in) += amount;
         items.append(f);
     }
@@ -617,11 +588,11 @@ QJsonObject ZRTestPortfolio::cashStatistics(const QString &subAccountId) const
     for (const QJsonObject &f : m_cashFlows) {
         if (f.value("flowType").toInt() == m_depositType) {
             ++depositTimes;
-            deposits += cents(f.value("amount"));
+            deposits += ZRTestDecimal::hundredths(f.value("amount"));
             first = f; // the list is newest first: the last deposit seen is the first made
         } else if (f.value("flowType").toInt() == m_withdrawalType) {
             ++withdrawTimes;
-            withdrawals -= cents(f.value("amount"));
+            withdrawals -= ZRTestDecimal::hundredths(f.value("amount"));
         }
     }
     return {{"subAccountId", subAccountId},
@@ -630,10 +601,10 @@ QJsonObject ZRTestPortfolio::cashStatistics(const QString &subAccountId) const
             {"firstCashDepositCurrency", first.value("currency")},
             {"firstCashDepositAmount", first.value("amount")},
             {"totalCashDepositTimes", depositTimes},
-            {"totalCashDepositAmountHKD", signedMoney(deposits)},
+            {"totalCashDepositAmountHKD", ZRTestFees::money(deposits)},
             {"totalCashWithdrawTimes", withdrawTimes},
-            {"totalCashWithdrawAmountHKD", signedMoney(withdrawals)},
-            {"totalCashNetDepositAmountHKD", signedMoney(deposits - withdrawals)}};
+            {"totalCashWithdrawAmountHKD", ZRTestFees::money(withdrawals)},
+            {"totalCashNetDepositAmountHKD", ZRTestFees::money(deposits - withdrawals)}};
 }
 
 QJsonObject ZRTestPortfolio::wealthOrders(const QJsonObject &params) const

@@ -1,16 +1,20 @@
 #include "platform/Trade/ZRTestPositionBook.h"
 
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Trade/ZRTestBrokerage.h"
+#include "platform/Trade/ZRTestFees.h"
 #include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/Trade/ZRTestPortfolio.h"
 #include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/Trade/ZRTestWealthProducts.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -22,16 +26,15 @@ struct PositionBookMarket
     const char *directoryMarket;
     const char *market;
     const char *currency;
-    const char *orderCurrency;
     const char *zone;
     int productType;
 };
 
 const PositionBookMarket kPositionBookMarkets[] = {
-    {"hk", "HK", "HKD", "HKD", "HKT", 5},
-    {"us", "US", "USD", "USD", "EST", 6},
-    {"sh", "SH", "CNH", "CNY", "CST", 7},
-    {"sz", "SZ", "CNH", "CNY", "CST", 7},
+    {"hk", "HK", "HKD", "HKT", 5},
+    {"us", "US", "USD", "EST", 6},
+    {"sh", "SH", "CNH", "CST", 7},
+    {"sz", "SZ", "CNH", "CST", 7},
 };
 
 const PositionBookMarket &positionBookMarketOf(const QString &directoryMarket)
@@ -54,10 +57,6 @@ int positionBookOrderType(const QString &market, int n)
     return 3;
 }
 
-QString positionBookPrice(qint64 thousandths)
-{
-    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
-}
 
 } // namespace
 
@@ -81,7 +80,6 @@ void zrAddTodayWealthOrders(ZRTestPortfolio &side, const QDate &today, const QSt
                           {"applyCurrency", QString::fromLatin1(p.currency)},
                           {"orderDirection", 1 + n % 2},
                           {"orderStatus", status},
-                          {"applyQuantity", QStringLiteral("%1.5000").arg(40 + n * 10)},
                           {"applyPrice", "101.2500"},
                           {"feeRate", "0.010"},
                           {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
@@ -153,7 +151,7 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
         const QString code = s.market + s.symbol;
         const QString clock = ZRTestMarketClock::marketOf(code);
         // Spread over today's sessions so far, the newest first.
-        const qint64 at = zrTodayPlacedAt(clock, QLatin1String(m.zone), now, n * 330 / std::max(1, openOrders));
+        const qint64 at = zrTodayPlacedAt(clock, now, n * 330 / std::max(1, openOrders));
         const int status = statuses.at(n % statuses.size());
         const int direction = 1 + n % 2;
         const int orderType = positionBookOrderType(QLatin1String(m.market), n);
@@ -172,14 +170,16 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
                           {"marketCode", m.market},
                           {"stockCode", s.symbol},
                           {"name", s.chineseShortName},
-                          {"currency", m.orderCurrency},
-                          {"price", limit ? positionBookPrice(price) : QString()},
+                          {"currency", m.currency},
+                          {"price", limit ? ZRTestDecimal::text(price, 3) : QString()},
                           {"quantity", QString::number(lots * lot)},
                           {"filledQuantity", QString::number(status == 60 ? lot : 0)},
                           {"orderStatus", status},
                           {"isOpenOrder", 1},
                           {"canCancel", status == 22 || status == 23 ? 0 : 1},
                           {"timeZone", m.zone},
+                          {"expType", 1},
+                          {"timeInForce", 0},
                           {"productType", m.productType},
                           {"clientId", account->cltId},
                           {"accountId", account->acctId},
@@ -188,6 +188,18 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
                           {"submittedTime", ZRTestBrokerage::submittedTimeOf(QLatin1String(m.zone), at)}};
         if (status == 60 && lots == 1)
             order.insert("quantity", QString::number(2 * lot));
+        if (status == 60) {
+            // One board lot done, at the limit or, for a market order, at the trade then.
+            const qint64 filledAt = limit ? price : ZRTestLiveQuote::lastTrade(code, at * 1000);
+            const QDateTime time = QDateTime::fromSecsSinceEpoch(at, ZRTestBrokerage::timeZoneOf(QLatin1String(m.zone)));
+            order.insert("filledPrice", ZRTestDecimal::text(filledAt, 3));
+            order.insert("filledAmount", ZRTestFees::money(zrTestRounded(filledAt, lot, 10)));
+            order.insert("transactionList",
+                         QJsonArray{QJsonObject{{"currency", m.currency},
+                                                {"filledPrice", ZRTestDecimal::text(filledAt, 3)},
+                                                {"filledQuantity", QString::number(lot)},
+                                                {"filledTime", time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}}});
+        }
         if (status != 60)
             order.insert("canModify", 1);
         orders.append(order);

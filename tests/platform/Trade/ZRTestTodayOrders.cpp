@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestTodayOrders.h"
 
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Market/ZRTestMarketClock.h"
@@ -45,45 +46,38 @@ constexpr TodayOrder kTodayOrders[] = {
     {"us", "AAPL", 1, 3, 2, "10", "4", 60, 5},
 };
 
-// A decimal text in thousandths; 0 for an empty one.
-qint64 todayThousandths(const char *text)
+// A decimal text of the table in the unit given; 0 for an empty one.
+qint64 todayScaled(const char *text, int places)
 {
-    const QString t = QString::fromLatin1(text);
-    const QString fraction = QString(t.section(QLatin1Char('.'), 1, 1) + QStringLiteral("000")).left(3);
-    return t.section(QLatin1Char('.'), 0, 0).toLongLong() * 1000 + fraction.toLongLong();
-}
-
-QString todayPriceText(qint64 thousandths)
-{
-    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+    return ZRTestDecimal::parse(QString::fromLatin1(text), places).value_or(0);
 }
 
 // Price (thousandths) times a quantity, in money to the cent.
 QString todayAmount(qint64 price, const char *quantity)
 {
-    return ZRTestFees::money(zrTestRounded(price, todayThousandths(quantity), 10000));
+    return ZRTestFees::money(zrTestRounded(price, todayScaled(quantity, 3), 10000));
 }
 
 } // namespace
 
-qint64 zrTodayPlacedAt(const QString &market, const QString &zone, qint64 nowSecs, int minutesAgo)
+qint64 zrTodayPlacedAt(const QString &market, qint64 nowSecs, int minutesAgo)
 {
     const QDateTime local = ZRTestMarketClock::marketTime(market, nowSecs * 1000);
-    const QDate day = local.date();
-    const int minuteOfDay = local.time().hour() * 60 + local.time().minute();
-    if (ZRTestMarketClock::isTradingDay(market, day)
-        && minuteOfDay >= ZRTestMarketClock::sessions(market, day).first().open) {
-        const int done = ZRTestMarketClock::sessionMinutesBefore(market, day, minuteOfDay);
-        const int total = ZRTestMarketClock::minutesPerDay(market, day);
-        // Inside a session the running minute counts; after the close the last one.
-        const bool running = done < total && ZRTestMarketClock::minuteOfDayAt(market, day, done) == minuteOfDay;
-        const int index = std::max(0, (running ? done : done - 1) - minutesAgo);
-        const int placed = ZRTestMarketClock::minuteOfDayAt(market, day, index);
-        const qint64 at = ZRTestMarketClock::momentOf(market, day, placed) / 1000 + (running ? local.time().second() : 30);
-        return std::min(at, nowSecs - minutesAgo);
+    QDate day = local.date();
+    int minuteOfDay = local.time().hour() * 60 + local.time().minute();
+    // Before the day's first session, or on a day without trading, the last trading day's sessions.
+    if (!ZRTestMarketClock::isTradingDay(market, day) || minuteOfDay < ZRTestMarketClock::sessions(market, day).first().open) {
+        day = ZRTestMarketClock::tradingDayBefore(market, day);
+        minuteOfDay = 24 * 60;
     }
-    return std::max(ZRTestBrokerage::startOfToday(zone, nowSecs) + 60 * qint64(minutesAgo) / 10,
-                    nowSecs - 60 * qint64(minutesAgo));
+    const int done = ZRTestMarketClock::sessionMinutesBefore(market, day, minuteOfDay);
+    const int total = ZRTestMarketClock::minutesPerDay(market, day);
+    // Inside a session the running minute counts; after the close the last one.
+    const bool running = done < total && ZRTestMarketClock::minuteOfDayAt(market, day, done) == minuteOfDay;
+    const int index = std::max(0, (running ? done : done - 1) - minutesAgo);
+    const int placed = ZRTestMarketClock::minuteOfDayAt(market, day, index);
+    const qint64 at = ZRTestMarketClock::momentOf(market, day, placed) / 1000 + (running ? local.time().second() : 30);
+    return std::min(at, nowSecs);
 }
 
 namespace {
@@ -106,13 +100,14 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
         const QString market = QString::fromLatin1(t.market);
         const QString zone = ZRTestBrokerage::timeZoneCodeOf(market);
         const QString code = market + QString::fromLatin1(t.code);
-        const qint64 at = zrTodayPlacedAt(ZRTestMarketClock::marketOf(code), zone, nowSecs, t.minutesAgo);
+        const qint64 at = zrTodayPlacedAt(ZRTestMarketClock::marketOf(code), nowSecs, t.minutesAgo);
         const qint64 traded = ZRTestLiveQuote::lastTrade(code, at * 1000);
         const bool limit = t.orderType != 2 && t.orderType != 9;
         const qint64 price = limit ? todayLimit(market, traded, t.direction, t.stepsAway) : 0;
-        const bool filled = todayThousandths(t.filled) > 0;
+        const bool filled = todayScaled(t.filled, 3) > 0;
         // A limit order fills at its limit, the others at the trade a moment later.
-        const qint64 fillPrice = limit ? price : ZRTestLiveQuote::lastTrade(code, (at + 2) * 1000);
+        const qint64 filledAt = std::min(at + 2, nowSecs);
+        const qint64 fillPrice = limit ? price : ZRTestLiveQuote::lastTrade(code, filledAt * 1000);
         const bool open = ZRTestBrokerage::openStatuses().contains(t.status);
         QJsonObject order{{"orderId", QString::number(id++)},
                           {"direction", t.direction},
@@ -121,26 +116,28 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
                           {"stockCode", QString::fromLatin1(t.code)},
                           {"name", ZRTestListedSecurities::name(code, QStringLiteral("zhCn"))},
                           {"currency", ZRTestBrokerage::currencyOf(market)},
-                          {"price", limit ? todayPriceText(price) : QString()},
+                          {"price", limit ? ZRTestDecimal::text(price, 3) : QString()},
                           {"quantity", QString::fromLatin1(t.quantity)},
                           {"filledQuantity", QString::fromLatin1(t.filled)},
                           {"orderAmount", limit ? todayAmount(price, t.quantity) : QString()},
                           {"filledAmount", filled ? todayAmount(fillPrice, t.filled) : QString()},
-                          {"filledPrice", filled ? todayPriceText(fillPrice) : QString()},
+                          {"filledPrice", filled ? ZRTestDecimal::text(fillPrice, 3) : QString()},
                           {"orderStatus", t.status},
                           {"isOpenOrder", open ? 1 : 0},
                           {"canCancel", open && t.status != 22 && t.status != 23 ? 1 : 0},
                           {"canModify", open && t.status != 22 && t.status != 23 && t.status != 60 ? 1 : 0},
                           {"timeZone", zone},
                           {"expType", 1},
+                          // A whole-share US limit order also works outside the regular session.
+                          {"timeInForce", market == QLatin1String("us") && limit && !QByteArray(t.quantity).contains('.') ? 2 : 0},
                           {"submittedTimestamp", double(at)},
                           {"submittedTime", ZRTestBrokerage::submittedTimeOf(zone, at)}};
         if (filled) {
-            const QDateTime fillTime = QDateTime::fromSecsSinceEpoch(at + 2, ZRTestBrokerage::timeZoneOf(zone));
-            order.insert("averageCost", todayPriceText(fillPrice));
+            const QDateTime fillTime = QDateTime::fromSecsSinceEpoch(filledAt, ZRTestBrokerage::timeZoneOf(zone));
+            order.insert("averageCost", ZRTestDecimal::text(fillPrice, 3));
             order.insert("transactionList",
                          QJsonArray{QJsonObject{{"currency", order.value("currency")},
-                                                {"filledPrice", todayPriceText(fillPrice)},
+                                                {"filledPrice", ZRTestDecimal::text(fillPrice, 3)},
                                                 {"filledQuantity", QString::fromLatin1(t.filled)},
                                                 {"filledTime", fillTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}}});
         }

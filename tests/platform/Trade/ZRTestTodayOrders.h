@@ -8,17 +8,16 @@ class ZRTestBrokerage;
 // Today's orders of a demo user, as a trading day leaves them: done ones
 // (filled, part-filled then cancelled, cancelled) and working limit, market
 // and at-auction orders of both sides in every open status, with fractional
-// US quantities, in Hong Kong and New York. Each was placed today
-// (in its market's zone and the platform's) at the price its security traded
+// US quantities, in Hong Kong and New York. Each was placed in its
+// market's trading day (zrTodayPlacedAt) at the price its security traded
 // at then (ZRTestLiveQuote::lastTrade), limits a few grid steps away from
 // it and filling at them, the other orders at the trade a moment later. Ids
 // from `firstId` upward.
 void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId);
 
 // When an order of today placed `minutesAgo` was placed (epoch seconds, never
-// after now): that many of the market's session minutes before now in
-// today's sessions, never before the day's open; or, while today's first
-// session has not begun (a weekend, a holiday, the night before the open),
-// that many minutes before now, today in the zone of `zoneCode` and on the
-// platform's clock.
-qint64 zrTodayPlacedAt(const QString &market, const QString &zoneCode, qint64 nowSecs, int minutesAgo);
+// after now): that many of the market's session minutes before now in the
+// sessions of its trading day, never before the day's open. Before the
+// day's first session, and on a day without trading, its trading day is the
+// last one before, so no order is ever placed outside a session.
+qint64 zrTodayPlacedAt(const QString &market, qint64 nowSecs, int minutesAgo);

@@ -1,20 +1,25 @@
 // The platform's load generator for the generated watch-list rows: every
-// subscribed row gets a brief quote each round, in whole ticks from its
-// previous price, and the server's own (slow) generator leaves those rows alone.
+// subscribed row gets a brief quote each round, the price the quotes API
+// answers at the same moment, and the server's own (slow) generator leaves
+// those rows alone.
+#include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Push/ZRTestPushLoad.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/ZRTestWsServer.h"
 #include "common/ZRTestWait.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+#include <QTimeZone>
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
 
-TEST(PlatformPushLoad, EverySubscribedRowMovesByWholeTicksEachRound)
+TEST(PlatformPushLoad, EverySubscribedRowCarriesTheQuotesApisPriceAtTheSameMoment)
 {
     ZRTestWsServer ws;
     ASSERT_TRUE(ws.listen());
@@ -26,23 +31,16 @@ TEST(PlatformPushLoad, EverySubscribedRowMovesByWholeTicksEachRound)
     EXPECT_TRUE(push.quietCodes().contains(QStringLiteral("hk08083")));
     EXPECT_TRUE(push.quietCodes().contains(QStringLiteral("hk30001")));
 
-    // code -> the brief-quote prices pushed for it, in order.
-    QHash<QString, QList<qint64>> prices;
+    // code -> the brief quotes pushed for it, in order.
+    QHash<QString, QList<QJsonObject>> quotes;
     QWebSocket client;
     QObject::connect(&client, &QWebSocket::textMessageReceived, [&](const QString &text) {
         const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
-        const QString topic = frame.value(QLatin1StringView("topic")).toString();
-        for (const QJsonValue &item : frame.value(QLatin1StringView("items")).toArray()) {
-            const QString code = item[QLatin1StringView("code")].toString();
-            const QJsonObject quote = QJsonDocument::fromJson(item[QLatin1StringView("msg")].toString().toUtf8()).object();
-            if (topic == QLatin1StringView("mqt")) {
-                prices[code].append(quote.value(QLatin1StringView("price")).toInteger());
-                EXPECT_EQ(quote.value(QLatin1StringView("power")).toInt(), 3);
-                EXPECT_EQ(quote.value(QLatin1StringView("chg")).toInteger(),
-                          quote.value(QLatin1StringView("price")).toInteger()
-                              - quote.value(QLatin1StringView("preClose")).toInteger());
-            }
-        }
+        if (frame.value(QLatin1StringView("topic")).toString() != QLatin1StringView("mqt"))
+            return;
+        for (const QJsonValue &item : frame.value(QLatin1StringView("items")).toArray())
+            quotes[item[QLatin1StringView("code")].toString()].append(
+                QJsonDocument::fromJson(item[QLatin1StringView("msg")].toString().toUtf8()).object());
     });
     client.open(QUrl(ws.url(QStringLiteral("/pcws"))));
     ASSERT_TRUE(waitUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
@@ -56,23 +54,35 @@ TEST(PlatformPushLoad, EverySubscribedRowMovesByWholeTicksEachRound)
                                                               QStringLiteral("hk00700")}}}}}};
     client.sendTextMessage(QString::fromUtf8(QJsonDocument(sub).toJson(QJsonDocument::Compact)));
 
-    ASSERT_TRUE(waitUntil([&] { return prices.value(QStringLiteral("hk30000")).size() >= 20
-                                       && prices.value(QStringLiteral("hk30001")).size() >= 20
-                                       && prices.value(QStringLiteral("hk00700")).size() >= 5; }));
-    EXPECT_FALSE(prices.contains(QStringLiteral("hk30002"))) << "not subscribed";
-    for (const QString &code : {QStringLiteral("hk30000"), QStringLiteral("hk30001")}) {
-        const QList<qint64> &walk = prices.value(code);
-        bool moved = false;
-        for (qsizetype i = 1; i < walk.size(); ++i) {
-            const qint64 step = walk[i] - walk[i - 1];
-            EXPECT_TRUE(step == 0 || step == 10 || step == -10) << code.toStdString() << " step " << step;
-            moved = moved || step != 0;
+    // Moments of a Hong Kong session, a few trades and minutes apart: every
+    // round at a moment pushes the quote the quotes API answers then.
+    const QDateTime open(QDate(2026, 12, 15), QTime(10, 42, 4), QTimeZone("Asia/Hong_Kong"));
+    QSet<qint64> prices;
+    for (const qint64 later : {0, 6000, 64000, 3600000}) {
+        const qint64 moment = open.toMSecsSinceEpoch() + later;
+        SCOPED_TRACE(later);
+        push.setClock(ZRTestMarketClock::fixedAt(moment));
+        quotes.clear();
+        ASSERT_TRUE(waitUntil([&] { return quotes.value(QStringLiteral("hk30000")).size() >= 3
+                                           && quotes.value(QStringLiteral("hk30001")).size() >= 3
+                                           && quotes.value(QStringLiteral("hk00700")).size() >= 2; }));
+        for (const QString &code : {QStringLiteral("hk30000"), QStringLiteral("hk30001")}) {
+            // The first frame may have been built before the clock moved.
+            const QJsonObject pushed = quotes.value(code).last();
+            const QJsonObject api = ZRTestPushServer::quoteAt(code, moment);
+            for (const char *key : {"price", "preClose", "chg", "chgPct", "vol", "qtDate", "qtTime"})
+                EXPECT_EQ(pushed.value(QLatin1String(key)).toInteger(), api.value(QLatin1String(key)).toInteger())
+                    << code.toStdString() << " " << key;
+            EXPECT_EQ(pushed.value(QLatin1StringView("power")).toInt(), 3);
+            prices.insert(pushed.value(QLatin1StringView("price")).toInteger());
         }
-        EXPECT_TRUE(moved) << code.toStdString();
     }
+    EXPECT_FALSE(quotes.contains(QStringLiteral("hk30002"))) << "not subscribed";
+    EXPECT_GT(prices.size(), 2) << "the rows move with the walk";
     // Both generators run every 20 ms: a generated row pushed by both would
     // get two frames a round, twice the server's own code's count.
-    const qsizetype ownRounds = prices.value(QStringLiteral("hk00700")).size();
-    const qsizetype loadRounds = prices.value(QStringLiteral("hk30000")).size();
+    ASSERT_TRUE(waitUntil([&] { return quotes.value(QStringLiteral("hk30000")).size() >= 20; }));
+    const qsizetype ownRounds = quotes.value(QStringLiteral("hk00700")).size();
+    const qsizetype loadRounds = quotes.value(QStringLiteral("hk30000")).size();
     EXPECT_LE(loadRounds, ownRounds * 3 / 2 + 4);
 }

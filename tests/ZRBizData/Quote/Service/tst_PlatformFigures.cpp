@@ -12,6 +12,7 @@
 #include "platform/Market/ZRTestMarketCalendar.h"
 #include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestMarketPhase.h"
+#include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
@@ -121,6 +122,32 @@ TEST(PlatformFigures, QuoteFieldsStandInTheUnitsTheirReadersDivideBy)
               ZRTestTickGrid::snap(QStringLiteral("us"), double(field(tencent, "price")) / 7.8 / 1000));
 }
 
+TEST(PlatformFigures, StocksPayADividendEveryYearItsYieldAtThePrice)
+{
+    ZRTestMarketData data;
+    for (const QDate &day : {QDate(2025, 6, 2), QDate(2026, 1, 15), QDate(2026, 12, 16), QDate(2027, 11, 30)}) {
+        data.setClock(ZRTestMarketClock::fixedAt(momentAt("Asia/Hong_Kong", day, 15, 0)));
+        for (const QString &code : data.codes()) {
+            const QJsonObject q = data.quote(code);
+            if (q.value("third").toInt() / 10000 != 1)
+                continue;
+            SCOPED_TRACE(code.toStdString() + " " + day.toString(Qt::ISODate).toStdString());
+            const ZRTestPriceWalk walk(code);
+            // Paid within the last twelve months, on its ex-date's month and day.
+            EXPECT_GT(field(q, "dpsTTM"), 0);
+            EXPECT_EQ(field(q, "dpsTTM"), walk.dividendOfYearTo(day));
+            EXPECT_EQ(field(q, "dyrTTM"), halfAway(field(q, "dpsTTM") * 10000.0L, field(q, "price")));
+            // Some 1 % to 5 % of the price.
+            EXPECT_GE(field(q, "dyrTTM"), 50);
+            EXPECT_LE(field(q, "dyrTTM"), 800);
+        }
+    }
+    // The ex-date's own year pays what the adjusted series stand on.
+    const ZRTestPriceWalk walk(QStringLiteral("hk00700"));
+    EXPECT_EQ(walk.dividendOfYearTo(walk.exDividendDate()), walk.dividend());
+    EXPECT_EQ(walk.dividendOfYearTo(walk.exDividendDate().addYears(1).addDays(-7)), walk.dividend());
+}
+
 TEST(PlatformFigures, RoundsHalfAwayFromZeroOnceAtTheFieldsUnit)
 {
     struct Case
@@ -203,6 +230,57 @@ TEST(PlatformFigures, NoTradingOnWeekendsOrTheExchangesHolidays)
     EXPECT_EQ(halfDay.size(), 151);
     EXPECT_EQ(field(halfDay.last().toObject(), "time"), 1200);
     EXPECT_EQ(field(fiveDays[4].toObject(), "preDate"), 20251224);
+}
+
+TEST(PlatformFigures, EachExchangesClosuresAndEarlyClosesOfTheGeneratedYears)
+{
+    struct Day
+    {
+        const char *market;
+        QDate day;
+        int closes; // minute of the day the last session ends; 0: no trading
+    };
+    const Day days[] = {
+        // New York closes at 13:00 the day before Independence Day, the day after
+        // Thanksgiving and on Christmas Eve, unless that day is a holiday itself.
+        {"us", QDate(2026, 11, 27), 13 * 60}, {"us", QDate(2026, 12, 24), 13 * 60}, {"us", QDate(2025, 7, 3), 13 * 60},
+        {"us", QDate(2023, 7, 3), 13 * 60},   {"us", QDate(2024, 12, 24), 13 * 60}, {"us", QDate(2025, 11, 28), 13 * 60},
+        {"us", QDate(2026, 7, 2), 16 * 60},   {"us", QDate(2026, 7, 3), 0},        {"us", QDate(2022, 7, 1), 16 * 60},
+        {"us", QDate(2021, 12, 24), 0},       {"us", QDate(2026, 12, 23), 16 * 60}, {"us", QDate(2026, 11, 26), 0},
+        // The mainland: eight-day spring festivals from 2024, seven before; national
+        // day's week a day longer with mid-autumn in it; May Day's five days.
+        {"cn", QDate(2026, 2, 23), 0},        {"cn", QDate(2026, 2, 24), 15 * 60}, {"cn", QDate(2024, 2, 9), 0},
+        {"cn", QDate(2022, 2, 7), 15 * 60},   {"cn", QDate(2021, 2, 18), 15 * 60}, {"cn", QDate(2021, 2, 17), 0},
+        {"cn", QDate(2025, 10, 8), 0},        {"cn", QDate(2025, 10, 9), 15 * 60}, {"cn", QDate(2020, 10, 8), 0},
+        {"cn", QDate(2022, 5, 4), 0},         {"cn", QDate(2022, 5, 5), 15 * 60},  {"cn", QDate(2023, 5, 4), 15 * 60},
+        {"cn", QDate(2023, 5, 3), 0},         {"cn", QDate(2019, 5, 2), 0},        {"cn", QDate(2020, 1, 31), 0},
+        {"cn", QDate(2015, 9, 28), 15 * 60},  {"cn", QDate(2014, 1, 30), 15 * 60}, {"cn", QDate(2026, 9, 25), 0},
+        // Hong Kong: holidays moved off a Sunday or another holiday; the eve's half day.
+        {"hk", QDate(2026, 4, 7), 0},         {"hk", QDate(2026, 10, 19), 0},      {"hk", QDate(2026, 5, 25), 0},
+        {"hk", QDate(2015, 4, 7), 0},         {"hk", QDate(2026, 12, 24), 12 * 60}, {"hk", QDate(2026, 12, 29), 16 * 60},
+    };
+    for (const Day &d : days) {
+        SCOPED_TRACE(std::string(d.market) + " " + d.day.toString(Qt::ISODate).toStdString());
+        const QString market = QLatin1String(d.market);
+        ASSERT_EQ(ZRTestMarketClock::isTradingDay(market, d.day), d.closes > 0);
+        if (d.closes > 0)
+            EXPECT_EQ(ZRTestMarketClock::sessions(market, d.day).last().close, d.closes);
+    }
+    // After an early close New York's after-hours run 13:00-17:00, then nothing trades until the night.
+    const QDate early(2026, 11, 27);
+    EXPECT_EQ(ZRTestMarketPhase::at("us", momentAt("America/New_York", early, 12, 59)), ZRTestMarketPhase::Trading);
+    EXPECT_EQ(ZRTestMarketPhase::at("us", momentAt("America/New_York", early, 13, 0)), ZRTestMarketPhase::AfterHours);
+    EXPECT_EQ(ZRTestMarketPhase::at("us", momentAt("America/New_York", early, 16, 59)), ZRTestMarketPhase::AfterHours);
+    EXPECT_EQ(ZRTestMarketPhase::at("us", momentAt("America/New_York", early, 17, 30)), ZRTestMarketPhase::Closed);
+    // Its day's minutes end at the early close, and its quote's time with them.
+    ZRTestMarketData data;
+    data.setClock(ZRTestMarketClock::fixedAt(momentAt("America/New_York", early, 13, 30)));
+    const QJsonArray day = data.dayMinutes("usAAPL", 1).value("min").toArray();
+    ASSERT_EQ(day.size(), 1);
+    const QJsonArray points = day[0].toObject().value("data").toArray();
+    EXPECT_EQ(points.size(), 211);
+    EXPECT_EQ(field(points.last().toObject(), "time"), 1300);
+    EXPECT_EQ(field(data.quote("usAAPL"), "qtTime"), 130000000);
 }
 
 TEST(PlatformFigures, TheTickTableIsTheClientsBuiltInDefaultAndEveryPriceLiesOnIt)

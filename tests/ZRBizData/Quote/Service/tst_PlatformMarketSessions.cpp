@@ -4,11 +4,13 @@
 // ADR stands at the share's price in dollars, and today's orders are
 // today's. The market API is read over its socket as the client reads it.
 #include "platform/Market/ZRTestDepthData.h"
+#include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestMarketService.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/Trade/ZRTestBrokerage.h"
+#include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
 
@@ -317,12 +319,14 @@ TEST_F(PlatformMarketSessions, TodaysOrdersAreTodaysAndOlderOnesAreDone)
     EXPECT_LT(working.size(), 20) << "a handful, not the history";
     int done = 0;
     for (const QJsonObject &o : brokerage.orders(kDemoUin, {})) {
-        const QString zone = o.value("timeZone").toString();
         const qint64 submitted = o.contains("submittedTimestamp") ? o.value("submittedTimestamp").toInteger()
                                                                   : QDateTime::fromString(o.value("submittedTime").toString(),
                                                                                           "yyyy-MM-dd HH:mm:ss")
                                                                         .toSecsSinceEpoch();
-        const bool today = submitted >= ZRTestBrokerage::startOfToday(zone, nowSecs);
+        // Today's are of their market's trading day: today's once it has opened, else the last one.
+        const QString market = ZRTestMarketClock::marketOf(o.value("marketCode").toString().toLower());
+        const QDate tradingDay = ZRTestMarketClock::marketTime(market, zrTodayPlacedAt(market, nowSecs, 0) * 1000).date();
+        const bool today = ZRTestMarketClock::marketTime(market, submitted * 1000).date() >= tradingDay;
         if (ZRTestBrokerage::openStatuses().contains(o.value("orderStatus").toInt()))
             EXPECT_TRUE(today) << "an open order of another day: " << o.value("orderId").toString().toStdString();
         if (today) {

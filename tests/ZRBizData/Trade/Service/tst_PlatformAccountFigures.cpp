@@ -1,19 +1,25 @@
 // The test platform's accounts as a real account's, for every demo account:
 // past orders a trader would have placed (on the grid, in whole lots, with
-// known statuses, fills and fees that add up, on trading days), nothing
-// dated after now, cash flows on live instruments, fee previews whose
-// totals are their charged rows, buying power from the account's own cash,
-// and account totals that are the sums of their cards.
+// known statuses, fills and fees that add up, on trading days, trading
+// periods their market takes), today's orders in their market's sessions,
+// each market's history ending at its own yesterday, nothing dated after
+// now, wealth orders in their units, one name for the offshore yuan, cash
+// flows on live instruments, fee previews whose totals are their charged
+// rows, buying power from the account's own cash, and account totals that
+// are the sums of their cards.
 #include "platform/Market/ZRTestExchangeRates.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Trade/ZRTestBrokerage.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 #include "platform/Trade/ZRTestFees.h"
+#include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/Trade/ZRTestPositionBook.h"
 #include "platform/Trade/ZRTestSecondDemoAccount.h"
+#include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/UserCentre/ZRTestOrderDemoUsers.h"
 #include "platform/UserCentre/ZRTestSecondDemoUser.h"
 
@@ -55,6 +61,36 @@ QString clockOf(const QJsonObject &o)
 {
     const QString market = o.value("marketCode").toString().toLower();
     return market == QLatin1String("hk") || market == QLatin1String("us") ? market : QStringLiteral("cn");
+}
+
+// Every key and text of a record named "CNY", where the offshore yuan is meant.
+int yuanMisnamed(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString().trimmed().compare(QLatin1String("CNY"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    int n = 0;
+    if (value.isArray())
+        for (const QJsonValue &v : value.toArray())
+            n += yuanMisnamed(v);
+    if (value.isObject()) {
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            n += (it.key().compare(QLatin1String("CNY"), Qt::CaseInsensitive) == 0 ? 1 : 0) + yuanMisnamed(it.value());
+    }
+    return n;
+}
+
+// Whether a moment lies in a session of a trading day of the market.
+bool inASession(const QString &market, qint64 secs)
+{
+    const QDateTime local = ZRTestMarketClock::marketTime(market, secs * 1000);
+    if (!ZRTestMarketClock::isTradingDay(market, local.date()))
+        return false;
+    const int minute = local.time().hour() * 60 + local.time().minute();
+    for (const ZRTestMarketClock::Session &s : ZRTestMarketClock::sessions(market, local.date()))
+        if (minute >= s.open && minute < s.close)
+            return true;
+    return false;
 }
 
 class PlatformAccountFigures : public ::testing::Test
@@ -118,9 +154,8 @@ TEST_F(PlatformAccountFigures, PastOrdersAreATradersOrders)
             ASSERT_TRUE(at.isValid());
             EXPECT_LE(at.toMSecsSinceEpoch(), now);
             EXPECT_EQ(o.value("submittedTime").toString(), at.toString("yyyy-MM-dd HH:mm:ss"));
-            // Today's are placed today, whatever day it is; the past ones on trading days.
-            if (at.date() < QDateTime::currentDateTime().toTimeZone(zone).date().addDays(-1))
-                EXPECT_TRUE(ZRTestMarketClock::isTradingDay(clockOf(o), at.date()));
+            // Today's and the past ones alike in a session of one of their market's trading days.
+            EXPECT_TRUE(inASession(clockOf(o), at.toSecsSinceEpoch())) << o.value("submittedTime").toString().toStdString();
             if (ZRTestBrokerage::openStatuses().contains(status))
                 continue; // today's working orders
             ASSERT_TRUE(done.contains(status)) << status;
@@ -200,6 +235,16 @@ TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNo
             EXPECT_LE(at, nowSecs);
             EXPECT_EQ(o.value("submittedTime").toString(),
                       ZRTestBrokerage::submittedTimeOf(o.value("timeZone").toString(), at));
+            // In a session of its market's trading day, never on a weekend or holiday.
+            EXPECT_TRUE(inASession(clockOf(o), at)) << o.value("submittedTime").toString().toStdString();
+            // Its fills came after it and by now, on its market's clock.
+            const QTimeZone zone = ZRTestBrokerage::timeZoneOf(o.value("timeZone").toString());
+            for (const QJsonValue &f : o.value("transactionList").toArray()) {
+                QDateTime filled = QDateTime::fromString(f["filledTime"].toString(), "yyyy-MM-dd HH:mm:ss");
+                filled.setTimeZone(zone);
+                EXPECT_GE(filled.toSecsSinceEpoch(), at);
+                EXPECT_LE(filled.toSecsSinceEpoch(), nowSecs);
+            }
             // Whole lots, named, on the grid.
             EXPECT_FALSE(o.value("name").toString().isEmpty());
             EXPECT_FALSE(o.value("name").toString().startsWith(QLatin1String("Holding")));
@@ -213,6 +258,230 @@ TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNo
                       nowSecs)
                 << w["orderNumber"].toString().toStdString();
     }
+}
+
+TEST(PlatformOrderHistory, EndsAtEachMarketsYesterdayOnItsOwnClockTheSameEveryTime)
+{
+    // 01:00 on a Tuesday in Hong Kong is noon of the Monday in New York: Hong
+    // Kong's Monday is done, New York's is not, so its history ends with the
+    // Thursday before Christmas, the last trading day before its Monday.
+    const qint64 now = QDateTime(QDate(2026, 12, 29), QTime(1, 0), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
+    const ZRTestOrderHistory::Account account{1, 2, QStringLiteral("S-1")};
+    const QList<QJsonObject> orders = ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), now, 1000, account);
+    ASSERT_GT(orders.size(), 300);
+    QHash<QString, QDate> newest;
+    for (const QJsonObject &o : orders) {
+        EXPECT_LE(o.value("submittedTimestamp").toInteger() * 1000, now) << o.value("submittedTime").toString().toStdString();
+        const QString market = clockOf(o);
+        const QDate day = ZRTestMarketClock::marketTime(market, o.value("submittedTimestamp").toInteger() * 1000).date();
+        EXPECT_TRUE(ZRTestMarketClock::isTradingDay(market, day));
+        newest[market] = std::max(newest.value(market), day);
+    }
+    EXPECT_LE(newest.value("us"), QDate(2026, 12, 24));
+    EXPECT_LE(newest.value("hk"), QDate(2026, 12, 28));
+    EXPECT_LE(newest.value("cn"), QDate(2026, 12, 28));
+    // Seeded: the same seed and moment give the same orders, another seed others.
+    EXPECT_EQ(ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), now, 1000, account), orders);
+    EXPECT_NE(ZRTestOrderHistory::securitiesOrders(8, QDate(2026, 6, 1), now, 1000, account), orders);
+    EXPECT_EQ(ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"),
+              ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"));
+}
+
+TEST(PlatformTodaysOrders, ArePlacedInASessionOfTheirMarketsTradingDayByNow)
+{
+    struct Case
+    {
+        const char *market, *zone;
+        QDateTime now;
+        QDate day; // the trading day the orders belong to
+    };
+    const auto at = [](const char *zone, int y, int mo, int d, int h, int mi, int s = 0) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone(zone));
+    };
+    const Case cases[] = {
+        // A Saturday: Friday's sessions.
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 19, 12, 0), QDate(2026, 12, 18)},
+        {"us", "America/New_York", at("America/New_York", 2026, 12, 19, 12, 0), QDate(2026, 12, 18)},
+        {"cn", "Asia/Shanghai", at("Asia/Shanghai", 2026, 12, 20, 10, 0), QDate(2026, 12, 18)},
+        // Christmas Day in Hong Kong and the Monday morning after it: the half day of the eve.
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 25, 11, 0), QDate(2026, 12, 24)},
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 28, 8, 0), QDate(2026, 12, 24)},
+        // Thanksgiving in New York; a morning before the open.
+        {"us", "America/New_York", at("America/New_York", 2026, 11, 26, 11, 0), QDate(2026, 11, 25)},
+        {"us", "America/New_York", at("America/New_York", 2026, 12, 29, 7, 34), QDate(2026, 12, 28)},
+        // Inside the day: the lunch break, seconds after the open, after the close.
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 29, 12, 30), QDate(2026, 12, 29)},
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 29, 9, 30, 5), QDate(2026, 12, 29)},
+        {"cn", "Asia/Shanghai", at("Asia/Shanghai", 2026, 12, 29, 18, 0), QDate(2026, 12, 29)},
+        {"us", "America/New_York", at("America/New_York", 2026, 12, 29, 21, 0), QDate(2026, 12, 29)},
+    };
+    for (const Case &c : cases) {
+        for (const int minutesAgo : {0, 5, 40, 400}) {
+            SCOPED_TRACE(std::string(c.market) + " " + c.now.toString(Qt::ISODate).toStdString() + " -"
+                         + std::to_string(minutesAgo));
+            const qint64 nowSecs = c.now.toSecsSinceEpoch();
+            const qint64 placed = zrTodayPlacedAt(QLatin1String(c.market), nowSecs, minutesAgo);
+            EXPECT_LE(placed, nowSecs);
+            EXPECT_TRUE(inASession(QLatin1String(c.market), placed))
+                << QDateTime::fromSecsSinceEpoch(placed, QTimeZone(c.zone)).toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(placed, QTimeZone(c.zone)).date(), c.day);
+        }
+    }
+}
+
+TEST_F(PlatformAccountFigures, EveryOrdersTradingPeriodIsOneItsMarketTakes)
+{
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        QSet<int> usPeriods;
+        for (const QJsonObject &o : brokerage->orders(uin, ZRTestBrokerage::OrderFilter{})) {
+            SCOPED_TRACE(o.value("orderId").toString().toStdString());
+            ASSERT_TRUE(o.contains("timeInForce"));
+            const int period = o.value("timeInForce").toInt();
+            const int orderType = o.value("orderType").toInt();
+            if (o.value("marketCode").toString() != QLatin1String("US")) {
+                EXPECT_EQ(period, 0); // only New York trades outside its sessions
+                continue;
+            }
+            usPeriods.insert(period);
+            EXPECT_TRUE(period == 0 || period == 2 || period == 4 || period == 5) << period;
+            if (orderType == 2 || orderType == 9)
+                EXPECT_EQ(period, 0) << orderType;
+            if (o.value("quantity").toString().contains(QLatin1Char('.')))
+                EXPECT_EQ(period, 0) << "fractional";
+            const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(codeOf(o));
+            if (period == 4)
+                EXPECT_TRUE(listed && listed->overnight);
+        }
+        EXPECT_TRUE(usPeriods.contains(0) && usPeriods.contains(2));
+    }
+}
+
+// The fills of an order: whole board lots (a US fraction at once) that add up
+// to the filled quantity, the filled amount the sum of their amounts, and
+// fees whose total is the rows charged.
+void expectFillsAddUp(const QJsonObject &o, const QJsonObject &coupon)
+{
+    const QString code = codeOf(o);
+    const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code)) * qint64(10000);
+    const qint64 quantity = scaled(o.value("quantity"), 4);
+    qint64 filled = 0;
+    qint64 amount = 0; // thousandths of a ten-thousandth
+    for (const QJsonValue &f : o.value("transactionList").toArray()) {
+        const qint64 part = scaled(f["filledQuantity"], 4);
+        EXPECT_GT(part, 0);
+        if (quantity % 10000 == 0)
+            EXPECT_EQ(part % lot, 0) << part;
+        filled += part;
+        amount += scaled(f["filledPrice"], 3) * part;
+    }
+    EXPECT_EQ(scaled(o.value("filledQuantity"), 4), filled);
+    EXPECT_LE(filled, quantity);
+    EXPECT_EQ(scaled(o.value("filledAmount"), 2), (amount + 50000) / 100000);
+    const QJsonObject fees = o.value("feeDetail").toObject();
+    if (fees.isEmpty())
+        return;
+    // A commission-free coupon leaves the commission (range 1), the platform fee (2) or both (3) out.
+    const bool free = coupon.value(coupon.contains("noloadType") ? "noloadType" : "noLoadType").toInt() == 1;
+    const int range = coupon.value("range").toInt();
+    QSet<QString> waived;
+    if (free && (range == 1 || range == 3))
+        waived.insert("commissionCharge");
+    if (free && (range == 2 || range == 3))
+        waived.insert("platformFee");
+    qint64 sum = 0;
+    for (auto it = fees.begin(); it != fees.end(); ++it)
+        if (it.key() != QLatin1String("total") && !waived.contains(it.key()))
+            sum += scaled(it.value(), 2);
+    EXPECT_EQ(scaled(fees.value("total"), 2), sum);
+}
+
+TEST_F(PlatformAccountFigures, PartFillsAreWholeLotsThatAddUpToTheFilledQuantity)
+{
+    // Every order that traded, the working ones too.
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        int partFilled = 0;
+        for (const QJsonObject &o : brokerage->orders(uin, ZRTestBrokerage::OrderFilter{})) {
+            if (o.value("transactionList").toArray().isEmpty())
+                continue;
+            SCOPED_TRACE(o.value("orderId").toString().toStdString());
+            partFilled += o.value("orderStatus").toInt() == 60 ? 1 : 0;
+            expectFillsAddUp(o, o.value("noloadCoupon").toObject());
+        }
+        EXPECT_GT(partFilled, 0);
+    }
+    // The program's own fills: one share at a time of a security priced below a
+    // dollar, whose amounts carry tenths of a cent, and board lots in Hong Kong.
+    ZRTestBrokerage b;
+    struct Case
+    {
+        const char *market, *stock, *price, *quantity;
+        qint64 part;
+    };
+    for (const Case &c : {Case{"us", "MINI", "0.900", "5", 1}, Case{"hk", "00700", "", "500", 100}}) {
+        SCOPED_TRACE(c.stock);
+        QByteArray error;
+        const QByteArray id = b.createOrder(kDemoUin, {{"marketCode", c.market}, {"stockCode", c.stock},
+                                                      {"orderType", *c.price ? 3 : 2}, {"price", c.price},
+                                                      {"quantity", c.quantity}, {"direction", 1}},
+                                            error);
+        ASSERT_FALSE(id.isEmpty()) << error.constData();
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(b.fillOrder(kDemoUin, id, c.part));
+        const QJsonObject o = *b.order(kDemoUin, id);
+        EXPECT_EQ(o.value("orderStatus").toInt(), 60);
+        ASSERT_FALSE(o.value("feeDetail").toObject().isEmpty());
+        expectFillsAddUp(o, b.couponFor(kDemoUin, QLatin1String(c.market)).toObject());
+    }
+}
+
+TEST_F(PlatformAccountFigures, WealthOrdersHoldTheUnitsTheirAmountBuysAtTheirPrice)
+{
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        const QJsonArray list = answer(uin, "/wealth/v2/OrderList", {{"start", 0}, {"count", 100000}}).value("list").toArray();
+        ASSERT_GT(list.size(), 60);
+        for (const QJsonValue &v : list) {
+            const QJsonObject w = v.toObject();
+            SCOPED_TRACE(w.value("orderNumber").toString().toStdString());
+            // Texts in their units: units of the product, its price per unit, money to the cent.
+            ASSERT_TRUE(w.value("applyQuantity").isString() && w.value("applyAmount").isString());
+            const qint64 units = scaled(w.value("applyQuantity"), 4);
+            const qint64 price = scaled(w.value("applyPrice"), 4);
+            const qint64 gross = scaled(w.value("applyGrossAmount"), 2);
+            ASSERT_GT(units, 0);
+            ASSERT_GT(price, 0);
+            EXPECT_EQ(scaled(w.value("applyAmount"), 2), gross);
+            // The units bought at the price come to the amount, short of one ten-thousandth of a unit.
+            const qint64 cost = units * price / 1000000;
+            EXPECT_LE(cost, gross);
+            EXPECT_GE(cost, gross - price / 1000000 - 1) << units << " x " << price;
+            EXPECT_TRUE(w.value("orderStatus").toInt() >= -1 && w.value("orderStatus").toInt() <= 10);
+        }
+    }
+}
+
+TEST_F(PlatformAccountFigures, TheOffshoreYuanHasOneNameInEveryRecord)
+{
+    for (const qint64 uin : users()) {
+        SCOPED_TRACE(uin);
+        int yuanOrders = 0;
+        for (const QJsonObject &o : brokerage->orders(uin, ZRTestBrokerage::OrderFilter{})) {
+            EXPECT_EQ(yuanMisnamed(o), 0) << o.value("orderId").toString().toStdString();
+            yuanOrders += o.value("currency").toString() == QLatin1String("CNH") ? 1 : 0;
+        }
+        EXPECT_GT(yuanOrders, 0);
+        for (const char *path : {"/portfolio/v6/AssetsSummary", "/portfolio/v6/AssetsDetail", "/portfolio/v6/Holdings",
+                                 "/wealth/v2/OrderList", "/portfolio/v6/CashFlow"})
+            EXPECT_EQ(yuanMisnamed(answer(uin, path, {{"start", 0}, {"count", 100000}})), 0) << path;
+    }
+    const QJsonObject preview = brokerage->fillPreview(kDemoUin, {{"marketCode", "SH"}, {"stockCode", "600519"},
+                                                                   {"price", "1500.00"}, {"quantity", "100"}, {"direction", 1}});
+    EXPECT_EQ(preview.value("orderPreview").toObject().value("currency").toString(), QLatin1String("CNH"));
+    // A mainland fund's quote names its currency the same way.
+    ZRTestMarketData data;
+    EXPECT_EQ(data.quote("sh510300").value("currency").toString(), QLatin1String("CNH"));
 }
 
 TEST_F(PlatformAccountFigures, CashFlowsMoveOnLiveInstrumentsAndOnTradingDays)
@@ -257,7 +526,7 @@ TEST_F(PlatformAccountFigures, FeePreviewTotalsAreTheirChargedRows)
         const char *market, *code, *price, *quantity;
         int direction;
         const char *total;    // with the account's Hong Kong coupon waiving the commission
-        const char *stampFee; // 0.1 % rounded up to the whole dollar
+        const char *stampFee; // 0.1 % rounded up to the whole dollar; none on a fund
     };
     // 100 x 30.60 = 3 060.00: commission 3.00 (waived), platform 15.00,
     // clearing 2.00, stamp 4.00 (3.06 rounded up), trading fee 0.17, SFC 0.08, AFRC 0.00.
@@ -265,6 +534,8 @@ TEST_F(PlatformAccountFigures, FeePreviewTotalsAreTheirChargedRows)
         {"HK", "00700", "30.600", "100", 1, "21.25", "4.00"},
         {"HK", "00700", "30.000", "1000", 2, "49.56", "30.00"},
         {"HK", "00005", "63.150", "400", 1, "45.15", "26.00"},
+        // An exchange-traded fund pays no stamp duty: 12 500.00 costs 15.00 + 2.00 + 0.71 + 0.34 + 0.02.
+        {"HK", "02800", "25.000", "500", 1, "18.07", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " x " + c.quantity);
@@ -272,7 +543,9 @@ TEST_F(PlatformAccountFigures, FeePreviewTotalsAreTheirChargedRows)
                                                                        {"price", c.price}, {"quantity", c.quantity},
                                                                        {"direction", c.direction}});
         const QJsonObject fees = preview.value("orderPreview").toObject().value("FeePreview").toObject();
-        EXPECT_EQ(fees.value("stampFee").toString(), QLatin1String(c.stampFee));
+        EXPECT_EQ(fees.contains("stampFee"), c.stampFee != nullptr);
+        if (c.stampFee)
+            EXPECT_EQ(fees.value("stampFee").toString(), QLatin1String(c.stampFee));
         qint64 charged = 0;
         for (auto it = fees.begin(); it != fees.end(); ++it)
             if (it.key() != QLatin1String("total") && it.key() != QLatin1String("commissionCharge"))
@@ -343,6 +616,9 @@ TEST_F(PlatformAccountFigures, AccountTotalsAreTheSumsOfTheirCards)
             const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(codeOf(h.toObject()));
             EXPECT_EQ(h["delay"].toBool(), listed && listed->delayed) << codeOf(h.toObject()).toStdString();
             EXPECT_FALSE(h["name"].toString().startsWith(QLatin1String("Holding")));
+            // Gateway-shaped rows (a symbol sent empty) belong to the tests' fixtures.
+            if (h.toObject().contains("symbol"))
+                EXPECT_FALSE(h["symbol"].toString().isEmpty()) << codeOf(h.toObject()).toStdString();
         }
         for (const auto &[v, weight] : rows)
             EXPECT_EQ(weight, std::llround((long double)v * 10000 / (long double)value));

@@ -462,7 +462,15 @@ TEST_F(TradeAccountQueries, PlatformAccountSideReadsBack)
     service->fetchCashFlow(flow.callback(), "2024-01-01", "2024-06-28", 0, 0, "", false, 0, "", "", "", "");
     service->fetchCashFlowTypeList(types.callback(), false);
     service->fetchHoldingsCombosMode(combos.callback(), {}, {}, false);
-    service->fetchAccountOrderDetail(detail.callback(), "8800000000000000004", "");
+    // A gateway-shaped wealth order, its amount a JSON number.
+    gateway.withBrokerage([](ZRTestBrokerage &b) {
+        b.portfolio(kUin).addWealthOrder({{"orderId", "8800000000000009004"}, {"orderNumber", "W109004"},
+                                          {"productType", 1}, {"productCode", "HK0000447943"},
+                                          {"currency", "USD"}, {"orderDirection", 1}, {"orderStatus", 10},
+                                          {"applyAmount", 1234567.5}, {"applyQuantity", 1.5},
+                                          {"submitTime", "2024-06-20 10:00:00"}, {"account", "S-alice-01"}});
+    });
+    service->fetchAccountOrderDetail(detail.callback(), "8800000000000009004", "");
     for (const auto &[done, ok] : std::vector<std::pair<std::function<bool()>, std::function<bool()>>>{
              {[&] { return summary.size() > 0; }, [&] { return summary.ok(); }},
              {[&] { return flow.size() > 0; }, [&] { return flow.ok(); }},
@@ -485,7 +493,8 @@ TEST_F(TradeAccountQueries, PlatformAccountSideReadsBack)
     ASSERT_EQ(combos.value().list.size(), 2u);
     EXPECT_EQ(combos.value().list[0].positions[0].subList[0].stockCode, "TSLA240816C250000");
     EXPECT_EQ(detail.value().applyAmount, "1234567.5");
-    EXPECT_EQ(detail.value().orderId, "8800000000000000004");
+    EXPECT_EQ(detail.value().applyQuantity, "1.5");
+    EXPECT_EQ(detail.value().orderId, "8800000000000009004");
 }
 
 TEST_F(TradeAccountQueries, TheDemoUsersProfileAccountsAreItsBrokerageAccounts)
