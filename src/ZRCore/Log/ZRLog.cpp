@@ -4,6 +4,7 @@
 #include "ZRCore/Log/ZRLogEngine.h"
 #include "ZRCore/Log/ZRLogPath.h"
 #include "ZRCore/Log/ZRLogPruner.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRCore/Log/ZRLogPublicKey.h"
 
 #include <fmt/format.h>
@@ -147,6 +148,8 @@ namespace zrlog {
 void forceFlush()
 {
     ZRLogEngine *log = ownedLog();
+    // Repeats still being counted are written before the last records go out.
+    zr::ZRLogRateLimit::shared().clear();
     // Shared with the flushing thread, which may outlive this call.
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread flusher([log, done] {

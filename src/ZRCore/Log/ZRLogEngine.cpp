@@ -4,6 +4,7 @@
 #include "ZRCore/Log/ZRLogConsoleSink.h"
 #include "ZRCore/Log/ZRLogFileSink.h"
 #include "ZRCore/Log/ZRLogQueue.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 
 #include <spdlog/logger.h>
 
@@ -146,6 +147,9 @@ void ZRLogEngine::runFlusher()
     std::unique_lock lock(m_flusherMutex);
     while (!m_flusherWake.wait_for(lock, kFlushInterval, [this] { return m_stopping; })) {
         lock.unlock();
+        // The counts of repeats whose second is over, even when no call follows them.
+        if (zr::g_zr_log_ptr == this)
+            zr::ZRLogRateLimit::shared().writeEnded();
         requestFlush();
         lock.lock();
     }

@@ -8,10 +8,23 @@ namespace zr {
 
 namespace {
 
+constexpr char kKeySeparator = '\x1f';
+
 int64_t steadyNowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+std::string_view prefixOf(std::string_view key)
+{
+    return key.substr(0, key.find(kKeySeparator));
+}
+
+std::string causeText(const QString &cause)
+{
+    const QByteArray utf8 = cause.toUtf8();
+    return std::string(utf8.constData(), size_t(utf8.size()));
 }
 
 } // namespace
@@ -27,60 +40,188 @@ ZRLogRateLimit &ZRLogRateLimit::shared()
     return limit;
 }
 
-void ZRLogRateLimit::clear()
-{
-    std::lock_guard lock(m_mutex);
-    m_windows.clear();
-    m_overflow = Window();
-}
-
 void ZRLogRateLimit::setClock(Clock clock)
 {
     std::lock_guard lock(m_mutex);
     m_clock = clock ? std::move(clock) : Clock(steadyNowMs);
 }
 
-ZRLogRateLimit::Verdict ZRLogRateLimit::admit(std::string_view site, std::string_view cause)
+void ZRLogRateLimit::clear()
 {
-    std::lock_guard lock(m_mutex);
-    const int64_t now = m_clock();
-    m_key.assign(site);
-    m_key.push_back('\x1f');
-    m_key.append(cause);
-    const auto found = m_windows.find(std::string_view(m_key));
-    if (found != m_windows.end())
-        return admitLocked(found->second, now);
-    if (m_windows.size() >= kMaxCauses) {
-        // What a let-go cause had left out is not written; its next call opens a window afresh.
-        std::erase_if(m_windows, [now](const auto &entry) { return now - entry.second.openedAt >= kWindowMs; });
-        if (m_windows.size() >= kMaxCauses)
-            return admitLocked(m_overflow, now);
+    std::vector<Line> lines;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const Window &window : m_windows) {
+            if (window.folded > 0)
+                lines.push_back(countLine(window));
+        }
+        if (m_overflow.opened && m_overflow.folded > 0)
+            lines.push_back(overflowLine(m_overflow));
+        m_index.clear();
+        m_windows.clear();
+        m_overflow = Window();
     }
-    return admitLocked(m_windows[m_key], now);
+    writeLines(lines);
 }
 
-ZRLogRateLimit::Verdict ZRLogRateLimit::admit(std::string_view site, const QString &cause)
+void ZRLogRateLimit::writeEnded()
 {
-    const QByteArray utf8 = cause.toUtf8();
-    return admit(site, std::string_view(utf8.constData(), size_t(utf8.size())));
+    std::vector<Line> lines;
+    {
+        std::lock_guard lock(m_mutex);
+        uint64_t none = 0;
+        endWindowsLocked(m_clock(), std::string_view(), none, lines);
+    }
+    writeLines(lines);
 }
 
-ZRLogRateLimit::Verdict ZRLogRateLimit::admitLocked(Window &window, int64_t now)
+const std::string &ZRLogRateLimit::keyOf(const Site &site, std::string_view cause)
+{
+    m_key.assign(site.prefix);
+    m_key.push_back(kKeySeparator);
+    m_key.append(cause);
+    return m_key;
+}
+
+ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, std::string_view cause)
+{
+    std::vector<Line> lines;
+    Verdict verdict;
+    {
+        std::lock_guard lock(m_mutex);
+        const int64_t now = m_clock();
+        const std::string &key = keyOf(site, cause);
+        uint64_t carried = 0;
+        endWindowsLocked(now, key, carried, lines);
+        const auto found = m_index.find(std::string_view(key));
+        if (found != m_index.end()) {
+            ++found->second->folded;
+            verdict = Verdict{false, 0};
+        } else if (m_windows.size() >= kMaxCauses) {
+            // Every kept window is still open: the new causes share one.
+            if (m_overflow.opened) {
+                ++m_overflow.folded;
+                verdict = Verdict{false, 0};
+            } else {
+                m_overflow.key = key;
+                m_overflow.level = site.level;
+                m_overflow.category = site.category;
+                openLocked(m_overflow, now);
+            }
+        } else {
+            Window &window = m_windows.emplace_back();
+            window.key = key;
+            window.level = site.level;
+            window.category = site.category;
+            openLocked(window, now);
+            m_index.emplace(std::string_view(window.key), std::prev(m_windows.end()));
+            verdict = Verdict{true, carried};
+        }
+    }
+    writeLines(lines);
+    return verdict;
+}
+
+ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, const QString &cause)
+{
+    return admit(site, std::string_view(causeText(cause)));
+}
+
+void ZRLogRateLimit::written(const Site &site, std::string_view cause, const Verdict &verdict, std::string text)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_index.find(std::string_view(keyOf(site, cause)));
+        // The window this call opened keeps its text for a count written on its own.
+        if (found != m_index.end() && found->second->text.empty())
+            found->second->text = text;
+    }
+    zr_log *log = g_zr_log_ptr;
+    if (log && log->isEnabled(site.level, site.category))
+        log->write(site.level, site.category, site.prefix + text + logFoldedSuffix(verdict.folded));
+}
+
+void ZRLogRateLimit::written(const Site &site, const QString &cause, const Verdict &verdict, std::string text)
+{
+    written(site, std::string_view(causeText(cause)), verdict, std::move(text));
+}
+
+bool ZRLogRateLimit::hasEnded(const Window &window, int64_t now) const
 {
     // A clock that went back ends the window too.
     const int64_t open = now - window.openedAt;
-    if (window.opened && open >= 0 && open < kWindowMs) {
-        ++window.folded;
-        return Verdict{false, 0};
+    return open < 0 || open >= kWindowMs;
+}
+
+void ZRLogRateLimit::openLocked(Window &window, int64_t now)
+{
+    window.openedAt = now;
+    window.folded = 0;
+    window.opened = true;
+}
+
+void ZRLogRateLimit::endWindowsLocked(int64_t now, std::string_view caller, uint64_t &callerFolded,
+                                      std::vector<Line> &lines)
+{
+    // Windows open in time order, so the ended ones are at the front; one
+    // opened again here opens at `now` and stops the walk.
+    while (!m_windows.empty() && hasEnded(m_windows.front(), now)) {
+        Window &window = m_windows.front();
+        if (window.key == caller || window.folded == 0) {
+            // The caller's own line carries its count.
+            if (window.key == caller)
+                callerFolded = window.folded;
+            m_index.erase(std::string_view(window.key));
+            m_windows.pop_front();
+            continue;
+        }
+        // The count is that window's line; it opens the next one.
+        lines.push_back(countLine(window));
+        openLocked(window, now);
+        m_windows.splice(m_windows.end(), m_windows, m_windows.begin());
     }
-    const Verdict verdict{true, window.folded};
-    window = Window{now, 0, true};
-    return verdict;
+    if (m_overflow.opened && hasEnded(m_overflow, now)) {
+        if (m_overflow.folded > 0) {
+            lines.push_back(overflowLine(m_overflow));
+            openLocked(m_overflow, now);
+        } else {
+            m_overflow = Window();
+        }
+    }
+}
+
+ZRLogRateLimit::Line ZRLogRateLimit::countLine(const Window &window)
+{
+    return Line{window.level, window.category,
+                fmt::format("{}{}{}", prefixOf(window.key), window.text, logFoldedSuffix(window.folded))};
+}
+
+ZRLogRateLimit::Line ZRLogRateLimit::overflowLine(const Window &window)
+{
+    return Line{window.level, window.category,
+                fmt::format("{}{} line{} of this and other causes not written in the last {} s (more than {} "
+                            "causes repeating at once)",
+                            prefixOf(window.key), window.folded, window.folded == 1 ? "" : "s", kWindowMs / 1000,
+                            kMaxCauses)};
+}
+
+void ZRLogRateLimit::writeLines(const std::vector<Line> &lines)
+{
+    if (lines.empty())
+        return;
+    zr_log *log = g_zr_log_ptr;
+    for (const Line &line : lines) {
+        if (log && log->isEnabled(line.level, line.category))
+            log->write(line.level, line.category, line.text);
+    }
 }
 
 std::string logFoldedSuffix(uint64_t folded)
 {
-    return folded == 0 ? std::string() : fmt::format(" (repeated {} times since the last line)", folded);
+    return folded == 0
+        ? std::string()
+        : fmt::format(" (repeated {} time{} in the last {} s, not written)", folded, folded == 1 ? "" : "s",
+                      ZRLogRateLimit::kWindowMs / 1000);
 }
 
 } // namespace zr

@@ -1,11 +1,20 @@
+#include "ZRCore/Log/ZRLog.h"
+#include "ZRCore/Log/ZRLogEngine.h"
 #include "ZRCore/Log/ZRLogRateLimit.h"
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestLogClock.h"
+#include "common/ZRTestWait.h"
+#include "ZRLogTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +34,18 @@ struct ClockedLimit
         limit.setClock([this] { return now.load(); });
     }
 };
+
+const ZRLogRateLimit::Site &siteA()
+{
+    static const ZRLogRateLimit::Site site{"[a.cpp:1][A::f] ", zr::kZRLogWarning, zr::EnZRLogCategory::Quote};
+    return site;
+}
+
+const ZRLogRateLimit::Site &siteB()
+{
+    static const ZRLogRateLimit::Site site{"[b.cpp:9][B::g] ", zr::kZRLogWarning, zr::EnZRLogCategory::Quote};
+    return site;
+}
 
 int countContaining(const ZRTestLogCapture &log, const std::string &fragment)
 {
@@ -46,6 +67,11 @@ void logStale(const QString &tag, int i)
     ZRLOG_WARN_LIMITED(Quote, tag, "stale {} i={}", tag, i);
 }
 
+void logCause(const std::string &cause, int i)
+{
+    ZRLOG_WARN_LIMITED(Quote, cause, "cause {} i={}", cause, i);
+}
+
 } // namespace
 
 TEST(LogRateLimit, OneCauseInABurstWritesOnceThenOnceWithItsCount)
@@ -54,51 +80,51 @@ TEST(LogRateLimit, OneCauseInABurstWritesOnceThenOnceWithItsCount)
     int written = 0;
     for (int i = 0; i < 500; ++i) {
         c.now += 1; // 500 calls within 0.5 s
-        const ZRLogRateLimit::Verdict v = c.limit.admit("a.cpp:1", "");
+        const ZRLogRateLimit::Verdict v = c.limit.admit(siteA(), "");
         written += v.write ? 1 : 0;
         EXPECT_EQ(v.folded, 0u);
     }
     EXPECT_EQ(written, 1);
     c.now += ZRLogRateLimit::kWindowMs;
-    const ZRLogRateLimit::Verdict next = c.limit.admit("a.cpp:1", "");
+    const ZRLogRateLimit::Verdict next = c.limit.admit(siteA(), "");
     EXPECT_TRUE(next.write);
     EXPECT_EQ(next.folded, 499u);
     // That line opened the next window: a call inside it is folded again.
     c.now += ZRLogRateLimit::kWindowMs - 1;
-    EXPECT_FALSE(c.limit.admit("a.cpp:1", "").write);
+    EXPECT_FALSE(c.limit.admit(siteA(), "").write);
     c.now += 1;
-    EXPECT_EQ(c.limit.admit("a.cpp:1", "").folded, 1u);
+    EXPECT_EQ(c.limit.admit(siteA(), "").folded, 1u);
 }
 
 TEST(LogRateLimit, EachSiteAndCauseHasItsOwnWindow)
 {
     struct Call
     {
-        const char *site;
+        const ZRLogRateLimit::Site &site;
         const char *cause;
         bool written;
     };
     const Call calls[] = {
-        {"a.cpp:1", "push-mqt", true},  {"a.cpp:1", "http-mqt", true}, {"b.cpp:9", "push-mqt", true},
-        {"a.cpp:1", "push-mqt", false}, {"a.cpp:1", "http-mqt", false}, {"b.cpp:9", "push-mqt", false},
-        {"a.cpp:1", "", true},          {"a.cpp:1", "", false},
+        {siteA(), "push-mqt", true},  {siteA(), "http-mqt", true}, {siteB(), "push-mqt", true},
+        {siteA(), "push-mqt", false}, {siteA(), "http-mqt", false}, {siteB(), "push-mqt", false},
+        {siteA(), "", true},          {siteA(), "", false},
     };
     ClockedLimit c;
     for (const Call &call : calls) {
-        SCOPED_TRACE(std::string(call.site) + " " + call.cause);
+        SCOPED_TRACE(call.site.prefix + call.cause);
         EXPECT_EQ(c.limit.admit(call.site, call.cause).write, call.written);
     }
     // A cause is its text, whichever form it came in.
-    EXPECT_FALSE(c.limit.admit("a.cpp:1", QStringLiteral("push-mqt")).write);
+    EXPECT_FALSE(c.limit.admit(siteA(), QStringLiteral("push-mqt")).write);
 }
 
 TEST(LogRateLimit, ClockGoingBackEndsTheWindow)
 {
     ClockedLimit c;
-    ASSERT_TRUE(c.limit.admit("a.cpp:1", "x").write);
-    ASSERT_FALSE(c.limit.admit("a.cpp:1", "x").write);
+    ASSERT_TRUE(c.limit.admit(siteA(), "x").write);
+    ASSERT_FALSE(c.limit.admit(siteA(), "x").write);
     c.now -= 5;
-    const ZRLogRateLimit::Verdict v = c.limit.admit("a.cpp:1", "x");
+    const ZRLogRateLimit::Verdict v = c.limit.admit(siteA(), "x");
     EXPECT_TRUE(v.write);
     EXPECT_EQ(v.folded, 1u);
 }
@@ -113,38 +139,45 @@ TEST(LogRateLimit, CallsFromSeveralThreadsAreCountedOnce)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < kCalls; ++i)
-                written += c.limit.admit("a.cpp:1", "shared").write ? 1 : 0;
+                written += c.limit.admit(siteA(), "shared").write ? 1 : 0;
         });
     }
     for (std::thread &t : threads)
         t.join();
     EXPECT_EQ(written.load(), 1);
     c.now += ZRLogRateLimit::kWindowMs;
-    EXPECT_EQ(c.limit.admit("a.cpp:1", "shared").folded, uint64_t(kThreads * kCalls - 1));
+    EXPECT_EQ(c.limit.admit(siteA(), "shared").folded, uint64_t(kThreads * kCalls - 1));
 }
 
 TEST(LogRateLimit, KeepsABoundedNumberOfCauses)
 {
+    ZRTestLogCapture log;
     ClockedLimit c;
     for (std::size_t i = 0; i < ZRLogRateLimit::kMaxCauses; ++i)
-        ASSERT_TRUE(c.limit.admit("a.cpp:1", std::to_string(i)).write);
+        ASSERT_TRUE(c.limit.admit(siteA(), std::to_string(i)).write);
     // Full and every window still open: new causes share one window.
-    EXPECT_TRUE(c.limit.admit("a.cpp:1", "new-1").write);
-    EXPECT_FALSE(c.limit.admit("a.cpp:1", "new-2").write);
-    EXPECT_FALSE(c.limit.admit("a.cpp:1", "0").write) << "a kept cause keeps its window";
+    EXPECT_TRUE(c.limit.admit(siteA(), "new-1").write);
+    EXPECT_FALSE(c.limit.admit(siteA(), "new-2").write);
+    EXPECT_FALSE(c.limit.admit(siteA(), "0").write) << "a kept cause keeps its window";
     // Once their windows have ended the old causes are let go and a new one has its own.
     c.now += ZRLogRateLimit::kWindowMs;
-    EXPECT_TRUE(c.limit.admit("a.cpp:1", "new-3").write);
-    EXPECT_FALSE(c.limit.admit("a.cpp:1", "new-3").write);
-    EXPECT_TRUE(c.limit.admit("a.cpp:1", "new-4").write);
+    EXPECT_TRUE(c.limit.admit(siteA(), "new-3").write);
+    EXPECT_FALSE(c.limit.admit(siteA(), "new-3").write);
+    EXPECT_TRUE(c.limit.admit(siteA(), "new-4").write);
+    // What the shared window and the kept cause left out is written, not lost.
+    EXPECT_EQ(countContaining(log, "[a.cpp:1][A::f]  (repeated 1 time in the last 1 s, not written)"), 1)
+        << log.dump();
+    EXPECT_EQ(countContaining(log, "[a.cpp:1][A::f] 1 line of this and other causes not written in the last 1 s "
+                                   "(more than 512 causes repeating at once)"),
+              1)
+        << log.dump();
+    EXPECT_EQ(log.records().size(), 2u) << log.dump();
 }
 
 TEST(LogRateLimit, LimitedCallWritesOnceThenWithTheFoldedCount)
 {
     ZRTestLogCapture log;
-    static std::atomic<int64_t> now;
-    now = 5000;
-    ZRLogRateLimit::shared().setClock([] { return now.load(); });
+    ZRTestLogClock clock;
     for (int i = 0; i < 100; ++i) {
         logStale(QStringLiteral("push-mqt"), i);
         logStale(QStringLiteral("http-mqt"), i);
@@ -152,15 +185,143 @@ TEST(LogRateLimit, LimitedCallWritesOnceThenWithTheFoldedCount)
     EXPECT_EQ(log.records().size(), 2u) << log.dump();
     EXPECT_EQ(countContaining(log, "stale push-mqt i=0"), 1);
     EXPECT_EQ(countContaining(log, "stale http-mqt i=0"), 1);
-    now += ZRLogRateLimit::kWindowMs;
+    clock.advance(ZRLogRateLimit::kWindowMs);
     logStale(QStringLiteral("push-mqt"), 100);
-    EXPECT_EQ(countContaining(log, "stale push-mqt i=100 (repeated 99 times since the last line)"), 1) << log.dump();
+    EXPECT_EQ(countContaining(log, "stale push-mqt i=100 (repeated 99 times in the last 1 s, not written)"), 1)
+        << log.dump();
     EXPECT_EQ(log.records().back().level, zr::kZRLogWarning);
 
     g_limitedFormatted = 0;
     for (int i = 0; i < 10; ++i)
         ZRLOG_ERROR_LIMITED(Core, "", "value={}", countLimitedFormatting());
     EXPECT_EQ(g_limitedFormatted, 1) << "a folded call formats nothing";
-    ZRLogRateLimit::shared().setClock({});
+}
+
+// A burst followed by silence: its count is written once its window is over,
+// by whatever sees the end first, and it repeats the burst's first line.
+TEST(LogRateLimit, ABurstFollowedBySilenceHasItsCountWritten)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> seeTheEnd;
+    };
+    const Case cases[] = {
+        {"another cause's call", [] { logCause("other", 0); }},
+        {"the log's second", [] { ZRLogRateLimit::shared().writeEnded(); }},
+        {"clear", [] { ZRLogRateLimit::shared().clear(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZRTestLogCapture log;
+        ZRTestLogClock clock;
+        for (int i = 0; i < 40; ++i)
+            logCause("burst", i);
+        ASSERT_EQ(log.records().size(), 1u) << log.dump();
+        clock.advance(ZRLogRateLimit::kWindowMs);
+        c.seeTheEnd();
+        EXPECT_EQ(countContaining(log, "cause burst i=0 (repeated 39 times in the last 1 s, not written)"), 1)
+            << log.dump();
+        EXPECT_EQ(log.records().back().level, zr::kZRLogWarning);
+        // The count opened the next window; nothing more to write after it.
+        clock.advance(ZRLogRateLimit::kWindowMs);
+        ZRLogRateLimit::shared().writeEnded();
+        EXPECT_EQ(countContaining(log, "repeated"), 1) << log.dump();
+    }
+}
+
+// Under a steady flood a cause writes one line a window, whoever ends it.
+TEST(LogRateLimit, AFloodWritesALineAWindowAndNoCountIsLost)
+{
+    ZRTestLogCapture log;
+    ZRTestLogClock clock;
+    constexpr int kSeconds = 5;
+    constexpr int kPerSecond = 100;
+    for (int i = 0; i < kSeconds * kPerSecond; ++i) {
+        clock.advance(ZRLogRateLimit::kWindowMs / kPerSecond);
+        // Another cause's calls come between, and see some of the ends first.
+        logCause("other", i);
+        logCause("flood", i);
+    }
     ZRLogRateLimit::shared().clear();
+    // A count written on its own repeats a call already written: the calls
+    // are the distinct ones written plus every count.
+    uint64_t counted = 0;
+    int lines = 0;
+    std::set<std::string> calls;
+    const std::string flood = "cause flood ";
+    for (const ZRTestLogCapture::Record &r : log.records()) {
+        const std::size_t call = r.text.find(flood);
+        if (call == std::string::npos)
+            continue;
+        ++lines;
+        const std::size_t at = r.text.find(" (repeated ");
+        calls.insert(r.text.substr(call, at == std::string::npos ? std::string::npos : at - call));
+        if (at != std::string::npos)
+            counted += std::stoull(r.text.substr(at + 11));
+    }
+    EXPECT_LE(lines, kSeconds + 1) << log.dump();
+    EXPECT_EQ(counted + calls.size(), uint64_t(kSeconds * kPerSecond)) << log.dump();
+}
+
+// Causes whose windows are over are let go from the front; what each left out is written.
+TEST(LogRateLimit, CausesLetGoHaveTheirCountsWritten)
+{
+    ZRTestLogCapture log;
+    ZRTestLogClock clock;
+    constexpr int kCauses = int(ZRLogRateLimit::kMaxCauses);
+    for (int i = 0; i < kCauses; ++i) {
+        logCause(std::to_string(i), 0);
+        logCause(std::to_string(i), 1);
+    }
+    ASSERT_EQ(log.records().size(), std::size_t(kCauses));
+    clock.advance(ZRLogRateLimit::kWindowMs);
+    logCause("new", 0);
+    EXPECT_EQ(countContaining(log, "i=0 (repeated 1 time in the last 1 s, not written)"), kCauses) << log.dump();
+    EXPECT_EQ(countContaining(log, "cause new i=0"), 1);
+}
+
+// The process log's own second writes a count when no call follows the burst.
+TEST(LogRateLimit, TheProcessLogWritesTheCountOfABurstFollowedBySilence)
+{
+    QTemporaryDir dir;
+    std::string error;
+    auto engine = ZRLogEngine::create("Rate", zrFileLogConfig(dir.filePath(QStringLiteral("Rate"))),
+                                      {"", "Core", "", "", "", "Quote"}, error);
+    ASSERT_NE(engine->id(), 0u) << error;
+    zr::zr_log *previous = zr::g_zr_log_ptr;
+    zr::g_zr_log_ptr = engine.get();
+    {
+        ZRTestLogClock clock;
+        for (int i = 0; i < 7; ++i)
+            logCause("quiet", i);
+        clock.advance(ZRLogRateLimit::kWindowMs);
+        const QString count = QStringLiteral("cause quiet i=0 (repeated 6 times in the last 1 s, not written)");
+        QElapsedTimer looked;
+        const bool written = waitUntil([&] {
+            if (looked.isValid() && looked.elapsed() < 100)
+                return false;
+            looked.start();
+            engine->flush();
+            return zrLogCat(zrLogFiles(dir.path())).lines.filter(count).size() == 1;
+        });
+        EXPECT_TRUE(written) << zrLogCat(zrLogFiles(dir.path())).lines.join(u'\n').toStdString();
+    }
+    zr::g_zr_log_ptr = previous;
+}
+
+// At shut-down the counts still open are written before the last records go out.
+TEST(LogRateLimit, ShutDownWritesTheCountsStillOpen)
+{
+    QTemporaryDir dir;
+    ZRLog::init(dir.path().toStdString(), "ZR");
+    ASSERT_NE(zr::g_zr_log_ptr, nullptr);
+    for (int i = 0; i < 5; ++i)
+        logCause("last", i);
+    zrlog::forceFlush();
+    const ZRLogCatResult r = zrLogCat(zrLogFiles(dir.path()));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(r.lines.filter(QStringLiteral("cause last i=0 (repeated 4 times in the last 1 s, not written)")).size(),
+              1)
+        << r.lines.join(u'\n').toStdString();
 }
