@@ -2,6 +2,7 @@
 
 #include "ZRUIKit/Support/ZRFakeQuoteDataService.h"
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestLogClock.h"
 
 #include "ZRCore/Message/IZRMessageDispatch.h"
 
@@ -93,6 +94,31 @@ TEST(WatchListRepository, PushThroughTheFakesDispatchAndItsLog)
     Fake::postPush(QStringLiteral("mqt"), {QStringLiteral("hk1")}, EnPushEventSrc::Push, Fake::Delivery::Posted);
     ASSERT_TRUE(quotes.wait(2000));
     EXPECT_TRUE(log.contains("[watchlist-push] hit codes=1 subscribed=1"));
+}
+
+// Pushes with hits and pushes without are each written at most once a
+// second, with the count of those left out once the second is over; a turn
+// from one to the other is written at once.
+TEST(WatchListRepository, PushLinesAreLimitedPerKindWithTheirCounts)
+{
+    ZRTestLogCapture log;
+    ZRTestLogClock clock;
+    SubscribedRepository s({QStringLiteral("hk1")});
+    for (int i = 0; i < 10; ++i)
+        Fake::postPush(QStringLiteral("mqt"), {QStringLiteral("hk1")});
+    Fake::postPush(QStringLiteral("mqt"), {QStringLiteral("us9")});
+    Fake::postPush(QStringLiteral("mqt"), {QStringLiteral("us9")});
+    EXPECT_EQ(log.records().size(), 2u) << log.dump();
+    EXPECT_TRUE(log.contains("[watchlist-push] hit codes=1 subscribed=1 market=false qt=false")) << log.dump();
+    EXPECT_TRUE(log.contains("[watchlist-push] hit codes=0 subscribed=1 market=false qt=false")) << log.dump();
+    clock.advance(zr::ZRLogRateLimit::kWindowMs);
+    zr::ZRLogRateLimit::shared().writeEnded();
+    EXPECT_TRUE(log.contains("[watchlist-push] hit codes=1 subscribed=1 market=false qt=false (repeated 9 times in "
+                             "the last 1 s, not written)"))
+        << log.dump();
+    EXPECT_TRUE(log.contains("[watchlist-push] hit codes=0 subscribed=1 market=false qt=false (repeated 1 time in "
+                             "the last 1 s, not written)"))
+        << log.dump();
 }
 
 TEST(WatchListRepository, SaveResults)

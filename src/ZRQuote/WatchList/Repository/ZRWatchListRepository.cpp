@@ -1,11 +1,10 @@
 #include "ZRQuote/WatchList/Repository/ZRWatchListRepository.h"
 
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
-#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,21 +13,6 @@
 namespace {
 
 constexpr const char *kZRWatchListConflictPrefix = "code=303002";
-constexpr qint64 kZRPushLogHitsGapMs = 1000;
-constexpr qint64 kZRPushLogIdleGapMs = 30000;
-
-// The push log's memory, shared by every repository of the process.
-struct ZRWatchListPushLogState
-{
-    qsizetype previousHits = -1;
-    qint64 lastLineMs = 0;
-};
-
-ZRWatchListPushLogState &zrWatchListPushLogState()
-{
-    static ZRWatchListPushLogState state;
-    return state;
-}
 
 void zrReadPushObject(const QJsonObject &object, const QSet<QString> &subscribed,
                       ZRWatchListRepository::PushHits &hits)
@@ -226,15 +210,9 @@ void ZRWatchListRepository::logPush(const PushHits &hits) const
 {
     if (m_briefSet.isEmpty())
         return;
-    ZRWatchListPushLogState &state = zrWatchListPushLogState();
+    // Pushes with hits and those without are causes of their own: a turn
+    // from one to the other is written at once.
     const qsizetype count = hits.codes.size();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const bool turned = state.previousHits < 0 || (state.previousHits > 0) != (count > 0);
-    const qint64 gap = count > 0 ? kZRPushLogHitsGapMs : kZRPushLogIdleGapMs;
-    if (turned || now - state.lastLineMs >= gap) {
-        ZRLOG_INFO(Quote, "[watchlist-push] hit codes={} subscribed={} market={} qt={}", count, m_briefSet.size(),
-                   hits.market, hits.quote);
-        state.lastLineMs = now;
-    }
-    state.previousHits = count;
+    ZRLOG_INFO_LIMITED(Quote, count > 0 ? "hits" : "none", "[watchlist-push] hit codes={} subscribed={} market={} qt={}",
+                       count, m_briefSet.size(), hits.market, hits.quote);
 }
