@@ -36,9 +36,10 @@ namespace zr {
 //
 // Any thread: the look-up and update of a cause are one locked step; lines
 // are written outside the lock, to the process log. At most kMaxCauses
-// causes are kept, in the order their windows opened; a window that ended is
-// let go from the front at once, so a full table holds only open windows,
-// and new causes then share one window until room is made.
+// causes are kept, in the order their windows opened; windows are let go
+// from the front as soon as their end is seen, with no walk over the rest,
+// so a full table holds only open windows, and new causes then share one
+// window until room is made.
 class ZRCORE_EXPORT ZRLogRateLimit
 {
 public:
