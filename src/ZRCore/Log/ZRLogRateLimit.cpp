@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace zr {
@@ -19,6 +20,12 @@ int64_t steadyNowMs()
 std::string_view prefixOf(std::string_view key)
 {
     return key.substr(0, key.find(kKeySeparator));
+}
+
+// "30 s", or "250 ms" for a window of no whole seconds.
+std::string windowText(int64_t windowMs)
+{
+    return windowMs % 1000 == 0 ? fmt::format("{} s", windowMs / 1000) : fmt::format("{} ms", windowMs);
 }
 
 std::string causeText(const QString &cause)
@@ -69,7 +76,7 @@ void ZRLogRateLimit::writeEnded()
     std::vector<Line> lines;
     {
         std::lock_guard lock(m_mutex);
-        uint64_t none = 0;
+        Verdict none;
         endWindowsLocked(m_clock(), std::string_view(), none, lines);
     }
     writeLines(lines);
@@ -83,15 +90,17 @@ const std::string &ZRLogRateLimit::keyOf(const Site &site, std::string_view caus
     return m_key;
 }
 
-ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, std::string_view cause)
+ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, std::string_view cause, int64_t windowMs)
 {
     std::vector<Line> lines;
     Verdict verdict;
+    // An empty window would end as it opens, again and again.
+    windowMs = std::max<int64_t>(windowMs, 1);
     {
         std::lock_guard lock(m_mutex);
         const int64_t now = m_clock();
         const std::string &key = keyOf(site, cause);
-        uint64_t carried = 0;
+        Verdict carried{true, 0, windowMs};
         endWindowsLocked(now, key, carried, lines);
         const auto found = m_index.find(std::string_view(key));
         if (found != m_index.end()) {
@@ -106,6 +115,7 @@ ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, std::string_view
                 m_overflow.key = key;
                 m_overflow.level = site.level;
                 m_overflow.category = site.category;
+                m_overflow.windowMs = windowMs;
                 openLocked(m_overflow, now);
             }
         } else {
@@ -113,18 +123,21 @@ ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, std::string_view
             window.key = key;
             window.level = site.level;
             window.category = site.category;
+            window.windowMs = windowMs;
             openLocked(window, now);
-            m_index.emplace(std::string_view(window.key), std::prev(m_windows.end()));
-            verdict = Verdict{true, carried};
+            const auto placed = std::prev(m_windows.end());
+            placeLocked(placed);
+            m_index.emplace(std::string_view(window.key), placed);
+            verdict = carried;
         }
     }
     writeLines(lines);
     return verdict;
 }
 
-ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, const QString &cause)
+ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, const QString &cause, int64_t windowMs)
 {
-    return admit(site, std::string_view(causeText(cause)));
+    return admit(site, std::string_view(causeText(cause)), windowMs);
 }
 
 void ZRLogRateLimit::written(const Site &site, std::string_view cause, const Verdict &verdict, std::string text)
@@ -138,7 +151,7 @@ void ZRLogRateLimit::written(const Site &site, std::string_view cause, const Ver
     }
     zr_log *log = g_zr_log_ptr;
     if (log && log->isEnabled(site.level, site.category))
-        log->write(site.level, site.category, site.prefix + text + logFoldedSuffix(verdict.folded));
+        log->write(site.level, site.category, site.prefix + text + logFoldedSuffix(verdict.folded, verdict.windowMs));
 }
 
 void ZRLogRateLimit::written(const Site &site, const QString &cause, const Verdict &verdict, std::string text)
@@ -150,7 +163,7 @@ bool ZRLogRateLimit::hasEnded(const Window &window, int64_t now) const
 {
     // A clock that went back ends the window too.
     const int64_t open = now - window.openedAt;
-    return open < 0 || open >= kWindowMs;
+    return open < 0 || open >= window.windowMs;
 }
 
 void ZRLogRateLimit::openLocked(Window &window, int64_t now)
@@ -160,17 +173,34 @@ void ZRLogRateLimit::openLocked(Window &window, int64_t now)
     window.opened = true;
 }
 
-void ZRLogRateLimit::endWindowsLocked(int64_t now, std::string_view caller, uint64_t &callerFolded,
+void ZRLogRateLimit::placeLocked(std::list<Window>::iterator window)
+{
+    // Windows are kept in the order they end: from the back, past the few
+    // that end later (longer windows opened before).
+    const int64_t end = window->openedAt + window->windowMs;
+    auto place = m_windows.end();
+    while (place != m_windows.begin()) {
+        const auto before = std::prev(place);
+        if (before != window && before->openedAt + before->windowMs <= end)
+            break;
+        place = before;
+    }
+    m_windows.splice(place, m_windows, window);
+}
+
+void ZRLogRateLimit::endWindowsLocked(int64_t now, std::string_view caller, Verdict &callerVerdict,
                                       std::vector<Line> &lines)
 {
-    // Windows open in time order, so the ended ones are at the front; one
-    // opened again here opens at `now` and stops the walk.
+    // Windows are kept in the order they end, so the ended ones are at the
+    // front; one opened again here opens at `now` and stops the walk.
     while (!m_windows.empty() && hasEnded(m_windows.front(), now)) {
         Window &window = m_windows.front();
         if (window.key == caller || window.folded == 0) {
             // The caller's own line carries its count.
-            if (window.key == caller)
-                callerFolded = window.folded;
+            if (window.key == caller) {
+                callerVerdict.folded = window.folded;
+                callerVerdict.windowMs = window.windowMs;
+            }
             m_index.erase(std::string_view(window.key));
             m_windows.pop_front();
             continue;
@@ -178,7 +208,7 @@ void ZRLogRateLimit::endWindowsLocked(int64_t now, std::string_view caller, uint
         // The count is that window's line; it opens the next one.
         lines.push_back(countLine(window));
         openLocked(window, now);
-        m_windows.splice(m_windows.end(), m_windows, m_windows.begin());
+        placeLocked(m_windows.begin());
     }
     if (m_overflow.opened && hasEnded(m_overflow, now)) {
         if (m_overflow.folded > 0) {
@@ -193,16 +223,17 @@ void ZRLogRateLimit::endWindowsLocked(int64_t now, std::string_view caller, uint
 ZRLogRateLimit::Line ZRLogRateLimit::countLine(const Window &window)
 {
     return Line{window.level, window.category,
-                fmt::format("{}{}{}", prefixOf(window.key), window.text, logFoldedSuffix(window.folded))};
+                fmt::format("{}{}{}", prefixOf(window.key), window.text,
+                            logFoldedSuffix(window.folded, window.windowMs))};
 }
 
 ZRLogRateLimit::Line ZRLogRateLimit::overflowLine(const Window &window)
 {
     return Line{window.level, window.category,
-                fmt::format("{}{} line{} of this and other causes not written in the last {} s (more than {} "
+                fmt::format("{}{} line{} of this and other causes not written in the last {} (more than {} "
                             "causes repeating at once)",
-                            prefixOf(window.key), window.folded, window.folded == 1 ? "" : "s", kWindowMs / 1000,
-                            kMaxCauses)};
+                            prefixOf(window.key), window.folded, window.folded == 1 ? "" : "s",
+                            windowText(window.windowMs), kMaxCauses)};
 }
 
 void ZRLogRateLimit::writeLines(const std::vector<Line> &lines)
@@ -216,12 +247,11 @@ void ZRLogRateLimit::writeLines(const std::vector<Line> &lines)
     }
 }
 
-std::string logFoldedSuffix(uint64_t folded)
+std::string logFoldedSuffix(uint64_t folded, int64_t windowMs)
 {
-    return folded == 0
-        ? std::string()
-        : fmt::format(" (repeated {} time{} in the last {} s, not written)", folded, folded == 1 ? "" : "s",
-                      ZRLogRateLimit::kWindowMs / 1000);
+    return folded == 0 ? std::string()
+                       : fmt::format(" (repeated {} time{} in the last {}, not written)", folded,
+                                     folded == 1 ? "" : "s", windowText(windowMs));
 }
 
 } // namespace zr

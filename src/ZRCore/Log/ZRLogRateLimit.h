@@ -7,6 +7,10 @@
 // cause names what repeats there ("" when the call site says it all):
 //
 //   ZRLOG_WARN_LIMITED(Quote, tag, "[cache] stale {} dropped code={}", tag, code);
+//
+// A call whose line is worth less often names its own window:
+//
+//   ZRLOG_INFO_LIMITED_WINDOW(Quote, "idle", 30000, "[push] no hits subscribed={}", n);
 
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/ZRCoreGlobal.h"
@@ -25,8 +29,9 @@
 
 namespace zr {
 
-// Per cause, the first call is written and opens a window of kWindowMs;
-// later calls inside the window are only counted. When the window ends with
+// Per cause, the first call is written and opens a window of the length the
+// call gives (kWindowMs unless it says otherwise); later calls inside the
+// window are only counted. When the window ends with
 // calls left out, their count is written: on the cause's own next call, as
 // the end of that call's line, or else as a line of its own repeating the
 // window's first text, which opens the next window. The end is seen by the
@@ -36,10 +41,10 @@ namespace zr {
 //
 // Any thread: the look-up and update of a cause are one locked step; lines
 // are written outside the lock, to the process log. At most kMaxCauses
-// causes are kept, in the order their windows opened; windows are let go
-// from the front as soon as their end is seen, with no walk over the rest,
-// so a full table holds only open windows, and new causes then share one
-// window until room is made.
+// causes are kept, in the order their windows end; windows are let go from
+// the front as soon as their end is seen, with no walk over the rest, so a
+// full table holds only open windows, and new causes then share one window
+// until room is made.
 class ZRCORE_EXPORT ZRLogRateLimit
 {
 public:
@@ -62,6 +67,7 @@ public:
     {
         bool write = true;
         uint64_t folded = 0; // calls left out in the cause's window before this one
+        int64_t windowMs = kWindowMs; // that window's length
     };
 
     ZRLogRateLimit();
@@ -80,10 +86,14 @@ public:
     void writeEnded();
 
     // A call from `site` for `cause` (what repeats there; empty when the site
-    // is the cause). A call to be written is then handed to written().
-    Verdict admit(const Site &site, std::string_view cause);
-    Verdict admit(const Site &site, const QString &cause);
-    Verdict admit(const Site &site, const char *cause) { return admit(site, std::string_view(cause)); }
+    // is the cause); a window it opens lasts `windowMs`. A call to be written
+    // is then handed to written().
+    Verdict admit(const Site &site, std::string_view cause, int64_t windowMs = kWindowMs);
+    Verdict admit(const Site &site, const QString &cause, int64_t windowMs = kWindowMs);
+    Verdict admit(const Site &site, const char *cause, int64_t windowMs = kWindowMs)
+    {
+        return admit(site, std::string_view(cause), windowMs);
+    }
     // Writes the admitted call's `text` (after the site's prefix) with the
     // verdict's count, and keeps it as its window's text.
     void written(const Site &site, std::string_view cause, const Verdict &verdict, std::string text);
@@ -101,6 +111,7 @@ private:
         EnZRLogCategory category = EnZRLogCategory::Root;
         std::string text;
         int64_t openedAt = 0;
+        int64_t windowMs = kWindowMs;
         uint64_t folded = 0;
         bool opened = false;
     };
@@ -118,8 +129,9 @@ private:
 
     const std::string &keyOf(const Site &site, std::string_view cause);
     bool hasEnded(const Window &window, int64_t now) const;
-    void endWindowsLocked(int64_t now, std::string_view caller, uint64_t &callerFolded, std::vector<Line> &lines);
+    void endWindowsLocked(int64_t now, std::string_view caller, Verdict &callerVerdict, std::vector<Line> &lines);
     void openLocked(Window &window, int64_t now);
+    void placeLocked(std::list<Window>::iterator window);
     static Line countLine(const Window &window);
     static Line overflowLine(const Window &window);
     static void writeLines(const std::vector<Line> &lines);
@@ -127,17 +139,18 @@ private:
     std::mutex m_mutex;
     Clock m_clock;
     std::string m_key; // reused for the look-up
-    std::list<Window> m_windows; // oldest window first
+    std::list<Window> m_windows; // the first to end first
     std::unordered_map<std::string_view, std::list<Window>::iterator, KeyHash, std::equal_to<>> m_index;
     Window m_overflow; // shared by new causes while the table is full
 };
 
-// What a written line adds for `folded` calls left out; empty for none.
-ZRCORE_EXPORT std::string logFoldedSuffix(uint64_t folded);
+// What a written line adds for `folded` calls left out of a window of
+// `windowMs`; empty for none.
+ZRCORE_EXPORT std::string logFoldedSuffix(uint64_t folded, int64_t windowMs);
 
 } // namespace zr
 
-#define ZRLOG_AT_LIMITED(level, category, cause, fmtstr, ...)                                       \
+#define ZRLOG_AT_LIMITED(level, category, cause, windowMs, fmtstr, ...)                             \
     do {                                                                                            \
         ::zr::zr_log *zr_log_obj_ = ::zr::g_zr_log_ptr;                                             \
         if (zr_log_obj_ && zr_log_obj_->isEnabled((level), (category))) {                           \
@@ -147,13 +160,17 @@ ZRCORE_EXPORT std::string logFoldedSuffix(uint64_t folded);
                 (level), (category)};                                                               \
             const auto &zr_log_cause_ = (cause);                                                    \
             const ::zr::ZRLogRateLimit::Verdict zr_log_verdict_ =                                   \
-                ::zr::ZRLogRateLimit::shared().admit(zr_log_site_, zr_log_cause_);                  \
+                ::zr::ZRLogRateLimit::shared().admit(zr_log_site_, zr_log_cause_, (windowMs));      \
             if (zr_log_verdict_.write)                                                              \
                 ::zr::ZRLogRateLimit::shared().written(zr_log_site_, zr_log_cause_, zr_log_verdict_,  \
                                                        ::fmt::format(fmtstr __VA_OPT__(, ) __VA_ARGS__)); \
         }                                                                                           \
     } while (false)
 
-#define ZRLOG_INFO_LIMITED(cat, cause, ...) ZRLOG_AT_LIMITED(::zr::kZRLogInfo, ::zr::EnZRLogCategory::cat, cause, __VA_ARGS__)
-#define ZRLOG_WARN_LIMITED(cat, cause, ...) ZRLOG_AT_LIMITED(::zr::kZRLogWarning, ::zr::EnZRLogCategory::cat, cause, __VA_ARGS__)
-#define ZRLOG_ERROR_LIMITED(cat, cause, ...) ZRLOG_AT_LIMITED(::zr::kZRLogError, ::zr::EnZRLogCategory::cat, cause, __VA_ARGS__)
+#define ZRLOG_INFO_LIMITED_WINDOW(cat, cause, windowMs, ...) \
+    ZRLOG_AT_LIMITED(::zr::kZRLogInfo, ::zr::EnZRLogCategory::cat, cause, windowMs, __VA_ARGS__)
+#define ZRLOG_INFO_LIMITED(cat, cause, ...) ZRLOG_INFO_LIMITED_WINDOW(cat, cause, ::zr::ZRLogRateLimit::kWindowMs, __VA_ARGS__)
+#define ZRLOG_WARN_LIMITED(cat, cause, ...) \
+    ZRLOG_AT_LIMITED(::zr::kZRLogWarning, ::zr::EnZRLogCategory::cat, cause, ::zr::ZRLogRateLimit::kWindowMs, __VA_ARGS__)
+#define ZRLOG_ERROR_LIMITED(cat, cause, ...) \
+    ZRLOG_AT_LIMITED(::zr::kZRLogError, ::zr::EnZRLogCategory::cat, cause, ::zr::ZRLogRateLimit::kWindowMs, __VA_ARGS__)

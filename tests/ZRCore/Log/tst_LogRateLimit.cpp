@@ -96,6 +96,57 @@ TEST(LogRateLimit, OneCauseInABurstWritesOnceThenOnceWithItsCount)
     EXPECT_EQ(c.limit.admit(siteA(), "").folded, 1u);
 }
 
+// A call may name its window: a long one opened first holds back neither a
+// shorter one's end nor its count, and each count says its own length.
+TEST(LogRateLimit, EachCauseKeepsTheWindowItsCallNames)
+{
+    constexpr int64_t kLong = 30000;
+    ZRTestLogCapture log;
+    ClockedLimit c;
+    ASSERT_TRUE(c.limit.admit(siteA(), "long", kLong).write);
+    ASSERT_TRUE(c.limit.admit(siteA(), "short").write);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(c.limit.admit(siteA(), "long", kLong).write);
+        EXPECT_FALSE(c.limit.admit(siteA(), "short").write);
+    }
+    c.now += ZRLogRateLimit::kWindowMs;
+    const ZRLogRateLimit::Verdict shortNext = c.limit.admit(siteA(), "short");
+    EXPECT_TRUE(shortNext.write);
+    EXPECT_EQ(shortNext.folded, 3u);
+    EXPECT_EQ(shortNext.windowMs, ZRLogRateLimit::kWindowMs);
+    EXPECT_FALSE(c.limit.admit(siteA(), "short").write);
+    c.now += ZRLogRateLimit::kWindowMs;
+    c.limit.writeEnded();
+    EXPECT_EQ(countContaining(log, "[a.cpp:1][A::f]  (repeated 1 time in the last 1 s, not written)"), 1)
+        << log.dump();
+
+    c.now = 100000 + kLong - 1;
+    EXPECT_FALSE(c.limit.admit(siteA(), "long", kLong).write);
+    c.now += 1;
+    const ZRLogRateLimit::Verdict longNext = c.limit.admit(siteA(), "long", kLong);
+    EXPECT_TRUE(longNext.write);
+    EXPECT_EQ(longNext.folded, 4u);
+    EXPECT_EQ(longNext.windowMs, kLong);
+    EXPECT_EQ(log.records().size(), 1u) << log.dump();
+}
+
+TEST(LogRateLimit, TheCountSaysItsWindowsLength)
+{
+    const struct
+    {
+        uint64_t folded;
+        int64_t windowMs;
+        const char *text;
+    } cases[] = {
+        {0, 1000, ""},
+        {1, 1000, " (repeated 1 time in the last 1 s, not written)"},
+        {7, 30000, " (repeated 7 times in the last 30 s, not written)"},
+        {2, 250, " (repeated 2 times in the last 250 ms, not written)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(zr::logFoldedSuffix(c.folded, c.windowMs), c.text);
+}
+
 TEST(LogRateLimit, EachSiteAndCauseHasItsOwnWindow)
 {
     struct Call

@@ -96,9 +96,9 @@ TEST(WatchListRepository, PushThroughTheFakesDispatchAndItsLog)
     EXPECT_TRUE(log.contains("[watchlist-push] hit codes=1 subscribed=1"));
 }
 
-// Pushes with hits and pushes without are each written at most once a
-// second, with the count of those left out once the second is over; a turn
-// from one to the other is written at once.
+// Pushes with hits are written at most once a second and pushes without at
+// most once in 30 s, each with the count of those left out once its window
+// is over; a turn from one to the other is written at once.
 TEST(WatchListRepository, PushLinesAreLimitedPerKindWithTheirCounts)
 {
     ZRTestLogCapture log;
@@ -116,8 +116,21 @@ TEST(WatchListRepository, PushLinesAreLimitedPerKindWithTheirCounts)
     EXPECT_TRUE(log.contains("[watchlist-push] hit codes=1 subscribed=1 market=false qt=false (repeated 9 times in "
                              "the last 1 s, not written)"))
         << log.dump();
-    EXPECT_TRUE(log.contains("[watchlist-push] hit codes=0 subscribed=1 market=false qt=false (repeated 1 time in "
-                             "the last 1 s, not written)"))
+    EXPECT_EQ(log.records().size(), 3u) << log.dump();
+
+    // Idle pushes go on, one a second: nothing more until 30 s after the
+    // first was written, then the count of all left out.
+    for (int second = 1; second < 30; ++second) {
+        Fake::postPush(QStringLiteral("mqt"), {QStringLiteral("us9")});
+        clock.advance(second < 29 ? 1000 : 999);
+        zr::ZRLogRateLimit::shared().writeEnded();
+    }
+    EXPECT_EQ(log.records().size(), 3u) << log.dump();
+    clock.advance(1);
+    zr::ZRLogRateLimit::shared().writeEnded();
+    EXPECT_EQ(log.records().size(), 4u) << log.dump();
+    EXPECT_TRUE(log.contains("[watchlist-push] hit codes=0 subscribed=1 market=false qt=false (repeated 30 times in "
+                             "the last 30 s, not written)"))
         << log.dump();
 }
 

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr const char *kZRWatchListConflictPrefix = "code=303002";
+// Pushes that hit nothing say little each: their line is written less often.
+constexpr int64_t kZRPushLogIdleWindowMs = 30000;
 
 void zrReadPushObject(const QJsonObject &object, const QSet<QString> &subscribed,
                       ZRWatchListRepository::PushHits &hits)
@@ -213,6 +215,8 @@ void ZRWatchListRepository::logPush(const PushHits &hits) const
     // Pushes with hits and those without are causes of their own: a turn
     // from one to the other is written at once.
     const qsizetype count = hits.codes.size();
-    ZRLOG_INFO_LIMITED(Quote, count > 0 ? "hits" : "none", "[watchlist-push] hit codes={} subscribed={} market={} qt={}",
-                       count, m_briefSet.size(), hits.market, hits.quote);
+    ZRLOG_INFO_LIMITED_WINDOW(Quote, count > 0 ? "hits" : "none",
+                              count > 0 ? zr::ZRLogRateLimit::kWindowMs : kZRPushLogIdleWindowMs,
+                              "[watchlist-push] hit codes={} subscribed={} market={} qt={}", count, m_briefSet.size(),
+                              hits.market, hits.quote);
 }
