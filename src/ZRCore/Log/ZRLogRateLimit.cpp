@@ -68,10 +68,10 @@ void ZRLogRateLimit::clear()
         m_windows.clear();
         m_overflow = Window();
     }
-    writeLines(lines);
+    writeLines(g_zr_log_ptr, lines);
 }
 
-void ZRLogRateLimit::writeEnded()
+void ZRLogRateLimit::writeEnded(zr_log *log)
 {
     std::vector<Line> lines;
     {
@@ -79,7 +79,7 @@ void ZRLogRateLimit::writeEnded()
         Verdict none;
         endWindowsLocked(m_clock(), std::string_view(), none, lines);
     }
-    writeLines(lines);
+    writeLines(log, lines);
 }
 
 const std::string &ZRLogRateLimit::keyOf(const Site &site, std::string_view cause)
@@ -90,7 +90,8 @@ const std::string &ZRLogRateLimit::keyOf(const Site &site, std::string_view caus
     return m_key;
 }
 
-ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, std::string_view cause, int64_t windowMs)
+ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, std::string_view cause, int64_t windowMs,
+                                              bool restart)
 {
     std::vector<Line> lines;
     Verdict verdict;
@@ -100,17 +101,33 @@ ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, std::string_view
         std::lock_guard lock(m_mutex);
         const int64_t now = m_clock();
         const std::string &key = keyOf(site, cause);
-        Verdict carried{true, 0, windowMs};
+        Verdict carried{true, false, 0, windowMs};
         endWindowsLocked(now, key, carried, lines);
         const auto found = m_index.find(std::string_view(key));
         if (found != m_index.end()) {
-            ++found->second->folded;
-            verdict = Verdict{false, 0};
+            Window &window = *found->second;
+            if (restart && now - window.openedAt >= kWindowMs) {
+                // A new run: written now with what the window left out so far.
+                verdict = Verdict{true, false, window.folded, window.windowMs};
+                window.windowMs = windowMs;
+                openLocked(window, now);
+                placeLocked(found->second);
+                verdict.opening = window.opening;
+            } else {
+                ++window.folded;
+                verdict = Verdict{false, window.text.empty(), 0, windowMs, window.opening};
+            }
         } else if (m_windows.size() >= kMaxCauses) {
             // Every kept window is still open: the new causes share one.
             if (m_overflow.opened) {
+                // Its count is written at the highest level folded in, under that call's site.
+                if (m_overflow.key.empty() || site.level > m_overflow.level) {
+                    m_overflow.key = key;
+                    m_overflow.level = site.level;
+                    m_overflow.category = site.category;
+                }
                 ++m_overflow.folded;
-                verdict = Verdict{false, 0};
+                verdict = Verdict{false, false, 0};
             } else {
                 m_overflow.key = key;
                 m_overflow.level = site.level;
@@ -129,15 +146,16 @@ ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, std::string_view
             placeLocked(placed);
             m_index.emplace(std::string_view(window.key), placed);
             verdict = carried;
+            verdict.opening = window.opening;
         }
     }
-    writeLines(lines);
+    writeLines(g_zr_log_ptr, lines);
     return verdict;
 }
 
-ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, const QString &cause, int64_t windowMs)
+ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, const QString &cause, int64_t windowMs, bool restart)
 {
-    return admit(site, std::string_view(causeText(cause)), windowMs);
+    return admit(site, std::string_view(causeText(cause)), windowMs, restart);
 }
 
 void ZRLogRateLimit::written(const Site &site, std::string_view cause, const Verdict &verdict, std::string text)
@@ -145,10 +163,13 @@ void ZRLogRateLimit::written(const Site &site, std::string_view cause, const Ver
     {
         std::lock_guard lock(m_mutex);
         const auto found = m_index.find(std::string_view(keyOf(site, cause)));
-        // The window this call opened keeps its text for a count written on its own.
-        if (found != m_index.end() && found->second->text.empty())
+        // The window's first call keeps its text for a count written on its
+        // own, unless the window has opened again since the call went in.
+        if (found != m_index.end() && found->second->opening == verdict.opening && found->second->text.empty())
             found->second->text = text;
     }
+    if (!verdict.write)
+        return;
     zr_log *log = g_zr_log_ptr;
     if (log && log->isEnabled(site.level, site.category))
         log->write(site.level, site.category, site.prefix + text + logFoldedSuffix(verdict.folded, verdict.windowMs));
@@ -170,6 +191,8 @@ void ZRLogRateLimit::openLocked(Window &window, int64_t now)
 {
     window.openedAt = now;
     window.folded = 0;
+    window.opening = ++m_openings;
+    window.text.clear();
     window.opened = true;
 }
 
@@ -214,6 +237,8 @@ void ZRLogRateLimit::endWindowsLocked(int64_t now, std::string_view caller, Verd
         if (m_overflow.folded > 0) {
             lines.push_back(overflowLine(m_overflow));
             openLocked(m_overflow, now);
+            // Its calls name it anew.
+            m_overflow.key.clear();
         } else {
             m_overflow = Window();
         }
@@ -236,13 +261,12 @@ ZRLogRateLimit::Line ZRLogRateLimit::overflowLine(const Window &window)
                             windowText(window.windowMs), kMaxCauses)};
 }
 
-void ZRLogRateLimit::writeLines(const std::vector<Line> &lines)
+void ZRLogRateLimit::writeLines(zr_log *log, const std::vector<Line> &lines)
 {
-    if (lines.empty())
+    if (!log)
         return;
-    zr_log *log = g_zr_log_ptr;
     for (const Line &line : lines) {
-        if (log && log->isEnabled(line.level, line.category))
+        if (log->isEnabled(line.level, line.category))
             log->write(line.level, line.category, line.text);
     }
 }

@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <functional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,7 +115,7 @@ TEST(LogRateLimit, EachCauseKeepsTheWindowItsCallNames)
     EXPECT_EQ(shortNext.windowMs, ZRLogRateLimit::kWindowMs);
     EXPECT_FALSE(c.limit.admit(siteA(), "short").write);
     c.now += ZRLogRateLimit::kWindowMs;
-    c.limit.writeEnded();
+    c.limit.writeEnded(&log);
     EXPECT_EQ(countContaining(log, "[a.cpp:1][A::f]  (repeated 1 time in the last 1 s, not written)"), 1)
         << log.dump();
 
@@ -128,6 +127,43 @@ TEST(LogRateLimit, EachCauseKeepsTheWindowItsCallNames)
     EXPECT_EQ(longNext.folded, 4u);
     EXPECT_EQ(longNext.windowMs, kLong);
     EXPECT_EQ(log.records().size(), 1u) << log.dump();
+}
+
+// A call that starts a new run is written at once with the count so far and
+// opens the next window, unless the window opened less than a second ago.
+TEST(LogRateLimit, ANewRunRestartsItsWindowButNotTwiceInASecond)
+{
+    constexpr int64_t kLong = 30000;
+    const struct
+    {
+        const char *name;
+        int64_t after; // since the window opened
+        bool written;
+        uint64_t folded;
+    } cases[] = {
+        {"within the first second", ZRLogRateLimit::kWindowMs - 1, false, 0},
+        {"after a second", ZRLogRateLimit::kWindowMs, true, 2},
+        {"late in the window", kLong - 1, true, 2},
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.name);
+        ClockedLimit c;
+        ASSERT_TRUE(c.limit.admit(siteA(), "run", kLong, true).write) << "a first call is written";
+        EXPECT_FALSE(c.limit.admit(siteA(), "run", kLong).write);
+        EXPECT_FALSE(c.limit.admit(siteA(), "run", kLong).write);
+        c.now += t.after;
+        const ZRLogRateLimit::Verdict v = c.limit.admit(siteA(), "run", kLong, true);
+        EXPECT_EQ(v.write, t.written);
+        EXPECT_EQ(v.folded, t.folded);
+        if (!t.written)
+            continue;
+        EXPECT_EQ(v.windowMs, kLong);
+        // The next window opened with that call.
+        c.now += kLong - 1;
+        EXPECT_FALSE(c.limit.admit(siteA(), "run", kLong).write);
+        c.now += 1;
+        EXPECT_EQ(c.limit.admit(siteA(), "run", kLong).folded, 1u);
+    }
 }
 
 TEST(LogRateLimit, TheCountSaysItsWindowsLength)
@@ -225,6 +261,37 @@ TEST(LogRateLimit, KeepsABoundedNumberOfCauses)
     EXPECT_EQ(log.records().size(), 2u) << log.dump();
 }
 
+// Calls folded into the shared window are counted at the highest level
+// among them, under that call's site, so errors are not hidden by an info
+// line that opened it; each window of it takes its level from its own calls.
+TEST(LogRateLimit, TheSharedWindowsCountHasTheHighestLevelFoldedIn)
+{
+    const ZRLogRateLimit::Site info{"[i.cpp:3][I::h] ", zr::kZRLogInfo, zr::EnZRLogCategory::Core};
+    const ZRLogRateLimit::Site error{"[e.cpp:5][E::k] ", zr::kZRLogError, zr::EnZRLogCategory::Quote};
+    // The info level is off: a count written at info would be lost.
+    ZRTestLogCapture log(zr::kZRLogWarning);
+    ClockedLimit c;
+    // Long windows keep the table full while the shared one ends.
+    for (std::size_t i = 0; i < ZRLogRateLimit::kMaxCauses; ++i)
+        ASSERT_TRUE(c.limit.admit(siteA(), std::to_string(i), 60000).write);
+    ASSERT_TRUE(c.limit.admit(info, "opens").write);
+    EXPECT_FALSE(c.limit.admit(info, "folded-1").write);
+    EXPECT_FALSE(c.limit.admit(error, "folded-2").write);
+    EXPECT_FALSE(c.limit.admit(info, "folded-3").write);
+    c.now += ZRLogRateLimit::kWindowMs;
+    c.limit.writeEnded(&log);
+    ASSERT_EQ(log.records().size(), 1u) << log.dump();
+    EXPECT_EQ(log.records().back().level, zr::kZRLogError);
+    EXPECT_EQ(log.records().back().category, zr::EnZRLogCategory::Quote);
+    EXPECT_EQ(log.records().back().text, "[e.cpp:5][E::k] 3 lines of this and other causes not written in the last "
+                                         "1 s (more than 512 causes repeating at once)");
+    // The next window of it holds only info calls: its count is at info, and dropped.
+    EXPECT_FALSE(c.limit.admit(info, "folded-4").write);
+    c.now += ZRLogRateLimit::kWindowMs;
+    c.limit.writeEnded(&log);
+    EXPECT_EQ(log.records().size(), 1u) << log.dump();
+}
+
 TEST(LogRateLimit, LimitedCallWritesOnceThenWithTheFoldedCount)
 {
     ZRTestLogCapture log;
@@ -255,12 +322,12 @@ TEST(LogRateLimit, ABurstFollowedBySilenceHasItsCountWritten)
     struct Case
     {
         const char *name;
-        std::function<void()> seeTheEnd;
+        std::function<void(zr::zr_log *)> seeTheEnd;
     };
     const Case cases[] = {
-        {"another cause's call", [] { logCause("other", 0); }},
-        {"the log's second", [] { ZRLogRateLimit::shared().writeEnded(); }},
-        {"clear", [] { ZRLogRateLimit::shared().clear(); }},
+        {"another cause's call", [](zr::zr_log *) { logCause("other", 0); }},
+        {"the log's second", [](zr::zr_log *log) { ZRLogRateLimit::shared().writeEnded(log); }},
+        {"clear", [](zr::zr_log *) { ZRLogRateLimit::shared().clear(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,49 +337,73 @@ TEST(LogRateLimit, ABurstFollowedBySilenceHasItsCountWritten)
             logCause("burst", i);
         ASSERT_EQ(log.records().size(), 1u) << log.dump();
         clock.advance(ZRLogRateLimit::kWindowMs);
-        c.seeTheEnd();
+        c.seeTheEnd(&log);
         EXPECT_EQ(countContaining(log, "cause burst i=0 (repeated 39 times in the last 1 s, not written)"), 1)
             << log.dump();
         EXPECT_EQ(log.records().back().level, zr::kZRLogWarning);
         // The count opened the next window; nothing more to write after it.
         clock.advance(ZRLogRateLimit::kWindowMs);
-        ZRLogRateLimit::shared().writeEnded();
+        ZRLogRateLimit::shared().writeEnded(&log);
         EXPECT_EQ(countContaining(log, "repeated"), 1) << log.dump();
     }
 }
 
-// Under a steady flood a cause writes one line a window, whoever ends it.
-TEST(LogRateLimit, AFloodWritesALineAWindowAndNoCountIsLost)
+// Under a steady flood a cause writes one line a window, whoever ends it,
+// and each line carries a call of its own window: a count written on its
+// own carries its window's first call (the written call that opened it, or
+// else the first left out), a call's own line carries the count of the
+// window before it. So the calls are accounted for in order, each once.
+TEST(LogRateLimit, AFloodWritesALineAWindowEachWithACallOfItsWindow)
 {
-    ZRTestLogCapture log;
-    ZRTestLogClock clock;
+    struct Case
+    {
+        const char *name;
+        std::function<void(zr::zr_log *, int)> between;
+    };
+    const Case cases[] = {
+        {"another cause's call", [](zr::zr_log *, int i) { logCause("other", i); }},
+        {"the log's second", [](zr::zr_log *log, int) { ZRLogRateLimit::shared().writeEnded(log); }},
+    };
     constexpr int kSeconds = 5;
     constexpr int kPerSecond = 100;
-    for (int i = 0; i < kSeconds * kPerSecond; ++i) {
-        clock.advance(ZRLogRateLimit::kWindowMs / kPerSecond);
-        // Another cause's calls come between, and see some of the ends first.
-        logCause("other", i);
-        logCause("flood", i);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZRTestLogCapture log;
+        ZRTestLogClock clock;
+        for (int i = 0; i < kSeconds * kPerSecond; ++i) {
+            clock.advance(ZRLogRateLimit::kWindowMs / kPerSecond);
+            // Seen between the calls, the ends come first.
+            c.between(&log, i);
+            logCause("flood", i);
+        }
+        ZRLogRateLimit::shared().clear();
+        int next = 0; // the first call not yet accounted for
+        int opener = -1; // the written call that opened the current window
+        int lines = 0;
+        int countsOnTheirOwn = 0;
+        const std::string flood = "cause flood i=";
+        for (const ZRTestLogCapture::Record &r : log.records()) {
+            const std::size_t call = r.text.find(flood);
+            if (call == std::string::npos)
+                continue;
+            ++lines;
+            const int i = std::stoi(r.text.substr(call + flood.size()));
+            const std::size_t at = r.text.find(" (repeated ");
+            const int folded = at == std::string::npos ? 0 : std::stoi(r.text.substr(at + 11));
+            if (folded > 0 && (i == next || i == opener)) {
+                ++countsOnTheirOwn;
+                next += folded;
+                opener = -1;
+            } else {
+                ASSERT_EQ(i, next + folded) << r.text << "\n" << log.dump();
+                next = i + 1;
+                opener = i;
+            }
+        }
+        EXPECT_EQ(next, kSeconds * kPerSecond) << log.dump();
+        EXPECT_GT(countsOnTheirOwn, 1) << log.dump();
+        EXPECT_LE(lines, kSeconds + 1) << log.dump();
     }
-    ZRLogRateLimit::shared().clear();
-    // A count written on its own repeats a call already written: the calls
-    // are the distinct ones written plus every count.
-    uint64_t counted = 0;
-    int lines = 0;
-    std::set<std::string> calls;
-    const std::string flood = "cause flood ";
-    for (const ZRTestLogCapture::Record &r : log.records()) {
-        const std::size_t call = r.text.find(flood);
-        if (call == std::string::npos)
-            continue;
-        ++lines;
-        const std::size_t at = r.text.find(" (repeated ");
-        calls.insert(r.text.substr(call, at == std::string::npos ? std::string::npos : at - call));
-        if (at != std::string::npos)
-            counted += std::stoull(r.text.substr(at + 11));
-    }
-    EXPECT_LE(lines, kSeconds + 1) << log.dump();
-    EXPECT_EQ(counted + calls.size(), uint64_t(kSeconds * kPerSecond)) << log.dump();
 }
 
 // Causes whose windows are over are let go from the front; what each left out is written.
@@ -332,7 +423,9 @@ TEST(LogRateLimit, CausesLetGoHaveTheirCountsWritten)
     EXPECT_EQ(countContaining(log, "cause new i=0"), 1);
 }
 
-// The process log's own second writes a count when no call follows the burst.
+// The process log's own second writes a count when no call follows the
+// burst, into that log itself: its thread never reads the process log
+// pointer, which the main thread sets and clears.
 TEST(LogRateLimit, TheProcessLogWritesTheCountOfABurstFollowedBySilence)
 {
     QTemporaryDir dir;
@@ -340,12 +433,14 @@ TEST(LogRateLimit, TheProcessLogWritesTheCountOfABurstFollowedBySilence)
     auto engine = ZRLogEngine::create("Rate", zrFileLogConfig(dir.filePath(QStringLiteral("Rate"))),
                                       {"", "Core", "", "", "", "Quote"}, error);
     ASSERT_NE(engine->id(), 0u) << error;
-    zr::zr_log *previous = zr::g_zr_log_ptr;
-    zr::g_zr_log_ptr = engine.get();
+    engine->setProcessLog(true);
     {
         ZRTestLogClock clock;
-        for (int i = 0; i < 7; ++i)
-            logCause("quiet", i);
+        for (int i = 0; i < 7; ++i) {
+            const ZRLogRateLimit::Verdict v = ZRLogRateLimit::shared().admit(siteA(), "quiet");
+            if (v.write || v.keepText)
+                ZRLogRateLimit::shared().written(siteA(), "quiet", v, fmt::format("cause quiet i={}", i));
+        }
         clock.advance(ZRLogRateLimit::kWindowMs);
         const QString count = QStringLiteral("cause quiet i=0 (repeated 6 times in the last 1 s, not written)");
         QElapsedTimer looked;
@@ -358,7 +453,6 @@ TEST(LogRateLimit, TheProcessLogWritesTheCountOfABurstFollowedBySilence)
         });
         EXPECT_TRUE(written) << zrLogCat(zrLogFiles(dir.path())).lines.join(u'\n').toStdString();
     }
-    zr::g_zr_log_ptr = previous;
 }
 
 // At shut-down the counts still open are written before the last records go out.

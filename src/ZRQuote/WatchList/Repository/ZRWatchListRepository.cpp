@@ -10,11 +10,17 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <atomic>
+
 namespace {
 
 constexpr const char *kZRWatchListConflictPrefix = "code=303002";
 // Pushes that hit nothing say little each: their line is written less often.
 constexpr int64_t kZRPushLogIdleWindowMs = 30000;
+
+// Whether the last push of the process hit something (-1 before the first),
+// shared by every repository so that a turn is one line process-wide.
+std::atomic<int> g_zrWatchListPushHit{-1};
 
 void zrReadPushObject(const QJsonObject &object, const QSet<QString> &subscribed,
                       ZRWatchListRepository::PushHits &hits)
@@ -212,11 +218,15 @@ void ZRWatchListRepository::logPush(const PushHits &hits) const
 {
     if (m_briefSet.isEmpty())
         return;
-    // Pushes with hits and those without are causes of their own: a turn
-    // from one to the other is written at once.
     const qsizetype count = hits.codes.size();
-    ZRLOG_INFO_LIMITED_WINDOW(Quote, count > 0 ? "hits" : "none",
-                              count > 0 ? zr::ZRLogRateLimit::kWindowMs : kZRPushLogIdleWindowMs,
+    const int hit = count > 0 ? 1 : 0;
+    // Pushes with hits and those without are causes of their own. A turn
+    // from one to the other (or the first push) restarts its kind's window,
+    // so it is written at once even while a window of that kind is open from
+    // before the turn.
+    const bool turned = g_zrWatchListPushHit.exchange(hit) != hit;
+    ZRLOG_INFO_LIMITED_WINDOW(Quote, hit ? "hits" : "none",
+                              hit ? zr::ZRLogRateLimit::kWindowMs : kZRPushLogIdleWindowMs, turned,
                               "[watchlist-push] hit codes={} subscribed={} market={} qt={}", count, m_briefSet.size(),
                               hits.market, hits.quote);
 }

@@ -343,7 +343,7 @@ TEST_F(WatchListPresenterTest, PushFillLinesAreLimitedWithTheirCounts)
     EXPECT_TRUE(log.contains(filled)) << log.dump();
     EXPECT_TRUE(log.contains(unused)) << log.dump();
     clock.advance(zr::ZRLogRateLimit::kWindowMs);
-    zr::ZRLogRateLimit::shared().writeEnded();
+    zr::ZRLogRateLimit::shared().writeEnded(&log);
     EXPECT_TRUE(log.contains(filled + " pwr=4 qt=20261217/100000000 (repeated 19 times in the last 1 s, not written)"))
         << log.dump();
     EXPECT_TRUE(log.contains(unused + " (repeated 2 times in the last 1 s, not written)")) << log.dump();
