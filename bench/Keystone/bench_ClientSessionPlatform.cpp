@@ -28,6 +28,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -323,30 +324,43 @@ void BM_StartupToFirstWindowShown(benchmark::State &state)
 BENCHMARK(BM_StartupToFirstWindowShown)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Warning lines the client wrote to its log files in `logDir` between the two
-// wall-clock instants (ms since the epoch); nullopt when the files could not
-// be decoded (a build whose log key is not the development one).
-std::optional<qint64> warningsBetween(const QString &logDir, qint64 fromMs, qint64 toMs)
+// wall-clock instants (ms since the epoch); nullopt with the reason in `why`
+// when the files are missing or could not be decoded (a build whose log key
+// is not the development one): no count is better than a count of 0.
+std::optional<qint64> warningsBetween(const QString &logDir, qint64 fromMs, qint64 toMs, std::string &why)
 {
     QStringList arguments{QStringLiteral(ZR_BENCH_LOG_KEY)};
     for (const QFileInfo &file : QDir(logDir).entryInfoList({QStringLiteral("*.logcompr")}, QDir::Files, QDir::Name))
         arguments.append(file.filePath());
-    if (arguments.size() < 2)
+    if (arguments.size() < 2) {
+        why = "the client left no log file in " + logDir.toStdString();
         return std::nullopt;
+    }
     QProcess logcat;
     logcat.start(QStringLiteral(ZR_BENCH_LOGCAT), arguments);
-    if (!logcat.waitForFinished(kExitMs) || logcat.exitStatus() != QProcess::NormalExit || logcat.exitCode() != 0)
+    if (!logcat.waitForFinished(kExitMs) || logcat.exitStatus() != QProcess::NormalExit || logcat.exitCode() != 0) {
+        why = "zrlogcat could not decode the client's log (exit code " + std::to_string(logcat.exitCode()) + "): "
+              + QString::fromLocal8Bit(logcat.readAllStandardError()).trimmed().right(300).toStdString();
         return std::nullopt;
+    }
     // "2024-01-02 10:11:12.345 [warning] ...", stamped in the file sink's zone, UTC+8.
     const QTimeZone zone(8 * 3600);
     qint64 count = 0;
+    qint64 dated = 0;
     for (const QByteArray &line : logcat.readAllStandardOutput().split('\n')) {
-        if (line.mid(24, 10) != "[warning] ")
-            continue;
         const QDateTime at =
             QDateTime::fromString(QString::fromLatin1(line.left(23)), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        if (!at.isValid() || line.mid(23, 2) != " [")
+            continue;
+        ++dated;
         const qint64 ms = QDateTime(at.date(), at.time(), zone).toMSecsSinceEpoch();
-        if (at.isValid() && ms >= fromMs && ms <= toMs)
+        if (line.mid(24, 10) == "[warning] " && ms >= fromMs && ms <= toMs)
             ++count;
+    }
+    // A client that ran a soak logged its start at least: none read means the lines were not understood.
+    if (dated == 0) {
+        why = "the client's log decoded to no dated line";
+        return std::nullopt;
     }
     return count;
 }
@@ -470,10 +484,16 @@ void BM_SoakMemoryAndRepaint(benchmark::State &state)
         state.counters["pushes_per_row_s"] = perSecond(*pushes) / std::max(1.0, pushes->at(2).toDouble());
         state.counters["soak_s"] = soakMs / 1000.0;
         // The client's log, written out at its exit: warnings a second over its soak.
-        if (const std::optional<qint64> warnings = warningsBetween(
-                home.filePath(QStringLiteral("log")), sides[0].firstQuoteWallMs, sides[0].soakEndWallMs))
-            state.counters["warnings_per_s"] =
-                double(*warnings) * 1000.0 / double(std::max<qint64>(1, sides[0].soakEndWallMs - sides[0].firstQuoteWallMs));
+        std::string why;
+        const std::optional<qint64> warnings = warningsBetween(
+            home.filePath(QStringLiteral("log")), sides[0].firstQuoteWallMs, sides[0].soakEndWallMs, why);
+        if (!warnings) {
+            const std::string error = "warnings_per_s: " + why;
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.counters["warnings_per_s"] =
+            double(*warnings) * 1000.0 / double(std::max<qint64>(1, sides[0].soakEndWallMs - sides[0].firstQuoteWallMs));
     }
 }
 BENCHMARK(BM_SoakMemoryAndRepaint)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);

@@ -4,6 +4,7 @@
 #include "ZRCore/Log/ZRLogEngine.h"
 #include "ZRCore/Log/ZRLogPath.h"
 #include "ZRCore/Log/ZRLogPruner.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRCore/Log/ZRLogPublicKey.h"
 
 #include <fmt/format.h>
@@ -138,6 +139,7 @@ void ZRLog::init(const std::string &folder, const std::string &name)
         std::fprintf(stderr, "[ZRLog] %s\n", error.c_str());
         return;
     }
+    log->setProcessLog(true);
     ownedLog() = log.release();
     zr::g_zr_log_ptr = ownedLog();
 }
@@ -147,6 +149,12 @@ namespace zrlog {
 void forceFlush()
 {
     ZRLogEngine *log = ownedLog();
+    // From here only this call writes counts; the log's own thread is
+    // stopped before the log is deleted.
+    if (log)
+        log->setProcessLog(false);
+    // Repeats still being counted are written before the last records go out.
+    zr::ZRLogRateLimit::shared().clear();
     // Shared with the flushing thread, which may outlive this call.
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread flusher([log, done] {

@@ -4,6 +4,7 @@
 #include "ZRCore/Log/ZRLogConsoleSink.h"
 #include "ZRCore/Log/ZRLogFileSink.h"
 #include "ZRCore/Log/ZRLogQueue.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 
 #include <spdlog/logger.h>
 
@@ -98,6 +99,11 @@ ZRLogEngine::~ZRLogEngine()
     m_logger.reset();
 }
 
+void ZRLogEngine::setProcessLog(bool processLog)
+{
+    m_processLog.store(processLog);
+}
+
 void ZRLogEngine::write(zr::EnZRLogLevel level, zr::EnZRLogCategory category, std::string_view text)
 {
     if (m_id == 0)
@@ -146,6 +152,10 @@ void ZRLogEngine::runFlusher()
     std::unique_lock lock(m_flusherMutex);
     while (!m_flusherWake.wait_for(lock, kFlushInterval, [this] { return m_stopping; })) {
         lock.unlock();
+        // The counts of repeats whose second is over, even when no call follows
+        // them; written here, so the log going away elsewhere is never read.
+        if (m_processLog.load())
+            zr::ZRLogRateLimit::shared().writeEnded(this);
         requestFlush();
         lock.lock();
     }

@@ -5,6 +5,7 @@
 
 #include <spdlog/common.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -44,6 +45,10 @@ public:
     // Writes out every queued record, then stops the worker.
     ~ZRLogEngine() override;
 
+    // Whether this is the process log: its flushing thread then writes the
+    // counts of the limited lines whose window has ended, once a second.
+    void setProcessLog(bool processLog);
+
     void write(zr::EnZRLogLevel level, zr::EnZRLogCategory category, std::string_view text) override;
 
     // Returns once every record written before the call is in the files.
@@ -66,5 +71,6 @@ private:
     std::mutex m_flusherMutex;
     std::condition_variable m_flusherWake;
     bool m_stopping = false;
+    std::atomic<bool> m_processLog{false};
     std::thread m_flusher;
 };

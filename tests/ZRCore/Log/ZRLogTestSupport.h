@@ -1,7 +1,9 @@
 #pragma once
 
-// Helpers of the log tests: the log files of a folder and their decoding
-// through zrlogcat.
+// Helpers of the log tests: a file log's configuration, the log files of a
+// folder and their decoding through zrlogcat.
+#include "ZRCore/Log/ZRLog.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QString>
@@ -16,6 +18,16 @@ struct ZRLogCatResult
     QStringList lines;
     QString errors;
 };
+
+// A file appender at `base` taking every level, written by the calling thread.
+inline std::string zrFileLogConfig(const QString &base, const std::string &extra = {})
+{
+    return "appenders_config.f.type=compressed_file\n"
+           "appenders_config.f.pub_key=" + std::string(ZRLog::publicKey()) + "\n"
+           "appenders_config.f.time_zone=UTC+8\n"
+           "appenders_config.f.levels=[all]\n"
+           "appenders_config.f.file_name=" + base.toStdString() + "\n" + extra + "log.thread_mode=sync\n";
+}
 
 inline QString zrTestKey(const char *name)
 {

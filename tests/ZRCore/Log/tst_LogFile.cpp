@@ -58,16 +58,6 @@ void writeThroughProcessLog(const QString &folder)
     EXPECT_EQ(zr::g_zr_log_ptr, nullptr);
 }
 
-// A file appender at `base` taking every level, written by the calling thread.
-std::string zrFileLogConfig(const QString &base, const std::string &extra = {})
-{
-    return "appenders_config.f.type=compressed_file\n"
-           "appenders_config.f.pub_key=" + std::string(ZRLog::publicKey()) + "\n"
-           "appenders_config.f.time_zone=UTC+8\n"
-           "appenders_config.f.levels=[all]\n"
-           "appenders_config.f.file_name=" + base.toStdString() + "\n" + extra + "log.thread_mode=sync\n";
-}
-
 // The time the file appender paces its tries by, moved by the test alone;
 // the engine's flushing thread reads it too.
 class ZRManualClock

@@ -2,6 +2,7 @@
 
 #include "ZRUIKit/Support/ZRFakeQuoteDataService.h"
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestLogClock.h"
 
 #include "ZRCore/Message/IZRMessageDispatch.h"
 
@@ -93,6 +94,74 @@ TEST(WatchListRepository, PushThroughTheFakesDispatchAndItsLog)
     Fake::postPush(QStringLiteral("mqt"), {QStringLiteral("hk1")}, EnPushEventSrc::Push, Fake::Delivery::Posted);
     ASSERT_TRUE(quotes.wait(2000));
     EXPECT_TRUE(log.contains("[watchlist-push] hit codes=1 subscribed=1"));
+}
+
+// Pushes with hits are written at most once a second and pushes without at
+// most once in 30 s, each with the count of those left out once its window
+// is over; a turn from one to the other is written at once.
+TEST(WatchListRepository, PushLinesAreLimitedPerKindWithTheirCounts)
+{
+    ZRTestLogCapture log;
+    ZRTestLogClock clock;
+    SubscribedRepository s({QStringLiteral("hk1")});
+    for (int i = 0; i < 10; ++i)
+        Fake::postPush(QStringLiteral("mqt"), {QStringLiteral("hk1")});
+    Fake::postPush(QStringLiteral("mqt"), {QStringLiteral("us9")});
+    Fake::postPush(QStringLiteral("mqt"), {QStringLiteral("us9")});
+    EXPECT_EQ(log.records().size(), 2u) << log.dump();
+    EXPECT_TRUE(log.contains("[watchlist-push] hit codes=1 subscribed=1 market=false qt=false")) << log.dump();
+    EXPECT_TRUE(log.contains("[watchlist-push] hit codes=0 subscribed=1 market=false qt=false")) << log.dump();
+    clock.advance(zr::ZRLogRateLimit::kWindowMs);
+    zr::ZRLogRateLimit::shared().writeEnded(&log);
+    EXPECT_TRUE(log.contains("[watchlist-push] hit codes=1 subscribed=1 market=false qt=false (repeated 9 times in "
+                             "the last 1 s, not written)"))
+        << log.dump();
+    EXPECT_EQ(log.records().size(), 3u) << log.dump();
+
+    // Idle pushes go on, one a second: nothing more until 30 s after the
+    // first was written, then the count of all left out.
+    for (int second = 1; second < 30; ++second) {
+        Fake::postPush(QStringLiteral("mqt"), {QStringLiteral("us9")});
+        clock.advance(second < 29 ? 1000 : 999);
+        zr::ZRLogRateLimit::shared().writeEnded(&log);
+    }
+    EXPECT_EQ(log.records().size(), 3u) << log.dump();
+    clock.advance(1);
+    zr::ZRLogRateLimit::shared().writeEnded(&log);
+    EXPECT_EQ(log.records().size(), 4u) << log.dump();
+    EXPECT_TRUE(log.contains("[watchlist-push] hit codes=0 subscribed=1 market=false qt=false (repeated 30 times in "
+                             "the last 30 s, not written)"))
+        << log.dump();
+}
+
+// Each turn from pushes with hits to pushes without or back is written at
+// once, even while the 30 s window of pushes without hits is still open.
+TEST(WatchListRepository, EveryTurnOfThePushesIsWrittenAtOnce)
+{
+    ZRTestLogCapture log;
+    ZRTestLogClock clock;
+    SubscribedRepository s({QStringLiteral("hk1")});
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        const bool hit = turn % 2 == 1; // none, hits, none, hits
+        const QString code = hit ? QStringLiteral("hk1") : QStringLiteral("us9");
+        const std::size_t before = log.records().size();
+        Fake::postPush(QStringLiteral("mqt"), {code});
+        ASSERT_EQ(log.records().size(), before + 1) << log.dump();
+        EXPECT_NE(log.records().back().text.find("[watchlist-push] hit codes=" + std::string(hit ? "1" : "0")),
+                  std::string::npos)
+            << log.dump();
+        // The pushes after the turn are folded into their kind's window.
+        for (int i = 0; i < 3; ++i)
+            Fake::postPush(QStringLiteral("mqt"), {code});
+        EXPECT_EQ(log.records().size(), before + 1) << log.dump();
+        clock.advance(2000);
+        zr::ZRLogRateLimit::shared().writeEnded(&log);
+    }
+    // The turn back to no hits carried the count its window had so far.
+    EXPECT_TRUE(log.contains("[watchlist-push] hit codes=0 subscribed=1 market=false qt=false (repeated 3 times in "
+                             "the last 30 s, not written)"))
+        << log.dump();
 }
 
 TEST(WatchListRepository, SaveResults)

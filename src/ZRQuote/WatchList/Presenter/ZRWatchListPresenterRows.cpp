@@ -6,17 +6,14 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZRTradeCapability.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
-#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRQuote/WatchList/Presenter/ZRWatchListRowTexts.h"
 #include "ZRQuote/WatchList/Repository/ZRWatchListRepository.h"
 #include "ZRQuote/WatchList/Service/ZRWatchListService.h"
 #include "ZRQuote/WatchList/Table/ZRWatchListViewModel.h"
 #include "ZRQuote/WatchList/Widget/ZRWatchListWidget.h"
 
-#include <QDateTime>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSet>
 
 #include <cmath>
@@ -27,7 +24,6 @@ namespace {
 
 constexpr quint32 kZRRowsDelistedText = 30201;
 constexpr int kZRRowsTradeStatusDelisted = 3;
-constexpr qint64 kZRRowsLogGapMs = 1000;
 constexpr qint64 kZRRowsStaleRefreshGapMs = 60000;
 
 // A NaN sorts as the lowest value, so the order stays a strict weak order.
@@ -159,26 +155,15 @@ void ZRWatchListPresenter::onBriefQuotesUpdated(const QStringList &codes)
 void ZRWatchListPresenter::logRowFill(const char *tag, int received, int filled, const ZRBriefQuote *first,
                                       int skipped)
 {
-    // One line per tag and second, unless quotes came and none was used.
-    static QMutex lock;
-    static QHash<QByteArray, qint64> lastLineAt;
+    // Per tag, and apart for a fill that received quotes and used none, at
+    // most a line a second with the count of the fills left out.
     const bool noteworthy = received > 0 && filled == 0 && skipped == 0;
-    const qint64 wall = QDateTime::currentMSecsSinceEpoch();
-    {
-        QMutexLocker locker(&lock);
-        qint64 &last = lastLineAt[QByteArray(tag)];
-        if (!noteworthy && last != 0 && wall - last < kZRRowsLogGapMs)
-            return;
-        last = wall;
-    }
-    if (first) {
-        ZRLOG_INFO(Quote, "[watchlist-row] {} fill received={} filled={} skippedOlder={} first={} price={} pwr={} qt={}/{}",
-                   tag, received, filled, skipped, first->code, first->price, first->power, first->qtDate,
-                   first->qtTime);
-    } else {
-        ZRLOG_INFO(Quote, "[watchlist-row] {} fill received={} filled={} skippedOlder={}", tag, received, filled,
-                   skipped);
-    }
+    const std::string cause = noteworthy ? std::string(tag) + "-unused" : std::string(tag);
+    ZRLOG_INFO_LIMITED(Quote, cause, "[watchlist-row] {} fill received={} filled={} skippedOlder={}{}", tag, received,
+                       filled, skipped,
+                       first ? fmt::format(" first={} price={} pwr={} qt={}/{}", first->code, first->price,
+                                           first->power, first->qtDate, first->qtTime)
+                             : std::string());
 }
 
 // ---- the view model

@@ -1,34 +1,26 @@
 #include "ZRQuote/WatchList/Repository/ZRWatchListRepository.h"
 
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
-#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <atomic>
+
 namespace {
 
 constexpr const char *kZRWatchListConflictPrefix = "code=303002";
-constexpr qint64 kZRPushLogHitsGapMs = 1000;
-constexpr qint64 kZRPushLogIdleGapMs = 30000;
+// Pushes that hit nothing say little each: their line is written less often.
+constexpr int64_t kZRPushLogIdleWindowMs = 30000;
 
-// The push log's memory, shared by every repository of the process.
-struct ZRWatchListPushLogState
-{
-    qsizetype previousHits = -1;
-    qint64 lastLineMs = 0;
-};
-
-ZRWatchListPushLogState &zrWatchListPushLogState()
-{
-    static ZRWatchListPushLogState state;
-    return state;
-}
+// Whether the last push of the process hit something (-1 before the first),
+// shared by every repository so that a turn is one line process-wide.
+std::atomic<int> g_zrWatchListPushHit{-1};
 
 void zrReadPushObject(const QJsonObject &object, const QSet<QString> &subscribed,
                       ZRWatchListRepository::PushHits &hits)
@@ -226,15 +218,15 @@ void ZRWatchListRepository::logPush(const PushHits &hits) const
 {
     if (m_briefSet.isEmpty())
         return;
-    ZRWatchListPushLogState &state = zrWatchListPushLogState();
     const qsizetype count = hits.codes.size();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const bool turned = state.previousHits < 0 || (state.previousHits > 0) != (count > 0);
-    const qint64 gap = count > 0 ? kZRPushLogHitsGapMs : kZRPushLogIdleGapMs;
-    if (turned || now - state.lastLineMs >= gap) {
-        ZRLOG_INFO(Quote, "[watchlist-push] hit codes={} subscribed={} market={} qt={}", count, m_briefSet.size(),
-                   hits.market, hits.quote);
-        state.lastLineMs = now;
-    }
-    state.previousHits = count;
+    const int hit = count > 0 ? 1 : 0;
+    // Pushes with hits and those without are causes of their own. A turn
+    // from one to the other (or the first push) restarts its kind's window,
+    // so it is written at once even while a window of that kind is open from
+    // before the turn.
+    const bool turned = g_zrWatchListPushHit.exchange(hit) != hit;
+    ZRLOG_INFO_LIMITED_WINDOW(Quote, hit ? "hits" : "none",
+                              hit ? zr::ZRLogRateLimit::kWindowMs : kZRPushLogIdleWindowMs, turned,
+                              "[watchlist-push] hit codes={} subscribed={} market={} qt={}", count, m_briefSet.size(),
+                              hits.market, hits.quote);
 }

@@ -205,9 +205,7 @@ TEST_F(QuoteCacheTest, StaleCasesAreLoggedOnceUntilTheRecordFills)
 
 TEST_F(QuoteCacheTest, ABurstOfStaleCasesWritesALineASecondPerSource)
 {
-    static std::atomic<int64_t> now;
-    now = 1000;
-    zr::ZRLogRateLimit::shared().setClock([] { return now.load(); });
+    ZRTestLogClock clock;
     // A reply answered after the pushes moved on: every code of it is older.
     for (int i = 0; i < 300; ++i) {
         const QString code = QStringLiteral("hk%1").arg(30000 + i);
@@ -218,15 +216,19 @@ TEST_F(QuoteCacheTest, ABurstOfStaleCasesWritesALineASecondPerSource)
     EXPECT_EQ(countLines(log, "[cache] stale http-mqt dropped code=hk30000 "), 1) << log.dump();
     EXPECT_EQ(countLines(log, "[cache] stale push-mqt dropped code=hk30000 "), 1);
     EXPECT_EQ(countLines(log, "[cache] stale"), 2);
-    now += zr::ZRLogRateLimit::kWindowMs;
+    clock.advance(zr::ZRLogRateLimit::kWindowMs);
     const QString late = QStringLiteral("hk39999");
     ASSERT_TRUE(cache.putPushBriefQuote(late, brief(late, R"({"qtDate": 20240102, "qtTime": 500})")));
     cache.putHttpBriefQuote(late, brief(late, R"({"qtDate": 20240102, "qtTime": 400})"));
     EXPECT_EQ(countLines(log, "[cache] stale http-mqt dropped code=hk39999 in=20240102/400 existing=20240102/500 "
-                              "(repeated 299 times since the last line)"),
+                              "(repeated 299 times in the last 1 s, not written)"),
               1)
         << log.dump();
-    zr::ZRLogRateLimit::shared().setClock({});
+    // The other source's count is written when its second is over, without a call of its own.
+    EXPECT_EQ(countLines(log, "[cache] stale push-mqt dropped code=hk30000 in=20240102/300 existing=20240102/500 "
+                              "(repeated 299 times in the last 1 s, not written)"),
+              1)
+        << log.dump();
 }
 
 TEST_F(QuoteCacheTest, ExtendedHoursOverlay)

@@ -2,6 +2,9 @@
 // the real widget: load states, rows, order, intake, requests, life cycle.
 #include "ZRPresenterTestSupport.h"
 
+#include "common/ZRTestLogCapture.h"
+#include "common/ZRTestLogClock.h"
+
 #include "ZRBizData/Quote/Model/ZRMarketStatus.h"
 #include "ZRQuote/Components/ZRWatchListModule.h"
 #include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
@@ -306,6 +309,44 @@ TEST_F(WatchListPresenterTest, PushRefreshesOnlyTheCodesItNames)
     IZRMessageDispatch::sendSync(kZRMsg_QuotePush, body);
     EXPECT_EQ(row(QStringLiteral("usAAPL"))->priceText, QStringLiteral("190.000"));
     EXPECT_FALSE(row(QStringLiteral("hk00700"))->flashPending);
+}
+
+// A push a frame fills rows many times a second: its line is written once a
+// second, with the count of the fills left out once the second is over. A
+// push whose quotes none of the rows could use has a line of its own.
+TEST_F(WatchListPresenterTest, PushFillLinesAreLimitedWithTheirCounts)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    ZRTestLogCapture log;
+    ZRTestLogClock clock;
+    auto body = std::make_shared<ZRMessageBody>();
+    const auto push = [&body](const QString &code) {
+        body->set_exdata(ZRFakeQuoteDataService::pushJson({{QStringLiteral("mqt"), {code}}}).toStdString());
+        IZRMessageDispatch::sendSync(kZRMsg_QuotePush, body);
+    };
+    for (int i = 0; i < 20; ++i)
+        push(QStringLiteral("hk00700"));
+    // Listed, but the service holds no quote for it.
+    for (int i = 0; i < 3; ++i)
+        push(QStringLiteral("hk09988"));
+    const std::string filled = "[watchlist-row] push fill received=1 filled=1 skippedOlder=0 first=hk00700 price=3205400";
+    const std::string unused = "[watchlist-row] push fill received=1 filled=0 skippedOlder=0";
+    const auto rowLines = [&log] {
+        const std::vector<ZRTestLogCapture::Record> records = log.records();
+        return std::count_if(records.cbegin(), records.cend(), [](const ZRTestLogCapture::Record &r) {
+            return r.text.find("[watchlist-row]") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(rowLines(), 2) << log.dump();
+    EXPECT_TRUE(log.contains(filled)) << log.dump();
+    EXPECT_TRUE(log.contains(unused)) << log.dump();
+    clock.advance(zr::ZRLogRateLimit::kWindowMs);
+    zr::ZRLogRateLimit::shared().writeEnded(&log);
+    EXPECT_TRUE(log.contains(filled + " pwr=4 qt=20261217/100000000 (repeated 19 times in the last 1 s, not written)"))
+        << log.dump();
+    EXPECT_TRUE(log.contains(unused + " (repeated 2 times in the last 1 s, not written)")) << log.dump();
 }
 
 TEST_F(WatchListPresenterTest, RowsAfterAPushAreTheRowsAFullRefreshBuilds)
