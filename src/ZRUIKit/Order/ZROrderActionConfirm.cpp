@@ -7,6 +7,7 @@
 #include "ZRStdUI/Prefs/ZRTradePreferences.h"
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -52,8 +53,9 @@ bool zrSameOrderValue(const std::string &a, const std::string &b)
 
 QString zrCancelConfirmMessage(const ZROrder &order)
 {
-    const std::string &name = order.name.empty() ? order.stockCode : order.name;
-    return IZRLang::tr(60608).arg(zrOrderDirectionText(order.direction), QString::fromStdString(name),
+    const QString name = ZRSecurityNames::instance()->nameOf(
+        order.marketCode, order.stockCode, QString::fromStdString(order.name.empty() ? order.stockCode : order.name));
+    return IZRLang::tr(60608).arg(zrOrderDirectionText(order.direction), name,
                                   orderValueOrDash(order.price), orderValueOrDash(order.quantity));
 }
 

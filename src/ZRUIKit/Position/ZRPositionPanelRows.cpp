@@ -131,6 +131,23 @@ ZRPositionPanelView::Row zrPositionBaseRow(const std::string &marketCode, const 
     return row;
 }
 
+bool zrPositionRenameRows(ZRPositionRowSet &set)
+{
+    bool renamed = false;
+    for (qsizetype i = 0; i < set.rows.size(); ++i) {
+        ZRPositionPanelView::Row &row = set.rows[i];
+        const char *market = row.market == 4 ? "hk" : (row.market == 5 ? "us" : nullptr);
+        if (!market || !set.securitiesFlags.at(i) || row.cell1 == kZRMissingValueText)
+            continue;
+        const QString name = ZRSecurityNames::instance()->nameOf(market, row.cell1.toStdString(), row.cell2);
+        if (name != row.cell2) {
+            row.cell2 = name;
+            renamed = true;
+        }
+    }
+    return renamed;
+}
+
 ZRPositionRowSet zrPositionHoldingRows(const ZRListBase<ZRHoldPosition> &page)
 {
     ZRPositionRowSet set;
@@ -223,10 +240,7 @@ ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
                      ? positionQuantity(order.filledQuantity) + QLatin1Char('@')
                            + positionQuantity(zrOrderAverageFillPrice(order))
                      : kZRMissingValueText;
-    row.cell16 = positionRowText(
-        ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs, order.timeZone));
-    if (!history && row.cell16 != kZRMissingValueText)
-        row.cell16.replace(QLatin1Char('-'), QLatin1Char('/'));
+    row.cell16 = zrOrderSubmittedTimeText(order, !history);
     row.cell17 = zrOrderTypeText(order);
     if (order.orderType != 8 && order.timeInForce == 4)
         row.tagText = IZRLang::tr(30136);

@@ -7,9 +7,12 @@
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/Order/ZROrderActionConfirm.h"
+#include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 
 namespace {
 
@@ -154,6 +157,35 @@ TEST_F(OrderActionConfirmTest, MessagesNameWhatChanges)
     unnamed.stockCode = "AAPL";
     EXPECT_EQ(zrCancelConfirmMessage(unnamed), IZRLang::tr(60608).arg(QStringLiteral("--"), QStringLiteral("AAPL"),
                                                                       QStringLiteral("--"), QStringLiteral("--")));
+}
+
+// The question names the security as the lists beside it do: in the
+// client's language when the directory knows it.
+TEST_F(OrderActionConfirmTest, TheCancelQuestionNamesTheSecurityInTheClientsLanguage)
+{
+    ZRFakeSecuritySearchService search;
+    ZRSecurityRecord apple = ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("AAPL"), {});
+    apple.names = {QStringLiteral("苹果公司"), QStringLiteral("苹果"), QStringLiteral("蘋果公司"), QStringLiteral("蘋果"),
+                   QStringLiteral("Apple Inc."), QStringLiteral("Apple")};
+    search.setResult({apple});
+    ZROrder us = order;
+    us.marketCode = "US";
+    us.stockCode = "AAPL";
+    us.name = "APPLE INC"; // the gateway's name
+    QSignalSpy named(ZRSecurityNames::instance(), &ZRSecurityNames::changed);
+    // The list that offered the cancel showed the row first.
+    ZRSecurityNames::instance()->nameOf(us.marketCode, us.stockCode, {});
+    ASSERT_TRUE(named.wait(5000));
+    QPointer<CZRQuestionPopup> popup = ZROrderActionConfirm::confirmCancel(parent.get(), parent.get(), us, [] {});
+    ASSERT_NE(popup, nullptr);
+    const QString local = zrSecurityDisplayName(apple, zrClientSecurityLanguage());
+    ASSERT_FALSE(local.isEmpty());
+    const QString wanted =
+        IZRLang::tr(60608).arg(IZRLang::tr(60095), local, QStringLiteral("10"), QStringLiteral("100"));
+    EXPECT_EQ(zrCancelConfirmMessage(us), wanted);
+    EXPECT_EQ(popup->messageLabel()->text(), wanted);
+    popup->close();
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }
 
 TEST_F(OrderActionConfirmTest, CancellingTheModifyQuestionCallsOnCancelOnce)

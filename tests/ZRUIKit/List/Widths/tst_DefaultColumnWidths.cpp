@@ -201,7 +201,23 @@ TEST_P(DefaultColumnWidths, PositionCardOrderColumnsCutNothing)
         int total = 0;
         for (int i = 0; i < view.columnCount(); ++i)
             total += view.columnWidth(i);
-        EXPECT_LE(total, ZRPositionPanelView::designViewportWidth()) << (wealth ? "wealth: " : "") << "the card scrolls";
+        // At the card's design width the columns fit, or the table scrolls
+        // sideways over all of them with its bar shown (times carry their
+        // zone's label).
+        view.resize(ZRPositionPanelView::designPanelWidth(), 900);
+        QCoreApplication::processEvents();
+        const int overflow = total - ZRPositionPanelView::designViewportWidth();
+        const auto *bar = view.findChild<QScrollBar *>(QStringLiteral("zrPositionHorizontalScroll"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->isVisible(), overflow > 0) << (wealth ? "wealth: " : "") << overflow;
+        EXPECT_EQ(bar->maximum(), std::max(0, overflow)) << (wealth ? "wealth" : "");
+        if (overflow > 0) {
+            view.setHorizontalOffset(bar->maximum());
+            const int last = view.columnCount() - 1;
+            EXPECT_EQ(view.headerRect(last).right(), view.width() - 16 - 1) << "the last column shows whole";
+        }
+        view.resize(1400, 900);
+        QCoreApplication::processEvents();
         const int headerY = view.findChild<ZRTableTopBar *>()->barHeight() + 16;
         for (int i = 0; i < view.columnCount(); ++i) {
             const int shown = view.columnWidth(i);

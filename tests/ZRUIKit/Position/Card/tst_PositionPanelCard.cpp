@@ -7,6 +7,9 @@
 #include "ZRUIKit/Account/ZRCurrencyAmountLookup.h"
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 #include "ZRUIKit/Position/ZRPositionPanelRows.h"
+#include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
+#include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
 #include "ZRUIKit/Support/ZRFixedTokenColours.h"
@@ -33,7 +36,7 @@ class PositionCardEnvironment : public zrtest::NumberedTextsEnvironment
 {
 public:
     PositionCardEnvironment()
-        : zrtest::NumberedTextsEnvironment({60469u, 60089u, 60208u, 30136u, 60548u, 60446u, 60447u, 60784u, 60785u, 60429u, 40005u})
+        : zrtest::NumberedTextsEnvironment({60469u, 60089u, 60208u, 30136u, 60548u, 60446u, 60447u, 60784u, 60785u, 60429u, 40005u, 60610u, 60611u})
     {
     }
 
@@ -734,4 +737,58 @@ TEST(PositionPanelCardLoading, AFailedLoadRetriesOnTheButton)
     ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 3; }, 5000));
     EXPECT_GT(fake.callsOf(QStringLiteral("fetchOpenOrders")).size(), before);
     EXPECT_FALSE(empty->isVisible());
+}
+
+// Today's orders name a security as the quote page does, in the client's
+// language once the directory answers, and give their times by the lists'
+// one rule, with the zone's label for New York and the mainland.
+TEST(PositionPanelCardLoading, OrderRowsGoByTheClientsNamesAndTheListsTimes)
+{
+    ZRFakeSecuritySearchService search;
+    ZRSecurityRecord apple = ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("AAPL"), {});
+    apple.names = {QStringLiteral("苹果公司"), QStringLiteral("苹果"), QStringLiteral("蘋果公司"), QStringLiteral("蘋果"),
+                   QStringLiteral("Apple Inc."), QStringLiteral("Apple")};
+    search.setResult({apple}, QStringLiteral("AAPL"));
+    search.setResult({});
+    ZRFakeTradeDataService fake;
+    ZRListBase<ZROrder> page = cardOrderPage(3, 3);
+    page.list[0].marketCode = "US";
+    page.list[0].stockCode = "AAPL";
+    page.list[0].name = "Apple";
+    page.list[0].submittedTime = "2026-12-28 09:31:05";
+    page.list[0].timeZone = "EST";
+    page.list[1].marketCode = "SH";
+    page.list[1].stockCode = "600519";
+    page.list[1].name = "贵州茅台";
+    page.list[1].submittedTime = "2026-12-28 10:02:00";
+    page.list[1].timeZone = "CST";
+    page.list[2].name = "Tencent";
+    page.list[2].submittedTime = "2026-12-28 10:15:00";
+    page.list[2].timeZone = "HKT";
+    fake.setOpenOrdersAnswer(page);
+    ZRPositionPanelCard card;
+    card.resize(1200, 600);
+    card.view()->setCurrentTabId(2);
+    card.show();
+    card.reload();
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 3; }, 5000));
+    const auto rowOf = [&](const QString &code) -> const ZRPositionPanelView::Row * {
+        for (const ZRPositionPanelView::Row &row : card.view()->rows())
+            if (row.cell1 == code)
+                return &row;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("AAPL")) && rowOf(QStringLiteral("AAPL"))->cell2 == QStringLiteral("苹果"); },
+                          5000))
+        << rowOf(QStringLiteral("AAPL"))->cell2.toStdString();
+    EXPECT_EQ(rowOf(QStringLiteral("00700"))->cell2, QStringLiteral("Tencent")) << "unknown to the directory";
+    EXPECT_EQ(rowOf(QStringLiteral("600519"))->cell2, QStringLiteral("贵州茅台"));
+
+    EXPECT_EQ(rowOf(QStringLiteral("AAPL"))->cell16, QStringLiteral("2026/12/28 09:31:05 文60611"));
+    EXPECT_EQ(rowOf(QStringLiteral("600519"))->cell16, QStringLiteral("2026/12/28 10:02:00 文60610"));
+    EXPECT_EQ(rowOf(QStringLiteral("00700"))->cell16, QStringLiteral("2026/12/28 10:15:00"));
+    for (const ZROrder &order : page.list)
+        EXPECT_EQ(rowOf(QString::fromStdString(order.stockCode))->cell16, zrOrderSubmittedTimeText(order, true))
+            << order.stockCode;
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }
