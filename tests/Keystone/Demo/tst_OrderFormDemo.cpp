@@ -50,10 +50,9 @@ protected:
     void SetUp() override
     {
         useBuildPack(kZRLangZhCn);
-        ZRSecurityRecord tencent = ZRFakeSecuritySearchService::record(QStringLiteral("hk"), QStringLiteral("00700"), {});
-        tencent.names = {QStringLiteral("腾讯控股有限公司"), QStringLiteral("腾讯控股"), QStringLiteral("騰訊控股有限公司"),
-                         QStringLiteral("騰訊控股"), QStringLiteral("Tencent Holdings Ltd."), QStringLiteral("Tencent")};
-        search.setResult({tencent});
+        search.setResult({ZRFakeSecuritySearchService::named(QStringLiteral("hk"), QStringLiteral("00700"),
+                                                             QStringLiteral("腾讯控股"), QStringLiteral("騰訊控股"),
+                                                             QStringLiteral("Tencent"))});
     }
 
     // The texts the visible form and confirmations show.

@@ -30,10 +30,8 @@ protected:
 
     static ZRSecurityRecord tencent()
     {
-        ZRSecurityRecord r = ZRFakeSecuritySearchService::record(QStringLiteral("hk"), QStringLiteral("00700"), {});
-        r.names = {QStringLiteral("腾讯控股有限公司"), QStringLiteral("腾讯控股"), QStringLiteral("騰訊控股有限公司"),
-                   QStringLiteral("騰訊控股"), QStringLiteral("Tencent Holdings Ltd."), QStringLiteral("Tencent")};
-        return r;
+        return ZRFakeSecuritySearchService::named(QStringLiteral("hk"), QStringLiteral("00700"), QStringLiteral("腾讯控股"),
+                                                  QStringLiteral("騰訊控股"), QStringLiteral("Tencent"));
     }
 
     static QString name(const char *market, const char *code)
@@ -93,9 +91,8 @@ TEST_F(SecurityNames, MarketsOutsideTheDirectoryAreNotAskedFor)
 
 TEST_F(SecurityNames, OneChangeFollowsABatchOfAnswers)
 {
-    ZRSecurityRecord apple = ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("AAPL"), {});
-    apple.names = {QStringLiteral("苹果公司"), QStringLiteral("苹果"), QStringLiteral("蘋果公司"), QStringLiteral("蘋果"),
-                   QStringLiteral("Apple Inc."), QStringLiteral("Apple")};
+    const ZRSecurityRecord apple = ZRFakeSecuritySearchService::named(
+        QStringLiteral("us"), QStringLiteral("AAPL"), QStringLiteral("苹果"), QStringLiteral("蘋果"), QStringLiteral("Apple"));
     search.setResult({tencent()}, QStringLiteral("00700"));
     search.setResult({apple}, QStringLiteral("AAPL"));
     search.setResult({}, QStringLiteral("TSLA"));

@@ -164,9 +164,8 @@ TEST_F(OrderActionConfirmTest, MessagesNameWhatChanges)
 TEST_F(OrderActionConfirmTest, TheCancelQuestionNamesTheSecurityInTheClientsLanguage)
 {
     ZRFakeSecuritySearchService search;
-    ZRSecurityRecord apple = ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("AAPL"), {});
-    apple.names = {QStringLiteral("苹果公司"), QStringLiteral("苹果"), QStringLiteral("蘋果公司"), QStringLiteral("蘋果"),
-                   QStringLiteral("Apple Inc."), QStringLiteral("Apple")};
+    const ZRSecurityRecord apple = ZRFakeSecuritySearchService::named(
+        QStringLiteral("us"), QStringLiteral("AAPL"), QStringLiteral("苹果"), QStringLiteral("蘋果"), QStringLiteral("Apple"));
     search.setResult({apple});
     ZROrder us = order;
     us.marketCode = "US";

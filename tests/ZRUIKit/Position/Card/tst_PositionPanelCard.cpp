@@ -745,26 +745,27 @@ TEST(PositionPanelCardLoading, AFailedLoadRetriesOnTheButton)
 TEST(PositionPanelCardLoading, OrderRowsGoByTheClientsNamesAndTheListsTimes)
 {
     ZRFakeSecuritySearchService search;
-    ZRSecurityRecord apple = ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("AAPL"), {});
-    apple.names = {QStringLiteral("苹果公司"), QStringLiteral("苹果"), QStringLiteral("蘋果公司"), QStringLiteral("蘋果"),
-                   QStringLiteral("Apple Inc."), QStringLiteral("Apple")};
+    const ZRSecurityRecord apple = ZRFakeSecuritySearchService::named(
+        QStringLiteral("us"), QStringLiteral("AAPL"), QStringLiteral("苹果"), QStringLiteral("蘋果"), QStringLiteral("Apple"));
     search.setResult({apple}, QStringLiteral("AAPL"));
     search.setResult({});
     ZRFakeTradeDataService fake;
+    const struct
+    {
+        const char *market, *code, *name, *time, *zone;
+    } orders[] = {
+        {"US", "AAPL", "Apple", "2026-12-28 09:31:05", "EST"},
+        {"SH", "600519", "贵州茅台", "2026-12-28 10:02:00", "CST"},
+        {"HK", "00700", "Tencent", "2026-12-28 10:15:00", "HKT"},
+    };
     ZRListBase<ZROrder> page = cardOrderPage(3, 3);
-    page.list[0].marketCode = "US";
-    page.list[0].stockCode = "AAPL";
-    page.list[0].name = "Apple";
-    page.list[0].submittedTime = "2026-12-28 09:31:05";
-    page.list[0].timeZone = "EST";
-    page.list[1].marketCode = "SH";
-    page.list[1].stockCode = "600519";
-    page.list[1].name = "贵州茅台";
-    page.list[1].submittedTime = "2026-12-28 10:02:00";
-    page.list[1].timeZone = "CST";
-    page.list[2].name = "Tencent";
-    page.list[2].submittedTime = "2026-12-28 10:15:00";
-    page.list[2].timeZone = "HKT";
+    for (size_t i = 0; i < page.list.size(); ++i) {
+        page.list[i].marketCode = orders[i].market;
+        page.list[i].stockCode = orders[i].code;
+        page.list[i].name = orders[i].name;
+        page.list[i].submittedTime = orders[i].time;
+        page.list[i].timeZone = orders[i].zone;
+    }
     fake.setOpenOrdersAnswer(page);
     ZRPositionPanelCard card;
     card.resize(1200, 600);

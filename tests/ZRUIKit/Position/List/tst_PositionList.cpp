@@ -311,11 +311,9 @@ TEST_F(PositionList, HoldingsGoByTheNamesOfTheClientsLanguage)
 {
     ZRFakeSecuritySearchService search;
     const auto named = [](const char *market, const char *code, const char *simplified, const char *english) {
-        ZRSecurityRecord r = ZRFakeSecuritySearchService::record(QString::fromLatin1(market), QString::fromLatin1(code),
-                                                                 QString::fromUtf8(simplified));
-        r.names[ZRSecurityRecord::kEnglishName] = QString::fromUtf8(english);
-        r.names[ZRSecurityRecord::kEnglishShortName].clear();
-        return r;
+        return ZRFakeSecuritySearchService::named(QString::fromLatin1(market), QString::fromLatin1(code),
+                                                  QString::fromUtf8(simplified), QString::fromUtf8(simplified),
+                                                  QString::fromUtf8(english));
     };
     search.setResult({named("us", "AAPL", "苹果", "Apple")}, QStringLiteral("AAPL"));
     search.setResult({named("us", "TSLA", "特斯拉", "Tesla")}, QStringLiteral("TSLA"));
