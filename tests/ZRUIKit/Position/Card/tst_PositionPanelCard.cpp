@@ -313,6 +313,16 @@ std::shared_ptr<ZRMessageBody> cardBody(std::optional<uint64_t> p1, std::optiona
     return body;
 }
 
+// The card shown on today's orders and loaded: true once it shows `rows` rows.
+bool cardShowsTodaysOrders(ZRPositionPanelCard &card, int rows)
+{
+    card.resize(1200, 600);
+    card.view()->setCurrentTabId(2);
+    card.show();
+    card.reload();
+    return waitUntil([&] { return card.view()->rowCount() == rows; }, 5000);
+}
+
 QList<int> cardStarts(const ZRFakeTradeDataService &fake, const QString &op)
 {
     QList<int> starts;
@@ -573,11 +583,7 @@ TEST(PositionPanelCardActions, CancelIconsAndAnUnknownCancellation)
     page.total = 2;
     fake.setOpenOrdersAnswer(page);
     ZRPositionPanelCard card;
-    card.resize(1200, 600);
-    card.view()->setCurrentTabId(2);
-    card.show();
-    card.reload();
-    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 2; }, 5000));
+    ASSERT_TRUE(cardShowsTodaysOrders(card, 2));
     const QList<ZRPositionPanelView::Row> &rows = card.view()->rows();
     const int hk = rows.at(0).cell1 == QStringLiteral("00700") ? 0 : 1;
     EXPECT_FALSE(rows.at(1 - hk).canCancel);
@@ -768,11 +774,7 @@ TEST(PositionPanelCardLoading, OrderRowsGoByTheClientsNamesAndTheListsTimes)
     }
     fake.setOpenOrdersAnswer(page);
     ZRPositionPanelCard card;
-    card.resize(1200, 600);
-    card.view()->setCurrentTabId(2);
-    card.show();
-    card.reload();
-    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 3; }, 5000));
+    ASSERT_TRUE(cardShowsTodaysOrders(card, 3));
     const auto rowOf = [&](const QString &code) -> const ZRPositionPanelView::Row * {
         for (const ZRPositionPanelView::Row &row : card.view()->rows())
             if (row.cell1 == code)
