@@ -3,7 +3,6 @@
 // confirmation and the cancel question name the security as the client's
 // language does.
 #include "Keystone/Demo/ZRDemo.h"
-#include "Keystone/Demo/ZRDemoCatalog.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
@@ -17,6 +16,7 @@
 #include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 
 #include "ZRDemoTestPack.h"
+#include "ZRDemoTestWalk.h"
 #include "common/ZRTestWait.h"
 
 #include <QApplication>
@@ -104,11 +104,9 @@ protected:
 
 TEST_F(OrderFormDemo, EveryTextComesFromTheLanguagePack)
 {
-    std::unique_ptr<ZRDemo> demo = zrCreateDemo(QStringLiteral("order-form"));
-    ASSERT_NE(demo, nullptr);
-    std::unique_ptr<QWidget> window(demo->createWindow({}));
-    ASSERT_NE(window, nullptr);
-    window->show();
+    const zrtest::OpenedDemo opened = zrtest::openDemo(QStringLiteral("order-form"));
+    ASSERT_TRUE(opened);
+    ZRDemo *demo = opened.demo.get();
     // The form asks the directory for the name as it is filled.
     ASSERT_TRUE(waitUntil([] { return ZRSecurityNames::instance()->nameOf("HK", "00700", {}) == QStringLiteral("腾讯控股"); },
                           5000));

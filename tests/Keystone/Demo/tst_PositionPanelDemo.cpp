@@ -1,8 +1,6 @@
 // The position panel demo: every state is reached offscreen and pictured,
 // the keys switch the empty presentations, and the status line logs the
 // view's signals.
-#include "Keystone/Demo/ZRDemo.h"
-#include "Keystone/Demo/ZRDemoCatalog.h"
 #include "Keystone/Demo/ZRCashFlowDemoWindow.h"
 #include "Keystone/Demo/ZRHistoryDemoWindow.h"
 #include "Keystone/Demo/ZRPositionPanelDemoData.h"
@@ -20,6 +18,7 @@
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 
 #include "ZRDemoTestPack.h"
+#include "ZRDemoTestWalk.h"
 #include "common/ZRTestWait.h"
 
 #include <QTest>
@@ -31,20 +30,10 @@
 
 TEST(PositionPanelDemo, EveryStateIsReachedAndPictured)
 {
-    std::unique_ptr<ZRDemo> demo = zrCreateDemo(QStringLiteral("position-panel"));
-    ASSERT_NE(demo, nullptr);
-    std::unique_ptr<QWidget> window(demo->createWindow({}));
-    ASSERT_NE(window, nullptr);
-    window->show();
-    EXPECT_EQ(window->size(), QSize(992, 672));
-    QStringList names;
-    for (const ZRDemo::State &state : demo->states()) {
-        names << state.name;
-        ASSERT_TRUE(state.enter && state.reached) << state.name.toStdString();
-        state.enter();
-        EXPECT_TRUE(waitUntil(state.reached, 5000)) << state.name.toStdString();
-    }
-    EXPECT_EQ(names, QStringList({"positions", "orders", "loading", "failed", "empty"}));
+    const zrtest::OpenedDemo opened = zrtest::openDemo(QStringLiteral("position-panel"));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened.window->size(), QSize(992, 672));
+    EXPECT_EQ(zrtest::walkDemoStates(opened), QStringList({"positions", "orders", "loading", "failed", "empty"}));
 }
 
 TEST(PositionPanelDemo, KeysAndSignals)
