@@ -2,12 +2,12 @@
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZRTradeCapability.h"
-#include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRUIKit/Account/ZRCurrencyAmountLookup.h"
 #include "ZRUIKit/History/ZRHistoryRows.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 #include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
+#include "ZRUIKit/OrderList/ZROrderSegment.h"
 
 namespace {
 
@@ -211,18 +211,18 @@ QString zrPositionOrderKey(const ZROrder &order)
     return zrPositionMarketPrefix(order.marketCode) + positionRowText(order.stockCode);
 }
 
+// The card offers what the order lists offer for the order, and only on a
+// securities order it can trade.
 bool zrPositionOrderCancellable(const ZROrder &order)
 {
-    IZRTradeOrderService *service = IZRTradeOrderService::instance();
-    return zrPositionIsSecurities(order.productType, order.marketCode) && zrOrderTradeCapable(order) && service
-           && service->canCancelOrder(order);
+    return zrPositionIsSecurities(order.productType, order.marketCode) && zrOrderTradeCapable(order)
+           && zrOrderListActions(order).contains(1);
 }
 
 bool zrPositionOrderModifiable(const ZROrder &order)
 {
-    IZRTradeOrderService *service = IZRTradeOrderService::instance();
-    return zrPositionIsSecurities(order.productType, order.marketCode) && zrOrderTradeCapable(order) && service
-           && service->canModifyStatus(order);
+    return zrPositionIsSecurities(order.productType, order.marketCode) && zrOrderTradeCapable(order)
+           && zrOrderListActions(order).contains(0);
 }
 
 ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
@@ -230,7 +230,7 @@ ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
     ZRPositionPanelView::Row row =
         zrPositionBaseRow(order.marketCode, order.stockCode, order.name, order.quantity, order.price);
     row.cell0 = IZRLang::tr(60089);
-    row.cell4 = zrOrderPriceText(order, true);
+    row.cell4 = zrOrderPriceText(order, false);
     row.cell12 = positionRowText(order.currency);
     row.cell13 = zrOrderStatusText(EnZROrderStatus(order.orderStatus));
     row.cell14 = zrOrderDirectionText(order.direction);
@@ -238,7 +238,7 @@ ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
     const std::optional<int> filled = positionSignOf(order.filledQuantity);
     row.cell15 = filled && *filled != 0
                      ? positionQuantity(order.filledQuantity) + QLatin1Char('@')
-                           + positionQuantity(zrOrderAverageFillPrice(order))
+                           + positionAmount(zrOrderAverageFillPrice(order), false)
                      : kZRMissingValueText;
     row.cell16 = zrOrderSubmittedTimeText(order, !history);
     row.cell17 = zrOrderTypeText(order);

@@ -9,6 +9,7 @@
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/Order/ZROrderActionConfirm.h"
+#include "ZRUIKit/OrderList/ZROrderSegment.h"
 #include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 
 #include <QPointer>
@@ -150,13 +151,50 @@ TEST_F(OrderActionConfirmTest, MessagesNameWhatChanges)
     EXPECT_FALSE(zrSameOrderValue("", "0"));
 
     EXPECT_EQ(zrCancelConfirmMessage(order),
-              IZRLang::tr(60608).arg(IZRLang::tr(60095), QStringLiteral("Tencent"), QStringLiteral("10"),
+              IZRLang::tr(60608).arg(IZRLang::tr(60095), QStringLiteral("Tencent"), QStringLiteral("10.00"),
                                      QStringLiteral("100")));
     ZROrder unnamed;
     unnamed.direction = 7;
     unnamed.stockCode = "AAPL";
     EXPECT_EQ(zrCancelConfirmMessage(unnamed), IZRLang::tr(60608).arg(QStringLiteral("--"), QStringLiteral("AAPL"),
                                                                       QStringLiteral("--"), QStringLiteral("--")));
+}
+
+// The question gives the order's price and quantity as the order list's row
+// for the same order shows them, whatever digits the gateway sent.
+TEST_F(OrderActionConfirmTest, TheCancelQuestionReadsThePriceAsTheListRowDoes)
+{
+    const struct
+    {
+        const char *market;
+        int type;
+        const char *price;
+        const char *quantity;
+        const char *shownPrice;
+        const char *shownQuantity;
+    } cases[] = {
+        {"HK", 3, "252.510", "1000", "252.51", "1,000"},
+        {"HK", 3, "125.4", "200", "125.40", "200"},
+        {"US", 3, "0.1234", "0.50", "0.1234", "0.5"},
+        {"HK", 2, "30", "500", "--", "500"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        ZROrder listed = order;
+        listed.marketCode = c.market;
+        listed.orderType = c.type;
+        listed.price = c.price;
+        listed.quantity = c.quantity;
+        const QString rowPrice = zrOrderListCellValue(listed, 3).value(QStringLiteral("p")).toString();
+        const QString rowQuantity = zrOrderListCellValue(listed, 4).value(QStringLiteral("s")).toString();
+        EXPECT_EQ(rowPrice, QLatin1String(c.shownPrice));
+        EXPECT_EQ(rowQuantity, QLatin1String(c.shownQuantity));
+        QPointer<CZRQuestionPopup> popup = ZROrderActionConfirm::confirmCancel(parent.get(), parent.get(), listed, [] {});
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->messageLabel()->text(),
+                  IZRLang::tr(60608).arg(IZRLang::tr(60095), QStringLiteral("Tencent"), rowPrice, rowQuantity));
+        popup->close();
+    }
 }
 
 // The question names the security as the lists beside it do: in the
@@ -180,7 +218,7 @@ TEST_F(OrderActionConfirmTest, TheCancelQuestionNamesTheSecurityInTheClientsLang
     const QString local = zrSecurityDisplayName(apple, zrClientSecurityLanguage());
     ASSERT_FALSE(local.isEmpty());
     const QString wanted =
-        IZRLang::tr(60608).arg(IZRLang::tr(60095), local, QStringLiteral("10"), QStringLiteral("100"));
+        IZRLang::tr(60608).arg(IZRLang::tr(60095), local, QStringLiteral("10.00"), QStringLiteral("100"));
     EXPECT_EQ(zrCancelConfirmMessage(us), wanted);
     EXPECT_EQ(popup->messageLabel()->text(), wanted);
     popup->close();

@@ -16,6 +16,8 @@
 #include "common/ZRTestWait.h"
 
 #include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
+#include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
+#include "ZRUIKit/OrderList/ZROrderSegment.h"
 #include "ZRStdUI/Prefs/ZRTradePreferences.h"
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
@@ -614,6 +616,111 @@ TEST(PositionPanelCardActions, CancelIconsAndAnUnknownCancellation)
     const qsizetype readsAfter = fake.callsOf(QStringLiteral("fetchOpenOrders")).size();
     IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, cardBody(std::nullopt, ZROrderSubmitter::kOrderUpdateResultUnknown));
     EXPECT_GT(fake.callsOf(QStringLiteral("fetchOpenOrders")).size(), readsAfter);
+}
+
+// With the real order service, a row being cancelled or modified, or a final
+// one, offers neither action though the gateway's flags allow both; every row
+// offers what the order list offers for the same order.
+TEST(PositionPanelCardActions, RowsOfferWhatTheOrderListOffers)
+{
+    ZRFakeTradeDataService fake;
+    fake.setTradeSessionAvailable(true);
+    ZRTradeOrderService service(nullptr);
+    const struct
+    {
+        const char *id;
+        int status;
+        bool modify;
+        bool cancel;
+    } cases[] = {
+        {"61", 20, true, true},   {"62", 22, false, false}, {"63", 23, false, false},
+        {"64", 50, false, false}, {"65", 70, false, false},
+    };
+    ZRListBase<ZROrder> page;
+    for (const auto &c : cases) {
+        ZROrder order = cardActionOrder(c.id, "HK", "00700", 5, 1);
+        order.orderStatus = c.status;
+        order.isOpenOrder = 1;
+        order.hasCanCancel = true;
+        order.hasCanModify = true;
+        page.list.push_back(order);
+    }
+    page.total = int(page.list.size());
+    fake.setOpenOrdersAnswer(page);
+    ZRPositionPanelCard card;
+    ASSERT_TRUE(cardShowsTodaysOrders(card, int(page.list.size())));
+    int modifiable = 0;
+    int cancellable = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        const auto order = std::find_if(page.list.begin(), page.list.end(),
+                                        [&](const ZROrder &o) { return o.orderId == c.id; });
+        const QList<int> listed = zrOrderListActions(*order);
+        EXPECT_EQ(listed.contains(0), c.modify);
+        EXPECT_EQ(listed.contains(1), c.cancel);
+        EXPECT_EQ(zrPositionOrderModifiable(*order), c.modify);
+        EXPECT_EQ(zrPositionOrderCancellable(*order), c.cancel);
+        modifiable += c.modify ? 1 : 0;
+        cancellable += c.cancel ? 1 : 0;
+    }
+    int rowsModifiable = 0;
+    int rowsCancellable = 0;
+    for (const ZRPositionPanelView::Row &row : card.view()->rows()) {
+        rowsModifiable += row.canModify ? 1 : 0;
+        rowsCancellable += row.canCancel ? 1 : 0;
+    }
+    EXPECT_EQ(rowsModifiable, modifiable);
+    EXPECT_EQ(rowsCancellable, cancellable);
+    EXPECT_EQ(cardShownIcons(card, "zrPositionOrderModify").size(), modifiable);
+    EXPECT_EQ(cardShownIcons(card, "zrPositionOrderCancel").size(), cancellable);
+}
+
+// An order's price and average fill read in the card as in the order list:
+// the one amount form, whatever the gateway's digits.
+TEST(PositionPanelCardRows, OrderPricesReadAsInTheOrderList)
+{
+    const struct
+    {
+        const char *market;
+        int type;
+        const char *price;
+        const char *shown;
+        const char *filled; // the card's "filled@average"
+    } cases[] = {
+        {"HK", 3, "125.4", "125.40", "100@125.40"},
+        {"HK", 3, "252.510", "252.51", "100@252.51"},
+        {"HK", 3, "0.455", "0.455", "100@0.455"},
+        {"US", 3, "0.1234", "0.1234", "100@0.1234"},
+        {"HK", 2, "30", "--", "100@30.00"},
+    };
+    ZRFakeTradeDataService fake;
+    ZRListBase<ZROrder> page;
+    for (const auto &c : cases) {
+        ZROrder order = cardActionOrder(std::to_string(page.list.size() + 70), c.market, "00700", 5, 0);
+        order.orderType = c.type;
+        order.price = c.price;
+        order.quantity = "200";
+        order.filledQuantity = "100";
+        order.filledPrice = c.price;
+        page.list.push_back(order);
+    }
+    page.total = int(page.list.size());
+    fake.setOpenOrdersAnswer(page);
+    ZRPositionPanelCard card;
+    ASSERT_TRUE(cardShowsTodaysOrders(card, int(page.list.size())));
+    QStringList shown;
+    QStringList filled;
+    for (const ZRPositionPanelView::Row &row : card.view()->rows()) {
+        shown.append(row.cell4);
+        filled.append(row.cell15);
+    }
+    for (size_t i = 0; i < page.list.size(); ++i) {
+        SCOPED_TRACE(cases[i].price);
+        const QString listed = zrOrderListCellValue(page.list[i], 3).value(QStringLiteral("p")).toString();
+        EXPECT_EQ(listed, QString::fromLatin1(cases[i].shown));
+        EXPECT_TRUE(shown.contains(listed)) << shown.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(filled.contains(QLatin1String(cases[i].filled))) << filled.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 // A new summary that changes a holding's ratio or profit re-filters the shown
