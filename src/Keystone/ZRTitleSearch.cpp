@@ -74,7 +74,7 @@ void ZRTitleSearch::search(const QString &text)
 
 void ZRTitleSearch::showResult(const ZRSecuritySearchResult &result)
 {
-    const auto language = EnZRSecurityLanguage(IZRLang::currentLanguage());
+    const EnZRSecurityLanguage language = zrClientSecurityLanguage();
     QList<ZRMenuPopup::Item> items;
     m_shownSymbols.clear();
     m_shownNote.clear();

@@ -25,6 +25,7 @@ constexpr DemoPanelTab kDemoPanelTabs[] = {
 
 const char *const kDemoOrderCountName = "zrDemoOrderCount";
 const char *const kDemoOrderCountProperty = "count";
+const char *const kDemoOrderCountAskedProperty = "asked"; // the newest request's number
 constexpr int kDemoOrderCountDelayMs = 200; // the card's own reload delay
 
 int demoOrderCount(const ZRTableTopBar *bar)
@@ -42,15 +43,20 @@ void demoFollowOrderCount(ZRTableTopBar *bar)
     auto *follower = new QObject(bar);
     follower->setObjectName(QLatin1String(kDemoOrderCountName));
     follower->setProperty(kDemoOrderCountProperty, -1);
+    follower->setProperty(kDemoOrderCountAskedProperty, qulonglong(0));
     auto *timer = new QTimer(follower);
     timer->setSingleShot(true);
     timer->setInterval(kDemoOrderCountDelayMs);
     const QPointer<ZRTableTopBar> guard(bar);
     QObject::connect(timer, &QTimer::timeout, follower, [guard, follower] {
-        ZRPositionPanelCard::fetchOrderCount([guard, follower](int count) {
-            if (!guard)
+        // Only the newest request's answer counts: an older one may come later.
+        const qulonglong asked = follower->property(kDemoOrderCountAskedProperty).toULongLong() + 1;
+        follower->setProperty(kDemoOrderCountAskedProperty, asked);
+        const QPointer<QObject> self(follower);
+        ZRPositionPanelCard::fetchOrderCount([guard, self, asked](int count) {
+            if (!guard || !self || self->property(kDemoOrderCountAskedProperty).toULongLong() != asked)
                 return;
-            follower->setProperty(kDemoOrderCountProperty, count);
+            self->setProperty(kDemoOrderCountProperty, count);
             guard->setTabText(ZRTableTopBar::TodayOrdersTab, ZRPositionPanelView::ordersTabTitle(count));
         });
     });

@@ -1,6 +1,7 @@
 #include "ZRBizData/Search/ZRSecurityRecord.h"
 
 #include "ZRBizData/Search/ZRSecurityPinyin.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
 
 #include <algorithm>
 
@@ -52,6 +53,28 @@ QString zrCaseFold(const QString &text)
     if (std::any_of(text.cbegin(), text.cend(), expands))
         return text.toUpper().toLower().toCaseFolded();
     return text.toCaseFolded();
+}
+
+EnZRSecurityLanguage zrClientSecurityLanguage()
+{
+    switch (IZRLang::currentLanguage()) {
+    case kZRLangZhTc:
+        return EnZRSecurityLanguage::TraditionalChinese;
+    case kZRLangEn:
+        return EnZRSecurityLanguage::English;
+    default:
+        return EnZRSecurityLanguage::SimplifiedChinese;
+    }
+}
+
+const ZRSecurityRecord *zrFindSecurityRecord(const std::vector<ZRSecurityRecord> &records, const QString &market,
+                                             const QString &symbol)
+{
+    const auto found = std::find_if(records.cbegin(), records.cend(), [&](const ZRSecurityRecord &record) {
+        return record.market.compare(market, Qt::CaseInsensitive) == 0
+               && record.symbol.compare(symbol, Qt::CaseInsensitive) == 0;
+    });
+    return found == records.cend() ? nullptr : &*found;
 }
 
 QString zrSecurityDisplayName(const ZRSecurityRecord &record, EnZRSecurityLanguage language)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 // One security of the directory or of a search reply; market and symbol
 // together identify it.
@@ -32,6 +33,14 @@ struct ZRSecurityRecord
 };
 
 enum class EnZRSecurityLanguage { SimplifiedChinese = 0, TraditionalChinese = 1, English = 2 };
+
+// The name language of the client's language: traditional, English, else
+// simplified Chinese.
+ZRBIZDATA_EXPORT EnZRSecurityLanguage zrClientSecurityLanguage();
+// The record that is the security of that market and symbol (either case);
+// null when none is.
+ZRBIZDATA_EXPORT const ZRSecurityRecord *zrFindSecurityRecord(const std::vector<ZRSecurityRecord> &records,
+                                                              const QString &market, const QString &symbol);
 
 // The directory's name keys, in the order of ZRSecurityRecord::names.
 ZRBIZDATA_EXPORT const std::array<QString, ZRSecurityRecord::kNameCount> &zrSecurityNameKeys();

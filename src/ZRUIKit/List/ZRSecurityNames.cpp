@@ -1,6 +1,5 @@
 #include "ZRUIKit/List/ZRSecurityNames.h"
 
-#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Search/IZRSecuritySearchService.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
@@ -9,12 +8,10 @@
 
 namespace {
 
-// Codes a run looks up at most: the lists' rows come from outside.
-constexpr qsizetype kMaxSecurityNames = 4096;
-
-QString securityNameKey(const QString &market, const QString &code)
+// The markets the security directory holds; a search finds no other.
+bool isDirectoryMarket(const QString &market)
 {
-    return market.toLower() + QLatin1Char(':') + code.toUpper();
+    return market == QLatin1String("hk") || market == QLatin1String("us");
 }
 
 } // namespace
@@ -36,33 +33,58 @@ QString ZRSecurityNames::nameOf(const std::string &market, const std::string &co
 {
     if (market.empty() || code.empty())
         return fallback;
-    const QString key = securityNameKey(QString::fromStdString(market), QString::fromStdString(code));
-    const auto found = m_names.constFind(key);
-    if (found == m_names.constEnd()) {
-        if (m_names.size() < kMaxSecurityNames) {
-            m_names.insert(key, {});
+    const QString marketKey = QString::fromStdString(market).toLower();
+    if (!isDirectoryMarket(marketKey))
+        return fallback;
+    const QString key = marketKey + QLatin1Char(':') + QString::fromStdString(code).toUpper();
+    const auto found = m_names.find(key);
+    if (found == m_names.end()) {
+        if (!m_waiting.contains(key) && m_waiting.size() < kCapacity) {
+            m_waiting.insert(key);
             m_queue.append(key);
             lookUpNext();
         }
         return fallback;
     }
-    const int language = int(IZRLang::currentLanguage());
-    const QString &name = language >= 0 && language < 3 ? (*found)[size_t(language)] : QString();
+    m_uses.splice(m_uses.begin(), m_uses, found->use);
+    const QString &name = found->names[size_t(zrClientSecurityLanguage())];
     return name.isEmpty() ? fallback : name;
+}
+
+void ZRSecurityNames::learn(const QString &key, const std::array<QString, 3> &names)
+{
+    const auto found = m_names.find(key);
+    if (found != m_names.end()) {
+        found->names = names;
+        m_uses.splice(m_uses.begin(), m_uses, found->use);
+        return;
+    }
+    if (m_names.size() >= kCapacity) {
+        m_names.remove(m_uses.back());
+        m_uses.pop_back();
+    }
+    m_uses.push_front(key);
+    m_names.insert(key, {names, m_uses.begin()});
 }
 
 void ZRSecurityNames::lookUpNext()
 {
     IZRSecuritySearchService *search = IZRSecuritySearchService::instance();
-    // A lookup of a service that went away never answers.
     if (m_asking && m_asking == search)
         return;
+    // A lookup of a service that went away never answers: its code is asked
+    // for again when shown again.
+    if (m_asking)
+        m_waiting.remove(m_askingKey);
     m_asking = nullptr;
-    if (!search || m_queue.isEmpty()) {
-        if (m_learned) {
-            m_learned = false;
-            Q_EMIT changed();
-        }
+    m_askingKey.clear();
+    if (!search) {
+        for (const QString &key : std::as_const(m_queue))
+            m_waiting.remove(key);
+        m_queue.clear();
+    }
+    if (m_queue.isEmpty()) {
+        finishBatch();
         return;
     }
     const QString key = m_queue.takeFirst();
@@ -70,24 +92,33 @@ void ZRSecurityNames::lookUpNext()
     const QString market = key.left(colon);
     const QString code = key.mid(colon + 1);
     m_asking = search;
+    m_askingKey = key;
     const QPointer<ZRSecurityNames> self(this);
     const quint64 generation = m_generation;
     search->search(code, this, [self, generation, key, market, code](ZRSecuritySearchResult result) {
         if (!self || generation != self->m_generation)
             return;
         self->m_asking = nullptr;
-        for (const ZRSecurityRecord &record : result.records) {
-            if (record.market.compare(market, Qt::CaseInsensitive) == 0
-                && record.symbol.compare(code, Qt::CaseInsensitive) == 0) {
-                self->m_names.insert(key, zrSecurityDisplayNames(record));
-                self->m_learned = true;
-                break;
-            }
+        self->m_askingKey.clear();
+        self->m_waiting.remove(key);
+        // A failed search teaches nothing, not even that no name is known.
+        if (result.status != 2) {
+            const ZRSecurityRecord *record = zrFindSecurityRecord(result.records, market, code);
+            self->learn(key, record ? zrSecurityDisplayNames(*record) : std::array<QString, 3>());
+            self->m_learned = self->m_learned || record != nullptr;
         }
         // The next lookup on the next turn: a service that answers at once
         // must not nest one lookup in another.
         QMetaObject::invokeMethod(self, &ZRSecurityNames::lookUpNext, Qt::QueuedConnection);
     });
+}
+
+void ZRSecurityNames::finishBatch()
+{
+    if (!m_learned)
+        return;
+    m_learned = false;
+    Q_EMIT changed();
 }
 
 void ZRSecurityNames::clear()
@@ -96,7 +127,10 @@ void ZRSecurityNames::clear()
         search->cancelSearch(this);
     ++m_generation;
     m_asking = nullptr;
+    m_askingKey.clear();
     m_queue.clear();
+    m_waiting.clear();
     m_names.clear();
+    m_uses.clear();
     m_learned = false;
 }

@@ -7,6 +7,8 @@
 #include "ZRStdUI/Prefs/ZRTradePreferences.h"
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
+#include "ZRUIKit/List/ZRTradeListSupport.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -52,9 +54,11 @@ bool zrSameOrderValue(const std::string &a, const std::string &b)
 
 QString zrCancelConfirmMessage(const ZROrder &order)
 {
-    const std::string &name = order.name.empty() ? order.stockCode : order.name;
-    return IZRLang::tr(60608).arg(zrOrderDirectionText(order.direction), QString::fromStdString(name),
-                                  orderValueOrDash(order.price), orderValueOrDash(order.quantity));
+    const QString name = ZRSecurityNames::instance()->nameOf(
+        order.marketCode, order.stockCode, QString::fromStdString(order.name.empty() ? order.stockCode : order.name));
+    // The price and quantity read as the row the cancel came from shows them.
+    return IZRLang::tr(60608).arg(zrOrderDirectionText(order.direction), name, zrOrderPriceText(order, false),
+                                  QString::fromStdString(ZRTradeListSupport::formatQuantity(order.quantity)));
 }
 
 QString zrModifyConfirmMessage(const ZROrder &order, const std::string &newPrice, const std::string &newQuantity)

@@ -69,28 +69,10 @@ QString zrScaledPriceText(qint64 scaled, int power)
     return negative && !shownZero ? QLatin1Char('-') + text : text;
 }
 
-EnZRSecurityLanguage zrClientSecurityLanguage()
-{
-    switch (IZRLang::currentLanguage()) {
-    case kZRLangZhTc:
-        return EnZRSecurityLanguage::TraditionalChinese;
-    case kZRLangEn:
-        return EnZRSecurityLanguage::English;
-    default:
-        return EnZRSecurityLanguage::SimplifiedChinese;
-    }
-}
-
 QString zrDirectoryNameOf(const std::vector<ZRSecurityRecord> &records, const QString &code)
 {
-    const QString market = zrCodeMarket(code);
-    const QString symbol = zrStripMarketPrefix(code);
-    for (const ZRSecurityRecord &record : records) {
-        if (record.market.compare(market, Qt::CaseInsensitive) == 0
-            && record.symbol.compare(symbol, Qt::CaseInsensitive) == 0)
-            return zrSecurityDisplayName(record, zrClientSecurityLanguage());
-    }
-    return {};
+    const ZRSecurityRecord *record = zrFindSecurityRecord(records, zrCodeMarket(code), zrStripMarketPrefix(code));
+    return record ? zrSecurityDisplayName(*record, zrClientSecurityLanguage()) : QString();
 }
 
 QString zrMarketCurrency(const QString &market)

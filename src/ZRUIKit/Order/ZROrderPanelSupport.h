@@ -30,9 +30,6 @@ ZRUIKIT_EXPORT QString zrScaledPriceText(qint64 scaled, int power);
 // read, comes back as it is.
 ZRUIKIT_EXPORT QString zrPriceAtQuoteDecimals(const QString &price, int power);
 
-// The directory name language of the client's language: traditional,
-// English, else simplified Chinese.
-ZRUIKIT_EXPORT EnZRSecurityLanguage zrClientSecurityLanguage();
 // The directory's name of the ticket's code ("hk00700") in the client's
 // language; empty when no record is that security.
 ZRUIKIT_EXPORT QString zrDirectoryNameOf(const std::vector<ZRSecurityRecord> &records, const QString &code);

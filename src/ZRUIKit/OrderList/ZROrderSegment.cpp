@@ -106,9 +106,12 @@ bool ZROrderSegment::sort(int column, Qt::SortOrder order)
     // Ties keep the service's order, whatever the sort before.
     std::sort(visibleRows.begin(), visibleRows.end());
     if (column == 2) {
+        // Each name is looked up once, not once per comparison.
+        std::vector<QString> names(orders.size());
+        for (int row : visibleRows)
+            names[size_t(row)] = orderListDisplayName(orders[size_t(row)]);
         std::stable_sort(visibleRows.begin(), visibleRows.end(), [&](int a, int b) {
-            return place(ZRTradeListSupport::compareText(orderListDisplayName(orders[size_t(a)]),
-                                                         orderListDisplayName(orders[size_t(b)])));
+            return place(ZRTradeListSupport::compareText(names[size_t(a)], names[size_t(b)]));
         });
     } else if (column == 6) {
         std::stable_sort(visibleRows.begin(), visibleRows.end(), [&](int a, int b) {

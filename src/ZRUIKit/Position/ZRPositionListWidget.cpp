@@ -11,6 +11,7 @@
 #include "ZRStdUI/StdUI/ZRMenu.h"
 #include "ZRStdUI/StdUI/ZRSearchEdit.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListCellRenderer.h"
 #include "ZRUIKit/List/ZRTradeListLayout.h"
 #include "ZRUIKit/List/ZRTradeListState.h"
@@ -91,9 +92,11 @@ int positionListCompareCurrencies(const std::string &a, const std::string &b)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+// The name the client's language gives the security, else the gateway's, else the code.
 QString positionListName(const ZRHoldPosition &h)
 {
-    return QString::fromStdString(h.name.empty() ? h.stockCode : h.name);
+    return ZRSecurityNames::instance()->nameOf(h.marketCode, h.stockCode,
+                                               QString::fromStdString(h.name.empty() ? h.stockCode : h.name));
 }
 
 } // namespace
@@ -109,6 +112,7 @@ struct ZRPositionListWidget::Private
     ZRTradeListCellRenderer *renderer = nullptr;
     std::vector<ZRHoldPosition> holdings;
     std::vector<int> visibleRows;
+    std::vector<QString> names; // of the holdings, once per row set for the search and the name sort
     ZRTradeListSupport::ListState restored;
     QTimer *debounceTimer = nullptr;
     QTimer *pollTimer = nullptr;
@@ -182,6 +186,11 @@ ZRPositionListWidget::ZRPositionListWidget(QWidget *parent)
     IZRMessageDispatch::bind(
         kZRMsg_TrendColorChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { d->table->viewport()->update(); },
         this);
+    // Names in the client's language come in after the rows: they may move a row in a name sort.
+    connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, this, [this] {
+        rebuildRows();
+        fitColumns();
+    });
     fitColumns();
 }
 
@@ -315,7 +324,7 @@ QVariantMap ZRPositionListWidget::cellValue(const ZRHoldPosition &h, int column)
     const auto dash = [](const std::string &v) { return QString::fromStdString(ZRTradeListSupport::textOrDash(v)); };
     switch (column) {
     case 0:
-        cell.insert(p, dash(h.name.empty() ? h.stockCode : h.name));
+        cell.insert(p, dash(positionListName(h).toStdString()));
         cell.insert(s, dash(h.stockCode));
         break;
     case 1:
@@ -361,10 +370,14 @@ void ZRPositionListWidget::rebuildRows()
 {
     const QString keyword = d->toolbar.search->text().trimmed();
     d->visibleRows.clear();
+    d->names.clear();
+    d->names.reserve(d->holdings.size());
     for (size_t i = 0; i < d->holdings.size(); ++i) {
         const ZRHoldPosition &h = d->holdings[i];
+        d->names.push_back(positionListName(h));
         if (ZRTradeListSupport::textContains(QString::fromStdString(h.stockCode), keyword)
-            || ZRTradeListSupport::textContains(QString::fromStdString(h.name), keyword))
+            || ZRTradeListSupport::textContains(QString::fromStdString(h.name), keyword)
+            || ZRTradeListSupport::textContains(d->names.back(), keyword))
             d->visibleRows.push_back(int(i));
     }
     if (d->sortColumn < 0 || !sortRows(d->sortColumn, Qt::SortOrder(d->sortOrder)))
@@ -393,7 +406,7 @@ bool ZRPositionListWidget::rowLessThan(int a, int b) const
     int cmp = 0;
     switch (d->sortColumn) {
     case 0:
-        cmp = ZRTradeListSupport::compareText(positionListName(x), positionListName(y));
+        cmp = ZRTradeListSupport::compareText(d->names[size_t(a)], d->names[size_t(b)]);
         break;
     case 1:
         cmp = ZRTradeListSupport::compareNumbers(x.marketValue, y.marketValue);

@@ -17,6 +17,7 @@
 #include "ZRUIKit/List/ZRFilterMenuSupport.h"
 #include "ZRUIKit/List/ZRListFilterMenus.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTableTopBar.h"
 #include "ZRUIKit/Order/ZROrderActionConfirm.h"
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
@@ -271,6 +272,13 @@ ZRPositionPanelCard::ZRPositionPanelCard(QWidget *parent)
         this);
     IZRMessageDispatch::bind(
         kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
+    // Names in the client's language come in after the rows.
+    connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, this, [this] {
+        for (TabSnapshot &snapshot : d->tabSnapshots)
+            zrPositionRenameRows(snapshot.rows);
+        if (zrPositionRenameRows(d->source))
+            applyFilters();
+    });
     retranslate();
 }
 

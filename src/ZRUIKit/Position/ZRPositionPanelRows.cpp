@@ -2,12 +2,12 @@
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZRTradeCapability.h"
-#include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRUIKit/Account/ZRCurrencyAmountLookup.h"
 #include "ZRUIKit/History/ZRHistoryRows.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 #include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
+#include "ZRUIKit/OrderList/ZROrderSegment.h"
 
 namespace {
 
@@ -131,6 +131,23 @@ ZRPositionPanelView::Row zrPositionBaseRow(const std::string &marketCode, const 
     return row;
 }
 
+bool zrPositionRenameRows(ZRPositionRowSet &set)
+{
+    bool renamed = false;
+    for (qsizetype i = 0; i < set.rows.size(); ++i) {
+        ZRPositionPanelView::Row &row = set.rows[i];
+        const char *market = row.market == 4 ? "hk" : (row.market == 5 ? "us" : nullptr);
+        if (!market || !set.securitiesFlags.at(i) || row.cell1 == kZRMissingValueText)
+            continue;
+        const QString name = ZRSecurityNames::instance()->nameOf(market, row.cell1.toStdString(), row.cell2);
+        if (name != row.cell2) {
+            row.cell2 = name;
+            renamed = true;
+        }
+    }
+    return renamed;
+}
+
 ZRPositionRowSet zrPositionHoldingRows(const ZRListBase<ZRHoldPosition> &page)
 {
     ZRPositionRowSet set;
@@ -194,18 +211,18 @@ QString zrPositionOrderKey(const ZROrder &order)
     return zrPositionMarketPrefix(order.marketCode) + positionRowText(order.stockCode);
 }
 
+// The card offers what the order lists offer for the order, and only on a
+// securities order it can trade.
 bool zrPositionOrderCancellable(const ZROrder &order)
 {
-    IZRTradeOrderService *service = IZRTradeOrderService::instance();
-    return zrPositionIsSecurities(order.productType, order.marketCode) && zrOrderTradeCapable(order) && service
-           && service->canCancelOrder(order);
+    return zrPositionIsSecurities(order.productType, order.marketCode) && zrOrderTradeCapable(order)
+           && zrOrderListActions(order).contains(1);
 }
 
 bool zrPositionOrderModifiable(const ZROrder &order)
 {
-    IZRTradeOrderService *service = IZRTradeOrderService::instance();
-    return zrPositionIsSecurities(order.productType, order.marketCode) && zrOrderTradeCapable(order) && service
-           && service->canModifyStatus(order);
+    return zrPositionIsSecurities(order.productType, order.marketCode) && zrOrderTradeCapable(order)
+           && zrOrderListActions(order).contains(0);
 }
 
 ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
@@ -213,7 +230,7 @@ ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
     ZRPositionPanelView::Row row =
         zrPositionBaseRow(order.marketCode, order.stockCode, order.name, order.quantity, order.price);
     row.cell0 = IZRLang::tr(60089);
-    row.cell4 = zrOrderPriceText(order, true);
+    row.cell4 = zrOrderPriceText(order, false);
     row.cell12 = positionRowText(order.currency);
     row.cell13 = zrOrderStatusText(EnZROrderStatus(order.orderStatus));
     row.cell14 = zrOrderDirectionText(order.direction);
@@ -221,12 +238,9 @@ ZRPositionPanelView::Row zrPositionOrderRow(const ZROrder &order, bool history)
     const std::optional<int> filled = positionSignOf(order.filledQuantity);
     row.cell15 = filled && *filled != 0
                      ? positionQuantity(order.filledQuantity) + QLatin1Char('@')
-                           + positionQuantity(zrOrderAverageFillPrice(order))
+                           + positionAmount(zrOrderAverageFillPrice(order), false)
                      : kZRMissingValueText;
-    row.cell16 = positionRowText(
-        ZRTradeListSupport::formatDateTime(order.submittedTime, order.submittedTimeMs, order.timeZone));
-    if (!history && row.cell16 != kZRMissingValueText)
-        row.cell16.replace(QLatin1Char('-'), QLatin1Char('/'));
+    row.cell16 = zrOrderSubmittedTimeText(order, !history);
     row.cell17 = zrOrderTypeText(order);
     if (order.orderType != 8 && order.timeInForce == 4)
         row.tagText = IZRLang::tr(30136);

@@ -2,8 +2,6 @@
 // offscreen and pictured, and the bar's triggers, search box and dates
 // filter the list.
 #include "Keystone/Demo/ZRCashFlowDemoWindow.h"
-#include "Keystone/Demo/ZRDemo.h"
-#include "Keystone/Demo/ZRDemoCatalog.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRUIKit/CashFlow/ZRCashFlowListWidget.h"
 #include "ZRUIKit/CashFlow/ZRCashFlowStore.h"
@@ -11,6 +9,7 @@
 #include "ZRUIKit/Position/ZRPositionFilterTrigger.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 
+#include "ZRDemoTestWalk.h"
 #include "common/ZRTestWait.h"
 
 #include <QApplication>
@@ -60,23 +59,9 @@ protected:
 
 TEST_F(CashFlowDemo, EveryStateIsReachedAndPictured)
 {
-    std::unique_ptr<ZRDemo> demo = zrCreateDemo(QStringLiteral("cashflow"));
-    ASSERT_NE(demo, nullptr);
-    std::unique_ptr<QWidget> window(demo->createWindow({}));
-    ASSERT_NE(window, nullptr);
-    window->show();
-    const QList<ZRDemo::State> states = demo->states();
-    QStringList names;
-    for (const ZRDemo::State &state : states) {
-        names << state.name;
-        ASSERT_TRUE(state.enter && state.reached) << state.name.toStdString();
-        state.enter();
-        EXPECT_TRUE(waitUntil(state.reached, 5000)) << state.name.toStdString();
-        if (state.capture) {
-            EXPECT_EQ(state.capture().size(), window->size()) << state.name.toStdString();
-        }
-    }
-    EXPECT_EQ(names, QStringList({"list", "menu-type", "detail", "wrapped", "overflow"}));
+    const zrtest::OpenedDemo opened = zrtest::openDemo(QStringLiteral("cashflow"));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(zrtest::walkDemoStates(opened), QStringList({"list", "menu-type", "detail", "wrapped", "overflow"}));
 }
 
 TEST_F(CashFlowDemo, TheBarFiltersTheList)

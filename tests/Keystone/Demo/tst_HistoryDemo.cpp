@@ -1,8 +1,6 @@
 // The history demo over a fake trade service: every state is reached
 // offscreen and pictured, and the bar's product menu, search box and a
 // double click drive the list.
-#include "Keystone/Demo/ZRDemo.h"
-#include "Keystone/Demo/ZRDemoCatalog.h"
 #include "Keystone/Demo/ZRHistoryDemoWindow.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
@@ -12,6 +10,7 @@
 #include "ZRUIKit/List/ZRTableTopBar.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 
+#include "ZRDemoTestWalk.h"
 #include "common/ZRTestWait.h"
 
 #include <QApplication>
@@ -80,23 +79,9 @@ protected:
 
 TEST_F(HistoryDemo, EveryStateIsReachedAndPictured)
 {
-    std::unique_ptr<ZRDemo> demo = zrCreateDemo(QStringLiteral("history"));
-    ASSERT_NE(demo, nullptr);
-    std::unique_ptr<QWidget> window(demo->createWindow({}));
-    ASSERT_NE(window, nullptr);
-    window->show();
-    QStringList names;
-    for (const ZRDemo::State &state : demo->states()) {
-        names << state.name;
-        ASSERT_TRUE(state.enter && state.reached) << state.name.toStdString();
-        state.enter();
-        // As the runner does: the states are asked for again at every poll.
-        EXPECT_TRUE(waitUntil([&] { return demo->states().at(names.size() - 1).reached(); }, 5000))
-            << state.name.toStdString();
-        if (state.capture)
-            EXPECT_EQ(state.capture().size(), window->size()) << state.name.toStdString();
-    }
-    EXPECT_EQ(names, QStringList({"list", "detail", "wealth", "wealth-detail"}));
+    const zrtest::OpenedDemo opened = zrtest::openDemo(QStringLiteral("history"));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(zrtest::walkDemoStates(opened), QStringList({"list", "detail", "wealth", "wealth-detail"}));
     // One detail request per detail state.
     EXPECT_EQ(service.callsOf(QStringLiteral("fetchOrderDetail")).size(), 1);
     EXPECT_EQ(service.callsOf(QStringLiteral("fetchAccountOrderDetail")).size(), 1);

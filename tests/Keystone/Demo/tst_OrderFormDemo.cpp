@@ -1,17 +1,30 @@
 // The order form demo in a Chinese client: the form, its hints and its
-// confirmation say what the ticket says, in the client's language.
+// confirmation say what the ticket says, in the client's language, and the
+// confirmation and the cancel question name the security as the client's
+// language does.
 #include "Keystone/Demo/ZRDemo.h"
-#include "Keystone/Demo/ZRDemoCatalog.h"
-#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Trade/Model/ZROrder.h"
+#include "ZRStdUI/StdUI/CZRQuestionPopup.h"
+#include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/StdUI/ZRTooltipBubble.h"
+#include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
+#include "ZRUIKit/Order/ZROrderActionConfirm.h"
 #include "ZRUIKit/Order/ZROrderConfirmView.h"
+#include "ZRUIKit/Order/ZROrderPanelSupport.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
+#include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 
+#include "ZRDemoTestPack.h"
+#include "ZRDemoTestWalk.h"
 #include "common/ZRTestWait.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -31,34 +44,20 @@ bool hasEnglishWord(const QString &text)
     return false;
 }
 
-class OrderFormDemo : public ::testing::Test
+class OrderFormDemo : public zrtest::DemoPackTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(IZRLang::init(ZR_BIN_DIR "/Languages"));
-        ASSERT_TRUE(IZRLang::switchLanguage(kZRLangZhCn));
+        useBuildPack(kZRLangZhCn);
+        search.setResult({ZRFakeSecuritySearchService::named(QStringLiteral("hk"), QStringLiteral("00700"),
+                                                             QStringLiteral("腾讯控股"), QStringLiteral("騰訊控股"),
+                                                             QStringLiteral("Tencent"))});
     }
-    void TearDown() override { IZRLang::unInit(); }
-};
 
-} // namespace
-
-TEST_F(OrderFormDemo, EveryTextComesFromTheLanguagePack)
-{
-    std::unique_ptr<ZRDemo> demo = zrCreateDemo(QStringLiteral("order-form"));
-    ASSERT_NE(demo, nullptr);
-    std::unique_ptr<QWidget> window(demo->createWindow({}));
-    ASSERT_NE(window, nullptr);
-    window->show();
-    const QList<ZRDemo::State> states = demo->states();
-    for (const ZRDemo::State &state : states) {
-        const std::string name = state.name.toStdString();
-        if (name != "form" && name.find("hint") == std::string::npos && name.rfind("confirmation", 0) != 0)
-            continue;
-        state.enter();
-        if (state.reached)
-            ASSERT_TRUE(waitUntil(state.reached, 5000)) << name;
+    // The texts the visible form and confirmations show.
+    static QStringList shownTexts()
+    {
         QStringList texts;
         for (const QWidget *top : QApplication::topLevelWidgets()) {
             if (!top->isVisible())
@@ -70,13 +69,113 @@ TEST_F(OrderFormDemo, EveryTextComesFromTheLanguagePack)
                 for (const QLineEdit *edit : form->findChildren<QLineEdit *>())
                     if (edit->isVisible())
                         texts << edit->text() << edit->placeholderText();
+                for (const ZRTooltipBubble *hint : form->findChildren<ZRTooltipBubble *>())
+                    if (hint->isVisible())
+                        texts << hint->text();
             }
             for (const ZROrderConfirmView *view : top->findChildren<ZROrderConfirmView *>())
                 texts << view->accountValue() << view->typeValue() << view->priceValue() << view->quantityValue()
                       << view->periodValue() << view->sessionValue() << view->totalValue();
         }
+        return texts;
+    }
+
+    static const ZROrderConfirmView *shownConfirmation()
+    {
+        for (const QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                if (const auto *view = top->findChild<ZROrderConfirmView *>(); view && view->isVisible())
+                    return view;
+        return nullptr;
+    }
+
+    static const CZRQuestionPopup *shownQuestion()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *question = qobject_cast<CZRQuestionPopup *>(top); question && question->isVisible())
+                return question;
+        return nullptr;
+    }
+
+    ZRFakeSecuritySearchService search;
+};
+
+} // namespace
+
+TEST_F(OrderFormDemo, EveryTextComesFromTheLanguagePack)
+{
+    const zrtest::OpenedDemo opened = zrtest::openDemo(QStringLiteral("order-form"));
+    ASSERT_TRUE(opened);
+    ZRDemo *demo = opened.demo.get();
+    // The form asks the directory for the name as it is filled.
+    ASSERT_TRUE(waitUntil([] { return ZRSecurityNames::instance()->nameOf("HK", "00700", {}) == QStringLiteral("腾讯控股"); },
+                          5000));
+
+    const QString limitOrder = IZRLang::tr(zrOrderTypeTextId(zrDefaultOrderType(QStringLiteral("hk"))));
+    const QString validity = IZRLang::tr(60123);
+    const QString session = zrTradeSessionText(0);
+    for (const QString &text : {limitOrder, validity, session})
+        ASSERT_FALSE(text.isEmpty() || hasEnglishWord(text)) << text.toStdString();
+
+    const QSet<QString> wanted = {QStringLiteral("form"),          QStringLiteral("price-hint"),
+                                  QStringLiteral("quantity-hint"), QStringLiteral("financing-hint"),
+                                  QStringLiteral("submit-hint"),   QStringLiteral("confirmation"),
+                                  QStringLiteral("confirmation-session"), QStringLiteral("cancel-question"),
+                                  QStringLiteral("modify-question")};
+    QSet<QString> seen;
+    for (const ZRDemo::State &state : demo->states()) {
+        if (!wanted.contains(state.name))
+            continue;
+        const std::string name = state.name.toStdString();
+        seen.insert(state.name);
+        ASSERT_TRUE(state.enter) << name;
+        state.enter();
+        if (state.reached)
+            ASSERT_TRUE(waitUntil(state.reached, 5000)) << name;
+
+        const QStringList texts = shownTexts();
         ASSERT_FALSE(texts.isEmpty()) << name;
         for (const QString &text : texts)
             EXPECT_FALSE(hasEnglishWord(text)) << name << ": " << text.toStdString();
+
+        if (state.name.startsWith(QLatin1String("confirmation"))) {
+            const ZROrderConfirmView *view = shownConfirmation();
+            ASSERT_NE(view, nullptr) << name;
+            EXPECT_EQ(view->securityText(), QStringLiteral("00700 腾讯控股")) << name;
+            EXPECT_EQ(view->typeValue(), limitOrder) << name;
+            EXPECT_EQ(view->periodValue(), validity) << name;
+            EXPECT_EQ(view->sessionValue(), state.name == QLatin1String("confirmation-session") ? session : QString())
+                << name;
+            EXPECT_EQ(view->accountValue(), IZRLang::tr(60057) + QStringLiteral(" (8821)")) << name;
+        } else if (state.name == QLatin1String("form")) {
+            EXPECT_TRUE(texts.contains(limitOrder)) << "the order type";
+            EXPECT_TRUE(texts.contains(validity)) << "the validity";
+        } else if (state.name.endsWith(QLatin1String("-hint"))) {
+            const QHash<QString, QString> hints = {
+                {QStringLiteral("price-hint"), IZRLang::tr(60210).arg(QStringLiteral("2.10"))},
+                {QStringLiteral("quantity-hint"), IZRLang::tr(60223)},
+                {QStringLiteral("financing-hint"), IZRLang::tr(60224)},
+                {QStringLiteral("submit-hint"), IZRLang::tr(60225)},
+            };
+            const QString hint = hints.value(state.name);
+            ASSERT_FALSE(hint.isEmpty()) << name;
+            EXPECT_TRUE(texts.contains(hint)) << name << ": " << texts.join(QLatin1Char('|')).toStdString();
+        } else if (state.name.endsWith(QLatin1String("question"))) {
+            const CZRQuestionPopup *question = shownQuestion();
+            ASSERT_NE(question, nullptr) << name;
+            const QString message = question->messageLabel()->text();
+            EXPECT_FALSE(hasEnglishWord(message)) << name << ": " << message.toStdString();
+            if (state.name == QLatin1String("cancel-question")) {
+                EXPECT_TRUE(message.contains(QStringLiteral("腾讯控股"))) << message.toStdString();
+            } else {
+                ZROrder order;
+                order.price = "423.200";
+                order.quantity = "100";
+                // The label breaks its lines with line separators.
+                EXPECT_EQ(QString(message).replace(QChar(0x2028), QLatin1Char('\n')),
+                          zrModifyConfirmMessage(order, "425.000", "200"));
+            }
+        }
     }
+    EXPECT_EQ(seen, wanted) << "every state the test reads is offered";
 }

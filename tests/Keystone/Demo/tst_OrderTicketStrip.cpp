@@ -11,6 +11,7 @@
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 
+#include "ZRDemoTestPack.h"
 #include "common/ZRTestWait.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +33,14 @@ ZROrder stripOrder(const char *id, int status, int type, const char *price)
     return o;
 }
 
-TEST(OrderTicketStrip, OffersWhatTheOrderListOffers)
+class OrderTicketStrip : public zrtest::DemoPackTest
 {
-    IZRLang::init(ZR_BIN_DIR "/Languages");
-    IZRLang::switchLanguage(kZRLangEn);
+protected:
+    void SetUp() override { useBuildPack(kZRLangEn); }
+};
+
+TEST_F(OrderTicketStrip, OffersWhatTheOrderListOffers)
+{
     ZRTradeOrderService orders(nullptr);
     ZRFakeTradeDataService trade;
     const std::vector<ZROrder> open = {
@@ -74,7 +79,6 @@ TEST(OrderTicketStrip, OffersWhatTheOrderListOffers)
     EXPECT_EQ(zrOrderListActions(open[3]), QList<int>{1});
     EXPECT_TRUE(ZROrderTicketOrderStrip::rowText(open[4]).contains(zrOrderTypeText(open[4])));
     EXPECT_TRUE(ZROrderTicketOrderStrip::rowText(open[0]).contains(QStringLiteral("@ 385.2")));
-    IZRLang::unInit();
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 // The position panel demo: every state is reached offscreen and pictured,
 // the keys switch the empty presentations, and the status line logs the
 // view's signals.
-#include "Keystone/Demo/ZRDemo.h"
-#include "Keystone/Demo/ZRDemoCatalog.h"
 #include "Keystone/Demo/ZRCashFlowDemoWindow.h"
 #include "Keystone/Demo/ZRHistoryDemoWindow.h"
 #include "Keystone/Demo/ZRPositionPanelDemoData.h"
@@ -19,12 +17,10 @@
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 
+#include "ZRDemoTestPack.h"
+#include "ZRDemoTestWalk.h"
 #include "common/ZRTestWait.h"
 
-#include <QDir>
-#include <QFile>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,20 +30,10 @@
 
 TEST(PositionPanelDemo, EveryStateIsReachedAndPictured)
 {
-    std::unique_ptr<ZRDemo> demo = zrCreateDemo(QStringLiteral("position-panel"));
-    ASSERT_NE(demo, nullptr);
-    std::unique_ptr<QWidget> window(demo->createWindow({}));
-    ASSERT_NE(window, nullptr);
-    window->show();
-    EXPECT_EQ(window->size(), QSize(992, 672));
-    QStringList names;
-    for (const ZRDemo::State &state : demo->states()) {
-        names << state.name;
-        ASSERT_TRUE(state.enter && state.reached) << state.name.toStdString();
-        state.enter();
-        EXPECT_TRUE(waitUntil(state.reached, 5000)) << state.name.toStdString();
-    }
-    EXPECT_EQ(names, QStringList({"positions", "orders", "loading", "failed", "empty"}));
+    const zrtest::OpenedDemo opened = zrtest::openDemo(QStringLiteral("position-panel"));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened.window->size(), QSize(992, 672));
+    EXPECT_EQ(zrtest::walkDemoStates(opened), QStringList({"positions", "orders", "loading", "failed", "empty"}));
 }
 
 TEST(PositionPanelDemo, KeysAndSignals)
@@ -176,34 +162,51 @@ TEST(PositionPanelDemo, OrderActionsAndFillsFollowTheOrdersState)
     }
 }
 
-// The history and cash-flow demos stand in for the panel: their today's
-// orders tab counts what the card's counts, and follows an order update as
-// the card does.
-TEST(PositionPanelDemo, TheStandInsCountTodaysOrdersAsTheCard)
-{
-    // Messages and a tab title that shows its count, for this test alone.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid() && QDir(dir.path()).mkpath(QStringLiteral("Languages/zhCn")));
-    QFile pack(dir.filePath(QStringLiteral("Languages/zhCn/lang.ini")));
-    ASSERT_TRUE(pack.open(QIODevice::WriteOnly));
-    pack.write("60192=Orders(%1)\n");
-    pack.close();
-    IZRMessageDispatch::init();
-    ASSERT_TRUE(IZRLang::init(dir.filePath(QStringLiteral("Languages")).toStdString()));
-    const auto cleanUp = qScopeGuard([] {
-        IZRLang::unInit();
-        IZRMessageDispatch::unInit();
-    });
-    ASSERT_EQ(ZRPositionPanelView::ordersTabTitle(3), QStringLiteral("Orders(3)"));
+namespace {
 
-    ZRFakeTradeDataService trade;
-    const auto openOrders = [&trade](int count) {
+// Messages and a tab title that shows its count.
+class PositionPanelStandIns : public zrtest::DemoPackTest
+{
+protected:
+    void SetUp() override
+    {
+        useOwnPack({{60192u, QStringLiteral("Orders(%1)")}});
+        ASSERT_EQ(ZRPositionPanelView::ordersTabTitle(3), QStringLiteral("Orders(3)"));
+    }
+
+    void answerOpenOrders(int count)
+    {
         std::vector<ZROrder> list(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
             list[size_t(i)].orderId = std::to_string(i + 1);
         trade.setOpenOrdersAnswer(zrFakePage(std::move(list)));
-    };
-    openOrders(3);
+    }
+
+    static QString ordersTitle(const QWidget &window)
+    {
+        return ZRTableTopBarPeer::tabText(*window.findChild<ZRTableTopBar *>(), ZRTableTopBar::TodayOrdersTab);
+    }
+
+    QList<quint64> pendingCounts()
+    {
+        QList<quint64> out;
+        for (const ZRFakeCall &call : trade.callsOf(QStringLiteral("fetchOpenOrders")))
+            if (trade.requests().pendingIds().contains(call.requestId))
+                out.append(call.requestId);
+        return out;
+    }
+
+    ZRFakeTradeDataService trade;
+};
+
+} // namespace
+
+// The history and cash-flow demos stand in for the panel: their today's
+// orders tab counts what the card's counts, and follows an order update as
+// the card does.
+TEST_F(PositionPanelStandIns, CountTodaysOrdersAsTheCard)
+{
+    answerOpenOrders(3);
     ZRPositionPanelCard card;
     card.show();
     card.reload();
@@ -212,17 +215,39 @@ TEST(PositionPanelDemo, TheStandInsCountTodaysOrdersAsTheCard)
     history.show();
     cashFlow.show();
     const auto titles = [&] {
-        QStringList out{ZRTableTopBarPeer::tabText(*card.view()->topBar(), ZRTableTopBar::TodayOrdersTab)};
-        for (const QWidget *window : {static_cast<QWidget *>(&history), static_cast<QWidget *>(&cashFlow)})
-            out.append(ZRTableTopBarPeer::tabText(*window->findChild<ZRTableTopBar *>(), ZRTableTopBar::TodayOrdersTab));
-        return out;
+        return QStringList{ZRTableTopBarPeer::tabText(*card.view()->topBar(), ZRTableTopBar::TodayOrdersTab),
+                           ordersTitle(history), ordersTitle(cashFlow)};
     };
     const QString three = ZRPositionPanelView::ordersTabTitle(3);
     EXPECT_TRUE(waitUntil([&] { return titles() == QStringList(3, three); }, 5000)) << titles().join(" | ").toStdString();
 
-    openOrders(2);
+    answerOpenOrders(2);
     IZRMessageDispatch::postAsync(kZRMsg_OrderUpdate, std::make_shared<ZRMessageBody>());
     const QString two = ZRPositionPanelView::ordersTabTitle(2);
     EXPECT_TRUE(waitUntil([&] { return titles() == QStringList(3, two); }, 5000)) << titles().join(" | ").toStdString();
 }
 
+// A count asked for before a newer one, answered after it, changes nothing;
+// nor does one answered after the demo is gone.
+TEST_F(PositionPanelStandIns, OnlyTheNewestCountIsShown)
+{
+    trade.requests().hold({QStringLiteral("fetchOpenOrders")});
+    auto history = std::make_unique<ZRHistoryDemoWindow>();
+    history->show();
+    ASSERT_TRUE(waitUntil([&] { return pendingCounts().size() == 1; }, 5000));
+    IZRMessageDispatch::postAsync(kZRMsg_OrderUpdate, std::make_shared<ZRMessageBody>());
+    ASSERT_TRUE(waitUntil([&] { return pendingCounts().size() == 2; }, 5000));
+    const QList<quint64> asked = pendingCounts();
+
+    answerOpenOrders(2);
+    ASSERT_TRUE(trade.requests().release(asked.at(1)));
+    EXPECT_EQ(ordersTitle(*history), ZRPositionPanelView::ordersTabTitle(2));
+    answerOpenOrders(5);
+    ASSERT_TRUE(trade.requests().release(asked.at(0)));
+    EXPECT_EQ(ordersTitle(*history), ZRPositionPanelView::ordersTabTitle(2)) << "the older answer came last";
+
+    IZRMessageDispatch::postAsync(kZRMsg_OrderUpdate, std::make_shared<ZRMessageBody>());
+    ASSERT_TRUE(waitUntil([&] { return pendingCounts().size() == 1; }, 5000));
+    history.reset();
+    EXPECT_EQ(trade.requests().releaseAll(), 1) << "an answer after the demo is gone reaches nothing";
+}

@@ -1,12 +1,11 @@
 // The trade-list vocabulary demo: every state is reached offscreen and
 // pictured, and its filter buttons filter the sample orders.
-#include "Keystone/Demo/ZRDemo.h"
-#include "Keystone/Demo/ZRDemoCatalog.h"
 #include "Keystone/Demo/ZRTradeVocabularyWindow.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
 
+#include "ZRDemoTestWalk.h"
 #include "common/ZRTestWait.h"
 
 #include <QApplication>
@@ -30,19 +29,9 @@ void closeVocabularyPopups()
 
 TEST(TradeVocabularyDemo, EveryStateIsReachedAndPictured)
 {
-    std::unique_ptr<ZRDemo> demo = zrCreateDemo(QStringLiteral("trade-vocabulary"));
-    ASSERT_NE(demo, nullptr);
-    std::unique_ptr<QWidget> window(demo->createWindow({}));
-    ASSERT_NE(window, nullptr);
-    window->show();
-    const QList<ZRDemo::State> states = demo->states();
-    EXPECT_GE(states.size(), 8) << "the table and a menu of every filter and status button";
-    for (const ZRDemo::State &state : states) {
-        ASSERT_TRUE(state.enter && state.reached && state.capture) << state.name.toStdString();
-        state.enter();
-        EXPECT_TRUE(waitUntil(state.reached, 5000)) << state.name.toStdString();
-        EXPECT_EQ(state.capture().size(), window->size()) << state.name.toStdString();
-    }
+    const zrtest::OpenedDemo opened = zrtest::openDemo(QStringLiteral("trade-vocabulary"));
+    ASSERT_TRUE(opened);
+    EXPECT_GE(zrtest::walkDemoStates(opened, true).size(), 8) << "the table and a menu of every filter and status button";
     closeVocabularyPopups();
 }
 

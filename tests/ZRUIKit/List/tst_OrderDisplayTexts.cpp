@@ -252,9 +252,9 @@ TEST(OrderDisplayTexts, AverageFillPrice)
         const char *cell; // the position card's "filled@average"
     };
     const Case cases[] = {
-        {"the gateway's own", "385.2", {}, "38520.00", "100", "385.2", "100@385.2"},
+        {"the gateway's own", "385.2", {}, "38520.00", "100", "385.2", "100@385.20"},
         {"from the fills", "", {{"385.2", "60"}, {"385.4", "40"}}, "", "100", "385.28", "100@385.28"},
-        {"from the amount", "", {}, "38520.00", "100", "385.2", "100@385.2"},
+        {"from the amount", "", {}, "38520.00", "100", "385.2", "100@385.20"},
         {"cut, not rounded", "", {}, "100", "3", "33.33333", "3@33.33333"},
         {"a zero price tells nothing", "0", {}, "", "100", "", "100@--"},
         {"nothing tells", "", {}, "", "100", "", "100@--"},

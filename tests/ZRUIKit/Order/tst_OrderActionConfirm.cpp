@@ -7,9 +7,13 @@
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/Order/ZROrderActionConfirm.h"
+#include "ZRUIKit/OrderList/ZROrderSegment.h"
+#include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 
 namespace {
 
@@ -147,13 +151,78 @@ TEST_F(OrderActionConfirmTest, MessagesNameWhatChanges)
     EXPECT_FALSE(zrSameOrderValue("", "0"));
 
     EXPECT_EQ(zrCancelConfirmMessage(order),
-              IZRLang::tr(60608).arg(IZRLang::tr(60095), QStringLiteral("Tencent"), QStringLiteral("10"),
+              IZRLang::tr(60608).arg(IZRLang::tr(60095), QStringLiteral("Tencent"), QStringLiteral("10.00"),
                                      QStringLiteral("100")));
     ZROrder unnamed;
     unnamed.direction = 7;
     unnamed.stockCode = "AAPL";
     EXPECT_EQ(zrCancelConfirmMessage(unnamed), IZRLang::tr(60608).arg(QStringLiteral("--"), QStringLiteral("AAPL"),
                                                                       QStringLiteral("--"), QStringLiteral("--")));
+}
+
+// The question gives the order's price and quantity as the order list's row
+// for the same order shows them, whatever digits the gateway sent.
+TEST_F(OrderActionConfirmTest, TheCancelQuestionReadsThePriceAsTheListRowDoes)
+{
+    const struct
+    {
+        const char *market;
+        int type;
+        const char *price;
+        const char *quantity;
+        const char *shownPrice;
+        const char *shownQuantity;
+    } cases[] = {
+        {"HK", 3, "252.510", "1000", "252.51", "1,000"},
+        {"HK", 3, "125.4", "200", "125.40", "200"},
+        {"US", 3, "0.1234", "0.50", "0.1234", "0.5"},
+        {"HK", 2, "30", "500", "--", "500"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        ZROrder listed = order;
+        listed.marketCode = c.market;
+        listed.orderType = c.type;
+        listed.price = c.price;
+        listed.quantity = c.quantity;
+        const QString rowPrice = zrOrderListCellValue(listed, 3).value(QStringLiteral("p")).toString();
+        const QString rowQuantity = zrOrderListCellValue(listed, 4).value(QStringLiteral("s")).toString();
+        EXPECT_EQ(rowPrice, QLatin1String(c.shownPrice));
+        EXPECT_EQ(rowQuantity, QLatin1String(c.shownQuantity));
+        QPointer<CZRQuestionPopup> popup = ZROrderActionConfirm::confirmCancel(parent.get(), parent.get(), listed, [] {});
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->messageLabel()->text(),
+                  IZRLang::tr(60608).arg(IZRLang::tr(60095), QStringLiteral("Tencent"), rowPrice, rowQuantity));
+        popup->close();
+    }
+}
+
+// The question names the security as the lists beside it do: in the
+// client's language when the directory knows it.
+TEST_F(OrderActionConfirmTest, TheCancelQuestionNamesTheSecurityInTheClientsLanguage)
+{
+    ZRFakeSecuritySearchService search;
+    const ZRSecurityRecord apple = ZRFakeSecuritySearchService::named(
+        QStringLiteral("us"), QStringLiteral("AAPL"), QStringLiteral("苹果"), QStringLiteral("蘋果"), QStringLiteral("Apple"));
+    search.setResult({apple});
+    ZROrder us = order;
+    us.marketCode = "US";
+    us.stockCode = "AAPL";
+    us.name = "APPLE INC"; // the gateway's name
+    QSignalSpy named(ZRSecurityNames::instance(), &ZRSecurityNames::changed);
+    // The list that offered the cancel showed the row first.
+    ZRSecurityNames::instance()->nameOf(us.marketCode, us.stockCode, {});
+    ASSERT_TRUE(named.wait(5000));
+    QPointer<CZRQuestionPopup> popup = ZROrderActionConfirm::confirmCancel(parent.get(), parent.get(), us, [] {});
+    ASSERT_NE(popup, nullptr);
+    const QString local = zrSecurityDisplayName(apple, zrClientSecurityLanguage());
+    ASSERT_FALSE(local.isEmpty());
+    const QString wanted =
+        IZRLang::tr(60608).arg(IZRLang::tr(60095), local, QStringLiteral("10.00"), QStringLiteral("100"));
+    EXPECT_EQ(zrCancelConfirmMessage(us), wanted);
+    EXPECT_EQ(popup->messageLabel()->text(), wanted);
+    popup->close();
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }
 
 TEST_F(OrderActionConfirmTest, CancellingTheModifyQuestionCallsOnCancelOnce)

@@ -702,9 +702,8 @@ TEST_F(OrderList, OrderTimesReadInTheMarketsZoneWithItsLabel)
 TEST_F(OrderList, SecuritiesGoByTheNameOfTheClientsLanguage)
 {
     ZRFakeSecuritySearchService search;
-    ZRSecurityRecord apple = ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("AAPL"), {});
-    apple.names = {QStringLiteral("苹果公司"), QStringLiteral("苹果"), QStringLiteral("蘋果公司"), QStringLiteral("蘋果"),
-                   QStringLiteral("Apple Inc."), QStringLiteral("Apple")};
+    const ZRSecurityRecord apple = ZRFakeSecuritySearchService::named(
+        QStringLiteral("us"), QStringLiteral("AAPL"), QStringLiteral("苹果"), QStringLiteral("蘋果"), QStringLiteral("Apple"));
     search.setResult({ZRFakeSecuritySearchService::record(QStringLiteral("us"), QStringLiteral("AAPLW"), QStringLiteral("x")),
                       apple},
                      QStringLiteral("AAPL"));

@@ -27,6 +27,15 @@ ZRSecurityRecord ZRFakeSecuritySearchService::record(const QString &market, cons
     return r;
 }
 
+ZRSecurityRecord ZRFakeSecuritySearchService::named(const QString &market, const QString &symbol,
+                                                    const QString &simplified, const QString &traditional,
+                                                    const QString &english)
+{
+    ZRSecurityRecord r = record(market, symbol, {});
+    r.names = {simplified, simplified, traditional, traditional, english, english};
+    return r;
+}
+
 QList<ZRFakeCall> ZRFakeSecuritySearchService::callsOf(const QString &op) const
 {
     QList<ZRFakeCall> out;

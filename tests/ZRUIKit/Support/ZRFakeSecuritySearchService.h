@@ -27,6 +27,9 @@ public:
     void setResult(const std::vector<ZRSecurityRecord> &records, const QString &keyword = {});
     // A record as the directory keeps it: market lower case, one name for every language.
     static ZRSecurityRecord record(const QString &market, const QString &symbol, const QString &name);
+    // A record that names the security in each language (short and full name alike).
+    static ZRSecurityRecord named(const QString &market, const QString &symbol, const QString &simplified,
+                                  const QString &traditional, const QString &english);
 
     const QList<ZRFakeCall> &calls() const { return m_calls; }
     QList<ZRFakeCall> callsOf(const QString &op) const;

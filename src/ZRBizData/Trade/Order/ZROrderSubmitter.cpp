@@ -35,6 +35,15 @@ const char *const kNotModifiable = "当前订单状态不可改单";
 constexpr unsigned int kTextFinancingUnavailable = 60228;
 constexpr unsigned int kTextWholeToFractional = 60241;
 
+// An order whose cancel or modify is pending, or that is final, takes no
+// further action whatever the gateway's flags say: a second request on it
+// would only be refused or race the first.
+bool actionPending(const ZROrder &order)
+{
+    return order.orderStatus == kZROrderStatus22 || order.orderStatus == kZROrderStatus23
+           || ZROrderStatusMachine::isTerminal(order.orderStatus);
+}
+
 bool hasWarnings(const ZROrderCheckReport &report)
 {
     return !report.blocks()
@@ -365,18 +374,18 @@ ZROrderCheckReport ZROrderSubmitter::validate(const ZROrderRequest &request, con
 
 bool ZROrderSubmitter::canCancelOrder(const ZROrder &order)
 {
-    return !order.orderId.empty() && ZROrderStatusMachine::canCancel(order);
+    return !order.orderId.empty() && !actionPending(order) && ZROrderStatusMachine::canCancel(order);
 }
 
 bool ZROrderSubmitter::canModifyStatus(const ZROrder &order)
 {
-    return !order.orderId.empty() && ZROrderStatusMachine::canModify(order);
+    return !order.orderId.empty() && !actionPending(order) && ZROrderStatusMachine::canModify(order);
 }
 
 bool ZROrderSubmitter::canModifyOrder(const ZROrder &order)
 {
-    return !order.orderId.empty() && !capabilityReport(order.marketCode, order.stockCode, order.orderType).blocks()
-           && ZROrderStatusMachine::canModify(order);
+    return canModifyStatus(order)
+           && !capabilityReport(order.marketCode, order.stockCode, order.orderType).blocks();
 }
 
 void ZROrderSubmitter::prepareThenRun(const ZROrderRequest &request, const ZROrderMarketContext &market,

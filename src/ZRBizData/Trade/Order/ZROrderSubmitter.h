@@ -88,7 +88,8 @@ public:
     // The capacity the panel shows; read by every later submission's funds stage.
     void setFundsHint(const ZROrderFundsContext &funds);
 
-    // Preconditions the lists enable their buttons with.
+    // Preconditions every list enables its row actions with: none on an order
+    // being cancelled or modified, nor on a final one, whatever its flags.
     static bool canCancelOrder(const ZROrder &order);
     static bool canModifyStatus(const ZROrder &order);
     static bool canModifyOrder(const ZROrder &order);

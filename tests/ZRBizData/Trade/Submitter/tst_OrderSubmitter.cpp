@@ -567,6 +567,33 @@ TEST_F(OrderSubmitterTest, ModifyAndCancelPreconditions)
     EXPECT_FALSE(ZROrderSubmitter::canModifyStatus(filled));
 }
 
+// The gateway's flags may allow both actions on an order whose cancel or
+// modify is still pending, or on a final one; the lists offer neither there.
+TEST_F(OrderSubmitterTest, NoActionIsOfferedWhileOneIsPendingOrOnAFinalOrder)
+{
+    const struct
+    {
+        int status;
+        bool cancel;
+        bool modify;
+    } cases[] = {
+        {20, true, true},    {21, true, true},    {22, false, false}, {23, false, false},
+        {50, false, false},  {70, false, false},  {80, false, false}, {92, false, false},
+        {101, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        ZROrder order = openOrder("21", c.status);
+        order.hasCanCancel = true;
+        order.canCancel = 1;
+        order.hasCanModify = true;
+        order.canModify = 1;
+        EXPECT_EQ(ZROrderSubmitter::canCancelOrder(order), c.cancel);
+        EXPECT_EQ(ZROrderSubmitter::canModifyStatus(order), c.modify);
+        EXPECT_EQ(ZROrderSubmitter::canModifyOrder(order), c.modify);
+    }
+}
+
 TEST_F(OrderSubmitterTest, ModifyFillsTheRequestFromTheOrderAndWritesWithIt)
 {
     ZROrder order = openOrder("21", 20);

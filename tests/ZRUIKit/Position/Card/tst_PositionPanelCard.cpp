@@ -7,12 +7,17 @@
 #include "ZRUIKit/Account/ZRCurrencyAmountLookup.h"
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 #include "ZRUIKit/Position/ZRPositionPanelRows.h"
+#include "ZRUIKit/List/ZROrderDisplayTexts.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
+#include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
 #include "ZRUIKit/Support/ZRFixedTokenColours.h"
 #include "common/ZRTestWait.h"
 
 #include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
+#include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
+#include "ZRUIKit/OrderList/ZROrderSegment.h"
 #include "ZRStdUI/Prefs/ZRTradePreferences.h"
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
@@ -33,7 +38,7 @@ class PositionCardEnvironment : public zrtest::NumberedTextsEnvironment
 {
 public:
     PositionCardEnvironment()
-        : zrtest::NumberedTextsEnvironment({60469u, 60089u, 60208u, 30136u, 60548u, 60446u, 60447u, 60784u, 60785u, 60429u, 40005u})
+        : zrtest::NumberedTextsEnvironment({60469u, 60089u, 60208u, 30136u, 60548u, 60446u, 60447u, 60784u, 60785u, 60429u, 40005u, 60610u, 60611u})
     {
     }
 
@@ -310,6 +315,16 @@ std::shared_ptr<ZRMessageBody> cardBody(std::optional<uint64_t> p1, std::optiona
     return body;
 }
 
+// The card shown on today's orders and loaded: true once it shows `rows` rows.
+bool cardShowsTodaysOrders(ZRPositionPanelCard &card, int rows)
+{
+    card.resize(1200, 600);
+    card.view()->setCurrentTabId(2);
+    card.show();
+    card.reload();
+    return waitUntil([&] { return card.view()->rowCount() == rows; }, 5000);
+}
+
 QList<int> cardStarts(const ZRFakeTradeDataService &fake, const QString &op)
 {
     QList<int> starts;
@@ -570,11 +585,7 @@ TEST(PositionPanelCardActions, CancelIconsAndAnUnknownCancellation)
     page.total = 2;
     fake.setOpenOrdersAnswer(page);
     ZRPositionPanelCard card;
-    card.resize(1200, 600);
-    card.view()->setCurrentTabId(2);
-    card.show();
-    card.reload();
-    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 2; }, 5000));
+    ASSERT_TRUE(cardShowsTodaysOrders(card, 2));
     const QList<ZRPositionPanelView::Row> &rows = card.view()->rows();
     const int hk = rows.at(0).cell1 == QStringLiteral("00700") ? 0 : 1;
     EXPECT_FALSE(rows.at(1 - hk).canCancel);
@@ -605,6 +616,111 @@ TEST(PositionPanelCardActions, CancelIconsAndAnUnknownCancellation)
     const qsizetype readsAfter = fake.callsOf(QStringLiteral("fetchOpenOrders")).size();
     IZRMessageDispatch::sendSync(kZRMsg_OrderUpdate, cardBody(std::nullopt, ZROrderSubmitter::kOrderUpdateResultUnknown));
     EXPECT_GT(fake.callsOf(QStringLiteral("fetchOpenOrders")).size(), readsAfter);
+}
+
+// With the real order service, a row being cancelled or modified, or a final
+// one, offers neither action though the gateway's flags allow both; every row
+// offers what the order list offers for the same order.
+TEST(PositionPanelCardActions, RowsOfferWhatTheOrderListOffers)
+{
+    ZRFakeTradeDataService fake;
+    fake.setTradeSessionAvailable(true);
+    ZRTradeOrderService service(nullptr);
+    const struct
+    {
+        const char *id;
+        int status;
+        bool modify;
+        bool cancel;
+    } cases[] = {
+        {"61", 20, true, true},   {"62", 22, false, false}, {"63", 23, false, false},
+        {"64", 50, false, false}, {"65", 70, false, false},
+    };
+    ZRListBase<ZROrder> page;
+    for (const auto &c : cases) {
+        ZROrder order = cardActionOrder(c.id, "HK", "00700", 5, 1);
+        order.orderStatus = c.status;
+        order.isOpenOrder = 1;
+        order.hasCanCancel = true;
+        order.hasCanModify = true;
+        page.list.push_back(order);
+    }
+    page.total = int(page.list.size());
+    fake.setOpenOrdersAnswer(page);
+    ZRPositionPanelCard card;
+    ASSERT_TRUE(cardShowsTodaysOrders(card, int(page.list.size())));
+    int modifiable = 0;
+    int cancellable = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        const auto order = std::find_if(page.list.begin(), page.list.end(),
+                                        [&](const ZROrder &o) { return o.orderId == c.id; });
+        const QList<int> listed = zrOrderListActions(*order);
+        EXPECT_EQ(listed.contains(0), c.modify);
+        EXPECT_EQ(listed.contains(1), c.cancel);
+        EXPECT_EQ(zrPositionOrderModifiable(*order), c.modify);
+        EXPECT_EQ(zrPositionOrderCancellable(*order), c.cancel);
+        modifiable += c.modify ? 1 : 0;
+        cancellable += c.cancel ? 1 : 0;
+    }
+    int rowsModifiable = 0;
+    int rowsCancellable = 0;
+    for (const ZRPositionPanelView::Row &row : card.view()->rows()) {
+        rowsModifiable += row.canModify ? 1 : 0;
+        rowsCancellable += row.canCancel ? 1 : 0;
+    }
+    EXPECT_EQ(rowsModifiable, modifiable);
+    EXPECT_EQ(rowsCancellable, cancellable);
+    EXPECT_EQ(cardShownIcons(card, "zrPositionOrderModify").size(), modifiable);
+    EXPECT_EQ(cardShownIcons(card, "zrPositionOrderCancel").size(), cancellable);
+}
+
+// An order's price and average fill read in the card as in the order list:
+// the one amount form, whatever the gateway's digits.
+TEST(PositionPanelCardRows, OrderPricesReadAsInTheOrderList)
+{
+    const struct
+    {
+        const char *market;
+        int type;
+        const char *price;
+        const char *shown;
+        const char *filled; // the card's "filled@average"
+    } cases[] = {
+        {"HK", 3, "125.4", "125.40", "100@125.40"},
+        {"HK", 3, "252.510", "252.51", "100@252.51"},
+        {"HK", 3, "0.455", "0.455", "100@0.455"},
+        {"US", 3, "0.1234", "0.1234", "100@0.1234"},
+        {"HK", 2, "30", "--", "100@30.00"},
+    };
+    ZRFakeTradeDataService fake;
+    ZRListBase<ZROrder> page;
+    for (const auto &c : cases) {
+        ZROrder order = cardActionOrder(std::to_string(page.list.size() + 70), c.market, "00700", 5, 0);
+        order.orderType = c.type;
+        order.price = c.price;
+        order.quantity = "200";
+        order.filledQuantity = "100";
+        order.filledPrice = c.price;
+        page.list.push_back(order);
+    }
+    page.total = int(page.list.size());
+    fake.setOpenOrdersAnswer(page);
+    ZRPositionPanelCard card;
+    ASSERT_TRUE(cardShowsTodaysOrders(card, int(page.list.size())));
+    QStringList shown;
+    QStringList filled;
+    for (const ZRPositionPanelView::Row &row : card.view()->rows()) {
+        shown.append(row.cell4);
+        filled.append(row.cell15);
+    }
+    for (size_t i = 0; i < page.list.size(); ++i) {
+        SCOPED_TRACE(cases[i].price);
+        const QString listed = zrOrderListCellValue(page.list[i], 3).value(QStringLiteral("p")).toString();
+        EXPECT_EQ(listed, QString::fromLatin1(cases[i].shown));
+        EXPECT_TRUE(shown.contains(listed)) << shown.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(filled.contains(QLatin1String(cases[i].filled))) << filled.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 // A new summary that changes a holding's ratio or profit re-filters the shown
@@ -734,4 +850,55 @@ TEST(PositionPanelCardLoading, AFailedLoadRetriesOnTheButton)
     ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 3; }, 5000));
     EXPECT_GT(fake.callsOf(QStringLiteral("fetchOpenOrders")).size(), before);
     EXPECT_FALSE(empty->isVisible());
+}
+
+// Today's orders name a security as the quote page does, in the client's
+// language once the directory answers, and give their times by the lists'
+// one rule, with the zone's label for New York and the mainland.
+TEST(PositionPanelCardLoading, OrderRowsGoByTheClientsNamesAndTheListsTimes)
+{
+    ZRFakeSecuritySearchService search;
+    const ZRSecurityRecord apple = ZRFakeSecuritySearchService::named(
+        QStringLiteral("us"), QStringLiteral("AAPL"), QStringLiteral("苹果"), QStringLiteral("蘋果"), QStringLiteral("Apple"));
+    search.setResult({apple}, QStringLiteral("AAPL"));
+    search.setResult({});
+    ZRFakeTradeDataService fake;
+    const struct
+    {
+        const char *market, *code, *name, *time, *zone;
+    } orders[] = {
+        {"US", "AAPL", "Apple", "2026-12-28 09:31:05", "EST"},
+        {"SH", "600519", "贵州茅台", "2026-12-28 10:02:00", "CST"},
+        {"HK", "00700", "Tencent", "2026-12-28 10:15:00", "HKT"},
+    };
+    ZRListBase<ZROrder> page = cardOrderPage(3, 3);
+    for (size_t i = 0; i < page.list.size(); ++i) {
+        page.list[i].marketCode = orders[i].market;
+        page.list[i].stockCode = orders[i].code;
+        page.list[i].name = orders[i].name;
+        page.list[i].submittedTime = orders[i].time;
+        page.list[i].timeZone = orders[i].zone;
+    }
+    fake.setOpenOrdersAnswer(page);
+    ZRPositionPanelCard card;
+    ASSERT_TRUE(cardShowsTodaysOrders(card, 3));
+    const auto rowOf = [&](const QString &code) -> const ZRPositionPanelView::Row * {
+        for (const ZRPositionPanelView::Row &row : card.view()->rows())
+            if (row.cell1 == code)
+                return &row;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowOf(QStringLiteral("AAPL")) && rowOf(QStringLiteral("AAPL"))->cell2 == QStringLiteral("苹果"); },
+                          5000))
+        << rowOf(QStringLiteral("AAPL"))->cell2.toStdString();
+    EXPECT_EQ(rowOf(QStringLiteral("00700"))->cell2, QStringLiteral("Tencent")) << "unknown to the directory";
+    EXPECT_EQ(rowOf(QStringLiteral("600519"))->cell2, QStringLiteral("贵州茅台"));
+
+    EXPECT_EQ(rowOf(QStringLiteral("AAPL"))->cell16, QStringLiteral("2026/12/28 09:31:05 文60611"));
+    EXPECT_EQ(rowOf(QStringLiteral("600519"))->cell16, QStringLiteral("2026/12/28 10:02:00 文60610"));
+    EXPECT_EQ(rowOf(QStringLiteral("00700"))->cell16, QStringLiteral("2026/12/28 10:15:00"));
+    for (const ZROrder &order : page.list)
+        EXPECT_EQ(rowOf(QString::fromStdString(order.stockCode))->cell16, zrOrderSubmittedTimeText(order, true))
+            << order.stockCode;
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }

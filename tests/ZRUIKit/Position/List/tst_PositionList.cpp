@@ -4,7 +4,9 @@
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSearchEdit.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/Position/ZRPositionListWidget.h"
+#include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
 #include "common/ZRHeaderClick.h"
@@ -301,4 +303,39 @@ TEST_F(PositionList, StopDropsTheAnswerOnItsWayAndLogoutEmpties)
 
     IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
     EXPECT_TRUE(codes().isEmpty());
+}
+
+// Holdings go by the names the client's language gives them, as the quote
+// page names them: shown, searched and sorted by those names.
+TEST_F(PositionList, HoldingsGoByTheNamesOfTheClientsLanguage)
+{
+    ZRFakeSecuritySearchService search;
+    const auto named = [](const char *market, const char *code, const char *simplified, const char *english) {
+        return ZRFakeSecuritySearchService::named(QString::fromLatin1(market), QString::fromLatin1(code),
+                                                  QString::fromUtf8(simplified), QString::fromUtf8(simplified),
+                                                  QString::fromUtf8(english));
+    };
+    search.setResult({named("us", "AAPL", "苹果", "Apple")}, QStringLiteral("AAPL"));
+    search.setResult({named("us", "TSLA", "特斯拉", "Tesla")}, QStringLiteral("TSLA"));
+    search.setResult({named("hk", "00700", "腾讯控股", "Tencent")}, QStringLiteral("00700"));
+    const auto in = [](const char *market, const char *code, const char *name) {
+        ZRHoldPosition h = holding(code, name, "1");
+        h.marketCode = market;
+        return h;
+    };
+    QSignalSpy answered(ZRSecurityNames::instance(), &ZRSecurityNames::changed);
+    load({in("US", "AAPL", "Apple"), in("HK", "00700", "Tencent"), in("US", "TSLA", "Tesla")});
+    const int name = ZRPositionListWidget::columnIndexOfKey(QStringLiteral("name"));
+    const auto shownName = [&](int row) { return ZRPositionListWidget::cellValue(*widget->holdingAt(row), name).value("p").toString(); };
+    ASSERT_TRUE(answered.wait(5000));
+    EXPECT_EQ(shownName(0), QStringLiteral("苹果"));
+    EXPECT_EQ(shownName(1), QStringLiteral("腾讯控股"));
+    EXPECT_EQ(shownName(2), QStringLiteral("特斯拉"));
+
+    // By the names shown (特 U+7279, 腾 U+817E, 苹 U+82F9), not the gateway's.
+    zrtest::clickHeaderSection(header(), name);
+    EXPECT_EQ(codes(), (QStringList{"TSLA", "00700", "AAPL"}));
+    widget->findChild<ZRSearchEdit *>()->setText(QStringLiteral("苹果"));
+    EXPECT_EQ(codes(), QStringList{"AAPL"});
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }
