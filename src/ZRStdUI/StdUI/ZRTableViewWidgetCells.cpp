@@ -124,20 +124,22 @@ void ZRTableView::closeWidgetCellsForRow(int row)
 
 void ZRTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
-    // A refresh notifies every cell of its changed rows, most of them far off
-    // screen: a cell of a row without widgets that lies above or below the
-    // viewport has nothing to bind and nothing to repaint, and Qt would still
-    // look up an editor for it through a persistent index.
-    if (topLeft == bottomRight && topLeft.isValid() && !QAccessible::isActive()
-        && sizeAdjustPolicy() == QAbstractScrollArea::AdjustIgnored && !hasWidgetCellsInRow(topLeft.row())) {
-        const int top = rowTop(topLeft.row());
-        if (top + rowHeight(topLeft.row()) <= 0 || top >= viewport()->height())
+    // A refresh notifies its changed rows, most of them far off screen: rows
+    // without widgets that lie wholly above or below the viewport have nothing
+    // to bind and nothing to repaint, and Qt would still look up their editors.
+    if (topLeft.isValid() && bottomRight.isValid() && topLeft.parent() == bottomRight.parent()
+        && topLeft.row() <= bottomRight.row() && !QAccessible::isActive()
+        && sizeAdjustPolicy() == QAbstractScrollArea::AdjustIgnored
+        && !hasWidgetCellsInRows(topLeft.row(), bottomRight.row())) {
+        const int first = topLeft.row();
+        const int last = bottomRight.row();
+        if (rowTop(last) + rowHeight(last) <= 0 || rowTop(first) >= viewport()->height())
             return;
     }
     QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
-bool ZRTableView::hasWidgetCellsInRow(int row) const
+bool ZRTableView::hasWidgetCellsInRows(int first, int last) const
 {
     if (!m_widgetCellSpan) {
         int first = std::numeric_limits<int>::max();
@@ -150,7 +152,7 @@ bool ZRTableView::hasWidgetCellsInRow(int row) const
         }
         m_widgetCellSpan = std::pair(first, last);
     }
-    return row >= m_widgetCellSpan->first && row <= m_widgetCellSpan->second;
+    return last >= m_widgetCellSpan->first && first <= m_widgetCellSpan->second;
 }
 
 void ZRTableView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
