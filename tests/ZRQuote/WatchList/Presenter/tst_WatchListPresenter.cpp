@@ -3,6 +3,7 @@
 #include "ZRPresenterTestSupport.h"
 
 #include "ZRBizData/Quote/Model/ZRMarketStatus.h"
+#include "ZRBizData/Quote/Model/ZRQuoteSessionSlice.h"
 #include "ZRQuote/Components/ZRWatchListModule.h"
 #include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
 #include "ZRQuote/WatchList/Presenter/ZRWatchListPresenter.h"
@@ -543,6 +544,71 @@ TEST_F(WatchListPresenterTest, MarketStatusEventPullsSubRowsWhenAnyCodeIsUs)
     Q_EMIT presenter.repository()->marketStatusUpdated();
     Q_EMIT presenter.repository()->marketStatusUpdated();
     EXPECT_EQ(briefRequests(true), 2);
+
+    // A pull that fails leaves its session unpulled: the next status pulls again.
+    fake.requests().setFailing(QStringLiteral("requestBriefQuote"));
+    ZRMarketStatus preMarket;
+    preMarket.newSession = 1;
+    fake.setMarketStatus(QStringLiteral("us"), preMarket);
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 3);
+    fake.requests().setFailing(QStringLiteral("requestBriefQuote"), false);
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 4);
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 4);
+}
+
+// A pull still on its way for the session is not asked again.
+TEST_F(WatchListPresenterTest, MarketStatusWhileItsPullIsOutPullsNothingMore)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    fake.clearCalls();
+    fake.requests().hold({QStringLiteral("requestBriefQuote")});
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 1);
+    fake.requests().releaseAll();
+    fake.requests().answerAtOnce();
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 1);
+}
+
+// A push of a US code in the pre-market refills its session price too, not
+// only the fields its brief quote gives.
+TEST_F(WatchListPresenterTest, APushedRowTakesItsNewSessionPrice)
+{
+    ZRMarketStatus preMarket;
+    preMarket.newSession = 1;
+    fake.setMarketStatus(QStringLiteral("us"), preMarket);
+    const QString code = QStringLiteral("usAAPL");
+    const auto slice = [](qint64 price) {
+        ZRQuoteSessionSlice s;
+        s.power = 4;
+        s.prepost.price = price;
+        s.prepost.power = 4;
+        s.prepost.chgPct = 0.5;
+        return s;
+    };
+    fake.setQuoteSessionSlice(code, slice(1900000));
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    ASSERT_TRUE(row(code));
+    const QString before = row(code)->extPriceText;
+    EXPECT_FALSE(before.isEmpty());
+
+    fake.setQuoteSessionSlice(code, slice(1912345));
+    ZRBriefQuote moved = *fake.getBriefQuote(code);
+    moved.price += 100;
+    fake.setBriefQuote(code, moved);
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_exdata(ZRFakeQuoteDataService::pushJson({{QStringLiteral("mqt"), {code}}}).toStdString());
+    IZRMessageDispatch::sendSync(kZRMsg_QuotePush, body);
+    EXPECT_NE(row(code)->extPriceText, before);
+    EXPECT_EQ(row(code)->extPriceText, zrSessionPriceOf(code, slice(1912345), 1).priceText);
 }
 
 TEST_F(WatchListPresenterTest, FailedToggleShowsTheReason)
