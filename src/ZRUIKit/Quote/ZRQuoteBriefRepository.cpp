@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -36,7 +37,7 @@ ZRQuoteBriefRepository::ZRQuoteBriefRepository(QObject *parent)
     , m_forexTimer(new QTimer(this))
 {
     m_pollTimer->setInterval(briefPollInterval(false));
-    connect(m_pollTimer, &QTimer::timeout, this, &ZRQuoteBriefRepository::fetch);
+    connect(m_pollTimer, &QTimer::timeout, this, &ZRQuoteBriefRepository::onPollDue);
     m_forexTimer->setInterval(kForexIntervalMs);
     connect(m_forexTimer, &QTimer::timeout, this, &ZRQuoteBriefRepository::fetchForex);
 
@@ -109,11 +110,21 @@ void ZRQuoteBriefRepository::start(const QString &code)
         accept(ZRQuoteTick::fromJson(code, object).raw);
     }
     fetch();
+    m_pushCountAtPoll = m_pushCount;
     m_pollTimer->start();
     ++m_forexGeneration;
     m_forex.clear();
     fetchForex();
     m_forexTimer->start();
+}
+
+void ZRQuoteBriefRepository::onPollDue()
+{
+    // Pushes of the quote since the last due time kept it current: the poll
+    // stands in for them only while none come.
+    if (std::exchange(m_pushCountAtPoll, m_pushCount) != m_pushCount)
+        return;
+    fetch();
 }
 
 void ZRQuoteBriefRepository::stop()

@@ -1,9 +1,10 @@
 #pragma once
 
 // Keeps one security's merged quote, label and exchange rates live for the
-// brief card and the quote card header: caches at start, a polled group quote,
-// quote pushes (message 256) and a forex request every five minutes. Results
-// leave only through signals; replies from before a stop are dropped.
+// brief card and the quote card header: caches at start, quote pushes
+// (message 256), a group quote polled while no push comes, and a forex
+// request every five minutes. Results leave only through signals; replies
+// from before a stop are dropped.
 
 #include "ZRUIKit/Quote/ZRQuoteBriefHelpers.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
@@ -51,6 +52,7 @@ Q_SIGNALS:
 
 private:
     void fetch();
+    void onPollDue();
     void fetchForex();
     void onFetched(bool ok, const ZRGroupQuote &group, quint64 generation, quint64 pushCount,
                    const QString &code, quint64 cacheGeneration);
@@ -66,6 +68,7 @@ private:
     quint64 m_subscriberId = 0;
     quint64 m_fetchGeneration = 0;
     quint64 m_pushCount = 0;
+    quint64 m_pushCountAtPoll = 0; // m_pushCount when the poll timer last came due
     QStringList m_topics;
     QTimer *m_pollTimer;
     QTimer *m_forexTimer;
