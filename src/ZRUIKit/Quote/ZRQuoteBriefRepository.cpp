@@ -4,6 +4,7 @@
 
 #include "ZRBizData/Quote/Model/ZRForexPriceItem.h"
 #include "ZRBizData/Quote/Model/ZRGroupQuote.h"
+#include "ZRBizData/Quote/Push/ZRQuotePushDocument.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -44,8 +45,7 @@ ZRQuoteBriefRepository::ZRQuoteBriefRepository(QObject *parent)
     IZRMessageDispatch::bind(
         kZRMsg_QuotePush,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
-            if (body && body->has_exdata())
-                onPush(QByteArray::fromStdString(body->exdata()));
+            onPush(ZRQuotePushDocument::of(body));
         },
         this);
     const auto clearLabels = [](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
@@ -266,9 +266,15 @@ void ZRQuoteBriefRepository::applyRefreshInterval(const ZRQuoteTick &quote)
 
 void ZRQuoteBriefRepository::onPush(const QByteArray &exdata)
 {
-    if (m_subscriberId == 0 || m_code.isEmpty() || exdata.isEmpty())
+    if (!exdata.isEmpty())
+        onPush(QJsonDocument::fromJson(exdata));
+}
+
+void ZRQuoteBriefRepository::onPush(const QJsonDocument &events)
+{
+    if (m_subscriberId == 0 || m_code.isEmpty())
         return;
-    const ZRPushEventMatch match = matchPushEvent(exdata, m_code, m_topics, briefSideTopics());
+    const ZRPushEventMatch match = matchPushEvent(events, m_code, m_topics, briefSideTopics());
     if (!match.any)
         return;
     if (match.primary) {

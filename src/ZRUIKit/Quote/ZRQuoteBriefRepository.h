@@ -12,6 +12,7 @@
 #include "ZRBizData/Quote/Model/ZRQuoteLabel.h"
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -42,6 +43,7 @@ public:
     static ZRQuoteBriefForex readForexRates(const QJsonValue &data, const QStringList &codes);
     void accept(const QJsonObject &incoming);
     void onPush(const QByteArray &exdata);
+    void onPush(const QJsonDocument &events);
 
 Q_SIGNALS:
     void dataChanged(const ZRQuoteTick &quote, const ZRQuoteLabel &label, bool labelReady);

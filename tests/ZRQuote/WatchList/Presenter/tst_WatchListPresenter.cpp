@@ -4,6 +4,7 @@
 
 #include "ZRBizData/Quote/Model/ZRMarketStatus.h"
 #include "ZRBizData/Quote/Model/ZRQuoteSessionSlice.h"
+#include "ZRBizData/Quote/Push/ZRQuotePushDocument.h"
 #include "ZRQuote/Components/ZRWatchListModule.h"
 #include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
 #include "ZRQuote/WatchList/Presenter/ZRWatchListPresenter.h"
@@ -574,6 +575,28 @@ TEST_F(WatchListPresenterTest, MarketStatusWhileItsPullIsOutPullsNothingMore)
     fake.requests().answerAtOnce();
     Q_EMIT presenter.repository()->marketStatusUpdated();
     EXPECT_EQ(briefRequests(true), 1);
+}
+
+// One push reaches the watch list and the other receivers of the page with
+// one read of its body between them.
+TEST_F(WatchListPresenterTest, APushIsReadOnceForAllItsReceivers)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    ZRWatchListRepository card; // the watch list of another card
+    card.setBriefCodes({QStringLiteral("hk00700")});
+    QSignalSpy updated(presenter.repository(), &ZRWatchListRepository::briefQuotesUpdated);
+    QSignalSpy secondUpdated(&card, &ZRWatchListRepository::briefQuotesUpdated);
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_exdata(ZRFakeQuoteDataService::pushJson({{QStringLiteral("mqt"), {QStringLiteral("hk00700")}}})
+                         .toStdString());
+    const quint64 reads = ZRQuotePushDocument::readCount();
+    IZRMessageDispatch::sendSync(kZRMsg_QuotePush, body);
+    EXPECT_EQ(ZRQuotePushDocument::readCount(), reads + 1);
+    ASSERT_EQ(updated.count(), 1);
+    EXPECT_EQ(updated.at(0).at(0).toStringList(), QStringList({QStringLiteral("hk00700")}));
+    EXPECT_EQ(secondUpdated.count(), 1);
 }
 
 // A push of a US code in the pre-market refills its session price too, not
