@@ -110,7 +110,7 @@ void ZRQuoteBriefRepository::start(const QString &code)
         accept(ZRQuoteTick::fromJson(code, object).raw);
     }
     fetch();
-    m_pushCountAtPoll = m_pushCount;
+    m_timedPushesAtPoll = m_timedPushes;
     m_pollTimer->start();
     ++m_forexGeneration;
     m_forex.clear();
@@ -120,9 +120,9 @@ void ZRQuoteBriefRepository::start(const QString &code)
 
 void ZRQuoteBriefRepository::onPollDue()
 {
-    // Pushes of the quote since the last due time kept it current: the poll
-    // stands in for them only while none come.
-    if (std::exchange(m_pushCountAtPoll, m_pushCount) != m_pushCount)
+    // Pushes that moved the quote's time since the last due time kept it
+    // current: the poll stands in for them only while none come.
+    if (std::exchange(m_timedPushesAtPoll, m_timedPushes) != m_timedPushes)
         return;
     fetch();
 }
@@ -280,8 +280,14 @@ void ZRQuoteBriefRepository::onPush(const QJsonDocument &events)
     if (match.primary) {
         if (IZRQuoteDataService *service = IZRQuoteDataService::instance()) {
             if (const std::optional<ZRQuoteTick> cached = service->getQuote(m_code)) {
+                const auto stamp = [this] {
+                    return std::pair(briefRepoStampOf(m_quoteJson, "qtDate"), briefRepoStampOf(m_quoteJson, "qtTime"));
+                };
+                const auto before = stamp();
                 ++m_pushCount;
                 accept(cached->raw);
+                if (stamp() != before)
+                    ++m_timedPushes;
             }
         }
     }

@@ -70,7 +70,9 @@ private:
     quint64 m_subscriberId = 0;
     quint64 m_fetchGeneration = 0;
     quint64 m_pushCount = 0;
-    quint64 m_pushCountAtPoll = 0; // m_pushCount when the poll timer last came due
+    // Pushes that moved the quote's time, and their count when the poll timer last came due.
+    quint64 m_timedPushes = 0;
+    quint64 m_timedPushesAtPoll = 0;
     QStringList m_topics;
     QTimer *m_pollTimer;
     QTimer *m_forexTimer;

@@ -271,11 +271,16 @@ TEST_F(BriefRepository, PollWaitsWhilePushesKeepTheQuoteCurrent)
     ASSERT_TRUE(zrtest::tickTimer(poll));
     ASSERT_TRUE(polled.wait(2000));
     EXPECT_EQ(fake.callsOf("requestGroupQuote").size(), asked + 1);
-    // A push naming only the book keeps nothing current.
+    // A push naming only the book, or a quote whose time stays, keeps nothing current.
     ZRFakeQuoteDataService::postPush(QStringLiteral("ob"), {code});
     ASSERT_TRUE(zrtest::tickTimer(poll));
     ASSERT_TRUE(polled.wait(2000));
     EXPECT_EQ(fake.callsOf("requestGroupQuote").size(), asked + 2);
+    fake.setQuote(code, ZRQuoteTick::fromJson(code, repoJson(R"({"price":1700,"power":3,"qtTime":100001})")));
+    ZRFakeQuoteDataService::postPush(QStringLiteral("qt"), {code});
+    ASSERT_TRUE(zrtest::tickTimer(poll));
+    ASSERT_TRUE(polled.wait(2000));
+    EXPECT_EQ(fake.callsOf("requestGroupQuote").size(), asked + 3);
 }
 
 TEST_F(BriefRepository, LateForexReplyAfterRestartIsDropped)
