@@ -32,6 +32,12 @@ void IZRTableAdapter::notifyCellChanged(qint64 row, int column)
         m_model->notifyCellChanged(row, column);
 }
 
+void IZRTableAdapter::notifyRowsChanged(qint64 first, qint64 last)
+{
+    if (m_model)
+        m_model->notifyRowsChanged(first, last);
+}
+
 void IZRTableAdapter::notifyRowsInserted(qint64 first, qint64 count)
 {
     if (m_model)

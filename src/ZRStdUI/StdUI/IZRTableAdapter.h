@@ -29,6 +29,7 @@ public:
     void notifyAllChanged();
     void notifyColumnsChanged();
     void notifyCellChanged(qint64 row, int column);
+    void notifyRowsChanged(qint64 first, qint64 last);
     void notifyRowsInserted(qint64 first, qint64 count);
     void notifyRowsRemoved(qint64 first, qint64 count);
     // `to` is the destination in the numbering before the move.

@@ -132,9 +132,23 @@ void ZRTableModel::notifyCellChanged(qint64 row, int column)
     const QModelIndex cell = index(int(row), column);
     if (!cell.isValid())
         return;
-    // One list for every call: a table's refresh notifies thousands of cells.
+    Q_EMIT dataChanged(cell, cell, changedRoles());
+}
+
+void ZRTableModel::notifyRowsChanged(qint64 first, qint64 last)
+{
+    const QModelIndex topLeft = index(int(first), 0);
+    const QModelIndex bottomRight = index(int(last), columnCount() - 1);
+    if (!topLeft.isValid() || !bottomRight.isValid() || first > last)
+        return;
+    Q_EMIT dataChanged(topLeft, bottomRight, changedRoles());
+}
+
+const QList<int> &ZRTableModel::changedRoles()
+{
+    // One list for every call: a table's refresh notifies thousands of rows.
     static const QList<int> roles{Qt::DisplayRole, Qt::EditRole, kCellValueRole};
-    Q_EMIT dataChanged(cell, cell, roles);
+    return roles;
 }
 
 void ZRTableModel::notifyRowsInserted(qint64 first, qint64 count)

@@ -45,11 +45,15 @@ public:
     void notifyAllChanged();
     void notifyColumnsChanged();
     void notifyCellChanged(qint64 row, int column);
+    // Every cell of the rows first to last, in one signal.
+    void notifyRowsChanged(qint64 first, qint64 last);
     void notifyRowsInserted(qint64 first, qint64 count);
     void notifyRowsRemoved(qint64 first, qint64 count);
     void notifyRowsMoved(qint64 from, qint64 to, qint64 count);
 
 private:
+    static const QList<int> &changedRoles();
+
     std::unique_ptr<IZRTableAdapter> m_adapter;
     QHash<int, QVariant> m_headerTexts;
 };

@@ -201,7 +201,8 @@ private:
     int frozenRowAt(int y) const;
     std::pair<int, int> rowVisualIndexRange() const;
     std::pair<int, int> scrollingRowRange() const;
-    bool hasWidgetCellsInRow(int row) const;
+    // Whether a row of first to last may hold widget cells.
+    bool hasWidgetCellsInRows(int first, int last) const;
     std::pair<int, int> columnVisualIndexRange(const QRect &rect) const;
     void updateHeaders();
     void updateHorizontalScrollBarGeometry();

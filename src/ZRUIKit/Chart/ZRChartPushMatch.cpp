@@ -1,6 +1,6 @@
 #include "ZRUIKit/Chart/ZRChartPushMatch.h"
 
-#include "ZRCore/Message/ZRMessageBody.h"
+#include "ZRBizData/Quote/Push/ZRQuotePushDocument.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,13 +26,10 @@ bool pushEventNames(const QJsonObject &event, const QStringList &topics, const Q
            });
 }
 
-} // namespace
-
-bool zrPushNamesSeries(const QByteArray &exdata, const QStringList &topics, const QString &code)
+bool documentNamesSeries(const QJsonDocument &doc, const QStringList &topics, const QString &code)
 {
-    if (code.isEmpty() || exdata.isEmpty() || topics.isEmpty())
+    if (code.isEmpty() || topics.isEmpty())
         return false;
-    const QJsonDocument doc = QJsonDocument::fromJson(exdata);
     if (doc.isObject())
         return pushEventNames(doc.object(), topics, code);
     const QJsonArray events = doc.array();
@@ -41,11 +38,14 @@ bool zrPushNamesSeries(const QByteArray &exdata, const QStringList &topics, cons
     });
 }
 
+} // namespace
+
+bool zrPushNamesSeries(const QByteArray &exdata, const QStringList &topics, const QString &code)
+{
+    return !exdata.isEmpty() && documentNamesSeries(QJsonDocument::fromJson(exdata), topics, code);
+}
+
 bool zrPushNamesSeries(const std::shared_ptr<ZRMessageBody> &body, const QStringList &topics, const QString &code)
 {
-    if (!body || !body->has_exdata())
-        return false;
-    const std::string &exdata = body->exdata();
-    // The body outlives the call: no copy of its bytes.
-    return zrPushNamesSeries(QByteArray::fromRawData(exdata.data(), qsizetype(exdata.size())), topics, code);
+    return documentNamesSeries(ZRQuotePushDocument::of(body), topics, code);
 }

@@ -114,7 +114,7 @@ ZRQuoteBriefDataProvider::ZRQuoteBriefDataProvider(ZRQuoteBriefWidget *widget,
         if (m_active)
             publishSnapshot();
     });
-    connect(m_repository, &ZRQuoteBriefRepository::pushArrived, this, [this] { onRepositoryAsked("push"); });
+    connect(m_repository, &ZRQuoteBriefRepository::pushArrived, this, &ZRQuoteBriefDataProvider::onPushArrived);
     connect(m_repository, &ZRQuoteBriefRepository::polled, this, [this] { onRepositoryAsked("poll"); });
 
     if (widget) {
@@ -354,6 +354,24 @@ void ZRQuoteBriefDataProvider::onRepositoryAsked(const char *trigger)
     if (m_realTimeInFlight && now() - m_realTimeRequestedAt >= kLostRealTimeMs)
         m_realTimeInFlight = false;
     requestRealTime(trigger);
+}
+
+void ZRQuoteBriefDataProvider::onPushArrived()
+{
+    if (!m_active)
+        return;
+    // A pushed quote carries its own clock stamp: the clock follows the
+    // pushes without asking the server, which is asked while they bring none.
+    if (!parseQuoteStamp(m_quote.qtDate, m_quote.qtTime, false).valid) {
+        onRepositoryAsked("push");
+        return;
+    }
+    if (!isNewerQuoteStamp(m_receivedDate, m_receivedTime, m_quote.qtDate, m_quote.qtTime))
+        return;
+    m_timeReady = true;
+    m_receivedDate = m_quote.qtDate;
+    m_receivedTime = m_quote.qtTime;
+    presentRealTime();
 }
 
 void ZRQuoteBriefDataProvider::retry()

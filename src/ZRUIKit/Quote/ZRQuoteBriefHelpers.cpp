@@ -123,11 +123,19 @@ bool pushEventNamesCode(const QJsonObject &event, const QString &code)
 ZRPushEventMatch matchPushEvent(const QByteArray &exdata, const QString &code, const QStringList &primary,
                                 const QStringList &secondary)
 {
-    ZRPushEventMatch match;
     if (exdata.isEmpty() || code.isEmpty() || (primary.isEmpty() && secondary.isEmpty()))
-        return match;
+        return {};
     QJsonDocument document;
     if (!briefPushEvents(exdata, document))
+        return {};
+    return matchPushEvent(document, code, primary, secondary);
+}
+
+ZRPushEventMatch matchPushEvent(const QJsonDocument &document, const QString &code, const QStringList &primary,
+                                const QStringList &secondary)
+{
+    ZRPushEventMatch match;
+    if (document.isNull() || code.isEmpty() || (primary.isEmpty() && secondary.isEmpty()))
         return match;
     briefForEachEvent(document, [&](const QJsonObject &event) {
         const QString topic = event.value(QLatin1StringView("topic")).toString();

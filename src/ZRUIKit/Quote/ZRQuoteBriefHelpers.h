@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -53,6 +54,9 @@ struct ZRQuoteStamp {
 ZRUIKIT_EXPORT bool pushEventMatches(const QByteArray &exdata, const QString &code, const QStringList &topics);
 // Topics compare exactly; an array is walked until the first primary match.
 ZRUIKIT_EXPORT ZRPushEventMatch matchPushEvent(const QByteArray &exdata, const QString &code,
+                                               const QStringList &primary, const QStringList &secondary);
+// The same over the events already read; a null document names nothing.
+ZRUIKIT_EXPORT ZRPushEventMatch matchPushEvent(const QJsonDocument &events, const QString &code,
                                                const QStringList &primary, const QStringList &secondary);
 // A non-empty "codes" array decides alone; else the "code" string. Codes
 // compare without regard to case.

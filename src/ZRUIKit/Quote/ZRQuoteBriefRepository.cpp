@@ -4,6 +4,7 @@
 
 #include "ZRBizData/Quote/Model/ZRForexPriceItem.h"
 #include "ZRBizData/Quote/Model/ZRGroupQuote.h"
+#include "ZRBizData/Quote/Push/ZRQuotePushDocument.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -36,15 +38,14 @@ ZRQuoteBriefRepository::ZRQuoteBriefRepository(QObject *parent)
     , m_forexTimer(new QTimer(this))
 {
     m_pollTimer->setInterval(briefPollInterval(false));
-    connect(m_pollTimer, &QTimer::timeout, this, &ZRQuoteBriefRepository::fetch);
+    connect(m_pollTimer, &QTimer::timeout, this, &ZRQuoteBriefRepository::onPollDue);
     m_forexTimer->setInterval(kForexIntervalMs);
     connect(m_forexTimer, &QTimer::timeout, this, &ZRQuoteBriefRepository::fetchForex);
 
     IZRMessageDispatch::bind(
         kZRMsg_QuotePush,
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
-            if (body && body->has_exdata())
-                onPush(QByteArray::fromStdString(body->exdata()));
+            onPush(ZRQuotePushDocument::of(body));
         },
         this);
     const auto clearLabels = [](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
@@ -109,11 +110,21 @@ void ZRQuoteBriefRepository::start(const QString &code)
         accept(ZRQuoteTick::fromJson(code, object).raw);
     }
     fetch();
+    m_timedPushesAtPoll = m_timedPushes;
     m_pollTimer->start();
     ++m_forexGeneration;
     m_forex.clear();
     fetchForex();
     m_forexTimer->start();
+}
+
+void ZRQuoteBriefRepository::onPollDue()
+{
+    // Pushes that moved the quote's time since the last due time kept it
+    // current: the poll stands in for them only while none come.
+    if (std::exchange(m_timedPushesAtPoll, m_timedPushes) != m_timedPushes)
+        return;
+    fetch();
 }
 
 void ZRQuoteBriefRepository::stop()
@@ -255,16 +266,28 @@ void ZRQuoteBriefRepository::applyRefreshInterval(const ZRQuoteTick &quote)
 
 void ZRQuoteBriefRepository::onPush(const QByteArray &exdata)
 {
-    if (m_subscriberId == 0 || m_code.isEmpty() || exdata.isEmpty())
+    if (!exdata.isEmpty())
+        onPush(QJsonDocument::fromJson(exdata));
+}
+
+void ZRQuoteBriefRepository::onPush(const QJsonDocument &events)
+{
+    if (m_subscriberId == 0 || m_code.isEmpty())
         return;
-    const ZRPushEventMatch match = matchPushEvent(exdata, m_code, m_topics, briefSideTopics());
+    const ZRPushEventMatch match = matchPushEvent(events, m_code, m_topics, briefSideTopics());
     if (!match.any)
         return;
     if (match.primary) {
         if (IZRQuoteDataService *service = IZRQuoteDataService::instance()) {
             if (const std::optional<ZRQuoteTick> cached = service->getQuote(m_code)) {
+                const auto stamp = [this] {
+                    return std::pair(briefRepoStampOf(m_quoteJson, "qtDate"), briefRepoStampOf(m_quoteJson, "qtTime"));
+                };
+                const auto before = stamp();
                 ++m_pushCount;
                 accept(cached->raw);
+                if (stamp() != before)
+                    ++m_timedPushes;
             }
         }
     }

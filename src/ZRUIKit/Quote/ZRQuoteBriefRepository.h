@@ -1,9 +1,10 @@
 #pragma once
 
 // Keeps one security's merged quote, label and exchange rates live for the
-// brief card and the quote card header: caches at start, a polled group quote,
-// quote pushes (message 256) and a forex request every five minutes. Results
-// leave only through signals; replies from before a stop are dropped.
+// brief card and the quote card header: caches at start, quote pushes
+// (message 256), a group quote polled while no push comes, and a forex
+// request every five minutes. Results leave only through signals; replies
+// from before a stop are dropped.
 
 #include "ZRUIKit/Quote/ZRQuoteBriefHelpers.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
@@ -11,6 +12,7 @@
 #include "ZRBizData/Quote/Model/ZRQuoteLabel.h"
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -41,6 +43,7 @@ public:
     static ZRQuoteBriefForex readForexRates(const QJsonValue &data, const QStringList &codes);
     void accept(const QJsonObject &incoming);
     void onPush(const QByteArray &exdata);
+    void onPush(const QJsonDocument &events);
 
 Q_SIGNALS:
     void dataChanged(const ZRQuoteTick &quote, const ZRQuoteLabel &label, bool labelReady);
@@ -51,6 +54,7 @@ Q_SIGNALS:
 
 private:
     void fetch();
+    void onPollDue();
     void fetchForex();
     void onFetched(bool ok, const ZRGroupQuote &group, quint64 generation, quint64 pushCount,
                    const QString &code, quint64 cacheGeneration);
@@ -66,6 +70,9 @@ private:
     quint64 m_subscriberId = 0;
     quint64 m_fetchGeneration = 0;
     quint64 m_pushCount = 0;
+    // Pushes that moved the quote's time, and their count when the poll timer last came due.
+    quint64 m_timedPushes = 0;
+    quint64 m_timedPushesAtPoll = 0;
     QStringList m_topics;
     QTimer *m_pollTimer;
     QTimer *m_forexTimer;

@@ -1,6 +1,6 @@
 #include "ZRUIKit/Quote/ZRQuotePushMatch.h"
 
-#include "ZRCore/Message/ZRMessageBody.h"
+#include "ZRBizData/Quote/Push/ZRQuotePushDocument.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,14 +21,7 @@ bool quoteEventNamesCode(const QJsonObject &event, const QString &topic, const Q
 
 bool quotePushNamesCode(const std::shared_ptr<ZRMessageBody> &body, const QString &topic, const QString &code)
 {
-    if (!body || !body->has_exdata())
-        return false;
-    const std::string &exdata = body->exdata();
-    QJsonParseError error;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(exdata.data(), qsizetype(exdata.size())), &error);
-    if (error.error != QJsonParseError::NoError)
-        return false;
+    const QJsonDocument document = ZRQuotePushDocument::of(body);
     if (document.isObject())
         return quoteEventNamesCode(document.object(), topic, code);
     for (const QJsonValue &event : document.array())

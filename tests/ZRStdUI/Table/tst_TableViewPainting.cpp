@@ -92,6 +92,46 @@ public:
     QVariant cellValue(qint64 row, int) const override { return int(row); }
 };
 
+// The regions of a widget's paint events, together.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion region;
+    int paints = 0;
+
+    void clear()
+    {
+        region = QRegion();
+        paints = 0;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent *>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// Sets the first cell of a row and announces the rows first to last.
+void changeRows(ZRTableView &view, int first, int last)
+{
+    auto *vector = static_cast<VectorTableAdapter *>(view.tableModel()->adapter());
+    for (int r = first; r <= last; ++r)
+        vector->rowAt(r).setCell(0, 1000 + r);
+    view.tableModel()->notifyRowsChanged(first, last);
+}
+
+QRect rowsRect(const ZRTableView &view, int first, int last)
+{
+    const int top = view.rowViewportPosition(first);
+    return QRect(0, top, view.viewport()->width(), view.rowViewportPosition(last) + view.rowHeight(last) - top);
+}
+
 } // namespace
 
 TEST_F(TablePainting, SelectionWinsOverHover)
@@ -312,4 +352,34 @@ TEST(TableDragPayload, FirstRowOfThePayload)
     EXPECT_EQ(ZRTableModel::firstEncodedRow(payload), 3);
     EXPECT_EQ(ZRTableModel::firstEncodedRow(payload.left(3)), -1);
     EXPECT_EQ(ZRTableModel::firstEncodedRow(QByteArray()), -1);
+}
+
+// Changed rows off screen cost no painting; changed rows on screen repaint
+// themselves only, and rows changed off screen show their values once
+// scrolled to.
+TEST_F(TablePainting, ChangedRowsRepaintOnlyWhereTheyShow)
+{
+    ZRTableView view;
+    setUpView(view, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    PaintedRegion painted(view.viewport());
+    QTRY_VERIFY(painted.paints > 0);
+    QCoreApplication::processEvents();
+
+    const struct
+    {
+        int offFirst, offLast, onFirst, onLast;
+    } cases[] = {{150, 151, 2, 3}, {160, 160, 4, 4}, {199, 199, 0, 9}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.onFirst);
+        painted.clear();
+        changeRows(view, c.offFirst, c.offLast);
+        changeRows(view, c.onFirst, c.onLast);
+        QTRY_VERIFY(painted.paints > 0);
+        EXPECT_TRUE(rowsRect(view, c.onFirst, c.onLast).contains(painted.region.boundingRect()));
+    }
+    view.scrollTo(view.model()->index(150, 0), QAbstractItemView::PositionAtTop);
+    EXPECT_EQ(view.indexAt(QPoint(5, 5)).row(), 150);
+    EXPECT_EQ(view.indexAt(QPoint(5, 5)).data(Qt::EditRole).toInt(), 1150);
 }

@@ -202,6 +202,7 @@ void ZRWatchListPresenter::onSnapshotCleared()
 {
     ++m_quoteGeneration;
     m_usSessionPulled = -1;
+    m_usSessionPulling = -1;
     m_repository->clearBriefCodes();
     m_groups.clear();
     indexGroups();

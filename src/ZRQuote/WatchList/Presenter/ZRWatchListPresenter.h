@@ -82,10 +82,12 @@ private:
     void refreshSnapshot();
     void indexGroups();
     ZRWatchListRowSnapshot buildRow(const QString &code, const QSet<QString> &pinned);
-    // The fields of a built row that the code's quote decides.
+    // The fields of a built row that the code's quote and session slice decide.
     void fillQuoteFields(ZRWatchListRowSnapshot &row);
     void fetchFirstScreenQuotes();
     void refreshSubRows();
+    // The same, for a US session kind: it counts as pulled once the pull succeeds.
+    void pullSubRows(std::optional<int> usSession);
     void refreshUsMarketStatus();
     void onBriefQuotesUpdated(const QStringList &codes);
     void onMarketStatusUpdated();
@@ -146,7 +148,8 @@ private:
     QHash<QString, qint64> m_lastQtTime;
     QHash<QString, qint64> m_lastChangeAt;
     qint64 m_lastSubRowRefreshAt = -1;
-    int m_usSessionPulled = -1; // the US session kind when a market status last pulled the rows
+    int m_usSessionPulled = -1; // the US session kind a market status last pulled the rows for
+    int m_usSessionPulling = -1; // the one of the pull under way
     bool m_subRowLatch = false;
     QTimer m_marketTimer;
     bool m_started = false;

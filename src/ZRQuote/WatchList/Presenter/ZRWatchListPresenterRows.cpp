@@ -342,13 +342,6 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
     row.code = code;
     row.pinned = pinned.contains(code);
     row.groupEntries = m_memberships.groupsOf(code);
-    const ZRWatchListSessionPrice session =
-        zrSessionPriceOf(code, m_repository->sessionSlice(code), marketSessionKindOf(code));
-    if (session.valid) {
-        row.extPriceText = session.priceText;
-        row.extChangeText = session.changeText;
-        row.extSessionKind = session.sessionType;
-    }
     row.marketKind = quint32(zrWatchListMarketCode(code));
     if (!isDelisted(code)) {
         const ZRWatchListSparklines::Course course = m_sparklines.courseOf(code);
@@ -362,6 +355,12 @@ ZRWatchListRowSnapshot ZRWatchListPresenter::buildRow(const QString &code, const
 void ZRWatchListPresenter::fillQuoteFields(ZRWatchListRowSnapshot &row)
 {
     const QString &code = row.code;
+    // A push of the code may have brought its session quotes too.
+    const ZRWatchListSessionPrice session =
+        zrSessionPriceOf(code, m_repository->sessionSlice(code), marketSessionKindOf(code));
+    row.extPriceText = session.valid ? session.priceText : QString();
+    row.extChangeText = session.valid ? session.changeText : QString();
+    row.extSessionKind = session.valid ? session.sessionType : 0;
     row.tradable = !m_indexCodes.contains(code);
     const auto name = m_displayNames.constFind(code);
     row.name = name != m_displayNames.cend() ? *name : zrWatchListDisplayCode(code);
@@ -414,15 +413,30 @@ void ZRWatchListPresenter::fetchFirstScreenQuotes()
 
 void ZRWatchListPresenter::refreshSubRows()
 {
+    pullSubRows(std::nullopt);
+}
+
+void ZRWatchListPresenter::pullSubRows(std::optional<int> usSession)
+{
     if (!m_repository || !m_active || m_allCodes.isEmpty())
         return;
     m_lastSubRowRefreshAt = now();
+    if (usSession)
+        m_usSessionPulling = *usSession;
     QPointer<ZRWatchListPresenter> self(this);
     const quint64 generation = m_quoteGeneration;
     m_repository->requestBriefQuotes(
         m_allCodes,
-        [self, generation](bool ok, QList<ZRBriefQuote> quotes) {
-            if (self && ok && self->m_quoteGeneration == generation)
+        [self, generation, usSession](bool ok, QList<ZRBriefQuote> quotes) {
+            if (!self || self->m_quoteGeneration != generation)
+                return;
+            if (usSession && self->m_usSessionPulling == *usSession) {
+                // A failed pull leaves the session to the next status.
+                self->m_usSessionPulling = -1;
+                if (ok)
+                    self->m_usSessionPulled = *usSession;
+            }
+            if (ok)
                 self->applyFetchedQuotes(quotes);
         },
         true);
@@ -444,10 +458,8 @@ void ZRWatchListPresenter::onMarketStatusUpdated()
         const std::optional<ZRMarketStatus> us =
             m_repository ? m_repository->marketStatus(QStringLiteral("us")) : std::nullopt;
         const int usSession = us ? us->newSession : 0;
-        if (usSession != m_usSessionPulled) {
-            m_usSessionPulled = usSession;
-            refreshSubRows();
-        }
+        if (usSession != m_usSessionPulled && usSession != m_usSessionPulling)
+            pullSubRows(usSession);
     }
     refreshSnapshot();
 }

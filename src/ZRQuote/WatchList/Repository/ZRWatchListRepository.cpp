@@ -1,5 +1,6 @@
 #include "ZRQuote/WatchList/Repository/ZRWatchListRepository.h"
 
+#include "ZRBizData/Quote/Push/ZRQuotePushDocument.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
 #include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -184,12 +185,14 @@ void ZRWatchListRepository::clearBriefCodes()
 ZRWatchListRepository::PushHits ZRWatchListRepository::readPush(const std::string &exdata,
                                                                 const QSet<QString> &subscribed)
 {
+    return readPush(QJsonDocument::fromJson(QByteArray::fromRawData(exdata.data(), qsizetype(exdata.size()))),
+                    subscribed);
+}
+
+ZRWatchListRepository::PushHits ZRWatchListRepository::readPush(const QJsonDocument &document,
+                                                                const QSet<QString> &subscribed)
+{
     PushHits hits;
-    QJsonParseError error{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(exdata.data(), qsizetype(exdata.size())), &error);
-    if (error.error != QJsonParseError::NoError)
-        return hits;
     hits.readable = document.isArray() || document.isObject();
     if (document.isArray()) {
         for (const QJsonValue &element : document.array())
@@ -204,7 +207,7 @@ void ZRWatchListRepository::onQuotePushNotify(const std::shared_ptr<ZRMessageBod
 {
     if (!body || !body->has_exdata())
         return;
-    const PushHits hits = readPush(body->exdata(), m_briefSet);
+    const PushHits hits = readPush(ZRQuotePushDocument::of(body), m_briefSet);
     if (hits.market)
         Q_EMIT marketStatusUpdated();
     if (!hits.codes.isEmpty())

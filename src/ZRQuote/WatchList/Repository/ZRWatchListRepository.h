@@ -6,6 +6,7 @@
 #include "ZRBizData/WatchList/ZRWatchListGroups.h"
 #include "ZRQuote/ZRQuoteGlobal.h"
 
+#include <QJsonDocument>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -82,6 +83,8 @@ public:
     // Reads one push body (message 256's exdata) against the subscribed codes.
     // Bytes that are not a JSON array or object give no hits.
     static PushHits readPush(const std::string &exdata, const QSet<QString> &subscribed);
+    // The same over the events already read; a null document is unreadable.
+    static PushHits readPush(const QJsonDocument &events, const QSet<QString> &subscribed);
     // Message 256: emits what readPush found.
     void onQuotePushNotify(const std::shared_ptr<ZRMessageBody> &body);
 

@@ -495,12 +495,15 @@ void ZRWatchListTable::setViewModel(const ZRWatchListViewModel &viewModel)
             m_rows[i].flashPending = incoming.at(i).flashPending;
         for (int row : std::as_const(changed))
             m_rows[row] = incoming.at(row);
-        {
+        if (m_adapter) {
+            // One signal per run of neighbouring changed rows.
             const QSignalBlocker blocker(selection);
-            const int columns = m_adapter ? m_adapter->columnCount() : 0;
-            for (int row : std::as_const(changed)) {
-                for (int column = 0; column < columns; ++column)
-                    m_adapter->notifyCellChanged(row, column);
+            for (qsizetype i = 0; i < changed.size();) {
+                qsizetype end = i;
+                while (end + 1 < changed.size() && changed.at(end + 1) == changed.at(end) + 1)
+                    ++end;
+                m_adapter->notifyRowsChanged(changed.at(i), changed.at(end));
+                i = end + 1;
             }
         }
         for (int row : std::as_const(changed))

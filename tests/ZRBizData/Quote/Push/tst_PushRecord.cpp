@@ -1,7 +1,10 @@
 // Pushed records read from their bytes: what the reader takes is exactly the
-// object QJsonDocument reads, and what it cannot take that way it leaves.
+// object QJsonDocument reads, and what it cannot take that way it leaves; a
+// push message's body read once for all its receivers.
 #include "ZRBizData/Quote/Model/ZRBriefQuote.h"
 #include "ZRBizData/Quote/Push/ZRPushRecord.h"
+#include "ZRBizData/Quote/Push/ZRQuotePushDocument.h"
+#include "ZRCore/Message/ZRMessageBody.h"
 
 #include <QJsonDocument>
 
@@ -81,4 +84,29 @@ TEST(PushRecord, BriefQuoteFromItsMembersIsTheOneFromTheDocument)
                     == ZRBriefQuote::fromJson(object, QStringLiteral("hk00700")))
             << text;
     }
+}
+
+// A push message's body is read once for every receiver of its delivery: a
+// later read of the same bytes of the same body is the first one's; new
+// bytes or a new body are read anew.
+TEST(QuotePushDocument, OneReadPerBody)
+{
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_exdata(R"([{"topic":"mqt","eventSrc":1,"codes":["hk00700"]}])");
+    const quint64 reads = ZRQuotePushDocument::readCount();
+    const QJsonDocument first = ZRQuotePushDocument::of(body);
+    ASSERT_TRUE(first.isArray());
+    EXPECT_EQ(ZRQuotePushDocument::of(body), first);
+    EXPECT_EQ(ZRQuotePushDocument::readCount(), reads + 1);
+
+    body->set_exdata("not json");
+    EXPECT_TRUE(ZRQuotePushDocument::of(body).isNull());
+    auto other = std::make_shared<ZRMessageBody>();
+    other->set_exdata(R"({"topic":"mkt","codes":[]})");
+    EXPECT_TRUE(ZRQuotePushDocument::of(other).isObject());
+    EXPECT_EQ(ZRQuotePushDocument::readCount(), reads + 3);
+
+    auto empty = std::make_shared<ZRMessageBody>();
+    EXPECT_TRUE(ZRQuotePushDocument::of(empty).isNull());
+    EXPECT_TRUE(ZRQuotePushDocument::of(nullptr).isNull());
 }

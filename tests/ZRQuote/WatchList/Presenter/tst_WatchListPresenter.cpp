@@ -6,6 +6,8 @@
 #include "common/ZRTestLogClock.h"
 
 #include "ZRBizData/Quote/Model/ZRMarketStatus.h"
+#include "ZRBizData/Quote/Model/ZRQuoteSessionSlice.h"
+#include "ZRBizData/Quote/Push/ZRQuotePushDocument.h"
 #include "ZRQuote/Components/ZRWatchListModule.h"
 #include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
 #include "ZRQuote/WatchList/Presenter/ZRWatchListPresenter.h"
@@ -584,6 +586,93 @@ TEST_F(WatchListPresenterTest, MarketStatusEventPullsSubRowsWhenAnyCodeIsUs)
     Q_EMIT presenter.repository()->marketStatusUpdated();
     Q_EMIT presenter.repository()->marketStatusUpdated();
     EXPECT_EQ(briefRequests(true), 2);
+
+    // A pull that fails leaves its session unpulled: the next status pulls again.
+    fake.requests().setFailing(QStringLiteral("requestBriefQuote"));
+    ZRMarketStatus preMarket;
+    preMarket.newSession = 1;
+    fake.setMarketStatus(QStringLiteral("us"), preMarket);
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 3);
+    fake.requests().setFailing(QStringLiteral("requestBriefQuote"), false);
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 4);
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 4);
+}
+
+// A pull still on its way for the session is not asked again.
+TEST_F(WatchListPresenterTest, MarketStatusWhileItsPullIsOutPullsNothingMore)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    fake.clearCalls();
+    fake.requests().hold({QStringLiteral("requestBriefQuote")});
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 1);
+    fake.requests().releaseAll();
+    fake.requests().answerAtOnce();
+    Q_EMIT presenter.repository()->marketStatusUpdated();
+    EXPECT_EQ(briefRequests(true), 1);
+}
+
+// One push reaches the watch list and the other receivers of the page with
+// one read of its body between them.
+TEST_F(WatchListPresenterTest, APushIsReadOnceForAllItsReceivers)
+{
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    ZRWatchListRepository card; // the watch list of another card
+    card.setBriefCodes({QStringLiteral("hk00700")});
+    QSignalSpy updated(presenter.repository(), &ZRWatchListRepository::briefQuotesUpdated);
+    QSignalSpy secondUpdated(&card, &ZRWatchListRepository::briefQuotesUpdated);
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_exdata(ZRFakeQuoteDataService::pushJson({{QStringLiteral("mqt"), {QStringLiteral("hk00700")}}})
+                         .toStdString());
+    const quint64 reads = ZRQuotePushDocument::readCount();
+    IZRMessageDispatch::sendSync(kZRMsg_QuotePush, body);
+    EXPECT_EQ(ZRQuotePushDocument::readCount(), reads + 1);
+    ASSERT_EQ(updated.count(), 1);
+    EXPECT_EQ(updated.at(0).at(0).toStringList(), QStringList({QStringLiteral("hk00700")}));
+    EXPECT_EQ(secondUpdated.count(), 1);
+}
+
+// A push of a US code in the pre-market refills its session price too, not
+// only the fields its brief quote gives.
+TEST_F(WatchListPresenterTest, APushedRowTakesItsNewSessionPrice)
+{
+    ZRMarketStatus preMarket;
+    preMarket.newSession = 1;
+    fake.setMarketStatus(QStringLiteral("us"), preMarket);
+    const QString code = QStringLiteral("usAAPL");
+    const auto slice = [](qint64 price) {
+        ZRQuoteSessionSlice s;
+        s.power = 4;
+        s.prepost.price = price;
+        s.prepost.power = 4;
+        s.prepost.chgPct = 0.5;
+        return s;
+    };
+    fake.setQuoteSessionSlice(code, slice(1900000));
+    ZRWatchListPresenter presenter(&widget);
+    startStore(fake, listDoc());
+    presenter.activate();
+    ASSERT_TRUE(row(code));
+    const QString before = row(code)->extPriceText;
+    EXPECT_FALSE(before.isEmpty());
+
+    fake.setQuoteSessionSlice(code, slice(1912345));
+    ZRBriefQuote moved = *fake.getBriefQuote(code);
+    moved.price += 100;
+    fake.setBriefQuote(code, moved);
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_exdata(ZRFakeQuoteDataService::pushJson({{QStringLiteral("mqt"), {code}}}).toStdString());
+    IZRMessageDispatch::sendSync(kZRMsg_QuotePush, body);
+    EXPECT_NE(row(code)->extPriceText, before);
+    EXPECT_EQ(row(code)->extPriceText, zrSessionPriceOf(code, slice(1912345), 1).priceText);
 }
 
 TEST_F(WatchListPresenterTest, FailedToggleShowsTheReason)

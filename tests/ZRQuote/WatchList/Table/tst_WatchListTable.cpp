@@ -113,6 +113,34 @@ TEST(WatchListTableRows, RefreshPlans)
     EXPECT_EQ(selected.count(), 1);
 }
 
+// Changed rows are announced one run of neighbouring rows at a time, every
+// column of the run in one signal; rows that did not change are not named.
+TEST(WatchListTableRows, ChangedRowsAreAnnouncedByRuns)
+{
+    ZRWatchListTable table;
+    showTable(table);
+    ZRWatchListViewModel model = rows(60);
+    table.setViewModel(model);
+    QSignalSpy changed(table.model(), &QAbstractItemModel::dataChanged);
+    for (int row : {3, 4, 5, 10, 50})
+        model.rows[row].priceText = QStringLiteral("1.000");
+    model.rows[11].flashPending = true; // a flag alone changes no cell
+    table.setViewModel(model);
+    EXPECT_EQ(table.lastPlan(), ZRWatchListTable::kPlanRows);
+    const QList<std::pair<int, int>> runs{{3, 5}, {10, 10}, {50, 50}};
+    ASSERT_EQ(changed.count(), runs.size());
+    const int lastColumn = table.model()->columnCount() - 1;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const QModelIndex topLeft = changed.at(i).at(0).toModelIndex();
+        const QModelIndex bottomRight = changed.at(i).at(1).toModelIndex();
+        EXPECT_EQ(topLeft.row(), runs.at(i).first);
+        EXPECT_EQ(bottomRight.row(), runs.at(i).second);
+        EXPECT_EQ(topLeft.column(), 0);
+        EXPECT_EQ(bottomRight.column(), lastColumn);
+    }
+    EXPECT_EQ(priceCellText(table, 4), QLatin1String("1.000"));
+}
+
 TEST(WatchListTableRows, YieldedTableSelectsNothingByItself)
 {
     ZRTestLogCapture log;

@@ -197,6 +197,44 @@ TEST_F(BriefDataProvider, ClockShownAtMostEvery900Ms)
     EXPECT_EQ(providerLogCount(log, "reason=not-newer"), 3);
 }
 
+// Pushed quotes that carry their time move the clock themselves: no request
+// to the server follows them, and the throttle still holds.
+TEST_F(BriefDataProvider, PushedQuotesMoveTheClockWithoutAskingTheServer)
+{
+    const QString code = QStringLiteral("hk00700");
+    fake.setGroupQuoteAnswer(providerGroup(code, R"({"name":"Tencent","price":385200,"power":3})"));
+    ZRQuoteBriefWidget card(nullptr);
+    useClock(card);
+    card.subscribe(code);
+    EXPECT_TRUE(waitUntil([&] { return card.snapshot().statusTime.startsWith(QStringLiteral("10:15:00")); }))
+        << card.snapshot().statusTime.toStdString();
+    const qsizetype asked = fake.callsOf(QStringLiteral("requestSecuRealTime")).size();
+
+    const auto push = [&](const char *time) {
+        const QByteArray json = QByteArrayLiteral(R"({"name":"Tencent","price":385400,"power":3,"qtDate":20261217,"qtTime":)")
+                                + time + "}";
+        fake.setQuote(code, providerQuote(code, json.constData()));
+        fake.postPush(QStringLiteral("qt"), {code});
+    };
+    clockMs += 1000;
+    push("101600000");
+    EXPECT_TRUE(card.snapshot().statusTime.startsWith(QStringLiteral("10:16:00"))) << card.snapshot().statusTime.toStdString();
+    clockMs += 300;
+    push("101601000");
+    EXPECT_TRUE(card.snapshot().statusTime.startsWith(QStringLiteral("10:16:00")));
+    QTimer *present = timerOf(card, "zrBriefPresentTimer");
+    ASSERT_TRUE(present);
+    EXPECT_TRUE(present->isActive());
+    clockMs += 600;
+    fireSoon(present);
+    EXPECT_TRUE(card.snapshot().statusTime.startsWith(QStringLiteral("10:16:01")));
+    // An older stamp changes nothing.
+    clockMs += 1000;
+    push("101500000");
+    EXPECT_TRUE(card.snapshot().statusTime.startsWith(QStringLiteral("10:16:01")));
+    EXPECT_EQ(fake.callsOf(QStringLiteral("requestSecuRealTime")).size(), asked);
+}
+
 TEST_F(BriefDataProvider, SameMarketSwitchCarriesTheClockOtherMarketClears)
 {
     const QString first = QStringLiteral("hk00700");

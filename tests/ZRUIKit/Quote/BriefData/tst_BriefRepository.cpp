@@ -246,6 +246,43 @@ TEST_F(BriefRepository, RatesLostToAFailedRequestComeBackWithTheNextReadOfTheQuo
     EXPECT_EQ(fake.callsOf("requestForexPrice").size(), asked + 1);
 }
 
+// The group quote is polled only while no push of the quote comes.
+TEST_F(BriefRepository, PollWaitsWhilePushesKeepTheQuoteCurrent)
+{
+    const QString code = QStringLiteral("hk00700");
+    fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
+    ZRQuoteBriefRepository repo;
+    QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
+    repo.start(code);
+    ASSERT_TRUE(polled.wait(2000));
+    QTimer *poll = nullptr;
+    for (QTimer *timer : repo.findChildren<QTimer *>())
+        if (timer->isActive() && timer->interval() == repo.pollInterval())
+            poll = timer;
+    ASSERT_TRUE(poll);
+    const qsizetype asked = fake.callsOf("requestGroupQuote").size();
+
+    // A push since the last due time: the poll waits for the next one.
+    fake.setQuote(code, ZRQuoteTick::fromJson(code, repoJson(R"({"price":1600,"power":3,"qtTime":100001})")));
+    ZRFakeQuoteDataService::postPush(QStringLiteral("qt"), {code});
+    ASSERT_TRUE(zrtest::tickTimer(poll));
+    EXPECT_EQ(fake.callsOf("requestGroupQuote").size(), asked);
+    // None since: it asks.
+    ASSERT_TRUE(zrtest::tickTimer(poll));
+    ASSERT_TRUE(polled.wait(2000));
+    EXPECT_EQ(fake.callsOf("requestGroupQuote").size(), asked + 1);
+    // A push naming only the book, or a quote whose time stays, keeps nothing current.
+    ZRFakeQuoteDataService::postPush(QStringLiteral("ob"), {code});
+    ASSERT_TRUE(zrtest::tickTimer(poll));
+    ASSERT_TRUE(polled.wait(2000));
+    EXPECT_EQ(fake.callsOf("requestGroupQuote").size(), asked + 2);
+    fake.setQuote(code, ZRQuoteTick::fromJson(code, repoJson(R"({"price":1700,"power":3,"qtTime":100001})")));
+    ZRFakeQuoteDataService::postPush(QStringLiteral("qt"), {code});
+    ASSERT_TRUE(zrtest::tickTimer(poll));
+    ASSERT_TRUE(polled.wait(2000));
+    EXPECT_EQ(fake.callsOf("requestGroupQuote").size(), asked + 3);
+}
+
 TEST_F(BriefRepository, LateForexReplyAfterRestartIsDropped)
 {
     fake.requests().hold({QStringLiteral("requestForexPrice")});
