@@ -2,6 +2,8 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/Feedback/CZRLoadingIndicator.h"
 #include "ZRStdUI/Notification/CZRNotificationCard.h"
+#include "ZRStdUI/StdUI/CZRNoticeButton.h"
+#include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/Popup/CZRIndependentPopup.h"
 #include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
@@ -16,8 +18,11 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -271,6 +276,81 @@ TEST_P(Skins, TheRetryOfAFailedLoadIsALink)
                           && std::abs(c.blue() - link.blue()) < 16;
         }
     EXPECT_GT(linkPixels, 10);
+}
+
+// The strongest contrast a picture's pixels have against its fill: the
+// label's, when the label is the only other thing in it.
+double labelContrast(const QImage &image, const QColor &fill)
+{
+    double best = 1.0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), fill));
+    return best;
+}
+
+// A button of a window under the mouse, as the window shows it then (with
+// what lies under the button), from a pointer moved onto it from the
+// window's corner.
+QImage hoveredInWindow(ZRButton *button)
+{
+    QWidget *window = button->window();
+    QTest::mouseMove(window, QPoint(1, 1));
+    QTest::mouseMove(button, button->rect().center());
+    if (!QTest::qWaitFor([button] { return button->underMouse(); }))
+        return {};
+    return window->grab(QRect(button->mapTo(window, QPoint(0, 0)), button->size())).toImage();
+}
+
+// The label of a hovered button against the fill it shows then, measured
+// on the pill's straight part (no frame line, no rounded corner).
+void expectReadableUnderTheMouse(ZRButton *button)
+{
+    ASSERT_NE(button, nullptr);
+    SCOPED_TRACE(button->objectName().toStdString());
+    button->setText(QStringLiteral("Cancel"));
+    const QImage shown = hoveredInWindow(button);
+    ASSERT_FALSE(shown.isNull()) << "the mouse is over the button";
+    const QImage image = shown.copy(8, 2, shown.width() - 16, shown.height() - 4);
+    const QColor fill = image.pixelColor(0, image.height() / 2);
+    EXPECT_GE(labelContrast(image, fill), 4.5) << "fill " << fill.name().toStdString();
+}
+
+// The question's cancel and confirm and the notice's buttons keep their
+// labels readable while the mouse is over them.
+TEST_P(Skins, PopupButtonLabelsStayReadableUnderTheMouse)
+{
+    // The pointer goes to the first window under it: the small host stays
+    // clear of the question's buttons, the notice's window clear of both.
+    const QPoint origin = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+    QWidget host;
+    paintAs(host, color(QStringLiteral("ct-block-primary")), QSize(60, 60));
+    host.move(origin);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QPointer<CZRQuestionPopup> question = new CZRQuestionPopup(&host);
+    question->setMessage(QStringLiteral("Cancel the order?"));
+    question->openFor(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(question));
+    for (const char *name : {"zrQuestionCancel", "zrQuestionConfirm"})
+        expectReadableUnderTheMouse(question->findChild<ZRButton *>(QLatin1String(name)));
+    // The question is modal: the notice's buttons take the mouse once it is gone.
+    question->close();
+    ASSERT_TRUE(QTest::qWaitFor([&question] { return question.isNull(); }));
+
+    QWidget notice;
+    paintAs(notice, color(QStringLiteral("ct-block-prominent")), QSize(300, 100));
+    notice.move(origin + QPoint(400, 300));
+    auto *noticeCancel = new CZRNoticeButton(false, &notice);
+    auto *noticeConfirm = new CZRNoticeButton(true, &notice);
+    noticeCancel->setObjectName(QStringLiteral("noticeCancel"));
+    noticeConfirm->setObjectName(QStringLiteral("noticeConfirm"));
+    noticeCancel->setGeometry(20, 40, 120, 28);
+    noticeConfirm->setGeometry(160, 40, 120, 28);
+    notice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
+    expectReadableUnderTheMouse(noticeCancel);
+    expectReadableUnderTheMouse(noticeConfirm);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, Skins, ::testing::Values(kZRThemeWhite, kZRThemeBlack),
