@@ -246,6 +246,60 @@ TEST_F(BriefRepository, RatesLostToAFailedRequestComeBackWithTheNextReadOfTheQuo
     EXPECT_EQ(fake.callsOf("requestForexPrice").size(), asked + 1);
 }
 
+// While the rates keep failing, the re-asks with the quote's reads come ever
+// further apart: after 1, 2, 4, 8 ... reads, not with every read.
+TEST_F(BriefRepository, RatesThatKeepFailingAreAskedForAgainEverLessOften)
+{
+    const QString code = QStringLiteral("hk00700");
+    fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
+    fake.requests().setFailing(QStringLiteral("requestForexPrice"));
+    ZRQuoteBriefRepository repo;
+    QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
+    repo.start(code);
+    ASSERT_TRUE(polled.wait(2000));
+    QTimer *poll = nullptr;
+    for (QTimer *timer : repo.findChildren<QTimer *>())
+        if (timer->isActive() && timer->interval() == repo.pollInterval())
+            poll = timer;
+    ASSERT_NE(poll, nullptr);
+    QList<int> askedAt;
+    for (int read = 1; read <= 20; ++read) {
+        const qsizetype before = fake.callsOf("requestForexPrice").size();
+        ASSERT_TRUE(zrtest::tickTimer(poll));
+        ASSERT_TRUE(polled.wait(2000));
+        if (fake.callsOf("requestForexPrice").size() > before)
+            askedAt.append(read);
+    }
+    EXPECT_EQ(askedAt, (QList<int>{1, 3, 7, 15}));
+}
+
+// Two asks in flight (the five-minute one and a re-ask): only the newer's
+// answer counts, whichever comes last.
+TEST_F(BriefRepository, AnOlderForexAnswerAfterANewerOneIsIgnored)
+{
+    const QString code = QStringLiteral("hk00700");
+    fake.requests().hold({QStringLiteral("requestForexPrice")});
+    ZRQuoteBriefRepository repo;
+    QSignalSpy forex(&repo, &ZRQuoteBriefRepository::forexChanged);
+    repo.start(code);
+    QTimer *five = nullptr;
+    for (QTimer *timer : repo.findChildren<QTimer *>())
+        if (timer->interval() == repo.forexInterval())
+            five = timer;
+    ASSERT_TRUE(zrtest::tickTimer(five));
+    const QList<quint64> pending = fake.requests().pendingIds();
+    ASSERT_EQ(pending.size(), 2);
+    fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
+                       QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
+                           .array());
+    fake.requests().release(pending.last());
+    ASSERT_EQ(forex.size(), 1);
+    EXPECT_TRUE(forexReady(code, repo.forex()));
+    fake.requests().release(pending.first(), false);
+    EXPECT_EQ(forex.size(), 1) << "the older answer changes nothing";
+    EXPECT_TRUE(forexReady(code, repo.forex()));
+}
+
 TEST_F(BriefRepository, LateForexReplyAfterRestartIsDropped)
 {
     fake.requests().hold({QStringLiteral("requestForexPrice")});
