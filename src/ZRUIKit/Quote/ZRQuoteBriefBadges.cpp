@@ -52,17 +52,6 @@ bool briefCodeStarts(const QString &code, const char *prefix)
     return code.startsWith(QLatin1StringView(prefix), Qt::CaseInsensitive);
 }
 
-QString briefFlagIconOf(const QString &code)
-{
-    if (briefCodeStarts(code, "us"))
-        return QStringLiteral("badge_flag_us_16.svg");
-    if (briefCodeStarts(code, "hk"))
-        return QStringLiteral("badge_flag_hk_16.svg");
-    if (briefCodeStarts(code, "sh") || briefCodeStarts(code, "sz") || briefCodeStarts(code, "bj"))
-        return QStringLiteral("badge_flag_cn_16.svg");
-    return {};
-}
-
 unsigned briefConnectTextId(int connType)
 {
     switch (connType) {
@@ -88,6 +77,17 @@ unsigned briefTextIdIn(const QHash<QString, unsigned> &table, const QString &nam
 }
 
 } // namespace
+
+QString marketFlagIconOf(const QString &code)
+{
+    if (briefCodeStarts(code, "us"))
+        return QStringLiteral("badge_flag_us_16.svg");
+    if (briefCodeStarts(code, "hk"))
+        return QStringLiteral("badge_flag_hk_16.svg");
+    if (briefCodeStarts(code, "sh") || briefCodeStarts(code, "sz") || briefCodeStarts(code, "bj"))
+        return QStringLiteral("badge_flag_cn_16.svg");
+    return {};
+}
 
 QString exchangeName(const QString &exchange)
 {
@@ -227,7 +227,7 @@ ZRQuoteBriefAttributeSnapshot attributeOfBadge(const ZRQuoteBriefBadge &badge, c
     ZRQuoteBriefAttributeSnapshot attribute;
     attribute.iconColorToken = QString::fromLatin1(kBriefIconColorToken);
     if (badge.kind == kZRBadgeMarket) {
-        attribute.icon = briefFlagIconOf(code);
+        attribute.icon = marketFlagIconOf(code);
         attribute.keepIconColors = !attribute.icon.isEmpty();
         attribute.text = badge.text;
         attribute.tooltip = joinTexts(exchangeName(badge.text), securityTypeName(badge.subText));
