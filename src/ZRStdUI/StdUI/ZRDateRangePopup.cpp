@@ -62,7 +62,7 @@ protected:
         const QColor fill = zrColorOf(QStringLiteral("ct-block-prominent"));
         if (!fill.isValid())
             return;
-        const QColor line = zrColorOf(QStringLiteral("ct-line-list"));
+        const QColor line = zrColorOf(QStringLiteral("ct-line-menu"));
         painter.setBrush(fill);
         painter.setPen(line.isValid() ? QPen(line, 1) : QPen(Qt::NoPen));
         painter.drawRoundedRect(shape, radius, radius);

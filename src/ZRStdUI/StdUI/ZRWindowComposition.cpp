@@ -54,8 +54,12 @@ bool useTranslucentBackground(QWidget *widget)
 
 qreal preparePanelCorners(QPainter &painter, const QWidget *panel, const QRectF &shape, qreal radius)
 {
-    if (!panel->window()->testAttribute(Qt::WA_TranslucentBackground))
+    if (!panel->window()->testAttribute(Qt::WA_TranslucentBackground)) {
+        // Whole pixels: a smoothed square edge leaves its corner pixels part
+        // the window's own (light) background.
+        painter.setRenderHint(QPainter::Antialiasing, false);
         return 0;
+    }
     QPainterPath surroundings;
     surroundings.addRoundedRect(shape.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
     const QPainter::CompositionMode mode = painter.compositionMode();

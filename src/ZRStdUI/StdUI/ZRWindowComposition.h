@@ -32,7 +32,8 @@ ZRSTDUI_EXPORT bool useTranslucentBackground(QWidget *widget);
 // Before a panel paints its rounded outline `shape`: on a translucent window
 // clears the outline's surroundings (the pixels the rounded corners leave)
 // and returns radius; on an opaque window, which has no transparent corners,
-// clears nothing and returns 0 (square).
+// clears nothing, turns the painter's antialiasing off (whole edge pixels)
+// and returns 0 (square).
 ZRSTDUI_EXPORT qreal preparePanelCorners(QPainter &painter, const QWidget *panel, const QRectF &shape, qreal radius);
 // Tests force an answer; nullopt returns to the platform's.
 ZRSTDUI_EXPORT void setComposeOverride(std::optional<bool> value);

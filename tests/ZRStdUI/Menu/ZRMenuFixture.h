@@ -50,6 +50,7 @@ protected:
                    "<m><color name=\"ct-text-h1\">#204060</color><color name=\"ct-text-h2\">#405060</color>"
                    "<color name=\"ct-text-h3\">#808080</color><color name=\"ct-text-disable\">#C0C0C0</color>"
                    "<color name=\"ct-block-prominent\">#FF00FF</color><color name=\"ct-line-list\">#101080</color>"
+                   "<color name=\"ct-line-menu\">#101080</color>"
                    "<color name=\"ct-block-selected\">#00FF00</color><color name=\"ct-block-card\">#FAFAFA</color>"
                    "<color name=\"ct-line-separator\">#101080</color><color name=\"ct-block-hover\">#EEEEEE</color>"
                    "<color name=\"ct-special-scrollbar\">#808080</color><color name=\"ct-shadow-soft\">#40000000</color>"

@@ -8,6 +8,10 @@
 #include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuRow.h"
+#include "ZRStdUI/StdUI/ZRMenu.h"
+#include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/Theme/ZRColorLoader.h"
 #include "ZRStdUI/Theme/ZRFontTokenLoader.h"
@@ -21,6 +25,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -351,6 +356,59 @@ TEST_P(Skins, PopupButtonLabelsStayReadableUnderTheMouse)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
     expectReadableUnderTheMouse(noticeCancel);
     expectReadableUnderTheMouse(noticeConfirm);
+}
+
+// A menu (the style-sheet one and the painted one) over a page, as a screen
+// shows it, with and without a compositor: its corners show the page where
+// the window is translucent, or the menu's own square edge where it is
+// opaque, never the window's light background; and in the dark skin, where no
+// shadow shows on the page, an edge sets it off from the page and its fill.
+TEST_P(Skins, MenusShowNoLightCornersAndHaveAnEdge)
+{
+    const QColor page = color(QStringLiteral("ct-block-primary"));
+    for (const bool composed : {true, false}) {
+        zrcomposition::setComposeOverride(composed);
+        QWidget host;
+        paintAs(host, page, QSize(400, 300));
+        host.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ZRMenu menu(&host);
+        menu.addAction(QStringLiteral("Trade"));
+        menu.addAction(QStringLiteral("Adjust"));
+        menu.popup(host.mapToGlobal(QPoint(40, 40)));
+        ZRMenuPopup painted(&host);
+        ZRMenuPopup::Item item;
+        item.text = QStringLiteral("Trade");
+        painted.popupAt(host.mapToGlobal(QPoint(200, 40)), {item, item});
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&painted));
+        QImage image = host.grab().toImage();
+        {
+            QPainter painter(&image);
+            for (QWidget *window : {static_cast<QWidget *>(&menu), static_cast<QWidget *>(&painted)})
+                painter.drawPixmap(window->pos() - host.pos(), window->grab());
+        }
+        const QWidget *panel = painted.findChild<ZRMenuRow *>()->parentWidget();
+        const QRect menus[] = {QRect(menu.pos() - host.pos(), menu.size()),
+                               QRect(panel->mapToGlobal(QPoint(0, 0)) - host.pos(), panel->size())};
+        for (const QRect &at : menus) {
+            SCOPED_TRACE(std::string(composed ? "composed " : "opaque ") + std::to_string(at.x()));
+            const QColor edge = image.pixelColor(at.left(), at.center().y());
+            for (const QPoint corner : {at.topLeft(), at.topRight(), at.bottomLeft(), at.bottomRight()}) {
+                const QColor shown = image.pixelColor(corner);
+                EXPECT_LT(std::min(contrast(shown, page), contrast(shown, edge)), 1.2)
+                    << "corner " << corner.x() << "," << corner.y() << ": " << shown.name().toStdString();
+            }
+            if (GetParam() != kZRThemeBlack)
+                continue;
+            EXPECT_GE(contrast(edge, page), 1.5) << edge.name().toStdString();
+            EXPECT_GE(contrast(edge, color(QStringLiteral("ct-block-prominent"))), 1.5) << edge.name().toStdString();
+        }
+        menu.hide();
+        painted.hide();
+    }
+    zrcomposition::setComposeOverride(std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, Skins, ::testing::Values(kZRThemeWhite, kZRThemeBlack),
