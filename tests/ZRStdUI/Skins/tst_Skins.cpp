@@ -6,6 +6,7 @@
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/Popup/CZRIndependentPopup.h"
 #include "ZRStdUI/StdUI/Popup/ZRPopup.h"
+#include "ZRStdUI/StdUI/ZRBadge.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
@@ -39,7 +40,7 @@ namespace {
 
 // Every colour token the widget set names.
 const char *const kSkinTokens[] = {
-    "ct-block-card", "ct-block-frame", "ct-block-gold", "ct-block-gold-light", "ct-block-highlight", "ct-block-hover",
+    "ct-block-badge", "ct-block-card", "ct-block-frame", "ct-block-gold", "ct-block-gold-light", "ct-block-highlight", "ct-block-hover",
     "ct-block-mask", "ct-block-page", "ct-block-pressed", "ct-block-primary", "ct-block-prominent",
     "ct-block-qmainwindow", "ct-block-reverse", "ct-block-selected", "ct-block-tertiary", "ct-block-titlebar",
     "ct-block-trends-green", "ct-block-trends-orange", "ct-block-trends-red", "ct-block-trends-stable",
@@ -60,7 +61,7 @@ const char *const kSkinTokens[] = {
     "ct-icon-trade-status-success", "ct-icon-trade-status-wait", "ct-icon-trade-status-warn", "ct-icon-trends-green",
     "ct-icon-trends-red", "ct-icon-trends-stable", "ct-icon-warn", "ct-line-card-edge", "ct-line-card-edge-left",
     "ct-line-h2", "ct-line-h3", "ct-line-h4", "ct-line-hover", "ct-line-input", "ct-line-input-disabled",
-    "ct-line-list", "ct-line-modules", "ct-line-selected", "ct-line-separator", "ct-market-bd-bg",
+    "ct-line-list", "ct-line-menu", "ct-line-modules", "ct-line-selected", "ct-line-separator", "ct-market-bd-bg",
     "ct-market-bd-text", "ct-market-cc-bg", "ct-market-cc-text", "ct-market-hk-bg", "ct-market-hk-text",
     "ct-market-mf-bg", "ct-market-mf-text", "ct-market-sh-bg", "ct-market-sh-text", "ct-market-unknown-bg",
     "ct-market-unknown-text", "ct-market-us-bg", "ct-market-us-text", "ct-notification-important",
@@ -409,6 +410,39 @@ TEST_P(Skins, MenusShowNoLightCornersAndHaveAnEdge)
         painted.hide();
     }
     zrcomposition::setComposeOverride(std::nullopt);
+}
+
+// The unread badge and a failed load's retry link each take their colour
+// from one token of both skins, and their text reads at 4.5:1 on what it
+// stands on.
+TEST_P(Skins, TheBadgeAndTheRetryLinkReadInTheirOwnTokens)
+{
+    QWidget page;
+    paintAs(page, color(QStringLiteral("ct-block-titlebar")), QSize(200, 60));
+    auto *target = new QWidget(&page);
+    target->setGeometry(40, 20, 24, 24);
+    auto *badge = new ZRBadge(&page, target);
+    badge->setText(QStringLiteral("8"));
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(badge->isVisible());
+    const QImage pill = badge->grab().toImage();
+    const QColor fill = pill.pixelColor(1, pill.height() / 2);
+    EXPECT_EQ(fill, color(QStringLiteral("ct-block-badge"))) << fill.name().toStdString();
+    EXPECT_GE(contrast(color(QStringLiteral("ct-text-reverse")), fill), 4.5) << fill.name().toStdString();
+
+    CZRLoadingIndicator indicator;
+    indicator.resize(300, 200);
+    indicator.setState(CZRLoadingIndicator::kError, QStringLiteral("Failed"), QStringLiteral("Retry"));
+    indicator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&indicator));
+    auto *retry = indicator.findChild<ZRButton *>(QStringLiteral("zrLoadingRetry"));
+    ASSERT_NE(retry, nullptr);
+    const QColor link = color(QStringLiteral("style_skin_stdui_btn_link/text"));
+    EXPECT_EQ(link, color(QStringLiteral("ct-text-link")));
+    // The surfaces a list, a card or a popup that fails to load shows it on.
+    for (const char *under : {"ct-block-primary", "ct-block-card", "ct-block-prominent"})
+        EXPECT_GE(contrast(link, color(QLatin1String(under))), 4.5) << link.name().toStdString() << " on " << under;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, Skins, ::testing::Values(kZRThemeWhite, kZRThemeBlack),
