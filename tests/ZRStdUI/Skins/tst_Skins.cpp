@@ -282,6 +282,11 @@ TEST_P(Skins, TheRetryOfAFailedLoadIsALink)
                           && std::abs(c.blue() - link.blue()) < 16;
         }
     EXPECT_GT(linkPixels, 10);
+    // One token for every link, readable at 4.5:1 on the surfaces a list, a
+    // card or a popup that fails to load shows it on.
+    EXPECT_EQ(color(QStringLiteral("style_skin_stdui_btn_link/text")), link);
+    for (const char *under : {"ct-block-primary", "ct-block-card", "ct-block-prominent"})
+        EXPECT_GE(contrast(link, color(QLatin1String(under))), 4.5) << link.name().toStdString() << " on " << under;
 }
 
 // The strongest contrast a picture's pixels have against its fill: the
@@ -412,10 +417,9 @@ TEST_P(Skins, MenusShowNoLightCornersAndHaveAnEdge)
     zrcomposition::setComposeOverride(std::nullopt);
 }
 
-// The unread badge and a failed load's retry link each take their colour
-// from one token of both skins, and their text reads at 4.5:1 on what it
-// stands on.
-TEST_P(Skins, TheBadgeAndTheRetryLinkReadInTheirOwnTokens)
+// The unread badge takes its fill from one token of both skins, and its
+// white figures read at 4.5:1 on it.
+TEST_P(Skins, TheUnreadBadgeReadsInItsOwnToken)
 {
     QWidget page;
     paintAs(page, color(QStringLiteral("ct-block-titlebar")), QSize(200, 60));
@@ -431,18 +435,6 @@ TEST_P(Skins, TheBadgeAndTheRetryLinkReadInTheirOwnTokens)
     EXPECT_EQ(fill, color(QStringLiteral("ct-block-badge"))) << fill.name().toStdString();
     EXPECT_GE(contrast(color(QStringLiteral("ct-text-reverse")), fill), 4.5) << fill.name().toStdString();
 
-    CZRLoadingIndicator indicator;
-    indicator.resize(300, 200);
-    indicator.setState(CZRLoadingIndicator::kError, QStringLiteral("Failed"), QStringLiteral("Retry"));
-    indicator.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&indicator));
-    auto *retry = indicator.findChild<ZRButton *>(QStringLiteral("zrLoadingRetry"));
-    ASSERT_NE(retry, nullptr);
-    const QColor link = color(QStringLiteral("style_skin_stdui_btn_link/text"));
-    EXPECT_EQ(link, color(QStringLiteral("ct-text-link")));
-    // The surfaces a list, a card or a popup that fails to load shows it on.
-    for (const char *under : {"ct-block-primary", "ct-block-card", "ct-block-prominent"})
-        EXPECT_GE(contrast(link, color(QLatin1String(under))), 4.5) << link.name().toStdString() << " on " << under;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, Skins, ::testing::Values(kZRThemeWhite, kZRThemeBlack),

@@ -39,10 +39,27 @@ int repoLogCount(const ZRTestLogCapture &log, const char *fragment)
     return count;
 }
 
+// The repository's running timer of that interval (its poll or its forex
+// timer), or null.
+QTimer *repoTimerOf(const ZRQuoteBriefRepository &repo, int interval)
+{
+    for (QTimer *timer : repo.findChildren<QTimer *>())
+        if (timer->isActive() && timer->interval() == interval)
+            return timer;
+    return nullptr;
+}
+
 class BriefRepository : public ::testing::Test
 {
 protected:
     void SetUp() override { ZRQuoteBriefLabelCache::instance().clear(); }
+
+    // The code's quote answers every poll while every forex request fails.
+    void pollsAnswerWhileRatesFail(const QString &code)
+    {
+        fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
+        fake.requests().setFailing(QStringLiteral("requestForexPrice"));
+    }
 
     ZRFakeQuoteDataService fake;
 };
@@ -214,8 +231,7 @@ TEST_F(BriefRepository, ForexRepliesKeepOnlyRequestedPositiveRates)
 TEST_F(BriefRepository, RatesLostToAFailedRequestComeBackWithTheNextReadOfTheQuote)
 {
     const QString code = QStringLiteral("hk00700");
-    fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
-    fake.requests().setFailing(QStringLiteral("requestForexPrice"));
+    pollsAnswerWhileRatesFail(code);
     ZRQuoteBriefRepository repo;
     QSignalSpy forex(&repo, &ZRQuoteBriefRepository::forexChanged);
     QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
@@ -230,10 +246,7 @@ TEST_F(BriefRepository, RatesLostToAFailedRequestComeBackWithTheNextReadOfTheQuo
                        QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
                            .array());
     const qsizetype asked = fake.callsOf("requestForexPrice").size();
-    QTimer *poll = nullptr;
-    for (QTimer *timer : repo.findChildren<QTimer *>())
-        if (timer->isActive() && timer->interval() == repo.pollInterval())
-            poll = timer;
+    QTimer *poll = repoTimerOf(repo, repo.pollInterval());
     ASSERT_TRUE(zrtest::tickTimer(poll));
     ASSERT_TRUE(polled.wait(2000));
     EXPECT_EQ(fake.callsOf("requestForexPrice").size(), asked + 1);
@@ -251,16 +264,12 @@ TEST_F(BriefRepository, RatesLostToAFailedRequestComeBackWithTheNextReadOfTheQuo
 TEST_F(BriefRepository, RatesThatKeepFailingAreAskedForAgainEverLessOften)
 {
     const QString code = QStringLiteral("hk00700");
-    fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
-    fake.requests().setFailing(QStringLiteral("requestForexPrice"));
+    pollsAnswerWhileRatesFail(code);
     ZRQuoteBriefRepository repo;
     QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
     repo.start(code);
     ASSERT_TRUE(polled.wait(2000));
-    QTimer *poll = nullptr;
-    for (QTimer *timer : repo.findChildren<QTimer *>())
-        if (timer->isActive() && timer->interval() == repo.pollInterval())
-            poll = timer;
+    QTimer *poll = repoTimerOf(repo, repo.pollInterval());
     ASSERT_NE(poll, nullptr);
     QList<int> askedAt;
     for (int read = 1; read <= 20; ++read) {
@@ -282,10 +291,7 @@ TEST_F(BriefRepository, AnOlderForexAnswerAfterANewerOneIsIgnored)
     ZRQuoteBriefRepository repo;
     QSignalSpy forex(&repo, &ZRQuoteBriefRepository::forexChanged);
     repo.start(code);
-    QTimer *five = nullptr;
-    for (QTimer *timer : repo.findChildren<QTimer *>())
-        if (timer->interval() == repo.forexInterval())
-            five = timer;
+    QTimer *five = repoTimerOf(repo, repo.forexInterval());
     ASSERT_TRUE(zrtest::tickTimer(five));
     const QList<quint64> pending = fake.requests().pendingIds();
     ASSERT_EQ(pending.size(), 2);
