@@ -326,8 +326,9 @@ void ZRPopup::applyLayout(QWidget *anchor, int width, int height, EnZRPositionMo
     h = std::min(h, kMaxPanelHeight);
     // A dialog stays inside the window it belongs to, along each side the
     // window can hold it at its smallest; its content scrolls when taller.
-    // Without a parent it keeps to the window it is transient for.
-    const QWidget *owner = anchor ? anchor : parentWidget();
+    // An anchor inside the popup says nothing of its window; without a
+    // parent it keeps to the window it is transient for.
+    const QWidget *owner = anchor && anchor->window() != this ? anchor : parentWidget();
     if (!owner && windowHandle() && windowHandle()->transientParent())
         owner = this;
     QRect area = zrPopupArea(owner, mode == kKeepPosition ? geometry().center() : anchorRect.center(),
