@@ -14,9 +14,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
+
+// Past this many failed asks in a row the wait no longer doubles: it has
+// reached kForexRetryMaxPolls (2 to the failures less two).
+constexpr int kForexMaxFailures =
+    std::bit_width(static_cast<unsigned>(ZRQuoteBriefRepository::kForexRetryMaxPolls - 1)) + 2;
 
 const QStringList &briefSideTopics()
 {
@@ -199,6 +205,10 @@ void ZRQuoteBriefRepository::onFetched(bool ok, const ZRGroupQuote &group, quint
         return;
     m_fetchInFlight = false;
     if (!ok) {
+        // The platform is away: its failed forex asks say nothing of the
+        // rates, so the first read that answers again asks for them at once.
+        m_forexPollsToWait = 0;
+        m_forexFailures = 0;
         Q_EMIT failed();
         return;
     }
@@ -309,7 +319,7 @@ void ZRQuoteBriefRepository::onForex(bool ok, const QJsonValue &data, quint64 ge
     } else {
         // The next read asks again after the first two failures (the start's
         // ask and the one with its first read); then each waits twice as long.
-        m_forexFailures = std::min(m_forexFailures + 1, 8);
+        m_forexFailures = std::min(m_forexFailures + 1, kForexMaxFailures);
         m_forexPollsToWait = std::min(1 << std::max(m_forexFailures - 2, 0), kForexRetryMaxPolls);
     }
     ZRLOG_INFO(Quote, "[brief-forex] code={} requested={} received={} ready={}", code, codes.size(), m_forex.size(),

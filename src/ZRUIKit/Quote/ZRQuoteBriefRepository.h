@@ -27,8 +27,9 @@ class ZRUIKIT_EXPORT ZRQuoteBriefRepository : public QObject
 public:
     static constexpr int kForexIntervalMs = 300000;
     // The most reads of the quote a re-ask for lost rates waits for: the
-    // wait doubles with every failed ask up to this.
-    static constexpr int kForexRetryMaxPolls = 64;
+    // wait doubles with every failed ask up to this. At the usual 15 s read
+    // that is 4 minutes, within the five-minute ask.
+    static constexpr int kForexRetryMaxPolls = 16;
 
     explicit ZRQuoteBriefRepository(QObject *parent = nullptr);
     ~ZRQuoteBriefRepository() override;

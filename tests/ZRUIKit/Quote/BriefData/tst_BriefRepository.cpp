@@ -260,7 +260,8 @@ TEST_F(BriefRepository, RatesLostToAFailedRequestComeBackWithTheNextReadOfTheQuo
 }
 
 // While the rates keep failing, the re-asks with the quote's reads come ever
-// further apart: after 1, 2, 4, 8 ... reads, not with every read.
+// further apart: after 1, 2, 4, 8 ... reads, not with every read, up to 16
+// reads, which at the usual rate of reads is still within the five-minute ask.
 TEST_F(BriefRepository, RatesThatKeepFailingAreAskedForAgainEverLessOften)
 {
     const QString code = QStringLiteral("hk00700");
@@ -271,15 +272,53 @@ TEST_F(BriefRepository, RatesThatKeepFailingAreAskedForAgainEverLessOften)
     ASSERT_TRUE(polled.wait(2000));
     QTimer *poll = repoTimerOf(repo, repo.pollInterval());
     ASSERT_NE(poll, nullptr);
+    EXPECT_LT(ZRQuoteBriefRepository::kForexRetryMaxPolls * repo.pollInterval(), repo.forexInterval());
     QList<int> askedAt;
-    for (int read = 1; read <= 20; ++read) {
+    for (int read = 1; read <= 64; ++read) {
         const qsizetype before = fake.callsOf("requestForexPrice").size();
         ASSERT_TRUE(zrtest::tickTimer(poll));
         ASSERT_TRUE(polled.wait(2000));
         if (fake.callsOf("requestForexPrice").size() > before)
             askedAt.append(read);
     }
-    EXPECT_EQ(askedAt, (QList<int>{1, 3, 7, 15}));
+    EXPECT_EQ(askedAt, (QList<int>{1, 3, 7, 15, 31, 47, 63}));
+}
+
+// The platform away: the quote's reads fail while the five-minute asks fail
+// too. Those failures do not hold back the ask with the first read that
+// answers again.
+TEST_F(BriefRepository, RatesAreAskedForWithTheFirstReadAfterAnOutage)
+{
+    const QString code = QStringLiteral("hk00700");
+    fake.requests().setFailing(QStringLiteral("requestGroupQuote"));
+    fake.requests().setFailing(QStringLiteral("requestForexPrice"));
+    ZRQuoteBriefRepository repo;
+    QSignalSpy failed(&repo, &ZRQuoteBriefRepository::failed);
+    QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
+    repo.start(code);
+    ASSERT_TRUE(failed.wait(2000));
+    QTimer *poll = repoTimerOf(repo, repo.pollInterval());
+    QTimer *five = repoTimerOf(repo, repo.forexInterval());
+    ASSERT_NE(poll, nullptr);
+    ASSERT_NE(five, nullptr);
+    for (int round = 0; round < 8; ++round) {
+        ASSERT_TRUE(zrtest::tickTimer(poll));
+        ASSERT_TRUE(failed.wait(2000));
+        ASSERT_TRUE(zrtest::tickTimer(five));
+    }
+    ASSERT_TRUE(repo.forex().isEmpty());
+
+    fake.requests().setFailing(QStringLiteral("requestGroupQuote"), false);
+    fake.requests().setFailing(QStringLiteral("requestForexPrice"), false);
+    fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
+    fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
+                       QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
+                           .array());
+    const qsizetype asked = fake.callsOf("requestForexPrice").size();
+    ASSERT_TRUE(zrtest::tickTimer(poll));
+    ASSERT_TRUE(polled.wait(2000));
+    EXPECT_EQ(fake.callsOf("requestForexPrice").size(), asked + 1);
+    EXPECT_TRUE(forexReady(code, repo.forex()));
 }
 
 // Two asks in flight (the five-minute one and a re-ask): only the newer's
