@@ -40,7 +40,7 @@ namespace {
 
 // Every colour token the widget set names.
 const char *const kSkinTokens[] = {
-    "ct-block-badge", "ct-block-card", "ct-block-frame", "ct-block-gold", "ct-block-gold-light", "ct-block-highlight", "ct-block-hover",
+    "ct-block-accent", "ct-block-badge", "ct-block-card", "ct-block-frame", "ct-block-gold", "ct-block-gold-light", "ct-block-highlight", "ct-block-hover",
     "ct-block-mask", "ct-block-page", "ct-block-pressed", "ct-block-primary", "ct-block-prominent",
     "ct-block-qmainwindow", "ct-block-reverse", "ct-block-selected", "ct-block-tertiary", "ct-block-titlebar",
     "ct-block-trends-green", "ct-block-trends-orange", "ct-block-trends-red", "ct-block-trends-stable",
@@ -289,6 +289,24 @@ TEST_P(Skins, TheRetryOfAFailedLoadIsALink)
         EXPECT_GE(contrast(link, color(QLatin1String(under))), 4.5) << link.name().toStdString() << " on " << under;
 }
 
+// The skin's blue stays on bars, tags and icons (at rest, under the mouse
+// and pressed); only link text takes the deeper blue of the light skin.
+TEST_P(Skins, OnlyLinkTextTakesTheDeeperBlue)
+{
+    const bool dark = GetParam() == kZRThemeBlack;
+    const QColor blue = color(dark ? QStringLiteral("ck-blue-light") : QStringLiteral("ck-blue"));
+    ASSERT_TRUE(blue.isValid());
+    EXPECT_EQ(color(QStringLiteral("ct-block-accent")), blue);
+    EXPECT_EQ(color(QStringLiteral("ct-icon-link")), blue);
+    for (const char *icon : {"ct-icon-h1", "ct-icon-h2", "ct-icon-h3", "ct-icon-link"}) {
+        const auto states = ZRColorLoader::instance().getSvgColors(QLatin1String(icon));
+        ASSERT_TRUE(states) << icon;
+        EXPECT_EQ(states->active, blue) << icon;
+    }
+    EXPECT_EQ(ZRColorLoader::instance().getSvgColors(QStringLiteral("ct-icon-h1"))->hover, blue);
+    EXPECT_EQ(color(QStringLiteral("ct-text-link")), dark ? blue : color(QStringLiteral("ck-blue-strong")));
+}
+
 // The strongest contrast a picture's pixels have against its fill: the
 // label's, when the label is the only other thing in it.
 double labelContrast(const QImage &image, const QColor &fill)
@@ -372,6 +390,7 @@ TEST_P(Skins, PopupButtonLabelsStayReadableUnderTheMouse)
 TEST_P(Skins, MenusShowNoLightCornersAndHaveAnEdge)
 {
     const QColor page = color(QStringLiteral("ct-block-primary"));
+    const QColor line = color(QStringLiteral("ct-line-menu"));
     for (const bool composed : {true, false}) {
         zrcomposition::setComposeOverride(composed);
         QWidget host;
@@ -401,15 +420,16 @@ TEST_P(Skins, MenusShowNoLightCornersAndHaveAnEdge)
         for (const QRect &at : menus) {
             SCOPED_TRACE(std::string(composed ? "composed " : "opaque ") + std::to_string(at.x()));
             const QColor edge = image.pixelColor(at.left(), at.center().y());
+            EXPECT_EQ(edge, line) << edge.name().toStdString() << " for " << line.name().toStdString();
             for (const QPoint corner : {at.topLeft(), at.topRight(), at.bottomLeft(), at.bottomRight()}) {
                 const QColor shown = image.pixelColor(corner);
-                EXPECT_LT(std::min(contrast(shown, page), contrast(shown, edge)), 1.2)
+                EXPECT_LT(std::min(contrast(shown, page), contrast(shown, line)), 1.2)
                     << "corner " << corner.x() << "," << corner.y() << ": " << shown.name().toStdString();
             }
             if (GetParam() != kZRThemeBlack)
                 continue;
-            EXPECT_GE(contrast(edge, page), 1.5) << edge.name().toStdString();
-            EXPECT_GE(contrast(edge, color(QStringLiteral("ct-block-prominent"))), 1.5) << edge.name().toStdString();
+            EXPECT_GE(contrast(line, page), 1.5) << line.name().toStdString();
+            EXPECT_GE(contrast(line, color(QStringLiteral("ct-block-prominent"))), 1.5) << line.name().toStdString();
         }
         menu.hide();
         painted.hide();
