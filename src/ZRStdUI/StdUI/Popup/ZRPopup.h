@@ -30,7 +30,9 @@ ZRSTDUI_EXPORT QString zrPopupDisplayText(const QString &text);
 // window along each side the window holds `size`, so that it opens wholly
 // inside the window; the whole area along a side the window is too small
 // for, when the window does not lie on that screen, or without an anchor.
-// Empty without a screen. Every popup placement takes its room from here.
+// Empty without a screen. Menus, the date range card, control descriptions,
+// the standard popups and dialogs and the brief card's market-cap panel take
+// their room from here; the order ticket's preview keeps to the screen alone.
 ZRSTDUI_EXPORT QRect zrPopupArea(const QWidget *anchor, const QPoint &reference, const QSize &size);
 
 // A caller's text as a tooltip that shows it literally, also when it looks
