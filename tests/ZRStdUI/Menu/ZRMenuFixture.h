@@ -23,6 +23,8 @@ struct ZRMenuPopupPeer
     static int openRow(const ZRMenuPopup &p) { return p.m_openRow; }
     static int scrollOffset(const ZRMenuPopup &p) { return p.m_scrollOffset; }
     static int thumbHeight(const ZRMenuPopup &p) { return p.scrollIndicatorThumbHeight(); }
+    static int thumbTop(const ZRMenuPopup &p) { return p.scrollIndicatorThumbTop(); }
+    static QRect thumbTrack(const ZRMenuPopup &p) { return p.scrollIndicatorTrack(); }
     static QRect panelGlobalRect(const ZRMenuPopup &p) { return p.panelGlobalRect(); }
     static const QList<ZRMenuPopup::Item> &items(const ZRMenuPopup &p) { return p.m_items; }
 };
