@@ -1,9 +1,11 @@
 #include "ZRUIKit/Quote/ZRQuoteBriefBadges.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Order/CZRTradeCapability.h"
 #include "ZRBizData/Quote/Model/ZRQuoteLabel.h"
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefFormat.h"
+#include "ZRUIKit/Quote/ZRMarketPrefixText.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefSessions.h"
 #include "ZRUIKit/Quote/ZRSecurityCodeHelpers.h"
 
@@ -80,11 +82,13 @@ unsigned briefTextIdIn(const QHash<QString, unsigned> &table, const QString &nam
 
 QString marketFlagIconOf(const QString &code)
 {
-    if (briefCodeStarts(code, "us"))
+    const QString market = zrCodeMarket(code);
+    if (market == QLatin1String("us"))
         return QStringLiteral("badge_flag_us_16.svg");
-    if (briefCodeStarts(code, "hk"))
+    if (market == QLatin1String("hk"))
         return QStringLiteral("badge_flag_hk_16.svg");
-    if (briefCodeStarts(code, "sh") || briefCodeStarts(code, "sz") || briefCodeStarts(code, "bj"))
+    // Every other market a code names is a mainland one; so is the A-share key "a".
+    if (!market.isEmpty() || CZRTradeCapability::isMainlandMarket(code.trimmed().toStdString()))
         return QStringLiteral("badge_flag_cn_16.svg");
     return {};
 }

@@ -174,6 +174,9 @@ TEST(BriefBadges, MarketFlagOfACodeOrAMarket)
         {"hk00700", "badge_flag_hk_16.svg"}, {"hk", "badge_flag_hk_16.svg"},     {"usAAPL", "badge_flag_us_16.svg"},
         {"us", "badge_flag_us_16.svg"},      {"sh600519", "badge_flag_cn_16.svg"}, {"SZ000001", "badge_flag_cn_16.svg"},
         {"bj430047", "badge_flag_cn_16.svg"}, {"sg D05", ""},                      {"", ""},
+        {"sh", "badge_flag_cn_16.svg"},       {"sz", "badge_flag_cn_16.svg"},     {"cn", "badge_flag_cn_16.svg"},
+        {"a", "badge_flag_cn_16.svg"},        {"A", "badge_flag_cn_16.svg"},      {"a600519", "badge_flag_cn_16.svg"},
+        {"cn600519", "badge_flag_cn_16.svg"}, {"ab", ""},
     };
     for (const auto &[code, icon] : cases)
         EXPECT_EQ(marketFlagIconOf(QLatin1String(code)), QLatin1String(icon)) << code;
