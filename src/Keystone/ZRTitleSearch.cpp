@@ -6,6 +6,7 @@
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRStdUI/StdUI/ZRLineEdit.h"
 #include "ZRStdUI/StdUI/ZRSearchEdit.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefBadges.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -19,16 +20,6 @@ constexpr int kPopupGap = 4;
 constexpr unsigned int kNoMatchTextId = 40007;
 constexpr unsigned int kFailedTextId = 40004;
 constexpr qint32 kSearchFailedStatus = 2;
-
-// The market badge the quote panels show beside a security, in its own colours.
-QString marketTagIcon(const QString &market)
-{
-    if (market == QLatin1String("hk"))
-        return QStringLiteral("badge_flag_hk_16.svg");
-    if (market == QLatin1String("us"))
-        return QStringLiteral("badge_flag_us_16.svg");
-    return QStringLiteral("badge_flag_cn_16.svg");
-}
 
 } // namespace
 
@@ -84,7 +75,7 @@ void ZRTitleSearch::showResult(const ZRSecuritySearchResult &result)
         ZRMenuPopup::Item item;
         // The market's tag tells 00700 腾讯控股 and TME 腾讯音乐 apart.
         item.leading = ZRMenuRow::kIcon;
-        item.iconName = marketTagIcon(record.market);
+        item.iconName = marketFlagIconOf(record.market);
         item.text = record.symbol;
         item.hint = zrSecurityDisplayName(record, language);
         item.data = QStringList{record.market, record.symbol};

@@ -41,9 +41,10 @@ private:
     QPointer<QWidget> m_target;
     QRect m_anchor;
     QString m_text;
-    // The alert red with white figures in both skins: the pale warning
+    // The badge's own red with white figures in both skins: the pale warning
     // fill of the light skin and the dark one of the dark skin leave a
-    // count unreadable in the anti colour.
-    ZRTokenColor m_background{QStringLiteral("ct-colorful-red")};
+    // count unreadable in the anti colour, and white on the alert red falls
+    // short of a readable contrast.
+    ZRTokenColor m_background{QStringLiteral("ct-block-badge")};
     ZRTokenColor m_textColor{QStringLiteral("ct-text-reverse")};
 };

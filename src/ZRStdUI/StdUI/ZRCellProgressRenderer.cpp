@@ -33,6 +33,6 @@ void ZRCellProgressRenderer::paintContent(QPainter *painter, const QStyleOptionV
     const int fill = int(std::round(track.width() * ratio)); // half away from zero
     if (fill <= 0)
         return;
-    painter->setBrush(zrColorOf(QStringLiteral("ct-text-link")));
+    painter->setBrush(zrColorOf(QStringLiteral("ct-block-accent")));
     painter->drawRoundedRect(QRect(track.left(), track.top(), fill, 6), 3, 3);
 }

@@ -25,7 +25,7 @@ void ZRCellTagRenderer::paintContent(QPainter *painter, const QStyleOptionViewIt
     const QRect pill(r.left(), r.center().y() - height / 2, fm.horizontalAdvance(text) + 16, height);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(zrColorOf(QStringLiteral("ct-text-link")));
+    painter->setBrush(zrColorOf(QStringLiteral("ct-block-accent")));
     painter->drawRoundedRect(pill, height / 2, height / 2);
     painter->setFont(option.font);
     painter->setPen(zrColorOf(QStringLiteral("ct-text-anti")));

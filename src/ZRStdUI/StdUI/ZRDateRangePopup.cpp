@@ -56,16 +56,12 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        // An opaque window (no compositor) has no transparent corners: square.
-        const qreal radius = zrcomposition::preparePanelCorners(painter, this, shape, 4);
         const QColor fill = zrColorOf(QStringLiteral("ct-block-prominent"));
         if (!fill.isValid())
             return;
-        const QColor line = zrColorOf(QStringLiteral("ct-line-list"));
-        painter.setBrush(fill);
-        painter.setPen(line.isValid() ? QPen(line, 1) : QPen(Qt::NoPen));
-        painter.drawRoundedRect(shape, radius, radius);
+        const QColor line = zrColorOf(QStringLiteral("ct-line-menu"));
+        zrcomposition::paintPanelOutline(painter, this, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4,
+                                         line.isValid() ? QPen(line, 1) : QPen(Qt::NoPen), fill);
         if (m_popup->rangeMode()) {
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.fillRect(QRect(kCalendarW, kInputRowH, 1, 275), zrColorOf(QStringLiteral("ct-line-separator")));

@@ -1,5 +1,6 @@
 #include "ZRStdUI/StdUI/ZRFunctionTooltip.h"
 
+#include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/ZROverlayShadow.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/StdUI/ZRWindowComposition.h"
@@ -92,13 +93,13 @@ void ZRFunctionTooltip::showAbove(const QRect &controlRect, const QString &text)
     }
     m_text = text;
 
-    QRect area;
-    QScreen *screen = QGuiApplication::screenAt(controlRect.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        area = screen->availableGeometry();
-    } else {
+    // Inside the window of the control it describes, as menus and popups are.
+    QRect area = zrPopupArea(parentWidget(), controlRect.center(), sizeHint());
+    if (area.isEmpty()) {
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            area = screen->availableGeometry();
+    }
+    if (area.isEmpty()) {
         const QSize own = sizeHint();
         area = controlRect.adjusted(-own.width(), -own.height(), own.width(), own.height());
     }

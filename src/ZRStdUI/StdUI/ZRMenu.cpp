@@ -1,6 +1,7 @@
 #include "ZRStdUI/StdUI/ZRMenu.h"
 
 #include "ZRStdUI/StdUI/ZRCheckBox.h"
+#include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/Theme/ZRTokenColor.h"
 
 #include <QMetaEnum>
@@ -29,6 +30,11 @@ bool isCheckAction(const QAction *action)
 ZRMenu::ZRMenu(QWidget *parent)
     : QMenu(parent)
 {
+    // The rounded border's corners show what lies under the menu, not the
+    // window's own (light) background; an opaque window draws a square one.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    if (!zrcomposition::useTranslucentBackground(this))
+        setProperty("zrSquare", true);
 }
 
 ZRMenu::~ZRMenu() = default;

@@ -52,17 +52,26 @@ bool useTranslucentBackground(QWidget *widget)
     return translucent;
 }
 
-qreal preparePanelCorners(QPainter &painter, const QWidget *panel, const QRectF &shape, qreal radius)
+void paintPanelOutline(QPainter &painter, const QWidget *panel, const QRectF &shape, qreal radius, const QPen &pen,
+                       const QColor &fill)
 {
-    if (!panel->window()->testAttribute(Qt::WA_TranslucentBackground))
-        return 0;
-    QPainterPath surroundings;
-    surroundings.addRoundedRect(shape.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
-    const QPainter::CompositionMode mode = painter.compositionMode();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillPath(surroundings, Qt::transparent);
-    painter.setCompositionMode(mode);
-    return radius;
+    painter.save();
+    const bool translucent = panel->window()->testAttribute(Qt::WA_TranslucentBackground);
+    if (translucent) {
+        QPainterPath surroundings;
+        surroundings.addRoundedRect(shape.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillPath(surroundings, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    // Whole pixels on an opaque window: a smoothed square edge leaves its
+    // corner pixels part the window's own (light) background.
+    painter.setRenderHint(QPainter::Antialiasing, translucent);
+    painter.setPen(pen);
+    painter.setBrush(fill);
+    const qreal corner = translucent ? radius : 0;
+    painter.drawRoundedRect(shape, corner, corner);
+    painter.restore();
 }
 
 void setComposeOverride(std::optional<bool> value)

@@ -4,7 +4,9 @@
 
 #include <optional>
 
+class QColor;
 class QPainter;
+class QPen;
 class QRectF;
 class QScreen;
 class QWidget;
@@ -29,11 +31,13 @@ ZRSTDUI_EXPORT bool canComposeFor(const QWidget *widget);
 // A child widget is painted into its window's image, where alpha always
 // works: it is made translucent whatever the screen.
 ZRSTDUI_EXPORT bool useTranslucentBackground(QWidget *widget);
-// Before a panel paints its rounded outline `shape`: on a translucent window
-// clears the outline's surroundings (the pixels the rounded corners leave)
-// and returns radius; on an opaque window, which has no transparent corners,
-// clears nothing and returns 0 (square).
-ZRSTDUI_EXPORT qreal preparePanelCorners(QPainter &painter, const QWidget *panel, const QRectF &shape, qreal radius);
+// Paints a panel's outline `shape`, rounded by `radius`, in `pen` round
+// `fill`. On a translucent window it first clears the outline's surroundings
+// (the pixels the rounded corners leave); an opaque window has no transparent
+// corners, so there the outline is square and in whole pixels. The painter's
+// state is as it was afterwards.
+ZRSTDUI_EXPORT void paintPanelOutline(QPainter &painter, const QWidget *panel, const QRectF &shape, qreal radius,
+                                      const QPen &pen, const QColor &fill);
 // Tests force an answer; nullopt returns to the platform's.
 ZRSTDUI_EXPORT void setComposeOverride(std::optional<bool> value);
 

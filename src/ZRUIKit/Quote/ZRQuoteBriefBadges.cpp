@@ -1,9 +1,11 @@
 #include "ZRUIKit/Quote/ZRQuoteBriefBadges.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Order/CZRTradeCapability.h"
 #include "ZRBizData/Quote/Model/ZRQuoteLabel.h"
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefFormat.h"
+#include "ZRUIKit/Quote/ZRMarketPrefixText.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefSessions.h"
 #include "ZRUIKit/Quote/ZRSecurityCodeHelpers.h"
 
@@ -52,17 +54,6 @@ bool briefCodeStarts(const QString &code, const char *prefix)
     return code.startsWith(QLatin1StringView(prefix), Qt::CaseInsensitive);
 }
 
-QString briefFlagIconOf(const QString &code)
-{
-    if (briefCodeStarts(code, "us"))
-        return QStringLiteral("badge_flag_us_16.svg");
-    if (briefCodeStarts(code, "hk"))
-        return QStringLiteral("badge_flag_hk_16.svg");
-    if (briefCodeStarts(code, "sh") || briefCodeStarts(code, "sz") || briefCodeStarts(code, "bj"))
-        return QStringLiteral("badge_flag_cn_16.svg");
-    return {};
-}
-
 unsigned briefConnectTextId(int connType)
 {
     switch (connType) {
@@ -88,6 +79,19 @@ unsigned briefTextIdIn(const QHash<QString, unsigned> &table, const QString &nam
 }
 
 } // namespace
+
+QString marketFlagIconOf(const QString &code)
+{
+    const QString market = zrCodeMarket(code);
+    if (market == QLatin1String("us"))
+        return QStringLiteral("badge_flag_us_16.svg");
+    if (market == QLatin1String("hk"))
+        return QStringLiteral("badge_flag_hk_16.svg");
+    // Every other market a code names is a mainland one; so is the A-share key "a".
+    if (!market.isEmpty() || CZRTradeCapability::isMainlandMarket(code.trimmed().toStdString()))
+        return QStringLiteral("badge_flag_cn_16.svg");
+    return {};
+}
 
 QString exchangeName(const QString &exchange)
 {
@@ -227,7 +231,7 @@ ZRQuoteBriefAttributeSnapshot attributeOfBadge(const ZRQuoteBriefBadge &badge, c
     ZRQuoteBriefAttributeSnapshot attribute;
     attribute.iconColorToken = QString::fromLatin1(kBriefIconColorToken);
     if (badge.kind == kZRBadgeMarket) {
-        attribute.icon = briefFlagIconOf(code);
+        attribute.icon = marketFlagIconOf(code);
         attribute.keepIconColors = !attribute.icon.isEmpty();
         attribute.text = badge.text;
         attribute.tooltip = joinTexts(exchangeName(badge.text), securityTypeName(badge.subText));

@@ -45,6 +45,10 @@ struct ZRQuoteBriefBadge {
 ZRUIKIT_EXPORT QList<ZRQuoteBriefBadge> badgesOf(const ZRQuoteTick &quote, const ZRQuoteLabel &label,
                                                  bool labelReady, const std::optional<std::string> &upstream);
 ZRUIKIT_EXPORT ZRQuoteBriefAttributeSnapshot attributeOfBadge(const ZRQuoteBriefBadge &badge, const QString &code);
+// The market's flag badge that shows beside a security: by the code's market
+// prefix (a market key such as "hk" alone will do), HK, US or CN for the
+// mainland markets (sh, sz, bj, cn, a); empty for any other.
+ZRUIKIT_EXPORT QString marketFlagIconOf(const QString &code);
 // The exchange's name when known (any case), else the exchange as given.
 ZRUIKIT_EXPORT QString exchangeName(const QString &exchange);
 // The security type's name when known (any case), else empty.

@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,20 +53,13 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal radius = zrcomposition::preparePanelCorners(painter, this, r, 4);
-        QPainterPath card;
-        card.addRoundedRect(r, radius, radius);
         const QColor fill = zrColorOf(QStringLiteral("ct-block-primary"));
         if (!fill.isValid())
             return;
         const QColor line = zrColorOf(QStringLiteral("ct-line-list"));
-        if (line.isValid())
-            painter.setPen(QPen(line, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        else
-            painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawPath(card);
+        zrcomposition::paintPanelOutline(
+            painter, this, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4,
+            line.isValid() ? QPen(line, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin) : QPen(Qt::NoPen), fill);
     }
 };
 

@@ -14,10 +14,17 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
 namespace {
+
+// Past this many failed asks in a row the wait no longer doubles: it has
+// reached kForexRetryMaxPolls (2 to the failures less two).
+constexpr int kForexMaxFailures =
+    std::bit_width(static_cast<unsigned>(ZRQuoteBriefRepository::kForexRetryMaxPolls - 1)) + 2;
 
 const QStringList &briefSideTopics()
 {
@@ -114,6 +121,8 @@ void ZRQuoteBriefRepository::start(const QString &code)
     m_pollTimer->start();
     ++m_forexGeneration;
     m_forex.clear();
+    m_forexPollsToWait = 0;
+    m_forexFailures = 0;
     fetchForex();
     m_forexTimer->start();
 }
@@ -207,6 +216,10 @@ void ZRQuoteBriefRepository::onFetched(bool ok, const ZRGroupQuote &group, quint
         return;
     m_fetchInFlight = false;
     if (!ok) {
+        // The platform is away: its failed forex asks say nothing of the
+        // rates, so the first read that answers again asks for them at once.
+        m_forexPollsToWait = 0;
+        m_forexFailures = 0;
         Q_EMIT failed();
         return;
     }
@@ -236,7 +249,12 @@ void ZRQuoteBriefRepository::onFetched(bool ok, const ZRGroupQuote &group, quint
     Q_EMIT polled();
     // Rates lost to a failed request (the servers away) come back with the
     // quote's re-read, not five minutes later: the rows they compare return.
-    if (!m_forexInFlight && !forexReady(m_code, m_forex))
+    // While the servers keep failing, each ask waits twice as many reads.
+    if (m_forexInFlight || forexReady(m_code, m_forex))
+        return;
+    if (m_forexPollsToWait > 0)
+        --m_forexPollsToWait;
+    if (m_forexPollsToWait == 0)
         fetchForex();
 }
 
@@ -301,18 +319,35 @@ void ZRQuoteBriefRepository::fetchForex()
     if (codes.isEmpty() || !service)
         return;
     QPointer<ZRQuoteBriefRepository> guard(this);
-    const quint64 generation = m_forexGeneration;
+    const quint64 generation = ++m_forexGeneration;
     const QString code = m_code;
     m_forexInFlight = true;
     service->requestForexPrice(codes, [guard, generation, code, codes](bool ok, QJsonValue data) {
-        if (!guard || guard->m_forexGeneration != generation || guard->m_code != code)
-            return;
-        guard->m_forexInFlight = false;
-        guard->m_forex = ok ? readForexRates(data, codes) : ZRQuoteBriefForex();
-        ZRLOG_INFO(Quote, "[brief-forex] code={} requested={} received={} ready={}", code, codes.size(),
-                   guard->m_forex.size(), forexReady(code, guard->m_forex) ? 1 : 0);
-        Q_EMIT guard->forexChanged(guard->m_forex);
+        if (guard)
+            guard->onForex(ok, data, generation, code, codes);
     });
+}
+
+void ZRQuoteBriefRepository::onForex(bool ok, const QJsonValue &data, quint64 generation, const QString &code,
+                                     const QStringList &codes)
+{
+    if (m_forexGeneration != generation || m_code != code)
+        return;
+    m_forexInFlight = false;
+    m_forex = ok ? readForexRates(data, codes) : ZRQuoteBriefForex();
+    const bool ready = forexReady(code, m_forex);
+    if (ready) {
+        m_forexFailures = 0;
+        m_forexPollsToWait = 0;
+    } else {
+        // The next read asks again after the first two failures (the start's
+        // ask and the one with its first read); then each waits twice as long.
+        m_forexFailures = std::min(m_forexFailures + 1, kForexMaxFailures);
+        m_forexPollsToWait = std::min(1 << std::max(m_forexFailures - 2, 0), kForexRetryMaxPolls);
+    }
+    ZRLOG_INFO(Quote, "[brief-forex] code={} requested={} received={} ready={}", code, codes.size(), m_forex.size(),
+               ready ? 1 : 0);
+    Q_EMIT forexChanged(m_forex);
 }
 
 ZRQuoteBriefForex ZRQuoteBriefRepository::readForexRates(const QJsonValue &data, const QStringList &codes)

@@ -3,8 +3,10 @@
 // Keeps one security's merged quote, label and exchange rates live for the
 // brief card and the quote card header: caches at start, quote pushes
 // (message 256), a group quote polled while no push comes, and a forex
-// request every five minutes. Results leave only through signals; replies
-// from before a stop are dropped.
+// request every five minutes; rates lost to a failed request are asked for
+// again with the quote's reads, each time after twice as many of them.
+// Results leave only through signals; replies from before a stop or a newer
+// request are dropped.
 
 #include "ZRUIKit/Quote/ZRQuoteBriefHelpers.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
@@ -26,6 +28,10 @@ class ZRUIKIT_EXPORT ZRQuoteBriefRepository : public QObject
     Q_OBJECT
 public:
     static constexpr int kForexIntervalMs = 300000;
+    // The most reads of the quote a re-ask for lost rates waits for: the
+    // wait doubles with every failed ask up to this. At the usual 15 s read
+    // that is 4 minutes, within the five-minute ask.
+    static constexpr int kForexRetryMaxPolls = 16;
 
     explicit ZRQuoteBriefRepository(QObject *parent = nullptr);
     ~ZRQuoteBriefRepository() override;
@@ -56,6 +62,7 @@ private:
     void fetch();
     void onPollDue();
     void fetchForex();
+    void onForex(bool ok, const QJsonValue &data, quint64 generation, const QString &code, const QStringList &codes);
     void onFetched(bool ok, const ZRGroupQuote &group, quint64 generation, quint64 pushCount,
                    const QString &code, quint64 cacheGeneration);
     void applyRefreshInterval(const ZRQuoteTick &quote);
@@ -77,6 +84,12 @@ private:
     QTimer *m_pollTimer;
     QTimer *m_forexTimer;
     ZRQuoteBriefForex m_forex;
+    // Incremented by start, stop and every forex request: only the answer to
+    // the newest request counts.
     quint64 m_forexGeneration = 0;
     bool m_forexInFlight = false;
+    // Reads of the quote until lost rates are asked for again, and the asks
+    // that failed in a row; both 0 while the rates are held.
+    int m_forexPollsToWait = 0;
+    int m_forexFailures = 0;
 };

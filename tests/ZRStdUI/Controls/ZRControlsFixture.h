@@ -41,7 +41,7 @@ protected:
                    "<color name=\"ct-special-tooltip-tour\">#2F6BD8</color>"
                    "<color name=\"ct-tooltip-guide-fill\">#2F6BD8</color><color name=\"ct-shadow-soft\">#40000000</color>"
                    "<color name=\"ct-block-warn\">#E02020</color><color name=\"ct-block-card\">#309030</color>"
-                   "<color name=\"ct-colorful-red\">#E02020</color><color name=\"ct-text-reverse\">#FFFFFF</color>"
+                   "<color name=\"ct-block-badge\">#E02020</color><color name=\"ct-text-reverse\">#FFFFFF</color>"
                    "<color name=\"ct-block-hover\">#EEEEEE</color><color name=\"ct-block-pressed\">#40000000</color>"
                    "<color name=\"ct-block-selected\">#DDDDFF</color><color name=\"ct-block-highlight\">#0080FF</color>"
                    "<color name=\"ct-icon-h2\">#445566</color><color name=\"ct-icon-h3\">#808080</color>"

@@ -53,6 +53,7 @@ protected:
                            "<color name=\"ct-line-selected\">#00000000</color>"
                            "<color name=\"ct-line-separator\">#00000000</color>"
                            "<color name=\"ct-line-modules\">#00000000</color>"
+                           "<color name=\"ct-line-menu\">#808080</color>"
                            "<color name=\"ct-icon-h1\">#00000000</color>"
                            "<color name=\"ct-block-reverse\">#00000000</color>"
                            "<color name=\"ct-text-anti\">#FFFFFF</color>"

@@ -23,6 +23,8 @@ struct ZRMenuPopupPeer
     static int openRow(const ZRMenuPopup &p) { return p.m_openRow; }
     static int scrollOffset(const ZRMenuPopup &p) { return p.m_scrollOffset; }
     static int thumbHeight(const ZRMenuPopup &p) { return p.scrollIndicatorThumbHeight(); }
+    static int thumbTop(const ZRMenuPopup &p) { return p.scrollIndicatorThumbTop(); }
+    static QRect thumbTrack(const ZRMenuPopup &p) { return p.scrollIndicatorTrack(); }
     static QRect panelGlobalRect(const ZRMenuPopup &p) { return p.panelGlobalRect(); }
     static const QList<ZRMenuPopup::Item> &items(const ZRMenuPopup &p) { return p.m_items; }
 };
@@ -50,6 +52,7 @@ protected:
                    "<m><color name=\"ct-text-h1\">#204060</color><color name=\"ct-text-h2\">#405060</color>"
                    "<color name=\"ct-text-h3\">#808080</color><color name=\"ct-text-disable\">#C0C0C0</color>"
                    "<color name=\"ct-block-prominent\">#FF00FF</color><color name=\"ct-line-list\">#101080</color>"
+                   "<color name=\"ct-line-menu\">#101080</color>"
                    "<color name=\"ct-block-selected\">#00FF00</color><color name=\"ct-block-card\">#FAFAFA</color>"
                    "<color name=\"ct-line-separator\">#101080</color><color name=\"ct-block-hover\">#EEEEEE</color>"
                    "<color name=\"ct-special-scrollbar\">#808080</color><color name=\"ct-shadow-soft\">#40000000</color>"

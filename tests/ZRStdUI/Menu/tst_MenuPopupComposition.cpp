@@ -43,6 +43,34 @@ TEST_F(MenuFixture, WithoutCompositorNoPixelOfTheWindowIsBlack)
     EXPECT_EQ(QColor(shown.pixel(2, 2)), zrtest::kProminent);
 }
 
+// The opaque window's square outline is in whole pixels, but the scroll
+// thumb drawn after it keeps its smoothed rounded ends.
+TEST_F(MenuFixture, WithoutCompositorTheScrollThumbStaysSmooth)
+{
+    ComposeOverride off(false);
+    ZRMenuPopup popup;
+    ZRMenuPopup::ZRMenuPopupStyle style;
+    style.maxVisibleRows = 5;
+    popup.setPopupStyle(style);
+    QList<ZRMenuPopup::Item> items;
+    for (int i = 0; i < 12; ++i)
+        items.append(zrtest::item(QString::number(i), i));
+    popup.prepare(items);
+    ASSERT_EQ(popup.size(), popup.panelSize());
+    const QRect track = ZRMenuPopupPeer::thumbTrack(popup);
+    ASSERT_FALSE(track.isEmpty());
+    const int top = ZRMenuPopupPeer::thumbTop(popup);
+    const QImage shown = zrtest::onUncomposedScreen(popup);
+    const QColor thumb(0x80, 0x80, 0x80);
+    int blended = 0;
+    for (int y = top; y < top + 3; ++y)
+        for (int x = track.left(); x <= track.right(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            blended += c != thumb && c != zrtest::kProminent ? 1 : 0;
+        }
+    EXPECT_GT(blended, 0) << "the thumb's rounded top is smoothed";
+}
+
 // With a compositor the soft shadow keeps its margin, transparent where no
 // shadow falls.
 TEST_F(MenuFixture, WithCompositorTheMarginStaysTranslucent)

@@ -2,6 +2,7 @@
 
 #include "ZRStdUI/StdUI/Popup/ZRPopup.h"
 #include "ZRStdUI/StdUI/Popup/ZRPopupTitleBar.h"
+#include "ZRStdUI/StdUI/ZRFunctionTooltip.h"
 #include "ZRStdUI/StdUI/ZRIconButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "../../common/ZRTestLogCapture.h"
@@ -189,6 +190,30 @@ TEST_F(PopupFixture, ADialogStaysInsideItsWindow)
         EXPECT_EQ(popup.size(), QSize(500, 400));
         EXPECT_TRUE(host->geometry().contains(popup.geometry())) << popup.geometry().x() << "," << popup.geometry().y();
     }
+}
+
+// A control's description and a dialog opened from a control at the
+// window's right edge take their room from one place: each lies wholly inside
+// the window, not only on the screen.
+TEST_F(PopupFixture, TooltipsAndDialogsKeepToTheWindowTheyOpenFrom)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto host = hostAt(screen.topLeft() + QPoint(40, 40), QSize(400, 300));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    auto *control = new QWidget(host.get());
+    control->setGeometry(370, 260, 24, 24);
+    control->show();
+    const QRect window = host->geometry();
+
+    ZRFunctionTooltip tooltip(control);
+    tooltip.showAbove(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()),
+                      QStringLiteral("A description wide enough to reach past the edge"));
+    const QRect body = tooltip.bodyRect().translated(tooltip.pos());
+    EXPECT_TRUE(window.contains(body)) << body.x() << "," << body.y() << " " << body.width() << "x" << body.height();
+
+    ZRPopup dialog(control);
+    dialog.applyLayout(control, 360, 200);
+    EXPECT_TRUE(window.contains(dialog.geometry()));
 }
 
 TEST_F(PopupFixture, PanelSizeContentAndTitleBar)

@@ -2,10 +2,17 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/Feedback/CZRLoadingIndicator.h"
 #include "ZRStdUI/Notification/CZRNotificationCard.h"
+#include "ZRStdUI/StdUI/CZRNoticeButton.h"
+#include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/Popup/CZRIndependentPopup.h"
 #include "ZRStdUI/StdUI/Popup/ZRPopup.h"
+#include "ZRStdUI/StdUI/ZRBadge.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuRow.h"
+#include "ZRStdUI/StdUI/ZRMenu.h"
+#include "ZRStdUI/StdUI/ZRWindowComposition.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/Theme/ZRColorLoader.h"
 #include "ZRStdUI/Theme/ZRFontTokenLoader.h"
@@ -16,8 +23,12 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +40,7 @@ namespace {
 
 // Every colour token the widget set names.
 const char *const kSkinTokens[] = {
-    "ct-block-card", "ct-block-frame", "ct-block-gold", "ct-block-gold-light", "ct-block-highlight", "ct-block-hover",
+    "ct-block-accent", "ct-block-badge", "ct-block-card", "ct-block-frame", "ct-block-gold", "ct-block-gold-light", "ct-block-highlight", "ct-block-hover",
     "ct-block-mask", "ct-block-page", "ct-block-pressed", "ct-block-primary", "ct-block-prominent",
     "ct-block-qmainwindow", "ct-block-reverse", "ct-block-selected", "ct-block-tertiary", "ct-block-titlebar",
     "ct-block-trends-green", "ct-block-trends-orange", "ct-block-trends-red", "ct-block-trends-stable",
@@ -50,7 +61,7 @@ const char *const kSkinTokens[] = {
     "ct-icon-trade-status-success", "ct-icon-trade-status-wait", "ct-icon-trade-status-warn", "ct-icon-trends-green",
     "ct-icon-trends-red", "ct-icon-trends-stable", "ct-icon-warn", "ct-line-card-edge", "ct-line-card-edge-left",
     "ct-line-h2", "ct-line-h3", "ct-line-h4", "ct-line-hover", "ct-line-input", "ct-line-input-disabled",
-    "ct-line-list", "ct-line-modules", "ct-line-selected", "ct-line-separator", "ct-market-bd-bg",
+    "ct-line-list", "ct-line-menu", "ct-line-modules", "ct-line-selected", "ct-line-separator", "ct-market-bd-bg",
     "ct-market-bd-text", "ct-market-cc-bg", "ct-market-cc-text", "ct-market-hk-bg", "ct-market-hk-text",
     "ct-market-mf-bg", "ct-market-mf-text", "ct-market-sh-bg", "ct-market-sh-text", "ct-market-unknown-bg",
     "ct-market-unknown-text", "ct-market-us-bg", "ct-market-us-text", "ct-notification-important",
@@ -271,6 +282,179 @@ TEST_P(Skins, TheRetryOfAFailedLoadIsALink)
                           && std::abs(c.blue() - link.blue()) < 16;
         }
     EXPECT_GT(linkPixels, 10);
+    // One token for every link, readable at 4.5:1 on the surfaces a list, a
+    // card or a popup that fails to load shows it on.
+    EXPECT_EQ(color(QStringLiteral("style_skin_stdui_btn_link/text")), link);
+    for (const char *under : {"ct-block-primary", "ct-block-card", "ct-block-prominent"})
+        EXPECT_GE(contrast(link, color(QLatin1String(under))), 4.5) << link.name().toStdString() << " on " << under;
+}
+
+// The skin's blue stays on bars, tags and icons (at rest, under the mouse
+// and pressed); only link text takes the deeper blue of the light skin.
+TEST_P(Skins, OnlyLinkTextTakesTheDeeperBlue)
+{
+    const bool dark = GetParam() == kZRThemeBlack;
+    const QColor blue = color(dark ? QStringLiteral("ck-blue-light") : QStringLiteral("ck-blue"));
+    ASSERT_TRUE(blue.isValid());
+    EXPECT_EQ(color(QStringLiteral("ct-block-accent")), blue);
+    EXPECT_EQ(color(QStringLiteral("ct-icon-link")), blue);
+    for (const char *icon : {"ct-icon-h1", "ct-icon-h2", "ct-icon-h3", "ct-icon-link"}) {
+        const auto states = ZRColorLoader::instance().getSvgColors(QLatin1String(icon));
+        ASSERT_TRUE(states) << icon;
+        EXPECT_EQ(states->active, blue) << icon;
+    }
+    EXPECT_EQ(ZRColorLoader::instance().getSvgColors(QStringLiteral("ct-icon-h1"))->hover, blue);
+    EXPECT_EQ(color(QStringLiteral("ct-text-link")), dark ? blue : color(QStringLiteral("ck-blue-strong")));
+}
+
+// The strongest contrast a picture's pixels have against its fill: the
+// label's, when the label is the only other thing in it.
+double labelContrast(const QImage &image, const QColor &fill)
+{
+    double best = 1.0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), fill));
+    return best;
+}
+
+// A button of a window under the mouse, as the window shows it then (with
+// what lies under the button), from a pointer moved onto it from the
+// window's corner.
+QImage hoveredInWindow(ZRButton *button)
+{
+    QWidget *window = button->window();
+    QTest::mouseMove(window, QPoint(1, 1));
+    QTest::mouseMove(button, button->rect().center());
+    if (!QTest::qWaitFor([button] { return button->underMouse(); }))
+        return {};
+    return window->grab(QRect(button->mapTo(window, QPoint(0, 0)), button->size())).toImage();
+}
+
+// The label of a hovered button against the fill it shows then, measured
+// on the pill's straight part (no frame line, no rounded corner).
+void expectReadableUnderTheMouse(ZRButton *button)
+{
+    ASSERT_NE(button, nullptr);
+    SCOPED_TRACE(button->objectName().toStdString());
+    button->setText(QStringLiteral("Cancel"));
+    const QImage shown = hoveredInWindow(button);
+    ASSERT_FALSE(shown.isNull()) << "the mouse is over the button";
+    const QImage image = shown.copy(8, 2, shown.width() - 16, shown.height() - 4);
+    const QColor fill = image.pixelColor(0, image.height() / 2);
+    EXPECT_GE(labelContrast(image, fill), 4.5) << "fill " << fill.name().toStdString();
+}
+
+// The question's cancel and confirm and the notice's buttons keep their
+// labels readable while the mouse is over them.
+TEST_P(Skins, PopupButtonLabelsStayReadableUnderTheMouse)
+{
+    // The pointer goes to the first window under it: the small host stays
+    // clear of the question's buttons, the notice's window clear of both.
+    const QPoint origin = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+    QWidget host;
+    paintAs(host, color(QStringLiteral("ct-block-primary")), QSize(60, 60));
+    host.move(origin);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QPointer<CZRQuestionPopup> question = new CZRQuestionPopup(&host);
+    question->setMessage(QStringLiteral("Cancel the order?"));
+    question->openFor(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(question));
+    for (const char *name : {"zrQuestionCancel", "zrQuestionConfirm"})
+        expectReadableUnderTheMouse(question->findChild<ZRButton *>(QLatin1String(name)));
+    // The question is modal: the notice's buttons take the mouse once it is gone.
+    question->close();
+    ASSERT_TRUE(QTest::qWaitFor([&question] { return question.isNull(); }));
+
+    QWidget notice;
+    paintAs(notice, color(QStringLiteral("ct-block-prominent")), QSize(300, 100));
+    notice.move(origin + QPoint(400, 300));
+    auto *noticeCancel = new CZRNoticeButton(false, &notice);
+    auto *noticeConfirm = new CZRNoticeButton(true, &notice);
+    noticeCancel->setObjectName(QStringLiteral("noticeCancel"));
+    noticeConfirm->setObjectName(QStringLiteral("noticeConfirm"));
+    noticeCancel->setGeometry(20, 40, 120, 28);
+    noticeConfirm->setGeometry(160, 40, 120, 28);
+    notice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
+    expectReadableUnderTheMouse(noticeCancel);
+    expectReadableUnderTheMouse(noticeConfirm);
+}
+
+// A menu (the style-sheet one and the painted one) over a page, as a screen
+// shows it, with and without a compositor: its corners show the page where
+// the window is translucent, or the menu's own square edge where it is
+// opaque, never the window's light background; and in the dark skin, where no
+// shadow shows on the page, an edge sets it off from the page and its fill.
+TEST_P(Skins, MenusShowNoLightCornersAndHaveAnEdge)
+{
+    const QColor page = color(QStringLiteral("ct-block-primary"));
+    const QColor line = color(QStringLiteral("ct-line-menu"));
+    for (const bool composed : {true, false}) {
+        zrcomposition::setComposeOverride(composed);
+        QWidget host;
+        paintAs(host, page, QSize(400, 300));
+        host.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ZRMenu menu(&host);
+        menu.addAction(QStringLiteral("Trade"));
+        menu.addAction(QStringLiteral("Adjust"));
+        menu.popup(host.mapToGlobal(QPoint(40, 40)));
+        ZRMenuPopup painted(&host);
+        ZRMenuPopup::Item item;
+        item.text = QStringLiteral("Trade");
+        painted.popupAt(host.mapToGlobal(QPoint(200, 40)), {item, item});
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&painted));
+        QImage image = host.grab().toImage();
+        {
+            QPainter painter(&image);
+            for (QWidget *window : {static_cast<QWidget *>(&menu), static_cast<QWidget *>(&painted)})
+                painter.drawPixmap(window->pos() - host.pos(), window->grab());
+        }
+        const QWidget *panel = painted.findChild<ZRMenuRow *>()->parentWidget();
+        const QRect menus[] = {QRect(menu.pos() - host.pos(), menu.size()),
+                               QRect(panel->mapToGlobal(QPoint(0, 0)) - host.pos(), panel->size())};
+        for (const QRect &at : menus) {
+            SCOPED_TRACE(std::string(composed ? "composed " : "opaque ") + std::to_string(at.x()));
+            const QColor edge = image.pixelColor(at.left(), at.center().y());
+            EXPECT_EQ(edge, line) << edge.name().toStdString() << " for " << line.name().toStdString();
+            for (const QPoint corner : {at.topLeft(), at.topRight(), at.bottomLeft(), at.bottomRight()}) {
+                const QColor shown = image.pixelColor(corner);
+                EXPECT_LT(std::min(contrast(shown, page), contrast(shown, line)), 1.2)
+                    << "corner " << corner.x() << "," << corner.y() << ": " << shown.name().toStdString();
+            }
+            if (GetParam() != kZRThemeBlack)
+                continue;
+            EXPECT_GE(contrast(line, page), 1.5) << line.name().toStdString();
+            EXPECT_GE(contrast(line, color(QStringLiteral("ct-block-prominent"))), 1.5) << line.name().toStdString();
+        }
+        menu.hide();
+        painted.hide();
+    }
+    zrcomposition::setComposeOverride(std::nullopt);
+}
+
+// The unread badge takes its fill from one token of both skins, and its
+// white figures read at 4.5:1 on it.
+TEST_P(Skins, TheUnreadBadgeReadsInItsOwnToken)
+{
+    QWidget page;
+    paintAs(page, color(QStringLiteral("ct-block-titlebar")), QSize(200, 60));
+    auto *target = new QWidget(&page);
+    target->setGeometry(40, 20, 24, 24);
+    auto *badge = new ZRBadge(&page, target);
+    badge->setText(QStringLiteral("8"));
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(badge->isVisible());
+    const QImage pill = badge->grab().toImage();
+    const QColor fill = pill.pixelColor(1, pill.height() / 2);
+    EXPECT_EQ(fill, color(QStringLiteral("ct-block-badge"))) << fill.name().toStdString();
+    EXPECT_GE(contrast(color(QStringLiteral("ct-text-reverse")), fill), 4.5) << fill.name().toStdString();
+
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkins, Skins, ::testing::Values(kZRThemeWhite, kZRThemeBlack),

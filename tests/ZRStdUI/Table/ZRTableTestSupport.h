@@ -47,6 +47,8 @@ namespace zrtest {
 const QColor kCellText(0x10, 0x20, 0x30);
 const QColor kCellAnti(0xF0, 0xE0, 0xD0);
 const QColor kLink(0x00, 0x00, 0xFF);
+// Bars and tags: not the link colour, which is for link text alone.
+const QColor kAccent(0x60, 0x00, 0xC0);
 const QColor kTrack(0xC0, 0xC0, 0xC0);
 const QColor kButton(0xFF, 0x80, 0x00);
 const QColor kRise(0xFF, 0x00, 0x00);
@@ -62,7 +64,8 @@ const QColor kIconH1(0x00, 0x00, 0xAA);
 inline QByteArray tableColorMap()
 {
     return "<m><color name=\"ct-text-h1\">#102030</color><color name=\"ct-text-anti\">#F0E0D0</color>"
-           "<color name=\"ct-text-link\">#0000FF</color><color name=\"ct-line-h2\">#C0C0C0</color>"
+           "<color name=\"ct-text-link\">#0000FF</color><color name=\"ct-block-accent\">#6000C0</color>"
+           "<color name=\"ct-line-h2\">#C0C0C0</color>"
            "<color name=\"ct-block-highlight\">#FF8000</color><color name=\"ct-text-trends-red\">#FF0000</color>"
            "<color name=\"ct-text-trends-green\">#00C000</color><color name=\"ct-text-trends-stable\">#808080</color>"
            "<color name=\"ct-text-highlight\">#FFA500</color><color name=\"ct-block-page\">#FFFFFF</color>"

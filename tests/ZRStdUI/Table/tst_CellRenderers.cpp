@@ -121,7 +121,7 @@ TEST_F(CellRenderers, PaintedShapes)
         int filled = 0;
         int tracked = 0;
         for (int x = 0; x < kWidth; ++x) {
-            filled += zrtest::near(image.pixel(x, y), zrtest::kLink, 24) ? 1 : 0;
+            filled += zrtest::near(image.pixel(x, y), zrtest::kAccent, 24) ? 1 : 0;
             tracked += zrtest::near(image.pixel(x, y), zrtest::kTrack, 24) ? 1 : 0;
         }
         EXPECT_NEAR(filled, b.fill, 3) << b.value.toString().toStdString();
@@ -138,8 +138,8 @@ TEST_F(CellRenderers, PaintedShapes)
     EXPECT_EQ(pillInk.height(), 12) << "20 - 8";
     EXPECT_EQ(pillInk.top(), 9 - 6);
     EXPECT_NEAR(pillInk.width(), advance("HK") + 16, 1);
-    EXPECT_TRUE(zrtest::near(pill.pixel(pillInk.left() + 6, pillInk.center().y()), zrtest::kLink, 24));
-    EXPECT_FALSE(zrtest::near(pill.pixel(pillInk.left(), pillInk.top()), zrtest::kLink, 24))
+    EXPECT_TRUE(zrtest::near(pill.pixel(pillInk.left() + 6, pillInk.center().y()), zrtest::kAccent, 24));
+    EXPECT_FALSE(zrtest::near(pill.pixel(pillInk.left(), pillInk.top()), zrtest::kAccent, 24))
         << "the corners are rounded with radius 6";
     EXPECT_TRUE(zrtest::inkOf(paint(tag, QString())).isNull());
 

@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -380,24 +379,14 @@ void ZRMenuPopup::paintPanel(QPainter &painter, bool hovered) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF rect(0, 0, m_panelSize.width(), m_panelSize.height());
-    // An opaque window has no transparent corners: its panel is square.
-    const QRectF shape = rect.adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = zrcomposition::preparePanelCorners(painter, this, shape, m_style.radius);
-    QPainterPath inner;
-    inner.addRoundedRect(shape, radius, radius);
-
     ZRTokenColor background(m_style.backgroundKey);
     const QColor fill = background.value();
     if (!fill.isValid())
         return;
     ZRTokenColor border(m_style.borderKey);
     const QColor line = m_style.borderVisible ? border.value() : QColor();
-    if (line.isValid())
-        painter.setPen(QPen(line, 1.0));
-    else
-        painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawPath(inner);
+    zrcomposition::paintPanelOutline(painter, this, rect.adjusted(0.5, 0.5, -0.5, -0.5), m_style.radius,
+                                     line.isValid() ? QPen(line, 1.0) : QPen(Qt::NoPen), fill);
 
     ZRTokenColor thumbColor(QStringLiteral("ct-special-scrollbar"));
     const QColor thumb = thumbColor.value();

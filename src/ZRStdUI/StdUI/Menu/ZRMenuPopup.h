@@ -47,7 +47,9 @@ public:
         int rowSpacing = 0;
         int radius = 4;
         QString backgroundKey = QStringLiteral("ct-block-prominent");
-        QString borderKey = QStringLiteral("ct-line-list");
+        // The menus' own edge: in the dark skin the list line has the
+        // panel's colour and would leave the menu without one.
+        QString borderKey = QStringLiteral("ct-line-menu");
         bool borderVisible = true;
         bool shadowEnabled = true;
         QString shadowKey = QStringLiteral("ct-shadow-soft");

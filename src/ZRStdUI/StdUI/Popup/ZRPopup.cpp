@@ -22,19 +22,22 @@
 
 namespace {
 
-// Where the window a popup belongs to lies on screen: the anchor's window,
-// else its parent's, else the window it is transient for; empty while none
-// of them is shown.
-QRect popupHostArea(const QWidget *popup, const QWidget *anchor)
+// Where the window a popup opened from `anchor` belongs to lies on screen:
+// past the popups and tool tips opened from one another (a sub-menu, a tooltip
+// over a menu), the anchor's window, or the window that one is transient for
+// when it has no parent; empty while that window is not shown.
+QRect popupWindowArea(const QWidget *anchor)
 {
-    const QWidget *owner = anchor ? anchor : popup->parentWidget();
-    const QWidget *host = owner ? owner->window() : nullptr;
-    if (host && host != popup && host->isVisible())
-        return host->geometry();
-    if (const QWindow *own = popup->windowHandle())
+    const QWidget *window = anchor ? anchor->window() : nullptr;
+    while (window && window->parentWidget()
+           && (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
+        window = window->parentWidget()->window();
+    if (!window)
+        return {};
+    if (const QWindow *own = window->windowHandle(); own && !window->parentWidget())
         if (const QWindow *parent = own->transientParent(); parent && parent->isVisible())
             return parent->geometry();
-    return {};
+    return window->isVisible() ? window->geometry() : QRect();
 }
 
 // `start` moved so that [start, start + length) lies in [low, low + room).
@@ -87,19 +90,19 @@ QRect zrPopupArea(const QWidget *anchor, const QPoint &reference, const QSize &s
         screen = anchor->screen();
     if (!screen)
         return {};
-    const QRect area = screen->availableGeometry();
-    // A popup opened from a popup (a sub-menu, a tooltip over a menu) keeps
-    // to the window the first one belongs to.
-    const QWidget *window = anchor ? anchor->window() : nullptr;
-    while (window && window->parentWidget()
-           && (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
-        window = window->parentWidget()->window();
-    if (!window || !window->isVisible())
+    QRect area = screen->availableGeometry();
+    const QRect window = popupWindowArea(anchor) & area;
+    if (window.isEmpty())
         return area;
-    const QRect inWindow = area & window->geometry();
-    if (inWindow.width() < size.width() || inWindow.height() < size.height())
-        return area;
-    return inWindow;
+    if (window.width() >= size.width()) {
+        area.setLeft(window.left());
+        area.setRight(window.right());
+    }
+    if (window.height() >= size.height()) {
+        area.setTop(window.top());
+        area.setBottom(window.bottom());
+    }
+    return area;
 }
 
 QString zrPlainToolTip(const QString &text)
@@ -317,40 +320,29 @@ void ZRPopup::applyLayout(QWidget *anchor, int width, int height, EnZRPositionMo
     const QRect anchorRect =
         anchor ? QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()) : QRect(0, 0, 360, 800);
 
-    QRect available;
-    if (mode == kKeepPosition && screen()) {
-        available = screen()->availableGeometry();
-    } else {
-        QScreen *target = QGuiApplication::screenAt(anchorRect.center());
-        if (!target)
-            target = QGuiApplication::primaryScreen();
-        available = target ? target->availableGeometry() : anchorRect;
-    }
-
     const QSize hint = layout() ? layout()->sizeHint() : QSize(-1, -1);
     int w = resolveAxisSize("width", width, m_minimumPanelWidth, hint.width());
     int h = resolveAxisSize("height", height, m_minimumPanelHeight, hint.height());
     h = std::min(h, kMaxPanelHeight);
     // A dialog stays inside the window it belongs to, along each side the
     // window can hold it at its smallest; its content scrolls when taller.
-    const QRect host = popupHostArea(this, anchor);
-    const bool hostHoldsWidth = !host.isEmpty() && host.width() >= m_minimumPanelWidth;
-    const bool hostHoldsHeight = !host.isEmpty() && host.height() >= m_minimumPanelHeight;
-    if (hostHoldsWidth)
-        w = std::min(w, host.width());
-    if (hostHoldsHeight)
-        h = std::min(h, host.height());
-    w = std::clamp(w, 1, std::max(available.width(), 1));
-    h = std::clamp(h, 1, std::max(available.height(), 1));
+    // An anchor inside the popup says nothing of its window; without a
+    // parent it keeps to the window it is transient for.
+    const QWidget *owner = anchor && anchor->window() != this ? anchor : parentWidget();
+    if (!owner && windowHandle() && windowHandle()->transientParent())
+        owner = this;
+    QRect area = zrPopupArea(owner, mode == kKeepPosition ? geometry().center() : anchorRect.center(),
+                             minimumPanelSize());
+    if (area.isEmpty()) {
+        QScreen *primary = QGuiApplication::primaryScreen();
+        area = primary ? primary->availableGeometry() : anchorRect;
+    }
+    w = std::clamp(w, 1, std::max(area.width(), 1));
+    h = std::clamp(h, 1, std::max(area.height(), 1));
 
-    QPoint pos = mode == kKeepPosition ? this->pos()
-                                       : anchorRect.center() - QPoint(w / 2, h / 2);
-    if (hostHoldsWidth)
-        pos.setX(keptInside(pos.x(), w, host.left(), host.width()));
-    if (hostHoldsHeight)
-        pos.setY(keptInside(pos.y(), h, host.top(), host.height()));
-    pos.setX(keptInside(pos.x(), w, available.left(), available.width()));
-    pos.setY(keptInside(pos.y(), h, available.top(), available.height()));
+    QPoint pos = mode == kKeepPosition ? this->pos() : anchorRect.center() - QPoint(w / 2, h / 2);
+    pos.setX(keptInside(pos.x(), w, area.left(), area.width()));
+    pos.setY(keptInside(pos.y(), h, area.top(), area.height()));
 
     const QSize size(w, h);
     if (size != minimumSize() || size != maximumSize())

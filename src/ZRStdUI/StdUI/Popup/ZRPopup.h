@@ -24,12 +24,15 @@ ZRSTDUI_EXPORT void zrApplyPopupFrameStyle(QWidget *widget);
 // real line break become the line separator U+2028.
 ZRSTDUI_EXPORT QString zrPopupDisplayText(const QString &text);
 
-// The room of a menu, drop-down or popup of `size` opened from `anchor` (a
-// widget of the window it belongs to) around the screen point `reference`:
-// the screen's available area there narrowed to the anchor's window, so that
-// it opens wholly inside the window; the whole area when it is larger than
-// the window, when the window does not lie on that screen, or without an
-// anchor. Empty without a screen.
+// The room of a menu, drop-down, tooltip or popup of `size` opened from
+// `anchor` (a widget of the window it belongs to) around the screen point
+// `reference`: the screen's available area there narrowed to the anchor's
+// window along each side the window holds `size`, so that it opens wholly
+// inside the window; the whole area along a side the window is too small
+// for, when the window does not lie on that screen, or without an anchor.
+// Empty without a screen. Menus, the date range card, control descriptions,
+// the standard popups and dialogs and the brief card's market-cap panel take
+// their room from here; the order ticket's preview keeps to the screen alone.
 ZRSTDUI_EXPORT QRect zrPopupArea(const QWidget *anchor, const QPoint &reference, const QSize &size);
 
 // A caller's text as a tooltip that shows it literally, also when it looks

@@ -166,6 +166,22 @@ struct SessionCase
     bool night;
 };
 
+// One flag per market for the brief card and the title bar's search, by a
+// code or a market key alone.
+TEST(BriefBadges, MarketFlagOfACodeOrAMarket)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"hk00700", "badge_flag_hk_16.svg"}, {"hk", "badge_flag_hk_16.svg"},     {"usAAPL", "badge_flag_us_16.svg"},
+        {"us", "badge_flag_us_16.svg"},      {"sh600519", "badge_flag_cn_16.svg"}, {"SZ000001", "badge_flag_cn_16.svg"},
+        {"bj430047", "badge_flag_cn_16.svg"}, {"sg D05", ""},                      {"", ""},
+        {"sh", "badge_flag_cn_16.svg"},       {"sz", "badge_flag_cn_16.svg"},     {"cn", "badge_flag_cn_16.svg"},
+        {"a", "badge_flag_cn_16.svg"},        {"A", "badge_flag_cn_16.svg"},      {"a600519", "badge_flag_cn_16.svg"},
+        {"cn600519", "badge_flag_cn_16.svg"}, {"ab", ""},
+    };
+    for (const auto &[code, icon] : cases)
+        EXPECT_EQ(marketFlagIconOf(QLatin1String(code)), QLatin1String(icon)) << code;
+}
+
 TEST(BriefSessions, BlocksBySession)
 {
     const SessionCase cases[] = {

@@ -39,10 +39,27 @@ int repoLogCount(const ZRTestLogCapture &log, const char *fragment)
     return count;
 }
 
+// The repository's running timer of that interval (its poll or its forex
+// timer), or null.
+QTimer *repoTimerOf(const ZRQuoteBriefRepository &repo, int interval)
+{
+    for (QTimer *timer : repo.findChildren<QTimer *>())
+        if (timer->isActive() && timer->interval() == interval)
+            return timer;
+    return nullptr;
+}
+
 class BriefRepository : public ::testing::Test
 {
 protected:
     void SetUp() override { ZRQuoteBriefLabelCache::instance().clear(); }
+
+    // The code's quote answers every poll while every forex request fails.
+    void pollsAnswerWhileRatesFail(const QString &code)
+    {
+        fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
+        fake.requests().setFailing(QStringLiteral("requestForexPrice"));
+    }
 
     ZRFakeQuoteDataService fake;
 };
@@ -214,8 +231,7 @@ TEST_F(BriefRepository, ForexRepliesKeepOnlyRequestedPositiveRates)
 TEST_F(BriefRepository, RatesLostToAFailedRequestComeBackWithTheNextReadOfTheQuote)
 {
     const QString code = QStringLiteral("hk00700");
-    fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
-    fake.requests().setFailing(QStringLiteral("requestForexPrice"));
+    pollsAnswerWhileRatesFail(code);
     ZRQuoteBriefRepository repo;
     QSignalSpy forex(&repo, &ZRQuoteBriefRepository::forexChanged);
     QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
@@ -230,10 +246,7 @@ TEST_F(BriefRepository, RatesLostToAFailedRequestComeBackWithTheNextReadOfTheQuo
                        QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
                            .array());
     const qsizetype asked = fake.callsOf("requestForexPrice").size();
-    QTimer *poll = nullptr;
-    for (QTimer *timer : repo.findChildren<QTimer *>())
-        if (timer->isActive() && timer->interval() == repo.pollInterval())
-            poll = timer;
+    QTimer *poll = repoTimerOf(repo, repo.pollInterval());
     ASSERT_TRUE(zrtest::tickTimer(poll));
     ASSERT_TRUE(polled.wait(2000));
     EXPECT_EQ(fake.callsOf("requestForexPrice").size(), asked + 1);
@@ -281,6 +294,92 @@ TEST_F(BriefRepository, PollWaitsWhilePushesKeepTheQuoteCurrent)
     ASSERT_TRUE(zrtest::tickTimer(poll));
     ASSERT_TRUE(polled.wait(2000));
     EXPECT_EQ(fake.callsOf("requestGroupQuote").size(), asked + 3);
+}
+
+// While the rates keep failing, the re-asks with the quote's reads come ever
+// further apart: after 1, 2, 4, 8 ... reads, not with every read, up to 16
+// reads, which at the usual rate of reads is still within the five-minute ask.
+TEST_F(BriefRepository, RatesThatKeepFailingAreAskedForAgainEverLessOften)
+{
+    const QString code = QStringLiteral("hk00700");
+    pollsAnswerWhileRatesFail(code);
+    ZRQuoteBriefRepository repo;
+    QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
+    repo.start(code);
+    ASSERT_TRUE(polled.wait(2000));
+    QTimer *poll = repoTimerOf(repo, repo.pollInterval());
+    ASSERT_NE(poll, nullptr);
+    EXPECT_LT(ZRQuoteBriefRepository::kForexRetryMaxPolls * repo.pollInterval(), repo.forexInterval());
+    QList<int> askedAt;
+    for (int read = 1; read <= 64; ++read) {
+        const qsizetype before = fake.callsOf("requestForexPrice").size();
+        ASSERT_TRUE(zrtest::tickTimer(poll));
+        ASSERT_TRUE(polled.wait(2000));
+        if (fake.callsOf("requestForexPrice").size() > before)
+            askedAt.append(read);
+    }
+    EXPECT_EQ(askedAt, (QList<int>{1, 3, 7, 15, 31, 47, 63}));
+}
+
+// The platform away: the quote's reads fail while the five-minute asks fail
+// too. Those failures do not hold back the ask with the first read that
+// answers again.
+TEST_F(BriefRepository, RatesAreAskedForWithTheFirstReadAfterAnOutage)
+{
+    const QString code = QStringLiteral("hk00700");
+    fake.requests().setFailing(QStringLiteral("requestGroupQuote"));
+    fake.requests().setFailing(QStringLiteral("requestForexPrice"));
+    ZRQuoteBriefRepository repo;
+    QSignalSpy failed(&repo, &ZRQuoteBriefRepository::failed);
+    QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
+    repo.start(code);
+    ASSERT_TRUE(failed.wait(2000));
+    QTimer *poll = repoTimerOf(repo, repo.pollInterval());
+    QTimer *five = repoTimerOf(repo, repo.forexInterval());
+    ASSERT_NE(poll, nullptr);
+    ASSERT_NE(five, nullptr);
+    for (int round = 0; round < 8; ++round) {
+        ASSERT_TRUE(zrtest::tickTimer(poll));
+        ASSERT_TRUE(failed.wait(2000));
+        ASSERT_TRUE(zrtest::tickTimer(five));
+    }
+    ASSERT_TRUE(repo.forex().isEmpty());
+
+    fake.requests().setFailing(QStringLiteral("requestGroupQuote"), false);
+    fake.requests().setFailing(QStringLiteral("requestForexPrice"), false);
+    fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
+    fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
+                       QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
+                           .array());
+    const qsizetype asked = fake.callsOf("requestForexPrice").size();
+    ASSERT_TRUE(zrtest::tickTimer(poll));
+    ASSERT_TRUE(polled.wait(2000));
+    EXPECT_EQ(fake.callsOf("requestForexPrice").size(), asked + 1);
+    EXPECT_TRUE(forexReady(code, repo.forex()));
+}
+
+// Two asks in flight (the five-minute one and a re-ask): only the newer's
+// answer counts, whichever comes last.
+TEST_F(BriefRepository, AnOlderForexAnswerAfterANewerOneIsIgnored)
+{
+    const QString code = QStringLiteral("hk00700");
+    fake.requests().hold({QStringLiteral("requestForexPrice")});
+    ZRQuoteBriefRepository repo;
+    QSignalSpy forex(&repo, &ZRQuoteBriefRepository::forexChanged);
+    repo.start(code);
+    QTimer *five = repoTimerOf(repo, repo.forexInterval());
+    ASSERT_TRUE(zrtest::tickTimer(five));
+    const QList<quint64> pending = fake.requests().pendingIds();
+    ASSERT_EQ(pending.size(), 2);
+    fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
+                       QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
+                           .array());
+    fake.requests().release(pending.last());
+    ASSERT_EQ(forex.size(), 1);
+    EXPECT_TRUE(forexReady(code, repo.forex()));
+    fake.requests().release(pending.first(), false);
+    EXPECT_EQ(forex.size(), 1) << "the older answer changes nothing";
+    EXPECT_TRUE(forexReady(code, repo.forex()));
 }
 
 TEST_F(BriefRepository, LateForexReplyAfterRestartIsDropped)
