@@ -131,8 +131,10 @@ void ZRQuoteBriefRepository::onPollDue()
 {
     // Pushes that moved the quote's time since the last due time kept it
     // current: the poll stands in for them only while none come.
-    if (std::exchange(m_timedPushesAtPoll, m_timedPushes) != m_timedPushes)
+    if (std::exchange(m_timedPushesAtPoll, m_timedPushes) != m_timedPushes) {
+        askLostRates();
         return;
+    }
     fetch();
 }
 
@@ -247,9 +249,15 @@ void ZRQuoteBriefRepository::onFetched(bool ok, const ZRGroupQuote &group, quint
     }
     accept(ZRQuoteTick::fromJson(m_code, m_quoteJson).raw);
     Q_EMIT polled();
+    askLostRates();
+}
+
+void ZRQuoteBriefRepository::askLostRates()
+{
     // Rates lost to a failed request (the servers away) come back with the
-    // quote's re-read, not five minutes later: the rows they compare return.
-    // While the servers keep failing, each ask waits twice as many reads.
+    // quote's re-read, or the due time pushes stood in for, not five minutes
+    // later: the rows they compare return. While the servers keep failing,
+    // each ask waits twice as many reads.
     if (m_forexInFlight || forexReady(m_code, m_forex))
         return;
     if (m_forexPollsToWait > 0)

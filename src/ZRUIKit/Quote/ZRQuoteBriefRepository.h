@@ -62,6 +62,7 @@ private:
     void fetch();
     void onPollDue();
     void fetchForex();
+    void askLostRates();
     void onForex(bool ok, const QJsonValue &data, quint64 generation, const QString &code, const QStringList &codes);
     void onFetched(bool ok, const ZRGroupQuote &group, quint64 generation, quint64 pushCount,
                    const QString &code, quint64 cacheGeneration);

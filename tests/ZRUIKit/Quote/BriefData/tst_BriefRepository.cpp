@@ -296,6 +296,33 @@ TEST_F(BriefRepository, PollWaitsWhilePushesKeepTheQuoteCurrent)
     EXPECT_EQ(fake.callsOf("requestGroupQuote").size(), asked + 3);
 }
 
+// Pushes that keep the quote current stand in for its reads; rates lost
+// meanwhile are still asked for again at the due time, not five minutes later.
+TEST_F(BriefRepository, RatesLostWhilePushesFlowAreAskedForAtTheDueTime)
+{
+    const QString code = QStringLiteral("hk00700");
+    pollsAnswerWhileRatesFail(code);
+    ZRQuoteBriefRepository repo;
+    QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
+    repo.start(code);
+    ASSERT_TRUE(polled.wait(2000));
+    QTimer *poll = repoTimerOf(repo, repo.pollInterval());
+    ASSERT_NE(poll, nullptr);
+    fake.requests().setFailing(QStringLiteral("requestForexPrice"), false);
+    fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
+                       QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
+                           .array());
+    const qsizetype reads = fake.callsOf("requestGroupQuote").size();
+    const qsizetype asked = fake.callsOf("requestForexPrice").size();
+
+    fake.setQuote(code, ZRQuoteTick::fromJson(code, repoJson(R"({"price":1600,"power":3,"qtTime":100001})")));
+    ZRFakeQuoteDataService::postPush(QStringLiteral("qt"), {code});
+    ASSERT_TRUE(zrtest::tickTimer(poll));
+    EXPECT_EQ(fake.callsOf("requestGroupQuote").size(), reads) << "the push stood in for the read";
+    EXPECT_EQ(fake.callsOf("requestForexPrice").size(), asked + 1);
+    EXPECT_TRUE(forexReady(code, repo.forex()));
+}
+
 // While the rates keep failing, the re-asks with the quote's reads come ever
 // further apart: after 1, 2, 4, 8 ... reads, not with every read, up to 16
 // reads, which at the usual rate of reads is still within the five-minute ask.
