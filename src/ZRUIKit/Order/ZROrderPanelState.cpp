@@ -117,6 +117,34 @@ QString ZROrderPanelState::followPriceText() const
 void ZROrderPanelState::renewClientOrderId()
 {
     clientOrderId.clear();
+    unknownWrite.reset();
+}
+
+void ZROrderPanelState::renewClientOrderIdIfChanged()
+{
+    if (clientOrderId.empty())
+        return;
+    ZROrderRequest request;
+    ZROrderMarketContext market;
+    ZROrderFundsContext funds;
+    buildOrderRequest(request, market, funds);
+    if (!zrSameOrderRequest(request, clientOrderRequest))
+        renewClientOrderId();
+}
+
+void ZROrderPanelState::noteWriteOutcome(bool known)
+{
+    if (known) {
+        renewClientOrderId();
+        return;
+    }
+    if (!clientOrderId.empty())
+        unknownWrite = writeOwner;
+}
+
+bool ZROrderPanelState::holdsUnknownOutcome() const
+{
+    return outcomeUnknown && *outcomeUnknown == zrCurrentOrderOwner();
 }
 
 void ZROrderPanelState::stampClientOrderId(ZROrderRequest &request)
@@ -137,14 +165,16 @@ void ZROrderPanelState::acceptBidAsk(const ZRBidAskInfo &info)
 
 bool ZROrderPanelState::isSubmitBusy() const
 {
-    return submitting || outcomeUnknown || hkRemindersActive || usPending || (confirmPopup && !restartOnConfirm)
+    return submitting || holdsUnknownOutcome() || hkRemindersActive || usPending || (confirmPopup && !restartOnConfirm)
            || modifyConfirmPopup || agreementPopup || usWarningsPopup || errorPopup || resultPopup;
 }
 
 bool ZROrderPanelState::applyFollowPrice()
 {
     const bool decisionOpen = confirmPopup || modifyConfirmPopup || usWarningsPopup || hkPopup;
-    if (decisionOpen || submitting || usOrderActive || hkRemindersActive || warningsAcknowledged)
+    // A resend of a write of unknown outcome must stay the same order.
+    const bool resendKept = unknownWrite && *unknownWrite == zrCurrentOrderOwner();
+    if (decisionOpen || submitting || usOrderActive || hkRemindersActive || warningsAcknowledged || resendKept)
         return false;
     const QString followed = followPriceText();
     if (followed.isEmpty() || followed == priceText)

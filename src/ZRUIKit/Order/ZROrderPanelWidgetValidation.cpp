@@ -226,7 +226,7 @@ void ZROrderPanelWidget::revalidate()
     // A text the quantity box does not take says why in its hint and is never sent.
     d->validationBlocked = reportBlocks || (!noPrice && !priceOk) || !quantityOk;
 
-    const bool busy = d->submitting || d->outcomeUnknown || d->usPending || d->unlockPending;
+    const bool busy = d->submitting || d->holdsUnknownOutcome() || d->usPending || d->unlockPending;
     const bool submitEnabled = !busy && !d->code.trimmed().isEmpty() && !noPosition && !d->validationBlocked;
     view->setActionEnabled(!busy, submitEnabled);
 
@@ -239,7 +239,7 @@ void ZROrderPanelWidget::revalidate()
         }
         why += std::string("] priceOk=") + (priceOk ? "1" : "0") + " qtyOk=" + (quantityOk ? "1" : "0")
                + " fractionalInput=" + (fractionalInput ? "1" : "0") + " noPosition=" + (noPosition ? "1" : "0")
-               + " submitting=" + (d->submitting ? "1" : "0") + " outcomeUnknown=" + (d->outcomeUnknown ? "1" : "0")
+               + " submitting=" + (d->submitting ? "1" : "0") + " outcomeUnknown=" + (d->holdsUnknownOutcome() ? "1" : "0")
                + " usPending=" + (d->usPending ? "1" : "0")
                + " unlockPending=" + (d->unlockPending ? "1" : "0") + " tif=" + std::to_string(request.timeInForce)
                + " qty=" + request.quantity + " price=" + request.price;
@@ -249,7 +249,7 @@ void ZROrderPanelWidget::revalidate()
         if (!why.empty())
             ZRLOG_INFO(Trade, "[order-panel] submit disabled: {}", why);
     }
-    view->setSubmitHint(d->outcomeUnknown ? IZRLang::tr(kOutcomeUnknownNoteId)
+    view->setSubmitHint(d->holdsUnknownOutcome() ? IZRLang::tr(kOutcomeUnknownNoteId)
                         : noPosition      ? IZRLang::tr(kNoPositionTextId)
                                           : QString());
 }
