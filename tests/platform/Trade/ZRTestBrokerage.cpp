@@ -283,6 +283,18 @@ std::optional<qint64> scaledDecimal(const QString &text, int places)
     return w * scale + f;
 }
 
+// A limit price in thousandths, as the books are priced: a fourth decimal
+// (a US price under one dollar) rounds up or down. A buy meets the book
+// rounded down and a sell rounded up, so a limit that meets it in
+// thousandths meets it exactly; its cost is rounded up.
+std::optional<qint64> limitThousandths(const QString &text, bool roundUp)
+{
+    const std::optional<qint64> tenThousandths = scaledDecimal(text, 4);
+    if (!tenThousandths)
+        return std::nullopt;
+    return roundUp ? (*tenThousandths + 9) / 10 : *tenThousandths / 10;
+}
+
 // The waived fee rows of a commission-free coupon ("noloadType" 1, either
 // spelling): by its range the commission (1), the platform fee (2) or both (3).
 QSet<QString> waivedByCoupon(const QJsonValue &coupon)
@@ -318,7 +330,7 @@ QJsonObject ZRTestBrokerage::bidAskInfo(qint64 uin, const QJsonObject &params) c
     const QString code = marketCode.toLower() + stockCode;
     const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
     // What a lot costs at the order's price, at the last trade for a market order.
-    const std::optional<qint64> limit = scaledDecimal(params.value("price").toString(), 3);
+    const std::optional<qint64> limit = limitThousandths(params.value("price").toString(), true);
     const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
     // A cash account buys with its cash in the order's currency; a margin
     // account up to twice its equity in it (cash and holdings).
@@ -382,11 +394,12 @@ QJsonObject ZRTestBrokerage::fillPreview(qint64 uin, const QJsonObject &params) 
 {
     const QString market = params.value("marketCode").toString().toLower();
     const QString code = market + params.value("stockCode").toString();
-    // A market order is worth its quantity at the last trade.
-    const std::optional<qint64> limit = scaledDecimal(params.value("price").toString(), 3);
-    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
+    // A market order is worth its quantity at the last trade. Price and
+    // quantity in ten-thousandths.
+    const std::optional<qint64> limit = scaledDecimal(params.value("price").toString(), 4);
+    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs()) * 10;
     const qint64 quantity = scaledDecimal(params.value("quantity").toString(), 4).value_or(0);
-    const qint64 amount = zrTestRounded(price, quantity, 100000); // hundredths
+    const qint64 amount = zrTestRounded(price, quantity, 1000000); // hundredths
     const bool hk = market == QLatin1String("hk");
     const QJsonValue coupon = coupons(uin).value(hk ? QStringLiteral("hk") : QStringLiteral("us"));
     const QJsonObject fees = ZRTestFees::detail(ZRTestFees::of(market, params.value("direction").toInt(), amount, quantity),
@@ -450,10 +463,10 @@ QString orderAmountText(const QString &price, const QString &quantity)
 {
     bool whole = false;
     const qint64 units = quantity.toLongLong(&whole);
-    const std::optional<qint64> thousandths = fillThousandths(price);
-    if (!whole || units <= 0 || !thousandths || *thousandths <= 0)
+    const std::optional<qint64> tenThousandths = scaledDecimal(price, 4);
+    if (!whole || units <= 0 || !tenThousandths || *tenThousandths <= 0)
         return {};
-    const __int128 hundredths = (__int128(*thousandths) * units + 5) / 10;
+    const __int128 hundredths = (__int128(*tenThousandths) * units + 50) / 100;
     return hundredths > std::numeric_limits<qint64>::max() ? QString() : ZRTestFees::money(qint64(hundredths));
 }
 
@@ -580,11 +593,12 @@ bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
         return false;
     if (isMarketOrderType(o->value("orderType").toInt()))
         return true;
-    const std::optional<qint64> limit = fillThousandths(o->value("price").toString());
+    const bool sell = o->value("direction").toInt() == 2;
+    const std::optional<qint64> limit = limitThousandths(o->value("price").toString(), sell);
     if (!limit || *limit <= 0)
         return false;
     const ZRTestDepthData::Touch book = bookTouch(o->value("marketCode").toString(), o->value("stockCode").toString());
-    return o->value("direction").toInt() == 2 ? *limit <= book.bid : *limit >= book.ask;
+    return sell ? *limit <= book.bid : *limit >= book.ask;
 }
 
 bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId)
@@ -608,13 +622,13 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     const qint64 filledBefore = s->json.value("filledQuantity").toVariant().toString().toLongLong();
     if (!whole || quantity <= 0 || part > quantity - filledBefore)
         return false;
-    const std::optional<qint64> limit = fillThousandths(s->json.value("price").toString());
+    const bool sell = s->json.value("direction").toInt() == 2;
+    const std::optional<qint64> limit = limitThousandths(s->json.value("price").toString(), sell);
     const bool atQuote = isMarketOrderType(s->json.value("orderType").toInt());
     if (!atQuote && (!limit || *limit <= 0))
         return false;
     // A limit that meets the book trades at the book's price: a buy never
     // pays more than the ask, a sell never gets less than the bid.
-    const bool sell = s->json.value("direction").toInt() == 2;
     const ZRTestDepthData::Touch book = bookTouch(s->json.value("marketCode").toString(), s->json.value("stockCode").toString());
     const qint64 market = sell ? book.bid : book.ask;
     const QString price = fillPriceText(atQuote ? market : sell ? std::max(*limit, market) : std::min(*limit, market));

@@ -1,10 +1,10 @@
 #pragma once
 // What an exchange takes of an order, checked by the trade gateway before a
 // write reaches the book: the security is trading, a limit price lies on
-// the market's tick grid (ZRTestTickGrid) and the quantity is whole board
-// lots (Hong Kong: the lot the security's quote names; elsewhere whole
-// shares, or any positive amount of a US security that trades fractional
-// shares).
+// the market's tick grid (ZRTestTickGrid::orderStep: four decimals for a US
+// price under one dollar) and the quantity is whole board lots (the lot the
+// security's quote names, ZRTestTickGrid::lotSize: hk09618 50, a US share
+// 1), or any positive amount of a US security that trades fractional shares.
 #include <QByteArray>
 #include <QString>
 
@@ -16,6 +16,4 @@ public:
     // code without it.
     static QByteArray refusal(const QString &market, const QString &code, int orderType, const QString &price,
                               const QString &quantity);
-    // The quantity a Hong Kong security trades in: 500 for a fund, else 100.
-    static qint64 boardLot(const QString &market, const QString &code);
 };

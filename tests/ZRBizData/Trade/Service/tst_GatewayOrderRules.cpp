@@ -1,9 +1,12 @@
 // The local platform's gateway refuses what an exchange refuses, each with
 // its reason: orders of a security that is not trading, limit prices off the
-// tick grid and quantities that are not whole board lots. The prices off the
-// grid are off it whether Hong Kong steps by 0.02 or 0.05 between 20 and 50.
+// tick grid and quantities that are not whole board lots of the security's
+// own lot. The prices off the grid are off it whether Hong Kong steps by
+// 0.02 or 0.05 between 20 and 50; a US price under one dollar steps by
+// 0.0001. A write sent again under its request id is answered once.
 #include "../Support/ZRTradeWriteEnv.h"
 
+#include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
 namespace {
@@ -57,6 +60,15 @@ TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
         {"US half a share", order("us", "TSLA", 3, "250.01", "1.5"), QStringLiteral("whole number of shares")},
         {"US fractional", order("us", "AAPL", 3, "190.50", "0.5"), {}},
         {"US off the grid", order("us", "AAPL", 3, "190.005", "1"), stepText("us", 190005)},
+        {"US a fourth decimal above a dollar", order("us", "AAPL", 3, "190.0001", "1"),
+         QStringLiteral("off the tick grid")},
+        {"US under a dollar by 0.0001", order("us", "MINI", 3, "0.4512", "100"), {}},
+        {"US under a dollar, a fifth decimal", order("us", "MINI", 3, "0.45125", "100"),
+         QStringLiteral("steps of 0.0001")},
+        {"US under a dollar, trailing zeros", order("us", "MINI", 3, "0.451200", "100"), {}},
+        {"the security's own lot", order("hk", "09618", 3, "150.00", "50"), {}},
+        {"two of its lots", order("hk", "09618", 3, "150.00", "100"), {}},
+        {"an odd lot of its own", order("hk", "09618", 3, "150.00", "75"), QStringLiteral("lots of 50")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,6 +81,45 @@ TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
             EXPECT_FALSE(QString::fromStdString(service->lastErrorText()).isEmpty());
         }
         EXPECT_EQ(orders(), before + (ok ? 1 : 0));
+    }
+}
+
+// An order written again under the same client order id (a resend after an
+// unknown result) is answered with the first write's answer, placed or
+// refused, and the book holds it once; another id is another order.
+TEST_F(GatewayOrderRules, ARepeatedClientOrderIdIsAnsweredOnce)
+{
+    ASSERT_TRUE(unlock().first);
+    const struct
+    {
+        const char *name;
+        QJsonObject params;
+        bool placed;
+    } cases[] = {
+        {"placed", order("hk", "00700", 3, "385.20", "200"), true},
+        {"refused", order("hk", "00700", 3, "385.21", "200"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = ZRTradeHttpManager::nextRequestId().toStdString();
+        const int before = orders();
+        const auto [ok, first] = write([&](auto cb) { service->sendOrderCreate(c.params, id, cb); });
+        EXPECT_EQ(ok, c.placed);
+        const std::string firstTips = service->lastErrorTips();
+        const auto [again, second] = write([&](auto cb) { service->sendOrderCreate(c.params, id, cb); });
+        EXPECT_EQ(again, c.placed);
+        EXPECT_EQ(gateway.calls(kCreate).last().answer, QByteArray("replay"));
+        EXPECT_EQ(gateway.calls(kCreate).last().requestId, QByteArray::fromStdString(id));
+        if (c.placed)
+            EXPECT_EQ(second.value("orderId").toString(), first.value("orderId").toString());
+        else
+            EXPECT_EQ(service->lastErrorTips(), firstTips);
+        EXPECT_EQ(orders(), before + (c.placed ? 1 : 0)) << "held once";
+
+        const auto [other, third] = write([&](auto cb) { service->sendOrderCreate(c.params, {}, cb); });
+        EXPECT_EQ(other, c.placed);
+        EXPECT_NE(gateway.calls(kCreate).last().answer, QByteArray("replay"));
+        EXPECT_EQ(orders(), before + (c.placed ? 2 : 0)) << "a new id is a new order";
     }
 }
 
