@@ -8,13 +8,22 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <mutex>
 
 namespace {
 
+// Each pattern is compiled once: the rules make only a few of them.
 bool wholeInputMatches(const std::string &pattern, const std::string &text)
 {
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(QString::fromStdString(pattern)));
-    return expression.match(QString::fromStdString(text)).hasMatch();
+    static std::mutex lock;
+    static std::map<std::string, QRegularExpression> compiled;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto expression = compiled.find(pattern);
+    if (expression == compiled.end())
+        expression =
+            compiled.emplace(pattern, QRegularExpression::anchoredPattern(QString::fromStdString(pattern))).first;
+    return expression->second.match(QString::fromStdString(text)).hasMatch();
 }
 
 // The reason a text the pattern refuses is refused. `decimalsFor` gives the
@@ -119,9 +128,10 @@ CZROrderInputRules::InputRefusal CZROrderInputRules::quantityInputRefusal(int32_
                      [decimals](const std::string &) { return std::max<int32_t>(decimals, 0); });
 }
 
-std::string CZROrderInputRules::ungroupQuantity(const std::string &text)
+std::string CZROrderInputRules::ungroupQuantity(const std::string &text, int32_t decimals)
 {
-    if (!wholeInputMatches("[0-9]{1,3}(?:,[0-9]{3})+(?:\\.[0-9]*)?", text))
+    // Where decimals go, "2,500" may be two and a half written with a decimal comma.
+    if (decimals > 0 || !wholeInputMatches("[0-9]{1,3}(?:,[0-9]{3})+(?:\\.[0-9]*)?", text))
         return text;
     std::string out;
     for (const char c : text)

@@ -105,10 +105,13 @@ TEST(OrderInputRules, RefusalsNameTheirReason)
                                              : CZROrderInputRules::priceInputPattern(c.market);
         EXPECT_EQ(r.kind == R::None, wholeMatch(pattern, c.text));
     }
-    EXPECT_EQ(CZROrderInputRules::ungroupQuantity("1,000"), "1000");
-    EXPECT_EQ(CZROrderInputRules::ungroupQuantity("12,345,678.5"), "12345678.5");
+    EXPECT_EQ(CZROrderInputRules::ungroupQuantity("1,000", 0), "1000");
+    EXPECT_EQ(CZROrderInputRules::ungroupQuantity("12,345,678.5", 0), "12345678.5");
     for (const char *kept : {"1,00", "1,5", "1000,000", ",100", "1,000,", "1.000,5", "100"})
-        EXPECT_EQ(CZROrderInputRules::ungroupQuantity(kept), kept);
+        EXPECT_EQ(CZROrderInputRules::ungroupQuantity(kept, 0), kept);
+    // A box that takes decimals keeps its commas: "2,500" is refused there, not read as 2 500.
+    for (const char *kept : {"2,500", "1,000", "12,345,678.5", "1,5"})
+        EXPECT_EQ(CZROrderInputRules::ungroupQuantity(kept, 5), kept);
 }
 
 TEST(OrderQuantity, StepByLotAndByShare)
