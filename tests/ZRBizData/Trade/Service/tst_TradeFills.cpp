@@ -201,7 +201,7 @@ TEST_F(TradeFills, TheProgramsPartFillsAreWholeBoardLotsAndACancelAfterOneEndsPa
         EXPECT_EQ(fill["filledQuantity"].toVariant().toString().toLongLong() % 100, 0);
 
     // Cancelled then, the order keeps what was filled and says it was part-cancelled.
-    const auto cancelled = write([&](IZRTradeDataService::WriteCallback cb) { service->orderCancel(id.toStdString(), cb); });
+    const auto cancelled = write([&](IZRTradeDataService::WriteCallback cb) { service->orderCancel(id.toStdString(), {}, cb); });
     ASSERT_TRUE(cancelled.first) << service->lastErrorText();
     const QJsonObject done = brokerageOrder(id).value_or(QJsonObject());
     EXPECT_EQ(done.value("orderStatus").toInt(), 80);
