@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -390,6 +392,73 @@ TEST_F(MainWindowPages, CardsKeepClearOfTheTicketOnTheTradePage)
     window.navList()->setCurrentIndex(ZRMainWindow::kHomePageIndex);
     ASSERT_TRUE(waitUntil([&] { return !side->isVisible(); }));
     EXPECT_EQ(area->geometry().right(), window.pages()->geometry().right() - CZRNotificationArea::kMargin);
+}
+
+} // namespace
+
+namespace {
+
+// The line between the ticket and the account cards stays where the trader
+// dragged it, through a form that grows or shrinks and a window resized.
+TEST_F(MainWindowPages, TheTicketsLineStaysWhereTheTraderPutIt)
+{
+    ZRMainWindow window;
+    window.resize(1600, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
+    ZRTradePage *page = window.tradePage();
+    ASSERT_TRUE(waitUntil([&] { return page->orderPanel() && page->orderPanel()->isVisible(); }));
+    auto *side = qobject_cast<QSplitter *>(page->sideColumn());
+    ASSERT_TRUE(side);
+    ASSERT_TRUE(waitUntil([&] { return side->sizes().value(1) > 100; })) << "the form fitted, the cards below";
+
+    // Dragged 80 pixels down with the mouse.
+    QSplitterHandle *handle = side->handle(1);
+    ASSERT_TRUE(handle);
+    const int before = side->sizes().value(0);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent drag(QEvent::MouseMove, grip + QPoint(0, 80), handle->mapToGlobal(grip + QPoint(0, 80)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &drag);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 80));
+    const int chosen = side->sizes().value(0);
+    ASSERT_EQ(chosen, before + 80);
+
+    // The layouts' posted events and the page's zero-delay fit, run through.
+    const auto settle = [] {
+        for (int turn = 0; turn < 4; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> relayout;
+        bool resized; // the column's height changes
+    } relayouts[] = {
+        {"a US form with its session rows",
+         [&] {
+             page->orderPanel()->restoreState(QJsonObject{{"code", "usAAPL"}, {"orderType", 3}, {"timeInForce", 4},
+                                                          {"orderStateVersion", 2}});
+         },
+         false},
+        {"a Hong Kong form", [&] { page->orderPanel()->restoreState(QJsonObject{{"code", "hk00700"}, {"orderType", 4}}); },
+         false},
+        {"a smaller window", [&] { window.resize(1400, 860); }, true},
+        {"a larger window", [&] { window.resize(1700, 1000); }, true},
+    };
+    for (const auto &r : relayouts) {
+        SCOPED_TRACE(r.name);
+        const QSize column = side->size();
+        r.relayout();
+        if (r.resized)
+            ASSERT_TRUE(waitUntil([&] { return side->size() != column; }));
+        settle();
+        EXPECT_EQ(side->sizes().value(0), chosen);
+    }
 }
 
 } // namespace
