@@ -11,10 +11,10 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Order/ZROrderPanelHeader.h"
 #include "ZRUIKit/Order/ZROrderPanelState.h"
-#include "ZRUIKit/Order/ZROrderSubmitSupport.h"
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
+#include "ZRUIKit/Order/ZROrderSubmitSupport.h"
 #include "ZRUIKit/Order/ZRUnlockTradePopup.h"
 #include "ZRUIKit/Quote/ZRMarketPrefixText.h"
 
