@@ -117,7 +117,7 @@ QString ZROrderPanelState::followPriceText() const
 void ZROrderPanelState::renewClientOrderId()
 {
     clientOrderId.clear();
-    unknownWrite.reset();
+    unknownWritePending = false;
 }
 
 void ZROrderPanelState::renewClientOrderIdIfChanged()
@@ -139,12 +139,17 @@ void ZROrderPanelState::noteWriteOutcome(bool known)
         return;
     }
     if (!clientOrderId.empty())
-        unknownWrite = writeOwner;
+        unknownWritePending = true;
 }
 
 bool ZROrderPanelState::holdsUnknownOutcome() const
 {
     return outcomeUnknown && *outcomeUnknown == zrCurrentOrderOwner();
+}
+
+bool ZROrderPanelState::holdsAutomaticChanges() const
+{
+    return unknownWritePending;
 }
 
 void ZROrderPanelState::stampClientOrderId(ZROrderRequest &request)
@@ -172,9 +177,8 @@ bool ZROrderPanelState::isSubmitBusy() const
 bool ZROrderPanelState::applyFollowPrice()
 {
     const bool decisionOpen = confirmPopup || modifyConfirmPopup || usWarningsPopup || hkPopup;
-    // A resend of a write of unknown outcome must stay the same order.
-    const bool resendKept = unknownWrite && *unknownWrite == zrCurrentOrderOwner();
-    if (decisionOpen || submitting || usOrderActive || hkRemindersActive || warningsAcknowledged || resendKept)
+    if (decisionOpen || submitting || usOrderActive || hkRemindersActive || warningsAcknowledged
+        || holdsAutomaticChanges())
         return false;
     const QString followed = followPriceText();
     if (followed.isEmpty() || followed == priceText)

@@ -114,9 +114,10 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // renew it.
     std::string clientOrderId;
     ZROrderRequest clientOrderRequest;
-    // The owner of the write whose outcome is unknown while its id is kept:
-    // nothing but the trader changes the ticket meanwhile.
-    std::optional<ZROrderWriteOwner> unknownWrite;
+    // A write of unknown outcome may be resent under the kept id, on
+    // whichever account the ticket shows now: nothing but the trader
+    // changes the ticket's order meanwhile.
+    bool unknownWritePending = false;
 
     // The Hong Kong reminder sequence: a snapshot of the request, its live
     // funds, report and plan; the generation drops every older reply.
@@ -190,6 +191,10 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     void noteWriteOutcome(bool known);
     // The current user's write of unknown outcome holds the submit, with its note.
     bool holdsUnknownOutcome() const;
+    // Nothing automatic (a followed price, a default session) may change a
+    // field of the order: a resend of a write of unknown outcome must stay
+    // the same order.
+    bool holdsAutomaticChanges() const;
     // Gives `request` the ticket's client order id, a new one unless it is
     // the order the current id was given to.
     void stampClientOrderId(ZROrderRequest &request);

@@ -195,8 +195,7 @@ void ZROrderPanelWidget::bindMessages()
     for (ZRMsgId id : {kZRMsg_LoginReady, kZRMsg_UserDetailRefreshed})
         IZRMessageDispatch::bind(id,
                                  [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
-                                     if (d->writeOwner.userId != 0
-                                         && d->writeOwner.userId != zrCurrentOrderOwner().userId)
+                                     if (zrAnotherUserSignedIn(d->writeOwner))
                                          dropWritesOfUser();
                                      retranslate();
                                  },

@@ -192,6 +192,7 @@ void ZROrderPanelWidget::chooseSession()
             s.sessionResolved = true;
             s.sessionUserChosen = true;
             s.syncSessionRow();
+            s.renewClientOrderIdIfChanged();
             self->applyPriceRowVisibility();
             self->revalidate();
             Q_EMIT self->viewStateChanged();
@@ -225,7 +226,7 @@ void ZROrderPanelWidget::choosePriceFollow()
             s.view->setPriceFollowActive(mode != 0);
             // The trader's own choice: the price may move again, and a moved
             // price is a new order.
-            s.unknownWrite.reset();
+            s.unknownWritePending = false;
             const bool followed = s.applyFollowPrice();
             s.renewClientOrderIdIfChanged();
             ZRLOG_INFO(Trade, "[order-panel] price follow = {} (index {}), followed now = {}", mode, mode, followed);

@@ -305,6 +305,12 @@ void ZROrderPanelWidget::refreshDefaultUSSession(bool force)
     if (zrCodeMarket(d->code) != QLatin1String("us") || (!force && d->sessionResolved) || d->sessionUserChosen
         || isModifyMode() || !d->usContextReady)
         return;
+    // The session is an order field; once the hold ends, the next market
+    // refresh gives the default again.
+    if (d->holdsAutomaticChanges()) {
+        d->sessionResolved = false;
+        return;
+    }
     int status = d->usSessionStatus;
     if (const IZRQuoteDataService *quotes = IZRQuoteDataService::instance()) {
         if (const std::optional<ZRMarketStatus> cached = quotes->getMarketStatus(QStringLiteral("us")))
@@ -320,7 +326,8 @@ void ZROrderPanelWidget::refreshDefaultUSSession(bool force)
 void ZROrderPanelWidget::presetUSSessionFromCache(IZRQuoteDataService &service, const QString &code,
                                                   ZRTradeSession status)
 {
-    if (d->sessionResolved || d->sessionUserChosen || isModifyMode() || d->usContextReady)
+    if (d->sessionResolved || d->sessionUserChosen || isModifyMode() || d->usContextReady
+        || d->holdsAutomaticChanges())
         return;
     const std::optional<ZRQuoteTick> quote = service.getQuote(code);
     if (!quote)

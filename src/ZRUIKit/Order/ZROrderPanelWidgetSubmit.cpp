@@ -343,7 +343,7 @@ bool ZROrderPanelWidget::takeWriteAnswer(quint64 writeGeneration)
         return false;
     }
     d->submitting = false;
-    if (d->writeOwner.userId != zrCurrentOrderOwner().userId) {
+    if (zrAnotherUserSignedIn(d->writeOwner)) {
         ZRLOG_INFO(Trade, "[order-panel] write answer dropped: another user signed in since");
         d->renewClientOrderId();
         return false;

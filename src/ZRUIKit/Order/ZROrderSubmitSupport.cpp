@@ -65,6 +65,12 @@ ZROrderWriteOwner zrCurrentOrderOwner()
     return owner;
 }
 
+bool zrAnotherUserSignedIn(const ZROrderWriteOwner &owner)
+{
+    const quint64 current = zrCurrentOrderOwner().userId;
+    return owner.userId != 0 && current != 0 && owner.userId != current;
+}
+
 std::string zrOrderAccountScopeKey(const ZRUserAccount *account)
 {
     const ZRSessionManager &sessions = ZRSessionManager::instance();

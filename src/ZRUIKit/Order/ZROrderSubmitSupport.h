@@ -34,6 +34,10 @@ struct ZROrderWriteOwner
     bool operator==(const ZROrderWriteOwner &) const = default;
 };
 ZRUIKIT_EXPORT ZROrderWriteOwner zrCurrentOrderOwner();
+// Another user is signed in than the one `owner` was taken for: both user
+// ids known and different. An id of 0 (the profile not read yet, or being
+// read again) is no other user; a logout ends the writes by itself.
+ZRUIKIT_EXPORT bool zrAnotherUserSignedIn(const ZROrderWriteOwner &owner);
 // Who, where and with which account an order is prepared: user id, login
 // session, trade session, trade base URL, environment and account, joined by
 // "|". Holds session tokens: compared in memory only, never logged or stored.

@@ -4,6 +4,8 @@
 // after a known one under a new id.
 #include "ZROrderSubmitFixture.h"
 
+#include "ZRBizData/Quote/Model/ZRGroupQuote.h"
+#include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRStdUI/StdUI/ZRTooltipBubble.h"
 #include "ZRUIKit/Order/CZROrderActionButton.h"
 
@@ -290,6 +292,15 @@ TEST_F(OrderWriteOutcomes, AFollowedPriceWaitsForAnUnknownOutcome)
     pushQuote(385600);
     EXPECT_EQ(view()->priceText(), QStringLiteral("385.200")) << "the note closed, the outcome still unknown";
 
+    // Another account of the same user on the ticket meanwhile: the price
+    // stands still there too, and back on the first account the resend is
+    // the same order.
+    signInAs(100000001, "S-alice-9930");
+    pushQuote(385700);
+    EXPECT_EQ(view()->priceText(), QStringLiteral("385.200")) << "on another account";
+    signInAs(100000001, "S-alice-8821");
+    EXPECT_EQ(view()->priceText(), QStringLiteral("385.200"));
+
     writeNow();
     EXPECT_EQ(clientOrderIdOf(writes() - 1), sent) << "the resend is the same order";
     ASSERT_TRUE(resultPopup());
@@ -297,6 +308,84 @@ TEST_F(OrderWriteOutcomes, AFollowedPriceWaitsForAnUnknownOutcome)
     closeResult();
     pushQuote(385800);
     EXPECT_EQ(view()->priceText(), QStringLiteral("385.800")) << "placed: the price follows again";
+}
+
+// The US session the ticket defaults to is an order field too: while a
+// write's outcome is unknown a session change of the market leaves it, so
+// the untouched ticket resent is the same order; once the outcome is known
+// the default follows the market again.
+TEST_F(OrderWriteOutcomes, ADefaultSessionWaitsForAnUnknownOutcome)
+{
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    const auto marketSession = [this](int session) {
+        quotes.setMarketStatus(QStringLiteral("us"), panelMarketStatus(QStringLiteral("us"), session));
+        auto body = std::make_shared<ZRMessageBody>();
+        body->set_exdata(R"({"market":"us"})");
+        IZRMessageDispatch::sendSync(kZRMsg_MarketSessionChanged, body);
+        drainPosted();
+    };
+    const auto session = [this] { return panel->saveState().value(QStringLiteral("timeInForce")).toInt(-1); };
+    quotes.setMarketStatus(QStringLiteral("us"), panelMarketStatus(QStringLiteral("us"), ZRSessionPreMarket));
+    ZRGroupQuote group;
+    group.quote = panelQuote(QStringLiteral("usAAPL"), 190000, 3, 1);
+    group.realStatus = panelMarketStatus(QStringLiteral("us"), ZRSessionPreMarket);
+    quotes.setGroupQuoteAnswer(group, QStringLiteral("usAAPL"));
+    readyUs();
+    ASSERT_EQ(session(), 2) << "pre-market: the extended session";
+
+    orders.queueWriteResult(outcome(EnZROrderSubmitStatus::ResultUnknown, "unknown"));
+    writeNow();
+    ASSERT_TRUE(resultPopup());
+    const std::string sent = clientOrderIdOf(writes() - 1);
+    closeResult();
+    marketSession(ZRSessionTrading);
+    EXPECT_EQ(session(), 2) << "the market opened, the outcome still unknown";
+
+    writeNow();
+    ASSERT_EQ(writes(), 2);
+    EXPECT_EQ(clientOrderIdOf(1), sent) << "the resend is the same order";
+    ASSERT_TRUE(resultPopup());
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+    closeResult();
+    marketSession(ZRSessionTrading);
+    EXPECT_EQ(session(), 0) << "placed: the default follows the market again";
+}
+
+// A write's answer is its user's: a user id of 0 (the profile not read yet,
+// or being read again) is no other user, and the answer is shown.
+TEST_F(OrderWriteOutcomes, AnAnswerIsShownWhileTheProfileIsRead)
+{
+    const struct
+    {
+        const char *name;
+        quint64 sentAs;
+        quint64 answeredAs;
+    } cases[] = {
+        {"sent before the profile was read", 0, 100000001},
+        {"answered while the profile is read again", 100000001, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makePanel();
+        user.info().uin = c.sentAs;
+        readyHk();
+        orders.requests().hold({QStringLiteral("submit")});
+        orders.queueWriteResult(outcome(EnZROrderSubmitStatus::Submitted, "placed"));
+        writeNow();
+        ASSERT_EQ(writes(), 1);
+        ASSERT_EQ(resultPopup(), nullptr);
+        user.info().uin = c.answeredAs;
+        IZRMessageDispatch::sendSync(kZRMsg_UserDetailRefreshed, std::make_shared<ZRMessageBody>());
+        drainPosted();
+        orders.requests().releaseAll();
+        drainPosted();
+        ASSERT_TRUE(resultPopup()) << "the answer is shown";
+        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+        closeResult();
+        orders.requests().answerAtOnce();
+        orders.clearCalls();
+        user.info().uin = 100000001;
+    }
 }
 
 // The unknown-outcome note and a write's answer belong to the user and
