@@ -481,7 +481,8 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
         return {};
     }
     errorOut = ZRTestOrderRules::refusal(QString::fromLatin1(m->code), params.value("stockCode").toString(),
-                                         params.value("orderType").toInt(), params.value("price").toString(), quantity);
+                                         params.value("orderType").toInt(), params.value("direction").toInt(),
+                                         params.value("price").toString(), quantity);
     if (!errorOut.isEmpty())
         return {};
     const QByteArray id = QByteArray::number(m_nextOrderId++);
@@ -528,7 +529,8 @@ QByteArray ZRTestBrokerage::modifyOrder(qint64 uin, const QJsonObject &params, Q
         const QString price = params.value("price").toString(s.json.value("price").toString());
         const QString quantity = params.value("quantity").toString(s.json.value("quantity").toString());
         errorOut = ZRTestOrderRules::refusal(QString::fromUtf8(s.market), s.json.value("stockCode").toString(),
-                                             s.json.value("orderType").toInt(), price, quantity);
+                                             s.json.value("orderType").toInt(), s.json.value("direction").toInt(),
+                                             price, quantity);
         if (!errorOut.isEmpty())
             return {};
         s.json.insert("price", price);

@@ -6,7 +6,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -48,8 +47,8 @@ bool isMarketOrder(int orderType)
 
 } // namespace
 
-QByteArray ZRTestOrderRules::refusal(const QString &market, const QString &code, int orderType, const QString &price,
-                                     const QString &quantity)
+QByteArray ZRTestOrderRules::refusal(const QString &market, const QString &code, int orderType, int direction,
+                                     const QString &price, const QString &quantity)
 {
     const QString security = market.toUpper() + code;
     const int status = ZRTestBriefData::tradeStatus(market + code);
@@ -57,6 +56,10 @@ QByteArray ZRTestOrderRules::refusal(const QString &market, const QString &code,
         return security.toUtf8() + " is suspended from trading: no orders are taken";
     if (status == ZRTestBriefData::kDelistedStatus)
         return security.toUtf8() + " is no longer listed: no orders are taken";
+    // The lot its quotes name; none for an index.
+    const int lot = ZRTestTickGrid::lotSize(market + code);
+    if (lot <= 0)
+        return security.toUtf8() + " does not trade (it has no board lot): no orders are taken";
 
     if (!isMarketOrder(orderType)) {
         const std::optional<TenThousandths> limit = readTenThousandths(price.trimmed());
@@ -78,12 +81,16 @@ QByteArray ZRTestOrderRules::refusal(const QString &market, const QString &code,
         return "Quantity " + quantity.toUtf8() + " is not a valid order quantity";
     if (fractional)
         return {};
-    // The lot its quotes name.
-    const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(market + code));
     if (lot == 1 && !kWhole.match(units).hasMatch())
         return "Quantity " + quantity.toUtf8() + " is not a whole number of shares: " + security.toUtf8()
                + " trades in whole shares only";
-    if (!kWhole.match(units).hasMatch() || units.toLongLong() % lot != 0)
+    if (!kWhole.match(units).hasMatch())
+        return "Quantity " + quantity.toUtf8() + " is not a whole number of board lots: " + security.toUtf8()
+               + " trades in lots of " + QByteArray::number(lot);
+    // The mainland's exchanges take a sell of an odd lot (what is left of a
+    // holding); only a buy is whole lots.
+    const bool mainlandSell = ZRTestTickGrid::kindOf(market) == ZRTestTickGrid::Kind::Mainland && direction == kSell;
+    if (!mainlandSell && units.toLongLong() % lot != 0)
         return "Quantity " + quantity.toUtf8() + " is not a whole number of board lots: " + security.toUtf8()
                + " trades in lots of " + QByteArray::number(lot);
     return {};
