@@ -59,8 +59,8 @@ protected:
 private:
     void build();
     // Gives the ticket's card the height its form asks for, up to the
-    // column's, or the height the trader gave it by moving the line; the
-    // account cards under it take the rest.
+    // column's, or the height the trader gave it by moving the line (never
+    // less than the form's); the account cards under it take the rest.
     void fitTicket();
     void wireTicket();
     void applyGuideState();

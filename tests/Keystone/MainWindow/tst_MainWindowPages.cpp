@@ -413,18 +413,19 @@ TEST_F(MainWindowPages, TheTicketsLineStaysWhereTheTraderPutIt)
     ASSERT_TRUE(side);
     ASSERT_TRUE(waitUntil([&] { return side->sizes().value(1) > 100; })) << "the form fitted, the cards below";
 
-    // Dragged 80 pixels down with the mouse.
+    // Dragged 160 pixels down with the mouse, below where the taller US
+    // form ends (the form's own height outranks a line above it).
     QSplitterHandle *handle = side->handle(1);
     ASSERT_TRUE(handle);
     const int before = side->sizes().value(0);
     const QPoint grip = handle->rect().center();
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
-    QMouseEvent drag(QEvent::MouseMove, grip + QPoint(0, 80), handle->mapToGlobal(grip + QPoint(0, 80)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, grip + QPoint(0, 160), handle->mapToGlobal(grip + QPoint(0, 160)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle, &drag);
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 80));
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 160));
     const int chosen = side->sizes().value(0);
-    ASSERT_EQ(chosen, before + 80);
+    ASSERT_EQ(chosen, before + 160);
 
     // The layouts' posted events and the page's zero-delay fit, run through.
     const auto settle = [] {
@@ -458,6 +459,60 @@ TEST_F(MainWindowPages, TheTicketsLineStaysWhereTheTraderPutIt)
             ASSERT_TRUE(waitUntil([&] { return side->size() != column; }));
         settle();
         EXPECT_EQ(side->sizes().value(0), chosen);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The trader's line never cuts into the form: dragged up over a Hong Kong
+// ticket at 1280 x 800, a US security in extended hours or overnight, with
+// its session rows, still shows its submit button without scrolling.
+TEST_F(MainWindowPages, TheTicketsLineStaysClearOfTheForm)
+{
+    ZRMainWindow window;
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
+    ZRTradePage *page = window.tradePage();
+    ASSERT_TRUE(waitUntil([&] { return page->orderPanel() && page->orderPanel()->isVisible(); }));
+    ZROrderPanelWidget *ticket = page->orderPanel();
+    auto *side = qobject_cast<QSplitter *>(page->sideColumn());
+    ASSERT_TRUE(side);
+    auto *scroll = ticket->findChild<QScrollArea *>(QStringLiteral("zrOrderPanelScroll"));
+    ASSERT_TRUE(scroll);
+    const struct
+    {
+        const char *name;
+        int timeInForce;
+    } sessions[] = {{"US extended hours", 2}, {"US overnight", 4}};
+    for (const auto &s : sessions) {
+        SCOPED_TRACE(s.name);
+        ticket->restoreState(QJsonObject{{"code", "hk00700"}, {"orderType", 4}});
+        ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() == 0; }, 2000));
+
+        // Dragged 150 pixels up with the mouse.
+        QSplitterHandle *handle = side->handle(1);
+        ASSERT_TRUE(handle);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+        QMouseEvent drag(QEvent::MouseMove, grip - QPoint(0, 150), handle->mapToGlobal(grip - QPoint(0, 150)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &drag);
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip - QPoint(0, 150));
+
+        ticket->restoreState(QJsonObject{{"code", "usAAPL"}, {"orderType", 3}, {"timeInForce", s.timeInForce},
+                                         {"orderStateVersion", 2}});
+        ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() == 0; }, 2000))
+            << "scrolls by " << scroll->verticalScrollBar()->maximum() << " in " << scroll->viewport()->height();
+        const QRect viewport(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+        QWidget *action = ticket->findChild<QWidget *>(QStringLiteral("zrOrderPanelActionRow"));
+        ASSERT_TRUE(action);
+        EXPECT_TRUE(viewport.contains(QRect(action->mapTo(&window, QPoint(0, 0)), action->size())))
+            << "the submit button in sight";
+        EXPECT_LE(viewport.bottom(), window.height());
     }
 }
 
