@@ -176,9 +176,8 @@ void ZROrderPanelWidget::revalidate()
         noPrice ? QString()
                 : inputRefusalText(CZROrderInputRules::priceInputRefusal(market.toStdString(),
                                                                          view->priceText().toStdString()));
-    const QString quantityRefusal = inputRefusalText(CZROrderInputRules::quantityInputRefusal(
-        CZRUSOrderRules::kQuantityIntegerDigits, fractionalInput ? CZRUSOrderRules::kQuantityDigits : 0,
-        view->quantityText().toStdString()));
+    const QString quantityRefusal = inputRefusalText(
+        CZROrderInputRules::quantityInputRefusal(fractionalInput, view->quantityText().toStdString()));
     const auto priceOutcome = std::find_if(report.items.cbegin(), report.items.cend(),
                                            [](const ZROrderCheckResult &r) { return isPriceCheck(r.checkCode); });
     if (!priceRefusal.isEmpty()) {
