@@ -93,6 +93,29 @@ protected:
         body->set_exdata(QJsonDocument(push).toJson(QJsonDocument::Compact).toStdString());
         return body;
     }
+    // The window shown at `size` on its trade page, once its ticket shows; null when it does not.
+    static ZRTradePage *showTradePage(ZRMainWindow &window, const QSize &size)
+    {
+        window.resize(size);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        window.navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
+        ZRTradePage *page = window.tradePage();
+        return waitUntil([&] { return page->orderPanel() && page->orderPanel()->isVisible(); }) ? page : nullptr;
+    }
+    // The line of a splitter's first handle dragged `dy` pixels with the mouse.
+    static void dragLine(QSplitter *splitter, int dy)
+    {
+        QSplitterHandle *handle = splitter->handle(1);
+        ASSERT_TRUE(handle);
+        const QPoint grip = handle->rect().center();
+        const QPoint to = grip + QPoint(0, dy);
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+        QMouseEvent drag(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &drag);
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to);
+    }
     static QList<CZRNotificationCard *> cards(const ZRMainWindow &window)
     {
         return window.notifications()->area()->findChildren<CZRNotificationCard *>();
@@ -403,27 +426,16 @@ namespace {
 TEST_F(MainWindowPages, TheTicketsLineStaysWhereTheTraderPutIt)
 {
     ZRMainWindow window;
-    window.resize(1600, 900);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
-    ZRTradePage *page = window.tradePage();
-    ASSERT_TRUE(waitUntil([&] { return page->orderPanel() && page->orderPanel()->isVisible(); }));
+    ZRTradePage *page = showTradePage(window, QSize(1600, 900));
+    ASSERT_TRUE(page);
     auto *side = qobject_cast<QSplitter *>(page->sideColumn());
     ASSERT_TRUE(side);
     ASSERT_TRUE(waitUntil([&] { return side->sizes().value(1) > 100; })) << "the form fitted, the cards below";
 
-    // Dragged 160 pixels down with the mouse, below where the taller US
-    // form ends (the form's own height outranks a line above it).
-    QSplitterHandle *handle = side->handle(1);
-    ASSERT_TRUE(handle);
+    // Dragged 160 pixels down, below where the taller US form ends (the
+    // form's own height outranks a line above it).
     const int before = side->sizes().value(0);
-    const QPoint grip = handle->rect().center();
-    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
-    QMouseEvent drag(QEvent::MouseMove, grip + QPoint(0, 160), handle->mapToGlobal(grip + QPoint(0, 160)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &drag);
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 160));
+    dragLine(side, 160);
     const int chosen = side->sizes().value(0);
     ASSERT_EQ(chosen, before + 160);
 
@@ -472,12 +484,8 @@ namespace {
 TEST_F(MainWindowPages, TheTicketsLineStaysClearOfTheForm)
 {
     ZRMainWindow window;
-    window.resize(1280, 800);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
-    ZRTradePage *page = window.tradePage();
-    ASSERT_TRUE(waitUntil([&] { return page->orderPanel() && page->orderPanel()->isVisible(); }));
+    ZRTradePage *page = showTradePage(window, QSize(1280, 800));
+    ASSERT_TRUE(page);
     ZROrderPanelWidget *ticket = page->orderPanel();
     auto *side = qobject_cast<QSplitter *>(page->sideColumn());
     ASSERT_TRUE(side);
@@ -493,15 +501,7 @@ TEST_F(MainWindowPages, TheTicketsLineStaysClearOfTheForm)
         ticket->restoreState(QJsonObject{{"code", "hk00700"}, {"orderType", 4}});
         ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() == 0; }, 2000));
 
-        // Dragged 150 pixels up with the mouse.
-        QSplitterHandle *handle = side->handle(1);
-        ASSERT_TRUE(handle);
-        const QPoint grip = handle->rect().center();
-        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
-        QMouseEvent drag(QEvent::MouseMove, grip - QPoint(0, 150), handle->mapToGlobal(grip - QPoint(0, 150)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle, &drag);
-        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip - QPoint(0, 150));
+        dragLine(side, -150);
 
         ticket->restoreState(QJsonObject{{"code", "usAAPL"}, {"orderType", 3}, {"timeInForce", s.timeInForce},
                                          {"orderStateVersion", 2}});
