@@ -102,6 +102,11 @@ void ZRTradePage::build()
     // The ticket as tall as its form; the account cards take the rest.
     QSplitter *side = tradePageStack(QStringLiteral("zrTradePageSide"), m_ticketCard, overviewScroll, 0, 1, m_trading);
     m_side = side;
+    // Where the trader puts the line, it stays, down to the form's height.
+    connect(side, &QSplitter::splitterMoved, this, [this, side] {
+        m_traderTicketHeight = side->sizes().value(0);
+        fitTicket();
+    });
     side->installEventFilter(this);
     m_ticketCard->installEventFilter(this);
     side->setFixedWidth(std::max({kTicketWidth, m_ticketCard->sizeHint().width(), m_overview->sizeHint().width()}));
@@ -176,10 +181,13 @@ void ZRTradePage::fitTicket()
     if (room <= 0)
         return;
     // Every field, the amounts and the submit button without scrolling,
-    // as far as the column's height goes.
+    // as far as the column's height goes; the trader's own line where they
+    // moved it, but never into the form the current market needs.
     const int chrome = m_ticketCard->height() - m_ticket->height();
     const int wanted = std::max(kTradePageTicketMinHeight, chrome + m_ticket->sizeHint().height());
-    const int ticket = room - wanted >= kTradePageOverviewMinUsefulHeight ? wanted : room - 1;
+    const int fitted = room - wanted >= kTradePageOverviewMinUsefulHeight ? wanted : room - 1;
+    const int floor = std::min(wanted, room - 1);
+    const int ticket = m_traderTicketHeight > 0 ? std::clamp(m_traderTicketHeight, floor, room - 1) : fitted;
     if (side->sizes().value(0) != ticket)
         side->setSizes({ticket, room - ticket});
 }

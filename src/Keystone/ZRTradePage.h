@@ -59,7 +59,8 @@ protected:
 private:
     void build();
     // Gives the ticket's card the height its form asks for, up to the
-    // column's; the account cards under it take the rest.
+    // column's, or the height the trader gave it by moving the line (never
+    // less than the form's); the account cards under it take the rest.
     void fitTicket();
     void wireTicket();
     void applyGuideState();
@@ -76,4 +77,6 @@ private:
     ZRAccountOpeningGuide *m_guide = nullptr;
     bool m_running = false;
     bool m_fitPending = false;
+    // The ticket card's height where the trader moved the line; 0: never moved.
+    int m_traderTicketHeight = 0;
 };

@@ -112,7 +112,10 @@ QWidget *ZROrderTicketDemo::createWindow(const QStringList &arguments)
     constexpr int kUsRowsRoom = 2 * 62;
     // And for the open-order strip's rows.
     constexpr int kStripRoom = 160;
-    window->resize(QSize(400, 0).expandedTo(m_card->sizeHint()) + QSize(0, kUsRowsRoom + kStripRoom));
+    // As wide as the confirmation that opens over the ticket, which the
+    // trade page's window always is.
+    const int width = std::max({400, m_card->sizeHint().width(), ZROrderConfirmView::kWidth});
+    window->resize(width, m_card->sizeHint().height() + kUsRowsRoom + kStripRoom);
     return window;
 }
 

@@ -1,5 +1,6 @@
 #include "ZRBizData/Order/CZROrderInputRules.h"
 
+#include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Order/ZRDecimal.h"
 #include "ZRBizData/Order/ZROrderText.h"
 
@@ -7,23 +8,51 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
 
-bool wholeInputMatches(const std::string &pattern, const std::string &text)
+// The whole-input expressions the rules test with: a price of each market's
+// decimals, a quantity of whole and of fractional shares, thousands grouped.
+enum class Rule { HongKongPrice, UnitedStatesPrice, AnyPrice, WholeQuantity, FractionalQuantity, Grouped, Count };
+
+// Built once, whichever thread asks first; a const expression, compiled
+// before it is shared, matches from any thread.
+const QRegularExpression &expressionOf(Rule rule)
 {
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(QString::fromStdString(pattern)));
-    return expression.match(QString::fromStdString(text)).hasMatch();
+    static const std::array<QRegularExpression, size_t(Rule::Count)> kExpressions = [] {
+        std::array<std::string, size_t(Rule::Count)> patterns;
+        patterns[size_t(Rule::HongKongPrice)] = CZROrderInputRules::priceInputPattern("hk");
+        patterns[size_t(Rule::UnitedStatesPrice)] = CZROrderInputRules::priceInputPattern("us");
+        patterns[size_t(Rule::AnyPrice)] = CZROrderInputRules::priceInputPattern({});
+        patterns[size_t(Rule::WholeQuantity)] =
+            CZROrderInputRules::quantityInputPattern(CZROrderInputRules::kQuantityIntegerDigits, 0);
+        patterns[size_t(Rule::FractionalQuantity)] = CZROrderInputRules::quantityInputPattern(
+            CZROrderInputRules::kQuantityIntegerDigits, CZRUSOrderRules::kQuantityDigits);
+        patterns[size_t(Rule::Grouped)] = "[0-9]{1,3}(?:,[0-9]{3})+(?:\\.[0-9]*)?";
+        std::array<QRegularExpression, size_t(Rule::Count)> expressions;
+        for (size_t i = 0; i < patterns.size(); ++i) {
+            expressions[i].setPattern(QRegularExpression::anchoredPattern(QString::fromStdString(patterns[i])));
+            expressions[i].optimize();
+        }
+        return expressions;
+    }();
+    return kExpressions[size_t(rule)];
+}
+
+bool wholeInputMatches(Rule rule, const std::string &text)
+{
+    return expressionOf(rule).match(QString::fromStdString(text)).hasMatch();
 }
 
 // The reason a text the pattern refuses is refused. `decimalsFor` gives the
 // decimals allowed after that integer part; below 0: any number.
-CZROrderInputRules::InputRefusal refusalOf(const std::string &pattern, const std::string &text, int32_t integerDigits,
+CZROrderInputRules::InputRefusal refusalOf(Rule rule, const std::string &text, int32_t integerDigits,
                                            const std::function<int32_t(const std::string &)> &decimalsFor)
 {
     using Refusal = CZROrderInputRules::Refusal;
-    if (wholeInputMatches(pattern, text))
+    if (wholeInputMatches(rule, text))
         return {};
     bool comma = false;
     int points = 0;
@@ -102,26 +131,27 @@ CZROrderInputRules::InputRefusal CZROrderInputRules::priceInputRefusal(const std
 {
     const std::string m = zrorder::lower(market);
     if (m == "hk")
-        return refusalOf(priceInputPattern(m), text, kHongKongPriceIntegerDigits,
+        return refusalOf(Rule::HongKongPrice, text, kHongKongPriceIntegerDigits,
                          [](const std::string &) { return kHongKongPriceDigits; });
     if (m == "us")
-        return refusalOf(priceInputPattern(m), text, 0, [](const std::string &whole) {
+        return refusalOf(Rule::UnitedStatesPrice, text, 0, [](const std::string &whole) {
             const bool belowOne = whole.find_first_not_of('0') == std::string::npos;
             return belowOne ? kUnitedStatesSubDollarPriceDigits : kUnitedStatesPriceDigits;
         });
-    return refusalOf(priceInputPattern(m), text, 0, [](const std::string &) { return -1; });
+    return refusalOf(Rule::AnyPrice, text, 0, [](const std::string &) { return -1; });
 }
 
-CZROrderInputRules::InputRefusal CZROrderInputRules::quantityInputRefusal(int32_t integerDigits, int32_t decimals,
-                                                                         const std::string &text)
+CZROrderInputRules::InputRefusal CZROrderInputRules::quantityInputRefusal(bool fractional, const std::string &text)
 {
-    return refusalOf(quantityInputPattern(integerDigits, decimals), text, integerDigits,
-                     [decimals](const std::string &) { return std::max<int32_t>(decimals, 0); });
+    const int32_t decimals = fractional ? CZRUSOrderRules::kQuantityDigits : 0;
+    return refusalOf(fractional ? Rule::FractionalQuantity : Rule::WholeQuantity, text, kQuantityIntegerDigits,
+                     [decimals](const std::string &) { return decimals; });
 }
 
-std::string CZROrderInputRules::ungroupQuantity(const std::string &text)
+std::string CZROrderInputRules::ungroupQuantity(const std::string &text, int32_t decimals)
 {
-    if (!wholeInputMatches("[0-9]{1,3}(?:,[0-9]{3})+(?:\\.[0-9]*)?", text))
+    // Where decimals go, "2,500" may be two and a half written with a decimal comma.
+    if (decimals > 0 || !wholeInputMatches(Rule::Grouped, text))
         return text;
     std::string out;
     for (const char c : text)

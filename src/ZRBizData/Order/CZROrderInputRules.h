@@ -40,8 +40,11 @@ public:
         int32_t limit = 0;
     };
     static InputRefusal priceInputRefusal(const std::string &market, const std::string &text);
-    static InputRefusal quantityInputRefusal(int32_t integerDigits, int32_t decimals, const std::string &text);
-    // A quantity written with its thousands grouped ("1,000", "12,345,678")
-    // without the commas; any other text as it is.
-    static std::string ungroupQuantity(const std::string &text);
+    // A quantity of up to kQuantityIntegerDigits digits, whole or of
+    // fractional shares (CZRUSOrderRules::kQuantityDigits decimals).
+    static InputRefusal quantityInputRefusal(bool fractional, const std::string &text);
+    // A quantity of a whole-share box (`decimals` 0) written with its
+    // thousands grouped ("1,000", "12,345,678") without the commas; any
+    // other text, and every text of a box that takes decimals, as it is.
+    static std::string ungroupQuantity(const std::string &text, int32_t decimals);
 };

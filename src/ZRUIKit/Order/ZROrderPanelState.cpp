@@ -117,6 +117,39 @@ QString ZROrderPanelState::followPriceText() const
 void ZROrderPanelState::renewClientOrderId()
 {
     clientOrderId.clear();
+    unknownWritePending = false;
+}
+
+void ZROrderPanelState::renewClientOrderIdIfChanged()
+{
+    if (clientOrderId.empty())
+        return;
+    ZROrderRequest request;
+    ZROrderMarketContext market;
+    ZROrderFundsContext funds;
+    buildOrderRequest(request, market, funds);
+    if (!zrSameOrderRequest(request, clientOrderRequest))
+        renewClientOrderId();
+}
+
+void ZROrderPanelState::noteWriteOutcome(bool known)
+{
+    if (known) {
+        renewClientOrderId();
+        return;
+    }
+    if (!clientOrderId.empty())
+        unknownWritePending = true;
+}
+
+bool ZROrderPanelState::holdsUnknownOutcome() const
+{
+    return outcomeUnknown && *outcomeUnknown == zrCurrentOrderOwner();
+}
+
+bool ZROrderPanelState::holdsAutomaticChanges() const
+{
+    return unknownWritePending;
 }
 
 void ZROrderPanelState::stampClientOrderId(ZROrderRequest &request)
@@ -137,14 +170,15 @@ void ZROrderPanelState::acceptBidAsk(const ZRBidAskInfo &info)
 
 bool ZROrderPanelState::isSubmitBusy() const
 {
-    return submitting || outcomeUnknown || hkRemindersActive || usPending || (confirmPopup && !restartOnConfirm)
+    return submitting || holdsUnknownOutcome() || hkRemindersActive || usPending || (confirmPopup && !restartOnConfirm)
            || modifyConfirmPopup || agreementPopup || usWarningsPopup || errorPopup || resultPopup;
 }
 
 bool ZROrderPanelState::applyFollowPrice()
 {
     const bool decisionOpen = confirmPopup || modifyConfirmPopup || usWarningsPopup || hkPopup;
-    if (decisionOpen || submitting || usOrderActive || hkRemindersActive || warningsAcknowledged)
+    if (decisionOpen || submitting || usOrderActive || hkRemindersActive || warningsAcknowledged
+        || holdsAutomaticChanges())
         return false;
     const QString followed = followPriceText();
     if (followed.isEmpty() || followed == priceText)

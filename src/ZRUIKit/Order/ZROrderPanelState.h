@@ -15,6 +15,7 @@
 #include "ZRBizData/Trade/Model/ZRNoloadCoupon.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
 #include "ZRUIKit/Order/ZROrderPreviewView.h"
+#include "ZRUIKit/Order/ZROrderSubmitSupport.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -99,23 +100,30 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // The confirmation stays open over a dropped request: confirming it restarts the flow.
     bool restartOnConfirm = false;
     // A write ended without a verdict (it may have been carried out): the
-    // submit waits, with a note, until the open orders were read again and
-    // the trader has closed the outcome.
-    bool outcomeUnknown = false;
+    // submit of its owner waits, with a note, until the open orders were
+    // read again and the trader has closed the outcome.
+    std::optional<ZROrderWriteOwner> outcomeUnknown;
     // Raised at logout: the answer of a write sent before is no one's now.
     quint64 writeGeneration = 0;
+    // Who the write in flight was sent for.
+    ZROrderWriteOwner writeOwner;
     // The id the ticket's order goes out under and the order it was given
-    // to: the same order sent again keeps it, so the gateway answers it with
-    // the first write's outcome; an edit renews it.
+    // to. It lasts only while the outcome of its write is unknown: the same
+    // order sent again then keeps it, so the gateway answers it with the
+    // first write's outcome. A known outcome and a change of the order
+    // renew it.
     std::string clientOrderId;
     ZROrderRequest clientOrderRequest;
+    // A write of unknown outcome may be resent under the kept id, on
+    // whichever account the ticket shows now: nothing but the trader
+    // changes the ticket's order meanwhile.
+    bool unknownWritePending = false;
 
     // The Hong Kong reminder sequence: a snapshot of the request, its live
     // funds, report and plan; the generation drops every older reply.
     bool hkFundsPending = false;
     quint64 hkGeneration = 0;
-    quint64 hkUserId = 0;
-    qint64 hkAccountId = 0;
+    ZROrderWriteOwner hkOwner;
     ZROrderRequest hkRequest;
     ZROrderMarketContext hkMarketContext;
     ZROrderFundsContext hkFundsContext;
@@ -176,6 +184,17 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     void resetOrderInputs();
     // The next order gets a new client order id.
     void renewClientOrderId();
+    // Renews it when the order the form holds is no longer, by value, the
+    // one the id was given to.
+    void renewClientOrderIdIfChanged();
+    // A write's outcome is known (placed or refused) or unknown.
+    void noteWriteOutcome(bool known);
+    // The current user's write of unknown outcome holds the submit, with its note.
+    bool holdsUnknownOutcome() const;
+    // Nothing automatic (a followed price, a default session) may change a
+    // field of the order: a resend of a write of unknown outcome must stay
+    // the same order.
+    bool holdsAutomaticChanges() const;
     // Gives `request` the ticket's client order id, a new one unless it is
     // the order the current id was given to.
     void stampClientOrderId(ZROrderRequest &request);

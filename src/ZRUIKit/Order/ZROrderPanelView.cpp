@@ -127,6 +127,7 @@ struct ZROrderPanelView::Private
     bool priceChecked = false;
     QRegularExpression quantityPattern;
     bool quantityChecked = false;
+    int quantityDecimals = 0;
 
     bool sellSelected = false;
     unsigned int submitLanguageKey = 0;
@@ -797,6 +798,7 @@ void ZROrderPanelView::setQuantityInputLimits(int integerDigits, int decimals)
     const QString pattern = QRegularExpression::anchoredPattern(
         QString::fromStdString(CZROrderInputRules::quantityInputPattern(integerDigits, decimals)));
     d->quantityChecked = true;
+    d->quantityDecimals = decimals;
     if (d->quantityPattern.pattern() != pattern)
         d->quantityPattern.setPattern(pattern);
 }
@@ -821,9 +823,9 @@ bool ZROrderPanelView::isQuantityInputAcceptable() const
     return acceptsQuantityInput(d->quantityEdit->text());
 }
 
-QString ZROrderPanelView::ungroupedQuantity(const QString &text)
+QString ZROrderPanelView::ungroupedQuantity(const QString &text) const
 {
-    return QString::fromStdString(CZROrderInputRules::ungroupQuantity(text.toStdString()));
+    return QString::fromStdString(CZROrderInputRules::ungroupQuantity(text.toStdString(), d->quantityDecimals));
 }
 
 void ZROrderPanelView::setQuantityIntegerHint(const QString &text)

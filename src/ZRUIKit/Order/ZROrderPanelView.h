@@ -142,7 +142,8 @@ protected:
 private:
     struct Private;
 
-    static QString ungroupedQuantity(const QString &text);
+    // Commas of grouped thousands dropped, in a whole-share box only.
+    QString ungroupedQuantity(const QString &text) const;
     void buildTree();
     void connectSignals();
     void installFilters();

@@ -14,6 +14,7 @@
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
+#include "ZRUIKit/Order/ZROrderSubmitSupport.h"
 #include "ZRUIKit/Order/ZRUnlockTradePopup.h"
 #include "ZRUIKit/Quote/ZRMarketPrefixText.h"
 
@@ -189,9 +190,16 @@ void ZROrderPanelWidget::bindMessages()
                                  Q_EMIT previewInvalidated();
                              },
                              this);
-    // The next user's profile names the account the ticket trades on.
+    // The next user's profile names the account the ticket trades on; the
+    // writes of a user who is no longer signed in are theirs alone.
     for (ZRMsgId id : {kZRMsg_LoginReady, kZRMsg_UserDetailRefreshed})
-        IZRMessageDispatch::bind(id, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
+        IZRMessageDispatch::bind(id,
+                                 [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+                                     if (zrAnotherUserSignedIn(d->writeOwner))
+                                         dropWritesOfUser();
+                                     retranslate();
+                                 },
+                                 this);
     IZRMessageDispatch::bind(kZRMsg_ThemeChanged,
                              [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
                                  applyThemeColors();
@@ -274,7 +282,7 @@ void ZROrderPanelWidget::onTradeUpdate(unsigned int id, const ZRMessageBody &bod
     // the open orders, and the submit says so while it waits.
     if (id == kZRMsg_OrderUpdate && d->submitting && body.has_p2()
         && body.p2() == ZROrderSubmitter::kOrderUpdateResultUnknown) {
-        d->outcomeUnknown = true;
+        d->outcomeUnknown = d->writeOwner;
         revalidate();
     }
     if (d->active)
@@ -361,6 +369,7 @@ void ZROrderPanelWidget::restoreState(const QJsonObject &json)
                            ? json.value(QLatin1StringView("priceFollow")).toInt(0)
                            : int(json.value(QLatin1StringView("followPrice")).toBool(false));
     d->priceFollow = follow >= 0 && follow <= 4 ? follow : 0;
+    d->renewClientOrderIdIfChanged();
 
     d->view->setPriceFollowActive(d->priceFollow != 0);
     d->view->setCodeText(zrStripMarketPrefix(d->code));

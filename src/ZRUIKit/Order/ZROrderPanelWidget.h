@@ -199,10 +199,10 @@ private:
     void handleSubmitResult(const ZROrderSubmitResult &result);
     void handleSubmitFailure(const ZROrderSubmitResult &result, const QString &text, bool modify);
     // A write's answer ends the write; false (and nothing ends) when its
-    // user has logged out since it was sent.
+    // user has logged out, or another user signed in, since it was sent.
     bool takeWriteAnswer(quint64 writeGeneration);
-    // Logout: the writes in flight, their unknown outcome and the client
-    // order id belong to the user who left.
+    // Logout or another user signed in: the writes in flight, their unknown
+    // outcome and the client order id belong to the user who left.
     void dropWritesOfUser();
 
     // Hong Kong reminders and US order preparation.

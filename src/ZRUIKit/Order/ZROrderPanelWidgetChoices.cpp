@@ -145,7 +145,7 @@ void ZROrderPanelWidget::chooseOrderType()
             self->abortUSOrder(true);
             const bool leavingMarket = zrOrderTypeHasNoPrice(s.orderType) && !zrOrderTypeHasNoPrice(type);
             s.orderType = type;
-            s.renewClientOrderId();
+            s.renewClientOrderIdIfChanged();
             self->refreshDefaultUSSession(true);
             s.syncSessionRow();
             s.view->setOrderTypeText(IZRLang::tr(zrOrderTypeTextId(type)));
@@ -192,6 +192,7 @@ void ZROrderPanelWidget::chooseSession()
             s.sessionResolved = true;
             s.sessionUserChosen = true;
             s.syncSessionRow();
+            s.renewClientOrderIdIfChanged();
             self->applyPriceRowVisibility();
             self->revalidate();
             Q_EMIT self->viewStateChanged();
@@ -223,7 +224,11 @@ void ZROrderPanelWidget::choosePriceFollow()
             s.priceFollow = mode;
             s.priceNeedsQuoteInit = false;
             s.view->setPriceFollowActive(mode != 0);
+            // The trader's own choice: the price may move again, and a moved
+            // price is a new order.
+            s.unknownWritePending = false;
             const bool followed = s.applyFollowPrice();
+            s.renewClientOrderIdIfChanged();
             ZRLOG_INFO(Trade, "[order-panel] price follow = {} (index {}), followed now = {}", mode, mode, followed);
             self->applyQuoteRefresh();
             self->revalidate();
@@ -272,8 +277,8 @@ void ZROrderPanelWidget::stepQuantity(double delta)
 void ZROrderPanelWidget::onPriceEdited()
 {
     abortUSOrder(true);
-    d->renewClientOrderId();
     d->priceText = d->view->priceText().trimmed();
+    d->renewClientOrderIdIfChanged();
     d->priceFollow = 0;
     d->priceNeedsQuoteInit = false;
     d->priceAwaitsQuoteDecimals = false;
@@ -287,8 +292,8 @@ void ZROrderPanelWidget::onPriceEdited()
 void ZROrderPanelWidget::onQuantityEdited()
 {
     abortUSOrder(true);
-    d->renewClientOrderId();
     d->quantityText = d->view->quantityText().trimmed();
+    d->renewClientOrderIdIfChanged();
     d->quantityNeedsQuoteInit = false;
     applyQuoteRefresh();
     revalidate();

@@ -75,7 +75,7 @@ void ZROrderPanelWidget::clearSecurityData()
     d->usSessionStatus = 0;
     d->nightTradingAvailable = false;
     d->priceHintKind = 0;
-    d->renewClientOrderId();
+    d->renewClientOrderIdIfChanged();
     abortUSOrder(true);
     d->marketRefreshTimer->stop();
 }
@@ -313,7 +313,7 @@ void ZROrderPanelWidget::triggerDirection(int direction)
         return;
     }
     d->direction = direction;
-    d->renewClientOrderId();
+    d->renewClientOrderIdIfChanged();
     d->view->setSellSelected(direction == kZROrderDirectionSell);
     resetPriceToLatest();
     applyFundsRows();

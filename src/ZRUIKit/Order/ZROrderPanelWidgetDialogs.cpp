@@ -236,7 +236,7 @@ void ZROrderPanelWidget::showOrderResult(const QString &text, EnZROrderSubmitSta
         self->d->resultPopup = nullptr;
         // The trader has read the outcome: a new order is a deliberate one.
         if (unknown && self->d->outcomeUnknown) {
-            self->d->outcomeUnknown = false;
+            self->d->outcomeUnknown.reset();
             self->revalidate();
         }
     };

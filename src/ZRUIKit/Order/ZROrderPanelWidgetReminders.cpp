@@ -26,18 +26,6 @@
 
 namespace {
 
-quint64 currentUserId()
-{
-    const IZRUserDataService *users = IZRUserDataService::instance();
-    return users ? users->userInfo().uin : 0;
-}
-
-qint64 currentAccountId()
-{
-    const ZRUserAccount *account = zrCurrentTradeAccount();
-    return account ? account->acctId : 0;
-}
-
 // The codes whose preparation block ends in the rejected result.
 bool isCapacityBlock(int32_t code)
 {
@@ -66,8 +54,7 @@ void ZROrderPanelWidget::startHkReminders()
     d->hkFundsContext = {};
     d->buildOrderRequest(d->hkRequest, d->hkMarketContext, d->hkFundsContext);
     d->stampClientOrderId(d->hkRequest);
-    d->hkUserId = currentUserId();
-    d->hkAccountId = currentAccountId();
+    d->hkOwner = zrCurrentOrderOwner();
     const quint64 generation = ++d->hkGeneration;
     QPointer<ZROrderPanelWidget> self(this);
     trade->fetchBidAskInfoFor(d->hkRequest, [self, generation](bool ok, const ZRBidAskInfo &info) {
@@ -165,7 +152,7 @@ bool ZROrderPanelWidget::hkReminderRequestMatches() const
 {
     if (!d->hkRemindersActive)
         return true;
-    if (currentUserId() != d->hkUserId || currentAccountId() != d->hkAccountId || !d->tradeUnlocked)
+    if (zrCurrentOrderOwner() != d->hkOwner || !d->tradeUnlocked)
         return false;
     ZROrderRequest request;
     ZROrderMarketContext market;
@@ -318,6 +305,12 @@ void ZROrderPanelWidget::refreshDefaultUSSession(bool force)
     if (zrCodeMarket(d->code) != QLatin1String("us") || (!force && d->sessionResolved) || d->sessionUserChosen
         || isModifyMode() || !d->usContextReady)
         return;
+    // The session is an order field; once the hold ends, the next market
+    // refresh gives the default again.
+    if (d->holdsAutomaticChanges()) {
+        d->sessionResolved = false;
+        return;
+    }
     int status = d->usSessionStatus;
     if (const IZRQuoteDataService *quotes = IZRQuoteDataService::instance()) {
         if (const std::optional<ZRMarketStatus> cached = quotes->getMarketStatus(QStringLiteral("us")))
@@ -333,7 +326,8 @@ void ZROrderPanelWidget::refreshDefaultUSSession(bool force)
 void ZROrderPanelWidget::presetUSSessionFromCache(IZRQuoteDataService &service, const QString &code,
                                                   ZRTradeSession status)
 {
-    if (d->sessionResolved || d->sessionUserChosen || isModifyMode() || d->usContextReady)
+    if (d->sessionResolved || d->sessionUserChosen || isModifyMode() || d->usContextReady
+        || d->holdsAutomaticChanges())
         return;
     const std::optional<ZRQuoteTick> quote = service.getQuote(code);
     if (!quote)

@@ -265,7 +265,10 @@ void ZROrderPanelWidget::submitOrder()
     if (!orders)
         return;
     orders->setFundsHint(d->usFundsContext);
+    // A known outcome since the order was prepared makes this one a new order.
+    d->stampClientOrderId(d->usRequest);
     d->submitting = true;
+    d->writeOwner = zrCurrentOrderOwner();
     revalidate();
     QPointer<ZROrderPanelWidget> self(this);
     const quint64 generation = d->usGeneration;
@@ -300,7 +303,9 @@ void ZROrderPanelWidget::submitHkOrder()
         abortHkReminders(true);
         return;
     }
+    d->stampClientOrderId(d->hkRequest);
     d->submitting = true;
+    d->writeOwner = zrCurrentOrderOwner();
     orders->setFundsHint(d->hkFundsContext);
     revalidate();
     QPointer<ZROrderPanelWidget> self(this);
@@ -338,14 +343,20 @@ bool ZROrderPanelWidget::takeWriteAnswer(quint64 writeGeneration)
         return false;
     }
     d->submitting = false;
+    if (zrAnotherUserSignedIn(d->writeOwner)) {
+        ZRLOG_INFO(Trade, "[order-panel] write answer dropped: another user signed in since");
+        d->renewClientOrderId();
+        return false;
+    }
     return true;
 }
 
 void ZROrderPanelWidget::dropWritesOfUser()
 {
     ++d->writeGeneration;
+    d->writeOwner = {};
     d->submitting = false;
-    d->outcomeUnknown = false;
+    d->outcomeUnknown.reset();
     d->renewClientOrderId();
     if (QPointer<QWidget> result = d->resultPopup) {
         d->resultPopup = nullptr;
@@ -362,7 +373,8 @@ void ZROrderPanelWidget::showUnknownOutcome(bool modify)
     closeConfirmDialog();
     abortUSOrder(true);
     abortHkReminders(true);
-    d->outcomeUnknown = true;
+    d->outcomeUnknown = d->writeOwner;
+    d->noteWriteOutcome(false);
     ZRLOG_WARN(Trade, "[order-panel] {} result unknown: submit held until the outcome is closed",
                modify ? "modify" : "order");
     showOrderResult(IZRLang::tr(modify ? kModifyUnknownTextId : kOrderUnknownTextId),
@@ -385,7 +397,10 @@ void ZROrderPanelWidget::dispatchOrderWrite(const ZROrderRequest &request, const
 void ZROrderPanelWidget::handleSubmitResult(const ZROrderSubmitResult &result)
 {
     d->submitting = false;
-    d->outcomeUnknown = false;
+    d->outcomeUnknown.reset();
+    // Placed or refused: the next order, even the same again, is a new one.
+    if (zrWriteOutcomeKnown(result))
+        d->noteWriteOutcome(true);
     if (d->confirmPopup)
         d->confirmPopup->view()->setSubmitting(false);
     const bool modify = isModifyMode();

@@ -176,9 +176,8 @@ void ZROrderPanelWidget::revalidate()
         noPrice ? QString()
                 : inputRefusalText(CZROrderInputRules::priceInputRefusal(market.toStdString(),
                                                                          view->priceText().toStdString()));
-    const QString quantityRefusal = inputRefusalText(CZROrderInputRules::quantityInputRefusal(
-        CZRUSOrderRules::kQuantityIntegerDigits, fractionalInput ? CZRUSOrderRules::kQuantityDigits : 0,
-        view->quantityText().toStdString()));
+    const QString quantityRefusal = inputRefusalText(
+        CZROrderInputRules::quantityInputRefusal(fractionalInput, view->quantityText().toStdString()));
     const auto priceOutcome = std::find_if(report.items.cbegin(), report.items.cend(),
                                            [](const ZROrderCheckResult &r) { return isPriceCheck(r.checkCode); });
     if (!priceRefusal.isEmpty()) {
@@ -226,7 +225,7 @@ void ZROrderPanelWidget::revalidate()
     // A text the quantity box does not take says why in its hint and is never sent.
     d->validationBlocked = reportBlocks || (!noPrice && !priceOk) || !quantityOk;
 
-    const bool busy = d->submitting || d->outcomeUnknown || d->usPending || d->unlockPending;
+    const bool busy = d->submitting || d->holdsUnknownOutcome() || d->usPending || d->unlockPending;
     const bool submitEnabled = !busy && !d->code.trimmed().isEmpty() && !noPosition && !d->validationBlocked;
     view->setActionEnabled(!busy, submitEnabled);
 
@@ -239,7 +238,7 @@ void ZROrderPanelWidget::revalidate()
         }
         why += std::string("] priceOk=") + (priceOk ? "1" : "0") + " qtyOk=" + (quantityOk ? "1" : "0")
                + " fractionalInput=" + (fractionalInput ? "1" : "0") + " noPosition=" + (noPosition ? "1" : "0")
-               + " submitting=" + (d->submitting ? "1" : "0") + " outcomeUnknown=" + (d->outcomeUnknown ? "1" : "0")
+               + " submitting=" + (d->submitting ? "1" : "0") + " outcomeUnknown=" + (d->holdsUnknownOutcome() ? "1" : "0")
                + " usPending=" + (d->usPending ? "1" : "0")
                + " unlockPending=" + (d->unlockPending ? "1" : "0") + " tif=" + std::to_string(request.timeInForce)
                + " qty=" + request.quantity + " price=" + request.price;
@@ -249,7 +248,7 @@ void ZROrderPanelWidget::revalidate()
         if (!why.empty())
             ZRLOG_INFO(Trade, "[order-panel] submit disabled: {}", why);
     }
-    view->setSubmitHint(d->outcomeUnknown ? IZRLang::tr(kOutcomeUnknownNoteId)
+    view->setSubmitHint(d->holdsUnknownOutcome() ? IZRLang::tr(kOutcomeUnknownNoteId)
                         : noPosition      ? IZRLang::tr(kNoPositionTextId)
                                           : QString());
 }

@@ -4,6 +4,8 @@
 
 #include "ZRBizData/Trade/Order/ZROrderSubmitResult.h"
 
+#include <QtGlobal>
+
 #include <string>
 
 struct ZROrderRequest;
@@ -16,9 +18,26 @@ struct ZRUserAccount;
 ZRUIKIT_EXPORT ZROrderSubmitResult zrRejectedOrderResult(const ZROrderCheckReport &report);
 // Written, failed, or of unknown result: the write has ended either way.
 ZRUIKIT_EXPORT bool zrIsFinalWriteOutcome(EnZROrderSubmitStatus status);
+// A write the gateway answered: placed, or refused with its verdict (not a
+// refusal before it went out, nor one without a verdict).
+ZRUIKIT_EXPORT bool zrWriteOutcomeKnown(const ZROrderSubmitResult &result);
 // The same order as far as the gateway is concerned: security, account,
-// currency, type, side, price, quantity, terms and the order it modifies.
+// currency, type, side, price, quantity, terms and the order it modifies;
+// price and quantity by value ("385.0" is "385.000").
 ZRUIKIT_EXPORT bool zrSameOrderRequest(const ZROrderRequest &a, const ZROrderRequest &b);
+// Who a write, its answer and its unknown-outcome note belong to: the
+// signed-in user and the trade account.
+struct ZROrderWriteOwner
+{
+    quint64 userId = 0;
+    std::string account; // the trade account's sub-account id
+    bool operator==(const ZROrderWriteOwner &) const = default;
+};
+ZRUIKIT_EXPORT ZROrderWriteOwner zrCurrentOrderOwner();
+// Another user is signed in than the one `owner` was taken for: both user
+// ids known and different. An id of 0 (the profile not read yet, or being
+// read again) is no other user; a logout ends the writes by itself.
+ZRUIKIT_EXPORT bool zrAnotherUserSignedIn(const ZROrderWriteOwner &owner);
 // Who, where and with which account an order is prepared: user id, login
 // session, trade session, trade base URL, environment and account, joined by
 // "|". Holds session tokens: compared in memory only, never logged or stored.

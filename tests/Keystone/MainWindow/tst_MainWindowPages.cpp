@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -90,6 +92,29 @@ protected:
                                {"openMethod", 1}, {"openTarget", QStringLiteral("https://example.com/notice")}};
         body->set_exdata(QJsonDocument(push).toJson(QJsonDocument::Compact).toStdString());
         return body;
+    }
+    // The window shown at `size` on its trade page, once its ticket shows; null when it does not.
+    static ZRTradePage *showTradePage(ZRMainWindow &window, const QSize &size)
+    {
+        window.resize(size);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        window.navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
+        ZRTradePage *page = window.tradePage();
+        return waitUntil([&] { return page->orderPanel() && page->orderPanel()->isVisible(); }) ? page : nullptr;
+    }
+    // The line of a splitter's first handle dragged `dy` pixels with the mouse.
+    static void dragLine(QSplitter *splitter, int dy)
+    {
+        QSplitterHandle *handle = splitter->handle(1);
+        ASSERT_TRUE(handle);
+        const QPoint grip = handle->rect().center();
+        const QPoint to = grip + QPoint(0, dy);
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+        QMouseEvent drag(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &drag);
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to);
     }
     static QList<CZRNotificationCard *> cards(const ZRMainWindow &window)
     {
@@ -390,6 +415,105 @@ TEST_F(MainWindowPages, CardsKeepClearOfTheTicketOnTheTradePage)
     window.navList()->setCurrentIndex(ZRMainWindow::kHomePageIndex);
     ASSERT_TRUE(waitUntil([&] { return !side->isVisible(); }));
     EXPECT_EQ(area->geometry().right(), window.pages()->geometry().right() - CZRNotificationArea::kMargin);
+}
+
+} // namespace
+
+namespace {
+
+// The line between the ticket and the account cards stays where the trader
+// dragged it, through a form that grows or shrinks and a window resized.
+TEST_F(MainWindowPages, TheTicketsLineStaysWhereTheTraderPutIt)
+{
+    ZRMainWindow window;
+    ZRTradePage *page = showTradePage(window, QSize(1600, 900));
+    ASSERT_TRUE(page);
+    auto *side = qobject_cast<QSplitter *>(page->sideColumn());
+    ASSERT_TRUE(side);
+    ASSERT_TRUE(waitUntil([&] { return side->sizes().value(1) > 100; })) << "the form fitted, the cards below";
+
+    // Dragged 160 pixels down, below where the taller US form ends (the
+    // form's own height outranks a line above it).
+    const int before = side->sizes().value(0);
+    dragLine(side, 160);
+    const int chosen = side->sizes().value(0);
+    ASSERT_EQ(chosen, before + 160);
+
+    // The layouts' posted events and the page's zero-delay fit, run through.
+    const auto settle = [] {
+        for (int turn = 0; turn < 4; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> relayout;
+        bool resized; // the column's height changes
+    } relayouts[] = {
+        {"a US form with its session rows",
+         [&] {
+             page->orderPanel()->restoreState(QJsonObject{{"code", "usAAPL"}, {"orderType", 3}, {"timeInForce", 4},
+                                                          {"orderStateVersion", 2}});
+         },
+         false},
+        {"a Hong Kong form", [&] { page->orderPanel()->restoreState(QJsonObject{{"code", "hk00700"}, {"orderType", 4}}); },
+         false},
+        {"a smaller window", [&] { window.resize(1400, 860); }, true},
+        {"a larger window", [&] { window.resize(1700, 1000); }, true},
+    };
+    for (const auto &r : relayouts) {
+        SCOPED_TRACE(r.name);
+        const QSize column = side->size();
+        r.relayout();
+        if (r.resized)
+            ASSERT_TRUE(waitUntil([&] { return side->size() != column; }));
+        settle();
+        EXPECT_EQ(side->sizes().value(0), chosen);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The trader's line never cuts into the form: dragged up over a Hong Kong
+// ticket at 1280 x 800, a US security in extended hours or overnight, with
+// its session rows, still shows its submit button without scrolling.
+TEST_F(MainWindowPages, TheTicketsLineStaysClearOfTheForm)
+{
+    ZRMainWindow window;
+    ZRTradePage *page = showTradePage(window, QSize(1280, 800));
+    ASSERT_TRUE(page);
+    ZROrderPanelWidget *ticket = page->orderPanel();
+    auto *side = qobject_cast<QSplitter *>(page->sideColumn());
+    ASSERT_TRUE(side);
+    auto *scroll = ticket->findChild<QScrollArea *>(QStringLiteral("zrOrderPanelScroll"));
+    ASSERT_TRUE(scroll);
+    const struct
+    {
+        const char *name;
+        int timeInForce;
+    } sessions[] = {{"US extended hours", 2}, {"US overnight", 4}};
+    for (const auto &s : sessions) {
+        SCOPED_TRACE(s.name);
+        ticket->restoreState(QJsonObject{{"code", "hk00700"}, {"orderType", 4}});
+        ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() == 0; }, 2000));
+
+        dragLine(side, -150);
+
+        ticket->restoreState(QJsonObject{{"code", "usAAPL"}, {"orderType", 3}, {"timeInForce", s.timeInForce},
+                                         {"orderStateVersion", 2}});
+        ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() == 0; }, 2000))
+            << "scrolls by " << scroll->verticalScrollBar()->maximum() << " in " << scroll->viewport()->height();
+        const QRect viewport(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+        QWidget *action = ticket->findChild<QWidget *>(QStringLiteral("zrOrderPanelActionRow"));
+        ASSERT_TRUE(action);
+        EXPECT_TRUE(viewport.contains(QRect(action->mapTo(&window, QPoint(0, 0)), action->size())))
+            << "the submit button in sight";
+        EXPECT_LE(viewport.bottom(), window.height());
+    }
 }
 
 } // namespace

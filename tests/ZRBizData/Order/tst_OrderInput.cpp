@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,7 +81,7 @@ TEST(OrderInputRules, RefusalsNameTheirReason)
     using R = CZROrderInputRules::Refusal;
     const struct
     {
-        const char *market; // empty: a whole-share quantity (8 digits)
+        const char *market; // "lots": a whole-share quantity (8 digits); "shares": of fractional shares
         const char *text;
         R kind;
         int32_t limit;
@@ -90,25 +93,58 @@ TEST(OrderInputRules, RefusalsNameTheirReason)
         {"hk", "1234567", R::TooManyIntegerDigits, 6}, {"hk", "1.2345", R::TooManyDecimals, 3},
         {"us", "0.12345", R::TooManyDecimals, 4},      {"us", "1.234", R::TooManyDecimals, 2},
         {"us", "123456789.12", R::None, 0},  {"sh", "1.234567", R::None, 0},
-        {"", "200.0", R::WholeOnly, 0},      {"", "123456789", R::TooManyIntegerDigits, 8},
-        {"", "1,000", R::DecimalComma, 0},   {"", "12345678", R::None, 0},
+        {"lots", "200.0", R::WholeOnly, 0},  {"lots", "123456789", R::TooManyIntegerDigits, 8},
+        {"lots", "1,000", R::DecimalComma, 0}, {"lots", "12345678", R::None, 0},
+        {"shares", "1.12345", R::None, 0},   {"shares", "1.123456", R::TooManyDecimals, 5},
+        {"shares", "2,5", R::DecimalComma, 0}, {"shares", "123456789.5", R::TooManyIntegerDigits, 8},
+        {"shares", "1e3", R::NotANumber, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.market) + " '" + c.text + "'");
-        const bool quantity = *c.market == 0;
-        const CZROrderInputRules::InputRefusal r = quantity
-                                                       ? CZROrderInputRules::quantityInputRefusal(8, 0, c.text)
-                                                       : CZROrderInputRules::priceInputRefusal(c.market, c.text);
+        const std::string box = c.market;
+        const bool quantity = box == "lots" || box == "shares";
+        const CZROrderInputRules::InputRefusal r =
+            quantity ? CZROrderInputRules::quantityInputRefusal(box == "shares", c.text)
+                     : CZROrderInputRules::priceInputRefusal(c.market, c.text);
         EXPECT_EQ(r.kind, c.kind);
         EXPECT_EQ(r.limit, c.limit);
-        const std::string pattern = quantity ? CZROrderInputRules::quantityInputPattern(8, 0)
+        const std::string pattern = quantity ? CZROrderInputRules::quantityInputPattern(8, box == "shares" ? 5 : 0)
                                              : CZROrderInputRules::priceInputPattern(c.market);
         EXPECT_EQ(r.kind == R::None, wholeMatch(pattern, c.text));
     }
-    EXPECT_EQ(CZROrderInputRules::ungroupQuantity("1,000"), "1000");
-    EXPECT_EQ(CZROrderInputRules::ungroupQuantity("12,345,678.5"), "12345678.5");
+    EXPECT_EQ(CZROrderInputRules::ungroupQuantity("1,000", 0), "1000");
+    EXPECT_EQ(CZROrderInputRules::ungroupQuantity("12,345,678.5", 0), "12345678.5");
     for (const char *kept : {"1,00", "1,5", "1000,000", ",100", "1,000,", "1.000,5", "100"})
-        EXPECT_EQ(CZROrderInputRules::ungroupQuantity(kept), kept);
+        EXPECT_EQ(CZROrderInputRules::ungroupQuantity(kept, 0), kept);
+    // A box that takes decimals keeps its commas: "2,500" is refused there, not read as 2 500.
+    for (const char *kept : {"2,500", "1,000", "12,345,678.5", "1,5"})
+        EXPECT_EQ(CZROrderInputRules::ungroupQuantity(kept, 5), kept);
+}
+
+// The rules' expressions are shared by every thread that reads input: the
+// same texts rated at once from several threads rate as from one.
+TEST(OrderInputRules, RatedAlikeFromSeveralThreadsAtOnce)
+{
+    using R = CZROrderInputRules::Refusal;
+    const auto rate = [] {
+        int wrong = 0;
+        for (int round = 0; round < 200; ++round) {
+            wrong += CZROrderInputRules::priceInputRefusal("hk", "385.2").kind != R::None;
+            wrong += CZROrderInputRules::priceInputRefusal("us", "0.12345").kind != R::TooManyDecimals;
+            wrong += CZROrderInputRules::quantityInputRefusal(true, "1.5").kind != R::None;
+            wrong += CZROrderInputRules::quantityInputRefusal(false, "1.5").kind != R::WholeOnly;
+            wrong += CZROrderInputRules::ungroupQuantity("1,000", 0) != "1000";
+        }
+        return wrong;
+    };
+    std::vector<int> wrong(4, -1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < wrong.size(); ++i)
+        threads.emplace_back([&wrong, &rate, i] { wrong[i] = rate(); });
+    for (std::thread &t : threads)
+        t.join();
+    for (const int w : wrong)
+        EXPECT_EQ(w, 0);
 }
 
 TEST(OrderQuantity, StepByLotAndByShare)

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include <vector>
+
 namespace zrtest {
 namespace {
 
@@ -98,86 +100,132 @@ TEST_F(OrderPanelValidation, CheckOutcomesTable)
 // What the trader types or pastes into the price and quantity boxes is
 // taken whole or refused whole, the reason in the box's hint in the error
 // style and the submit held until it is mended, in either locale: never
-// turned into another number.
-TEST_F(OrderPanelValidation, TypedAndPastedNumbersAreTakenWholeOrRefusedWhole)
+// turned into another number. A comma groups thousands only in a box of
+// whole shares; where fractions go it is refused.
+class OrderPanelTypedText : public OrderPanelValidation
 {
+protected:
     enum Box { kPrice, kQuantity };
-    const QString comma = IZRLang::tr(60794);
-    const QString notANumber = IZRLang::tr(60795);
-    const QString wholeOnly = IZRLang::tr(60251);
-    const struct
+    struct Case
     {
         const char *code;
+        bool fractional; // a US security traded in fractions of a share
         Box box;
         const char *text;
         const char *kept; // the box afterwards
         QString hint;     // empty: taken
-    } cases[] = {
-        {"hk00700", kPrice, "30,5", "30,5", comma},
-        {"hk00700", kPrice, "30,70", "30,70", comma},
-        {"usTSLA", kPrice, "2,50", "2,50", comma},
-        {"hk00700", kPrice, "1e3", "1e3", notANumber},
-        {"hk00700", kPrice, "3e1", "3e1", notANumber},
-        {"hk00700", kPrice, "12.3.4", "12.3.4", notANumber},
-        {"hk00700", kPrice, "-385.2", "-385.2", notANumber},
-        {"hk00700", kPrice, "385.2001", "385.2001", IZRLang::tr(60797).arg(3)},
-        {"hk00700", kPrice, "1234567", "1234567", IZRLang::tr(60796).arg(6)},
-        {"usTSLA", kPrice, "250.015", "250.015", IZRLang::tr(60797).arg(2)},
-        {"hk00700", kPrice, " 385.4 ", "385.4", {}},
-        {"hk00700", kPrice, "385.4", "385.4", {}},
-        {"hk00700", kQuantity, "200.0", "200.0", wholeOnly},
-        {"usTSLA", kQuantity, "1.5", "1.5", wholeOnly},
-        {"hk00700", kQuantity, "100000000", "100000000", IZRLang::tr(60796).arg(8)},
-        {"hk00700", kQuantity, "1e3", "1e3", notANumber},
-        {"hk00700", kQuantity, "1,5", "1,5", comma},
-        {"hk00700", kQuantity, "1,000", "1,000", {}},
-        {"hk00700", kQuantity, "12,345,600", "12,345,600", {}},
-        {"hk00700", kQuantity, "300", "300", {}},
     };
-    const QLocale before;
-    for (const char *locale : {"C", "de_DE"}) {
+    static std::vector<Case> cases()
+    {
+        const QString comma = IZRLang::tr(60794);
+        const QString notANumber = IZRLang::tr(60795);
+        const QString wholeOnly = IZRLang::tr(60251);
+        return {
+            {"hk00700", false, kPrice, "30,5", "30,5", comma},
+            {"hk00700", false, kPrice, "30,70", "30,70", comma},
+            {"hk00700", false, kPrice, "1,234.5", "1,234.5", comma},
+            {"usTSLA", false, kPrice, "2,50", "2,50", comma},
+            {"hk00700", false, kPrice, "1e3", "1e3", notANumber},
+            {"hk00700", false, kPrice, "3e1", "3e1", notANumber},
+            {"hk00700", false, kPrice, "12.3.4", "12.3.4", notANumber},
+            {"hk00700", false, kPrice, "-385.2", "-385.2", notANumber},
+            {"hk00700", false, kPrice, "385.2001", "385.2001", IZRLang::tr(60797).arg(3)},
+            {"hk00700", false, kPrice, "1234567", "1234567", IZRLang::tr(60796).arg(6)},
+            {"usTSLA", false, kPrice, "250.015", "250.015", IZRLang::tr(60797).arg(2)},
+            {"usTSLA", false, kPrice, "0.45125", "0.45125", IZRLang::tr(60797).arg(4)},
+            {"hk00700", false, kPrice, " 385.4 ", "385.4", {}},
+            {"hk00700", false, kPrice, "385.4", "385.4", {}},
+            {"usTSLA", false, kPrice, "250.02", "250.02", {}},
+            {"hk00700", false, kQuantity, "200.0", "200.0", wholeOnly},
+            {"usTSLA", false, kQuantity, "1.5", "1.5", wholeOnly},
+            {"hk00700", false, kQuantity, "100000000", "100000000", IZRLang::tr(60796).arg(8)},
+            {"hk00700", false, kQuantity, "1e3", "1e3", notANumber},
+            {"hk00700", false, kQuantity, "3e1", "3e1", notANumber},
+            {"hk00700", false, kQuantity, "12.3.4", "12.3.4", notANumber},
+            {"hk00700", false, kQuantity, "1,5", "1,5", comma},
+            {"hk00700", false, kQuantity, "1,000", "1,000", {}},
+            {"hk00700", false, kQuantity, "12,345,600", "12,345,600", {}},
+            {"hk00700", false, kQuantity, "300", "300", {}},
+            {"usTSLA", false, kQuantity, "1,000", "1,000", {}},
+            {"usAAPL", true, kQuantity, "2,500", "2,500", comma},
+            {"usAAPL", true, kQuantity, "1,000", "1,000", comma},
+            {"usAAPL", true, kQuantity, "2,5", "2,5", comma},
+            {"usAAPL", true, kQuantity, "1.123456", "1.123456", IZRLang::tr(60797).arg(5)},
+            {"usAAPL", true, kQuantity, "2.5", "2.5", {}},
+            {"usAAPL", true, kQuantity, "2500", "2500", {}},
+        };
+    }
+    void runTable(const char *locale)
+    {
+        const QLocale before;
         QLocale::setDefault(QLocale(QLatin1String(locale)));
         for (const bool pasted : {false, true}) {
-            for (const auto &c : cases) {
+            for (const Case &c : cases()) {
                 SCOPED_TRACE(std::string(locale) + (pasted ? " pasted " : " typed ") + c.code + " '" + c.text + "'");
-                makePanel();
-                trade.setBidAskAnswer(panelFunds("100000", "200000", "5000", 100));
-                const bool us = QByteArray(c.code).startsWith("us");
-                const QString code = QLatin1String(c.code);
-                startOn(code, panelQuote(code, us ? 250000 : 385200, 3, us ? 1 : 100));
-                type(QLatin1String(us ? "250.01" : "385.200"), QLatin1String(us ? "2" : "200"));
-                ASSERT_TRUE(submitEnabled()) << "a ready order first";
-                auto *edit = view()->findChild<QLineEdit *>(c.box == kPrice ? QStringLiteral("zrOrderPanelPriceEdit")
-                                                                            : QStringLiteral("zrOrderPanelQuantityEdit"));
-                ASSERT_TRUE(edit);
-                edit->setFocus();
-                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-                if (pasted) {
-                    QGuiApplication::clipboard()->setText(QLatin1String(c.text));
-                    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-                } else {
-                    QTest::keyClick(edit, Qt::Key_Backspace);
-                    QTest::keyClicks(edit, QLatin1String(c.text));
-                }
-                drainPosted();
-                EXPECT_EQ(edit->text(), QLatin1String(c.kept));
-                const char *hint = c.box == kPrice ? "zrOrderPanelPriceHint" : "zrOrderPanelQuantityHint";
-                if (c.hint.isEmpty()) {
-                    EXPECT_TRUE(submitEnabled());
-                    EXPECT_TRUE(hintText(hint).isEmpty() || !hintIsError(hint)) << hintText(hint).toStdString();
-                    // The ticket's order holds the number the box shows.
-                    const QJsonObject form = panel->saveState();
-                    EXPECT_EQ(form.value(c.box == kPrice ? "price" : "quantity").toString(),
-                              QString(QLatin1String(c.kept)).remove(QLatin1Char(',')));
-                } else {
-                    EXPECT_EQ(hintText(hint), c.hint);
-                    EXPECT_TRUE(hintIsError(hint));
-                    EXPECT_FALSE(submitEnabled()) << "held until it is mended";
-                }
+                runCase(c, pasted);
             }
         }
+        QLocale::setDefault(before);
     }
-    QLocale::setDefault(before);
+    void runCase(const Case &c, bool pasted)
+    {
+        makePanel();
+        trade.setBidAskAnswer(panelFunds("100000", "200000", "5000", 100));
+        const bool us = QByteArray(c.code).startsWith("us");
+        const QString code = QLatin1String(c.code);
+        const ZRQuoteTick quote = panelQuote(code, us ? 250000 : 385200, 3, us ? 1 : 100);
+        if (c.fractional) {
+            user.info().upstream = "AL";
+            ZRGroupQuote group;
+            group.quote = quote;
+            group.label.alphaFractionalTrading = true;
+            quotes.setGroupQuoteAnswer(group, code);
+        }
+        startOn(code, quote);
+        type(QLatin1String(us ? "250.01" : "385.200"), QLatin1String(us ? "2" : "200"));
+        ASSERT_TRUE(submitEnabled()) << "a ready order first";
+        ASSERT_EQ(view()->acceptsQuantityInput(QStringLiteral("1.5")), c.fractional);
+        auto *edit = view()->findChild<QLineEdit *>(c.box == kPrice ? QStringLiteral("zrOrderPanelPriceEdit")
+                                                                    : QStringLiteral("zrOrderPanelQuantityEdit"));
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(QLatin1String(c.text));
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, QLatin1String(c.text));
+        }
+        drainPosted();
+        EXPECT_EQ(edit->text(), QLatin1String(c.kept));
+        const char *hint = c.box == kPrice ? "zrOrderPanelPriceHint" : "zrOrderPanelQuantityHint";
+        if (c.hint.isEmpty()) {
+            EXPECT_TRUE(submitEnabled());
+            EXPECT_TRUE(hintText(hint).isEmpty() || !hintIsError(hint)) << hintText(hint).toStdString();
+            // The ticket's order holds the number the box shows.
+            const QJsonObject form = panel->saveState();
+            EXPECT_EQ(form.value(c.box == kPrice ? "price" : "quantity").toString(),
+                      QString(QLatin1String(c.kept)).remove(QLatin1Char(',')));
+        } else {
+            EXPECT_EQ(hintText(hint), c.hint);
+            EXPECT_TRUE(hintIsError(hint));
+            EXPECT_FALSE(submitEnabled()) << "held until it is mended";
+        }
+    }
+};
+
+TEST_F(OrderPanelTypedText, TakenWholeOrRefusedWholeInTheCLocale)
+{
+    runTable("C");
+}
+
+TEST_F(OrderPanelTypedText, TakenWholeOrRefusedWholeInAGermanLocale)
+{
+    // Qt carries its own locale data; a build without it has no German locale to try.
+    if (QLocale(QStringLiteral("de_DE")).language() != QLocale::German)
+        GTEST_SKIP() << "the de_DE locale is not available to this Qt";
+    runTable("de_DE");
 }
 
 TEST_F(OrderPanelValidation, FinancingAndNoPositionHints)

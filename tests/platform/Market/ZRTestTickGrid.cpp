@@ -63,6 +63,14 @@ qint64 ZRTestTickGrid::stepBelow(const QString &market, qint64 price)
     return tickGridStepAt(kindOf(market), price - 1);
 }
 
+qint64 ZRTestTickGrid::orderStep(const QString &market, qint64 tenThousandths)
+{
+    const Kind kind = kindOf(market);
+    if (kind == Kind::UnitedStates && tenThousandths < 10000)
+        return 1;
+    return tickGridStepAt(kind, tenThousandths / 10) * 10;
+}
+
 bool ZRTestTickGrid::isOnGrid(const QString &code, qint64 price)
 {
     return price > 0 && price % tickGridStepAt(kindOf(ZRTestMarketClock::marketOf(code)), price) == 0;

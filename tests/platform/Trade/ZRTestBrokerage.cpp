@@ -256,6 +256,18 @@ const Market *marketOf(const QString &code)
     return nullptr;
 }
 
+// A limit price in thousandths, as the books are priced: a fourth decimal
+// (a US price under one dollar) rounds up or down. A buy meets the book
+// rounded down and a sell rounded up, so a limit that meets it in
+// thousandths meets it exactly; its cost is rounded up.
+std::optional<qint64> limitThousandths(const QString &text, bool roundUp)
+{
+    const std::optional<qint64> tenThousandths = ZRTestDecimal::parse(text, 4);
+    if (!tenThousandths)
+        return std::nullopt;
+    return roundUp ? (*tenThousandths + 9) / 10 : *tenThousandths / 10;
+}
+
 // The waived fee rows of a commission-free coupon ("noloadType" 1, either
 // spelling): by its range the commission (1), the platform fee (2) or both (3).
 QSet<QString> waivedByCoupon(const QJsonValue &coupon)
@@ -291,7 +303,7 @@ QJsonObject ZRTestBrokerage::bidAskInfo(qint64 uin, const QJsonObject &params) c
     const QString code = marketCode.toLower() + stockCode;
     const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
     // What a lot costs at the order's price, at the last trade for a market order.
-    const std::optional<qint64> limit = ZRTestDecimal::parse(params.value("price").toString(), 3);
+    const std::optional<qint64> limit = limitThousandths(params.value("price").toString(), true);
     const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
     // A cash account buys with its cash in the order's currency; a margin
     // account up to twice its equity in it (cash and holdings).
@@ -361,11 +373,12 @@ QJsonObject ZRTestBrokerage::fillPreview(qint64 uin, const QJsonObject &params) 
 {
     const QString market = params.value("marketCode").toString().toLower();
     const QString code = market + params.value("stockCode").toString();
-    // A market order is worth its quantity at the last trade.
-    const std::optional<qint64> limit = ZRTestDecimal::parse(params.value("price").toString(), 3);
-    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
+    // A market order is worth its quantity at the last trade. Price and
+    // quantity in ten-thousandths.
+    const std::optional<qint64> limit = ZRTestDecimal::parse(params.value("price").toString(), 4);
+    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs()) * 10;
     const qint64 quantity = ZRTestDecimal::parse(params.value("quantity").toString(), 4).value_or(0);
-    const qint64 amount = zrTestRounded(price, quantity, 100000); // hundredths
+    const qint64 amount = zrTestRounded(price, quantity, 1000000); // hundredths
     const QJsonValue coupon = couponFor(uin, market);
     const QJsonObject fees = ZRTestFees::detail(
         ZRTestFees::of(market, params.value("stockCode").toString(), params.value("direction").toInt(), amount, quantity),
@@ -418,10 +431,10 @@ QString orderAmountText(const QString &price, const QString &quantity)
 {
     bool whole = false;
     const qint64 units = quantity.toLongLong(&whole);
-    const std::optional<qint64> thousandths = ZRTestDecimal::parse(price, 3);
-    if (!whole || units <= 0 || !thousandths || *thousandths <= 0)
+    const std::optional<qint64> tenThousandths = ZRTestDecimal::parse(price, 4);
+    if (!whole || units <= 0 || !tenThousandths || *tenThousandths <= 0)
         return {};
-    const __int128 hundredths = (__int128(*thousandths) * units + 5) / 10;
+    const __int128 hundredths = (__int128(*tenThousandths) * units + 50) / 100;
     return hundredths > std::numeric_limits<qint64>::max() ? QString() : ZRTestFees::money(qint64(hundredths));
 }
 
@@ -436,7 +449,8 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
         return {};
     }
     errorOut = ZRTestOrderRules::refusal(QString::fromLatin1(m->code), params.value("stockCode").toString(),
-                                         params.value("orderType").toInt(), params.value("price").toString(), quantity);
+                                         params.value("orderType").toInt(), params.value("direction").toInt(),
+                                         params.value("price").toString(), quantity);
     if (!errorOut.isEmpty())
         return {};
     const QByteArray id = QByteArray::number(m_nextOrderId++);
@@ -483,7 +497,8 @@ QByteArray ZRTestBrokerage::modifyOrder(qint64 uin, const QJsonObject &params, Q
         const QString price = params.value("price").toString(s.json.value("price").toString());
         const QString quantity = params.value("quantity").toString(s.json.value("quantity").toString());
         errorOut = ZRTestOrderRules::refusal(QString::fromUtf8(s.market), s.json.value("stockCode").toString(),
-                                             s.json.value("orderType").toInt(), price, quantity);
+                                             s.json.value("orderType").toInt(), s.json.value("direction").toInt(),
+                                             price, quantity);
         if (!errorOut.isEmpty())
             return {};
         s.json.insert("price", price);
@@ -548,11 +563,12 @@ bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
         return false;
     if (isMarketOrderType(o->value("orderType").toInt()))
         return true;
-    const std::optional<qint64> limit = ZRTestDecimal::parse(o->value("price").toString(), 3);
+    const bool sell = o->value("direction").toInt() == 2;
+    const std::optional<qint64> limit = limitThousandths(o->value("price").toString(), sell);
     if (!limit || *limit <= 0)
         return false;
     const ZRTestDepthData::Touch book = bookTouch(o->value("marketCode").toString(), o->value("stockCode").toString());
-    return o->value("direction").toInt() == 2 ? *limit <= book.bid : *limit >= book.ask;
+    return sell ? *limit <= book.bid : *limit >= book.ask;
 }
 
 bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId)
@@ -576,13 +592,13 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     const qint64 filledBefore = s->json.value("filledQuantity").toVariant().toString().toLongLong();
     if (!whole || quantity <= 0 || part > quantity - filledBefore)
         return false;
-    const std::optional<qint64> limit = ZRTestDecimal::parse(s->json.value("price").toString(), 3);
+    const bool sell = s->json.value("direction").toInt() == 2;
+    const std::optional<qint64> limit = limitThousandths(s->json.value("price").toString(), sell);
     const bool atQuote = isMarketOrderType(s->json.value("orderType").toInt());
     if (!atQuote && (!limit || *limit <= 0))
         return false;
     // A limit that meets the book trades at the book's price: a buy never
     // pays more than the ask, a sell never gets less than the bid.
-    const bool sell = s->json.value("direction").toInt() == 2;
     const ZRTestDepthData::Touch book = bookTouch(s->json.value("marketCode").toString(), s->json.value("stockCode").toString());
     const qint64 market = sell ? book.bid : book.ask;
     const QString price = ZRTestDecimal::text(atQuote ? market : sell ? std::max(*limit, market) : std::min(*limit, market), 3);

@@ -604,8 +604,9 @@ ZROrderSubmitter::ReceiptCallback ZROrderSubmitter::writeContinuation(ResultCall
                                                                     std::optional<std::string> cancelledId)
 {
     QPointer<ZROrderSubmitter> self(this);
-    return [self, onResult = std::move(onResult), cancelledId = std::move(cancelledId)](bool ok,
-                                                                                        const ZROrderReceipt &receipt) {
+    const uint64_t stamp = sessionGeneration;
+    return [self, stamp, onResult = std::move(onResult), cancelledId = std::move(cancelledId)](
+               bool ok, const ZROrderReceipt &receipt) {
         const char *const what = cancelledId ? "cancel" : "write";
         if (!self) {
             ZRLOG_INFO(BizData, "[order] {} callback dropped: submitter destroyed", what);
@@ -627,11 +628,18 @@ ZROrderSubmitter::ReceiptCallback ZROrderSubmitter::writeContinuation(ResultCall
         }
         result.orderId = receipt.orderId.empty() && cancelledId ? *cancelledId : receipt.orderId;
         result.message = receipt.message;
-        if (!ok && receipt.resultUnknown) {
+        if (!ok && receipt.resultUnknown)
+            result.status = EnZROrderSubmitStatus::ResultUnknown;
+        if (self->sessionGeneration != stamp) {
+            // Its user has logged out: the next one's lists and ticket hear nothing of it.
+            ZRLOG_INFO(BizData, "[order] {} answer after logout: handed over, not announced", what);
+            deliver(onResult, result);
+            return;
+        }
+        if (result.status == EnZROrderSubmitStatus::ResultUnknown) {
             // The gateway may have carried the write out: the orders are read
             // again before the user can decide to try again.
             ZRLOG_WARN(BizData, "[order] {} result unknown: the gateway may have carried it out", what);
-            result.status = EnZROrderSubmitStatus::ResultUnknown;
             self->refreshThenReport(what, result, onResult);
             return;
         }

@@ -50,11 +50,6 @@ void IZRTradeDataService::prepareOrder(const ZROrderRequest &, std::function<voi
     callback(result);
 }
 
-void IZRTradeDataService::orderCancel(const std::string &orderId, WriteCallback callback)
-{
-    orderCancel(orderId, {}, std::move(callback));
-}
-
 void IZRTradeDataService::orderCancel(const std::string &, const std::string &, WriteCallback callback)
 {
     ZRLOG_WARN(Trade, "[trade] orderCancel: no order entry in this service");

@@ -112,7 +112,6 @@ public:
     virtual void prepareOrder(const ZROrderRequest &request, std::function<void(const ZROrderPrepareResult &)> callback);
     // "/trade/v4/OrderCancel"; `clientOrderId` as for orderCreate.
     virtual void orderCancel(const std::string &orderId, const std::string &clientOrderId, WriteCallback callback);
-    void orderCancel(const std::string &orderId, WriteCallback callback);
     // "/trade/v4/BatchOrderCancel": the ids the gateway cancelled and those it could not.
     virtual void batchOrderCancel(const std::vector<std::string> &orderIds, Callback<ZRBatchCancelResult> callback);
     // "/trade/v4/OrderModify": the full form falls back to the form with the

@@ -122,7 +122,6 @@ public:
                      const std::string &clientOrderId, WriteCallback callback) override;
     void prepareOrder(const ZROrderRequest &request,
                       std::function<void(const ZROrderPrepareResult &)> callback) override;
-    using IZRTradeDataService::orderCancel;
     void orderCancel(const std::string &orderId, const std::string &clientOrderId, WriteCallback callback) override;
     void batchOrderCancel(const std::vector<std::string> &orderIds, Callback<ZRBatchCancelResult> callback) override;
     void orderModify(const QJsonObject &params, const ZROrder &order, uint64_t requestId,

@@ -1,9 +1,13 @@
 // The local platform's gateway refuses what an exchange refuses, each with
 // its reason: orders of a security that is not trading, limit prices off the
-// tick grid and quantities that are not whole board lots. The prices off the
-// grid are off it whether Hong Kong steps by 0.02 or 0.05 between 20 and 50.
+// tick grid and quantities that are not whole board lots of the security's
+// own lot (a mainland sell may be an odd lot; an index, without a lot, takes
+// no order). The prices off the grid are off it whether Hong Kong steps by
+// 0.02 or 0.05 between 20 and 50; a US price under one dollar steps by
+// 0.0001. A write sent again under its request id is answered once.
 #include "../Support/ZRTradeWriteEnv.h"
 
+#include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
 namespace {
@@ -11,12 +15,14 @@ namespace {
 class GatewayOrderRules : public ZRTradeWriteEnv
 {
 protected:
-    static QJsonObject order(const char *market, const char *code, int type, const char *price, const char *quantity)
+    static QJsonObject order(const char *market, const char *code, int type, const char *price, const char *quantity,
+                             int direction = 1)
     {
-        const bool us = QByteArray(market) == "us";
+        const QByteArray m(market);
+        const char *currency = m == "us" ? "USD" : m == "hk" ? "HKD" : "CNY";
         return QJsonObject{{"marketCode", market},  {"stockCode", code},    {"orderType", type},
-                           {"direction", 1},        {"price", price},       {"quantity", quantity},
-                           {"currency", us ? "USD" : "HKD"}, {"expType", 1}};
+                           {"direction", direction}, {"price", price},      {"quantity", quantity},
+                           {"currency", currency},  {"expType", 1}};
     }
     int orders()
     {
@@ -57,6 +63,19 @@ TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
         {"US half a share", order("us", "TSLA", 3, "250.01", "1.5"), QStringLiteral("whole number of shares")},
         {"US fractional", order("us", "AAPL", 3, "190.50", "0.5"), {}},
         {"US off the grid", order("us", "AAPL", 3, "190.005", "1"), stepText("us", 190005)},
+        {"US a fourth decimal above a dollar", order("us", "AAPL", 3, "190.0001", "1"),
+         QStringLiteral("off the tick grid")},
+        {"US under a dollar by 0.0001", order("us", "MINI", 3, "0.4512", "100"), {}},
+        {"US under a dollar, a fifth decimal", order("us", "MINI", 3, "0.45125", "100"),
+         QStringLiteral("steps of 0.0001")},
+        {"US under a dollar, trailing zeros", order("us", "MINI", 3, "0.451200", "100"), {}},
+        {"the security's own lot", order("hk", "09618", 3, "150.00", "50"), {}},
+        {"two of its lots", order("hk", "09618", 3, "150.00", "100"), {}},
+        {"an odd lot of its own", order("hk", "09618", 3, "150.00", "75"), QStringLiteral("lots of 50")},
+        {"a Hong Kong sell of an odd lot", order("hk", "00700", 3, "385.2", "150", 2), QStringLiteral("lots of 100")},
+        {"an index", order("hk", "800000", 3, "20000.00", "100"),
+         QStringLiteral("HK800000 does not trade (it has no board lot)")},
+        {"an index at the market", order("hk", "800000", 2, "0", "1"), QStringLiteral("does not trade")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,6 +88,72 @@ TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
             EXPECT_FALSE(QString::fromStdString(service->lastErrorText()).isEmpty());
         }
         EXPECT_EQ(orders(), before + (ok ? 1 : 0));
+    }
+}
+
+// The mainland's books, which the client does not trade on: a buy is whole
+// lots of 100, a sell may be an odd lot (what is left of a holding), never
+// a fraction of a share.
+TEST_F(GatewayOrderRules, AMainlandSellMayBeAnOddLot)
+{
+    const struct
+    {
+        const char *name;
+        QJsonObject params;
+        QByteArray reason; // empty: taken
+    } cases[] = {
+        {"a buy of lots", order("sh", "600000", 3, "10.00", "200"), {}},
+        {"a buy of an odd lot", order("sh", "600000", 3, "10.00", "150"), "lots of 100"},
+        {"a sell of lots", order("sz", "000001", 3, "10.00", "200", 2), {}},
+        {"a sell of an odd lot", order("sh", "600000", 3, "10.00", "150", 2), {}},
+        {"a sell of a fraction", order("sz", "000001", 3, "10.00", "150.5", 2), "not a whole number of board lots"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray id;
+        QByteArray error;
+        gateway.withBrokerage([&](ZRTestBrokerage &b) { id = b.createOrder(kDemo, c.params, error); });
+        EXPECT_EQ(id.isEmpty(), !c.reason.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+    }
+}
+
+// An order written again under the same client order id (a resend after an
+// unknown result) is answered with the first write's answer, placed or
+// refused, and the book holds it once; another id is another order.
+TEST_F(GatewayOrderRules, ARepeatedClientOrderIdIsAnsweredOnce)
+{
+    ASSERT_TRUE(unlock().first);
+    const struct
+    {
+        const char *name;
+        QJsonObject params;
+        bool placed;
+    } cases[] = {
+        {"placed", order("hk", "00700", 3, "385.20", "200"), true},
+        {"refused", order("hk", "00700", 3, "385.21", "200"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = ZRTradeHttpManager::nextRequestId().toStdString();
+        const int before = orders();
+        const auto [ok, first] = write([&](auto cb) { service->sendOrderCreate(c.params, id, cb); });
+        EXPECT_EQ(ok, c.placed);
+        const std::string firstTips = service->lastErrorTips();
+        const auto [again, second] = write([&](auto cb) { service->sendOrderCreate(c.params, id, cb); });
+        EXPECT_EQ(again, c.placed);
+        EXPECT_EQ(gateway.calls(kCreate).last().answer, QByteArray("replay"));
+        EXPECT_EQ(gateway.calls(kCreate).last().requestId, QByteArray::fromStdString(id));
+        if (c.placed)
+            EXPECT_EQ(second.value("orderId").toString(), first.value("orderId").toString());
+        else
+            EXPECT_EQ(service->lastErrorTips(), firstTips);
+        EXPECT_EQ(orders(), before + (c.placed ? 1 : 0)) << "held once";
+
+        const auto [other, third] = write([&](auto cb) { service->sendOrderCreate(c.params, {}, cb); });
+        EXPECT_EQ(other, c.placed);
+        EXPECT_NE(gateway.calls(kCreate).last().answer, QByteArray("replay"));
+        EXPECT_EQ(orders(), before + (c.placed ? 2 : 0)) << "a new id is a new order";
     }
 }
 

@@ -4,6 +4,7 @@
 // open, and a pending fill follows later writes.
 #include "../Support/ZRTradeWriteEnv.h"
 
+#include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
 #include <cmath>
@@ -200,10 +201,66 @@ TEST_F(TradeFills, TheProgramsPartFillsAreWholeBoardLotsAndACancelAfterOneEndsPa
         EXPECT_EQ(fill["filledQuantity"].toVariant().toString().toLongLong() % 100, 0);
 
     // Cancelled then, the order keeps what was filled and says it was part-cancelled.
-    const auto cancelled = write([&](IZRTradeDataService::WriteCallback cb) { service->orderCancel(id.toStdString(), cb); });
+    const auto cancelled = write([&](IZRTradeDataService::WriteCallback cb) { service->orderCancel(id.toStdString(), {}, cb); });
     ASSERT_TRUE(cancelled.first) << service->lastErrorText();
     const QJsonObject done = brokerageOrder(id).value_or(QJsonObject());
     EXPECT_EQ(done.value("orderStatus").toInt(), 80);
     EXPECT_EQ(done.value("filledQuantity").toVariant().toString(), QStringLiteral("300"));
     EXPECT_EQ(done.value("isOpenOrder").toInt(), 0);
 }
+
+namespace {
+
+// A US price under one dollar may carry a fourth decimal: it meets the book
+// exactly, a buy at or over the ask and a sell at or under the bid, and
+// fills at the book's price; a hair on the wrong side stays open.
+TEST_F(TradeFills, ASubDollarPriceOfFourDecimalsMeetsTheBookExactly)
+{
+    ZRTestDepthData::Touch touch{};
+    gateway.withBrokerage([&](ZRTestBrokerage &b) {
+        touch = b.bookTouch("us", "MINI");
+        QJsonObject held{{"marketCode", "US"}, {"stockCode", "MINI"}, {"quantity", 1000}, {"costPrice", "0.400"},
+                         {"currency", "USD"}};
+        b.portfolio(kDemo).addHolding(held);
+    });
+    ASSERT_LT(touch.ask, 1000) << "priced under a dollar";
+    const auto fourDecimals = [](qint64 tenThousandths) {
+        return QStringLiteral("0.%1").arg(tenThousandths, 4, 10, QLatin1Char('0'));
+    };
+    const struct
+    {
+        const char *name;
+        int direction;
+        qint64 price; // ten-thousandths
+        bool fills;
+    } cases[] = {
+        {"a buy a hair under the ask", 1, touch.ask * 10 - 5, false},
+        {"a buy at the ask", 1, touch.ask * 10, true},
+        {"a buy a hair over the ask", 1, touch.ask * 10 + 5, true},
+        {"a sell a hair over the bid", 2, touch.bid * 10 + 5, false},
+        {"a sell a hair under the bid", 2, touch.bid * 10 - 5, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject order = usOrder(c.direction, "100");
+        order.insert("stockCode", "MINI");
+        order.insert("price", fourDecimals(c.price));
+        const auto created = write([&](IZRTradeDataService::WriteCallback cb) { service->orderCreate(order, cb); });
+        ASSERT_TRUE(created.first) << service->lastErrorText() << " " << service->lastErrorTips();
+        const QByteArray id = created.second.value("orderId").toString().toUtf8();
+        bool marketable = false;
+        gateway.withBrokerage([&](ZRTestBrokerage &b) { marketable = b.isMarketable(kDemo, id); });
+        EXPECT_EQ(marketable, c.fills);
+        if (!c.fills)
+            continue;
+        ASSERT_TRUE(gateway.fillOrder(kDemo, id, 100));
+        const qint64 book = c.direction == 1 ? touch.ask : touch.bid;
+        const QJsonObject done = brokerageOrder(QString::fromUtf8(id)).value_or(QJsonObject());
+        const QJsonArray fills = done.value("transactionList").toArray();
+        ASSERT_EQ(fills.size(), 1);
+        EXPECT_EQ(fills.at(0)["filledPrice"].toString(), QStringLiteral("0.%1").arg(book, 3, 10, QLatin1Char('0')))
+            << "at the book's price";
+    }
+}
+
+} // namespace

@@ -251,7 +251,7 @@ TEST_F(TradeWrites, WritesNeedReadinessAndATradeSession)
     order.subAccountId = "M1000099991";
     const QJsonObject modify{{"orderId", "8800000000000000001"}, {"price", "380"}, {"applyAccountId", "M1000099991"}};
     const std::vector<Write> writes = {
-        {"orderCancel", [&](auto cb) { s.orderCancel("1", cb); }},
+        {"orderCancel", [&](auto cb) { s.orderCancel("1", {}, cb); }},
         {"orderCreate", [&](auto cb) { s.sendOrderCreate(hkOrder(), {}, cb); }},
         {"orderModify", [&](auto cb) { s.sendOrderModify(modify, {}, cb); }},
         {"orderModify", [&](auto cb) { s.orderModify(modify, order, cb); }},
@@ -392,7 +392,7 @@ TEST_F(TradeWrites, CreateModifyCancelChangeTheBrokerage)
     EXPECT_EQ(brokerageOrder(orderId)->value("quantity").toString(), "300");
 
     // Cancel it, then a batch with one cancellable order and one unknown id.
-    const auto cancelled = write([&](auto cb) { service->orderCancel(orderId.toStdString(), cb); });
+    const auto cancelled = write([&](auto cb) { service->orderCancel(orderId.toStdString(), {}, cb); });
     ASSERT_TRUE(cancelled.first);
     EXPECT_EQ(brokerageOrder(orderId)->value("orderStatus").toInt(), 70);
     // A cancelled order offers neither a cancel nor a modify.
@@ -436,7 +436,7 @@ TEST_F(TradeWrites, AWriteIsSentOnceEvenWhenTheGatewayFails)
     // The gateway's refusal is a verdict: nothing changed, the funds stay cached.
     cacheFunds();
     gateway.failNext(kCancel, {ZRTestTradeGateway::Failure::RpcError, 300401, "order busy", "稍后再试", 1, 500});
-    const auto refused = write([&](auto cb) { service->orderCancel("42", cb); });
+    const auto refused = write([&](auto cb) { service->orderCancel("42", {}, cb); });
     EXPECT_FALSE(refused.first);
     EXPECT_TRUE(refused.second.isEmpty());
     EXPECT_EQ(service->lastErrorTips(), "稍后再试");

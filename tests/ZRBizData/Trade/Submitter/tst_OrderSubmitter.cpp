@@ -452,6 +452,39 @@ TEST_F(OrderSubmitterTest, WriteWithoutVerdictIsReportedAfterTheOpenOrdersAnswer
     EXPECT_EQ(bodies[1]->p1(), uint64_t(EnZROrderEvent::Added));
 }
 
+// A write whose user logged out before its answer came is handed to its
+// caller as it is, at once; the next user's lists hear nothing of it.
+TEST_F(OrderSubmitterTest, AnAnswerAfterLogoutIsNotAnnounced)
+{
+    const struct
+    {
+        const char *name;
+        bool ok;
+        ZROrderReceipt receipt;
+        EnZROrderSubmitStatus status;
+    } cases[] = {
+        {"placed", true, ZROrderReceiptMapper::makeSuccess(0, "8800000000000000556", "ok"),
+         EnZROrderSubmitStatus::Submitted},
+        {"unknown", false, ZROrderReceiptMapper::makeResultUnknown(false, false), EnZROrderSubmitStatus::ResultUnknown},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Results results;
+        submitter->submit(hkBuy(), hkMarket(), false, results.callback());
+        gateway.answerFunds(true, liveFunds());
+        ASSERT_FALSE(gateway.writes.empty());
+        updates();
+        ASSERT_TRUE(messages.clear());
+        submitter->releaseAllTracking();
+        const int polls = gateway.pollCount;
+        gateway.answerWrite(c.ok, c.receipt);
+        ASSERT_EQ(results.got.size(), 1u) << "handed over without waiting for a read";
+        EXPECT_EQ(results.got[0].status, c.status);
+        EXPECT_EQ(gateway.pollCount, polls);
+        EXPECT_TRUE(updates().empty());
+    }
+}
+
 // Without tracking the open orders are read once for the result; a stop of
 // tracking hands a waiting result over at once; a destroyed submitter never calls.
 TEST_F(OrderSubmitterTest, ResultWithoutVerdictOutsideTrackingAndWhenTrackingEnds)

@@ -68,6 +68,20 @@ protected:
         const bool seeded = waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); });
         return seeded ? view : nullptr;
     }
+    // The platform's open hk00700 orders of the account, as its order list answers them.
+    int openTencentOrders()
+    {
+        std::optional<int> count;
+        service->fetchOpenOrders(
+            [&](bool ok, const ZRListBase<ZROrder> &page) {
+                int n = 0;
+                for (const ZROrder &o : page.list)
+                    n += o.stockCode == "00700" ? 1 : 0;
+                count = ok ? n : -1;
+            },
+            false, 0, {}, 0, 0, 100, "desc");
+        return waitFor([&] { return count.has_value(); }, 30000) ? *count : -1;
+    }
     CZRNotificationPopup *resultPopup() const
     {
         for (CZRNotificationPopup *p : host->findChildren<CZRNotificationPopup *>(QStringLiteral("zrOrderResultDialog")))
@@ -251,8 +265,7 @@ TEST_F(OrderSubmitPlatform, AnOrderWhoseAnswerIsLostIsShownUnknownAndListedOnce)
     EXPECT_EQ(gateway.calls(kCreate).last().requestId, gateway.calls(kCreate).first().requestId);
     EXPECT_EQ(gateway.calls(kCreate).last().answer, QByteArray("replay"));
     EXPECT_EQ(int(gateway.journal().size()), 1) << "written once";
-    QTest::qWait(300);
-    EXPECT_EQ(listed(), before + 1);
+    EXPECT_EQ(openTencentOrders(), before + 1) << "one order at the platform";
 
     // An edited ticket is a new order.
     resultPopup()->close();
@@ -264,6 +277,36 @@ TEST_F(OrderSubmitPlatform, AnOrderWhoseAnswerIsLostIsShownUnknownAndListedOnce)
     EXPECT_EQ(int(gateway.journal().size()), 2);
     EXPECT_NE(gateway.calls(kCreate).last().requestId, gateway.calls(kCreate).first().requestId);
     ASSERT_TRUE(waitFor([&] { return listed() == before + 2; }, 30000));
+}
+
+} // namespace
+
+namespace {
+
+// "Order placed", then the same ticket, unchanged, bought again: the trader
+// wants a second order, and the platform holds two.
+TEST_F(OrderSubmitPlatform, ThePlacedTicketBoughtAgainIsASecondOrder)
+{
+    ZRTestLogCapture log;
+    ZRTradePreferences::setOrderConfirmEnabled(false);
+    ASSERT_TRUE(unlock().first);
+    ZROrderPanelView *view = followTencent();
+    ASSERT_TRUE(view);
+    const int before = openTencentOrders();
+    ASSERT_GE(before, 0);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        Q_EMIT view->submitClicked();
+        ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 60000)) << log.dump();
+        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+        resultPopup()->close();
+        ASSERT_TRUE(waitFor([&] { return resultPopup() == nullptr; }));
+    }
+    ASSERT_EQ(gateway.calls(kCreate).size(), 2);
+    EXPECT_NE(gateway.calls(kCreate).at(1).requestId, gateway.calls(kCreate).at(0).requestId);
+    EXPECT_NE(gateway.calls(kCreate).at(1).answer, QByteArray("replay"));
+    EXPECT_EQ(int(gateway.journal().size()), 2) << "two orders written";
+    EXPECT_EQ(openTencentOrders(), before + 2);
 }
 
 } // namespace
