@@ -101,6 +101,18 @@ protected:
         card.findChild<ZRQuoteBriefDataProvider *>()->setClock([this] { return clockMs; });
     }
 
+    // Shows the code with that group quote and waits for its first clock;
+    // returns the clock requests asked so far.
+    qsizetype showOnCard(ZRQuoteBriefWidget &card, const QString &code, const char *groupJson, const char *clock)
+    {
+        fake.setGroupQuoteAnswer(providerGroup(code, groupJson));
+        useClock(card);
+        card.subscribe(code);
+        EXPECT_TRUE(waitUntil([&] { return card.snapshot().statusTime.startsWith(QLatin1String(clock)); }))
+            << card.snapshot().statusTime.toStdString();
+        return fake.callsOf(QStringLiteral("requestSecuRealTime")).size();
+    }
+
     static QTimer *timerOf(ZRQuoteBriefWidget &card, const char *name)
     {
         return card.findChild<QTimer *>(QString::fromLatin1(name));
@@ -202,13 +214,8 @@ TEST_F(BriefDataProvider, ClockShownAtMostEvery900Ms)
 TEST_F(BriefDataProvider, PushedQuotesMoveTheClockWithoutAskingTheServer)
 {
     const QString code = QStringLiteral("hk00700");
-    fake.setGroupQuoteAnswer(providerGroup(code, R"({"name":"Tencent","price":385200,"power":3})"));
     ZRQuoteBriefWidget card(nullptr);
-    useClock(card);
-    card.subscribe(code);
-    EXPECT_TRUE(waitUntil([&] { return card.snapshot().statusTime.startsWith(QStringLiteral("10:15:00")); }))
-        << card.snapshot().statusTime.toStdString();
-    const qsizetype asked = fake.callsOf(QStringLiteral("requestSecuRealTime")).size();
+    const qsizetype asked = showOnCard(card, code, R"({"name":"Tencent","price":385200,"power":3})", "10:15:00");
 
     const auto push = [&](const char *time) {
         const QByteArray json = QByteArrayLiteral(R"({"name":"Tencent","price":385400,"power":3,"qtDate":20261217,"qtTime":)")
@@ -244,14 +251,9 @@ TEST_F(BriefDataProvider, ExtendedSessionPushAsksTheServerForTheClock)
     const QString code = QStringLiteral("usAAPL");
     const char *closed = R"({"name":"Apple","price":190000,"power":3,"qtDate":20261216,"qtTime":160000000,)"
                          R"("prepost":{"price":190500,"qtDate":20261217,"qtTime":81500000}})";
-    fake.setGroupQuoteAnswer(providerGroup(code, closed));
     fake.setSecuRealTimeAnswer(20261217, 81500);
     ZRQuoteBriefWidget card(nullptr);
-    useClock(card);
-    card.subscribe(code);
-    EXPECT_TRUE(waitUntil([&] { return card.snapshot().statusTime.startsWith(QStringLiteral("08:15:00")); }))
-        << card.snapshot().statusTime.toStdString();
-    const qsizetype asked = fake.callsOf(QStringLiteral("requestSecuRealTime")).size();
+    const qsizetype asked = showOnCard(card, code, closed, "08:15:00");
 
     clockMs += 1000;
     fake.setQuote(code, providerQuote(code, R"({"name":"Apple","price":190000,"power":3,"qtDate":20261216,)"
@@ -265,19 +267,13 @@ TEST_F(BriefDataProvider, ExtendedSessionPushAsksTheServerForTheClock)
     EXPECT_EQ(fake.callsOf(QStringLiteral("requestSecuRealTime")).size(), asked + 1);
 }
 
-// Book pushes bring no time: they ask the server, one request at a time, and
-// after a switch never show the stamp the code's cached quote was left with.
+// Book pushes bring no time: they ask the server, one request at a time.
 TEST_F(BriefDataProvider, BookPushesAskTheServerOnceAtATime)
 {
     const QString code = QStringLiteral("hk00700");
-    fake.setGroupQuoteAnswer(
-        providerGroup(code, R"({"name":"Tencent","price":385200,"power":3,"qtDate":20261217,"qtTime":101500000})"));
     ZRQuoteBriefWidget card(nullptr);
-    useClock(card);
-    card.subscribe(code);
-    EXPECT_TRUE(waitUntil([&] { return card.snapshot().statusTime.startsWith(QStringLiteral("10:15:00")); }))
-        << card.snapshot().statusTime.toStdString();
-    const qsizetype asked = fake.callsOf(QStringLiteral("requestSecuRealTime")).size();
+    const qsizetype asked = showOnCard(
+        card, code, R"({"name":"Tencent","price":385200,"power":3,"qtDate":20261217,"qtTime":101500000})", "10:15:00");
 
     fake.requests().hold({QStringLiteral("requestSecuRealTime")});
     clockMs += 1000;
@@ -298,11 +294,8 @@ TEST_F(BriefDataProvider, BookPushesAskTheServerOnceAtATime)
 // with: a book push before the first answer shows none of it.
 TEST_F(BriefDataProvider, BookPushAfterASwitchShowsNoCachedStamp)
 {
-    fake.setGroupQuoteAnswer(providerGroup(QStringLiteral("hk00700"), R"({"name":"Tencent","price":385200,"power":3})"));
     ZRQuoteBriefWidget card(nullptr);
-    useClock(card);
-    card.subscribe(QStringLiteral("hk00700"));
-    EXPECT_TRUE(waitUntil([&] { return !card.snapshot().statusTime.isEmpty(); }));
+    showOnCard(card, QStringLiteral("hk00700"), R"({"name":"Tencent","price":385200,"power":3})", "10:15:00");
 
     const QString other = QStringLiteral("usAAPL");
     const ZRQuoteTick left = providerQuote(other, R"({"name":"Apple","price":190000,"power":3,"qtDate":20261216,)"
