@@ -124,33 +124,39 @@ void ZRTableView::closeWidgetCellsForRow(int row)
 
 void ZRTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
+    const bool rowRun = topLeft.isValid() && bottomRight.isValid() && topLeft.parent() == bottomRight.parent()
+                        && topLeft.row() <= bottomRight.row();
+    const int firstRow = topLeft.row();
+    const int lastRow = bottomRight.row();
     // A refresh notifies its changed rows, most of them far off screen: rows
     // without widgets that lie wholly above or below the viewport have nothing
     // to bind and nothing to repaint, and Qt would still look up their editors.
-    if (topLeft.isValid() && bottomRight.isValid() && topLeft.parent() == bottomRight.parent()
-        && topLeft.row() <= bottomRight.row() && !QAccessible::isActive()
-        && sizeAdjustPolicy() == QAbstractScrollArea::AdjustIgnored
-        && !hasWidgetCellsInRows(topLeft.row(), bottomRight.row())) {
-        const int first = topLeft.row();
-        const int last = bottomRight.row();
-        if (rowTop(last) + rowHeight(last) <= 0 || rowTop(first) >= viewport()->height())
+    // Frozen rows always show.
+    if (rowRun && firstRow >= m_frozenRowCount && !QAccessible::isActive()
+        && sizeAdjustPolicy() == QAbstractScrollArea::AdjustIgnored && !hasWidgetCellsInRows(firstRow, lastRow)) {
+        if (rowTop(lastRow) + rowHeight(lastRow) <= 0 || rowTop(firstRow) >= viewport()->height())
             return;
     }
     QTableView::dataChanged(topLeft, bottomRight, roles);
+    // Qt repaints a run where its rows would sit scrolled, frozen ones too.
+    if (rowRun && !topLeft.parent().isValid() && firstRow < m_frozenRowCount) {
+        for (int row = firstRow; row <= std::min(lastRow, m_frozenRowCount - 1); ++row)
+            viewport()->update(QRect(0, rowTop(row), viewport()->width(), rowHeight(row)));
+    }
 }
 
 bool ZRTableView::hasWidgetCellsInRows(int first, int last) const
 {
     if (!m_widgetCellSpan) {
-        int first = std::numeric_limits<int>::max();
-        int last = -1;
+        int spanFirst = std::numeric_limits<int>::max();
+        int spanLast = -1;
         for (const QPersistentModelIndex &anchor : m_widgetCellRows) {
             if (anchor.isValid()) {
-                first = std::min(first, anchor.row());
-                last = std::max(last, anchor.row());
+                spanFirst = std::min(spanFirst, anchor.row());
+                spanLast = std::max(spanLast, anchor.row());
             }
         }
-        m_widgetCellSpan = std::pair(first, last);
+        m_widgetCellSpan = std::pair(spanFirst, spanLast);
     }
     return last >= m_widgetCellSpan->first && first <= m_widgetCellSpan->second;
 }

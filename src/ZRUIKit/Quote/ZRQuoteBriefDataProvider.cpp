@@ -356,13 +356,15 @@ void ZRQuoteBriefDataProvider::onRepositoryAsked(const char *trigger)
     requestRealTime(trigger);
 }
 
-void ZRQuoteBriefDataProvider::onPushArrived()
+void ZRQuoteBriefDataProvider::onPushArrived(bool timed)
 {
     if (!m_active)
         return;
-    // A pushed quote carries its own clock stamp: the clock follows the
-    // pushes without asking the server, which is asked while they bring none.
-    if (!parseQuoteStamp(m_quote.qtDate, m_quote.qtTime, false).valid) {
+    // A push that moved the quote's own stamp moves the clock without asking
+    // the server. Any other push (a book, an extended session whose time sits
+    // below the quote, one that left the time alone) asks, so the clock never
+    // takes a stamp it did not bring, such as the last close's after a switch.
+    if (!timed || !parseQuoteStamp(m_quote.qtDate, m_quote.qtTime, false).valid) {
         onRepositoryAsked("push");
         return;
     }

@@ -70,7 +70,7 @@ private:
     void presentRealTime();
     void onMarketPushNotify(const QByteArray &exdata);
     void onRepositoryAsked(const char *trigger);
-    void onPushArrived();
+    void onPushArrived(bool timed);
     void onSettled();
     void publishSnapshot();
     void logSnapshot(const ZRQuoteBriefSnapshot &snapshot);

@@ -303,6 +303,7 @@ void ZRQuoteBriefRepository::onPush(const QJsonDocument &events)
     const ZRPushEventMatch match = matchPushEvent(events, m_code, m_topics, briefSideTopics());
     if (!match.any)
         return;
+    bool timed = false;
     if (match.primary) {
         if (IZRQuoteDataService *service = IZRQuoteDataService::instance()) {
             if (const std::optional<ZRQuoteTick> cached = service->getQuote(m_code)) {
@@ -312,12 +313,13 @@ void ZRQuoteBriefRepository::onPush(const QJsonDocument &events)
                 const auto before = stamp();
                 ++m_pushCount;
                 accept(cached->raw);
-                if (stamp() != before)
+                timed = stamp() != before;
+                if (timed)
                     ++m_timedPushes;
             }
         }
     }
-    Q_EMIT pushArrived();
+    Q_EMIT pushArrived(timed);
 }
 
 void ZRQuoteBriefRepository::fetchForex()

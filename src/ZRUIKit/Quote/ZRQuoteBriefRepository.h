@@ -53,7 +53,8 @@ public:
 
 Q_SIGNALS:
     void dataChanged(const ZRQuoteTick &quote, const ZRQuoteLabel &label, bool labelReady);
-    void pushArrived();
+    // timed: this push moved the quote's own date or time.
+    void pushArrived(bool timed);
     void polled();
     void failed();
     void forexChanged(const ZRQuoteBriefForex &forex);

@@ -2,12 +2,15 @@
 
 #include "ZRStdUI/StdUI/IZRTableAdapter.h"
 #include "ZRStdUI/StdUI/VectorTableAdapter.h"
+#include "ZRStdUI/StdUI/ZRCellTextRenderer.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRStdUI/StdUI/ZRTableModel.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
 #include "ZRStdUI/StdUI/ZRTableViewHorizontalHeader.h"
+#include "common/ZRTestWait.h"
 
 #include <QDataStream>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -361,10 +364,10 @@ TEST_F(TablePainting, ChangedRowsRepaintOnlyWhereTheyShow)
 {
     ZRTableView view;
     setUpView(view, 200);
+    PaintedRegion painted(view.viewport());
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    PaintedRegion painted(view.viewport());
-    QTRY_VERIFY(painted.paints > 0);
+    ASSERT_TRUE(waitUntil([&] { return painted.paints > 0; }));
     QCoreApplication::processEvents();
 
     const struct
@@ -376,10 +379,56 @@ TEST_F(TablePainting, ChangedRowsRepaintOnlyWhereTheyShow)
         painted.clear();
         changeRows(view, c.offFirst, c.offLast);
         changeRows(view, c.onFirst, c.onLast);
-        QTRY_VERIFY(painted.paints > 0);
-        EXPECT_TRUE(rowsRect(view, c.onFirst, c.onLast).contains(painted.region.boundingRect()));
+        ASSERT_TRUE(waitUntil([&] { return painted.paints > 0; }));
+        // Qt repaints the grid line below the rows with them.
+        EXPECT_TRUE(rowsRect(view, c.onFirst, c.onLast).adjusted(0, 0, 0, 1).contains(painted.region.boundingRect()));
     }
     view.scrollTo(view.model()->index(150, 0), QAbstractItemView::PositionAtTop);
     EXPECT_EQ(view.indexAt(QPoint(5, 5)).row(), 150);
     EXPECT_EQ(view.indexAt(QPoint(5, 5)).data(Qt::EditRole).toInt(), 1150);
+
+    // Off screen but among the open widget cells: the cell takes the value.
+    ZRTableView cells;
+    setUpView(cells, 200);
+    ZRTableColumn editable = paintedColumn(0, 120);
+    editable.delegate = new ZRCellTextRenderer(&cells);
+    editable.widgetFactory = [](QWidget *parent) { return new QLineEdit(parent); };
+    cells.setColumns({editable, paintedColumn(1, 60), paintedColumn(2, 200)});
+    cells.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cells));
+    auto *offScreen = qobject_cast<QLineEdit *>(cells.indexWidget(cells.model()->index(25, 0)));
+    ASSERT_TRUE(offScreen);
+    ASSERT_GE(cells.rowViewportPosition(25), cells.viewport()->height());
+    EXPECT_EQ(offScreen->text(), QStringLiteral("25"));
+    changeRows(cells, 25, 26);
+    EXPECT_EQ(offScreen->text(), QStringLiteral("1025"));
+}
+
+// Frozen rows stay on screen however far the rows scroll: a changed run that
+// starts among them repaints them where they stay.
+TEST_F(TablePainting, ChangedFrozenRowsRepaintWhereTheyStay)
+{
+    ZRTableView view;
+    setUpView(view, 200);
+    view.setFrozenRowCount(2);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.verticalScrollBar()->setValue(100);
+    ASSERT_GE(view.indexAt(QPoint(5, 150)).row(), 50);
+    PaintedRegion painted(view.viewport());
+    QCoreApplication::processEvents();
+
+    const struct
+    {
+        int first, last;
+    } cases[] = {{1, 50}, {0, 1}, {1, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first * 1000 + c.last);
+        painted.clear();
+        changeRows(view, c.first, c.last);
+        ASSERT_TRUE(waitUntil([&] { return painted.paints > 0; }, 2000));
+        const int top = view.visualRect(view.model()->index(c.first, 0)).top();
+        const QRect frozen(0, top, view.viewport()->width(), 60 - top);
+        EXPECT_TRUE(QRegion(frozen).subtracted(painted.region).isEmpty()) << painted.region.boundingRect().top();
+    }
 }

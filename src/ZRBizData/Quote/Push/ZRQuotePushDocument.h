@@ -2,7 +2,8 @@
 
 // The JSON of a quote push message (256), read once for all its receivers:
 // every receiver of one delivery is handed the same body, and the first one
-// that asks reads it. Main thread only, as the deliveries are.
+// that asks reads it. Each thread keeps its own last read, so readers on
+// different threads share nothing.
 #include "ZRBizData/ZRBizDataGlobal.h"
 
 #include <QJsonDocument>

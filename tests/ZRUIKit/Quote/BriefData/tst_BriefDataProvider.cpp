@@ -101,6 +101,18 @@ protected:
         card.findChild<ZRQuoteBriefDataProvider *>()->setClock([this] { return clockMs; });
     }
 
+    // Shows the code with that group quote and waits for its first clock;
+    // returns the clock requests asked so far.
+    qsizetype showOnCard(ZRQuoteBriefWidget &card, const QString &code, const char *groupJson, const char *clock)
+    {
+        fake.setGroupQuoteAnswer(providerGroup(code, groupJson));
+        useClock(card);
+        card.subscribe(code);
+        EXPECT_TRUE(waitUntil([&] { return card.snapshot().statusTime.startsWith(QLatin1String(clock)); }))
+            << card.snapshot().statusTime.toStdString();
+        return fake.callsOf(QStringLiteral("requestSecuRealTime")).size();
+    }
+
     static QTimer *timerOf(ZRQuoteBriefWidget &card, const char *name)
     {
         return card.findChild<QTimer *>(QString::fromLatin1(name));
@@ -202,13 +214,8 @@ TEST_F(BriefDataProvider, ClockShownAtMostEvery900Ms)
 TEST_F(BriefDataProvider, PushedQuotesMoveTheClockWithoutAskingTheServer)
 {
     const QString code = QStringLiteral("hk00700");
-    fake.setGroupQuoteAnswer(providerGroup(code, R"({"name":"Tencent","price":385200,"power":3})"));
     ZRQuoteBriefWidget card(nullptr);
-    useClock(card);
-    card.subscribe(code);
-    EXPECT_TRUE(waitUntil([&] { return card.snapshot().statusTime.startsWith(QStringLiteral("10:15:00")); }))
-        << card.snapshot().statusTime.toStdString();
-    const qsizetype asked = fake.callsOf(QStringLiteral("requestSecuRealTime")).size();
+    const qsizetype asked = showOnCard(card, code, R"({"name":"Tencent","price":385200,"power":3})", "10:15:00");
 
     const auto push = [&](const char *time) {
         const QByteArray json = QByteArrayLiteral(R"({"name":"Tencent","price":385400,"power":3,"qtDate":20261217,"qtTime":)")
@@ -228,11 +235,82 @@ TEST_F(BriefDataProvider, PushedQuotesMoveTheClockWithoutAskingTheServer)
     clockMs += 600;
     fireSoon(present);
     EXPECT_TRUE(card.snapshot().statusTime.startsWith(QStringLiteral("10:16:01")));
-    // An older stamp changes nothing.
+    EXPECT_EQ(fake.callsOf(QStringLiteral("requestSecuRealTime")).size(), asked);
+    // An older stamp leaves the quote's time alone: the server is asked, and
+    // its older answer changes nothing either.
     clockMs += 1000;
     push("101500000");
     EXPECT_TRUE(card.snapshot().statusTime.startsWith(QStringLiteral("10:16:01")));
-    EXPECT_EQ(fake.callsOf(QStringLiteral("requestSecuRealTime")).size(), asked);
+    EXPECT_EQ(fake.callsOf(QStringLiteral("requestSecuRealTime")).size(), asked + 1);
+}
+
+// In a US extended session the push moves only the session's own time, below
+// the quote: the clock follows it through the server, not the poll.
+TEST_F(BriefDataProvider, ExtendedSessionPushAsksTheServerForTheClock)
+{
+    const QString code = QStringLiteral("usAAPL");
+    const char *closed = R"({"name":"Apple","price":190000,"power":3,"qtDate":20261216,"qtTime":160000000,)"
+                         R"("prepost":{"price":190500,"qtDate":20261217,"qtTime":81500000}})";
+    fake.setSecuRealTimeAnswer(20261217, 81500);
+    ZRQuoteBriefWidget card(nullptr);
+    const qsizetype asked = showOnCard(card, code, closed, "08:15:00");
+
+    clockMs += 1000;
+    fake.setQuote(code, providerQuote(code, R"({"name":"Apple","price":190000,"power":3,"qtDate":20261216,)"
+                                            R"("qtTime":160000000,"prepost":{"price":190600,"qtDate":20261217,)"
+                                            R"("qtTime":81600000}})"));
+    fake.setSecuRealTimeAnswer(20261217, 81600);
+    fake.postPush(QStringLiteral("pqt"), {code});
+    // Well before the group quote's poll, which would ask as well.
+    EXPECT_TRUE(waitUntil([&] { return card.snapshot().statusTime.startsWith(QStringLiteral("08:16:00")); }, 2000))
+        << card.snapshot().statusTime.toStdString();
+    EXPECT_EQ(fake.callsOf(QStringLiteral("requestSecuRealTime")).size(), asked + 1);
+}
+
+// Book pushes bring no time: they ask the server, one request at a time.
+TEST_F(BriefDataProvider, BookPushesAskTheServerOnceAtATime)
+{
+    const QString code = QStringLiteral("hk00700");
+    ZRQuoteBriefWidget card(nullptr);
+    const qsizetype asked = showOnCard(
+        card, code, R"({"name":"Tencent","price":385200,"power":3,"qtDate":20261217,"qtTime":101500000})", "10:15:00");
+
+    fake.requests().hold({QStringLiteral("requestSecuRealTime")});
+    clockMs += 1000;
+    fake.postPush(QStringLiteral("ob"), {code});
+    fake.postPush(QStringLiteral("bq"), {code});
+    EXPECT_EQ(fake.callsOf(QStringLiteral("requestSecuRealTime")).size(), asked + 1);
+    fake.setSecuRealTimeAnswer(20261217, 101600);
+    ASSERT_FALSE(fake.requests().pendingIds().isEmpty());
+    fake.requests().release(fake.requests().pendingIds().last());
+    EXPECT_TRUE(card.snapshot().statusTime.startsWith(QStringLiteral("10:16:00")))
+        << card.snapshot().statusTime.toStdString();
+    // The second push waited for the first answer and then asked once.
+    EXPECT_EQ(fake.callsOf(QStringLiteral("requestSecuRealTime")).size(), asked + 2);
+    fake.requests().dropAll();
+}
+
+// After a switch, the code's cached quote still holds the time it was left
+// with: a book push before the first answer shows none of it.
+TEST_F(BriefDataProvider, BookPushAfterASwitchShowsNoCachedStamp)
+{
+    ZRQuoteBriefWidget card(nullptr);
+    showOnCard(card, QStringLiteral("hk00700"), R"({"name":"Tencent","price":385200,"power":3})", "10:15:00");
+
+    const QString other = QStringLiteral("usAAPL");
+    const ZRQuoteTick left = providerQuote(other, R"({"name":"Apple","price":190000,"power":3,"qtDate":20261216,)"
+                                                  R"("qtTime":160000000})");
+    fake.setQuote(other, left);
+    ZRQuoteLabel label; // seen before: the card knows its label at once
+    label.permission = 1;
+    ZRQuoteBriefLabelCache::instance().put(other, label, left.raw);
+    fake.requests().hold({QStringLiteral("requestSecuRealTime"), QStringLiteral("requestGroupQuote")});
+    card.subscribe(other);
+    EXPECT_TRUE(card.snapshot().statusTime.isEmpty());
+    clockMs += 1000;
+    fake.postPush(QStringLiteral("deepob_nt"), {other});
+    EXPECT_TRUE(card.snapshot().statusTime.isEmpty()) << card.snapshot().statusTime.toStdString();
+    fake.requests().dropAll();
 }
 
 TEST_F(BriefDataProvider, SameMarketSwitchCarriesTheClockOtherMarketClears)
