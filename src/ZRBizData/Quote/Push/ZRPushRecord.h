@@ -24,7 +24,8 @@ public:
     static constexpr qsizetype kMaxMembers = 64;
 
     // Replaces the members with those of `utf8`; false (and no members) when
-    // the record is not one this reader takes.
+    // the record is not one this reader takes. The members view `utf8`'s
+    // bytes: they are valid only while those bytes are.
     bool read(QByteArrayView utf8);
 
     ZRJsonMembers members() const { return {m_members.data(), std::size_t(m_members.size())}; }

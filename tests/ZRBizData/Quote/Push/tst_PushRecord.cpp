@@ -78,8 +78,9 @@ TEST(PushRecord, BriefQuoteFromItsMembersIsTheOneFromTheDocument)
     };
     ZRPushRecord record;
     for (const char *text : records) {
-        ASSERT_TRUE(record.read(QByteArray(text))) << text;
-        const QJsonObject object = QJsonDocument::fromJson(QByteArray(text)).object();
+        const QByteArray bytes(text);
+        ASSERT_TRUE(record.read(bytes)) << text;
+        const QJsonObject object = QJsonDocument::fromJson(bytes).object();
         EXPECT_TRUE(ZRBriefQuote::fromJson(record.members(), QStringLiteral("hk00700"))
                     == ZRBriefQuote::fromJson(object, QStringLiteral("hk00700")))
             << text;
