@@ -175,8 +175,13 @@ TEST_F(SecurityNames, AListOfMoreCodesThanAreKeptSettles)
         for (int i = 0; i <= capacity; ++i)
             name("HK", code(i).toLatin1().constData());
     };
+    // Bounded, so that a list that never settles fails rather than hangs.
+    int rebuilds = 0;
     QObject list;
-    QObject::connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, &list, nameRows);
+    QObject::connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, &list, [&] {
+        if (++rebuilds <= 10)
+            nameRows();
+    });
     QSignalSpy changed(ZRSecurityNames::instance(), &ZRSecurityNames::changed);
     nameRows();
     ASSERT_TRUE(changed.wait(20000));
@@ -186,8 +191,10 @@ TEST_F(SecurityNames, AListOfMoreCodesThanAreKeptSettles)
     EXPECT_EQ(search.callsOf(kSearch).size(), capacity + 1);
     // The names the list showed are all still kept.
     search.clearCalls();
+    int forgotten = 0;
     for (int i = 0; i < capacity; ++i)
-        EXPECT_EQ(name("HK", code(i).toLatin1().constData()), QStringLiteral("名%1").arg(i));
+        forgotten += name("HK", code(i).toLatin1().constData()) != QStringLiteral("名%1").arg(i);
+    EXPECT_EQ(forgotten, 0);
     quietFor(50);
     EXPECT_TRUE(search.callsOf(kSearch).isEmpty());
 }
