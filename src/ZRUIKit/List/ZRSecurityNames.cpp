@@ -13,15 +13,15 @@ ZRSecurityNames *ZRSecurityNames::instance()
     return names;
 }
 
-ZRSecurityNames::ZRSecurityNames()
-{
-    IZRMessageDispatch::bind(kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clear(); }, this);
-}
+ZRSecurityNames::ZRSecurityNames() = default;
 
 ZRSecurityNames::~ZRSecurityNames() = default;
 
 QString ZRSecurityNames::nameOf(const std::string &market, const std::string &code, const QString &fallback)
 {
+    // Bound where used, not once: the bus may come up after this object, or
+    // anew; a second bind to the same bus is refused.
+    IZRMessageDispatch::bind(kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clear(); }, this);
     if (market.empty() || code.empty())
         return fallback;
     const QString marketKey = QString::fromStdString(market).toLower();
