@@ -169,7 +169,7 @@ bool zrParseOfficialDirectory(const QByteArray &body, std::vector<ZRSecurityReco
             error = QStringLiteral("Missing official identity or type");
             return false;
         }
-        if ((r.market != QLatin1String("hk") && r.market != QLatin1String("us")) || !types.contains(r.secuType))
+        if (!zrIsDirectoryMarket(r.market) || !types.contains(r.secuType))
             continue;
         for (int i = 0; i < ZRSecurityRecord::kNameCount; ++i) {
             const QJsonValue name = entry.value(zrSecurityNameKeys()[size_t(i)]);

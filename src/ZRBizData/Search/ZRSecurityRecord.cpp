@@ -67,6 +67,11 @@ EnZRSecurityLanguage zrClientSecurityLanguage()
     }
 }
 
+bool zrIsDirectoryMarket(const QString &market)
+{
+    return market == QLatin1String("hk") || market == QLatin1String("us");
+}
+
 const ZRSecurityRecord *zrFindSecurityRecord(const std::vector<ZRSecurityRecord> &records, const QString &market,
                                              const QString &symbol)
 {

@@ -37,6 +37,9 @@ enum class EnZRSecurityLanguage { SimplifiedChinese = 0, TraditionalChinese = 1,
 // The name language of the client's language: traditional, English, else
 // simplified Chinese.
 ZRBIZDATA_EXPORT EnZRSecurityLanguage zrClientSecurityLanguage();
+// The markets the security directory holds ("hk", "us", lower case); a
+// search finds no other.
+ZRBIZDATA_EXPORT bool zrIsDirectoryMarket(const QString &market);
 // The record that is the security of that market and symbol (either case);
 // null when none is.
 ZRBIZDATA_EXPORT const ZRSecurityRecord *zrFindSecurityRecord(const std::vector<ZRSecurityRecord> &records,

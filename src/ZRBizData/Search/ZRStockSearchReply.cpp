@@ -43,7 +43,7 @@ bool zrParseStockSearchResponse(const QByteArray &body, int language, std::vecto
         const QJsonObject e = value.toObject();
         ZRSecurityRecord r;
         r.market = zrReadText(e, "mkt").trimmed().toLower();
-        if (r.market != QLatin1String("hk") && r.market != QLatin1String("us"))
+        if (!zrIsDirectoryMarket(r.market))
             continue;
         r.symbol = zrReadText(e, "rawSymbol").trimmed().toUpper();
         r.secuType = typeOfKind(zrReadInteger(e, "first"));

@@ -565,7 +565,8 @@ void ZRPositionListWidget::retranslate()
     ZRTradeListSupport::retranslateToolbar(d->toolbar);
     setEmptyText(kPositionListEmptyText);
     ZRTradeListSupport::retranslateHeader(d->table, kPositionListColumns);
-    d->contentWidthsValid = false;
+    // The search and the name sort go by the names the language gives.
+    rebuildRows();
     fitColumns();
 }
 

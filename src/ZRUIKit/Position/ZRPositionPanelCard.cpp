@@ -507,6 +507,7 @@ void ZRPositionPanelCard::retranslate()
                 d->source.rows[i].cell0 = IZRLang::tr(60469);
             }
         }
+        zrPositionRenameRows(d->source);
         applyFilters();
     }
     d->tabSnapshots.clear();

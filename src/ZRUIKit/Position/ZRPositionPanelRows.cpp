@@ -125,7 +125,10 @@ ZRPositionPanelView::Row zrPositionBaseRow(const std::string &marketCode, const 
     row.cell0 = IZRLang::tr(60469);
     row.market = zrPositionMarketTagOf(marketCode);
     row.cell1 = positionRowText(stockCode);
-    row.cell2 = ZRSecurityNames::instance()->nameOf(marketCode, stockCode, positionRowText(name));
+    row.marketCode = marketCode;
+    row.stockCode = stockCode;
+    row.gatewayName = positionRowText(name);
+    row.cell2 = ZRSecurityNames::instance()->nameOf(marketCode, stockCode, row.gatewayName);
     row.cell3 = positionQuantity(quantity);
     row.cell4 = positionAmount(price, false);
     return row;
@@ -136,10 +139,9 @@ bool zrPositionRenameRows(ZRPositionRowSet &set)
     bool renamed = false;
     for (qsizetype i = 0; i < set.rows.size(); ++i) {
         ZRPositionPanelView::Row &row = set.rows[i];
-        const char *market = row.market == 4 ? "hk" : (row.market == 5 ? "us" : nullptr);
-        if (!market || !set.securitiesFlags.at(i) || row.cell1 == kZRMissingValueText)
+        if (!set.securitiesFlags.at(i) || row.stockCode.empty())
             continue;
-        const QString name = ZRSecurityNames::instance()->nameOf(market, row.cell1.toStdString(), row.cell2);
+        const QString name = ZRSecurityNames::instance()->nameOf(row.marketCode, row.stockCode, row.gatewayName);
         if (name != row.cell2) {
             row.cell2 = name;
             renamed = true;

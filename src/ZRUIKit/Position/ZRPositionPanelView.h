@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 class QScrollBar;
 class ZRCashFlowListWidget;
@@ -65,6 +66,10 @@ public:
         bool quoteDelayed = false;
         bool tradable = false; // read by the card, not the view
         int32_t side = 0;      // read by the card, not the view
+        // The security as the gateway sent it, for naming it anew; read by
+        // the card, not the view.
+        std::string marketCode, stockCode;
+        QString gatewayName;
     };
 
     explicit ZRPositionPanelView(QWidget *parent = nullptr);

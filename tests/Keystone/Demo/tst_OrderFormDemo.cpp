@@ -3,6 +3,8 @@
 // confirmation and the cancel question name the security as the client's
 // language does.
 #include "Keystone/Demo/ZRDemo.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
@@ -53,6 +55,13 @@ protected:
         search.setResult({ZRFakeSecuritySearchService::named(QStringLiteral("hk"), QStringLiteral("00700"),
                                                              QStringLiteral("腾讯控股"), QStringLiteral("騰訊控股"),
                                                              QStringLiteral("Tencent"))});
+    }
+
+    void TearDown() override
+    {
+        // The names learned belong to this test's session, not the next test's.
+        IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+        DemoPackTest::TearDown();
     }
 
     // The texts the visible form and confirmations show.
@@ -178,4 +187,29 @@ TEST_F(OrderFormDemo, EveryTextComesFromTheLanguagePack)
         }
     }
     EXPECT_EQ(seen, wanted) << "every state the test reads is offered";
+}
+
+TEST_F(OrderFormDemo, ALookupInFlightAtLogoutIsAskedAgainAfterTheNextLogin)
+{
+    const QString kSearch = QStringLiteral("search");
+    search.requests().hold();
+    zrtest::OpenedDemo opened = zrtest::openDemo(QStringLiteral("order-form"));
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(waitUntil([&] { return !search.requests().pendingIds().isEmpty(); }, 5000));
+    const qsizetype asked = search.callsOf(kSearch).size();
+    opened = {};
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+    search.requests().releaseAll();
+    quietFor(50);
+    EXPECT_EQ(ZRSecurityNames::instance()->nameOf("HK", "00700", QStringLiteral("gateway")), QStringLiteral("gateway"))
+        << "an answer from before the logout teaches nothing";
+
+    // The next session's form asks for the name anew.
+    search.requests().answerAtOnce();
+    search.requests().releaseAll();
+    opened = zrtest::openDemo(QStringLiteral("order-form"));
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(waitUntil([] { return ZRSecurityNames::instance()->nameOf("HK", "00700", {}) == QStringLiteral("腾讯控股"); },
+                          5000));
+    EXPECT_GT(search.callsOf(kSearch).size(), asked);
 }

@@ -27,6 +27,7 @@
 
 #include <QTest>
 
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 
@@ -900,5 +901,49 @@ TEST(PositionPanelCardLoading, OrderRowsGoByTheClientsNamesAndTheListsTimes)
     for (const ZROrder &order : page.list)
         EXPECT_EQ(rowOf(QString::fromStdString(order.stockCode))->cell16, zrOrderSubmittedTimeText(order, true))
             << order.stockCode;
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+}
+
+// A language switch names the holdings as the new language does; a security
+// the directory has no name for in it keeps the gateway's.
+TEST(PositionPanelCardLoading, HoldingsTakeTheNewLanguagesNames)
+{
+    ZRFakeSecuritySearchService search;
+    search.setResult({ZRFakeSecuritySearchService::named(QStringLiteral("hk"), QStringLiteral("00700"),
+                                                         QStringLiteral("腾讯控股"), QStringLiteral("騰訊控股"),
+                                                         QStringLiteral("Tencent"))},
+                     QStringLiteral("00700"));
+    search.setResult({ZRFakeSecuritySearchService::named(QStringLiteral("hk"), QStringLiteral("09988"),
+                                                         QStringLiteral("阿里巴巴"), QStringLiteral("阿里巴巴"), QString())},
+                     QStringLiteral("09988"));
+    ZRFakeTradeDataService fake;
+    ZRListBase<ZRHoldPosition> page;
+    for (const auto &[code, name] : {std::pair{"00700", "TENCENT GW"}, {"09988", "BABA GW"}}) {
+        ZRHoldPosition hold = cardHolding("HK", code, "100");
+        hold.name = name;
+        page.list.push_back(hold);
+    }
+    page.total = 2;
+    fake.setHoldingsAnswer(page);
+    fake.setTradeSessionAvailable(true);
+    IZRLang::switchLanguage(kZRLangZhCn);
+    ZRPositionPanelCard card;
+    card.show();
+    card.reload();
+    const auto nameOf = [&](const char *code) {
+        for (const ZRPositionPanelView::Row &row : card.view()->rows())
+            if (row.cell1 == QLatin1String(code))
+                return row.cell2;
+        return QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return nameOf("00700") == QStringLiteral("腾讯控股")
+                                       && nameOf("09988") == QStringLiteral("阿里巴巴"); }, 5000))
+        << nameOf("00700").toStdString();
+
+    IZRLang::switchLanguage(kZRLangEn);
+    EXPECT_EQ(nameOf("00700"), QStringLiteral("Tencent"));
+    EXPECT_EQ(nameOf("09988"), QStringLiteral("BABA GW")) << "no English name: the gateway's";
+    IZRLang::switchLanguage(kZRLangZhCn);
+    EXPECT_EQ(nameOf("00700"), QStringLiteral("腾讯控股"));
     IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }

@@ -1,4 +1,5 @@
 #include "ZRBizData/Trade/Model/ZRHoldPosition.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
@@ -316,7 +317,7 @@ TEST_F(PositionList, HoldingsGoByTheNamesOfTheClientsLanguage)
                                                   QString::fromUtf8(english));
     };
     search.setResult({named("us", "AAPL", "苹果", "Apple")}, QStringLiteral("AAPL"));
-    search.setResult({named("us", "TSLA", "特斯拉", "Tesla")}, QStringLiteral("TSLA"));
+    search.setResult({named("us", "TSLA", "特斯拉", "Tesla Motors")}, QStringLiteral("TSLA"));
     search.setResult({named("hk", "00700", "腾讯控股", "Tencent")}, QStringLiteral("00700"));
     const auto in = [](const char *market, const char *code, const char *name) {
         ZRHoldPosition h = holding(code, name, "1");
@@ -337,5 +338,14 @@ TEST_F(PositionList, HoldingsGoByTheNamesOfTheClientsLanguage)
     EXPECT_EQ(codes(), (QStringList{"TSLA", "00700", "AAPL"}));
     widget->findChild<ZRSearchEdit *>()->setText(QStringLiteral("苹果"));
     EXPECT_EQ(codes(), QStringList{"AAPL"});
+
+    // A language switch sorts and searches by the new language's names.
+    widget->findChild<ZRSearchEdit *>()->setText(QString());
+    IZRLang::switchLanguage(kZRLangEn);
+    EXPECT_EQ(codes(), (QStringList{"AAPL", "00700", "TSLA"}));
+    widget->findChild<ZRSearchEdit *>()->setText(QStringLiteral("tesla motors"));
+    EXPECT_EQ(codes(), QStringList{"TSLA"});
+    IZRLang::switchLanguage(kZRLangZhCn);
+    EXPECT_TRUE(codes().isEmpty());
     IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }
