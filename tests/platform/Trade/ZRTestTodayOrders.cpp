@@ -92,9 +92,8 @@ qint64 todayLimit(const QString &market, qint64 price, int direction, int steps)
 
 } // namespace
 
-void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
+void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 nowSecs, qint64 firstId)
 {
-    const qint64 nowSecs = QDateTime::currentSecsSinceEpoch();
     qint64 id = firstId;
     for (const TodayOrder &t : kTodayOrders) {
         const QString market = QString::fromLatin1(t.market);
@@ -133,13 +132,10 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
                           {"submittedTimestamp", double(at)},
                           {"submittedTime", ZRTestBrokerage::submittedTimeOf(zone, at)}};
         if (filled) {
-            const QDateTime fillTime = QDateTime::fromSecsSinceEpoch(filledAt, ZRTestBrokerage::timeZoneOf(zone));
             order.insert("averageCost", ZRTestDecimal::text(fillPrice, 3));
             order.insert("transactionList",
-                         QJsonArray{QJsonObject{{"currency", order.value("currency")},
-                                                {"filledPrice", ZRTestDecimal::text(fillPrice, 3)},
-                                                {"filledQuantity", QString::fromLatin1(t.filled)},
-                                                {"filledTime", fillTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}}});
+                         QJsonArray{ZRTestBrokerage::fillRowOf(order.value("currency"), ZRTestDecimal::text(fillPrice, 3),
+                                                               QString::fromLatin1(t.filled), zone, filledAt)});
         }
         brokerage.addOrder(uin, order);
     }

@@ -11,9 +11,9 @@ class ZRTestBrokerage;
 // US quantities, in Hong Kong and New York. Each was placed in its
 // market's trading day (zrTodayPlacedAt) at the price its security traded
 // at then (ZRTestLiveQuote::lastTrade), limits a few grid steps away from
-// it and filling at them, the other orders at the trade a moment later. Ids
-// from `firstId` upward.
-void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId);
+// it and filling at them, the other orders at the trade a moment later, as
+// of `nowSecs` (epoch seconds). Ids from `firstId` upward.
+void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 nowSecs, qint64 firstId);
 
 // When an order of today placed `minutesAgo` was placed (epoch seconds, never
 // after now): that many of the market's session minutes before now in the

@@ -7,6 +7,7 @@
 // flows on live instruments, fee previews whose totals are their charged
 // rows, buying power from the account's own cash, and account totals that
 // are the sums of their cards.
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestExchangeRates.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestMarketClock.h"
@@ -277,14 +278,16 @@ TEST(PlatformOrderHistory, EndsAtEachMarketsYesterdayOnItsOwnClockTheSameEveryTi
         EXPECT_TRUE(ZRTestMarketClock::isTradingDay(market, day));
         newest[market] = std::max(newest.value(market), day);
     }
-    EXPECT_LE(newest.value("us"), QDate(2026, 12, 24));
-    EXPECT_LE(newest.value("hk"), QDate(2026, 12, 28));
-    EXPECT_LE(newest.value("cn"), QDate(2026, 12, 28));
+    EXPECT_EQ(newest.value("us"), QDate(2026, 12, 24));
+    EXPECT_EQ(newest.value("hk"), QDate(2026, 12, 28));
+    EXPECT_EQ(newest.value("cn"), QDate(2026, 12, 28));
     // Seeded: the same seed and moment give the same orders, another seed others.
     EXPECT_EQ(ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), now, 1000, account), orders);
     EXPECT_NE(ZRTestOrderHistory::securitiesOrders(8, QDate(2026, 6, 1), now, 1000, account), orders);
-    EXPECT_EQ(ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"),
-              ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"));
+    const QList<QJsonObject> wealth = ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1");
+    ASSERT_FALSE(wealth.isEmpty());
+    EXPECT_EQ(ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"), wealth);
+    EXPECT_NE(ZRTestOrderHistory::wealthOrders(8, QDate(2026, 12, 29), "S-1"), wealth);
 }
 
 TEST(PlatformTodaysOrders, ArePlacedInASessionOfTheirMarketsTradingDayByNow)
@@ -434,6 +437,76 @@ TEST_F(PlatformAccountFigures, PartFillsAreWholeLotsThatAddUpToTheFilledQuantity
         ASSERT_FALSE(o.value("feeDetail").toObject().isEmpty());
         expectFillsAddUp(o, b.couponFor(kDemoUin, QLatin1String(c.market)).toObject());
     }
+}
+
+TEST(PlatformFills, AnAveragePriceRoundsHalfAwayFromZero)
+{
+    // One lot done a thousandth above the book's ask, the next at the ask:
+    // the average stands half a thousandth above it and rounds up.
+    ZRTestBrokerage b;
+    const qint64 ask = b.bookTouch(QStringLiteral("HK"), QStringLiteral("00700")).ask;
+    ASSERT_GT(ask, 0);
+    b.addOrder(kDemoUin, QJsonObject{{"orderId", "7001"},
+                                     {"marketCode", "HK"},
+                                     {"stockCode", "00700"},
+                                     {"currency", "HKD"},
+                                     {"direction", 1},
+                                     {"orderType", 3},
+                                     {"price", ZRTestDecimal::text(ask + 10000, 3)},
+                                     {"quantity", "300"},
+                                     {"filledQuantity", "100"},
+                                     {"orderStatus", 60},
+                                     {"timeZone", "HKT"},
+                                     {"submittedTimestamp", ZRTestMarketClock::kFixedPresentMs / 1000 - 600},
+                                     {"transactionList",
+                                      QJsonArray{ZRTestBrokerage::fillRowOf("HKD", ZRTestDecimal::text(ask + 1, 3), "100", "HKT",
+                                                                            ZRTestMarketClock::kFixedPresentMs / 1000 - 590)}}});
+    ASSERT_TRUE(b.fillOrder(kDemoUin, "7001", 100));
+    const QJsonObject o = *b.order(kDemoUin, "7001");
+    EXPECT_EQ(o.value("averageCost").toString(), ZRTestDecimal::text(ask + 1, 3));
+    EXPECT_EQ(o.value("filledPrice").toString(), ZRTestDecimal::text(ask + 1, 3));
+    const QJsonArray fills = o.value("transactionList").toArray();
+    ASSERT_EQ(fills.size(), 2);
+    EXPECT_EQ(fills.at(1)["filledTime"].toString(),
+              ZRTestBrokerage::submittedTimeOf(QStringLiteral("HKT"), ZRTestMarketClock::kFixedPresentMs / 1000));
+}
+
+TEST(PlatformDemoAccounts, StandAtThePlatformsClockNotTheWallClock)
+{
+    // A platform clock half a year before the fixed present (a Wednesday
+    // morning in Hong Kong, Tuesday evening in New York): every record of the
+    // demo account is by then, each market's history ending at its own
+    // yesterday on that clock.
+    const qint64 now = QDateTime(QDate(2026, 6, 10), QTime(10, 15), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
+    ZRTestBrokerage b;
+    b.setQuoteClock(ZRTestMarketClock::fixedAt(now));
+    b.addDemoUser(kDemoUin);
+    QHash<QString, QDate> newestDone;
+    int orders = 0;
+    for (const QJsonObject &o : b.orders(kDemoUin, ZRTestBrokerage::OrderFilter{})) {
+        ++orders;
+        const qint64 at = o.value("submittedTimestamp").toInteger();
+        EXPECT_LE(at * 1000, now) << o.value("submittedTime").toString().toStdString();
+        for (const QJsonValue &f : o.value("transactionList").toArray()) {
+            QDateTime filled = QDateTime::fromString(f["filledTime"].toString(), "yyyy-MM-dd HH:mm:ss");
+            filled.setTimeZone(ZRTestBrokerage::timeZoneOf(o.value("timeZone").toString()));
+            EXPECT_LE(filled.toMSecsSinceEpoch(), now) << f["filledTime"].toString().toStdString();
+        }
+        if (o.value("orderId").toString().toLongLong() < 9007199254750000LL) // not one of today's
+            newestDone[clockOf(o)] = std::max(newestDone.value(clockOf(o)),
+                                              ZRTestMarketClock::marketTime(clockOf(o), at * 1000).date());
+    }
+    EXPECT_GT(orders, 100);
+    EXPECT_EQ(newestDone.value("hk"), QDate(2026, 6, 9));
+    EXPECT_EQ(newestDone.value("us"), QDate(2026, 6, 8));
+    EXPECT_EQ(newestDone.value("cn"), QDate(2026, 6, 9));
+    QByteArray error;
+    const QJsonObject wealth = b.portfolio(kDemoUin).answer("/wealth/v2/OrderList", {{"start", 0}, {"count", 100000}},
+                                                            QString::fromUtf8(b.defaultAccount(kDemoUin)->subAcctId), error);
+    ASSERT_FALSE(wealth.value("list").toArray().isEmpty());
+    for (const QJsonValue &w : wealth.value("list").toArray())
+        EXPECT_LE(QDateTime::fromString(w["submitTime"].toString(), "yyyy-MM-dd HH:mm:ss").toMSecsSinceEpoch(), now)
+            << w["submitTime"].toString().toStdString();
 }
 
 TEST_F(PlatformAccountFigures, WealthOrdersHoldTheUnitsTheirAmountBuysAtTheirPrice)
