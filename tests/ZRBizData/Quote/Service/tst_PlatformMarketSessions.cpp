@@ -10,7 +10,6 @@
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/Trade/ZRTestBrokerage.h"
-#include "platform/Trade/ZRTestTodayOrders.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
 
@@ -311,7 +310,8 @@ TEST_F(PlatformMarketSessions, LunchBreaksHoldTheMorningCloseAndNightsEndAtTheOp
 
 TEST_F(PlatformMarketSessions, TodaysOrdersAreTodaysAndOlderOnesAreDone)
 {
-    const qint64 nowSecs = QDateTime::currentSecsSinceEpoch();
+    // The orders were made at the platform's clock.
+    const qint64 nowSecs = brokerage.quoteClock().nowMs() / 1000;
     ZRTestBrokerage::OrderFilter open;
     open.openOnly = true;
     const QList<QJsonObject> working = brokerage.orders(kDemoUin, open);
@@ -323,9 +323,13 @@ TEST_F(PlatformMarketSessions, TodaysOrdersAreTodaysAndOlderOnesAreDone)
                                                                   : QDateTime::fromString(o.value("submittedTime").toString(),
                                                                                           "yyyy-MM-dd HH:mm:ss")
                                                                         .toSecsSinceEpoch();
-        // Today's are of their market's trading day: today's once it has opened, else the last one.
+        // Today's are of their market's trading day: today's once its first session has opened, else the last one.
         const QString market = ZRTestMarketClock::marketOf(o.value("marketCode").toString().toLower());
-        const QDate tradingDay = ZRTestMarketClock::marketTime(market, zrTodayPlacedAt(market, nowSecs, 0) * 1000).date();
+        const QDateTime local = ZRTestMarketClock::marketTime(market, nowSecs * 1000);
+        QDate tradingDay = local.date();
+        if (!ZRTestMarketClock::isTradingDay(market, tradingDay)
+            || local.time().hour() * 60 + local.time().minute() < ZRTestMarketClock::sessions(market, tradingDay).first().open)
+            tradingDay = ZRTestMarketClock::tradingDayBefore(market, tradingDay);
         const bool today = ZRTestMarketClock::marketTime(market, submitted * 1000).date() >= tradingDay;
         if (ZRTestBrokerage::openStatuses().contains(o.value("orderStatus").toInt()))
             EXPECT_TRUE(today) << "an open order of another day: " << o.value("orderId").toString().toStdString();
