@@ -150,9 +150,12 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
         const PositionBookMarket &m = positionBookMarketOf(s.market);
         const QString code = s.market + s.symbol;
         const QString clock = ZRTestMarketClock::marketOf(code);
-        // Spread over today's sessions so far, the newest first.
-        const qint64 at = zrTodayPlacedAt(clock, now, n * 330 / std::max(1, openOrders));
-        const int status = statuses.at(n % statuses.size());
+        // Spread over today's sessions so far, the newest first; before the
+        // open, none has traded yet (no part-filled one).
+        const qint64 at = zrWorkingPlacedAt(clock, now, n * 330 / std::max(1, openOrders));
+        int status = statuses.at(n % statuses.size());
+        if (status == 60 && !zrMarketOpenedToday(clock, now))
+            status = statuses.first();
         const int direction = 1 + n % 2;
         const int orderType = positionBookOrderType(QLatin1String(m.market), n);
         const bool limit = orderType != 2 && orderType != 9;

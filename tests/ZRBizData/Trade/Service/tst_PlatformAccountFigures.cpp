@@ -155,10 +155,10 @@ TEST_F(PlatformAccountFigures, PastOrdersAreATradersOrders)
             ASSERT_TRUE(at.isValid());
             EXPECT_LE(at.toMSecsSinceEpoch(), now);
             EXPECT_EQ(o.value("submittedTime").toString(), at.toString("yyyy-MM-dd HH:mm:ss"));
-            // Today's and the past ones alike in a session of one of their market's trading days.
-            EXPECT_TRUE(inASession(clockOf(o), at.toSecsSinceEpoch())) << o.value("submittedTime").toString().toStdString();
             if (ZRTestBrokerage::openStatuses().contains(status))
-                continue; // today's working orders
+                continue; // today's working orders, entered before the open too
+            // Today's done ones and the past ones alike in a session of one of their market's trading days.
+            EXPECT_TRUE(inASession(clockOf(o), at.toSecsSinceEpoch())) << o.value("submittedTime").toString().toStdString();
             ASSERT_TRUE(done.contains(status)) << status;
             markets.insert(market);
             statuses.insert(status);
@@ -224,7 +224,7 @@ TEST_F(PlatformAccountFigures, PastOrdersAreATradersOrders)
 
 TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNothingIsLaterThanNow)
 {
-    const qint64 nowSecs = QDateTime::currentSecsSinceEpoch();
+    const qint64 nowSecs = brokerage->quoteClock().nowMs() / 1000;
     for (const qint64 uin : users()) {
         SCOPED_TRACE(uin);
         ZRTestBrokerage::OrderFilter open;
@@ -236,8 +236,13 @@ TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNo
             EXPECT_LE(at, nowSecs);
             EXPECT_EQ(o.value("submittedTime").toString(),
                       ZRTestBrokerage::submittedTimeOf(o.value("timeZone").toString(), at));
-            // In a session of its market's trading day, never on a weekend or holiday.
-            EXPECT_TRUE(inASession(clockOf(o), at)) << o.value("submittedTime").toString().toStdString();
+            // In a session of today once its market has opened, before that entered today.
+            if (zrMarketOpenedToday(clockOf(o), nowSecs))
+                EXPECT_TRUE(inASession(clockOf(o), at)) << o.value("submittedTime").toString().toStdString();
+            else
+                EXPECT_EQ(ZRTestMarketClock::marketTime(clockOf(o), at * 1000).date(),
+                          ZRTestMarketClock::marketTime(clockOf(o), nowSecs * 1000).date())
+                    << o.value("submittedTime").toString().toStdString();
             // Its fills came after it and by now, on its market's clock.
             const QTimeZone zone = ZRTestBrokerage::timeZoneOf(o.value("timeZone").toString());
             for (const QJsonValue &f : o.value("transactionList").toArray()) {
@@ -332,6 +337,71 @@ TEST(PlatformTodaysOrders, ArePlacedInASessionOfTheirMarketsTradingDayByNow)
     }
 }
 
+TEST(PlatformTodaysOrders, WorkingOnesAreOfTheCurrentDayBeforeTheOpenToo)
+{
+    // Before the open, and on a day without trading, a working day order was
+    // entered that day before now: yesterday's day orders work no more. Done
+    // orders may stay on the last trading day.
+    struct Case
+    {
+        const char *market, *zone;
+        QDateTime now;
+        bool opened;
+    };
+    const auto at = [](const char *zone, int y, int mo, int d, int h, int mi) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone(zone));
+    };
+    const Case cases[] = {
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 28, 8, 0), false},
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 28, 0, 3), false},
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 19, 12, 0), false},
+        {"us", "America/New_York", at("America/New_York", 2026, 12, 29, 7, 34), false},
+        {"cn", "Asia/Shanghai", at("Asia/Shanghai", 2026, 12, 29, 9, 29), false},
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 29, 12, 30), true},
+        {"us", "America/New_York", at("America/New_York", 2026, 12, 29, 21, 0), true},
+    };
+    for (const Case &c : cases) {
+        const qint64 nowSecs = c.now.toSecsSinceEpoch();
+        EXPECT_EQ(zrMarketOpenedToday(QLatin1String(c.market), nowSecs), c.opened);
+        for (const int minutesAgo : {0, 5, 40, 400}) {
+            SCOPED_TRACE(std::string(c.market) + " " + c.now.toString(Qt::ISODate).toStdString() + " -"
+                         + std::to_string(minutesAgo));
+            const qint64 placed = zrWorkingPlacedAt(QLatin1String(c.market), nowSecs, minutesAgo);
+            EXPECT_LE(placed, nowSecs);
+            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(placed, QTimeZone(c.zone)).date(), c.now.date());
+            if (c.opened)
+                EXPECT_TRUE(inASession(QLatin1String(c.market), placed));
+        }
+    }
+    // A demo account at 08:00 on a Monday in Hong Kong (19:00 of the Sunday in
+    // New York): its working orders are of each market's day now, none traded.
+    const qint64 now = at("Asia/Hong_Kong", 2026, 12, 28, 8, 0).toMSecsSinceEpoch();
+    ZRTestBrokerage b;
+    b.setQuoteClock(ZRTestMarketClock::fixedAt(now));
+    b.addDemoUser(kDemoUin);
+    ZRTestBrokerage::OrderFilter open;
+    open.openOnly = true;
+    const QList<QJsonObject> working = b.orders(kDemoUin, open);
+    ASSERT_FALSE(working.isEmpty());
+    for (const QJsonObject &o : working) {
+        SCOPED_TRACE(o.value("orderId").toString().toStdString());
+        const qint64 placed = o.value("submittedTimestamp").toInteger() * 1000;
+        EXPECT_LE(placed, now);
+        EXPECT_EQ(ZRTestMarketClock::marketTime(clockOf(o), placed).date(),
+                  ZRTestMarketClock::marketTime(clockOf(o), now).date());
+        EXPECT_TRUE(o.value("transactionList").toArray().isEmpty());
+    }
+    int doneBefore = 0;
+    for (const QJsonObject &o : b.orders(kDemoUin, ZRTestBrokerage::OrderFilter{}))
+        doneBefore += o.value("orderId").toString().toLongLong() >= 9007199254750000LL
+                              && !ZRTestBrokerage::openStatuses().contains(o.value("orderStatus").toInt())
+                              && ZRTestMarketClock::marketTime(clockOf(o), o.value("submittedTimestamp").toInteger() * 1000).date()
+                                     < ZRTestMarketClock::marketTime(clockOf(o), now).date()
+                          ? 1
+                          : 0;
+    EXPECT_GT(doneBefore, 0) << "today's done orders stand on the last trading day";
+}
+
 TEST_F(PlatformAccountFigures, EveryOrdersTradingPeriodIsOneItsMarketTakes)
 {
     for (const qint64 uin : users()) {
@@ -409,7 +479,7 @@ TEST_F(PlatformAccountFigures, PartFillsAreWholeLotsThatAddUpToTheFilledQuantity
             if (o.value("transactionList").toArray().isEmpty())
                 continue;
             SCOPED_TRACE(o.value("orderId").toString().toStdString());
-            partFilled += o.value("orderStatus").toInt() == 60 ? 1 : 0;
+            partFilled += scaled(o.value("filledQuantity"), 4) < scaled(o.value("quantity"), 4) ? 1 : 0;
             expectFillsAddUp(o, o.value("noloadCoupon").toObject());
         }
         EXPECT_GT(partFilled, 0);

@@ -473,8 +473,8 @@ TEST_F(TradeAccountQueries, AHoldingRowWithoutASymbolIsReadWithTheRest)
     EXPECT_EQ(row->marketCode, "HK");
     EXPECT_EQ(row->name, "中银香港");
     EXPECT_EQ(row->quantity, "400");
-    EXPECT_EQ(row->marketValue, "10140.00");
-    EXPECT_EQ(row->holdingProfitLoss, "500.00");
+    EXPECT_EQ(row->cost, "24.100");
+    EXPECT_FALSE(row->marketValue.empty()) << "valued at its last price like the others";
     EXPECT_TRUE(std::all_of(list.begin(), list.end(), [](const ZRHoldPosition &h) { return !h.stockCode.empty(); }));
 }
 
