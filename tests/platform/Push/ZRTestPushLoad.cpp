@@ -6,6 +6,7 @@
 #include "platform/Push/ZRTestPushServer.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -53,19 +54,41 @@ void ZRTestPushLoad::generate()
 {
     const qint64 now = m_push.clock().nowMs();
     int startsLeft = kPushLoadStartsPerRound;
+    // Where each market's day stands at this moment, read once a round.
+    struct MarketNow
+    {
+        QDate day;
+        int trades = 0;
+        std::pair<qint64, qint64> stamp;
+    };
+    QHash<QString, MarketNow> markets;
+    const auto marketNow = [&](const QString &market) -> const MarketNow & {
+        auto it = markets.find(market);
+        if (it == markets.end()) {
+            MarketNow m;
+            m.day = ZRTestPriceWalk::currentDay(market, now);
+            if (m.day.isValid()) {
+                m.trades = ZRTestPriceWalk::tradesDone(market, m.day, now);
+                m.stamp = ZRTestPriceWalk::quoteStamp(market, now);
+            }
+            it = markets.insert(market, m);
+        }
+        return *it;
+    };
     const auto subscriptions = m_push.subscriptions();
     for (const auto &[topic, code] : subscriptions) {
         if ((topic != QLatin1StringView("qt") && topic != QLatin1StringView("mqt")) || !m_codes.contains(code))
             continue;
         const QString market = ZRTestMarketClock::marketOf(code);
-        const QDate day = ZRTestPriceWalk::currentDay(market, now);
+        const MarketNow &at = marketNow(market);
+        const QDate day = at.day;
         if (!day.isValid())
             continue;
         Walk *w = walkOf(code, day, startsLeft);
         if (!w)
             continue;
         // The figures the quotes API answers at this moment (ZRTestLiveQuote::regular).
-        const int trades = ZRTestPriceWalk::tradesDone(market, day, now);
+        const int trades = at.trades;
         const int done = std::min(trades / ZRTestMinute::kTrades, int(w->minutes.size()));
         if (done < w->minutesSummed) { // a clock set back
             w->minutesSummed = 0;
@@ -77,7 +100,7 @@ void ZRTestPushLoad::generate()
         const qint64 volume =
             w->volume + (running > 0 && done < w->minutes.size() ? w->minutes.at(done).volumeOf(running) : 0);
         const qint64 price = ZRTestPriceWalk::priceAfter(w->minutes, trades, market);
-        const auto [date, time] = ZRTestPriceWalk::quoteStamp(market, now);
+        const auto [date, time] = at.stamp;
         const qint64 change = price - w->preClose;
         const QJsonObject quote{{QStringLiteral("price"), double(price)},
                                 {QStringLiteral("preClose"), double(w->preClose)},
