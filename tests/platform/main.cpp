@@ -196,8 +196,12 @@ int main(int argc, char **argv)
         return 1;
     }
     userCentre.attach(http);
+    // The program's markets trade through the day: minute bars grow each
+    // session minute, and the demo accounts' orders stand up to now.
+    const ZRTestMarketClock clock = ZRTestMarketClock::realTime();
     ZRTestTradeGateway trade(userCentre);
-    trade.withBrokerage([](ZRTestBrokerage &b) {
+    trade.withBrokerage([&clock](ZRTestBrokerage &b) {
+        b.setQuoteClock(clock);
         b.addDemoUser(kZRDemoUin);
         b.addDemoUser(kZRTestBusyUin);
         zrAddSecondDemoAccount(b, kZRTestSecondDemoUin);
@@ -205,11 +209,8 @@ int main(int argc, char **argv)
     });
     trade.attach(http);
     securities.attach(http);
-    // The program's markets trade through the day: minute bars grow each session minute.
-    const ZRTestMarketClock clock = ZRTestMarketClock::realTime();
     ZRTestMarketService market;
     market.data().setClock(clock);
-    trade.withBrokerage([&clock](ZRTestBrokerage &b) { b.setQuoteClock(clock); });
     trade.setFillDelay(qBound(-1, parser.value(fillDelay).toInt(), 600000));
     trade.setPartialFillInterval(qBound(0, parser.value(partialFill).toInt(), 600000));
     // The client shows an order whose result is unknown.

@@ -1,5 +1,6 @@
 #include "platform/Market/ZRTestDecimal.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,17 +17,31 @@ qint64 powerOfTen(int places)
 
 std::optional<qint64> ZRTestDecimal::parse(const QString &text, int places)
 {
+    // Digits with at most one point and a digit on either side of it or both
+    // ("12", "12.5", "12.", ".5"); places beyond `places` are cut off.
     const QString t = text.trimmed();
-    const QString whole = t.section(QLatin1Char('.'), 0, 0);
-    const QString fraction = QString(t.section(QLatin1Char('.'), 1, 1) + QString(places, QLatin1Char('0'))).left(places);
-    bool wholeOk = false;
-    bool fractionOk = places == 0;
-    const qint64 w = whole.toLongLong(&wholeOk);
-    const qint64 f = places > 0 ? fraction.toLongLong(&fractionOk) : 0;
-    if (!wholeOk || !fractionOk || whole.startsWith(QLatin1Char('-')) || whole.startsWith(QLatin1Char('+')) || w < 0
-        || f < 0 || w > 1'000'000'000'000LL)
+    qint64 value = 0;
+    int digits = 0;
+    int fractionDigits = -1; // -1 before the point
+    for (const QChar c : t) {
+        if (c == QLatin1Char('.')) {
+            if (fractionDigits >= 0)
+                return std::nullopt;
+            fractionDigits = 0;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        ++digits;
+        if (fractionDigits >= 0 && fractionDigits++ >= places)
+            continue;
+        value = value * 10 + (c.unicode() - '0');
+        if (fractionDigits < 0 && value > 1'000'000'000'000LL)
+            return std::nullopt;
+    }
+    if (digits == 0)
         return std::nullopt;
-    return w * powerOfTen(places) + f;
+    return value * powerOfTen(places - std::max(0, std::min(fractionDigits, places)));
 }
 
 qint64 ZRTestDecimal::hundredths(const QJsonValue &value)

@@ -12,10 +12,10 @@ class ZRTestDecimal
 {
 public:
     // A plain non-negative decimal text scaled by 10^places (further digits
-    // cut off); none for anything else.
+    // cut off; "12.", ".5" read as 12 and 0.5); none for anything else.
     static std::optional<qint64> parse(const QString &text, int places);
-    // A money text or JSON number in hundredths, signed (further digits cut
-    // off; 0 for what is no decimal).
+    // A money text or JSON number in hundredths, signed: what parse reads,
+    // with a leading minus (further digits cut off; 0 for what is no decimal).
     static qint64 hundredths(const QJsonValue &value);
     // A scaled value with all its places ("12.340" for 12340 in thousandths).
     static QString text(qint64 scaled, int places);

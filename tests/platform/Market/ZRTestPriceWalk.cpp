@@ -82,9 +82,10 @@ struct ZRTestPriceWalk::Path
     std::vector<Day> days;
     // Whole days in raw prices.
     std::vector<std::optional<ZRTestBar>> summaries;
-    // The minutes of the day read most lately, so that a live price read again
-    // and again (every push round) does not draw its day again.
-    int latestDay = -1;
+    // The minutes of the date read most lately (its Julian day), so that a live
+    // price read again and again does not draw its day again. Keyed on the date,
+    // not the day index: a weekend shares its Friday's index but not its sessions.
+    qint64 latestDate = -1;
     QList<ZRTestMinute> latestMinutes;
 
     void extendTo(int index)
@@ -183,12 +184,12 @@ double ZRTestPriceWalk::adjustFactor(ZRTestAdjust adjust, const QDate &day) cons
     }
 }
 
-ZRTestPriceWalk::Progress ZRTestPriceWalk::progressOf(const QDate &day, qint64 msecsSinceEpoch) const
+ZRTestPriceWalk::Progress ZRTestPriceWalk::progressOf(const QString &market, const QDate &day, qint64 msecsSinceEpoch)
 {
     Progress progress;
-    const QDateTime local = ZRTestMarketClock::marketTime(m_market, msecsSinceEpoch);
-    const int n = ZRTestMarketClock::minutesPerDay(m_market, day);
-    if (!ZRTestMarketClock::isTradingDay(m_market, day) || day < firstDay() || day > local.date())
+    const QDateTime local = ZRTestMarketClock::marketTime(market, msecsSinceEpoch);
+    const int n = ZRTestMarketClock::minutesPerDay(market, day);
+    if (!ZRTestMarketClock::isTradingDay(market, day) || day < firstDay() || day > local.date())
         return progress;
     if (day < local.date()) {
         progress.begun = true;
@@ -196,11 +197,11 @@ ZRTestPriceWalk::Progress ZRTestPriceWalk::progressOf(const QDate &day, qint64 m
         return progress;
     }
     const int minuteOfDay = local.time().hour() * 60 + local.time().minute();
-    if (minuteOfDay < ZRTestMarketClock::sessions(m_market, day).first().open)
+    if (minuteOfDay < ZRTestMarketClock::sessions(market, day).first().open)
         return progress;
     progress.begun = true;
-    progress.minutes = std::min(ZRTestMarketClock::sessionMinutesBefore(m_market, day, minuteOfDay), n);
-    if (progress.minutes < n && ZRTestMarketClock::minuteOfDayAt(m_market, day, progress.minutes) == minuteOfDay)
+    progress.minutes = std::min(ZRTestMarketClock::sessionMinutesBefore(market, day, minuteOfDay), n);
+    if (progress.minutes < n && ZRTestMarketClock::minuteOfDayAt(market, day, progress.minutes) == minuteOfDay)
         progress.trades = local.time().second() * 1000 / ZRTestMinute::kTradeSpacingMs + 1;
     return progress;
 }
@@ -212,7 +213,7 @@ QList<ZRTestMinute> ZRTestPriceWalk::rawMinutes(const QDate &day) const
     double logScale = 0;
     {
         std::lock_guard lock(m_path->mutex);
-        if (m_path->latestDay == dayIndex)
+        if (m_path->latestDate == day.toJulianDay())
             return m_path->latestMinutes;
         m_path->extendTo(dayIndex);
         d = m_path->days[size_t(std::min(dayIndex, kMaxDays))];
@@ -232,27 +233,32 @@ QList<ZRTestMinute> ZRTestPriceWalk::rawMinutes(const QDate &day) const
     bridge.market = m_market;
     const QList<ZRTestMinute> minutes = ZRTestMinutePath::bridge(bridge);
     std::lock_guard lock(m_path->mutex);
-    m_path->latestDay = dayIndex;
+    m_path->latestDate = day.toJulianDay();
     m_path->latestMinutes = minutes;
     return minutes;
 }
 
-QDate ZRTestPriceWalk::currentDay(qint64 msecsSinceEpoch) const
+QDate ZRTestPriceWalk::currentDay(const QString &market, qint64 msecsSinceEpoch)
 {
-    const QDate today = ZRTestMarketClock::marketTime(m_market, msecsSinceEpoch).date();
-    QDate day = ZRTestMarketClock::tradingDayOnOrBefore(m_market, today);
-    if (day == today && !progressOf(day, msecsSinceEpoch).begun)
-        day = ZRTestMarketClock::tradingDayBefore(m_market, day);
+    const QDate today = ZRTestMarketClock::marketTime(market, msecsSinceEpoch).date();
+    QDate day = ZRTestMarketClock::tradingDayOnOrBefore(market, today);
+    if (day == today && !progressOf(market, day, msecsSinceEpoch).begun)
+        day = ZRTestMarketClock::tradingDayBefore(market, day);
     return day >= firstDay() ? day : QDate();
 }
 
-std::pair<qint64, qint64> ZRTestPriceWalk::quoteStamp(qint64 msecsSinceEpoch) const
+QDate ZRTestPriceWalk::currentDay(qint64 msecsSinceEpoch) const
 {
-    const QDate day = currentDay(msecsSinceEpoch);
+    return currentDay(m_market, msecsSinceEpoch);
+}
+
+std::pair<qint64, qint64> ZRTestPriceWalk::quoteStamp(const QString &market, qint64 msecsSinceEpoch)
+{
+    const QDate day = currentDay(market, msecsSinceEpoch);
     if (!day.isValid())
         return {0, 0};
-    const QDateTime local = ZRTestMarketClock::marketTime(m_market, msecsSinceEpoch);
-    const int close = ZRTestMarketClock::sessions(m_market, day).last().close;
+    const QDateTime local = ZRTestMarketClock::marketTime(market, msecsSinceEpoch);
+    const int close = ZRTestMarketClock::sessions(market, day).last().close;
     QTime time = local.time();
     if (day != local.date() || time.hour() * 60 + time.minute() >= close)
         time = QTime(close / 60, close % 60);
@@ -260,18 +266,30 @@ std::pair<qint64, qint64> ZRTestPriceWalk::quoteStamp(qint64 msecsSinceEpoch) co
     return {ZRTestMarketClock::packedDay(day), hhmmsszzz};
 }
 
+std::pair<qint64, qint64> ZRTestPriceWalk::quoteStamp(qint64 msecsSinceEpoch) const
+{
+    return quoteStamp(m_market, msecsSinceEpoch);
+}
+
 double ZRTestPriceWalk::livePrice(qint64 msecsSinceEpoch) const
 {
     QDate day = currentDay(msecsSinceEpoch);
     if (!day.isValid())
         day = firstDay();
-    const QList<ZRTestMinute> minutes = rawMinutes(day);
-    const Progress progress = progressOf(day, msecsSinceEpoch);
-    if (!progress.begun)
-        return priceWalkUnits(minutes.first().open);
-    if (progress.trades > 0)
-        return priceWalkUnits(minutes.at(progress.minutes).tradePrice(progress.trades - 1, m_market));
-    return priceWalkUnits(minutes.at(std::max(progress.minutes, 1) - 1).close);
+    return priceWalkUnits(priceAfter(rawMinutes(day), tradesDone(day, msecsSinceEpoch), m_market));
+}
+
+qint64 ZRTestPriceWalk::priceAfter(const QList<ZRTestMinute> &minutes, int trades, const QString &market)
+{
+    if (minutes.isEmpty())
+        return 0;
+    if (trades <= 0)
+        return minutes.first().open;
+    const int done = std::min(trades / ZRTestMinute::kTrades, int(minutes.size()));
+    const int running = trades % ZRTestMinute::kTrades;
+    if (running > 0 && done < minutes.size())
+        return minutes.at(done).tradePrice(running - 1, market);
+    return minutes.at(std::max(done, 1) - 1).close;
 }
 
 ZRTestBar ZRTestPriceWalk::wholeDay(const QDate &day) const
@@ -345,7 +363,7 @@ qint64 ZRTestPriceWalk::dividendOfYearTo(const QDate &day) const
 
 std::optional<ZRTestBar> ZRTestPriceWalk::dayBar(const QDate &day, qint64 msecsSinceEpoch, ZRTestAdjust adjust) const
 {
-    const Progress progress = progressOf(day, msecsSinceEpoch);
+    const Progress progress = progressOf(m_market, day, msecsSinceEpoch);
     if (!progress.begun)
         return std::nullopt;
     const double scale = adjustFactor(adjust, day) / adjustFactor(ZRTestAdjust::None, day);
@@ -361,7 +379,7 @@ QList<ZRTestBar> ZRTestPriceWalk::minuteBars(const QDate &day, int length, qint6
                                             ZRTestAdjust adjust) const
 {
     QList<ZRTestBar> bars;
-    const Progress progress = progressOf(day, msecsSinceEpoch);
+    const Progress progress = progressOf(m_market, day, msecsSinceEpoch);
     if (!progress.begun || length <= 0)
         return bars;
     const QList<ZRTestMinute> minutes = rawMinutes(day);
@@ -387,10 +405,15 @@ QList<ZRTestBar> ZRTestPriceWalk::minuteBars(const QDate &day, int length, qint6
     return bars;
 }
 
+int ZRTestPriceWalk::tradesDone(const QString &market, const QDate &day, qint64 msecsSinceEpoch)
+{
+    const Progress progress = progressOf(market, day, msecsSinceEpoch);
+    return progress.begun ? progress.minutes * ZRTestMinute::kTrades + progress.trades : 0;
+}
+
 int ZRTestPriceWalk::tradesDone(const QDate &day, qint64 msecsSinceEpoch) const
 {
-    const Progress progress = progressOf(day, msecsSinceEpoch);
-    return progress.begun ? progress.minutes * ZRTestMinute::kTrades + progress.trades : 0;
+    return tradesDone(m_market, day, msecsSinceEpoch);
 }
 
 qint64 ZRTestPriceWalk::tradeMoment(const QDate &day, int index) const

@@ -50,9 +50,11 @@ public:
     // The price at a moment: the last trade by then, else the last close.
     double livePrice(qint64 msecsSinceEpoch) const;
     // The newest trading day whose session has begun by then; invalid before the first day.
+    static QDate currentDay(const QString &market, qint64 msecsSinceEpoch);
     QDate currentDay(qint64 msecsSinceEpoch) const;
     // A quote's "qtDate" (yyyyMMdd, the current day) and "qtTime" (HHmmsszzz
     // on the market's clock, the close once the day is over) at a moment.
+    static std::pair<qint64, qint64> quoteStamp(const QString &market, qint64 msecsSinceEpoch);
     std::pair<qint64, qint64> quoteStamp(qint64 msecsSinceEpoch) const;
     // The day's bar as of the moment (the trades of a day in session so
     // far); none for a day that has not begun.
@@ -77,7 +79,11 @@ public:
     // The minutes of a day's regular sessions in raw prices (the day need not have begun).
     QList<ZRTestMinute> rawMinutes(const QDate &day) const;
     // How many of a day's trades (thirty a session minute) are done by the moment.
+    static int tradesDone(const QString &market, const QDate &day, qint64 msecsSinceEpoch);
     int tradesDone(const QDate &day, qint64 msecsSinceEpoch) const;
+    // The price in thousandths after the first `trades` trades of a day's minutes
+    // (the live price): the day's open before any.
+    static qint64 priceAfter(const QList<ZRTestMinute> &minutes, int trades, const QString &market);
     // The moment of trade `index` of a day.
     qint64 tradeMoment(const QDate &day, int index) const;
 
@@ -91,7 +97,7 @@ private:
         int trades = 0;
     };
 
-    Progress progressOf(const QDate &day, qint64 msecsSinceEpoch) const;
+    static Progress progressOf(const QString &market, const QDate &day, qint64 msecsSinceEpoch);
 
     QString m_code;
     QString m_market;

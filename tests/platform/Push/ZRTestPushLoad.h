@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestMinutePath.h"
 
 #include <QDate>
 #include <QObject>
@@ -18,9 +18,10 @@ class ZRTestPushServer;
 // server's own generator, which builds a whole quote for every push, too slow
 // for a thousand rows, and keeps quiet about them. The prices are the
 // codes' price walks at the server clock's moment, as the quotes API answers
-// them; each code's walk is kept (one path and its day's minutes per code),
-// so a round reads them without drawing a day again. Without codes it does
-// nothing.
+// them. A code keeps only its current day's minutes, the close before it and
+// the volume of the minutes done, so a round neither draws a day again nor
+// sums it again, and the walk's path goes back to the shared, capped ones.
+// Without codes it does nothing.
 class ZRTestPushLoad : public QObject
 {
     Q_OBJECT
@@ -33,15 +34,17 @@ public:
 private:
     struct Walk
     {
-        ZRTestPriceWalk walk;
-        QDate day;             // the trading day `preClose` stands before
-        qint64 preClose = 0;   // thousandths
+        QDate day;                  // the trading day of `minutes`
+        QList<ZRTestMinute> minutes; // raw prices
+        qint64 preClose = 0;        // thousandths
+        int minutesSummed = 0;      // the minutes in `volume`
+        qint64 volume = 0;
     };
 
     void generate();
-    // The code's walk; null while the round has started its quota of walks
-    // (each start builds the code's price walk).
-    Walk *walkOf(const QString &code, int &startsLeft);
+    // The code's walk on `day`; null while the round has started its quota of
+    // days (each start reads the code's price walk).
+    Walk *walkOf(const QString &code, const QDate &day, int &startsLeft);
 
     ZRTestPushServer &m_push;
     QSet<QString> m_codes;

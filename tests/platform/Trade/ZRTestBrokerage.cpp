@@ -84,6 +84,15 @@ QString ZRTestBrokerage::submittedTimeOf(const QString &zoneCode, qint64 secs)
     return QDateTime::fromSecsSinceEpoch(secs, timeZoneOf(zoneCode)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QJsonObject ZRTestBrokerage::fillRowOf(const QJsonValue &currency, const QString &price, const QString &quantity,
+                                       const QString &zoneCode, qint64 secs)
+{
+    return QJsonObject{{"currency", currency},
+                       {"filledPrice", price},
+                       {"filledQuantity", quantity},
+                       {"filledTime", submittedTimeOf(zoneCode, secs)}};
+}
+
 void ZRTestBrokerage::setQuoteClock(const ZRTestMarketClock &clock)
 {
     m_quoteClock = clock;
@@ -175,7 +184,9 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, qint64 idOffset)
 {
     for (const ZRTestProfileAccount &a : zrTestProfileAccounts(uin))
         addAccount(uin, Account{a.acctId, a.cltId, a.subAcctId.toUtf8(), a.type, a.acctStatus});
-    const QDate today = QDate::currentDate();
+    // The platform's clock, as quotes and fills read it.
+    const qint64 now = m_quoteClock.nowMs();
+    const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
     const QString subAccount = QString::fromUtf8(defaultAccount(uin)->subAcctId);
     ZRTestPortfolio &side = portfolio(uin);
     side.generate(quint32(uin), today, subAccount);
@@ -185,13 +196,13 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, qint64 idOffset)
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
     // Ten years of done orders up to each market's yesterday, and wealth orders of every type and status.
     const Account a = *defaultAccount(uin);
-    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), QDateTime::currentMSecsSinceEpoch(),
+    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), now,
                                                         9007199250000000LL + idOffset,
                                                         {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)}));
     for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount))
         side.addWealthOrder(o);
-    zrAddTodayWealthOrders(side, today, subAccount);
-    zrAddTodaysOrders(*this, uin, 9007199254750000LL + idOffset);
+    zrAddTodayWealthOrders(side, now, subAccount);
+    zrAddTodaysOrders(*this, uin, now / 1000, 9007199254750000LL + idOffset);
 }
 
 QList<QJsonObject> ZRTestBrokerage::orders(qint64 uin, const OrderFilter &filter) const
@@ -609,14 +620,9 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
                                  {"quantity", QString::number(part)},
                                  {"price", price},
                                  {"atMs", at.toMSecsSinceEpoch()}});
-    const Market *m = marketOf(QString::fromLatin1(s->market));
-    const QString filledAt = QDateTime::fromMSecsSinceEpoch(at.toMSecsSinceEpoch(), QTimeZone(m ? m->zoneId : "UTC"))
-                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QJsonArray fills = s->json.value("transactionList").toArray();
-    fills.append(QJsonObject{{"currency", s->json.value("currency")},
-                             {"filledPrice", price},
-                             {"filledQuantity", QString::number(part)},
-                             {"filledTime", filledAt}});
+    fills.append(fillRowOf(s->json.value("currency"), price, QString::number(part),
+                           timeZoneCodeOf(QString::fromLatin1(s->market)), at.toSecsSinceEpoch()));
     // The amount in thousandths of the currency, summed over the fills as they were done.
     qint64 amount = 0;
     for (const QJsonValue &f : fills)
@@ -632,8 +638,9 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
         s->json.insert("canModify", 0);
     }
     s->json.insert("filledQuantity", QString::number(filled));
-    s->json.insert("averageCost", ZRTestDecimal::text(amount / filled, 3));
-    s->json.insert("filledPrice", ZRTestDecimal::text(amount / filled, 3));
+    const QString average = ZRTestDecimal::text(zrTestRounded(amount, 1, filled), 3);
+    s->json.insert("averageCost", average);
+    s->json.insert("filledPrice", average);
     const qint64 hundredths = zrTestRounded(amount, 1, 10);
     s->json.insert("filledAmount", ZRTestFees::money(hundredths));
     s->json.insert("transactionList", fills);

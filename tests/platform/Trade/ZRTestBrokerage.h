@@ -55,6 +55,9 @@ public:
     static QTimeZone timeZoneOf(const QString &zoneCode);
     // A moment as an order's "submittedTime": "yyyy-MM-dd HH:mm:ss" in the zone of such a code.
     static QString submittedTimeOf(const QString &zoneCode, qint64 secs);
+    // One row of an order's "transactionList": a fill at a moment (epoch seconds), its time in the zone of such a code.
+    static QJsonObject fillRowOf(const QJsonValue &currency, const QString &price, const QString &quantity,
+                                 const QString &zoneCode, qint64 secs);
 
     void addAccount(qint64 uin, const Account &account);
     QList<Account> accounts(qint64 uin) const;
@@ -103,6 +106,7 @@ public:
     // holdings: the security's last trade then (ZRTestLiveQuote::lastTrade;
     // the fixed present unless set).
     void setQuoteClock(const ZRTestMarketClock &clock);
+    const ZRTestMarketClock &quoteClock() const { return m_quoteClock; }
     // The generated last trade of a security, a decimal text in thousandths.
     QString quotePrice(const QString &marketCode, const QString &stockCode) const;
     // The generated book's best bid and ask now, in thousandths.

@@ -7,6 +7,7 @@
 #include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
+#include "platform/Trade/ZRTestBrokerage.h"
 #include "platform/Trade/ZRTestFees.h"
 #include "platform/Trade/ZRTestWealthProducts.h"
 
@@ -219,10 +220,9 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
         const qint64 part = f + 1 == fills ? left : std::max<qint64>(1, left / (fills - f));
         left -= part;
         fillTime = fillTime.addSecs(1 + qint64(random.bounded(120)));
-        list.append(QJsonObject{{"currency", QString::fromLatin1(m.currency)},
-                                {"filledPrice", ZRTestDecimal::text(fillPrice, 3)},
-                                {"filledQuantity", ZRTestDecimal::trimmed(part * lotUnits, 4)},
-                                {"filledTime", orderHistoryStamp(fillTime)}});
+        list.append(ZRTestBrokerage::fillRowOf(QString::fromLatin1(m.currency), ZRTestDecimal::text(fillPrice, 3),
+                                               ZRTestDecimal::trimmed(part * lotUnits, 4),
+                                               QString::fromLatin1(m.zoneCode), fillTime.toSecsSinceEpoch()));
     }
     const qint64 filledQuantity = filledLots * lotUnits;
     const qint64 amount = zrTestRounded(fillPrice, filledQuantity, 100000); // hundredths

@@ -92,8 +92,6 @@ bool isStockHolding(const QJsonObject &row)
     return type == 1 || type == ZRTestPortfolio::stockProductType(row.value("marketCode").toString());
 }
 
-// A price in thousandths as the gateway writes it.
-
 // A stock row at a price and a previous close (thousandths): value, profit and the day's.
 QJsonObject valuedAt(QJsonObject row, qint64 price, qint64 close)
 {

@@ -57,16 +57,16 @@ int positionBookOrderType(const QString &market, int n)
     return 3;
 }
 
-
 } // namespace
 
-void zrAddTodayWealthOrders(ZRTestPortfolio &side, const QDate &today, const QString &subAccountId)
+void zrAddTodayWealthOrders(ZRTestPortfolio &side, qint64 nowMs, const QString &subAccountId)
 {
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs);
     const int statuses[] = {0, 1, 3, 5, 2, 6, 7, 9, 10};
     const int count = int(std::size(statuses));
     // Spread over the day so far: never later than now.
-    const QDateTime start = today.startOfDay();
-    const qint64 elapsed = std::max<qint64>(count + 1, start.secsTo(QDateTime::currentDateTime()));
+    const QDateTime start = now.date().startOfDay();
+    const qint64 elapsed = std::max<qint64>(count + 1, start.secsTo(now));
     int n = 0;
     for (int status : statuses) {
         const ZRTestWealthProduct &p = kZRTestWealthProducts[1 + n % 3];
@@ -143,16 +143,19 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
     open.openOnly = true;
     const int opened = int(brokerage.orders(uin, open).size());
     const QList<int> &statuses = ZRTestBrokerage::openStatuses();
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = brokerage.quoteClock().nowMs() / 1000;
     QList<QJsonObject> orders;
     for (int n = 0; n < openOrders - opened && !securities.isEmpty(); ++n) {
         const ZRTestSecurityDirectory::Security &s = securities.at(n % std::min<int>(40, int(securities.size())));
         const PositionBookMarket &m = positionBookMarketOf(s.market);
         const QString code = s.market + s.symbol;
         const QString clock = ZRTestMarketClock::marketOf(code);
-        // Spread over today's sessions so far, the newest first.
-        const qint64 at = zrTodayPlacedAt(clock, now, n * 330 / std::max(1, openOrders));
-        const int status = statuses.at(n % statuses.size());
+        // Spread over today's sessions so far, the newest first; before the
+        // open, none has traded yet (no part-filled one).
+        const qint64 at = zrWorkingPlacedAt(clock, now, n * 330 / std::max(1, openOrders));
+        int status = statuses.at(n % statuses.size());
+        if (status == 60 && !zrMarketOpenedToday(clock, now))
+            status = statuses.first();
         const int direction = 1 + n % 2;
         const int orderType = positionBookOrderType(QLatin1String(m.market), n);
         const bool limit = orderType != 2 && orderType != 9;
@@ -191,14 +194,11 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
         if (status == 60) {
             // One board lot done, at the limit or, for a market order, at the trade then.
             const qint64 filledAt = limit ? price : ZRTestLiveQuote::lastTrade(code, at * 1000);
-            const QDateTime time = QDateTime::fromSecsSinceEpoch(at, ZRTestBrokerage::timeZoneOf(QLatin1String(m.zone)));
             order.insert("filledPrice", ZRTestDecimal::text(filledAt, 3));
             order.insert("filledAmount", ZRTestFees::money(zrTestRounded(filledAt, lot, 10)));
             order.insert("transactionList",
-                         QJsonArray{QJsonObject{{"currency", m.currency},
-                                                {"filledPrice", ZRTestDecimal::text(filledAt, 3)},
-                                                {"filledQuantity", QString::number(lot)},
-                                                {"filledTime", time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}}});
+                         QJsonArray{ZRTestBrokerage::fillRowOf(m.currency, ZRTestDecimal::text(filledAt, 3),
+                                                               QString::number(lot), QLatin1String(m.zone), at)});
         }
         if (status != 60)
             order.insert("canModify", 1);

@@ -13,7 +13,7 @@ class ZRTestPortfolio;
 
 // Wealth orders submitted today, by now, in the statuses of both loading
 // phases (waiting 0, 1, 3, 5; done 2, 6, 7, 9, 10), newest first with the others.
-void zrAddTodayWealthOrders(ZRTestPortfolio &side, const QDate &today, const QString &subAccountId);
+void zrAddTodayWealthOrders(ZRTestPortfolio &side, qint64 nowMs, const QString &subAccountId);
 
 // The directory's stocks a large book holds and deals in, over the four
 // markets: the first `count` of them.

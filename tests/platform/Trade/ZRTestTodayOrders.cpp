@@ -66,7 +66,7 @@ qint64 zrTodayPlacedAt(const QString &market, qint64 nowSecs, int minutesAgo)
     QDate day = local.date();
     int minuteOfDay = local.time().hour() * 60 + local.time().minute();
     // Before the day's first session, or on a day without trading, the last trading day's sessions.
-    if (!ZRTestMarketClock::isTradingDay(market, day) || minuteOfDay < ZRTestMarketClock::sessions(market, day).first().open) {
+    if (!zrMarketOpenedToday(market, nowSecs)) {
         day = ZRTestMarketClock::tradingDayBefore(market, day);
         minuteOfDay = 24 * 60;
     }
@@ -78,6 +78,23 @@ qint64 zrTodayPlacedAt(const QString &market, qint64 nowSecs, int minutesAgo)
     const int placed = ZRTestMarketClock::minuteOfDayAt(market, day, index);
     const qint64 at = ZRTestMarketClock::momentOf(market, day, placed) / 1000 + (running ? local.time().second() : 30);
     return std::min(at, nowSecs);
+}
+
+bool zrMarketOpenedToday(const QString &market, qint64 nowSecs)
+{
+    const QDateTime local = ZRTestMarketClock::marketTime(market, nowSecs * 1000);
+    return ZRTestMarketClock::isTradingDay(market, local.date())
+           && local.time().hour() * 60 + local.time().minute()
+                  >= ZRTestMarketClock::sessions(market, local.date()).first().open;
+}
+
+qint64 zrWorkingPlacedAt(const QString &market, qint64 nowSecs, int minutesAgo)
+{
+    if (zrMarketOpenedToday(market, nowSecs))
+        return zrTodayPlacedAt(market, nowSecs, minutesAgo);
+    const QDateTime local = ZRTestMarketClock::marketTime(market, nowSecs * 1000);
+    const qint64 midnight = QDateTime(local.date(), QTime(0, 0), local.timeZone()).toSecsSinceEpoch();
+    return std::max(midnight, nowSecs - qint64(minutesAgo) * 60 - 30);
 }
 
 namespace {
@@ -92,23 +109,26 @@ qint64 todayLimit(const QString &market, qint64 price, int direction, int steps)
 
 } // namespace
 
-void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
+void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 nowSecs, qint64 firstId)
 {
-    const qint64 nowSecs = QDateTime::currentSecsSinceEpoch();
     qint64 id = firstId;
     for (const TodayOrder &t : kTodayOrders) {
         const QString market = QString::fromLatin1(t.market);
         const QString zone = ZRTestBrokerage::timeZoneCodeOf(market);
         const QString code = market + QString::fromLatin1(t.code);
-        const qint64 at = zrTodayPlacedAt(ZRTestMarketClock::marketOf(code), nowSecs, t.minutesAgo);
+        const bool open = ZRTestBrokerage::openStatuses().contains(t.status);
+        const bool filled = todayScaled(t.filled, 3) > 0;
+        const QString clock = ZRTestMarketClock::marketOf(code);
+        // Nothing trades before the open: a working order with fills is of a day that has opened.
+        if (open && filled && !zrMarketOpenedToday(clock, nowSecs))
+            continue;
+        const qint64 at = open ? zrWorkingPlacedAt(clock, nowSecs, t.minutesAgo) : zrTodayPlacedAt(clock, nowSecs, t.minutesAgo);
         const qint64 traded = ZRTestLiveQuote::lastTrade(code, at * 1000);
         const bool limit = t.orderType != 2 && t.orderType != 9;
         const qint64 price = limit ? todayLimit(market, traded, t.direction, t.stepsAway) : 0;
-        const bool filled = todayScaled(t.filled, 3) > 0;
         // A limit order fills at its limit, the others at the trade a moment later.
         const qint64 filledAt = std::min(at + 2, nowSecs);
         const qint64 fillPrice = limit ? price : ZRTestLiveQuote::lastTrade(code, filledAt * 1000);
-        const bool open = ZRTestBrokerage::openStatuses().contains(t.status);
         QJsonObject order{{"orderId", QString::number(id++)},
                           {"direction", t.direction},
                           {"orderType", t.orderType},
@@ -133,13 +153,10 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 firstId)
                           {"submittedTimestamp", double(at)},
                           {"submittedTime", ZRTestBrokerage::submittedTimeOf(zone, at)}};
         if (filled) {
-            const QDateTime fillTime = QDateTime::fromSecsSinceEpoch(filledAt, ZRTestBrokerage::timeZoneOf(zone));
             order.insert("averageCost", ZRTestDecimal::text(fillPrice, 3));
             order.insert("transactionList",
-                         QJsonArray{QJsonObject{{"currency", order.value("currency")},
-                                                {"filledPrice", ZRTestDecimal::text(fillPrice, 3)},
-                                                {"filledQuantity", QString::fromLatin1(t.filled)},
-                                                {"filledTime", fillTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}}});
+                         QJsonArray{ZRTestBrokerage::fillRowOf(order.value("currency"), ZRTestDecimal::text(fillPrice, 3),
+                                                               QString::fromLatin1(t.filled), zone, filledAt)});
         }
         brokerage.addOrder(uin, order);
     }

@@ -54,11 +54,12 @@ TEST(PlatformPushLoad, EverySubscribedRowCarriesTheQuotesApisPriceAtTheSameMomen
                                                               QStringLiteral("hk00700")}}}}}};
     client.sendTextMessage(QString::fromUtf8(QJsonDocument(sub).toJson(QJsonDocument::Compact)));
 
-    // Moments of a Hong Kong session, a few trades and minutes apart: every
-    // round at a moment pushes the quote the quotes API answers then.
+    // Moments of a Hong Kong session, a few trades and minutes apart, a clock
+    // set back and the next day: every round at a moment pushes the quote the
+    // quotes API answers then.
     const QDateTime open(QDate(2026, 12, 15), QTime(10, 42, 4), QTimeZone("Asia/Hong_Kong"));
     QSet<qint64> prices;
-    for (const qint64 later : {0, 6000, 64000, 3600000}) {
+    for (const qint64 later : {0, 6000, 64000, 3600000, 64000, 86400000}) {
         const qint64 moment = open.toMSecsSinceEpoch() + later;
         SCOPED_TRACE(later);
         push.setClock(ZRTestMarketClock::fixedAt(moment));

@@ -311,7 +311,8 @@ TEST_F(PlatformMarketSessions, LunchBreaksHoldTheMorningCloseAndNightsEndAtTheOp
 
 TEST_F(PlatformMarketSessions, TodaysOrdersAreTodaysAndOlderOnesAreDone)
 {
-    const qint64 nowSecs = QDateTime::currentSecsSinceEpoch();
+    // The orders were made at the platform's clock.
+    const qint64 nowSecs = brokerage.quoteClock().nowMs() / 1000;
     ZRTestBrokerage::OrderFilter open;
     open.openOnly = true;
     const QList<QJsonObject> working = brokerage.orders(kDemoUin, open);
@@ -323,23 +324,33 @@ TEST_F(PlatformMarketSessions, TodaysOrdersAreTodaysAndOlderOnesAreDone)
                                                                   : QDateTime::fromString(o.value("submittedTime").toString(),
                                                                                           "yyyy-MM-dd HH:mm:ss")
                                                                         .toSecsSinceEpoch();
-        // Today's are of their market's trading day: today's once it has opened, else the last one.
+        // Today's are of their market's trading day: today's once its first session has opened, else the last one.
         const QString market = ZRTestMarketClock::marketOf(o.value("marketCode").toString().toLower());
-        const QDate tradingDay = ZRTestMarketClock::marketTime(market, zrTodayPlacedAt(market, nowSecs, 0) * 1000).date();
-        const bool today = ZRTestMarketClock::marketTime(market, submitted * 1000).date() >= tradingDay;
+        const QDateTime local = ZRTestMarketClock::marketTime(market, nowSecs * 1000);
+        QDate tradingDay = local.date();
+        if (!ZRTestMarketClock::isTradingDay(market, tradingDay)
+            || local.time().hour() * 60 + local.time().minute() < ZRTestMarketClock::sessions(market, tradingDay).first().open)
+            tradingDay = ZRTestMarketClock::tradingDayBefore(market, tradingDay);
+        const QDate placedOn = ZRTestMarketClock::marketTime(market, submitted * 1000).date();
+        const bool today = placedOn >= tradingDay;
+        // A working day order is of the day it is now in its market, whether or not that day has opened.
         if (ZRTestBrokerage::openStatuses().contains(o.value("orderStatus").toInt()))
-            EXPECT_TRUE(today) << "an open order of another day: " << o.value("orderId").toString().toStdString();
+            EXPECT_EQ(placedOn, local.date()) << "an open order of another day: " << o.value("orderId").toString().toStdString();
         if (today) {
             EXPECT_LE(submitted, nowSecs);
             done += ZRTestBrokerage::openStatuses().contains(o.value("orderStatus").toInt()) ? 0 : 1;
         }
     }
     EXPECT_GT(done, 0) << "some of today's orders are done";
-    // Every open status among today's orders, each limit near its security's price.
+    // Every open status among today's orders; the part-filled one (New York's)
+    // only once its market has traded today.
     QSet<int> statuses;
     for (const QJsonObject &o : working)
         statuses.insert(o.value("orderStatus").toInt());
-    EXPECT_EQ(statuses.size(), ZRTestBrokerage::openStatuses().size());
+    QSet<int> expected(ZRTestBrokerage::openStatuses().cbegin(), ZRTestBrokerage::openStatuses().cend());
+    if (!zrMarketOpenedToday(QStringLiteral("us"), nowSecs))
+        expected.remove(60);
+    EXPECT_EQ(statuses, expected);
 }
 
 TEST_F(PlatformMarketSessions, PushesCarryTheFiguresOfTheQuotesApiInTheClientsLanguage)

@@ -208,3 +208,24 @@ TEST(PlatformPriceWalk, OneLivePriceForQuotesPushesAndTheNewestBars)
     EXPECT_NE(data.quote(QStringLiteral("hk00700")).value(QStringLiteral("price")).toInteger(),
               ZRTestPushServer::quoteAt(QStringLiteral("hk00700"), kHkMorningMs).value(QStringLiteral("price")).toInteger());
 }
+
+TEST(PlatformPriceWalk, EachDateHasItsOwnSessionsMinutes)
+{
+    // A weekend shares its Friday's place in the walk but not its sessions: a
+    // Friday with a short session read just before must not answer for it.
+    struct Case
+    {
+        const char *code;
+        QDate shortFriday;
+    };
+    for (const Case &c : {Case{"hk00700", QDate(2027, 12, 24)}, Case{"usAAPL", QDate(2026, 11, 27)}}) {
+        SCOPED_TRACE(c.code);
+        const ZRTestPriceWalk walk(QString::fromLatin1(c.code));
+        const QString market = walk.market();
+        const QDate saturday = c.shortFriday.addDays(1);
+        ASSERT_LT(ZRTestMarketClock::minutesPerDay(market, c.shortFriday), ZRTestMarketClock::minutesPerDay(market, saturday));
+        for (const QDate &day : {c.shortFriday, saturday, c.shortFriday}) {
+            EXPECT_EQ(walk.rawMinutes(day).size(), ZRTestMarketClock::minutesPerDay(market, day)) << day.toString(Qt::ISODate).toStdString();
+        }
+    }
+}

@@ -7,6 +7,7 @@
 // flows on live instruments, fee previews whose totals are their charged
 // rows, buying power from the account's own cash, and account totals that
 // are the sums of their cards.
+#include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestExchangeRates.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestMarketClock.h"
@@ -154,10 +155,10 @@ TEST_F(PlatformAccountFigures, PastOrdersAreATradersOrders)
             ASSERT_TRUE(at.isValid());
             EXPECT_LE(at.toMSecsSinceEpoch(), now);
             EXPECT_EQ(o.value("submittedTime").toString(), at.toString("yyyy-MM-dd HH:mm:ss"));
-            // Today's and the past ones alike in a session of one of their market's trading days.
-            EXPECT_TRUE(inASession(clockOf(o), at.toSecsSinceEpoch())) << o.value("submittedTime").toString().toStdString();
             if (ZRTestBrokerage::openStatuses().contains(status))
-                continue; // today's working orders
+                continue; // today's working orders, entered before the open too
+            // Today's done ones and the past ones alike in a session of one of their market's trading days.
+            EXPECT_TRUE(inASession(clockOf(o), at.toSecsSinceEpoch())) << o.value("submittedTime").toString().toStdString();
             ASSERT_TRUE(done.contains(status)) << status;
             markets.insert(market);
             statuses.insert(status);
@@ -223,7 +224,7 @@ TEST_F(PlatformAccountFigures, PastOrdersAreATradersOrders)
 
 TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNothingIsLaterThanNow)
 {
-    const qint64 nowSecs = QDateTime::currentSecsSinceEpoch();
+    const qint64 nowSecs = brokerage->quoteClock().nowMs() / 1000;
     for (const qint64 uin : users()) {
         SCOPED_TRACE(uin);
         ZRTestBrokerage::OrderFilter open;
@@ -235,8 +236,13 @@ TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNo
             EXPECT_LE(at, nowSecs);
             EXPECT_EQ(o.value("submittedTime").toString(),
                       ZRTestBrokerage::submittedTimeOf(o.value("timeZone").toString(), at));
-            // In a session of its market's trading day, never on a weekend or holiday.
-            EXPECT_TRUE(inASession(clockOf(o), at)) << o.value("submittedTime").toString().toStdString();
+            // In a session of today once its market has opened, before that entered today.
+            if (zrMarketOpenedToday(clockOf(o), nowSecs))
+                EXPECT_TRUE(inASession(clockOf(o), at)) << o.value("submittedTime").toString().toStdString();
+            else
+                EXPECT_EQ(ZRTestMarketClock::marketTime(clockOf(o), at * 1000).date(),
+                          ZRTestMarketClock::marketTime(clockOf(o), nowSecs * 1000).date())
+                    << o.value("submittedTime").toString().toStdString();
             // Its fills came after it and by now, on its market's clock.
             const QTimeZone zone = ZRTestBrokerage::timeZoneOf(o.value("timeZone").toString());
             for (const QJsonValue &f : o.value("transactionList").toArray()) {
@@ -277,14 +283,16 @@ TEST(PlatformOrderHistory, EndsAtEachMarketsYesterdayOnItsOwnClockTheSameEveryTi
         EXPECT_TRUE(ZRTestMarketClock::isTradingDay(market, day));
         newest[market] = std::max(newest.value(market), day);
     }
-    EXPECT_LE(newest.value("us"), QDate(2026, 12, 24));
-    EXPECT_LE(newest.value("hk"), QDate(2026, 12, 28));
-    EXPECT_LE(newest.value("cn"), QDate(2026, 12, 28));
+    EXPECT_EQ(newest.value("us"), QDate(2026, 12, 24));
+    EXPECT_EQ(newest.value("hk"), QDate(2026, 12, 28));
+    EXPECT_EQ(newest.value("cn"), QDate(2026, 12, 28));
     // Seeded: the same seed and moment give the same orders, another seed others.
     EXPECT_EQ(ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), now, 1000, account), orders);
     EXPECT_NE(ZRTestOrderHistory::securitiesOrders(8, QDate(2026, 6, 1), now, 1000, account), orders);
-    EXPECT_EQ(ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"),
-              ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"));
+    const QList<QJsonObject> wealth = ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1");
+    ASSERT_FALSE(wealth.isEmpty());
+    EXPECT_EQ(ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"), wealth);
+    EXPECT_NE(ZRTestOrderHistory::wealthOrders(8, QDate(2026, 12, 29), "S-1"), wealth);
 }
 
 TEST(PlatformTodaysOrders, ArePlacedInASessionOfTheirMarketsTradingDayByNow)
@@ -327,6 +335,71 @@ TEST(PlatformTodaysOrders, ArePlacedInASessionOfTheirMarketsTradingDayByNow)
             EXPECT_EQ(QDateTime::fromSecsSinceEpoch(placed, QTimeZone(c.zone)).date(), c.day);
         }
     }
+}
+
+TEST(PlatformTodaysOrders, WorkingOnesAreOfTheCurrentDayBeforeTheOpenToo)
+{
+    // Before the open, and on a day without trading, a working day order was
+    // entered that day before now: yesterday's day orders work no more. Done
+    // orders may stay on the last trading day.
+    struct Case
+    {
+        const char *market, *zone;
+        QDateTime now;
+        bool opened;
+    };
+    const auto at = [](const char *zone, int y, int mo, int d, int h, int mi) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone(zone));
+    };
+    const Case cases[] = {
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 28, 8, 0), false},
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 28, 0, 3), false},
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 19, 12, 0), false},
+        {"us", "America/New_York", at("America/New_York", 2026, 12, 29, 7, 34), false},
+        {"cn", "Asia/Shanghai", at("Asia/Shanghai", 2026, 12, 29, 9, 29), false},
+        {"hk", "Asia/Hong_Kong", at("Asia/Hong_Kong", 2026, 12, 29, 12, 30), true},
+        {"us", "America/New_York", at("America/New_York", 2026, 12, 29, 21, 0), true},
+    };
+    for (const Case &c : cases) {
+        const qint64 nowSecs = c.now.toSecsSinceEpoch();
+        EXPECT_EQ(zrMarketOpenedToday(QLatin1String(c.market), nowSecs), c.opened);
+        for (const int minutesAgo : {0, 5, 40, 400}) {
+            SCOPED_TRACE(std::string(c.market) + " " + c.now.toString(Qt::ISODate).toStdString() + " -"
+                         + std::to_string(minutesAgo));
+            const qint64 placed = zrWorkingPlacedAt(QLatin1String(c.market), nowSecs, minutesAgo);
+            EXPECT_LE(placed, nowSecs);
+            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(placed, QTimeZone(c.zone)).date(), c.now.date());
+            if (c.opened)
+                EXPECT_TRUE(inASession(QLatin1String(c.market), placed));
+        }
+    }
+    // A demo account at 08:00 on a Monday in Hong Kong (19:00 of the Sunday in
+    // New York): its working orders are of each market's day now, none traded.
+    const qint64 now = at("Asia/Hong_Kong", 2026, 12, 28, 8, 0).toMSecsSinceEpoch();
+    ZRTestBrokerage b;
+    b.setQuoteClock(ZRTestMarketClock::fixedAt(now));
+    b.addDemoUser(kDemoUin);
+    ZRTestBrokerage::OrderFilter open;
+    open.openOnly = true;
+    const QList<QJsonObject> working = b.orders(kDemoUin, open);
+    ASSERT_FALSE(working.isEmpty());
+    for (const QJsonObject &o : working) {
+        SCOPED_TRACE(o.value("orderId").toString().toStdString());
+        const qint64 placed = o.value("submittedTimestamp").toInteger() * 1000;
+        EXPECT_LE(placed, now);
+        EXPECT_EQ(ZRTestMarketClock::marketTime(clockOf(o), placed).date(),
+                  ZRTestMarketClock::marketTime(clockOf(o), now).date());
+        EXPECT_TRUE(o.value("transactionList").toArray().isEmpty());
+    }
+    int doneBefore = 0;
+    for (const QJsonObject &o : b.orders(kDemoUin, ZRTestBrokerage::OrderFilter{}))
+        doneBefore += o.value("orderId").toString().toLongLong() >= 9007199254750000LL
+                              && !ZRTestBrokerage::openStatuses().contains(o.value("orderStatus").toInt())
+                              && ZRTestMarketClock::marketTime(clockOf(o), o.value("submittedTimestamp").toInteger() * 1000).date()
+                                     < ZRTestMarketClock::marketTime(clockOf(o), now).date()
+                          ? 1
+                          : 0;
+    EXPECT_GT(doneBefore, 0) << "today's done orders stand on the last trading day";
 }
 
 TEST_F(PlatformAccountFigures, EveryOrdersTradingPeriodIsOneItsMarketTakes)
@@ -406,7 +479,7 @@ TEST_F(PlatformAccountFigures, PartFillsAreWholeLotsThatAddUpToTheFilledQuantity
             if (o.value("transactionList").toArray().isEmpty())
                 continue;
             SCOPED_TRACE(o.value("orderId").toString().toStdString());
-            partFilled += o.value("orderStatus").toInt() == 60 ? 1 : 0;
+            partFilled += scaled(o.value("filledQuantity"), 4) < scaled(o.value("quantity"), 4) ? 1 : 0;
             expectFillsAddUp(o, o.value("noloadCoupon").toObject());
         }
         EXPECT_GT(partFilled, 0);
@@ -434,6 +507,76 @@ TEST_F(PlatformAccountFigures, PartFillsAreWholeLotsThatAddUpToTheFilledQuantity
         ASSERT_FALSE(o.value("feeDetail").toObject().isEmpty());
         expectFillsAddUp(o, b.couponFor(kDemoUin, QLatin1String(c.market)).toObject());
     }
+}
+
+TEST(PlatformFills, AnAveragePriceRoundsHalfAwayFromZero)
+{
+    // One lot done a thousandth above the book's ask, the next at the ask:
+    // the average stands half a thousandth above it and rounds up.
+    ZRTestBrokerage b;
+    const qint64 ask = b.bookTouch(QStringLiteral("HK"), QStringLiteral("00700")).ask;
+    ASSERT_GT(ask, 0);
+    b.addOrder(kDemoUin, QJsonObject{{"orderId", "7001"},
+                                     {"marketCode", "HK"},
+                                     {"stockCode", "00700"},
+                                     {"currency", "HKD"},
+                                     {"direction", 1},
+                                     {"orderType", 3},
+                                     {"price", ZRTestDecimal::text(ask + 10000, 3)},
+                                     {"quantity", "300"},
+                                     {"filledQuantity", "100"},
+                                     {"orderStatus", 60},
+                                     {"timeZone", "HKT"},
+                                     {"submittedTimestamp", ZRTestMarketClock::kFixedPresentMs / 1000 - 600},
+                                     {"transactionList",
+                                      QJsonArray{ZRTestBrokerage::fillRowOf("HKD", ZRTestDecimal::text(ask + 1, 3), "100", "HKT",
+                                                                            ZRTestMarketClock::kFixedPresentMs / 1000 - 590)}}});
+    ASSERT_TRUE(b.fillOrder(kDemoUin, "7001", 100));
+    const QJsonObject o = *b.order(kDemoUin, "7001");
+    EXPECT_EQ(o.value("averageCost").toString(), ZRTestDecimal::text(ask + 1, 3));
+    EXPECT_EQ(o.value("filledPrice").toString(), ZRTestDecimal::text(ask + 1, 3));
+    const QJsonArray fills = o.value("transactionList").toArray();
+    ASSERT_EQ(fills.size(), 2);
+    EXPECT_EQ(fills.at(1)["filledTime"].toString(),
+              ZRTestBrokerage::submittedTimeOf(QStringLiteral("HKT"), ZRTestMarketClock::kFixedPresentMs / 1000));
+}
+
+TEST(PlatformDemoAccounts, StandAtThePlatformsClockNotTheWallClock)
+{
+    // A platform clock half a year before the fixed present (a Wednesday
+    // morning in Hong Kong, Tuesday evening in New York): every record of the
+    // demo account is by then, each market's history ending at its own
+    // yesterday on that clock.
+    const qint64 now = QDateTime(QDate(2026, 6, 10), QTime(10, 15), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
+    ZRTestBrokerage b;
+    b.setQuoteClock(ZRTestMarketClock::fixedAt(now));
+    b.addDemoUser(kDemoUin);
+    QHash<QString, QDate> newestDone;
+    int orders = 0;
+    for (const QJsonObject &o : b.orders(kDemoUin, ZRTestBrokerage::OrderFilter{})) {
+        ++orders;
+        const qint64 at = o.value("submittedTimestamp").toInteger();
+        EXPECT_LE(at * 1000, now) << o.value("submittedTime").toString().toStdString();
+        for (const QJsonValue &f : o.value("transactionList").toArray()) {
+            QDateTime filled = QDateTime::fromString(f["filledTime"].toString(), "yyyy-MM-dd HH:mm:ss");
+            filled.setTimeZone(ZRTestBrokerage::timeZoneOf(o.value("timeZone").toString()));
+            EXPECT_LE(filled.toMSecsSinceEpoch(), now) << f["filledTime"].toString().toStdString();
+        }
+        if (o.value("orderId").toString().toLongLong() < 9007199254750000LL) // not one of today's
+            newestDone[clockOf(o)] = std::max(newestDone.value(clockOf(o)),
+                                              ZRTestMarketClock::marketTime(clockOf(o), at * 1000).date());
+    }
+    EXPECT_GT(orders, 100);
+    EXPECT_EQ(newestDone.value("hk"), QDate(2026, 6, 9));
+    EXPECT_EQ(newestDone.value("us"), QDate(2026, 6, 8));
+    EXPECT_EQ(newestDone.value("cn"), QDate(2026, 6, 9));
+    QByteArray error;
+    const QJsonObject wealth = b.portfolio(kDemoUin).answer("/wealth/v2/OrderList", {{"start", 0}, {"count", 100000}},
+                                                            QString::fromUtf8(b.defaultAccount(kDemoUin)->subAcctId), error);
+    ASSERT_FALSE(wealth.value("list").toArray().isEmpty());
+    for (const QJsonValue &w : wealth.value("list").toArray())
+        EXPECT_LE(QDateTime::fromString(w["submitTime"].toString(), "yyyy-MM-dd HH:mm:ss").toMSecsSinceEpoch(), now)
+            << w["submitTime"].toString().toStdString();
 }
 
 TEST_F(PlatformAccountFigures, WealthOrdersHoldTheUnitsTheirAmountBuysAtTheirPrice)

@@ -451,6 +451,33 @@ TEST_F(TradeAccountQueries, EveryWealthOrderByPagesOf999)
     EXPECT_TRUE(failed.value().list.empty());
 }
 
+TEST_F(TradeAccountQueries, AHoldingRowWithoutASymbolIsReadWithTheRest)
+{
+    // The gateway sends some rows without a symbol: the row is read like the others.
+    gateway.withBrokerage([](ZRTestBrokerage &b) {
+        b.portfolio(kUin).addHolding({{"stockCode", "02388"}, {"symbol", ""}, {"name", "中银香港"},
+                                      {"marketCode", "HK"}, {"currency", "HKD"}, {"productType", 5},
+                                      {"quantity", "400"}, {"quantityAvail", "400"}, {"cost", "24.100"},
+                                      {"price", "25.350"}, {"marketValue", "10140.00"},
+                                      {"holdingProfitLoss", "500.00"}, {"type", 1}});
+    });
+    Replies<ZRListBase<ZRHoldPosition>> holdings;
+    service->fetchHoldings(holdings.callback(), false, {}, {}, 0, 999, 0, {});
+    wait(holdings);
+    ASSERT_TRUE(holdings.ok());
+    const std::vector<ZRHoldPosition> &list = holdings.value().list;
+    EXPECT_EQ(list.size(), 30u);
+    const auto row = std::find_if(list.begin(), list.end(), [](const ZRHoldPosition &h) { return h.stockCode == "02388"; });
+    ASSERT_NE(row, list.end());
+    EXPECT_TRUE(row->symbol.empty());
+    EXPECT_EQ(row->marketCode, "HK");
+    EXPECT_EQ(row->name, "中银香港");
+    EXPECT_EQ(row->quantity, "400");
+    EXPECT_EQ(row->cost, "24.100");
+    EXPECT_FALSE(row->marketValue.empty()) << "valued at its last price like the others";
+    EXPECT_TRUE(std::all_of(list.begin(), list.end(), [](const ZRHoldPosition &h) { return !h.stockCode.empty(); }));
+}
+
 TEST_F(TradeAccountQueries, PlatformAccountSideReadsBack)
 {
     Replies<ZRAssetSummary> summary;

@@ -6,6 +6,7 @@
 #include "ZRUIKit/History/ZRHistoryOrderWidget.h"
 #include "ZRUIKit/History/ZRHistorySegment.h"
 
+#include <QJsonArray>
 #include <QSet>
 
 namespace {
@@ -79,10 +80,22 @@ TEST_F(HistoryOverThePlatform, TenYearsOfOrdersThenTheWealthOrders)
 
 TEST_F(HistoryOverThePlatform, OrderDetailAnswersTheFullRecord)
 {
+    // A Hong Kong order of the history that traded (the history runs newest first from the platform's clock).
+    std::string id;
+    gateway.withBrokerage([&](ZRTestBrokerage &b) {
+        for (const QJsonObject &o : b.orders(kDemo, {})) {
+            if (o.value("marketCode").toString() == QLatin1String("HK") && !o.value("transactionList").toArray().isEmpty()
+                && o.value("orderId").toString().toLongLong() < 9007199254750000LL) {
+                id = o.value("orderId").toString().toStdString();
+                return;
+            }
+        }
+    });
+    ASSERT_FALSE(id.empty());
     const auto [ok, order] = run<ZROrder>(
-        [this](IZRTradeDataService::Callback<ZROrder> reply) { service->fetchOrderDetail(reply, "9007199250000005", false); });
+        [this, id](IZRTradeDataService::Callback<ZROrder> reply) { service->fetchOrderDetail(reply, id, false); });
     ASSERT_TRUE(ok) << service->lastErrorText();
-    EXPECT_EQ(order.orderId, "9007199250000005");
+    EXPECT_EQ(order.orderId, id);
     EXPECT_EQ(order.marketCode, "HK");
     EXPECT_FALSE(order.counterOrderId.empty());
     EXPECT_FALSE(order.transactionList.empty());
