@@ -13,7 +13,6 @@
 #include <QLayout>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 namespace zrtest {
 namespace {
@@ -247,20 +246,10 @@ TEST_F(OrderPanelPreview, PopupTogglesFollowsTheTicketAndClosesWithIt)
 // either side of the ticket: the child runs on a laptop-sized one.
 TEST(OrderPanelPreviewScreen, PopupOpensOnTheLeftWhereTheScreenEndsRightOfTheTicket)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    ASSERT_TRUE(zrtest::writeFile(config, R"({"screens": [
+    EXPECT_TRUE(zrtest::runChildOnScreens(
+        QStringLiteral("OrderPanelPreview.DISABLED_PopupOpensOnTheLeftChild"), QStringLiteral("ZR_ORDER_PREVIEW_SCREEN_CHILD"),
+        R"({"screens": [
         {"name": "laptop", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "dpr": 1}]})"));
-    QString out;
-    const int exitCode = zrtest::runChildTest(
-        QStringLiteral("OrderPanelPreview.DISABLED_PopupOpensOnTheLeftChild"),
-        {{QStringLiteral("ZR_ORDER_PREVIEW_SCREEN_CHILD"), QStringLiteral("1")},
-         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config}},
-        &out);
-    EXPECT_EQ(exitCode, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
-    EXPECT_FALSE(out.contains(QLatin1String("SKIPPED"))) << out.toStdString();
 }
 
 TEST_F(OrderPanelPreview, DISABLED_PopupOpensOnTheLeftChild)
