@@ -39,6 +39,11 @@ struct TooltipWindow
     void enter()
     {
         QCursor::setPos(labelCentre());
+        sendEnter();
+    }
+
+    void sendEnter()
+    {
         QEnterEvent event(label->rect().center(), label->rect().center(), labelCentre());
         QCoreApplication::sendEvent(label, &event);
     }
@@ -86,8 +91,10 @@ TEST(BriefTooltips, GuardHidesWhenTheCursorLeavesWithoutLeaveEvent)
     LostLeaveFilter lostLeave;
     cut.label->installEventFilter(&lostLeave);
 
-    // Moving inside the anchor keeps it; leaving it without a leave event hides it.
+    // Moving inside the anchor keeps it, even with the platform's Enter only
+    // coming now; leaving it without a leave event hides it.
     QCursor::setPos(cut.labelCentre() + QPoint(5, 0));
+    cut.sendEnter();
     QTest::qWait(2 * ZRTooltipHoverGuard::kPollMs + 20);
     EXPECT_TRUE(shown->isVisible());
     QCursor::setPos(cut.window.mapToGlobal(QPoint(190, 55)));
