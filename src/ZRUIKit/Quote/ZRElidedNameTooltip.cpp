@@ -48,7 +48,9 @@ bool ZRElidedNameTooltip::eventFilter(QObject *object, QEvent *event)
     switch (event->type()) {
     case QEvent::Enter:
         m_hovering = true;
-        if (isElided())
+        // A late Enter while the tooltip is up must not show it again: that
+        // re-arms the hover guard where the cursor then is, off the label.
+        if (isElided() && !(m_tooltip && m_tooltip->isVisible()))
             m_showTimer->start();
         break;
     case QEvent::Leave:

@@ -23,6 +23,7 @@
 #include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 #include "ZRWebView/IZRWebViewModule.h"
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestWait.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -250,7 +251,7 @@ TEST_F(QuoteComponents, ChartTradeRequestPostsMessage518WithTheFeedbackContext)
     IZRMessageDispatch::bind(
         kZRMsg_TradeRequest, [&](ZRMsgId, std::shared_ptr<ZRMessageBody> body) { received = body; }, &receiver);
     Q_EMIT chart->tradeRequested(QStringLiteral("usAAPL"));
-    QTRY_VERIFY(received != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return received != nullptr; })) << "message 518 from the chart";
     IZRMessageDispatch::unBind(&receiver);
     CZRToastManager::instance().unregisterWindow(&host);
     EXPECT_EQ(received->exdata(), "usAAPL");

@@ -8,6 +8,7 @@
 #include "ZRUIKit/Account/ZRDownloadQrPopup.h"
 #include "ZRUIKit/Quote/ZROverlayScrollArea.h"
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
+#include "common/ZRTestWait.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -454,7 +455,8 @@ TEST_F(DetailPanelTest, DividersFollowTheCardsThatHaveContent)
     ZRQuoteDetailPanelWidget *panel = showPanel();
     EXPECT_TRUE(panel->dividers().at(2)->isVisibleTo(panel));
     zrdetailtest::setSpyHeight(kQueue, 0);
-    QTRY_VERIFY(!panel->dividers().at(2)->isVisibleTo(panel));
+    ASSERT_TRUE(waitUntil([&] { return !panel->dividers().at(2)->isVisibleTo(panel); }))
+        << "the emptied queue card's divider hidden";
     EXPECT_TRUE(panel->dividers().at(1)->isVisibleTo(panel));
     EXPECT_EQ(panel->sizeHint().height(), 3 * 40 + 17);
     Profile w8;
@@ -499,6 +501,7 @@ TEST_F(DetailPanelTest, AClosedBulletinIsClosedForThatUserOnly)
 TEST_F(DetailPanelTest, ClosedBulletinsNeverReturn)
 {
     Profile all;
+    all.uin = 100000002; // a user who has closed nothing yet
     all.needW8 = true;
     all.quotationTag = 0;
     all.hk = 1;

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QWindow>
 
@@ -184,21 +183,11 @@ TEST_F(Avatar, DISABLED_ScreenRatioChild)
 
 TEST(AvatarScreens, RequestsFollowTheScreenRatio)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    ASSERT_TRUE(zrtest::writeFile(config, R"({"screens": [
+    EXPECT_TRUE(zrtest::runChildOnScreens(
+        QStringLiteral("Avatar.DISABLED_ScreenRatioChild"), QStringLiteral("ZR_AVATAR_SCREEN_CHILD"),
+        R"({"screens": [
         {"name": "one-and-a-half", "width": 1200, "height": 800, "logicalDpi": 96, "dpr": 1.5},
         {"name": "double", "width": 1200, "height": 800, "logicalDpi": 96, "dpr": 2}]})"));
-    QString out;
-    const int exitCode = zrtest::runChildTest(
-        QStringLiteral("Avatar.DISABLED_ScreenRatioChild"),
-        {{QStringLiteral("ZR_AVATAR_SCREEN_CHILD"), QStringLiteral("1")},
-         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config}},
-        &out);
-    EXPECT_EQ(exitCode, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
-    EXPECT_FALSE(out.contains(QLatin1String("SKIPPED"))) << out.toStdString();
 }
 
 std::shared_ptr<ZRImagePixels> pixels(int width, int height, int stride, uint8_t format, size_t bytes)

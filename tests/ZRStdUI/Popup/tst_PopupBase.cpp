@@ -8,9 +8,7 @@
 #include "../../common/ZRTestLogCapture.h"
 
 #include <QKeyEvent>
-#include <QProcess>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using zrtest::PopupFixture;
@@ -139,21 +137,11 @@ TEST_F(PopupFixture, DISABLED_LayoutOnPinnedScreensChild)
 
 TEST(PopupScreens, LayoutOnPinnedScreens)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    ASSERT_TRUE(zrtest::writeFile(config, R"({"screens": [
+    EXPECT_TRUE(zrtest::runChildOnScreens(
+        QStringLiteral("PopupFixture.DISABLED_LayoutOnPinnedScreensChild"), QStringLiteral("ZR_POPUP_SCREEN_CHILD"),
+        R"({"screens": [
         {"name": "main", "x": 0, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96, "dpr": 1},
         {"name": "small", "x": 1600, "y": 0, "width": 300, "height": 200, "logicalDpi": 96, "dpr": 1}]})"));
-    QString out;
-    const int exitCode = zrtest::runChildTest(
-        QStringLiteral("PopupFixture.DISABLED_LayoutOnPinnedScreensChild"),
-        {{QStringLiteral("ZR_POPUP_SCREEN_CHILD"), QStringLiteral("1")},
-         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config}},
-        &out);
-    EXPECT_EQ(exitCode, 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
-    EXPECT_FALSE(out.contains(QLatin1String("SKIPPED"))) << out.toStdString();
 }
 
 TEST_F(PopupFixture, InvalidRequestsLogOnceAndUseTheMinimum)

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 namespace zrtest {
 
 // Loads a colour map, styles and SVG colours from XML texts, after a clear.
@@ -124,6 +126,27 @@ inline int runChildTest(const QString &filter, const QList<QPair<QString, QStrin
     if (out)
         *out = QString::fromUtf8(child.readAll());
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
+// Runs one (disabled) child test on the offscreen screens screensJson
+// describes, with childFlag set; holds when it ran and passed.
+inline ::testing::AssertionResult runChildOnScreens(const QString &filter, const QString &childFlag,
+                                                    const QByteArray &screensJson)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    if (!dir.isValid() || !writeFile(config, screensJson))
+        return ::testing::AssertionFailure() << "no screen configuration written";
+    QString out;
+    const int exitCode = runChildTest(
+        filter,
+        {{childFlag, QStringLiteral("1")},
+         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config}},
+        &out);
+    if (exitCode != 0 || !out.contains(QLatin1String("[  PASSED  ] 1 test"))
+        || out.contains(QLatin1String("SKIPPED")))
+        return ::testing::AssertionFailure() << "child exit code " << exitCode << "\n" << out.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace zrtest

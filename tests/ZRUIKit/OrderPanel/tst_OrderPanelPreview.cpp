@@ -224,10 +224,13 @@ TEST_F(OrderPanelPreview, PopupTogglesFollowsTheTicketAndClosesWithIt)
         const QMargins m = p->layout()->contentsMargins();
         return panel->mapToGlobal(QPoint(panel->width(), 0)) - QPoint(m.left(), m.top());
     };
-    EXPECT_EQ(first->pos(), expectedPos(first));
+    const QPoint before = first->pos();
+    EXPECT_EQ(before, expectedPos(first));
 
+    // Moved with the ticket, not merely where it was while the move is pending.
     host->move(host->pos() + QPoint(40, 30));
-    QTRY_COMPARE(first->pos(), expectedPos(first));
+    EXPECT_TRUE(waitUntil([&] { return first->pos() == before + QPoint(40, 30) && first->pos() == expectedPos(first); }))
+        << "the popup follows the ticket: at " << first->pos().x() << "," << first->pos().y();
 
     Q_EMIT view()->sideEntryFirstClicked();
     EXPECT_TRUE(waitDeletedLater(first)) << "the second click closes it";
@@ -239,12 +242,27 @@ TEST_F(OrderPanelPreview, PopupTogglesFollowsTheTicketAndClosesWithIt)
     EXPECT_TRUE(waitDeletedLater(second)) << "an ancestor hiding closes it";
 }
 
-TEST_F(OrderPanelPreview, PopupOpensOnTheLeftWhereTheScreenEndsRightOfTheTicket)
+// The default offscreen screen (800 px) leaves no room for the popup on
+// either side of the ticket: the child runs on a laptop-sized one.
+TEST(OrderPanelPreviewScreen, PopupOpensOnTheLeftWhereTheScreenEndsRightOfTheTicket)
 {
-    // A ticket at the right edge of a window that fills the screen.
+    EXPECT_TRUE(zrtest::runChildOnScreens(
+        QStringLiteral("OrderPanelPreview.DISABLED_PopupOpensOnTheLeftChild"), QStringLiteral("ZR_ORDER_PREVIEW_SCREEN_CHILD"),
+        R"({"screens": [
+        {"name": "laptop", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "dpr": 1}]})"));
+}
+
+TEST_F(OrderPanelPreview, DISABLED_PopupOpensOnTheLeftChild)
+{
+    if (!qEnvironmentVariableIsSet("ZR_ORDER_PREVIEW_SCREEN_CHILD"))
+        GTEST_SKIP() << "run by OrderPanelPreviewScreen on its own screen";
+    // A ticket at the right edge of the screen, with room for the popup on its left.
     const QRect room = host->screen()->availableGeometry();
-    host->move(room.right() + 1 - host->width(), room.top());
-    QTRY_COMPARE(host->geometry().right(), room.right());
+    ASSERT_GE(room.width(), 1280);
+    // The client area itself: the frame's margins are not always known yet.
+    host->setGeometry(QRect(QPoint(room.right() + 1 - host->width(), room.top()), host->size()));
+    ASSERT_TRUE(waitUntil([&] { return host->geometry().right() == room.right(); }))
+        << "the window at the screen's right edge, its right at " << host->geometry().right();
     Q_EMIT view()->sideEntryFirstClicked();
     ZRPopup *shown = popup();
     ASSERT_TRUE(shown);

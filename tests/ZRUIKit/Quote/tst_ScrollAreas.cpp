@@ -2,6 +2,7 @@
 #include "ZRUIKit/Quote/ZRAutoHideScrollBar.h"
 #include "ZRUIKit/Quote/ZROverlayScrollArea.h"
 #include "ZRUIKit/Support/ZRTimerTicks.h"
+#include "common/ZRTestWait.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -57,11 +58,13 @@ TEST(OverlayScrollArea, MarginFollowsWhetherTheContentScrolls)
     EXPECT_EQ(area.viewportMargins().right(), 0);
 
     content->setFixedHeight(400);
-    QTRY_COMPARE(area.viewportMargins().right(), -barWidth);
+    ASSERT_TRUE(waitUntil([&] { return area.viewportMargins().right() == -barWidth; }))
+        << "the margin gives the bar's width back, got " << area.viewportMargins().right();
     EXPECT_EQ(area.viewport()->width(), area.contentsRect().width()) << "content runs under the bar";
 
     content->setFixedHeight(60);
-    QTRY_COMPARE(area.viewportMargins().right(), 0);
+    EXPECT_TRUE(waitUntil([&] { return area.viewportMargins().right() == 0; }))
+        << "no margin once the content fits, got " << area.viewportMargins().right();
 }
 
 TEST(AutoHideScrollBar, WakesOnHoverAndVerticalWheelAndSleepsAfter800ms)

@@ -5,6 +5,7 @@
 #include "ZRCore/Utils/ZRPaths.h"
 #include "common/ZRDamagedDatabase.h"
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -316,7 +316,7 @@ TEST_F(ZRSessionStoreTest, TradeSessionTimerRevisionAndMessages)
     EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(timer->isSingleShot());
     EXPECT_EQ(timer->interval(), 55000);
-    QTRY_COMPARE_WITH_TIMEOUT(tradeMessages, 1, 5000);
+    ASSERT_TRUE(waitUntil([&] { return tradeMessages == 1; })) << "the trade session's announcement, got " << tradeMessages;
 
     // Available strictly before the 5 s margin; another user's trade session never is.
     now = kT + 54999;
@@ -327,7 +327,7 @@ TEST_F(ZRSessionStoreTest, TradeSessionTimerRevisionAndMessages)
     t.uin = 1;
     mgr().setTradeSession(t);
     EXPECT_FALSE(mgr().isTradeSessionAvailable());
-    QTRY_COMPARE_WITH_TIMEOUT(tradeMessages, 2, 5000);
+    ASSERT_TRUE(waitUntil([&] { return tradeMessages == 2; })) << "another user's trade session announced, got " << tradeMessages;
 
     // Within 5 s of its end: armed with 0, cleared at the next turn, 517 twice.
     const uint64_t rev = mgr().tradeSessionRevision();
@@ -335,7 +335,7 @@ TEST_F(ZRSessionStoreTest, TradeSessionTimerRevisionAndMessages)
     t.range = 4000;
     mgr().setTradeSession(t);
     EXPECT_EQ(timer->interval(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(tradeMessages, 4, 5000);
+    ASSERT_TRUE(waitUntil([&] { return tradeMessages == 4; })) << "the near-expired trade session armed and cleared (two announcements), got " << tradeMessages;
     EXPECT_TRUE(mgr().tradeSession().session2.empty());
     EXPECT_EQ(mgr().tradeSession().uin, 0);
     EXPECT_EQ(mgr().tradeSessionRevision(), rev + 2);
@@ -345,11 +345,11 @@ TEST_F(ZRSessionStoreTest, TradeSessionTimerRevisionAndMessages)
     mgr().setTradeSession(t);
     EXPECT_EQ(mgr().tradeSessionRevision(), rev + 3);
     EXPECT_FALSE(timer->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(tradeMessages, 5, 5000);
+    ASSERT_TRUE(waitUntil([&] { return tradeMessages == 5; })) << "the empty trade session announced, got " << tradeMessages;
 
     // Clearing the session clears the trade session, even without one.
     mgr().clearSession();
-    QTRY_COMPARE_WITH_TIMEOUT(tradeMessages, 6, 5000);
+    ASSERT_TRUE(waitUntil([&] { return tradeMessages == 6; })) << "clearing the session announced the trade session cleared, got " << tradeMessages;
     EXPECT_EQ(mgr().tradeSessionRevision(), rev + 4);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/ZRTestLogCapture.h"
 #include "common/ZRTestLogClock.h"
+#include "common/ZRTestWait.h"
 
 #include "ZRBizData/Quote/Model/ZRMarketStatus.h"
 #include "ZRBizData/Quote/Model/ZRQuoteSessionSlice.h"
@@ -717,12 +718,16 @@ TEST_F(WatchListPresenterTest, RefusedToggleRestoresTheRowMenusCheckMark)
     ASSERT_NE(tech(), ZRMenuPopupPeer::items(*sub).cend());
     ASSERT_FALSE(tech()->checked);
     QSignalSpy toggled(table, &ZRWatchListTable::groupToggledRequested);
+    // An earlier test's tooltip would carry the same reason.
+    QToolTip::hideText();
+    ASSERT_TRUE(waitUntil([] { return QToolTip::text().isEmpty(); })) << "no tooltip before the toggle";
     fake.conflictNextWatchListSaves(2);
     ZRMenuPopupPeer::activate(*sub, int(tech() - ZRMenuPopupPeer::items(*sub).cbegin()));
 
     ASSERT_EQ(toggled.count(), 1);
     EXPECT_TRUE(toggled.at(0).at(2).toBool()); // the menu had ticked it
-    QTRY_COMPARE(QToolTip::text(), QStringLiteral("code=303002 version conflict"));
+    ASSERT_TRUE(waitUntil([] { return QToolTip::text() == QStringLiteral("code=303002 version conflict"); }))
+        << "the refusal's reason shown, got " << QToolTip::text().toStdString();
     EXPECT_FALSE(tech()->checked);
     // The parent's copy too, which the next opening of the sub-menu shows.
     const ZRMenuPopup::Item &parentEntry = ZRMenuPopupPeer::items(*menu).at(int(groups - items.cbegin()));

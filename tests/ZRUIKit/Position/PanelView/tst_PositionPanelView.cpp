@@ -1,4 +1,5 @@
 #include "common/ZRNumberedTextsEnvironment.h"
+#include "common/ZRTestWait.h"
 
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
@@ -544,7 +545,7 @@ TEST(PositionPanelView, RowMenuItemsAndLateChoices)
     ZRMenuPopup *menu = openMenu(f.inCell(0, 4));
     ASSERT_NE(menu, nullptr);
     Q_EMIT menu->itemChosen(QStringLiteral("modify"));
-    QTRY_COMPARE(modify.count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return modify.count() == 1; })) << "modify chosen from the menu, got " << modify.count();
 
     // Chosen after the rows were replaced, or after a tab switch: dropped.
     menu = openMenu(f.inCell(0, 4));

@@ -5,6 +5,7 @@
 #include "ZRStdUI/StdUI/ZRFunctionTooltip.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestWait.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -38,6 +39,11 @@ struct TooltipWindow
     void enter()
     {
         QCursor::setPos(labelCentre());
+        sendEnter();
+    }
+
+    void sendEnter()
+    {
         QEnterEvent event(label->rect().center(), label->rect().center(), labelCentre());
         QCoreApplication::sendEvent(label, &event);
     }
@@ -56,7 +62,8 @@ TEST(BriefTooltips, OnlyAnElidedNameShowsAfterRestAboveTheLabel)
     QElapsedTimer clock;
     clock.start();
     cut.enter();
-    QTRY_VERIFY_WITH_TIMEOUT(cut.tooltip->tooltip() && cut.tooltip->tooltip()->isVisible(), 2000);
+    ASSERT_TRUE(waitUntil([&] { return cut.tooltip->tooltip() && cut.tooltip->tooltip()->isVisible(); }))
+        << "the elided name's tooltip shown";
     EXPECT_GE(clock.elapsed(), ZRElidedNameTooltip::kShowDelayMs - 20);
     ZRFunctionTooltip *shown = cut.tooltip->tooltip();
     EXPECT_EQ(shown->objectName(), QStringLiteral("zrTestNameTooltip"));
@@ -78,17 +85,20 @@ TEST(BriefTooltips, GuardHidesWhenTheCursorLeavesWithoutLeaveEvent)
     ZRTestLogCapture log;
     TooltipWindow cut(QStringLiteral("Another long security name the label must cut"));
     cut.enter();
-    QTRY_VERIFY_WITH_TIMEOUT(cut.tooltip->tooltip() && cut.tooltip->tooltip()->isVisible(), 2000);
+    ASSERT_TRUE(waitUntil([&] { return cut.tooltip->tooltip() && cut.tooltip->tooltip()->isVisible(); }))
+        << "the elided name's tooltip shown";
     ZRFunctionTooltip *shown = cut.tooltip->tooltip();
     LostLeaveFilter lostLeave;
     cut.label->installEventFilter(&lostLeave);
 
-    // Moving inside the anchor keeps it; leaving it without a leave event hides it.
+    // Moving inside the anchor keeps it, even with the platform's Enter only
+    // coming now; leaving it without a leave event hides it.
     QCursor::setPos(cut.labelCentre() + QPoint(5, 0));
+    cut.sendEnter();
     QTest::qWait(2 * ZRTooltipHoverGuard::kPollMs + 20);
     EXPECT_TRUE(shown->isVisible());
     QCursor::setPos(cut.window.mapToGlobal(QPoint(190, 55)));
-    QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), 1000);
+    EXPECT_TRUE(waitUntil([&] { return !shown->isVisible(); })) << "the guard hides the tooltip the cursor left";
     int lines = 0;
     for (const ZRTestLogCapture::Record &record : log.records())
         lines += record.text.find("[tooltip-guard] brief-name") != std::string::npos ? 1 : 0;
