@@ -61,6 +61,22 @@ protected:
         fake.requests().setFailing(QStringLiteral("requestForexPrice"));
     }
 
+    // The forex requests answer the two rates a Hong Kong quote compares.
+    void answerRates()
+    {
+        fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
+                           QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
+                               .array());
+    }
+
+    // Starts the repository on the code and returns its poll timer once the
+    // first read is in (null when it never comes).
+    static QTimer *startedPoll(ZRQuoteBriefRepository &repo, QSignalSpy &polled, const QString &code)
+    {
+        repo.start(code);
+        return polled.wait(2000) ? repoTimerOf(repo, repo.pollInterval()) : nullptr;
+    }
+
     ZRFakeQuoteDataService fake;
 };
 
@@ -242,9 +258,7 @@ TEST_F(BriefRepository, RatesLostToAFailedRequestComeBackWithTheNextReadOfTheQuo
 
     // The servers are back: the next poll of the quote asks for the rates too.
     fake.requests().setFailing(QStringLiteral("requestForexPrice"), false);
-    fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
-                       QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
-                           .array());
+    answerRates();
     const qsizetype asked = fake.callsOf("requestForexPrice").size();
     QTimer *poll = repoTimerOf(repo, repo.pollInterval());
     ASSERT_TRUE(zrtest::tickTimer(poll));
@@ -304,14 +318,10 @@ TEST_F(BriefRepository, RatesLostWhilePushesFlowAreAskedForAtTheDueTime)
     pollsAnswerWhileRatesFail(code);
     ZRQuoteBriefRepository repo;
     QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
-    repo.start(code);
-    ASSERT_TRUE(polled.wait(2000));
-    QTimer *poll = repoTimerOf(repo, repo.pollInterval());
+    QTimer *poll = startedPoll(repo, polled, code);
     ASSERT_NE(poll, nullptr);
     fake.requests().setFailing(QStringLiteral("requestForexPrice"), false);
-    fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
-                       QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
-                           .array());
+    answerRates();
     const qsizetype reads = fake.callsOf("requestGroupQuote").size();
     const qsizetype asked = fake.callsOf("requestForexPrice").size();
 
@@ -332,9 +342,7 @@ TEST_F(BriefRepository, RatesThatKeepFailingAreAskedForAgainEverLessOften)
     pollsAnswerWhileRatesFail(code);
     ZRQuoteBriefRepository repo;
     QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
-    repo.start(code);
-    ASSERT_TRUE(polled.wait(2000));
-    QTimer *poll = repoTimerOf(repo, repo.pollInterval());
+    QTimer *poll = startedPoll(repo, polled, code);
     ASSERT_NE(poll, nullptr);
     EXPECT_LT(ZRQuoteBriefRepository::kForexRetryMaxPolls * repo.pollInterval(), repo.forexInterval());
     QList<int> askedAt;
@@ -375,9 +383,7 @@ TEST_F(BriefRepository, RatesAreAskedForWithTheFirstReadAfterAnOutage)
     fake.requests().setFailing(QStringLiteral("requestGroupQuote"), false);
     fake.requests().setFailing(QStringLiteral("requestForexPrice"), false);
     fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
-    fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
-                       QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
-                           .array());
+    answerRates();
     const qsizetype asked = fake.callsOf("requestForexPrice").size();
     ASSERT_TRUE(zrtest::tickTimer(poll));
     ASSERT_TRUE(polled.wait(2000));
@@ -398,9 +404,7 @@ TEST_F(BriefRepository, AnOlderForexAnswerAfterANewerOneIsIgnored)
     ASSERT_TRUE(zrtest::tickTimer(five));
     const QList<quint64> pending = fake.requests().pendingIds();
     ASSERT_EQ(pending.size(), 2);
-    fake.setJsonAnswer(QStringLiteral("requestForexPrice"),
-                       QJsonDocument::fromJson(R"([{"code":"fxHKDUSD","rate":0.128},{"code":"fxHKDCNY","rate":0.92}])")
-                           .array());
+    answerRates();
     fake.requests().release(pending.last());
     ASSERT_EQ(forex.size(), 1);
     EXPECT_TRUE(forexReady(code, repo.forex()));
