@@ -19,9 +19,6 @@ ZRSecurityNames::~ZRSecurityNames() = default;
 
 QString ZRSecurityNames::nameOf(const std::string &market, const std::string &code, const QString &fallback)
 {
-    // Bound where used, not once: the bus may come up after this object, or
-    // anew; a second bind to the same bus is refused.
-    IZRMessageDispatch::bind(kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clear(); }, this);
     if (market.empty() || code.empty())
         return fallback;
     const QString marketKey = QString::fromStdString(market).toLower();
@@ -55,6 +52,10 @@ qint64 ZRSecurityNames::now() const
 
 void ZRSecurityNames::ask(const QString &key)
 {
+    // Bound with each lookup, not once and not with every name read: the bus
+    // may come up after this object, or anew, and a lookup it sends must be
+    // dropped at logout; a second bind to the same bus is refused.
+    IZRMessageDispatch::bind(kZRMsg_Logout, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { clear(); }, this);
     if (m_waiting.contains(key) || m_waiting.size() >= kCapacity)
         return;
     const auto retry = m_retryAt.constFind(key);
