@@ -8,6 +8,7 @@
 #include "ZRBizData/Quote/Model/ZRQuoteSessionSlice.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Network/ZRNetwork.h"
 
 #include <QDateTime>
@@ -32,9 +33,10 @@ QString marketApiBase()
     return QString::fromStdString(ZRServerConfig::instance().marketApiBaseUrl());
 }
 
+// The start of a body or parameter text as log lines show it, ids masked.
 QByteArray cut(const QByteArray &bytes)
 {
-    return bytes.left(kLogCut);
+    return QByteArray::fromStdString(zr::maskedLogJson(bytes, kLogCut));
 }
 
 QJsonArray toJsonArray(const QStringList &codes)
@@ -306,7 +308,7 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
             self->m_lastErrorText =
                 QStringLiteral("code=%1 %2").arg(code).arg(error.value(QLatin1String("message")).toString());
             ZRLOG_ERROR(Quote, "[HTTP - err] {} {} id={} rpc error: {} time={}ms", verb, path, requestId,
-                        QString::fromUtf8(QJsonDocument(error).toJson(QJsonDocument::Compact)), elapsed);
+                        QString::fromUtf8(cut(QJsonDocument(error).toJson(QJsonDocument::Compact))), elapsed);
             self->answer(batch, false, QJsonValue());
             return;
         }
@@ -1001,7 +1003,7 @@ void ZRQuoteHttpManager::fetchWatchList(qint64 version, WatchListCallback cb)
               for (const ZRSecuGroup &g : groups.parsedGroups)
                   stocks += g.stocks.size();
               ZRLOG_INFO(Quote, "[watchlist] parsed version={} uin={} groupsRawLen={} parsedGroups={} stocks={}",
-                         groups.version, groups.uin, groups.groupsRaw.size(), groups.parsedGroups.size(), stocks);
+                         groups.version, zr::maskSecret(groups.uin.toStdString()), groups.groupsRaw.size(), groups.parsedGroups.size(), stocks);
               ZRLOG_DEBUG(Quote, "[watchlist] dump:\n{}", groups.toDisplayString());
               cb(true, groups);
           },

@@ -8,6 +8,7 @@
 #include "ZRBizData/Quote/Push/ZRPushFrameSink.h"
 #include "ZRBizData/Quote/Push/ZRPushRecord.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Log/ZRLogRateLimit.h"
 
 #include <QDateTime>
@@ -138,7 +139,8 @@ void ZRPushFrameReader::read(std::shared_ptr<ZRMessageBody> raw, quint64 generat
     const QString &topic = envelope->topic;
     if (!topic.isEmpty())
         countDelay(topic, envelope->sendTime);
-    ZRLOG_DEBUG(Quote, "[WS<-] body:{}", QString::fromUtf8(utf8.first(std::min(utf8.size(), kMaxLoggedBytes))));
+    ZRLOG_DEBUG(Quote, "[WS<-] body:{}",
+                zr::maskedLogJson(std::string_view(utf8.data(), size_t(utf8.size())), kMaxLoggedBytes));
 
     if (topic == QLatin1StringView("err")) {
         const QJsonObject err = frame.value(QLatin1StringView("errMsg")).toObject();

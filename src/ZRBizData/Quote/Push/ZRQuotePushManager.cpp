@@ -6,6 +6,7 @@
 #include "ZRBizData/Quote/Push/ZRPushOutbox.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Network/ZRWebSocketClient.h"
 #include "ZRCore/Post/ZRPost.h"
@@ -290,7 +291,7 @@ void ZRQuotePushManager::sendSubRequest()
     m_inFlight.insert(requestId, m_pending);
     m_pending.clear();
     ZRLOG_INFO(Quote, "[WS->] sub requestid={} msg={}", requestId,
-               QJsonDocument(frame).toJson(QJsonDocument::Compact));
+               zr::maskedLogJson(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
     sendFrame(frame);
 }
 
