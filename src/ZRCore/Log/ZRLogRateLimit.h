@@ -181,6 +181,9 @@ ZRCORE_EXPORT std::string logFoldedSuffix(uint64_t folded, int64_t windowMs);
         }                                                                                           \
     } while (false)
 
+#define ZRLOG_DEBUG_LIMITED(cat, cause, ...) \
+    ZRLOG_AT_LIMITED(::zr::kZRLogDebug, ::zr::EnZRLogCategory::cat, cause, ::zr::ZRLogRateLimit::kWindowMs, false, \
+                     __VA_ARGS__)
 #define ZRLOG_INFO_LIMITED_WINDOW(cat, cause, windowMs, restart, ...) \
     ZRLOG_AT_LIMITED(::zr::kZRLogInfo, ::zr::EnZRLogCategory::cat, cause, windowMs, restart, __VA_ARGS__)
 #define ZRLOG_INFO_LIMITED(cat, cause, ...) \

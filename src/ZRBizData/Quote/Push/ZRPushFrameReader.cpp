@@ -405,8 +405,8 @@ void ZRPushFrameReader::handleMarketPush(const Items &items, quint64 generation)
         ZRMarketStatus status = ZRMarketStatus::fromJson(*inner);
         status.market = market;
         m_cache->putMarketStatus(market, status, false);
-        ZRLOG_INFO(Quote, "Market status push market={} session={} desc={}", market,
-                   zrSessionTypeText(quint32(status.newSession)), status.desc);
+        ZRLOG_INFO_LIMITED(Quote, market, "Market status push market={} session={} desc={}", market,
+                           zrSessionTypeText(quint32(status.newSession)), status.desc);
         if (m_sink)
             m_sink->marketStatusWritten(market, generation);
         written.append(market);

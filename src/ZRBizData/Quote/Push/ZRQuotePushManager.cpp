@@ -6,6 +6,7 @@
 #include "ZRBizData/Quote/Push/ZRPushOutbox.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Network/ZRWebSocketClient.h"
@@ -223,7 +224,8 @@ void ZRQuotePushManager::unsubscribe(quint64 subscriberId, const QString &topic,
         if (!m_registry.hasSubscribers(code))
             m_cache->removeCode(code);
         pushEventAggregate(topic, EnPushEventSrc::Unsubscribed, {code}, subscriberId);
-        ZRLOG_INFO(Quote, "Unsubscribe topic={} code={}", topic, code);
+        // A list let go at once (a thousand rows) is one line and its count.
+        ZRLOG_INFO_LIMITED(Quote, topic, "Unsubscribe topic={} code={}", topic, code);
     }
     if (!m_client->isConnected())
         return;
