@@ -16,6 +16,7 @@
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Trade/ZRTestBrokerage.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
+#include "platform/Trade/ZRTestDemoAccounts.h"
 #include "platform/Trade/ZRTestFees.h"
 #include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/Trade/ZRTestPositionBook.h"
@@ -100,10 +101,7 @@ protected:
     static void SetUpTestSuite()
     {
         brokerage = new ZRTestBrokerage;
-        brokerage->addDemoUser(kDemoUin);
-        brokerage->addDemoUser(kZRTestBusyUin);
-        zrAddSecondDemoAccount(*brokerage, kZRTestSecondDemoUin);
-        zrFillPositionBook(*brokerage, kZRTestBusyUin, 200, 1200);
+        zrAddDemoAccounts(*brokerage);
     }
     static void TearDownTestSuite()
     {
@@ -111,7 +109,7 @@ protected:
         brokerage = nullptr;
     }
 
-    static QList<qint64> users() { return {kDemoUin, kZRTestBusyUin, kZRTestSecondDemoUin}; }
+    static QList<qint64> users() { return zrDemoAccountUins(); }
 
     static QJsonObject answer(qint64 uin, const QByteArray &path, const QJsonObject &params = {})
     {
