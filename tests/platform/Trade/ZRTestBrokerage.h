@@ -78,6 +78,7 @@ public:
         qint64 idOffset = 0;
         // The type of the account it trades on (the current one): 1 cash, 2 margin.
         int tradingAccountType = 1;
+        // Its orders of today (zrAddTodaysOrders): its sells of what it holds.
         QList<ZRTestTodayOrder> today = zrDemoTodaysOrders();
     };
     // The two accounts the user centre lists for an opened user, ten years
