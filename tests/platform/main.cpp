@@ -60,8 +60,8 @@
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/State/ZRTestPlatformState.h"
+#include "platform/Trade/ZRTestDemoAccounts.h"
 #include "platform/Trade/ZRTestPositionBook.h"
-#include "platform/Trade/ZRTestSecondDemoAccount.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
 #include "platform/UserCentre/ZRTestBulletinDemo.h"
@@ -81,14 +81,7 @@
 
 #include <cstdio>
 #include <memory>
-
-namespace {
-
-constexpr qint64 kZRDemoUin = 100009999; // demo@velmora.test
-// The busy account's holdings.
-constexpr int kBusyHoldings = 200;
-
-} // namespace
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -177,8 +170,8 @@ int main(int argc, char **argv)
     zrAddNewcomerDemoUser(userCentre);
     zrAddSecondDemoUser(userCentre);
     if (parser.isSet(usAgreementsUnsigned))
-        zrLeaveUsAgreementsUnsigned(userCentre, kZRDemoUin);
-    if (parser.isSet(demoBulletin) && !zrApplyBulletinDemo(userCentre, kZRDemoUin, parser.value(demoBulletin))) {
+        zrLeaveUsAgreementsUnsigned(userCentre, kZRTestDemoUin);
+    if (parser.isSet(demoBulletin) && !zrApplyBulletinDemo(userCentre, kZRTestDemoUin, parser.value(demoBulletin))) {
         std::fprintf(stderr, "zr-test-platform: --demo-bulletin takes w8, hk or us\n");
         return 1;
     }
@@ -200,12 +193,23 @@ int main(int argc, char **argv)
     // session minute, and the demo accounts' orders stand up to now.
     const ZRTestMarketClock clock = ZRTestMarketClock::realTime();
     ZRTestTradeGateway trade(userCentre);
-    trade.withBrokerage([&clock](ZRTestBrokerage &b) {
+    // Killed and started again with the same file, the program still knows the
+    // client's sessions and what its order writes changed, and its accounts
+    // stand where they stood at the first start.
+    std::unique_ptr<ZRTestPlatformState> state;
+    if (parser.isSet(stateFile)) {
+        state = std::make_unique<ZRTestPlatformState>(parser.value(stateFile), userCentre, trade);
+        if (!state->load()) {
+            std::fprintf(stderr, "zr-test-platform: %s is not a state file of this program\n",
+                         qPrintable(parser.value(stateFile)));
+            return 1;
+        }
+    }
+    trade.withBrokerage([&clock, &state](ZRTestBrokerage &b) {
         b.setQuoteClock(clock);
-        b.addDemoUser(kZRDemoUin);
-        b.addDemoUser(kZRTestBusyUin);
-        zrAddSecondDemoAccount(b, kZRTestSecondDemoUin);
-        zrFillPositionBook(b, kZRTestBusyUin, kBusyHoldings, 1200);
+        if (const std::optional<qint64> moment = state ? state->accountsMoment() : std::nullopt)
+            b.setAccountsMoment(*moment);
+        zrAddDemoAccounts(b);
     });
     trade.attach(http);
     securities.attach(http);
@@ -232,14 +236,14 @@ int main(int argc, char **argv)
     // The busy account's book holds directory stocks beyond the listed ones.
     QStringList bookCodes;
     QHash<QString, QString> bookNames;
-    for (const ZRTestSecurityDirectory::Security &s : zrPositionBookSecurities(kBusyHoldings)) {
+    for (const ZRTestSecurityDirectory::Security &s : zrPositionBookSecurities(kZRTestBusyHoldings)) {
         bookCodes << s.market + s.symbol;
         bookNames.insert(s.market + s.symbol, s.chineseShortName);
     }
     market.data().addQuotedCodes(bookCodes, bookNames);
     market.setUserWatchLists([&userCentre](const QByteArray &session) { return userCentre.sessionUin(session); },
                              [watchListRows](qint64 uin) {
-                                 return uin == kZRDemoUin ? ZRTestWatchLists::demoGroups(watchListRows)
+                                 return uin == kZRTestDemoUin ? ZRTestWatchLists::demoGroups(watchListRows)
                                                           : ZRTestWatchLists::otherUserGroups();
                              });
     market.setWatchList(1, ZRTestWatchLists::demoGroups(watchListRows));
@@ -262,16 +266,8 @@ int main(int argc, char **argv)
     push.setQuietCodes(ZRTestMarketData::delayedCodes() << ZRTestWatchLists::suspendedCode());
     push.setGenerator(qBound(10, parser.value(pushInterval).toInt(), 60000));
     ZRTestPushLoad pushLoad(push, ZRTestWatchLists::generatedCodes(watchListRows));
-    // Killed and started again with the same file, the program still knows the
-    // client's sessions and what its order writes changed.
-    std::unique_ptr<ZRTestPlatformState> state;
-    if (parser.isSet(stateFile)) {
-        state = std::make_unique<ZRTestPlatformState>(parser.value(stateFile), userCentre, trade);
-        if (!state->restore()) {
-            std::fprintf(stderr, "zr-test-platform: %s is not a state file of this program\n",
-                         qPrintable(parser.value(stateFile)));
-            return 1;
-        }
+    if (state) {
+        state->apply();
         state->watch(http);
         state->save();
     }

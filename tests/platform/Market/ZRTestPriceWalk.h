@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -33,8 +34,13 @@ class ZRTestPriceWalk
 {
 public:
     static QDate firstDay() { return QDate(2005, 1, 3); }
-    // The code's price at the fixed present, in thousandths on its grid: 10.000 ... 337.675.
+    // The code's price at the fixed present, in thousandths on its grid: its
+    // reference level, else 10.000 ... 337.675 by a hash of the code.
     static qint64 anchorPrice(const QString &code);
+    // Where a security a trader knows stood at the fixed present (those the
+    // demo accounts hold and trade and the watch list shows); none for any other code.
+    static std::optional<qint64> referenceLevel(const QString &code);
+    static QStringList referenceCodes();
     // "forward", "backward", anything else none.
     static ZRTestAdjust adjustOf(const QString &right);
 

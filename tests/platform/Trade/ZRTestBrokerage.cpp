@@ -180,29 +180,36 @@ void ZRTestBrokerage::addOrders(qint64 uin, const QList<QJsonObject> &orders)
     std::stable_sort(list.begin(), list.end(), [](const Stored &a, const Stored &b) { return a.epochMs > b.epochMs; });
 }
 
-void ZRTestBrokerage::addDemoUser(qint64 uin, qint64 idOffset)
+void ZRTestBrokerage::addDemoUser(qint64 uin)
 {
+    addDemoUser(uin, DemoUser{});
+}
+
+void ZRTestBrokerage::addDemoUser(qint64 uin, const DemoUser &user)
+{
+    // Every generated user stands at one moment.
+    const qint64 now = m_accountsMomentMs.value_or(m_quoteClock.nowMs());
+    m_accountsMomentMs = now;
     for (const ZRTestProfileAccount &a : zrTestProfileAccounts(uin))
-        addAccount(uin, Account{a.acctId, a.cltId, a.subAcctId.toUtf8(), a.type, a.acctStatus});
-    // The platform's clock, as quotes and fills read it.
-    const qint64 now = m_quoteClock.nowMs();
+        addAccount(uin, Account{a.acctId, a.cltId, a.subAcctId.toUtf8(), a.type,
+                                a.type == user.tradingAccountType ? 1 : 0});
     const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
     const QString subAccount = QString::fromUtf8(defaultAccount(uin)->subAcctId);
     ZRTestPortfolio &side = portfolio(uin);
-    side.generate(quint32(uin), today, subAccount);
+    side.generate(quint32(uin), today, subAccount, user.idOffset);
     // Every movement since 2012 in the type codes of the gateway's type list
     // (120 deposits, 130 withdrawals).
     side.setCashFlows(ZRTestCashFlowHistory::generate(quint32(uin), today, subAccount), 4, 5);
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
-    // Ten years of done orders up to each market's yesterday, and wealth orders of every type and status.
+    // Ten years of done orders up to each market's yesterday, and wealth orders of every type.
     const Account a = *defaultAccount(uin);
     addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), now,
-                                                        9007199250000000LL + idOffset,
+                                                        9007199250000000LL + user.idOffset,
                                                         {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)}));
-    for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount))
+    for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount, user.idOffset))
         side.addWealthOrder(o);
-    zrAddTodayWealthOrders(side, now, subAccount);
-    zrAddTodaysOrders(*this, uin, now / 1000, 9007199254750000LL + idOffset);
+    zrAddTodayWealthOrders(side, quint32(uin), now, subAccount, user.idOffset);
+    zrAddTodaysOrders(*this, uin, now / 1000, 9007199254750000LL + user.idOffset, user.today);
 }
 
 QList<QJsonObject> ZRTestBrokerage::orders(qint64 uin, const OrderFilter &filter) const
@@ -376,8 +383,9 @@ QJsonObject ZRTestBrokerage::coupons(qint64 uin) const
 
 QJsonValue ZRTestBrokerage::couponFor(qint64 uin, const QString &market) const
 {
-    return coupons(uin).value(market.compare(QLatin1String("hk"), Qt::CaseInsensitive) == 0 ? QStringLiteral("hk")
-                                                                                          : QStringLiteral("us"));
+    // Each market trades under its own: the mainland's exchanges under "cn".
+    const QString m = market.toLower();
+    return coupons(uin).value(m == QLatin1String("sh") || m == QLatin1String("sz") ? QStringLiteral("cn") : m);
 }
 
 QJsonObject ZRTestBrokerage::fillPreview(qint64 uin, const QJsonObject &params) const
@@ -436,20 +444,50 @@ bool isMarketOrderType(int type)
     return type == 2 || type == 9;
 }
 
-// What a limit order is worth, price times quantity, in money text; empty
-// for a market order or a quantity that is not whole.
+// What a limit order is worth, price times quantity (a fraction of a share
+// too), to the cent half away from zero, in money text; empty for a market
+// order, which is worth what it trades for.
 QString orderAmountText(const QString &price, const QString &quantity)
 {
-    bool whole = false;
-    const qint64 units = quantity.toLongLong(&whole);
+    const std::optional<qint64> units = ZRTestDecimal::parse(quantity, 4);
     const std::optional<qint64> tenThousandths = ZRTestDecimal::parse(price, 4);
-    if (!whole || units <= 0 || !tenThousandths || *tenThousandths <= 0)
+    if (!units || *units <= 0 || !tenThousandths || *tenThousandths <= 0)
         return {};
-    const __int128 hundredths = (__int128(*tenThousandths) * units + 50) / 100;
+    const __int128 hundredths = (__int128(*tenThousandths) * *units + 500000) / 1000000;
     return hundredths > std::numeric_limits<qint64>::max() ? QString() : ZRTestFees::money(qint64(hundredths));
 }
 
+// A quantity as orders and holdings carry it (a text or a number), in ten-thousandths; 0 for none.
+qint64 tenThousandthsOf(const QJsonValue &value)
+{
+    return ZRTestDecimal::parse(value.toVariant().toString(), 4).value_or(0);
+}
+
 } // namespace
+
+QByteArray ZRTestBrokerage::oversoldRefusal(qint64 uin, const QString &subAccountId, const QString &marketCode,
+                                            const QString &stockCode, qint64 offered, const QByteArray &orderId) const
+{
+    const QList<Account> accounts = m_accounts.value(uin);
+    const auto named = std::find_if(accounts.begin(), accounts.end(),
+                                    [&](const Account &a) { return QString::fromUtf8(a.subAcctId) == subAccountId; });
+    const std::optional<Account> account = named != accounts.end() ? std::optional<Account>(*named) : defaultAccount(uin);
+    if (!account || account->type != 1)
+        return {};
+    // What it holds, less what its working sells of the security still offer.
+    const auto side = m_portfolios.constFind(uin);
+    const std::optional<QJsonObject> holding = side != m_portfolios.cend() ? side->holding(marketCode, stockCode) : std::nullopt;
+    qint64 free = holding ? tenThousandthsOf(holding->value("quantityAvail")) : 0;
+    for (const Stored &o : m_orders.value(uin))
+        if (o.direction == 2 && kOpen.contains(o.status) && o.id != orderId && o.market == marketCode.toLower().toUtf8()
+            && o.json.value("stockCode").toString() == stockCode)
+            free -= tenThousandthsOf(o.json.value("quantity")) - tenThousandthsOf(o.json.value("filledQuantity"));
+    if (offered <= free)
+        return {};
+    return "A sell of " + ZRTestDecimal::trimmed(offered, 4).toUtf8() + " is more than the cash account holds of "
+           + marketCode.toUpper().toUtf8() + stockCode.toUtf8() + ": "
+           + ZRTestDecimal::trimmed(std::max<qint64>(0, free), 4).toUtf8() + " can be sold";
+}
 
 QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut)
 {
@@ -462,6 +500,9 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
     errorOut = ZRTestOrderRules::refusal(QString::fromLatin1(m->code), params.value("stockCode").toString(),
                                          params.value("orderType").toInt(), params.value("direction").toInt(),
                                          params.value("price").toString(), quantity);
+    if (errorOut.isEmpty() && params.value("direction").toInt() == 2)
+        errorOut = oversoldRefusal(uin, params.value("subAccountId").toString(), QString::fromLatin1(m->code),
+                                   params.value("stockCode").toString(), tenThousandthsOf(quantity), {});
     if (!errorOut.isEmpty())
         return {};
     const QByteArray id = QByteArray::number(m_nextOrderId++);
@@ -510,6 +551,11 @@ QByteArray ZRTestBrokerage::modifyOrder(qint64 uin, const QJsonObject &params, Q
         errorOut = ZRTestOrderRules::refusal(QString::fromUtf8(s.market), s.json.value("stockCode").toString(),
                                              s.json.value("orderType").toInt(), s.json.value("direction").toInt(),
                                              price, quantity);
+        // What a sell still offers: its new quantity less what it sold already.
+        if (errorOut.isEmpty() && s.direction == 2)
+            errorOut = oversoldRefusal(uin, s.json.value("subAccountId").toString(), QString::fromUtf8(s.market),
+                                       s.json.value("stockCode").toString(),
+                                       tenThousandthsOf(quantity) - tenThousandthsOf(s.json.value("filledQuantity")), id);
         if (!errorOut.isEmpty())
             return {};
         s.json.insert("price", price);
@@ -643,6 +689,9 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     s->json.insert("filledPrice", average);
     const qint64 hundredths = zrTestRounded(amount, 1, 10);
     s->json.insert("filledAmount", ZRTestFees::money(hundredths));
+    // A market order is worth what it traded for.
+    if (atQuote)
+        s->json.insert("orderAmount", ZRTestFees::money(hundredths));
     s->json.insert("transactionList", fills);
     // The fees on what is done so far, their total the rows charged.
     const QString marketCode = QString::fromLatin1(s->market);

@@ -3,6 +3,7 @@
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Trade/ZRTestPortfolio.h"
+#include "platform/Trade/ZRTestTodayOrders.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -70,13 +71,30 @@ public:
     bool removeOrder(qint64 uin, const QByteArray &orderId);
     // Adds orders given in any order (each as addOrder takes it).
     void addOrders(qint64 uin, const QList<QJsonObject> &orders);
+    // What sets one generated user apart from another.
+    struct DemoUser
+    {
+        // Moves every generated order id, so that two users' orders never share one.
+        qint64 idOffset = 0;
+        // The type of the account it trades on (the current one): 1 cash, 2 margin.
+        int tradingAccountType = 1;
+        // Its orders of today (zrAddTodaysOrders): its sells of what it holds.
+        QList<ZRTestTodayOrder> today = zrDemoTodaysOrders();
+    };
     // The two accounts the user centre lists for an opened user, ten years
     // of past orders, all of them done (ZRTestOrderHistory), today's orders
     // (zrAddTodaysOrders) and a generated account side with every money
-    // movement since 2012 and wealth orders of every type and status.
-    // `idOffset` moves every generated order id, so that two users' orders
-    // never share one.
-    void addDemoUser(qint64 uin, qint64 idOffset = 0);
+    // movement since 2012 and wealth orders of every type and of the
+    // statuses the client names, all as of accountsMoment().
+    void addDemoUser(qint64 uin, const DemoUser &user);
+    void addDemoUser(qint64 uin);
+    // The moment the generated users stand at: their orders of today, their
+    // open book and their wealth orders were placed by then. The quote
+    // clock's now when the first user is added unless set before (none till
+    // then); a platform started again over its state file sets its first
+    // start's, so what it generates stays as it was.
+    void setAccountsMoment(qint64 msecsSinceEpoch) { m_accountsMomentMs = msecsSinceEpoch; }
+    std::optional<qint64> accountsMoment() const { return m_accountsMomentMs; }
 
     QList<QJsonObject> orders(qint64 uin, const OrderFilter &filter) const;
     std::optional<QJsonObject> order(qint64 uin, const QByteArray &orderId) const;
@@ -90,13 +108,15 @@ public:
     QJsonObject bidAskInfo(qint64 uin, const QJsonObject &params) const;
     void setCoupons(qint64 uin, const QJsonObject &coupons);
     QJsonObject coupons(qint64 uin) const;
-    // The coupon an order on a market ("hk", "us", ...) trades under: Hong Kong's, else the US one.
+    // The coupon an order on a market ("hk", "us", "sh", "sz") trades under:
+    // its own market's ("cn" for the mainland's exchanges); none for another.
     QJsonValue couponFor(qint64 uin, const QString &market) const;
     QJsonObject fillPreview(qint64 uin, const QJsonObject &params) const;
     // Filled orders of one security, grouped by market-zone date, newest first.
     QJsonObject tradingPoints(qint64 uin, const QJsonObject &params) const;
     // The writes change the order book; each returns the order id, or an
-    // empty one with `errorOut` set.
+    // empty one with `errorOut` set. A cash account's sell of more than it
+    // holds (less what its working sells offer) is refused.
     QByteArray createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
     QByteArray modifyOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
     QByteArray cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut);
@@ -157,6 +177,12 @@ private:
         int direction = 0;
     };
     static Stored stored(const QJsonObject &order);
+    // A cash account sells only what it holds: the refusal of a sell that
+    // offers `offered` (ten-thousandths of a share) beyond what it holds less
+    // what its other working sells (all but `orderId`) still offer; none for
+    // a margin account.
+    QByteArray oversoldRefusal(qint64 uin, const QString &subAccountId, const QString &marketCode,
+                               const QString &stockCode, qint64 offered, const QByteArray &orderId) const;
     Stored *find(qint64 uin, const QByteArray &orderId);
 
     QMap<qint64, QList<Account>> m_accounts;
@@ -166,6 +192,7 @@ private:
     qint64 m_nextOrderId = 8800000000000000001LL; // above 2^53, as the gateway's ids are
     QMap<qint64, ZRTestPortfolio> m_portfolios;
     ZRTestMarketClock m_quoteClock;
+    std::optional<qint64> m_accountsMomentMs;
     // The orders a write or fill changed, by user, and the fills in booking order.
     QMap<qint64, QList<QByteArray>> m_changedOrders;
     QJsonArray m_fillLog;

@@ -93,7 +93,7 @@ TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
 
 // The mainland's books, which the client does not trade on: a buy is whole
 // lots of 100, a sell may be an odd lot (what is left of a holding), never
-// a fraction of a share.
+// a fraction of a share. The demo account's cash account sells what it holds.
 TEST_F(GatewayOrderRules, AMainlandSellMayBeAnOddLot)
 {
     const struct
@@ -104,9 +104,9 @@ TEST_F(GatewayOrderRules, AMainlandSellMayBeAnOddLot)
     } cases[] = {
         {"a buy of lots", order("sh", "600000", 3, "10.00", "200"), {}},
         {"a buy of an odd lot", order("sh", "600000", 3, "10.00", "150"), "lots of 100"},
-        {"a sell of lots", order("sz", "000001", 3, "10.00", "200", 2), {}},
-        {"a sell of an odd lot", order("sh", "600000", 3, "10.00", "150", 2), {}},
-        {"a sell of a fraction", order("sz", "000001", 3, "10.00", "150.5", 2), "not a whole number of board lots"},
+        {"a sell of lots", order("sz", "000858", 3, "10.00", "200", 2), {}},
+        {"a sell of an odd lot", order("sh", "600036", 3, "10.00", "150", 2), {}},
+        {"a sell of a fraction", order("sz", "000333", 3, "10.00", "150.5", 2), "not a whole number of board lots"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
