@@ -5,7 +5,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 build_packages=(
     build-essential cmake ninja-build ccache pkg-config lld
-    qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libqt6websockets6-dev libqt6svg6-dev libqt6sql6-sqlite
+    qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-websockets-dev qt6-svg-dev libqt6sql6-sqlite
     libgl-dev libspdlog-dev libfmt-dev libssl-dev zlib1g-dev libzip-dev libsqlite3-dev openssl
     qtkeychain-qt6-dev unicode-data bzip2 tzdata
     qt6-webengine-dev libqt6webenginecore6-bin
