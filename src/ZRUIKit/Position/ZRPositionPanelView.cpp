@@ -145,6 +145,21 @@ int panelChipWidth(const QFontMetricsF &chipMetrics, const QString &text)
     return text.isEmpty() ? 0 : panelCeilAdvance(chipMetrics, text) + 4;
 }
 
+// A tag chip: its text on a rounded fill, the first kind in the plain
+// colours, the second in the accent.
+void panelDrawChip(QPainter &painter, const QFont &font, const QRect &chip, const QString &text, bool plain)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(zrColorOf(plain ? QStringLiteral("ct-block-selected") : QStringLiteral("ct-tab-blue")));
+    painter.drawRoundedRect(chip, 2, 2);
+    painter.setPen(zrColorOf(plain ? QStringLiteral("ct-text-h2") : QStringLiteral("ct-text-anti")));
+    painter.drawText(chip.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.restore();
+}
+
 int panelRowChipsWidth(const QFontMetricsF &chipMetrics, const ZRPositionPanelView::Row &row)
 {
     const int first = panelChipWidth(chipMetrics, row.tagText);
@@ -1705,25 +1720,14 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
                                        panelCeilAdvance(textMetricsF, row.cell2))
                             + 4;
                     const int firstChipX = x;
-                    painter.save();
-                    painter.setFont(chipFont);
-                    painter.setRenderHint(QPainter::Antialiasing);
                     for (int t = 0; t < 2; ++t) {
                         const QString &chip = t == 0 ? row.tagText : row.accentTagText;
                         if (chip.isEmpty())
                             continue;
                         const int w = panelChipWidth(chipMetrics, chip);
-                        const QRect chipRect(x, c.y() + (c.height() - 14) / 2, w, 14);
-                        painter.setPen(Qt::NoPen);
-                        painter.setBrush(zrColorOf(t == 0 ? QStringLiteral("ct-block-selected")
-                                                          : QStringLiteral("ct-tab-blue")));
-                        painter.drawRoundedRect(chipRect, 2, 2);
-                        painter.setPen(zrColorOf(t == 0 ? QStringLiteral("ct-text-h2")
-                                                        : QStringLiteral("ct-text-anti")));
-                        painter.drawText(chipRect.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignVCenter, chip);
+                        panelDrawChip(painter, chipFont, QRect(x, c.y() + (c.height() - 14) / 2, w, 14), chip, t == 0);
                         x += w + 2;
                     }
-                    painter.restore();
                     textRect.setWidth(std::max(0, firstChipX - textRect.x() - 4));
                 }
             } else if (id == 13) {
@@ -1732,17 +1736,8 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
                 const Private::CodeCell code = d->codeCell(r);
                 textRect.setLeft(code.code.left());
                 textRect.setWidth(code.code.width());
-                if (!code.chip.isNull()) {
-                    painter.save();
-                    painter.setFont(chipFont);
-                    painter.setRenderHint(QPainter::Antialiasing);
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(zrColorOf(QStringLiteral("ct-block-selected")));
-                    painter.drawRoundedRect(code.chip, 2, 2);
-                    painter.setPen(zrColorOf(QStringLiteral("ct-text-h2")));
-                    painter.drawText(code.chip.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignVCenter, code.currency);
-                    painter.restore();
-                }
+                if (!code.chip.isNull())
+                    panelDrawChip(painter, chipFont, code.chip, code.currency, true);
             }
             const QString &shown = panelOrDash(panelRowCell(row, id));
             const int trend = panelRowTrend(row, id);
