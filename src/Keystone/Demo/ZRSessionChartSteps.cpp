@@ -3,8 +3,6 @@
 #include "Keystone/Demo/ZRDemoInput.h"
 #include "Keystone/Demo/ZRMainWindowDemo.h"
 #include "Keystone/ZRMainWindow.h"
-#include "ZRCore/Message/IZRMessageDispatch.h"
-#include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRUIKit/Chart/ZRChartFrame.h"
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
@@ -92,7 +90,8 @@ QList<ZRDemo::State> zrSessionChartSteps(ZRMainWindow *window, const QString &co
     const QPointer<ZRMainWindow> host(window);
     const auto walk = std::make_shared<SessionChartWalk>();
 
-    ZRDemo::State period = zrDemoState("period", [host] {
+    ZRDemo::State period = zrDemoState("period", [host, code] {
+        ZRMainWindowDemo::showOnQuotePage(host, code);
         if (ZRChartFrame *chart = sessionQuoteChart(host))
             sessionClickTopBar(chart->topBar(), ZRTopBarHit::kPeriodChip, int(ZRKlineType::Min5));
     }, [host, code] { return zrSessionChartOnFiveMinutes(sessionQuoteChart(host), code); });
@@ -129,11 +128,7 @@ QList<ZRDemo::State> zrSessionChartSteps(ZRMainWindow *window, const QString &co
 
     // A second start over the same data home: the security opened as a list
     // opens it, on the quote page, with the chart as the first start left it.
-    ZRDemo::State restored = zrDemoState("restored", [code] {
-        auto body = std::make_shared<ZRMessageBody>();
-        body->set_exdata(code.toStdString());
-        IZRMessageDispatch::postAsync(kZRMsg_OpenStockDetail, body);
-    }, [host, code] {
+    ZRDemo::State restored = zrDemoState("restored", [code] { ZRMainWindowDemo::openOnQuotePage(code); }, [host, code] {
         const ZRChartFrame *chart = sessionQuoteChart(host);
         return host && host->pages()->currentIndex() == ZRMainWindow::kQuotePageIndex
             && ZRMainWindowDemo::quotePageFollows(host->pages()->widget(ZRMainWindow::kQuotePageIndex), code)
