@@ -41,6 +41,15 @@ Bar::TabDef tabDef(int id, const QString &text, const QList<Bar::Control> &contr
     return tab;
 }
 
+// Eight tabs without controls, far wider than a narrow bar.
+QList<Bar::TabDef> eightTabs()
+{
+    QList<Bar::TabDef> tabs;
+    for (int id = 1; id <= 8; ++id)
+        tabs.append(tabDef(id, QStringLiteral("Tab number %1").arg(id), {}));
+    return tabs;
+}
+
 ZRPageTabs *stripOf(const Bar &bar)
 {
     return bar.findChild<ZRPageTabs *>(QStringLiteral("zrTableTopBarTabs"));
@@ -195,10 +204,7 @@ TEST_F(TableTopBar, ControlsStayBesideTheTabsOnlyWhileTheRowFits)
 TEST_F(TableTopBar, ANarrowBarShowsTheOverflowArrow)
 {
     Bar bar;
-    QList<Bar::TabDef> tabs;
-    for (int id = 1; id <= 8; ++id)
-        tabs.append(tabDef(id, QStringLiteral("Tab number %1").arg(id), {}));
-    bar.setTabs(tabs);
+    bar.setTabs(eightTabs());
     bar.show();
     ASSERT_GT(stripOf(bar)->sizeHint().width(), 400);
     bar.resize(300, 100);
@@ -221,10 +227,7 @@ TEST_F(TableTopBar, TheTabsBeforeTheArrowShowWholeAndNoneAfterIt)
 {
     Bar bar;
     bar.setTabsBackgroundToken(QStringLiteral("ct-block-page"));
-    QList<Bar::TabDef> tabs;
-    for (int id = 1; id <= 8; ++id)
-        tabs.append(tabDef(id, QStringLiteral("Tab number %1").arg(id), {}));
-    bar.setTabs(tabs);
+    bar.setTabs(eightTabs());
     bar.resize(300, 100);
     bar.show();
     ZRPageTabs *strip = stripOf(bar);
@@ -297,10 +300,7 @@ TEST_F(TableTopBar, WrappedControlsTakeTheRowsTheyNeedAndStayWhole)
 TEST_F(TableTopBar, TheArrowOpensTheTabMenuOnALeftReleaseOnly)
 {
     Bar bar;
-    QList<Bar::TabDef> tabs;
-    for (int id = 1; id <= 8; ++id)
-        tabs.append(tabDef(id, QStringLiteral("Tab number %1").arg(id), {}));
-    bar.setTabs(tabs);
+    bar.setTabs(eightTabs());
     bar.resize(300, 100);
     bar.show();
     QSignalSpy changed(&bar, &Bar::currentTabChanged);
