@@ -387,8 +387,9 @@ TEST_F(QuotePanelsDemo, TheSessionStatesShowTheirSessionsUnderTheDaysPushes)
                             : card.afterHours.visible && book->gearCount() == 1;
     };
     IZRQuoteDataService *service = IZRQuoteDataService::instance();
-    for (const auto &[name, session] : {std::pair{"usAAPL-night", 3}, std::pair{"usAAPL-pre", 1}}) {
+    for (const auto &[name, number] : {std::pair{"usAAPL-night", 3}, std::pair{"usAAPL-pre", 1}}) {
         SCOPED_TRACE(name);
+        const int session = number;
         ASSERT_TRUE(enter(QLatin1String(name)));
         EXPECT_TRUE(waitUntil([&] { return shown(session); }, kWaitMs));
         const QJsonObject regular = ZRTestPushServer::quoteAt(us, kRegularHours.nowMs() + 60000);
