@@ -272,10 +272,11 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
     expectStepReached(home.path(), *ports, QStringLiteral("restart"), clientEnvironment(home.path()));
 }
 
-// A walk of the quote page and the trade step only, as one account after the
-// other runs it: the walk opens its own security for the ticket whatever the
+// A walk of the quote page, the chart's steps and the ticket, as one account
+// after the other runs it: the walk opens its own security whatever the
 // account's watch list starts with (the busy account's starts with usTSLA).
-// On a 1280 x 800 screen every picture is the screen's size.
+// On a 1280 x 800 screen every picture is the screen's size, and the MACD
+// chip the narrower chart folds into its row's box is chosen from there.
 TEST(EndToEnd, EveryAccountWalksToTheTicketAndTheWindowFitsTheScreen)
 {
     QTemporaryDir platformDir;
@@ -299,7 +300,7 @@ TEST(EndToEnd, EveryAccountWalksToTheTicketAndTheWindowFitsTheScreen)
         SCOPED_TRACE(run.account);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
-        expectStepReached(home.path(), *ports, QStringLiteral("quote,resized,collapsed,period,trade"),
+        expectStepReached(home.path(), *ports, QStringLiteral("quote,resized,collapsed,period,older,macd,trade"),
                           clientEnvironment(home.path(), run.screen, QLatin1String(run.account),
                                             QLatin1String(run.password)),
                           run.pictures);

@@ -3,6 +3,7 @@
 #include "Keystone/Demo/ZRDemoInput.h"
 #include "Keystone/Demo/ZRMainWindowDemo.h"
 #include "Keystone/ZRMainWindow.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRUIKit/Chart/ZRChartFrame.h"
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -37,6 +39,28 @@ bool sessionClickTopBar(ZRChartTopBar *bar, int kind, int value)
         return true;
     }
     return false;
+}
+
+// A chip of the top bar's row, clicked, or chosen from the row's box by
+// keyboard (as a person may) when the row folded it there.
+void sessionChooseChip(ZRChartTopBar *bar, int kind, int value, int row, const QString &text)
+{
+    if (sessionClickTopBar(bar, kind, value))
+        return;
+    const QList<ZRMenuPopup::Item> folded = bar->overflowMenuItems(row);
+    const auto item =
+        std::find_if(folded.cbegin(), folded.cend(), [&text](const ZRMenuPopup::Item &i) { return i.text == text; });
+    if (item == folded.cend() || !sessionClickTopBar(bar, ZRTopBarHit::kOverflow, row))
+        return;
+    for (ZRMenuPopup *menu : bar->findChildren<ZRMenuPopup *>()) {
+        if (!menu->isVisible())
+            continue;
+        zrDemoKey(menu, Qt::Key_Home);
+        for (qsizetype i = 0; i < item - folded.cbegin(); ++i)
+            zrDemoKey(menu, Qt::Key_Down);
+        zrDemoKey(menu, Qt::Key_Return);
+        return;
+    }
 }
 
 // One drag across the main pane from left to right: older bars come into view.
@@ -119,8 +143,10 @@ QList<ZRDemo::State> zrSessionChartSteps(ZRMainWindow *window, const QString &co
         ZRChartTopBar *bar = chart->topBar();
         if (!bar->indicatorsExpanded())
             sessionClickTopBar(bar, ZRTopBarHit::kIndicatorsToggle, 0);
+        // A narrow chart (a small screen's) folds the pane chips into the indicators row's box.
         if (!bar->isIndicatorOn(int(EnZRIndicatorType::MACD)))
-            sessionClickTopBar(bar, ZRTopBarHit::kIndicatorChip, int(EnZRIndicatorType::MACD));
+            sessionChooseChip(bar, ZRTopBarHit::kIndicatorChip, int(EnZRIndicatorType::MACD), 1,
+                              bar->indicatorName(int(EnZRIndicatorType::MACD)));
     }, [host, code] {
         const ZRChartFrame *chart = sessionQuoteChart(host);
         return zrSessionChartOnFiveMinutes(chart, code) && zrSessionChartShowsMacd(chart, kSessionMacdMinHeight);
