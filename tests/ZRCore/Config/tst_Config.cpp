@@ -259,6 +259,63 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSaves
     }
 }
 
+// Qt reads a cut or garbled file without an error and writes what it made of
+// it back at the next save; such a file is kept aside first, as it was.
+TEST_F(ConfigTest, ASettingsFileCutOrGarbledIsKeptAsideBeforeAnythingIsWrittenOverIt)
+{
+    QTemporaryDir saved;
+    ASSERT_TRUE(IZRConfig::init(saved.path().toStdString()));
+    IZRConfig::setString("app", "installation_id", "6f1c2a9e-4b7d-4e21-9a3f-2d5c8e7b1f04");
+    IZRConfig::setInt("lang", "current_language", 1);
+    IZRConfig::setString("theme", "name", "black");
+    IZRConfig::setInt("trade.prefs", "confirm", 0);
+    IZRConfig::unInit();
+    const QByteArray whole = fileText(saved.filePath(QStringLiteral("settings.ini")));
+    const qsizetype idEnd = whole.indexOf("2d5c8e7b1f04\n") + 12;
+    const qsizetype themeStart = whole.indexOf("[theme]");
+    ASSERT_TRUE(idEnd > 12 && themeStart > idEnd) << whole.toStdString();
+    QByteArray garbledName = whole;
+    garbledName.replace(themeStart, 7, "\xe9\x9b\x8d\xff\xfe\x01]");
+    QByteArray garbledId = whole;
+    garbledId[idEnd - 8] = char(0xfd);
+    QByteArray garbledLine = whole;
+    garbledLine.replace(themeStart, 7, "#%&*!~>");
+    const DamagedFile cases[] = {
+        {"cut in a value", whole.left(idEnd - 10)},
+        {"cut after a section's name", whole.left(themeStart + 8)},
+        {"section name garbled", garbledName},
+        {"value garbled", garbledId},
+        {"line garbled", garbledLine},
+    };
+    for (const DamagedFile &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        ASSERT_TRUE(damage(path, c.bytes));
+        ZRTestLogCapture log;
+        ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
+        IZRConfig::setString("app", "installation_id", "new");
+        IZRConfig::sync();
+        // The copy holds what the file held: nothing was written over it.
+        expectKeptAsideOnce(path, c, log);
+        EXPECT_EQ(IZRConfig::getString("theme", "name", "white"), "white");
+        IZRConfig::unInit();
+        EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("app/installation_id")).toString(), "new");
+        EXPECT_FALSE(log.contains("[config] settings cannot be saved")) << log.dump();
+    }
+
+    // The whole file, read as it is, hand edits included, is left alone.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    ASSERT_TRUE(damage(path, "; kept by hand\r\n" + whole));
+    ZRTestLogCapture log;
+    ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
+    EXPECT_EQ(IZRConfig::getString("theme", "name", "white"), "black");
+    IZRConfig::unInit();
+    EXPECT_TRUE(zrSetAsideCopies(path).isEmpty());
+    EXPECT_FALSE(log.contains("[damaged-file]")) << log.dump();
+}
+
 TEST_F(ConfigTest, AStoreThatCannotBeWrittenSaysSoOnce)
 {
     QTemporaryDir dir;
