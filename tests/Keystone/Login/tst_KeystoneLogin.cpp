@@ -11,6 +11,9 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Post/ZRPost.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
+#include "common/ZRFileSizeLimit.h"
+
+#include <QProcess>
 
 namespace {
 
@@ -289,4 +292,80 @@ TEST_F(KeystoneLogin, WithoutASecondAccountThereIsNoSwitch)
     EXPECT_FALSE(login.switchUser());
     EXPECT_EQ(logouts, 0);
     EXPECT_TRUE(login.isLoggedIn());
+}
+
+namespace {
+
+constexpr char kZRStartChildVar[] = "ZR_KEYSTONE_START_CHILD";
+
+// The signed UserDetail of the current session; whether the platform took it.
+bool askedAsTheCurrentUser(const ZRTestHttpServer &server)
+{
+    ZRHttpRequest request;
+    request.method = "POST";
+    request.url = server.url("/uc/v1/UserDetail").toStdString();
+    request.body = "{}";
+    request.retryCount = 0;
+    std::optional<ZRHttpResponse> reply;
+    ZRNetwork::request(request, [&reply](ZRHttpResponse r) { reply = std::move(r); });
+    return waitUntil([&] { return reply.has_value(); }, 20000) && reply->ok
+        && reply->headers.find("x-retcode") == reply->headers.end();
+}
+
+} // namespace
+
+// A full disk from the first login on: no logout can delete the stored
+// session and no login can replace it. Each switch still ends with the user
+// switched to current, and the start after it restores no one.
+TEST_F(KeystoneLogin, SwitchesOnAFullDiskCompleteAndTheNextStartAsksForALogin)
+{
+    centre.addDemoUser();
+    qputenv("ZR_LOGIN_ACCOUNT2", "demo@velmora.test");
+    qputenv("ZR_LOGIN_PASSWORD2", "velmora-demo");
+    std::vector<uint64_t> users;
+    ZRKeystoneLogin login([&](uint64_t id) { users.push_back(id); }, [this] { ++logouts; });
+    ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+    ASSERT_TRUE(login.start());
+    ASSERT_TRUE(waitUntil([&] { return users.size() == 1; }, 20000));
+    {
+        ZRFileSizeLimit full(0);
+        ASSERT_TRUE(full.active());
+        for (const uint64_t next : {100009999u, 100000001u}) {
+            SCOPED_TRACE(next);
+            ASSERT_TRUE(login.switchUser());
+            ASSERT_TRUE(waitUntil([&] { return users.size() >= 2 && users.back() == next; }, 20000));
+            // As the web view module asks at every login, for its login cookie.
+            EXPECT_TRUE(ZRSessionManager::instance().hasValidSession());
+            EXPECT_EQ(uint64_t(ZRSessionManager::instance().currentSession().uin), next);
+            EXPECT_TRUE(askedAsTheCurrentUser(server));
+            EXPECT_TRUE(login.isLoggedIn());
+        }
+    }
+    qunsetenv("ZR_LOGIN_ACCOUNT2");
+
+    // Space is back; the next start, a process of its own over this data home.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kZRStartChildVar), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=KeystoneLogin.ChildStartFindsNoStoredSession")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray out = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+// Runs only as the child of the test above.
+TEST_F(KeystoneLogin, ChildStartFindsNoStoredSession)
+{
+    if (qgetenv(kZRStartChildVar).isEmpty())
+        GTEST_SKIP() << "runs as a child process only";
+    qunsetenv("ZR_LOGIN_ACCOUNT");
+    ZRKeystoneLogin login([this](uint64_t) { ++logins; }, [] {});
+    ASSERT_TRUE(login.start());
+    EXPECT_FALSE(login.isLoggedIn());
+    EXPECT_EQ(logins, 0);
+    EXPECT_EQ(ZRSessionManager::instance().currentSession().uin, 0);
 }
