@@ -10,6 +10,7 @@
 // again over the same data home and finds the chart as it was left; and once
 // more after the platform started anew without its state, over a stored
 // session the platform no longer knows: quotes show.
+#include "common/ZRTestOtherUser.h"
 #include "common/ZRTestWait.h"
 
 #include <QDateTime>
@@ -125,14 +126,22 @@ void expectPictures(const QString &dir, const QStringList &steps)
 }
 
 // The client started once more over the data home, walking only `step`: it
-// ends by itself, reached in both skins.
-void expectStepReached(const QString &home, const PlatformPorts &ports, const QString &step)
+// ends by itself, reached in both skins. Started as `user` when given, whose
+// the data home and the pictures' folder are made.
+void expectStepReached(const QString &home, const PlatformPorts &ports, const QString &step,
+                       const ZRTestOtherUser *user = nullptr)
 {
     SCOPED_TRACE(step.toStdString());
     QTemporaryDir shots;
     ASSERT_TRUE(shots.isValid());
     QProcess client;
-    client.setProcessEnvironment(clientEnvironment(home));
+    QProcessEnvironment environment = clientEnvironment(home);
+    if (user) {
+        ASSERT_TRUE(QDir().mkpath(home) && user->give(home) && user->give(shots.path()));
+        environment.insert(QStringLiteral("HOME"), home);
+        user->startsAsTheUser(client);
+    }
+    client.setProcessEnvironment(environment);
     client.setProcessChannelMode(QProcess::SeparateChannels);
     client.start(QStringLiteral(ZR_VELMORA), clientArguments(ports, shots.path()) << QStringLiteral("--walk-steps=") + step);
     const bool finished = waitUntil([&] { return client.state() == QProcess::NotRunning; }, kRestoredRunMs);
@@ -247,4 +256,29 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
     platform = std::make_unique<QProcess>();
     ASSERT_TRUE(startPlatform(*platform, QString(), stateFile, *ports)) << platform->readAllStandardError().toStdString();
     expectStepReached(home.path(), *ports, QStringLiteral("restart"));
+}
+
+// A run of root's (the README's set-up) and then one of another user of the
+// machine over the same program folder: that user's client has its texts
+// (the walk's first step checks them) and reaches the step.
+TEST(EndToEnd, AnotherUserAfterARunOfRootsHasTheTexts)
+{
+    const ZRTestOtherUser user;
+    if (!user.available())
+        GTEST_SKIP() << kZRNotRoot;
+    QTemporaryDir homes;
+    QTemporaryDir platformDir;
+    ASSERT_TRUE(homes.isValid() && platformDir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(homes.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                        | QFile::ExeOther));
+    const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
+    QProcess platform;
+    const std::optional<PlatformPorts> ports =
+        startPlatform(platform, stockDb, platformDir.filePath(QStringLiteral("state.json")));
+    ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();
+    // Root's run downloads the platform's packs.
+    expectStepReached(homes.filePath(QStringLiteral("root")), *ports, QStringLiteral("quote"));
+    expectStepReached(homes.filePath(QStringLiteral("other")), *ports, QStringLiteral("quote"), &user);
+    platform.kill();
+    platform.waitForFinished();
 }

@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QString>
 
+#include <string>
+
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -40,13 +42,24 @@ public:
         return ::chown(QFile::encodeName(path).constData(), m_uid, m_gid) == 0;
     }
 
+    // Makes `process` start as the user.
+    void startsAsTheUser(QProcess &process) const
+    {
+        const uid_t uid = m_uid;
+        const gid_t gid = m_gid;
+        process.setChildProcessModifier([uid, gid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                ::_exit(127);
+        });
+    }
+
     // Runs the test `name` of this program as the user, with `dataHome` (made
     // the user's) as its data home and `environment` added; empty when it
     // passed, else what it printed.
-    QByteArray run(const QString &name, const QString &dataHome, const QProcessEnvironment &environment = {}) const
+    std::string run(const QString &name, const QString &dataHome, const QProcessEnvironment &environment = {}) const
     {
         if (!QDir().mkpath(dataHome) || !give(dataHome))
-            return "cannot make the data home " + dataHome.toUtf8();
+            return "cannot make the data home " + dataHome.toStdString();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString &key : environment.keys())
             env.insert(key, environment.value(key));
@@ -55,22 +68,17 @@ public:
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        const uid_t uid = m_uid;
-        const gid_t gid = m_gid;
-        child.setChildProcessModifier([uid, gid] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-                ::_exit(127);
-        });
+        startsAsTheUser(child);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
         if (!waitUntil([&] { return child.state() == QProcess::NotRunning; }, 120000)) {
             child.kill();
             child.waitForFinished();
-            return "the child did not end: " + child.readAll();
+            return "the child did not end: " + child.readAll().toStdString();
         }
         const QByteArray out = child.readAll();
         const bool passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
             && out.contains("[  PASSED  ] 1 test");
-        return passed ? QByteArray() : (out.isEmpty() ? QByteArray("no output") : out);
+        return passed ? std::string() : (out.isEmpty() ? std::string("no output") : out.toStdString());
     }
 
 private:

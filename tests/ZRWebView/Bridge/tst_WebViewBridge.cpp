@@ -676,7 +676,7 @@ TEST(ZRWebViewManager, AFolderOfAnotherUserIsKeptAsideAndTheFolderMadeAnew)
                                                       | QFile::ExeOther));
     QProcessEnvironment environment;
     environment.insert(QLatin1String(kZREngineChildVar), engine);
-    EXPECT_EQ(user.run(QStringLiteral("ZRWebViewManagerChild.EnginePlace"), home, environment), QByteArray());
+    EXPECT_EQ(user.run(QStringLiteral("ZRWebViewManagerChild.EnginePlace"), home, environment), "");
     const QStringList aside = zrSetAsideCopies(engine);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(QFileInfo(aside[0]).ownerId(), 0u);
