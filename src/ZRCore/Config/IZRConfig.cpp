@@ -67,7 +67,8 @@ private:
                              "settings: the keys it could read and this run's changes were written over it",
                        fileName());
         else
-            ZRLOG_WARN(Core, "[config] settings cannot be saved to {}: changes stay in memory for this run", fileName());
+            ZRLOG_WARN(Core, "[config] settings cannot be saved to {}: changes stay in memory for this run",
+                       fileName());
     }
 
     QMutex &m_mutex;
