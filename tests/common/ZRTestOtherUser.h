@@ -4,9 +4,8 @@
 // unprivileged user of the machine ("nobody"), with a data home of that
 // user's own: what the next user meets after a run of root's. Only root can
 // start a process as another user; callers skip with kZRNotRoot otherwise.
-#include "common/ZRTestWait.h"
+#include "common/ZRTestSelfRun.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -53,32 +52,15 @@ public:
         });
     }
 
-    // Runs the test `name` of this program as the user, with `dataHome` (made
-    // the user's) as its data home and `environment` added; empty when it
-    // passed, else what it printed.
-    std::string run(const QString &name, const QString &dataHome, const QProcessEnvironment &environment = {}) const
+    // Runs the test `name` of this program as the user (zrRunTestAlone), with
+    // `dataHome` (made the user's) as its data home and home folder.
+    std::string run(const QString &name, const QString &dataHome, QProcessEnvironment environment = {}) const
     {
         if (!QDir().mkpath(dataHome) || !give(dataHome))
             return "cannot make the data home " + dataHome.toStdString();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString &key : environment.keys())
-            env.insert(key, environment.value(key));
-        env.insert(QStringLiteral("ZR_DATA_HOME"), dataHome);
-        env.insert(QStringLiteral("HOME"), dataHome);
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        startsAsTheUser(child);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
-        if (!waitUntil([&] { return child.state() == QProcess::NotRunning; }, 120000)) {
-            child.kill();
-            child.waitForFinished();
-            return "the child did not end: " + child.readAll().toStdString();
-        }
-        const QByteArray out = child.readAll();
-        const bool passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-            && out.contains("[  PASSED  ] 1 test");
-        return passed ? std::string() : (out.isEmpty() ? std::string("no output") : out.toStdString());
+        environment.insert(QStringLiteral("ZR_DATA_HOME"), dataHome);
+        environment.insert(QStringLiteral("HOME"), dataHome);
+        return zrRunTestAlone(name, environment, [this](QProcess &child) { startsAsTheUser(child); });
     }
 
 private:

@@ -12,8 +12,9 @@
 #include "ZRCore/Post/ZRPost.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "common/ZRFileSizeLimit.h"
+#include "common/ZRTestSelfRun.h"
 
-#include <QProcess>
+#include <memory>
 
 namespace {
 
@@ -49,6 +50,21 @@ protected:
         ZRDatabase::unInit();
         IZRMessageDispatch::unInit();
         IZRConfig::unInit();
+    }
+
+    // Started with the environment's two accounts, logged in with the first;
+    // the user of every login goes to `users`.
+    std::unique_ptr<ZRKeystoneLogin> startWithTwoAccounts(std::vector<uint64_t> &users)
+    {
+        centre.addDemoUser();
+        qputenv("ZR_LOGIN_ACCOUNT2", "demo@velmora.test");
+        qputenv("ZR_LOGIN_PASSWORD2", "velmora-demo");
+        auto login = std::make_unique<ZRKeystoneLogin>([&users](uint64_t id) { users.push_back(id); },
+                                                       [this] { ++logouts; });
+        EXPECT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+        EXPECT_TRUE(login->start());
+        EXPECT_TRUE(waitUntil([&] { return users.size() == 1; }, 20000));
+        return login;
     }
 
     ZRTestHttpServer server;
@@ -132,6 +148,24 @@ TEST_F(KeystoneLogin, StoredSessionIsRestoredWithoutARequest)
 
 namespace {
 
+// A signed request of the logged-in client; the answer's x-retcode (none
+// when the platform took the session).
+QByteArray userDetailRetcode(const ZRTestHttpServer &server)
+{
+    ZRHttpRequest request;
+    request.method = "POST";
+    request.url = server.url("/uc/v1/UserDetail").toStdString();
+    request.body = "{}";
+    request.retryCount = 0;
+    std::optional<ZRHttpResponse> reply;
+    ZRNetwork::request(request, [&reply](ZRHttpResponse r) { reply = std::move(r); });
+    EXPECT_TRUE(waitUntil([&] { return reply.has_value(); }, 20000));
+    if (!reply)
+        return {};
+    const auto it = reply->headers.find("x-retcode");
+    return it == reply->headers.end() ? QByteArray() : QByteArray::fromStdString(it->second);
+}
+
 // The platform started anew without its state: its users, none of the
 // sessions it issued before.
 struct ForgetfulPlatform
@@ -144,22 +178,7 @@ struct ForgetfulPlatform
         centre.attach(server);
     }
     QStringList arguments() const { return {"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}; }
-    // A signed request of the logged-in client; the answer's x-retcode.
-    QByteArray ask()
-    {
-        ZRHttpRequest request;
-        request.method = "POST";
-        request.url = server.url("/uc/v1/UserDetail").toStdString();
-        request.body = "{}";
-        request.retryCount = 0;
-        std::optional<ZRHttpResponse> reply;
-        ZRNetwork::request(request, [&reply](ZRHttpResponse r) { reply = std::move(r); });
-        EXPECT_TRUE(waitUntil([&] { return reply.has_value(); }, 20000));
-        if (!reply)
-            return {};
-        const auto it = reply->headers.find("x-retcode");
-        return it == reply->headers.end() ? QByteArray() : QByteArray::fromStdString(it->second);
-    }
+    QByteArray ask() { return userDetailRetcode(server); }
 
     ZRTestHttpServer server;
     ZRTestUserCentre centre;
@@ -251,15 +270,11 @@ TEST_F(KeystoneLogin, RefusedPlatformAddressIsShownBySchemeAndHostOnly)
 
 TEST_F(KeystoneLogin, SwitchesBetweenTheEnvironmentsTwoAccountsThroughALogout)
 {
-    centre.addDemoUser();
-    qputenv("ZR_LOGIN_ACCOUNT2", "demo@velmora.test");
-    qputenv("ZR_LOGIN_PASSWORD2", "velmora-demo");
     std::vector<uint64_t> users;
-    ZRKeystoneLogin login([&](uint64_t id) { users.push_back(id); }, [this] { ++logouts; });
-    ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
-    ASSERT_TRUE(login.start());
+    const std::unique_ptr<ZRKeystoneLogin> started = startWithTwoAccounts(users);
+    ZRKeystoneLogin &login = *started;
     EXPECT_FALSE(qEnvironmentVariableIsSet("ZR_LOGIN_PASSWORD2")); // taken out of the environment too
-    ASSERT_TRUE(waitUntil([&] { return users.size() == 1; }, 20000));
+    ASSERT_EQ(users.size(), 1u);
     EXPECT_EQ(users.back(), 100000001u);
 
     // The other account, after the first was logged out on the server as well.
@@ -298,20 +313,6 @@ namespace {
 
 constexpr char kZRStartChildVar[] = "ZR_KEYSTONE_START_CHILD";
 
-// The signed UserDetail of the current session; whether the platform took it.
-bool askedAsTheCurrentUser(const ZRTestHttpServer &server)
-{
-    ZRHttpRequest request;
-    request.method = "POST";
-    request.url = server.url("/uc/v1/UserDetail").toStdString();
-    request.body = "{}";
-    request.retryCount = 0;
-    std::optional<ZRHttpResponse> reply;
-    ZRNetwork::request(request, [&reply](ZRHttpResponse r) { reply = std::move(r); });
-    return waitUntil([&] { return reply.has_value(); }, 20000) && reply->ok
-        && reply->headers.find("x-retcode") == reply->headers.end();
-}
-
 } // namespace
 
 // A full disk from the first login on: no logout can delete the stored
@@ -319,14 +320,10 @@ bool askedAsTheCurrentUser(const ZRTestHttpServer &server)
 // switched to current, and the start after it restores no one.
 TEST_F(KeystoneLogin, SwitchesOnAFullDiskCompleteAndTheNextStartAsksForALogin)
 {
-    centre.addDemoUser();
-    qputenv("ZR_LOGIN_ACCOUNT2", "demo@velmora.test");
-    qputenv("ZR_LOGIN_PASSWORD2", "velmora-demo");
     std::vector<uint64_t> users;
-    ZRKeystoneLogin login([&](uint64_t id) { users.push_back(id); }, [this] { ++logouts; });
-    ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
-    ASSERT_TRUE(login.start());
-    ASSERT_TRUE(waitUntil([&] { return users.size() == 1; }, 20000));
+    const std::unique_ptr<ZRKeystoneLogin> started = startWithTwoAccounts(users);
+    ZRKeystoneLogin &login = *started;
+    ASSERT_EQ(users.size(), 1u);
     {
         ZRFileSizeLimit full(0);
         ASSERT_TRUE(full.active());
@@ -337,24 +334,16 @@ TEST_F(KeystoneLogin, SwitchesOnAFullDiskCompleteAndTheNextStartAsksForALogin)
             // As the web view module asks at every login, for its login cookie.
             EXPECT_TRUE(ZRSessionManager::instance().hasValidSession());
             EXPECT_EQ(uint64_t(ZRSessionManager::instance().currentSession().uin), next);
-            EXPECT_TRUE(askedAsTheCurrentUser(server));
+            EXPECT_EQ(userDetailRetcode(server), "") << "the platform takes the session in use";
             EXPECT_TRUE(login.isLoggedIn());
         }
     }
     qunsetenv("ZR_LOGIN_ACCOUNT2");
 
     // Space is back; the next start, a process of its own over this data home.
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(kZRStartChildVar), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=KeystoneLogin.ChildStartFindsNoStoredSession")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray out = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    QProcessEnvironment environment;
+    environment.insert(QLatin1String(kZRStartChildVar), QStringLiteral("1"));
+    EXPECT_EQ(zrRunTestAlone(QStringLiteral("KeystoneLogin.ChildStartFindsNoStoredSession"), environment), "");
 }
 
 // Runs only as the child of the test above.
