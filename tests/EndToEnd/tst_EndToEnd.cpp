@@ -10,6 +10,7 @@
 // again over the same data home and finds the chart as it was left; and once
 // more after the platform started anew without its state, over a stored
 // session the platform no longer knows: quotes show.
+#include "common/ZRTestOtherUser.h"
 #include "common/ZRTestWait.h"
 
 #include <QDateTime>
@@ -147,14 +148,20 @@ void expectPictures(const QString &dir, const QStringList &steps, const QSize &s
 }
 
 // The client started over the data home, walking only `steps` (comma
-// separated): it ends by itself, every step reached in both skins.
+// separated): it ends by itself, every step reached in both skins. Started
+// as `user` when given, whose the data home and the pictures' folder are made.
 void expectStepReached(const QString &home, const PlatformPorts &ports, const QString &steps,
-                       const QProcessEnvironment &env, const QSize &size = QSize())
+                       QProcessEnvironment env, const QSize &size = QSize(), const ZRTestOtherUser *user = nullptr)
 {
     SCOPED_TRACE(steps.toStdString());
     QTemporaryDir shots;
     ASSERT_TRUE(shots.isValid());
     QProcess client;
+    if (user) {
+        ASSERT_TRUE(QDir().mkpath(home) && user->give(home) && user->give(shots.path()));
+        env.insert(QStringLiteral("HOME"), home);
+        user->startsAsTheUser(client);
+    }
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::SeparateChannels);
     client.start(QStringLiteral(ZR_VELMORA), clientArguments(ports, shots.path()) << QStringLiteral("--walk-steps=") + steps);
@@ -305,6 +312,34 @@ TEST(EndToEnd, EveryAccountWalksToTheTicketAndTheWindowFitsTheScreen)
                                             QLatin1String(run.password)),
                           run.pictures);
     }
+    platform.kill();
+    platform.waitForFinished();
+}
+
+// A run of root's (the README's set-up) and then one of another user of the
+// machine over the same program folder: that user's client has its texts
+// (the walk's first step checks them) and reaches the step.
+TEST(EndToEnd, AnotherUserAfterARunOfRootsHasTheTexts)
+{
+    const ZRTestOtherUser user;
+    if (!user.available())
+        GTEST_SKIP() << kZRNotRoot;
+    QTemporaryDir homes;
+    QTemporaryDir platformDir;
+    ASSERT_TRUE(homes.isValid() && platformDir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(homes.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                        | QFile::ExeOther));
+    const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
+    QProcess platform;
+    const std::optional<PlatformPorts> ports =
+        startPlatform(platform, stockDb, platformDir.filePath(QStringLiteral("state.json")));
+    ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();
+    // Root's run downloads the platform's packs.
+    const QString rootHome = homes.filePath(QStringLiteral("root"));
+    const QString otherHome = homes.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(rootHome) && QDir().mkpath(otherHome));
+    expectStepReached(rootHome, *ports, QStringLiteral("quote"), clientEnvironment(rootHome));
+    expectStepReached(otherHome, *ports, QStringLiteral("quote"), clientEnvironment(otherHome), QSize(), &user);
     platform.kill();
     platform.waitForFinished();
 }

@@ -9,6 +9,7 @@
 #include "Keystone/ZRTitleSearch.h"
 #include "Keystone/ZRTradePage.h"
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/MessageCentre/IZRMessageCenterService.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
@@ -44,6 +45,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -93,6 +95,9 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
     State quote;
     quote.name = QStringLiteral("quote");
     quote.enter = [this] {
+        // Without texts no label, link or button says anything, and later steps cannot find theirs.
+        if (!IZRLang::hasTexts())
+            std::fprintf(stderr, "walk: no interface texts loaded: no language pack could be read (see the log)\n");
         if (m_window)
             m_window->navList()->setCurrentIndex(ZRMainWindow::kQuotePageIndex);
     };
@@ -100,7 +105,8 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
     quote.reached = [this] {
         const IZRMessageCenterService *messages = IZRMessageCenterService::instance();
         const int unread = messages ? messages->unreadSummary().totalUnread : 0;
-        return m_window && ZRKeystoneQuotePage::showsQuotes(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex))
+        return m_window && IZRLang::hasTexts()
+            && ZRKeystoneQuotePage::showsQuotes(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex))
             && unread > 0 && titleUnreadCount(m_window) == unread;
     };
 
