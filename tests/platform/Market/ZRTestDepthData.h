@@ -3,17 +3,23 @@
 // stands around the code's last trade (ZRTestLiveQuote::lastTrade, so it
 // agrees with the quotes, ticks and K-lines) on the market's price grid: the
 // best bid at the last price, the best ask one step above, stamped on the
-// market's clock; its volumes and shares move from one 500 ms round to the
-// next. US levels name a short venue (some
-// none). Broker queues spread over several price steps; hk00700's hold more
-// than 60 brokers a side. Pure functions of their inputs.
+// market's clock. While the code trades its volumes and shares move from one
+// 500 ms round to the next; outside the sessions they stand as its last
+// trade left them (ZRTestLiveQuote::standingMoment). A level rests whole
+// board lots (New York round lots of 100), at least a lot an order; its
+// shares ("buyPct", "sellPct") are those of the levels sent. New York's
+// book is its best bid and ask, one level a side, each naming a short venue
+// (some none); the overnight venue's has levels. Broker queues spread over
+// several price steps; hk00700's hold more than 60 brokers a side, twenty
+// brokers of eight seats each, every seat under its broker's one name. Pure
+// functions of their inputs.
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
 namespace ZRTestDepthData {
 
-// The book of `depth` levels a side (1 to 40) at a moment, the price in
+// The book of `depth` levels a side (1 to 40; New York's 1) at a moment, the price in
 // thousandths (power 3), stamped with the market's wall clock. `night` leaves every US venue empty, as the
 // overnight venue's own book ("deepob_nt") comes.
 QJsonObject orderbook(const QString &code, qint64 priceThousandths, qint64 msecsSinceEpoch, int depth,

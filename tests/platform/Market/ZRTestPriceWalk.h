@@ -53,7 +53,8 @@ public:
     static QDate currentDay(const QString &market, qint64 msecsSinceEpoch);
     QDate currentDay(qint64 msecsSinceEpoch) const;
     // A quote's "qtDate" (yyyyMMdd, the current day) and "qtTime" (HHmmsszzz
-    // on the market's clock, the close once the day is over) at a moment.
+    // on the market's clock while a session runs, the end of the last
+    // session run in a break and once the day is over) at a moment.
     static std::pair<qint64, qint64> quoteStamp(const QString &market, qint64 msecsSinceEpoch);
     std::pair<qint64, qint64> quoteStamp(qint64 msecsSinceEpoch) const;
     // The day's bar as of the moment (the trades of a day in session so

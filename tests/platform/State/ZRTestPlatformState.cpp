@@ -27,17 +27,38 @@ ZRTestPlatformState::ZRTestPlatformState(QString path, ZRTestUserCentre &userCen
 {
 }
 
+namespace {
+
+// The file's bytes and its root object; none when it is missing or not a state of this program.
+std::optional<std::pair<QByteArray, QJsonObject>> platformStateIn(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kPlatformStateMaxBytes)
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    if (root.value("version").toInt() != kPlatformStateVersion)
+        return std::nullopt;
+    return std::pair{std::move(bytes), std::move(root)};
+}
+
+} // namespace
+
+std::optional<qint64> ZRTestPlatformState::firstStartIn(const QString &path)
+{
+    const std::optional<std::pair<QByteArray, QJsonObject>> state = platformStateIn(path);
+    const qint64 start = state ? state->second.value("firstStartMs").toInteger() : 0;
+    return start > 0 ? std::optional<qint64>(start) : std::nullopt;
+}
+
 bool ZRTestPlatformState::restore()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    if (!QFile::exists(m_path))
         return true;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kPlatformStateMaxBytes)
+    const std::optional<std::pair<QByteArray, QJsonObject>> state = platformStateIn(m_path);
+    if (!state)
         return false;
-    const QByteArray bytes = file.readAll();
-    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
-    if (root.value("version").toInt() != kPlatformStateVersion)
-        return false;
+    const auto &[bytes, root] = *state;
     m_userCentre.restorePersistentState(root.value("userCentre").toObject());
     m_trade.restoreState(root.value("trade").toObject());
     m_written = bytes;
@@ -46,9 +67,12 @@ bool ZRTestPlatformState::restore()
 
 QJsonObject ZRTestPlatformState::snapshot() const
 {
-    return {{"version", kPlatformStateVersion},
-            {"userCentre", m_userCentre.persistentState()},
-            {"trade", m_trade.state()}};
+    QJsonObject state{{"version", kPlatformStateVersion},
+                      {"userCentre", m_userCentre.persistentState()},
+                      {"trade", m_trade.state()}};
+    if (m_firstStartMs > 0)
+        state.insert("firstStartMs", m_firstStartMs);
+    return state;
 }
 
 void ZRTestPlatformState::saveSoon()

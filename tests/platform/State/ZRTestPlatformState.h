@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class ZRTestHttpServer;
 class ZRTestTradeGateway;
 class ZRTestUserCentre;
@@ -37,10 +39,18 @@ public:
     // The whole state as the file holds it.
     QJsonObject snapshot() const;
 
+    // When the program first started with this file (epoch ms), kept in it:
+    // markets put at moments of their own (--market-clock) were put there at
+    // that moment, so a restart runs their clocks on. None without a file or
+    // a start in it.
+    static std::optional<qint64> firstStartIn(const QString &path);
+    void setFirstStart(qint64 msecsSinceEpoch) { m_firstStartMs = msecsSinceEpoch; }
+
 private:
     QString m_path;
     ZRTestUserCentre &m_userCentre;
     ZRTestTradeGateway &m_trade;
     QByteArray m_written;
     bool m_savePending = false;
+    qint64 m_firstStartMs = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Trade/ZRTestAccountOverviewData.h"
@@ -196,13 +197,13 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, qint64 idOffset)
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
     // Ten years of done orders up to each market's yesterday, and wealth orders of every type and status.
     const Account a = *defaultAccount(uin);
-    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), now,
+    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), m_quoteClock,
                                                         9007199250000000LL + idOffset,
                                                         {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)}));
     for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount))
         side.addWealthOrder(o);
     zrAddTodayWealthOrders(side, now, subAccount);
-    zrAddTodaysOrders(*this, uin, now / 1000, 9007199254750000LL + idOffset);
+    zrAddTodaysOrders(*this, uin, m_quoteClock, 9007199254750000LL + idOffset);
 }
 
 QList<QJsonObject> ZRTestBrokerage::orders(qint64 uin, const OrderFilter &filter) const
@@ -315,7 +316,7 @@ QJsonObject ZRTestBrokerage::bidAskInfo(qint64 uin, const QJsonObject &params) c
     const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
     // What a lot costs at the order's price, at the last trade for a market order.
     const std::optional<qint64> limit = limitThousandths(params.value("price").toString(), true);
-    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
+    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs(code));
     // A cash account buys with its cash in the order's currency; a margin
     // account up to twice its equity in it (cash and holdings).
     const auto side = m_portfolios.constFind(uin);
@@ -387,7 +388,7 @@ QJsonObject ZRTestBrokerage::fillPreview(qint64 uin, const QJsonObject &params) 
     // A market order is worth its quantity at the last trade. Price and
     // quantity in ten-thousandths.
     const std::optional<qint64> limit = ZRTestDecimal::parse(params.value("price").toString(), 4);
-    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs()) * 10;
+    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs(code)) * 10;
     const qint64 quantity = ZRTestDecimal::parse(params.value("quantity").toString(), 4).value_or(0);
     const qint64 amount = zrTestRounded(price, quantity, 1000000); // hundredths
     const QJsonValue coupon = couponFor(uin, market);
@@ -462,8 +463,13 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
     errorOut = ZRTestOrderRules::refusal(QString::fromLatin1(m->code), params.value("stockCode").toString(),
                                          params.value("orderType").toInt(), params.value("direction").toInt(),
                                          params.value("price").toString(), quantity);
+    // An exchange takes a market order only while it trades; a limit order waits for its session.
+    if (errorOut.isEmpty() && params.value("orderType").toInt() == 2
+        && !tradesNow(QString::fromLatin1(m->code) + params.value("stockCode").toString(), 0))
+        errorOut = "The market is not trading: a market order is taken only in its sessions";
     if (!errorOut.isEmpty())
         return {};
+    const qint64 submitted = m_quoteClock.nowMs(QString::fromLatin1(m->code)) / 1000;
     const QByteArray id = QByteArray::number(m_nextOrderId++);
     addOrder(uin, QJsonObject{{"orderId", QString::fromLatin1(id)},
                               {"direction", params.value("direction").toInt()},
@@ -487,9 +493,8 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
                               {"clientId", params.value("clientId").toInteger()},
                               {"accountId", params.value("accountId").toInteger()},
                               {"subAccountId", params.value("subAccountId").toString()},
-                              {"submittedTimestamp", QDateTime::currentSecsSinceEpoch()},
-                              {"submittedTime", submittedTimeOf(QString::fromLatin1(m->zoneCode),
-                                                                QDateTime::currentSecsSinceEpoch())}});
+                              {"submittedTimestamp", submitted},
+                              {"submittedTime", submittedTimeOf(QString::fromLatin1(m->zoneCode), submitted)}});
     noteChanged(uin, id);
     return id;
 }
@@ -559,7 +564,8 @@ ZRTestBrokerage::Stored *ZRTestBrokerage::find(qint64 uin, const QByteArray &ord
 
 QString ZRTestBrokerage::quotePrice(const QString &marketCode, const QString &stockCode) const
 {
-    return ZRTestDecimal::text(ZRTestLiveQuote::lastTrade(marketCode.toLower() + stockCode, m_quoteClock.nowMs()), 3);
+    const QString code = marketCode.toLower() + stockCode;
+    return ZRTestDecimal::text(ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs(code)), 3);
 }
 
 ZRTestDepthData::Touch ZRTestBrokerage::bookTouch(const QString &marketCode, const QString &stockCode) const
@@ -567,10 +573,43 @@ ZRTestDepthData::Touch ZRTestBrokerage::bookTouch(const QString &marketCode, con
     return ZRTestDepthData::touch(marketCode.toLower() + stockCode, *ZRTestDecimal::parse(quotePrice(marketCode, stockCode), 3));
 }
 
+bool ZRTestBrokerage::tradesNow(const QString &code, int timeInForce) const
+{
+    const QString market = ZRTestMarketClock::marketOf(code);
+    const qint64 now = m_quoteClock.nowMs(market);
+    const QDateTime local = ZRTestMarketClock::marketTime(market, now);
+    const int minute = local.time().hour() * 60 + local.time().minute();
+    switch (ZRTestMarketPhase::at(market, now)) {
+    case ZRTestMarketPhase::Trading:
+        // A call auction matches no order continuously.
+        for (const ZRTestMarketClock::Session &auction : ZRTestMarketClock::auctions(market, local.date()))
+            if (minute >= auction.open && minute < auction.close)
+                return false;
+        return true;
+    case ZRTestMarketPhase::PreMarket:
+    case ZRTestMarketPhase::AfterHours:
+        return timeInForce == 2 || timeInForce == 5;
+    case ZRTestMarketPhase::Night: {
+        const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(code);
+        return (timeInForce == 4 || timeInForce == 5) && listed && listed->overnight;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ZRTestBrokerage::waitsForSession(qint64 uin, const QByteArray &orderId) const
+{
+    const std::optional<QJsonObject> o = order(uin, orderId);
+    return o && kOpen.contains(o->value("orderStatus").toInt())
+           && !tradesNow(o->value("marketCode").toString().toLower() + o->value("stockCode").toString(),
+                         o->value("timeInForce").toInt());
+}
+
 bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
 {
     const std::optional<QJsonObject> o = order(uin, orderId);
-    if (!o || !kOpen.contains(o->value("orderStatus").toInt()))
+    if (!o || !kOpen.contains(o->value("orderStatus").toInt()) || waitsForSession(uin, orderId))
         return false;
     if (isMarketOrderType(o->value("orderType").toInt()))
         return true;
@@ -613,7 +652,7 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     const ZRTestDepthData::Touch book = bookTouch(s->json.value("marketCode").toString(), s->json.value("stockCode").toString());
     const qint64 market = sell ? book.bid : book.ask;
     const QString price = ZRTestDecimal::text(atQuote ? market : sell ? std::max(*limit, market) : std::min(*limit, market), 3);
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs());
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs(QString::fromLatin1(s->market)));
     portfolio(uin).applyFill(s->json, part, price, at);
     m_fillLog.append(QJsonObject{{"uin", uin},
                                  {"order", s->json},

@@ -96,7 +96,9 @@ public:
     // Filled orders of one security, grouped by market-zone date, newest first.
     QJsonObject tradingPoints(qint64 uin, const QJsonObject &params) const;
     // The writes change the order book; each returns the order id, or an
-    // empty one with `errorOut` set.
+    // empty one with `errorOut` set. A market order (type 2) is refused
+    // while its market does not trade; orders are placed at their market's
+    // moment on the quote clock.
     QByteArray createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
     QByteArray modifyOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
     QByteArray cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut);
@@ -111,8 +113,17 @@ public:
     QString quotePrice(const QString &marketCode, const QString &stockCode) const;
     // The generated book's best bid and ask now, in thousandths.
     ZRTestDepthData::Touch bookTouch(const QString &marketCode, const QString &stockCode) const;
-    // Whether an open order meets the book: market orders (types 2 and 9)
-    // always, a limit buy at or above the ask, a limit sell at or below the bid.
+    // Whether a security's market trades an order of that trading period
+    // ("timeInForce") at the quote clock's moment: Hong Kong and the mainland
+    // in their sessions, outside a call auction; New York in its regular
+    // session, in the pre-market and after-hours for a period of 2 or 5 and
+    // at night for 4 or 5 when the security trades overnight.
+    bool tradesNow(const QString &code, int timeInForce) const;
+    // Whether an open order waits for its market's session (tradesNow is false for it).
+    bool waitsForSession(qint64 uin, const QByteArray &orderId) const;
+    // Whether an open order fills now: its market trades it, and it meets
+    // the book (market orders, types 2 and 9, always; a limit buy at or above
+    // the ask, a limit sell at or below the bid).
     bool isMarketable(qint64 uin, const QByteArray &orderId) const;
     // Fills an open order of whole units at once, at its limit or the book
     // where that is better for the client (market orders at the book): a

@@ -143,13 +143,13 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
     open.openOnly = true;
     const int opened = int(brokerage.orders(uin, open).size());
     const QList<int> &statuses = ZRTestBrokerage::openStatuses();
-    const qint64 now = brokerage.quoteClock().nowMs() / 1000;
     QList<QJsonObject> orders;
     for (int n = 0; n < openOrders - opened && !securities.isEmpty(); ++n) {
         const ZRTestSecurityDirectory::Security &s = securities.at(n % std::min<int>(40, int(securities.size())));
         const PositionBookMarket &m = positionBookMarketOf(s.market);
         const QString code = s.market + s.symbol;
         const QString clock = ZRTestMarketClock::marketOf(code);
+        const qint64 now = brokerage.quoteClock().nowMs(clock) / 1000;
         // Spread over today's sessions so far, the newest first; before the
         // open, none has traded yet (no part-filled one).
         const qint64 at = zrWorkingPlacedAt(clock, now, n * 330 / std::max(1, openOrders));

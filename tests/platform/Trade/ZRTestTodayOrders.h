@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class ZRTestBrokerage;
+class ZRTestMarketClock;
 
 // Today's orders of a demo user, as a trading day leaves them: done ones
 // (filled, part-filled then cancelled, cancelled) and working limit, market
@@ -13,9 +14,9 @@ class ZRTestBrokerage;
 // (zrWorkingPlacedAt; a part-filled one only once its market has opened),
 // at the price its security traded at then (ZRTestLiveQuote::lastTrade),
 // limits a few grid steps away from it and filling at them, the other
-// orders at the trade a moment later, as of `nowSecs` (epoch seconds). Ids
-// from `firstId` upward.
-void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 nowSecs, qint64 firstId);
+// orders at the trade a moment later, each as of its market's moment on
+// the clock. Ids from `firstId` upward.
+void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, const ZRTestMarketClock &clock, qint64 firstId);
 
 // When an order of today placed `minutesAgo` was placed (epoch seconds, never
 // after now): that many of the market's session minutes before now in the
