@@ -10,7 +10,9 @@
 // are the sums of its trades so far. One dividend per code: before its
 // ex-date raw prices stand higher by the dividend; forward-adjusted series
 // scale the history before it down, backward-adjusted ones the prices after
-// it up. The walk is fixed by the code: it passes the code's anchor price at
+// it up. A call auction of the day (ZRTestMarketClock::auctions) trades
+// nothing while it runs and its one trade, the day's close, at its end
+// (ZRTestMinutePath::callAuction). The walk is fixed by the code: it passes the code's anchor price at
 // the fixed present. Thread-safe; the days' summaries are shared by all
 // walks of a code.
 #include "platform/Market/ZRTestMinutePath.h"

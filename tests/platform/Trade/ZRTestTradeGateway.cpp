@@ -90,10 +90,6 @@ QJsonObject page(const QList<QJsonObject> &rows, const QJsonObject &params)
     return {{"start", start}, {"count", int(list.size())}, {"total", total}, {"list", list}};
 }
 
-} // namespace
-
-namespace {
-
 // How often a waiting order looks for its market's session.
 constexpr int kSessionLookMs = 1000;
 

@@ -1,4 +1,5 @@
-// The platform's market as an exchange keeps it, read from the platform's own
+// The platform's market as an exchange keeps it, each market on a clock that
+// may be put at a moment of its own, read from the platform's own
 // answers across a table of moments of each market's day (before the open,
 // each session, the lunch break, the mainland's closing auction, after the
 // close, a weekend, a holiday): outside the sessions books, ticks and quotes
@@ -9,14 +10,19 @@
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestMarketClockOption.h"
 #include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
+#include "platform/State/ZRTestPlatformState.h"
+#include "platform/Trade/ZRTestTradeGateway.h"
+#include "platform/UserCentre/ZRTestUserCentre.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -308,4 +314,72 @@ TEST(PlatformMarketHours, EachBrokerHasOneNameWithoutNumbers)
                 ++brokers;
             }
     EXPECT_GT(brokers, 120);
+}
+
+TEST(PlatformMarketHours, TheClockOptionPutsEachMarketAtAMomentOfItsOwnThatARestartRunsOn)
+{
+    const auto hk = [](int y, int mo, int d, int h, int mi) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
+    };
+    const auto newYork = [](int y, int mo, int d, int h, int mi) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone("America/New_York")).toMSecsSinceEpoch();
+    };
+    // The platform's moment: noon of Saturday 2026-12-19 on the machine's clock.
+    const qint64 platform = QDateTime(QDate(2026, 12, 19), QTime(12, 0)).toMSecsSinceEpoch();
+    const ZRTestMarketClock base = ZRTestMarketClock::fixedAt(platform);
+    struct Case
+    {
+        QStringList values;
+        std::optional<qint64> hongKong; // none: the option is refused
+        qint64 us;
+    };
+    const Case cases[] = {
+        // A time of day: that time of the market's latest trading day, Friday's.
+        {{"hk=10:00"}, hk(2026, 12, 18, 10, 0), platform},
+        {{"hk=2026-12-16T10:30,us=2026-12-16T10:45"}, hk(2026, 12, 16, 10, 30), newYork(2026, 12, 16, 10, 45)},
+        // The later of two for one market wins, in one value or across several.
+        {{"hk=09:00", "us=2026-12-16T11:00,hk=2026-12-16T14:00"}, hk(2026, 12, 16, 14, 0), newYork(2026, 12, 16, 11, 0)},
+        {{"hk=09:00,hk=2026-12-16T14:00:30"}, hk(2026, 12, 16, 14, 0) + 30000, platform},
+        {{}, platform, platform},
+        {{"xx=10:00"}, std::nullopt, 0},
+        {{"hk=25:00"}, std::nullopt, 0},
+        {{"hk=10"}, std::nullopt, 0},
+        {{"hk"}, std::nullopt, 0},
+        {{"hk=2026-13-01T10:00"}, std::nullopt, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.values.join(QLatin1Char(' ')).toStdString());
+        const std::optional<ZRTestMarketClock> clock = ZRTestMarketClockOption::apply(base, c.values, platform);
+        ASSERT_EQ(clock.has_value(), c.hongKong.has_value());
+        if (!clock)
+            continue;
+        EXPECT_EQ(clock->nowMs("hk"), *c.hongKong);
+        EXPECT_EQ(clock->nowMs("hk00700"), *c.hongKong);
+        EXPECT_EQ(clock->nowMs("us"), c.us);
+        EXPECT_EQ(clock->nowMs("sh"), platform) << "a market not named keeps the platform's clock";
+        EXPECT_EQ(clock->nowMs(), platform);
+    }
+
+    // On the real clock a market put at a moment runs on from it.
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    const ZRTestMarketClock running = ZRTestMarketClock::realTime().withMarketAt("hk", hk(2026, 12, 16, 10, 0), started);
+    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - started;
+    EXPECT_GE(running.nowMs("hk") - hk(2026, 12, 16, 10, 0), 0);
+    EXPECT_LE(running.nowMs("hk") - hk(2026, 12, 16, 10, 0), elapsed + 1000);
+
+    // The state file keeps when the program first started with it: a restart puts the markets where they were put then.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("state.json"));
+    EXPECT_FALSE(ZRTestPlatformState::firstStartIn(file));
+    ZRTestUserCentre centre;
+    ZRTestTradeGateway gateway(centre);
+    ZRTestPlatformState state(file, centre, gateway);
+    ASSERT_TRUE(state.save());
+    EXPECT_FALSE(ZRTestPlatformState::firstStartIn(file)) << "none kept";
+    state.setFirstStart(started);
+    ASSERT_TRUE(state.save());
+    EXPECT_EQ(ZRTestPlatformState::firstStartIn(file), started);
+    ZRTestPlatformState again(file, centre, gateway);
+    EXPECT_TRUE(again.restore());
 }
