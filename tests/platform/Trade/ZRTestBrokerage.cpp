@@ -129,7 +129,7 @@ std::optional<ZRTestBrokerage::Account> ZRTestBrokerage::defaultAccount(qint64 u
     return std::nullopt;
 }
 
-ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order)
+ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order) const
 {
     Stored s;
     s.json = order;
@@ -150,7 +150,8 @@ ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order)
         s.epochMs = at.toMSecsSinceEpoch();
         s.date = local.date();
     }
-    s.localDate = QDateTime::fromMSecsSinceEpoch(s.epochMs).date();
+    // The platform's day when it was placed: a market on a clock of its own stands that far from it.
+    s.localDate = QDateTime::fromMSecsSinceEpoch(s.epochMs - m_quoteClock.offsetMs(QString::fromLatin1(s.market))).date();
     return s;
 }
 

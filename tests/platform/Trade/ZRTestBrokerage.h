@@ -35,8 +35,9 @@ public:
     {
         bool openOnly = false;
         // Inclusive; an order is in when its submission date in its market's
-        // zone or in the platform's is: a client asks by its own calendar,
-        // which on this machine is the platform's.
+        // zone or in the platform's is (the platform's day when it was
+        // placed, also for a market on a clock of its own): a client asks by
+        // its own calendar, which on this machine is the platform's.
         std::optional<QDate> fromDate;
         std::optional<QDate> toDate;
         QList<int> statuses;           // empty: any
@@ -167,7 +168,7 @@ private:
         int status = 0;
         int direction = 0;
     };
-    static Stored stored(const QJsonObject &order);
+    Stored stored(const QJsonObject &order) const;
     Stored *find(qint64 uin, const QByteArray &orderId);
 
     QMap<qint64, QList<Account>> m_accounts;

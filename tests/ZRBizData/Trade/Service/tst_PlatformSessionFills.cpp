@@ -15,6 +15,7 @@
 #include "platform/UserCentre/ZRTestSecondDemoUser.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,31 @@ TEST(PlatformSessionFills, AnOrderFillsOnlyWhileItsMarketTradesItAndAMarketOrder
                     b.cancelOrder(uin, id, error);
         }
     }
+}
+
+TEST(PlatformSessionFills, AnOrderOfAMarketOnAClockOfItsOwnIsOfThePlatformsDayWhenPlaced)
+{
+    // The platform on a Saturday, Hong Kong put in Friday's morning session.
+    const qint64 saturday = QDateTime(QDate(2026, 12, 19), QTime(12, 0)).toMSecsSinceEpoch();
+    const qint64 friday = QDateTime(QDate(2026, 12, 18), QTime(10, 30), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
+    ZRTestBrokerage b;
+    b.setQuoteClock(ZRTestMarketClock::fixedAt(saturday).withMarketAt("hk", friday, saturday));
+    b.addDemoUser(kSessionDemoUin);
+    const SessionMoment &hongKong = kSessionMoments[1];
+    QByteArray error;
+    const QByteArray id = b.createOrder(kSessionDemoUin, sessionOrder(hongKong, 3, overTheAsk(b, "hk", "00700")), error);
+    ASSERT_FALSE(id.isEmpty()) << error.constData();
+    EXPECT_TRUE(b.isMarketable(kSessionDemoUin, id));
+    EXPECT_EQ(b.order(kSessionDemoUin, id)->value("submittedTime").toString(), QStringLiteral("2026-12-18 10:30:00"));
+    // A client asking for the machine's today finds it, and the day's other Hong Kong orders with it.
+    ZRTestBrokerage::OrderFilter today;
+    today.fromDate = today.toDate = QDate(2026, 12, 19);
+    today.markets = {"hk"};
+    QSet<QByteArray> listed;
+    for (const QJsonObject &o : b.orders(kSessionDemoUin, today))
+        listed.insert(o.value("orderId").toString().toUtf8());
+    EXPECT_TRUE(listed.contains(id));
+    EXPECT_GT(listed.size(), 1);
 }
 
 namespace {
