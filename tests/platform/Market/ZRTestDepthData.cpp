@@ -2,6 +2,7 @@
 
 #include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestMinutePath.h"
 #include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
@@ -62,10 +63,9 @@ ZRTestDepthData::Touch ZRTestDepthData::touch(const QString &code, qint64 priceT
 QJsonObject ZRTestDepthData::orderbook(const QString &code, qint64 priceThousandths, qint64 msecsSinceEpoch,
                                        int depth, bool night)
 {
+    depth = qBound(1, depth, 40);
     const QString market = ZRTestMarketClock::marketOf(code);
     const bool us = market == QLatin1String("us");
-    // New York's quote carries its best bid and ask only; the overnight venue a book of levels.
-    depth = us && !night ? 1 : qBound(1, depth, 40);
     const Touch best = touch(code, priceThousandths);
     qint64 bidPrice = best.bid;
     qint64 askPrice = best.ask;
@@ -114,6 +114,14 @@ QJsonObject ZRTestDepthData::orderbook(const QString &code, qint64 priceThousand
                      {QStringLiteral("sellOrders"), sell}};
     stamp(book, code, msecsSinceEpoch);
     return book;
+}
+
+QJsonObject ZRTestDepthData::quoteBook(const QString &code, qint64 msecsSinceEpoch)
+{
+    // New York's quote carries its best bid and ask only, but in the night session, whose venue shows levels.
+    const bool us = ZRTestMarketClock::marketOf(code) == QLatin1String("us");
+    const int depth = us && ZRTestMarketPhase::at(QStringLiteral("us"), msecsSinceEpoch) != ZRTestMarketPhase::Night ? 1 : 10;
+    return orderbook(code, ZRTestLiveQuote::lastTrade(code, msecsSinceEpoch), msecsSinceEpoch, depth);
 }
 
 QJsonObject ZRTestDepthData::brokerQueue(const QString &code, qint64 msecsSinceEpoch)

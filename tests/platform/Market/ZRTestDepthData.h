@@ -8,8 +8,9 @@
 // trade left them (ZRTestLiveQuote::standingMoment). A level rests whole
 // board lots (New York round lots of 100), at least a lot an order; its
 // shares ("buyPct", "sellPct") are those of the levels sent. New York's
-// book is its best bid and ask, one level a side, each naming a short venue
-// (some none); the overnight venue's has levels. Broker queues spread over
+// levels each name a short venue (some none); its quote book is its best bid
+// and ask, one level a side (ten in the night session), its deep book and the
+// overnight venue's levels. Broker queues spread over
 // several price steps; hk00700's hold more than 60 brokers a side, twenty
 // brokers of eight seats each, every seat under its broker's one name. Pure
 // functions of their inputs.
@@ -19,11 +20,16 @@
 
 namespace ZRTestDepthData {
 
-// The book of `depth` levels a side (1 to 40; New York's 1) at a moment, the price in
+// The book of `depth` levels a side (1 to 40) at a moment, the price in
 // thousandths (power 3), stamped with the market's wall clock. `night` leaves every US venue empty, as the
 // overnight venue's own book ("deepob_nt") comes.
 QJsonObject orderbook(const QString &code, qint64 priceThousandths, qint64 msecsSinceEpoch, int depth,
                       bool night = false);
+// The book a quote carries at a moment, around the code's last trade then
+// (ZRTestLiveQuote::lastTrade): ten levels a side, New York's best bid and
+// ask (one level a side) but in its night session. Quotes ("orderbook", "/market/v2/secu/orderbook")
+// and the "ob" pushes send it, and the quotes' "bidAskRatio" is its.
+QJsonObject quoteBook(const QString &code, qint64 msecsSinceEpoch);
 // The best bid and ask of the book at that last price, in thousandths.
 struct Touch
 {

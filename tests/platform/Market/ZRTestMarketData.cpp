@@ -255,7 +255,7 @@ QJsonObject ZRTestMarketData::groupQuote(const QString &code, const QString &lan
     const QString market = marketOf(code);
     const QJsonObject q = quote(code, language);
     return QJsonObject{{QStringLiteral("quote"), q},
-                       {QStringLiteral("orderbook"), orderbook(code, 10)},
+                       {QStringLiteral("orderbook"), quoteBook(code)},
                        {QStringLiteral("label"), label(code)},
                        {QStringLiteral("brokerList"), market == QLatin1String("hk") ? brokerQueue(code) : QJsonObject()},
                        {QStringLiteral("status"), marketStatus(market, language)},
@@ -322,6 +322,11 @@ QJsonObject ZRTestMarketData::orderbook(const QString &code, int depth) const
 {
     const qint64 now = m_clock.nowMs(code);
     return ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, now), now, depth);
+}
+
+QJsonObject ZRTestMarketData::quoteBook(const QString &code) const
+{
+    return ZRTestDepthData::quoteBook(code, m_clock.nowMs(code));
 }
 
 QJsonObject ZRTestMarketData::brokerQueue(const QString &code) const

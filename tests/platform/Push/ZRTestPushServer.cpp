@@ -196,12 +196,6 @@ QJsonObject ZRTestPushServer::demoQuote(const QString &code, qint64 step)
     return quoteAt(code, demoMoment(code, step));
 }
 
-QJsonObject ZRTestPushServer::demoOrderbook(const QString &code, qint64 step)
-{
-    const qint64 moment = demoMoment(code, step);
-    return ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, moment), moment, 10);
-}
-
 namespace {
 
 // The session a minute topic follows, when it runs: "min" the regular
@@ -344,7 +338,7 @@ void ZRTestPushServer::generate()
                     pushObject(topic, code, *night);
             }
         } else if (topic == QLatin1StringView("ob")) {
-            pushObject(topic, code, ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, now), now, 10));
+            pushObject(topic, code, ZRTestDepthData::quoteBook(code, now));
         } else if (topic == QLatin1StringView("deepob_nt")) {
             // The overnight venue's book, only while New York trades at night.
             if (usPhase == ZRTestMarketPhase::Night)

@@ -12,6 +12,7 @@
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestMarketClockOption.h"
 #include "platform/Market/ZRTestMarketData.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/State/ZRTestPlatformState.h"
@@ -102,7 +103,7 @@ QJsonObject unstamped(QJsonObject o)
 QJsonObject screenOf(const ZRTestMarketData &data, const QString &code)
 {
     return {{"quote", data.quote(code)},
-            {"book", unstamped(data.orderbook(code, 10))},
+            {"book", unstamped(data.quoteBook(code))},
             {"brokers", unstamped(data.brokerQueue(code))},
             {"ticks", data.ticks(code, -1, 30)},
             {"stats", data.tradestats(code)},
@@ -213,7 +214,8 @@ TEST(PlatformMarketHours, EveryBookLevelIsWholeLotsAndHoldsAtLeastALotAnOrder)
             SCOPED_TRACE(std::string(m.name) + " " + code.toStdString());
             const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
             const qint64 price = ZRTestLiveQuote::lastTrade(code, now);
-            for (const QJsonObject &book : {data.orderbook(code, 10), ZRTestDepthData::orderbook(code, price, now, 10, true)})
+            for (const QJsonObject &book : {data.quoteBook(code), data.orderbook(code, 20),
+                                            ZRTestDepthData::orderbook(code, price, now, 10, true)})
                 for (const char *side : {"buyOrders", "sellOrders"})
                     for (const QJsonValue &level : book.value(QLatin1String(side)).toArray()) {
                         const qint64 volume = hoursField(level, "v");
@@ -237,11 +239,15 @@ TEST(PlatformMarketHours, ABooksSharesAndTheBidAskRatioAreThoseOfTheLevelsSent)
             if (ZRTestMarketClock::marketOf(code) != QLatin1String(m.market))
                 continue;
             SCOPED_TRACE(std::string(m.name) + " " + code.toStdString());
-            const QJsonObject book = data.orderbook(code, 10);
+            const QJsonObject book = data.quoteBook(code);
             const QJsonArray bids = book.value("buyOrders").toArray();
             const QJsonArray asks = book.value("sellOrders").toArray();
-            // New York's quote book is its best bid and ask; the others ten levels a side.
-            const qsizetype depth = m.market == QLatin1String("us") ? 1 : 10;
+            // New York's quote book is its best bid and ask (ten levels at night, as its
+            // screen shows them); the others ten levels a side.
+            // (The deep book sends the levels asked for.)
+            EXPECT_EQ(data.orderbook(code, 20).value("buyOrders").toArray().size(), 20);
+            const bool night = ZRTestMarketPhase::at("us", momentOf(m)) == ZRTestMarketPhase::Night;
+            const qsizetype depth = m.market == QLatin1String("us") && !night ? 1 : 10;
             ASSERT_EQ(bids.size(), depth);
             ASSERT_EQ(asks.size(), depth);
             qint64 bid = 0;
