@@ -220,8 +220,7 @@ TEST_F(KeystoneQuoteData, QuotePanelsFillAfterLoginAndFollowPushes)
         const QList<ZRBrokerQueueRowItem> firstRows = rows->bidRows();
 
         // Later rounds of the push service move both.
-        // A later round of the same night session.
-        push.pushObject("ob", code, ZRTestDepthData::quoteBook(code, ZRTestMarketClock::kFixedPresentMs + 20000));
+        push.pushObject("ob", code, ZRTestPushServer::demoOrderbook(code, 40));
         ASSERT_TRUE(waitUntil([&] { return book.bids().size() == 10 && book.bids() != firstBids; }, kWaitMs));
         push.pushObject("bq", code,
                         ZRTestDepthData::brokerQueue(code, ZRTestMarketClock::kFixedPresentMs + 86400000LL));

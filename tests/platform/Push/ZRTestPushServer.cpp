@@ -196,6 +196,11 @@ QJsonObject ZRTestPushServer::demoQuote(const QString &code, qint64 step)
     return quoteAt(code, demoMoment(code, step));
 }
 
+QJsonObject ZRTestPushServer::demoOrderbook(const QString &code, qint64 step)
+{
+    return ZRTestDepthData::quoteBook(code, demoMoment(code, step));
+}
+
 namespace {
 
 // The session a minute topic follows, when it runs: "min" the regular

@@ -75,6 +75,7 @@ public:
     // scripts): newer than the market API's quotes at the fixed present, and
     // moving from round to round.
     static QJsonObject demoQuote(const QString &code, qint64 step);
+    static QJsonObject demoOrderbook(const QString &code, qint64 step);
 
 Q_SIGNALS:
     void frameReceived(const QJsonObject &frame);
