@@ -6,7 +6,9 @@
 // its chart on 5-minute bars dragged back to an older page with MACD,
 // the trade page's ticket on it, the unlock, the confirmation, the open order
 // and, at the end of each pass, the platform killed for 10 s and started again
-// on the same ports (the chart has its history again). Then the client starts
+// on the same ports (the chart has its history again). The platform's Hong
+// Kong and New York stand in their morning sessions, so the walk passes at
+// any hour and its restarts run their clocks on. Then the client starts
 // again over the same data home and finds the chart as it was left; and once
 // more after the platform started anew without its state, over a stored
 // session the platform no longer knows: quotes show.
@@ -68,8 +70,9 @@ std::optional<PlatformPorts> startPlatform(QProcess &platform, const QString &st
                           QStringLiteral("--state-file"), stateFile,
                           QStringLiteral("--http-port"), QString::number(ports.http),
                           QStringLiteral("--ws-port"), QString::number(ports.ws),
-                          // The walk's buy under the bid stays open, its buy over the ask fills.
-                          QStringLiteral("--fill-delay-ms=1000")};
+                          // The walk's buy under the bid stays open, its buy over the ask fills,
+                          // in Hong Kong's and New York's sessions whatever the hour (as tools/velmora runs it).
+                          QStringLiteral("--fill-delay-ms=1000"), QStringLiteral("--market-clock=hk=10:00,us=10:00")};
     if (!stockDb.isEmpty())
         arguments << QStringLiteral("--stock-db") << stockDb;
     platform.start(QStringLiteral(ZR_TEST_PLATFORM), arguments);

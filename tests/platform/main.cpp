@@ -35,6 +35,12 @@
 // and pushes quotes, books, ticks, statuses and account events every 500 ms
 // (--push-interval-ms). --us-status sets the US market status that quotes and
 // "mkt" pushes report (e.g. US_NIGHT_NORMAL for the overnight session).
+// --market-clock puts markets at moments of their own ("hk=10:00,us=10:00":
+// each at that time of its latest trading day on the machine's date, or
+// "hk=2026-12-29T10:00"), their clocks running on from there, also across a
+// restart with the state file: quotes, books, ticks, orders and fills follow
+// them. Orders fill only while their market trades them; outside its sessions
+// a limit order waits as a working order, a market order is refused.
 // With --lang-packs it also serves the language packs ("/service-i18n.trade/i18n/v1/...").
 // The H5 pages ("/h5/...") are the platform's pages for the client's web view:
 // "/h5/bridge/" calls the client's JavaScript bridge and lists its replies,
@@ -50,6 +56,7 @@
 #include "platform/H5/ZRTestH5Echo.h"
 #include "platform/H5/ZRTestH5Pages.h"
 #include "platform/Lang/ZRTestLangService.h"
+#include "platform/Market/ZRTestMarketClockOption.h"
 #include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestMarketService.h"
@@ -116,6 +123,13 @@ int main(int argc, char **argv)
                                       QStringLiteral("US market status reported by quotes and \"mkt\" pushes."),
                                       QStringLiteral("text"));
     parser.addOption(usStatus);
+    const QCommandLineOption marketClock(
+        QStringLiteral("market-clock"),
+        QStringLiteral("Puts markets at moments of their own: MARKET=HH:mm[:ss] (that time of the market's latest "
+                       "trading day on the machine's date) or MARKET=yyyy-MM-ddTHH:mm[:ss], comma-separated, hk, us "
+                       "or cn; the later of two for a market wins. Their clocks run on from there."),
+        QStringLiteral("list"));
+    parser.addOption(marketClock);
     const QCommandLineOption watchListRowsOption(
         QStringLiteral("watch-list-rows"),
         QStringLiteral("Adds a group of N generated codes to the demo watch list (default 0)."), QStringLiteral("n"),
@@ -189,9 +203,6 @@ int main(int argc, char **argv)
         return 1;
     }
     userCentre.attach(http);
-    // The program's markets trade through the day: minute bars grow each
-    // session minute, and the demo accounts' orders stand up to now.
-    const ZRTestMarketClock clock = ZRTestMarketClock::realTime();
     ZRTestTradeGateway trade(userCentre);
     // Killed and started again with the same file, the program still knows the
     // client's sessions and what its order writes changed, and its accounts
@@ -205,6 +216,22 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    // The program's markets trade through the day: minute bars grow each
+    // session minute, and the demo accounts' orders stand up to now. Markets
+    // put at moments of their own were put there at the first start with the
+    // state file, so that a restart runs their clocks on.
+    const qint64 firstStart =
+        (state ? state->firstStart() : std::nullopt).value_or(QDateTime::currentMSecsSinceEpoch());
+    if (state)
+        state->setFirstStart(firstStart);
+    const std::optional<ZRTestMarketClock> chosenClock =
+        ZRTestMarketClockOption::apply(ZRTestMarketClock::realTime(), parser.values(marketClock), firstStart);
+    if (!chosenClock) {
+        std::fprintf(stderr, "zr-test-platform: --market-clock takes MARKET=HH:mm or MARKET=yyyy-MM-ddTHH:mm pairs "
+                             "of hk, us and cn\n");
+        return 1;
+    }
+    const ZRTestMarketClock clock = *chosenClock;
     trade.withBrokerage([&clock, &state](ZRTestBrokerage &b) {
         b.setQuoteClock(clock);
         if (const std::optional<qint64> moment = state ? state->accountsMoment() : std::nullopt)

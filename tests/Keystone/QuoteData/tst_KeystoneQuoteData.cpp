@@ -265,7 +265,8 @@ TEST_F(KeystoneQuoteData, UsOrderBookLevelsKeepTheVenuesTheBookGives)
         EXPECT_EQ(shown(book.asks()), venues("sellOrders"));
 
         const QList<ZRorderbookLevel> firstBids = book.bids();
-        push.pushObject("ob", code, ZRTestPushServer::demoOrderbook(code, 40));
+        // A later round of the same night session.
+        push.pushObject("ob", code, ZRTestDepthData::quoteBook(code, ZRTestMarketClock::kFixedPresentMs + 20000));
         ASSERT_TRUE(waitUntil([&] { return book.bids() != firstBids; }, kWaitMs));
         EXPECT_EQ(shown(book.bids()), venues("buyOrders")) << "a pushed round";
         EXPECT_EQ(shown(book.asks()), venues("sellOrders"));

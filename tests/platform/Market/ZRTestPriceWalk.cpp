@@ -247,6 +247,10 @@ ZRTestPriceWalk::Progress ZRTestPriceWalk::progressOf(const QString &market, con
     progress.minutes = std::min(ZRTestMarketClock::sessionMinutesBefore(market, day, minuteOfDay), n);
     if (progress.minutes < n && ZRTestMarketClock::minuteOfDayAt(market, day, progress.minutes) == minuteOfDay)
         progress.trades = local.time().second() * 1000 / ZRTestMinute::kTradeSpacingMs + 1;
+    // A call auction's trade is done at its end, not in its last minute.
+    for (const ZRTestMarketClock::Session &auction : ZRTestMarketClock::auctions(market, day))
+        if (minuteOfDay == auction.close - 1)
+            progress.trades = std::min(progress.trades, ZRTestMinute::kTrades - 1);
     return progress;
 }
 
@@ -275,7 +279,10 @@ QList<ZRTestMinute> ZRTestPriceWalk::rawMinutes(const QDate &day) const
     bridge.busyEdges = true;
     bridge.scale = adjustFactor(ZRTestAdjust::None, day);
     bridge.market = m_market;
-    const QList<ZRTestMinute> minutes = ZRTestMinutePath::bridge(bridge);
+    QList<ZRTestMinute> minutes = ZRTestMinutePath::bridge(bridge);
+    for (const ZRTestMarketClock::Session &auction : ZRTestMarketClock::auctions(m_market, day))
+        ZRTestMinutePath::callAuction(minutes, ZRTestMarketClock::sessionMinutesBefore(m_market, day, auction.open),
+                                      ZRTestMarketClock::sessionMinutesBefore(m_market, day, auction.close - 1) + 1);
     std::lock_guard lock(m_path->mutex);
     m_path->latestDate = day.toJulianDay();
     m_path->latestMinutes = minutes;
@@ -302,10 +309,16 @@ std::pair<qint64, qint64> ZRTestPriceWalk::quoteStamp(const QString &market, qin
     if (!day.isValid())
         return {0, 0};
     const QDateTime local = ZRTestMarketClock::marketTime(market, msecsSinceEpoch);
-    const int close = ZRTestMarketClock::sessions(market, day).last().close;
+    const QList<ZRTestMarketClock::Session> sessions = ZRTestMarketClock::sessions(market, day);
+    // The moment while a session runs; after one (the lunch break, the close) its end.
+    const int minute = day == local.date() ? local.time().hour() * 60 + local.time().minute() : 24 * 60;
     QTime time = local.time();
-    if (day != local.date() || time.hour() * 60 + time.minute() >= close)
-        time = QTime(close / 60, close % 60);
+    for (const ZRTestMarketClock::Session &s : sessions) {
+        if (minute >= s.close)
+            time = QTime(s.close / 60, s.close % 60);
+        else if (minute >= s.open)
+            time = local.time();
+    }
     const qint64 hhmmsszzz = ((time.hour() * 100 + time.minute()) * 100 + time.second()) * 1000 + time.msec();
     return {ZRTestMarketClock::packedDay(day), hhmmsszzz};
 }

@@ -10,7 +10,9 @@
 // are the sums of its trades so far. One dividend per code: before its
 // ex-date raw prices stand higher by the dividend; forward-adjusted series
 // scale the history before it down, backward-adjusted ones the prices after
-// it up. The walk is fixed by the code: it passes the code's anchor price at
+// it up. A call auction of the day (ZRTestMarketClock::auctions) trades
+// nothing while it runs and its one trade, the day's close, at its end
+// (ZRTestMinutePath::callAuction). The walk is fixed by the code: it passes the code's anchor price at
 // the fixed present. Thread-safe; the days' summaries are shared by all
 // walks of a code.
 #include "platform/Market/ZRTestMinutePath.h"
@@ -59,7 +61,8 @@ public:
     static QDate currentDay(const QString &market, qint64 msecsSinceEpoch);
     QDate currentDay(qint64 msecsSinceEpoch) const;
     // A quote's "qtDate" (yyyyMMdd, the current day) and "qtTime" (HHmmsszzz
-    // on the market's clock, the close once the day is over) at a moment.
+    // on the market's clock while a session runs, the end of the last
+    // session run in a break and once the day is over) at a moment.
     static std::pair<qint64, qint64> quoteStamp(const QString &market, qint64 msecsSinceEpoch);
     std::pair<qint64, qint64> quoteStamp(qint64 msecsSinceEpoch) const;
     // The day's bar as of the moment (the trades of a day in session so

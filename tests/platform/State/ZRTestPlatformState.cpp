@@ -44,12 +44,27 @@ bool ZRTestPlatformState::load()
     return true;
 }
 
-std::optional<qint64> ZRTestPlatformState::accountsMoment() const
+namespace {
+
+// A positive moment (epoch ms) the state holds under `key`.
+std::optional<qint64> platformStateMoment(const QJsonObject &state, const char *key)
 {
-    const QJsonValue moment = m_loaded.value("accountsMomentMs");
+    const QJsonValue moment = state.value(QLatin1String(key));
     if (!moment.isDouble() || moment.toInteger() <= 0)
         return std::nullopt;
     return moment.toInteger();
+}
+
+} // namespace
+
+std::optional<qint64> ZRTestPlatformState::accountsMoment() const
+{
+    return platformStateMoment(m_loaded, "accountsMomentMs");
+}
+
+std::optional<qint64> ZRTestPlatformState::firstStart() const
+{
+    return platformStateMoment(m_loaded, "firstStartMs");
 }
 
 void ZRTestPlatformState::apply()
@@ -77,6 +92,8 @@ QJsonObject ZRTestPlatformState::snapshot() const
                       {"trade", m_trade.state()}};
     if (accountsMoment)
         state.insert("accountsMomentMs", double(*accountsMoment));
+    if (m_firstStartMs > 0)
+        state.insert("firstStartMs", double(m_firstStartMs));
     return state;
 }
 

@@ -46,6 +46,13 @@ public:
     // The whole state as the file holds it.
     QJsonObject snapshot() const;
 
+    // When the program first started with this file (epoch ms), as load()
+    // read it: markets put at moments of their own (--market-clock) were put
+    // there at that moment, so a restart runs their clocks on. None without a
+    // file or a start in it.
+    std::optional<qint64> firstStart() const;
+    void setFirstStart(qint64 msecsSinceEpoch) { m_firstStartMs = msecsSinceEpoch; }
+
 private:
     QString m_path;
     ZRTestUserCentre &m_userCentre;
@@ -53,4 +60,5 @@ private:
     QByteArray m_written;
     QJsonObject m_loaded;
     bool m_savePending = false;
+    qint64 m_firstStartMs = 0;
 };

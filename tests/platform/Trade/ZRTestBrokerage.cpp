@@ -3,6 +3,7 @@
 #include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Trade/ZRTestAccountOverviewData.h"
@@ -128,7 +129,7 @@ std::optional<ZRTestBrokerage::Account> ZRTestBrokerage::defaultAccount(qint64 u
     return std::nullopt;
 }
 
-ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order)
+ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order) const
 {
     Stored s;
     s.json = order;
@@ -149,7 +150,8 @@ ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order)
         s.epochMs = at.toMSecsSinceEpoch();
         s.date = local.date();
     }
-    s.localDate = QDateTime::fromMSecsSinceEpoch(s.epochMs).date();
+    // The platform's day when it was placed: a market on a clock of its own stands that far from it.
+    s.localDate = QDateTime::fromMSecsSinceEpoch(s.epochMs - m_quoteClock.offsetMs(QString::fromLatin1(s.market))).date();
     return s;
 }
 
@@ -190,6 +192,8 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, const DemoUser &user)
     // Every generated user stands at one moment.
     const qint64 now = m_accountsMomentMs.value_or(m_quoteClock.nowMs());
     m_accountsMomentMs = now;
+    // Each market's orders stand at its own moment then.
+    const ZRTestMarketClock accountsClock = m_quoteClock.standingAt(now);
     for (const ZRTestProfileAccount &a : zrTestProfileAccounts(uin))
         addAccount(uin, Account{a.acctId, a.cltId, a.subAcctId.toUtf8(), a.type,
                                 a.type == user.tradingAccountType ? 1 : 0});
@@ -203,13 +207,13 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, const DemoUser &user)
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
     // Ten years of done orders up to each market's yesterday, and wealth orders of every type.
     const Account a = *defaultAccount(uin);
-    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), now,
+    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), accountsClock,
                                                         9007199250000000LL + user.idOffset,
                                                         {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)}));
     for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount, user.idOffset))
         side.addWealthOrder(o);
     zrAddTodayWealthOrders(side, quint32(uin), now, subAccount, user.idOffset);
-    zrAddTodaysOrders(*this, uin, now / 1000, 9007199254750000LL + user.idOffset, user.today);
+    zrAddTodaysOrders(*this, uin, accountsClock, 9007199254750000LL + user.idOffset, user.today);
 }
 
 QList<QJsonObject> ZRTestBrokerage::orders(qint64 uin, const OrderFilter &filter) const
@@ -322,7 +326,7 @@ QJsonObject ZRTestBrokerage::bidAskInfo(qint64 uin, const QJsonObject &params) c
     const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
     // What a lot costs at the order's price, at the last trade for a market order.
     const std::optional<qint64> limit = limitThousandths(params.value("price").toString(), true);
-    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
+    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs(code));
     // A cash account buys with its cash in the order's currency; a margin
     // account up to twice its equity in it (cash and holdings).
     const auto side = m_portfolios.constFind(uin);
@@ -395,7 +399,7 @@ QJsonObject ZRTestBrokerage::fillPreview(qint64 uin, const QJsonObject &params) 
     // A market order is worth its quantity at the last trade. Price and
     // quantity in ten-thousandths.
     const std::optional<qint64> limit = ZRTestDecimal::parse(params.value("price").toString(), 4);
-    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs()) * 10;
+    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs(code)) * 10;
     const qint64 quantity = ZRTestDecimal::parse(params.value("quantity").toString(), 4).value_or(0);
     const qint64 amount = zrTestRounded(price, quantity, 1000000); // hundredths
     const QJsonValue coupon = couponFor(uin, market);
@@ -503,8 +507,13 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
     if (errorOut.isEmpty() && params.value("direction").toInt() == 2)
         errorOut = oversoldRefusal(uin, params.value("subAccountId").toString(), QString::fromLatin1(m->code),
                                    params.value("stockCode").toString(), tenThousandthsOf(quantity), {});
+    // An exchange takes a market order only while it trades; a limit order waits for its session.
+    if (errorOut.isEmpty() && params.value("orderType").toInt() == 2
+        && !tradesNow(QString::fromLatin1(m->code) + params.value("stockCode").toString(), 0))
+        errorOut = "The market is not trading: a market order is taken only in its sessions";
     if (!errorOut.isEmpty())
         return {};
+    const qint64 submitted = m_quoteClock.nowMs(QString::fromLatin1(m->code)) / 1000;
     const QByteArray id = QByteArray::number(m_nextOrderId++);
     addOrder(uin, QJsonObject{{"orderId", QString::fromLatin1(id)},
                               {"direction", params.value("direction").toInt()},
@@ -528,9 +537,8 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
                               {"clientId", params.value("clientId").toInteger()},
                               {"accountId", params.value("accountId").toInteger()},
                               {"subAccountId", params.value("subAccountId").toString()},
-                              {"submittedTimestamp", QDateTime::currentSecsSinceEpoch()},
-                              {"submittedTime", submittedTimeOf(QString::fromLatin1(m->zoneCode),
-                                                                QDateTime::currentSecsSinceEpoch())}});
+                              {"submittedTimestamp", submitted},
+                              {"submittedTime", submittedTimeOf(QString::fromLatin1(m->zoneCode), submitted)}});
     noteChanged(uin, id);
     return id;
 }
@@ -605,7 +613,8 @@ ZRTestBrokerage::Stored *ZRTestBrokerage::find(qint64 uin, const QByteArray &ord
 
 QString ZRTestBrokerage::quotePrice(const QString &marketCode, const QString &stockCode) const
 {
-    return ZRTestDecimal::text(ZRTestLiveQuote::lastTrade(marketCode.toLower() + stockCode, m_quoteClock.nowMs()), 3);
+    const QString code = marketCode.toLower() + stockCode;
+    return ZRTestDecimal::text(ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs(code)), 3);
 }
 
 ZRTestDepthData::Touch ZRTestBrokerage::bookTouch(const QString &marketCode, const QString &stockCode) const
@@ -613,10 +622,43 @@ ZRTestDepthData::Touch ZRTestBrokerage::bookTouch(const QString &marketCode, con
     return ZRTestDepthData::touch(marketCode.toLower() + stockCode, *ZRTestDecimal::parse(quotePrice(marketCode, stockCode), 3));
 }
 
+bool ZRTestBrokerage::tradesNow(const QString &code, int timeInForce) const
+{
+    const QString market = ZRTestMarketClock::marketOf(code);
+    const qint64 now = m_quoteClock.nowMs(market);
+    const QDateTime local = ZRTestMarketClock::marketTime(market, now);
+    const int minute = local.time().hour() * 60 + local.time().minute();
+    switch (ZRTestMarketPhase::at(market, now)) {
+    case ZRTestMarketPhase::Trading:
+        // A call auction matches no order continuously.
+        for (const ZRTestMarketClock::Session &auction : ZRTestMarketClock::auctions(market, local.date()))
+            if (minute >= auction.open && minute < auction.close)
+                return false;
+        return true;
+    case ZRTestMarketPhase::PreMarket:
+    case ZRTestMarketPhase::AfterHours:
+        return timeInForce == 2 || timeInForce == 5;
+    case ZRTestMarketPhase::Night: {
+        const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(code);
+        return (timeInForce == 4 || timeInForce == 5) && listed && listed->overnight;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ZRTestBrokerage::waitsForSession(qint64 uin, const QByteArray &orderId) const
+{
+    const std::optional<QJsonObject> o = order(uin, orderId);
+    return o && kOpen.contains(o->value("orderStatus").toInt())
+           && !tradesNow(o->value("marketCode").toString().toLower() + o->value("stockCode").toString(),
+                         o->value("timeInForce").toInt());
+}
+
 bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
 {
     const std::optional<QJsonObject> o = order(uin, orderId);
-    if (!o || !kOpen.contains(o->value("orderStatus").toInt()))
+    if (!o || !kOpen.contains(o->value("orderStatus").toInt()) || waitsForSession(uin, orderId))
         return false;
     if (isMarketOrderType(o->value("orderType").toInt()))
         return true;
@@ -659,7 +701,7 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     const ZRTestDepthData::Touch book = bookTouch(s->json.value("marketCode").toString(), s->json.value("stockCode").toString());
     const qint64 market = sell ? book.bid : book.ask;
     const QString price = ZRTestDecimal::text(atQuote ? market : sell ? std::max(*limit, market) : std::min(*limit, market), 3);
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs());
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs(QString::fromLatin1(s->market)));
     portfolio(uin).applyFill(s->json, part, price, at);
     m_fillLog.append(QJsonObject{{"uin", uin},
                                  {"order", s->json},

@@ -36,8 +36,9 @@ public:
     {
         bool openOnly = false;
         // Inclusive; an order is in when its submission date in its market's
-        // zone or in the platform's is: a client asks by its own calendar,
-        // which on this machine is the platform's.
+        // zone or in the platform's is (the platform's day when it was
+        // placed, also for a market on a clock of its own): a client asks by
+        // its own calendar, which on this machine is the platform's.
         std::optional<QDate> fromDate;
         std::optional<QDate> toDate;
         QList<int> statuses;           // empty: any
@@ -116,7 +117,9 @@ public:
     QJsonObject tradingPoints(qint64 uin, const QJsonObject &params) const;
     // The writes change the order book; each returns the order id, or an
     // empty one with `errorOut` set. A cash account's sell of more than it
-    // holds (less what its working sells offer) is refused.
+    // holds (less what its working sells offer) is refused, and so is a market
+    // order (type 2) while its market does not trade; orders are placed at
+    // their market's moment on the quote clock.
     QByteArray createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
     QByteArray modifyOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
     QByteArray cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut);
@@ -131,8 +134,17 @@ public:
     QString quotePrice(const QString &marketCode, const QString &stockCode) const;
     // The generated book's best bid and ask now, in thousandths.
     ZRTestDepthData::Touch bookTouch(const QString &marketCode, const QString &stockCode) const;
-    // Whether an open order meets the book: market orders (types 2 and 9)
-    // always, a limit buy at or above the ask, a limit sell at or below the bid.
+    // Whether a security's market trades an order of that trading period
+    // ("timeInForce") at the quote clock's moment: Hong Kong and the mainland
+    // in their sessions, outside a call auction; New York in its regular
+    // session, in the pre-market and after-hours for a period of 2 or 5 and
+    // at night for 4 or 5 when the security trades overnight.
+    bool tradesNow(const QString &code, int timeInForce) const;
+    // Whether an open order waits for its market's session (tradesNow is false for it).
+    bool waitsForSession(qint64 uin, const QByteArray &orderId) const;
+    // Whether an open order fills now: its market trades it, and it meets
+    // the book (market orders, types 2 and 9, always; a limit buy at or above
+    // the ask, a limit sell at or below the bid).
     bool isMarketable(qint64 uin, const QByteArray &orderId) const;
     // Fills an open order of whole units at once, at its limit or the book
     // where that is better for the client (market orders at the book): a
@@ -176,7 +188,7 @@ private:
         int status = 0;
         int direction = 0;
     };
-    static Stored stored(const QJsonObject &order);
+    Stored stored(const QJsonObject &order) const;
     // A cash account sells only what it holds: the refusal of a sell that
     // offers `offered` (ten-thousandths of a share) beyond what it holds less
     // what its other working sells (all but `orderId`) still offer; none for

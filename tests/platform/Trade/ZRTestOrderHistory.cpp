@@ -261,14 +261,14 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
 
 namespace ZRTestOrderHistory {
 
-QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, qint64 nowMs, qint64 firstId,
+QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, const ZRTestMarketClock &clock, qint64 firstId,
                                     const Account &account)
 {
     // Each market's yesterday on its own clock; the walk starts from the latest of them.
     QHash<QString, QDate> newestOf;
     QDate newest;
     for (const char *market : {"hk", "us", "cn"}) {
-        const QDate yesterday = ZRTestMarketClock::marketTime(QLatin1String(market), nowMs).date().addDays(-1);
+        const QDate yesterday = ZRTestMarketClock::marketTime(QLatin1String(market), clock.nowMs(QLatin1String(market))).date().addDays(-1);
         newestOf.insert(QLatin1String(market), yesterday);
         newest = std::max(newest, yesterday);
     }

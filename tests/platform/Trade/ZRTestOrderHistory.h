@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Market/ZRTestMarketClock.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QList>
@@ -24,11 +26,11 @@ struct Account
 };
 
 // The orders of the market-zone days from `oldest` up to each market's
-// yesterday at the moment `nowMs` (the day before its own date on its own
-// clock, so every one is done and none is dated after the moment), a few
+// yesterday by the clock (the day before its own date at its own moment, so
+// every one is done and none is dated after the moment), a few
 // each trading day, ids from `firstId` upward, newest first; the fees of
 // the last two trading days of a market are still settling.
-QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, qint64 nowMs, qint64 firstId,
+QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, const ZRTestMarketClock &clock, qint64 firstId,
                                     const Account &account);
 // The wealth order statuses the client has a name for (-1 to 10 but 4 and
 // 8): the only ones of the program's accounts.

@@ -128,7 +128,6 @@ QString ZRTestPortfolio::costNear(const QString &marketCode, const QString &stoc
 
 QList<QJsonObject> ZRTestPortfolio::valuedHoldings() const
 {
-    const qint64 now = m_quoteClock.nowMs();
     QList<QJsonObject> rows;
     rows.reserve(m_holdings.size());
     for (const QJsonObject &h : m_holdings) {
@@ -138,6 +137,7 @@ QList<QJsonObject> ZRTestPortfolio::valuedHoldings() const
         }
         const QString code = h.value("marketCode").toString().toLower() + h.value("stockCode").toString();
         const ZRTestPriceWalk walk(code);
+        const qint64 now = m_quoteClock.nowMs(code);
         const QDate day = walk.currentDay(now);
         const std::optional<ZRTestBar> before =
             day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(walk.market(), day), now, ZRTestAdjust::None) : std::nullopt;

@@ -151,13 +151,16 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
     open.openOnly = true;
     const int opened = int(brokerage.orders(uin, open).size());
     const QList<int> &statuses = ZRTestBrokerage::openStatuses();
-    const qint64 now = brokerage.accountsMoment().value_or(brokerage.quoteClock().nowMs()) / 1000;
+    // The book stands where the accounts stand, each market at its own moment then.
+    const ZRTestMarketClock accountsClock = brokerage.quoteClock().standingAt(
+        brokerage.accountsMoment().value_or(brokerage.quoteClock().nowMs()));
     QList<QJsonObject> orders;
     for (int n = 0; n < openOrders - opened && !securities.isEmpty(); ++n) {
         const ZRTestSecurityDirectory::Security &s = securities.at(n % std::min<int>(40, int(securities.size())));
         const PositionBookMarket &m = positionBookMarketOf(s.market);
         const QString code = s.market + s.symbol;
         const QString clock = ZRTestMarketClock::marketOf(code);
+        const qint64 now = accountsClock.nowMs(clock) / 1000;
         // Spread over today's sessions so far, the newest first; before the
         // open, none has traded yet (no part-filled one).
         const qint64 at = zrWorkingPlacedAt(clock, now, n * 330 / std::max(1, openOrders));

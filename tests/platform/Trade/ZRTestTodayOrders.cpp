@@ -103,13 +103,14 @@ qint64 todayLimit(const QString &market, qint64 price, int direction, int steps)
 
 } // namespace
 
-void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 nowSecs, qint64 firstId,
+void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, const ZRTestMarketClock &marketClock, qint64 firstId,
                        const QList<ZRTestTodayOrder> &orders)
 {
     const std::optional<ZRTestBrokerage::Account> account = brokerage.defaultAccount(uin);
     qint64 id = firstId;
     for (const ZRTestTodayOrder &t : orders) {
         const QString market = QString::fromLatin1(t.market);
+        const qint64 nowSecs = marketClock.nowMs(market) / 1000;
         const QString zone = ZRTestBrokerage::timeZoneCodeOf(market);
         const QString code = market + QString::fromLatin1(t.code);
         const bool open = ZRTestBrokerage::openStatuses().contains(t.status);

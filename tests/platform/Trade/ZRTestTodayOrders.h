@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class ZRTestBrokerage;
+class ZRTestMarketClock;
 
 // One of a user's orders of today, as the day left it.
 struct ZRTestTodayOrder
@@ -31,9 +32,9 @@ QList<ZRTestTodayOrder> zrDemoTodaysOrders();
 // (zrWorkingPlacedAt; a part-filled one only once its market has opened),
 // at the price its security traded at then (ZRTestLiveQuote::lastTrade),
 // limits a few grid steps away from it and filling at them, the other
-// orders at the trade a moment later, as of `nowSecs` (epoch seconds). Ids
-// from `firstId` upward; each order carries the account's ids.
-void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 nowSecs, qint64 firstId,
+// orders at the trade a moment later, each as of its market's moment on
+// the clock. Ids from `firstId` upward; each order carries the account's ids.
+void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, const ZRTestMarketClock &clock, qint64 firstId,
                        const QList<ZRTestTodayOrder> &orders);
 
 // When an order of today placed `minutesAgo` was placed (epoch seconds, never

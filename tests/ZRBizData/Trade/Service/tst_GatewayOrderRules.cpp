@@ -41,6 +41,8 @@ protected:
 TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
 {
     ASSERT_TRUE(unlock().first);
+    // The markets trade: a market order is taken.
+    gateway.withBrokerage([](ZRTestBrokerage &b) { b.setQuoteClock(ZRTestMarketClock::tradingEverywhere()); });
     const struct
     {
         const char *name;

@@ -371,8 +371,10 @@ TEST(PlatformAccountBooks, APlatformStartedAgainOverItsStateFileKeepsItsOrdersAs
         QByteArray error;
         QByteArray created;
         gateway.withBrokerage([&](ZRTestBrokerage &b) {
-            created = b.createOrder(kZRTestDemoUin, {{"marketCode", "HK"}, {"stockCode", "00700"}, {"orderType", 2},
-                                                     {"quantity", "100"}, {"direction", 1}},
+            // A limit at the last trade: a market order is refused while the market is shut.
+            created = b.createOrder(kZRTestDemoUin, {{"marketCode", "HK"}, {"stockCode", "00700"}, {"orderType", 3},
+                                                     {"price", b.quotePrice("HK", "00700")}, {"quantity", "100"},
+                                                     {"direction", 1}},
                                     error);
         });
         ASSERT_FALSE(created.isEmpty()) << error.constData();

@@ -271,7 +271,7 @@ TEST(PlatformOrderHistory, EndsAtEachMarketsYesterdayOnItsOwnClockTheSameEveryTi
     // Thursday before Christmas, the last trading day before its Monday.
     const qint64 now = QDateTime(QDate(2026, 12, 29), QTime(1, 0), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
     const ZRTestOrderHistory::Account account{1, 2, QStringLiteral("S-1")};
-    const QList<QJsonObject> orders = ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), now, 1000, account);
+    const QList<QJsonObject> orders = ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), ZRTestMarketClock::fixedAt(now), 1000, account);
     ASSERT_GT(orders.size(), 300);
     QHash<QString, QDate> newest;
     for (const QJsonObject &o : orders) {
@@ -285,8 +285,8 @@ TEST(PlatformOrderHistory, EndsAtEachMarketsYesterdayOnItsOwnClockTheSameEveryTi
     EXPECT_EQ(newest.value("hk"), QDate(2026, 12, 28));
     EXPECT_EQ(newest.value("cn"), QDate(2026, 12, 28));
     // Seeded: the same seed and moment give the same orders, another seed others.
-    EXPECT_EQ(ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), now, 1000, account), orders);
-    EXPECT_NE(ZRTestOrderHistory::securitiesOrders(8, QDate(2026, 6, 1), now, 1000, account), orders);
+    EXPECT_EQ(ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), ZRTestMarketClock::fixedAt(now), 1000, account), orders);
+    EXPECT_NE(ZRTestOrderHistory::securitiesOrders(8, QDate(2026, 6, 1), ZRTestMarketClock::fixedAt(now), 1000, account), orders);
     const QList<QJsonObject> wealth = ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1");
     ASSERT_FALSE(wealth.isEmpty());
     EXPECT_EQ(ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"), wealth);
@@ -483,8 +483,10 @@ TEST_F(PlatformAccountFigures, PartFillsAreWholeLotsThatAddUpToTheFilledQuantity
         EXPECT_GT(partFilled, 0);
     }
     // The program's own fills: one share at a time of a security priced below a
-    // dollar, whose amounts carry tenths of a cent, and board lots in Hong Kong.
+    // dollar, whose amounts carry tenths of a cent, and board lots in Hong Kong,
+    // while the markets trade.
     ZRTestBrokerage b;
+    b.setQuoteClock(ZRTestMarketClock::tradingEverywhere());
     struct Case
     {
         const char *market, *stock, *price, *quantity;
