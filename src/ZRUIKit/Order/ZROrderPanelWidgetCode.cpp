@@ -75,7 +75,6 @@ void ZROrderPanelWidget::clearSecurityData()
     d->usSessionStatus = 0;
     d->nightTradingAvailable = false;
     d->priceHintKind = 0;
-    d->renewClientOrderIdIfChanged();
     abortUSOrder(true);
     d->marketRefreshTimer->stop();
 }
@@ -239,10 +238,19 @@ void ZROrderPanelWidget::followCode(const QString &code)
     const QString followed = code.trimmed();
     if (followed.isEmpty() || followed == d->code)
         return;
-    if (d->submitting) {
-        ZRLOG_INFO(Trade, "[order-panel] code change refused while an order is being written: code={}", followed);
+    // Followed, not chosen: a ticket holding an order keeps it, as a resend must repeat it.
+    if (!d->code.isEmpty() && d->holdsAutomaticChanges()) {
+        ZRLOG_INFO(Trade, "[order-panel] followed code refused while a write is out or of unknown outcome: code={}",
+                   followed);
         return;
     }
+    showSecurity(followed);
+}
+
+void ZROrderPanelWidget::showSecurity(const QString &followed)
+{
+    if (followed == d->code)
+        return;
     endModify();
     const QString oldMarket = zrCodeMarket(d->code);
     d->code = followed;
@@ -287,7 +295,7 @@ bool ZROrderPanelWidget::preparePositionTrade(const QString &code, EnZROrderDire
         || (direction != kZROrderDirectionBuy && direction != kZROrderDirectionSell) || !isCodeTradable(trimmed))
         return false;
     endModify();
-    followCode(code);
+    showSecurity(trimmed);
     triggerDirection(direction);
     ZRLOG_INFO(Trade, "[order-panel] position entry: code='{}' direction={}", trimmed, int(direction));
     return true;
@@ -313,7 +321,6 @@ void ZROrderPanelWidget::triggerDirection(int direction)
         return;
     }
     d->direction = direction;
-    d->renewClientOrderIdIfChanged();
     d->view->setSellSelected(direction == kZROrderDirectionSell);
     resetPriceToLatest();
     applyFundsRows();

@@ -528,6 +528,7 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
                               {"clientId", params.value("clientId").toInteger()},
                               {"accountId", params.value("accountId").toInteger()},
                               {"subAccountId", params.value("subAccountId").toString()},
+                              {"requestId", params.value("requestId").toString()},
                               {"submittedTimestamp", QDateTime::currentSecsSinceEpoch()},
                               {"submittedTime", submittedTimeOf(QString::fromLatin1(m->zoneCode),
                                                                 QDateTime::currentSecsSinceEpoch())}});
