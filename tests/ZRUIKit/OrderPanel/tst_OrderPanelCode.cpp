@@ -4,6 +4,8 @@
 #include "ZROrderPanelFixture.h"
 
 #include "ZRStdUI/StdUI/ZRLineEdit.h"
+#include "ZRStdUI/StdUI/ZRTooltipBubble.h"
+#include "ZRUIKit/Order/CZROrderActionButton.h"
 #include "ZRUIKit/Order/ZROrderSearchResultRow.h"
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
 
@@ -194,12 +196,23 @@ TEST_F(OrderPanelCode, TheTicketRefusesAShares)
     EXPECT_EQ(panel->saveState().value("direction").toInt(), 2);
     EXPECT_EQ(lastFeedback(), nullptr);
 
-    // A followed code of another market stays, but nothing flows for it.
+    // A followed code of another market stays, but nothing flows for it,
+    // and the disabled submit says why under the mouse.
     quotes.clearCalls();
     panel->followCode("sz000001");
     EXPECT_EQ(panel->currentCode(), "sz000001");
     EXPECT_EQ(view()->amountText(), "--");
     EXPECT_TRUE(quotes.callsOf("subscribeQuote").isEmpty());
+    auto *submit = view()->findChild<CZROrderActionButton *>();
+    ASSERT_FALSE(submit->isEnabled());
+    auto *why = view()->findChild<ZRTooltipBubble *>(QStringLiteral("zrOrderSubmitHint"));
+    EXPECT_EQ(why->text(), IZRLang::tr(60798));
+    EXPECT_FALSE(why->text().isEmpty());
+    submit->setAttribute(Qt::WA_UnderMouse, true);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(submit, &enter);
+    EXPECT_TRUE(why->isVisible());
+    submit->setAttribute(Qt::WA_UnderMouse, false);
     Q_EMIT view()->sellClicked();
     ASSERT_NE(lastFeedback(), nullptr);
     EXPECT_EQ(lastFeedback()->key, 60213u);
