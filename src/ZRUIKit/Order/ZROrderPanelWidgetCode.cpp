@@ -148,6 +148,7 @@ void ZROrderPanelWidget::showSecuritySearchResults(const ZRSecuritySearchResult 
     popup->installEventFilter(this);
     d->searchPopup = popup;
     d->searchPopupWatched = popup;
+    popup->setKeptWhole(d->view->fieldsUnderCode());
     popup->popupUnder(d->view->codeAnchor(), rows, d->view->codeText().trimmed());
 }
 
