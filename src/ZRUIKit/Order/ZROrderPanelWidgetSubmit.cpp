@@ -359,8 +359,9 @@ bool ZROrderPanelWidget::takeWriteAnswer(quint64 writeGeneration, const ZROrderW
         const bool back = sent.owner.userId != 0 && zrCurrentOrderOwner().userId == sent.owner.userId;
         ZRLOG_INFO(Trade, "[order-panel] answer of a write sent before a logout: {}",
                    back ? "its user is back, shown" : "dropped");
-        if (back && zrIsFinalWriteOutcome(result.status)) {
-            const bool unknown = result.status == EnZROrderSubmitStatus::ResultUnknown;
+        const bool unknown = result.status == EnZROrderSubmitStatus::ResultUnknown;
+        // A write that never left (its session ended first) has nothing to tell.
+        if (back && (unknown || zrWriteOutcomeKnown(result))) {
             d->unknownNoteOwed = false;
             if (unknown)
                 d->outcomeUnknown = sent.owner;

@@ -94,6 +94,8 @@ ZROrderSubmitResult ZRUnknownOrderWrites::finish(const std::string &clientOrderI
 
 void ZRUnknownOrderWrites::noteListed(quint64 userId, const std::vector<ZROrder> &orders)
 {
+    if (!holdsWritesOf(userId))
+        return;
     std::vector<std::pair<std::string, std::string>> placed; // client order id, order id
     for (Write &write : m_writes) {
         if (write.userId != userId)

@@ -292,15 +292,19 @@ TEST_F(TradeOrderService, AWriteOfUnknownOutcomeIsDecidedByTheOrdersListingItsId
         o.requestId = requestId;
         return o;
     };
-    const auto send = [this](std::optional<ZROrderSubmitResult> &result) {
+    const auto hkBuy = [](const char *price) {
         ZROrderRequest request;
         request.stockCode = "00700";
         request.marketCode = "hk";
         request.currency = "HKD";
         request.orderType = 3;
         request.direction = 1;
-        request.price = "10.02";
+        request.price = price;
         request.quantity = "200";
+        return request;
+    };
+    const auto send = [this, &hkBuy](std::optional<ZROrderSubmitResult> &result) {
+        ZROrderRequest request = hkBuy("10.02");
         request.clientOrderId = service->unknownWrites().clientOrderIdFor(0, request);
         ZROrderMarketContext market;
         market.hasQuote = true;
@@ -333,15 +337,7 @@ TEST_F(TradeOrderService, AWriteOfUnknownOutcomeIsDecidedByTheOrdersListingItsId
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->status, EnZROrderSubmitStatus::ResultUnknown);
     EXPECT_TRUE(service->unknownWrites().holdsWritesOf(0));
-    ZROrderRequest same;
-    same.stockCode = "00700";
-    same.marketCode = "hk";
-    same.currency = "HKD";
-    same.orderType = 3;
-    same.direction = 1;
-    same.price = "10.020";
-    same.quantity = "200";
-    EXPECT_EQ(service->unknownWrites().clientOrderIdFor(0, same), secondId);
+    EXPECT_EQ(service->unknownWrites().clientOrderIdFor(0, hkBuy("10.020")), secondId);
     int owner = 0;
     service->acquireTracking(&owner);
     gateway.answerPoll(true, {placedBy(secondId)});

@@ -245,6 +245,7 @@ TEST_F(OrderResendPlatform, TheSameOrderIsPlacedOnceWhateverCameBetween)
         QCoreApplication::processEvents();
         EXPECT_EQ(resultPopups().size(), 1) << "the outcome, told once";
         EXPECT_EQ(journaledCreates(), before + path.creates);
+        ASSERT_TRUE(resultPopup());
         resultPopup()->close();
         ASSERT_TRUE(waitFor([&] { return resultPopup() == nullptr; }));
         EXPECT_EQ(submitNote(), QString()) << "nothing kept holds the ticket";
