@@ -248,20 +248,20 @@ void ZROrderPanelWidget::followCode(const QString &code)
     showSecurity(followed);
 }
 
-void ZROrderPanelWidget::showSecurity(const QString &followed)
+void ZROrderPanelWidget::showSecurity(const QString &code)
 {
-    if (followed == d->code)
+    if (code == d->code)
         return;
     endModify();
     const QString oldMarket = zrCodeMarket(d->code);
-    d->code = followed;
-    const QString market = zrCodeMarket(followed);
+    d->code = code;
+    const QString market = zrCodeMarket(code);
     d->orderType = zrDefaultOrderType(market);
     clearSecurityData();
     d->resetOrderInputs();
     if (market != oldMarket)
         d->timeInForce = 2;
-    d->view->setCodeText(zrStripMarketPrefix(followed));
+    d->view->setCodeText(zrStripMarketPrefix(code));
     retranslate();
     syncQuoteSubscriptions();
     refreshMarket(true);

@@ -110,7 +110,9 @@ void ZRUnknownOrderWrites::noteListed(quint64 userId, const std::vector<ZROrder>
         else
             placed.emplace_back(write.terms.clientOrderId, listed->orderId);
     }
-    for (const auto &[id, orderId] : placed) {
+    for (const auto &entry : placed) {
+        const std::string &id = entry.first;
+        const std::string &orderId = entry.second;
         std::erase_if(m_writes, [&id](const Write &w) { return w.terms.clientOrderId == id; });
         ZRLOG_INFO(BizData, "[order] write of unknown result listed: id={} orderId='{}' -> placed", id, orderId);
         auto body = std::make_shared<ZRMessageBody>();

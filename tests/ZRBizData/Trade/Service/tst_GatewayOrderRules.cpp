@@ -148,12 +148,13 @@ TEST_F(GatewayOrderRules, ARepeatedClientOrderIdIsAnsweredOnce)
         if (c.placed) {
             EXPECT_EQ(second.value("orderId").toString(), first.value("orderId").toString());
             // The open orders list it with the write's id, as the ticket tells its order by.
+            const std::string placed = first.value("orderId").toString().toStdString();
             std::optional<std::string> listed;
             service->fetchOpenOrders(
                 [&](bool done, const ZRListBase<ZROrder> &page) {
                     listed = std::string();
                     for (const ZROrder &o : page.list)
-                        if (done && o.orderId == first.value("orderId").toString().toStdString())
+                        if (done && o.orderId == placed)
                             listed = o.requestId;
                 },
                 false, 0, {}, 0, 0, 100, "desc");
