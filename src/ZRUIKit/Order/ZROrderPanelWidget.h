@@ -58,10 +58,10 @@ public:
     void restoreState(const QJsonObject &json);
     QString currentCode() const;
 
-    // The security the host follows; refused (logged) on a ticket holding a
-    // security while a write is out or one of the user's writes has an
-    // unknown outcome: nothing automatic changes the order a resend must
-    // repeat. A logout ends a modify and clears the code.
+    // The security a trade was asked for (a chart, a list row, a holding);
+    // refused (logged) while an order is being written. A write of unknown
+    // outcome does not hold it: the same order sent again later still goes
+    // under that write's id. A logout ends a modify and clears the code.
     void followCode(const QString &code);
     void clearCode();
     // Ready to trade a position: false, changing nothing, while an order is

@@ -239,10 +239,11 @@ void ZROrderPanelWidget::followCode(const QString &code)
     const QString followed = code.trimmed();
     if (followed.isEmpty() || followed == d->code)
         return;
-    // Followed, not chosen: a ticket holding an order keeps it, as a resend must repeat it.
-    if (!d->code.isEmpty() && d->holdsAutomaticChanges()) {
-        ZRLOG_INFO(Trade, "[order-panel] followed code refused while a write is out or of unknown outcome: code={}",
-                   followed);
+    // A trade asked for elsewhere moves the ticket, also while a write's
+    // outcome is unknown: its order is kept apart from the ticket, and the
+    // same order sent again goes under its id. Not while it is being written.
+    if (d->submitting) {
+        ZRLOG_INFO(Trade, "[order-panel] code change refused while an order is being written: code={}", followed);
         return;
     }
     showSecurity(followed);

@@ -147,6 +147,14 @@ TEST_F(OrderResendPlatform, TheSameOrderIsPlacedOnceWhateverCameBetween)
              ASSERT_TRUE(panel->preparePositionTrade(QStringLiteral("hk00700"), kZROrderDirectionBuy));
          },
          false, true, 1},
+        {"a trade asked for on another security and back",
+         "hk00700",
+         [this](const QString &, const QString &) {
+             panel->followCode(QStringLiteral("hk09988"));
+             EXPECT_EQ(panel->currentCode(), QStringLiteral("hk09988")) << "the trader's request moves the ticket";
+             panel->followCode(QStringLiteral("hk00700"));
+         },
+         false, true, 1},
         {"logout and the same user back",
          "hk00700",
          [this](const QString &, const QString &) {

@@ -647,7 +647,7 @@ TEST_F(OrderSubmitRoad, NoModifyOrCodeChangeWhileAnOrderIsWritten)
     EXPECT_FALSE(panel->isModifyMode());
     EXPECT_EQ(panel->currentCode(), QStringLiteral("hk00700"));
     EXPECT_TRUE(log.contains("modify refused while an order is being written")) << log.dump();
-    EXPECT_TRUE(log.contains("followed code refused while a write is out")) << log.dump();
+    EXPECT_TRUE(log.contains("code change refused while an order is being written")) << log.dump();
 
     orders.requests().releaseAll();
     drainPosted();
