@@ -537,6 +537,7 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
                               {"clientId", params.value("clientId").toInteger()},
                               {"accountId", params.value("accountId").toInteger()},
                               {"subAccountId", params.value("subAccountId").toString()},
+                              {"requestId", params.value("requestId").toString()},
                               {"submittedTimestamp", submitted},
                               {"submittedTime", submittedTimeOf(QString::fromLatin1(m->zoneCode), submitted)}});
     noteChanged(uin, id);

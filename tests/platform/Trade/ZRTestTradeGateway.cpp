@@ -443,7 +443,12 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
         reply = sealed(original->value(member).toObject(), member.toLatin1().constData());
     } else {
         QByteArray error;
-        QJsonObject result = answer(path, call.uin, call.params, error);
+        // The order a create makes keeps the write's request id, as a gateway
+        // that answers a resend with its first outcome does, and lists it.
+        QJsonObject params = call.params;
+        if (path == kOrderCreate)
+            params.insert("requestId", QString::fromLatin1(call.requestId));
+        QJsonObject result = answer(path, call.uin, params, error);
         if (!error.isEmpty()) {
             writtenReply = {{"error", rpcError(300400, error, error)}};
             record("error" + dropped);

@@ -120,7 +120,8 @@ public:
     // {"error": ...}); "orderId" is the order created or named. A write that
     // comes again with a request id already answered ("X-request-id", as a
     // network stack's resend keeps it) gets that reply and no entry: nothing
-    // is carried out twice. Kept across a restart with the state below.
+    // is carried out twice; the order a create made carries its request id
+    // as "requestId". Kept across a restart with the state below.
     QJsonArray journal() const;
     // What a restart of the program must keep: {"brokerage": the brokerage's
     // changes, "journal": the journal}.

@@ -122,7 +122,8 @@ TEST_F(GatewayOrderRules, AMainlandSellMayBeAnOddLot)
 
 // An order written again under the same client order id (a resend after an
 // unknown result) is answered with the first write's answer, placed or
-// refused, and the book holds it once; another id is another order.
+// refused, and the book holds it once, listed with that id; another id is
+// another order.
 TEST_F(GatewayOrderRules, ARepeatedClientOrderIdIsAnsweredOnce)
 {
     ASSERT_TRUE(unlock().first);
@@ -146,9 +147,22 @@ TEST_F(GatewayOrderRules, ARepeatedClientOrderIdIsAnsweredOnce)
         EXPECT_EQ(again, c.placed);
         EXPECT_EQ(gateway.calls(kCreate).last().answer, QByteArray("replay"));
         EXPECT_EQ(gateway.calls(kCreate).last().requestId, QByteArray::fromStdString(id));
-        if (c.placed)
+        if (c.placed) {
             EXPECT_EQ(second.value("orderId").toString(), first.value("orderId").toString());
-        else
+            // The open orders list it with the write's id, as the ticket tells its order by.
+            const std::string placed = first.value("orderId").toString().toStdString();
+            std::optional<std::string> listed;
+            service->fetchOpenOrders(
+                [&](bool done, const ZRListBase<ZROrder> &page) {
+                    listed = std::string();
+                    for (const ZROrder &o : page.list)
+                        if (done && o.orderId == placed)
+                            listed = o.requestId;
+                },
+                false, 0, {}, 0, 0, 100, "desc");
+            ASSERT_TRUE(waitFor([&] { return listed.has_value(); }, 30000));
+            EXPECT_EQ(*listed, id);
+        } else
             EXPECT_EQ(service->lastErrorTips(), firstTips);
         EXPECT_EQ(orders(), before + (c.placed ? 1 : 0)) << "held once";
 
