@@ -3,9 +3,15 @@
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# The markets of the picture walks (the session walk, the order list's demo):
+# Hong Kong's and New York's clocks put in their morning sessions of the
+# machine's day, so that their orders fill and their quotes move at any hour
+# (the local test platform's --market-clock; tests/EndToEnd does the same).
+walk_market_clock="hk=10:00,us=10:00"
+
 build_packages=(
     build-essential cmake ninja-build ccache pkg-config lld
-    qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libqt6websockets6-dev libqt6svg6-dev libqt6sql6-sqlite
+    qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-websockets-dev qt6-svg-dev libqt6sql6-sqlite
     libgl-dev libspdlog-dev libfmt-dev libssl-dev zlib1g-dev libzip-dev libsqlite3-dev openssl
     qtkeychain-qt6-dev unicode-data bzip2 tzdata
     qt6-webengine-dev libqt6webenginecore6-bin

@@ -6,10 +6,13 @@
 // its chart on 5-minute bars dragged back to an older page with MACD,
 // the trade page's ticket on it, the unlock, the confirmation, the open order
 // and, at the end of each pass, the platform killed for 10 s and started again
-// on the same ports (the chart has its history again). Then the client starts
+// on the same ports (the chart has its history again). The platform's Hong
+// Kong and New York stand in their morning sessions, so the walk passes at
+// any hour and its restarts run their clocks on. Then the client starts
 // again over the same data home and finds the chart as it was left; and once
 // more after the platform started anew without its state, over a stored
 // session the platform no longer knows: quotes show.
+#include "common/ZRTestOtherUser.h"
 #include "common/ZRTestWait.h"
 
 #include <QDateTime>
@@ -67,8 +70,9 @@ std::optional<PlatformPorts> startPlatform(QProcess &platform, const QString &st
                           QStringLiteral("--state-file"), stateFile,
                           QStringLiteral("--http-port"), QString::number(ports.http),
                           QStringLiteral("--ws-port"), QString::number(ports.ws),
-                          // The walk's buy under the bid stays open, its buy over the ask fills.
-                          QStringLiteral("--fill-delay-ms=1000")};
+                          // The walk's buy under the bid stays open, its buy over the ask fills,
+                          // in Hong Kong's and New York's sessions whatever the hour (as tools/velmora runs it).
+                          QStringLiteral("--fill-delay-ms=1000"), QStringLiteral("--market-clock=hk=10:00,us=10:00")};
     if (!stockDb.isEmpty())
         arguments << QStringLiteral("--stock-db") << stockDb;
     platform.start(QStringLiteral(ZR_TEST_PLATFORM), arguments);
@@ -87,15 +91,32 @@ std::optional<PlatformPorts> startPlatform(QProcess &platform, const QString &st
     return result;
 }
 
-QProcessEnvironment clientEnvironment(const QString &home)
+// The walk's window fits the screen it runs on: the offscreen platform's
+// screen is given the size of a desktop screen, as tools/velmora gives it,
+// in a file of the data home.
+QString offscreenPlatform(const QString &home, const QSize &screen)
+{
+    const QString file = QDir(home).filePath(QStringLiteral("offscreen-screen.json"));
+    QFile config(file);
+    if (config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        config.write(QStringLiteral(R"({"screens":[{"name":"walk","x":0,"y":0,"width":%1,"height":%2,"logicalDpi":96}]})")
+                         .arg(screen.width())
+                         .arg(screen.height())
+                         .toUtf8());
+    return QStringLiteral("offscreen:configfile=") + file;
+}
+
+QProcessEnvironment clientEnvironment(const QString &home, const QSize &screen = QSize(1920, 1080),
+                                      const QString &account = QStringLiteral("demo@velmora.test"),
+                                      const QString &password = QStringLiteral("velmora-demo"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), offscreenPlatform(home, screen));
     env.insert(QStringLiteral("ZR_DATA_HOME"), home);
     // The web engine's cache holds a lock: a client of its own never waits on another run's.
     env.insert(QStringLiteral("XDG_CACHE_HOME"), QDir(home).filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("ZR_LOGIN_ACCOUNT"), QStringLiteral("demo@velmora.test"));
-    env.insert(QStringLiteral("ZR_LOGIN_PASSWORD"), QStringLiteral("velmora-demo"));
+    env.insert(QStringLiteral("ZR_LOGIN_ACCOUNT"), account);
+    env.insert(QStringLiteral("ZR_LOGIN_PASSWORD"), password);
     env.insert(QStringLiteral("ZR_TRADE_PASSWORD"), QStringLiteral("246810"));
     env.insert(QStringLiteral("ZR_LOGIN_ACCOUNT2"), QStringLiteral("second@velmora.test"));
     env.insert(QStringLiteral("ZR_LOGIN_PASSWORD2"), QStringLiteral("velmora-second"));
@@ -112,29 +133,41 @@ QStringList clientArguments(const PlatformPorts &ports, const QString &shots)
             QStringLiteral("--screenshots=%1").arg(shots)};
 }
 
-void expectPictures(const QString &dir, const QStringList &steps)
+// Each step's picture in both skins, of the size the walk gives its window
+// on a 1920 x 1080 screen, or of `size` for every step.
+void expectPictures(const QString &dir, const QStringList &steps, const QSize &size = QSize())
 {
     for (const QString &step : steps) {
         for (const char *skin : {"light", "dark"}) {
             const QString file = QDir(dir).filePath(QStringLiteral("client-%1-%2.png").arg(step, QLatin1String(skin)));
             const QImage image(file);
             EXPECT_FALSE(image.isNull()) << file.toStdString();
-            EXPECT_EQ(image.width(), step == QLatin1String(kResizedStep) ? kResizedWidth : 1600) << file.toStdString();
+            if (size.isValid())
+                EXPECT_EQ(image.size(), size) << file.toStdString();
+            else
+                EXPECT_EQ(image.width(), step == QLatin1String(kResizedStep) ? kResizedWidth : 1600) << file.toStdString();
         }
     }
 }
 
-// The client started once more over the data home, walking only `step`: it
-// ends by itself, reached in both skins.
-void expectStepReached(const QString &home, const PlatformPorts &ports, const QString &step)
+// The client started over the data home, walking only `steps` (comma
+// separated): it ends by itself, every step reached in both skins. Started
+// as `user` when given, whose the data home and the pictures' folder are made.
+void expectStepReached(const QString &home, const PlatformPorts &ports, const QString &steps,
+                       QProcessEnvironment env, const QSize &size = QSize(), const ZRTestOtherUser *user = nullptr)
 {
-    SCOPED_TRACE(step.toStdString());
+    SCOPED_TRACE(steps.toStdString());
     QTemporaryDir shots;
     ASSERT_TRUE(shots.isValid());
     QProcess client;
-    client.setProcessEnvironment(clientEnvironment(home));
+    if (user) {
+        ASSERT_TRUE(QDir().mkpath(home) && user->give(home) && user->give(shots.path()));
+        env.insert(QStringLiteral("HOME"), home);
+        user->startsAsTheUser(client);
+    }
+    client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::SeparateChannels);
-    client.start(QStringLiteral(ZR_VELMORA), clientArguments(ports, shots.path()) << QStringLiteral("--walk-steps=") + step);
+    client.start(QStringLiteral(ZR_VELMORA), clientArguments(ports, shots.path()) << QStringLiteral("--walk-steps=") + steps);
     const bool finished = waitUntil([&] { return client.state() == QProcess::NotRunning; }, kRestoredRunMs);
     if (!finished) {
         client.kill();
@@ -144,7 +177,7 @@ void expectStepReached(const QString &home, const PlatformPorts &ports, const QS
     ASSERT_TRUE(finished) << errors.toStdString();
     EXPECT_EQ(client.exitCode(), 0) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QLatin1String("NOT reached"))) << errors.toStdString();
-    expectPictures(shots.path(), {step});
+    expectPictures(shots.path(), steps.split(QLatin1Char(',')), size);
 }
 
 QJsonObject readState(const QString &file)
@@ -237,7 +270,7 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
     EXPECT_EQ(orderIds.size(), creates);
 
     // The client again over the same data home: the chart as the walk left it.
-    expectStepReached(home.path(), *ports, QStringLiteral("restored"));
+    expectStepReached(home.path(), *ports, QStringLiteral("restored"), clientEnvironment(home.path()));
 
     // The platform anew, without its state: the client's stored session is
     // unknown to it, and the client over the same data home still shows quotes.
@@ -246,5 +279,70 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
     ASSERT_TRUE(QFile::remove(stateFile));
     platform = std::make_unique<QProcess>();
     ASSERT_TRUE(startPlatform(*platform, QString(), stateFile, *ports)) << platform->readAllStandardError().toStdString();
-    expectStepReached(home.path(), *ports, QStringLiteral("restart"));
+    expectStepReached(home.path(), *ports, QStringLiteral("restart"), clientEnvironment(home.path()));
+}
+
+// A walk of the quote page, the chart's steps and the ticket, as one account
+// after the other runs it: the walk opens its own security whatever the
+// account's watch list starts with (the busy account's starts with usTSLA).
+// On a 1280 x 800 screen every picture is the screen's size, and the MACD
+// chip the narrower chart folds into its row's box is chosen from there.
+TEST(EndToEnd, EveryAccountWalksToTheTicketAndTheWindowFitsTheScreen)
+{
+    QTemporaryDir platformDir;
+    ASSERT_TRUE(platformDir.isValid());
+    const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
+    QProcess platform;
+    const std::optional<PlatformPorts> ports =
+        startPlatform(platform, stockDb, platformDir.filePath(QStringLiteral("state.json")));
+    ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();
+    const struct
+    {
+        const char *account;
+        const char *password;
+        QSize screen;
+        QSize pictures; // invalid: the walk's own sizes
+    } runs[] = {
+        {"busy@velmora.test", "velmora-busy", QSize(1920, 1080), QSize()},
+        {"demo@velmora.test", "velmora-demo", QSize(1280, 800), QSize(1280, 800)},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.account);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        expectStepReached(home.path(), *ports, QStringLiteral("quote,resized,collapsed,period,older,macd,trade"),
+                          clientEnvironment(home.path(), run.screen, QLatin1String(run.account),
+                                            QLatin1String(run.password)),
+                          run.pictures);
+    }
+    platform.kill();
+    platform.waitForFinished();
+}
+
+// A run of root's (the README's set-up) and then one of another user of the
+// machine over the same program folder: that user's client has its texts
+// (the walk's first step checks them) and reaches the step.
+TEST(EndToEnd, AnotherUserAfterARunOfRootsHasTheTexts)
+{
+    const ZRTestOtherUser user;
+    if (!user.available())
+        GTEST_SKIP() << kZRNotRoot;
+    QTemporaryDir homes;
+    QTemporaryDir platformDir;
+    ASSERT_TRUE(homes.isValid() && platformDir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(homes.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                        | QFile::ExeOther));
+    const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
+    QProcess platform;
+    const std::optional<PlatformPorts> ports =
+        startPlatform(platform, stockDb, platformDir.filePath(QStringLiteral("state.json")));
+    ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();
+    // Root's run downloads the platform's packs.
+    const QString rootHome = homes.filePath(QStringLiteral("root"));
+    const QString otherHome = homes.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(rootHome) && QDir().mkpath(otherHome));
+    expectStepReached(rootHome, *ports, QStringLiteral("quote"), clientEnvironment(rootHome));
+    expectStepReached(otherHome, *ports, QStringLiteral("quote"), clientEnvironment(otherHome), QSize(), &user);
+    platform.kill();
+    platform.waitForFinished();
 }

@@ -35,6 +35,12 @@
 // and pushes quotes, books, ticks, statuses and account events every 500 ms
 // (--push-interval-ms). --us-status sets the US market status that quotes and
 // "mkt" pushes report (e.g. US_NIGHT_NORMAL for the overnight session).
+// --market-clock puts markets at moments of their own ("hk=10:00,us=10:00":
+// each at that time of its latest trading day on the machine's date, or
+// "hk=2026-12-29T10:00"), their clocks running on from there, also across a
+// restart with the state file: quotes, books, ticks, orders and fills follow
+// them. Orders fill only while their market trades them; outside its sessions
+// a limit order waits as a working order, a market order is refused.
 // With --lang-packs it also serves the language packs ("/service-i18n.trade/i18n/v1/...").
 // The H5 pages ("/h5/...") are the platform's pages for the client's web view:
 // "/h5/bridge/" calls the client's JavaScript bridge and lists its replies,
@@ -50,6 +56,7 @@
 #include "platform/H5/ZRTestH5Echo.h"
 #include "platform/H5/ZRTestH5Pages.h"
 #include "platform/Lang/ZRTestLangService.h"
+#include "platform/Market/ZRTestMarketClockOption.h"
 #include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestMarketService.h"
@@ -60,8 +67,8 @@
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
 #include "platform/State/ZRTestPlatformState.h"
+#include "platform/Trade/ZRTestDemoAccounts.h"
 #include "platform/Trade/ZRTestPositionBook.h"
-#include "platform/Trade/ZRTestSecondDemoAccount.h"
 #include "platform/Trade/ZRTestTradeGateway.h"
 #include "platform/Upgrade/ZRTestUpgradeService.h"
 #include "platform/UserCentre/ZRTestBulletinDemo.h"
@@ -81,14 +88,7 @@
 
 #include <cstdio>
 #include <memory>
-
-namespace {
-
-constexpr qint64 kZRDemoUin = 100009999; // demo@velmora.test
-// The busy account's holdings.
-constexpr int kBusyHoldings = 200;
-
-} // namespace
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -123,6 +123,13 @@ int main(int argc, char **argv)
                                       QStringLiteral("US market status reported by quotes and \"mkt\" pushes."),
                                       QStringLiteral("text"));
     parser.addOption(usStatus);
+    const QCommandLineOption marketClock(
+        QStringLiteral("market-clock"),
+        QStringLiteral("Puts markets at moments of their own: MARKET=HH:mm[:ss] (that time of the market's latest "
+                       "trading day on the machine's date) or MARKET=yyyy-MM-ddTHH:mm[:ss], comma-separated, hk, us "
+                       "or cn; the later of two for a market wins. Their clocks run on from there."),
+        QStringLiteral("list"));
+    parser.addOption(marketClock);
     const QCommandLineOption watchListRowsOption(
         QStringLiteral("watch-list-rows"),
         QStringLiteral("Adds a group of N generated codes to the demo watch list (default 0)."), QStringLiteral("n"),
@@ -177,8 +184,8 @@ int main(int argc, char **argv)
     zrAddNewcomerDemoUser(userCentre);
     zrAddSecondDemoUser(userCentre);
     if (parser.isSet(usAgreementsUnsigned))
-        zrLeaveUsAgreementsUnsigned(userCentre, kZRDemoUin);
-    if (parser.isSet(demoBulletin) && !zrApplyBulletinDemo(userCentre, kZRDemoUin, parser.value(demoBulletin))) {
+        zrLeaveUsAgreementsUnsigned(userCentre, kZRTestDemoUin);
+    if (parser.isSet(demoBulletin) && !zrApplyBulletinDemo(userCentre, kZRTestDemoUin, parser.value(demoBulletin))) {
         std::fprintf(stderr, "zr-test-platform: --demo-bulletin takes w8, hk or us\n");
         return 1;
     }
@@ -196,16 +203,40 @@ int main(int argc, char **argv)
         return 1;
     }
     userCentre.attach(http);
-    // The program's markets trade through the day: minute bars grow each
-    // session minute, and the demo accounts' orders stand up to now.
-    const ZRTestMarketClock clock = ZRTestMarketClock::realTime();
     ZRTestTradeGateway trade(userCentre);
-    trade.withBrokerage([&clock](ZRTestBrokerage &b) {
+    // Killed and started again with the same file, the program still knows the
+    // client's sessions and what its order writes changed, and its accounts
+    // stand where they stood at the first start.
+    std::unique_ptr<ZRTestPlatformState> state;
+    if (parser.isSet(stateFile)) {
+        state = std::make_unique<ZRTestPlatformState>(parser.value(stateFile), userCentre, trade);
+        if (!state->load()) {
+            std::fprintf(stderr, "zr-test-platform: %s is not a state file of this program\n",
+                         qPrintable(parser.value(stateFile)));
+            return 1;
+        }
+    }
+    // The program's markets trade through the day: minute bars grow each
+    // session minute, and the demo accounts' orders stand up to now. Markets
+    // put at moments of their own were put there at the first start with the
+    // state file, so that a restart runs their clocks on.
+    const qint64 firstStart =
+        (state ? state->firstStart() : std::nullopt).value_or(QDateTime::currentMSecsSinceEpoch());
+    if (state)
+        state->setFirstStart(firstStart);
+    const std::optional<ZRTestMarketClock> chosenClock =
+        ZRTestMarketClockOption::apply(ZRTestMarketClock::realTime(), parser.values(marketClock), firstStart);
+    if (!chosenClock) {
+        std::fprintf(stderr, "zr-test-platform: --market-clock takes MARKET=HH:mm or MARKET=yyyy-MM-ddTHH:mm pairs "
+                             "of hk, us and cn\n");
+        return 1;
+    }
+    const ZRTestMarketClock clock = *chosenClock;
+    trade.withBrokerage([&clock, &state](ZRTestBrokerage &b) {
         b.setQuoteClock(clock);
-        b.addDemoUser(kZRDemoUin);
-        b.addDemoUser(kZRTestBusyUin);
-        zrAddSecondDemoAccount(b, kZRTestSecondDemoUin);
-        zrFillPositionBook(b, kZRTestBusyUin, kBusyHoldings, 1200);
+        if (const std::optional<qint64> moment = state ? state->accountsMoment() : std::nullopt)
+            b.setAccountsMoment(*moment);
+        zrAddDemoAccounts(b);
     });
     trade.attach(http);
     securities.attach(http);
@@ -232,14 +263,14 @@ int main(int argc, char **argv)
     // The busy account's book holds directory stocks beyond the listed ones.
     QStringList bookCodes;
     QHash<QString, QString> bookNames;
-    for (const ZRTestSecurityDirectory::Security &s : zrPositionBookSecurities(kBusyHoldings)) {
+    for (const ZRTestSecurityDirectory::Security &s : zrPositionBookSecurities(kZRTestBusyHoldings)) {
         bookCodes << s.market + s.symbol;
         bookNames.insert(s.market + s.symbol, s.chineseShortName);
     }
     market.data().addQuotedCodes(bookCodes, bookNames);
     market.setUserWatchLists([&userCentre](const QByteArray &session) { return userCentre.sessionUin(session); },
                              [watchListRows](qint64 uin) {
-                                 return uin == kZRDemoUin ? ZRTestWatchLists::demoGroups(watchListRows)
+                                 return uin == kZRTestDemoUin ? ZRTestWatchLists::demoGroups(watchListRows)
                                                           : ZRTestWatchLists::otherUserGroups();
                              });
     market.setWatchList(1, ZRTestWatchLists::demoGroups(watchListRows));
@@ -262,16 +293,8 @@ int main(int argc, char **argv)
     push.setQuietCodes(ZRTestMarketData::delayedCodes() << ZRTestWatchLists::suspendedCode());
     push.setGenerator(qBound(10, parser.value(pushInterval).toInt(), 60000));
     ZRTestPushLoad pushLoad(push, ZRTestWatchLists::generatedCodes(watchListRows));
-    // Killed and started again with the same file, the program still knows the
-    // client's sessions and what its order writes changed.
-    std::unique_ptr<ZRTestPlatformState> state;
-    if (parser.isSet(stateFile)) {
-        state = std::make_unique<ZRTestPlatformState>(parser.value(stateFile), userCentre, trade);
-        if (!state->restore()) {
-            std::fprintf(stderr, "zr-test-platform: %s is not a state file of this program\n",
-                         qPrintable(parser.value(stateFile)));
-            return 1;
-        }
+    if (state) {
+        state->apply();
         state->watch(http);
         state->save();
     }

@@ -9,6 +9,7 @@
 #include "Keystone/ZRTitleSearch.h"
 #include "Keystone/ZRTradePage.h"
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/MessageCentre/IZRMessageCenterService.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
@@ -35,12 +36,27 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// What the screen the window is on leaves to windows; invalid without a screen.
+QRect walkScreenArea(const QWidget *window)
+{
+    const QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
 
 ZRMainWindowDemo::ZRMainWindowDemo(ZRMainWindow *window, std::function<bool()> switchUser)
     : m_window(window)
@@ -50,10 +66,28 @@ ZRMainWindowDemo::ZRMainWindowDemo(ZRMainWindow *window, std::function<bool()> s
 
 QWidget *ZRMainWindowDemo::createWindow(const QStringList &)
 {
-    // A common desktop size, whatever the (virtual) screen of the run offers.
-    if (m_window)
-        m_window->resize(kShotSize);
+    fitWindow(m_window, kShotSize);
     return m_window;
+}
+
+void ZRMainWindowDemo::fitWindow(QWidget *window, const QSize &size)
+{
+    if (!window)
+        return;
+    const QRect available = walkScreenArea(window);
+    if (!available.isValid()) {
+        window->resize(size);
+        return;
+    }
+    // Never past the screen's edges: a smaller screen gets a smaller window.
+    window->setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size.boundedTo(available.size()), available));
+}
+
+QSize ZRMainWindowDemo::fittedSize(const QWidget *window, const QSize &size)
+{
+    const QRect available = walkScreenArea(window);
+    return available.isValid() ? size.boundedTo(available.size()) : size;
 }
 
 QList<ZRDemo::State> ZRMainWindowDemo::states()
@@ -61,6 +95,9 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
     State quote;
     quote.name = QStringLiteral("quote");
     quote.enter = [this] {
+        // Without texts no label, link or button says anything, and later steps cannot find theirs.
+        if (!IZRLang::hasTexts())
+            std::fprintf(stderr, "walk: no interface texts loaded: no language pack could be read (see the log)\n");
         if (m_window)
             m_window->navList()->setCurrentIndex(ZRMainWindow::kQuotePageIndex);
     };
@@ -68,7 +105,8 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
     quote.reached = [this] {
         const IZRMessageCenterService *messages = IZRMessageCenterService::instance();
         const int unread = messages ? messages->unreadSummary().totalUnread : 0;
-        return m_window && ZRKeystoneQuotePage::showsQuotes(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex))
+        return m_window && IZRLang::hasTexts()
+            && ZRKeystoneQuotePage::showsQuotes(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex))
             && unread > 0 && titleUnreadCount(m_window) == unread;
     };
 
@@ -146,12 +184,12 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
     State trade;
     trade.name = QStringLiteral("trade");
     trade.enter = [this] {
-        auto *chart = m_window ? m_window->pages()->widget(ZRMainWindow::kQuotePageIndex)->findChild<ZRChartFrame *>()
-                               : nullptr;
-        if (chart)
-            Q_EMIT chart->tradeRequested(chart->currentCode());
+        m_tradeAsked = false;
+        showOnQuotePage(m_window, QLatin1String(kSearchCode));
+        tradeFromChart();
     };
     trade.reached = [this] {
+        tradeFromChart();
         const ZROrderPanelView *form = ticketForm();
         const ZROrderPanelWidget *ticket = m_window ? m_window->tradePage()->orderPanel() : nullptr;
         const QWidget *cash = ticket ? ticket->findChild<QWidget *>(QStringLiteral("zrOrderPanelCashBuyText")) : nullptr;
@@ -228,6 +266,29 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
         return !m_orderId.isEmpty();
     };
     return QList<State>{trade, preview, unlock, confirmation, order} + orderStates();
+}
+
+void ZRMainWindowDemo::openOnQuotePage(const QString &code)
+{
+    auto body = std::make_shared<ZRMessageBody>();
+    body->set_exdata(code.toStdString());
+    IZRMessageDispatch::postAsync(kZRMsg_OpenStockDetail, body);
+}
+
+void ZRMainWindowDemo::showOnQuotePage(const ZRMainWindow *window, const QString &code)
+{
+    if (window && !quotePageFollows(window->pages()->widget(ZRMainWindow::kQuotePageIndex), code))
+        openOnQuotePage(code);
+}
+
+void ZRMainWindowDemo::tradeFromChart()
+{
+    QWidget *page = m_window ? m_window->pages()->widget(ZRMainWindow::kQuotePageIndex) : nullptr;
+    auto *chart = page ? page->findChild<ZRChartFrame *>() : nullptr;
+    if (m_tradeAsked || !chart || !quotePageFollows(page, QLatin1String(kSearchCode)))
+        return;
+    m_tradeAsked = true;
+    Q_EMIT chart->tradeRequested(chart->currentCode());
 }
 
 bool ZRMainWindowDemo::quotePageFollows(const QWidget *page, const QString &code)

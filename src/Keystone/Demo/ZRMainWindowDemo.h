@@ -28,6 +28,7 @@ class ZROrderPanelView;
 class KEYSTONEDEMO_EXPORT ZRMainWindowDemo : public ZRDemo
 {
 public:
+    // A common desktop size; a smaller screen gets its whole free area.
     static constexpr QSize kShotSize{1600, 900};
     // How far from the book the walk prices its buys, as a fraction: far more
     // than the platform's quotes move in the seconds between the ticket and
@@ -51,6 +52,17 @@ public:
     static bool quotePageFollows(const QWidget *page, const QString &code);
     // The unread total of the title: the "(N)" after the window's name; 0 without one.
     static int titleUnreadCount(const QWidget *window);
+    // Asks for `code` as a list asks for a security: the quote page follows
+    // it and the rail goes to that page.
+    static void openOnQuotePage(const QString &code);
+    // openOnQuotePage unless the window's quote page follows `code` already:
+    // a step of the walk on its own security finds it shown however the walk
+    // began (a walk of named steps, a watch list that starts with another).
+    static void showOnQuotePage(const ZRMainWindow *window, const QString &code);
+    // `size`, but no larger than the screen the window is on leaves to windows.
+    static QSize fittedSize(const QWidget *window, const QSize &size);
+    // The window at fittedSize(size), centred on its screen's free area.
+    static void fitWindow(QWidget *window, const QSize &size);
 
     // What the session types in the title bar and the security it opens.
     static constexpr char kSearchText[] = "tengxun";
@@ -79,6 +91,8 @@ private:
     // The other demo user in place of this one.
     QList<State> switchStates();
 
+    // "Trade" from the chart, once per step, when the quote page follows the walk's security.
+    void tradeFromChart();
     ZROrderPanelView *ticketForm() const;
     ZROrderListWidget *orderList() const;
     // Today's open orders of the security, by id, as the order list shows them.
@@ -106,6 +120,7 @@ private:
     // 0 the first demo user, 1 the second (ZR_TRADE_PASSWORD / ZR_TRADE_PASSWORD2).
     int m_user = 0;
     bool m_switching = false;
+    bool m_tradeAsked = false;
     QSet<QString> m_openOrdersBefore;
     qint64 m_searchTypedAt = 0;
     QString m_orderId;        // the walk's open order

@@ -277,12 +277,16 @@ ZRMainWindowDemo::UserTrace ZRMainWindowDemo::traceUser() const
         return trace;
     if (const IZRUserDataService *user = IZRUserDataService::instance(); user && user->hasUserInfo())
         trace.uin = user->userInfo().uin;
+    // The trade page's content is made when it is first shown: before that it holds no figure.
     const ZRTradePage *page = m_window->tradePage();
-    for (int which = 0; which < 2; ++which)
-        for (const ZROrder &order : page->orderList()->segment(which).orders)
-            trace.orderIds.insert(QString::fromStdString(order.orderId));
-    for (const ZRPositionPanelView::Row &row : page->positionCard()->view()->rows())
-        trace.holdings.insert(row.cell1 + QLatin1Char('|') + row.cell3 + QLatin1Char('|') + row.cell5);
+    const bool built = page && page->orderList();
+    if (built) {
+        for (int which = 0; which < 2; ++which)
+            for (const ZROrder &order : page->orderList()->segment(which).orders)
+                trace.orderIds.insert(QString::fromStdString(order.orderId));
+        for (const ZRPositionPanelView::Row &row : page->positionCard()->view()->rows())
+            trace.holdings.insert(row.cell1 + QLatin1Char('|') + row.cell3 + QLatin1Char('|') + row.cell5);
+    }
     for (const QTableView *table : m_window->pages()->widget(ZRMainWindow::kQuotePageIndex)->findChildren<QTableView *>()) {
         if (!table->inherits("ZRWatchListTable") || !table->model())
             continue;
@@ -292,9 +296,11 @@ ZRMainWindowDemo::UserTrace ZRMainWindowDemo::traceUser() const
     for (const CZRNotificationCard *card : m_window->notifications()->area()->findChildren<CZRNotificationCard *>())
         if (card->isVisible())
             trace.cards.insert(card->title() + QLatin1Char('\n') + card->body());
-    trace.availableCash = page->overview()->availableBalanceText();
-    const QWidget *cash = page->orderPanel()->findChild<QWidget *>(QStringLiteral("zrOrderPanelCashBuyText"));
-    trace.ticketCash = cash ? cash->property("text").toString() : QString();
+    if (built) {
+        trace.availableCash = page->overview()->availableBalanceText();
+        const QWidget *cash = page->orderPanel()->findChild<QWidget *>(QStringLiteral("zrOrderPanelCashBuyText"));
+        trace.ticketCash = cash ? cash->property("text").toString() : QString();
+    }
     trace.titleUnread = titleUnreadCount(m_window);
     return trace;
 }
@@ -320,6 +326,9 @@ QList<ZRDemo::State> ZRMainWindowDemo::switchStates()
     switchUser.name = QStringLiteral("switch");
     switchUser.timeoutMs = 60000;
     switchUser.enter = [this] {
+        // Walked first, the trade page is shown so that the other user's figures come in.
+        if (m_window && !m_window->tradePage()->orderList())
+            m_window->navList()->setCurrentIndex(ZRMainWindow::kTradePageIndex);
         m_previousUser = traceUser();
         m_switching = m_switchUser && m_switchUser();
         if (m_switching)

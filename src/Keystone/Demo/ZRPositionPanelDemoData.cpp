@@ -2,10 +2,14 @@
 
 #include "ZRUIKit/Position/ZRPositionPanelRows.h"
 
-#include <QDate>
+#include <QByteArray>
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <QTimeZone>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +35,55 @@ constexpr std::array<PositionDemoSecurity, 12> kPositionDemoSecurities{{
     {"SZ", "300750", "Contemporary Amperex Technology", "CNY"},
     {"SZ", "002594", "BYD Company Limited", "CNY"},
 }};
+
+// A market's clock as the gateway names it on an order, and where it runs.
+struct PositionDemoZone
+{
+    const char *market;
+    const char *code;
+    const char *id;
+};
+
+constexpr std::array<PositionDemoZone, 4> kPositionDemoZones{{
+    {"HK", "HKT", "Asia/Hong_Kong"},
+    {"US", "EST", "America/New_York"},
+    {"SH", "CST", "Asia/Shanghai"},
+    {"SZ", "CST", "Asia/Shanghai"},
+}};
+
+const PositionDemoZone &positionDemoZoneOf(std::string_view market)
+{
+    for (const PositionDemoZone &zone : kPositionDemoZones)
+        if (market == zone.market)
+            return zone;
+    return kPositionDemoZones.front();
+}
+
+// The code of the nth listing made from a security (0: the security itself):
+// every holding is of a code of its own, at a price of its own.
+std::string positionDemoCode(const PositionDemoSecurity &security, int round)
+{
+    if (round == 0)
+        return security.code;
+    const std::string_view market(security.market);
+    if (market == "US")
+        return std::string(security.code) + char('A' + (round - 1) % 26);
+    const qint64 number = QByteArray(security.code).toLongLong();
+    const int digits = int(std::string_view(security.code).size());
+    // Hong Kong codes step by thousands, the mainland's by one.
+    const qint64 step = market == "HK" ? 1000 : 1;
+    return QStringLiteral("%1").arg(number + step * round, digits, 10, QLatin1Char('0')).toStdString();
+}
+
+// The last price of each security, in cents: one price a code, in every tab.
+std::array<qint64, kPositionDemoSecurities.size()> positionDemoPrices()
+{
+    QRandomGenerator random(72);
+    std::array<qint64, kPositionDemoSecurities.size()> prices{};
+    for (qint64 &price : prices)
+        price = 100 + random.bounded(40000);
+    return prices;
+}
 
 // Scaled integers to decimal text: never through a double.
 std::string positionDemoScaled(qint64 value, int decimals)
@@ -68,10 +121,13 @@ constexpr std::array<OrderDemoStatus, 9> kOrderDemoStatuses{{
     {90, 0, false, false}, // rejected
     {60, 4, true, false},  // partly filled
     {40, 0, true, true},   // waiting
-    {71, 3, false, false}, // partly filled, rest cancelled
+    {80, 3, false, false}, // partly filled, the rest cancelled
     {22, 0, false, false}, // being modified
     {23, 0, false, false}, // being cancelled
 }};
+
+// Today's orders came in this far apart, the newest a little before now.
+constexpr qint64 kOrderDemoSpacingMs = 97000;
 
 } // namespace
 
@@ -80,21 +136,25 @@ namespace zr_position_demo {
 ZRListBase<ZRHoldPosition> holdings(int count)
 {
     QRandomGenerator random(70);
+    const auto lastPrices = positionDemoPrices();
     ZRListBase<ZRHoldPosition> page;
     page.list.reserve(size_t(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
-        const PositionDemoSecurity &security = kPositionDemoSecurities[size_t(i) % kPositionDemoSecurities.size()];
+        const size_t kind = size_t(i) % kPositionDemoSecurities.size();
+        const int round = i / int(kPositionDemoSecurities.size());
+        const PositionDemoSecurity &security = kPositionDemoSecurities[kind];
         ZRHoldPosition hold;
         hold.marketCode = security.market;
-        hold.stockCode = security.code;
+        hold.stockCode = positionDemoCode(security, round);
         hold.name = security.name;
-        if (i >= int(kPositionDemoSecurities.size()))
-            hold.name += ' ' + std::to_string(i / int(kPositionDemoSecurities.size()) + 1);
+        if (round > 0)
+            hold.name += ' ' + std::to_string(round + 1);
         hold.currency = security.currency;
         hold.productType = 5;
         const bool shortSide = i % 6 == 2;
         const qint64 quantity = 100 * (1 + random.bounded(50)) * (shortSide ? -1 : 1);
-        const qint64 price = 100 + random.bounded(40000);               // cents
+        const qint64 drawn = 100 + random.bounded(40000);
+        const qint64 price = round == 0 ? lastPrices[kind] : drawn; // cents
         const qint64 cost = std::max<qint64>(1, price + random.bounded(-8000, 8000)); // cents
         const qint64 change = random.bounded(-price / 10, price / 10 + 1); // today, cents a share
         const qint64 holdingPl = (price - cost) * quantity;
@@ -124,11 +184,13 @@ ZRListBase<ZRHoldPosition> holdings(int count)
 std::vector<ZROrder> orders(int count)
 {
     QRandomGenerator random(71);
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const auto lastPrices = positionDemoPrices();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     std::vector<ZROrder> list;
     list.reserve(size_t(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
-        const PositionDemoSecurity &security = kPositionDemoSecurities[size_t(i * 5) % kPositionDemoSecurities.size()];
+        const size_t kind = size_t(i * 5) % kPositionDemoSecurities.size();
+        const PositionDemoSecurity &security = kPositionDemoSecurities[kind];
         const OrderDemoStatus &state = kOrderDemoStatuses[size_t(i) % kOrderDemoStatuses.size()];
         ZROrder order;
         order.orderId = std::to_string(880000001 + i);
@@ -142,24 +204,30 @@ std::vector<ZROrder> orders(int count)
         order.orderType = i % 7 == 5 ? 2 : (i % 11 == 6 ? 8 : 3);
         order.timeInForce = i % 5 == 3 ? 4 : 0;
         const qint64 quantity = 100 * (1 + random.bounded(20));
-        const qint64 price = 100 + random.bounded(40000); // cents
+        // A limit a little off the security's last price; a market order fills at it.
+        const qint64 last = lastPrices[kind];
+        const qint64 price = std::max<qint64>(1, last + random.bounded(-last / 50, last / 50 + 1)); // cents
         if (order.orderType != 2)
             order.price = positionDemoScaled(price, 2);
         order.quantity = std::to_string(quantity);
         const qint64 filled = quantity * state.filledEighths / 8;
         order.filledQuantity = std::to_string(filled);
         if (filled > 0)
-            order.filledPrice = positionDemoScaled(price, 2);
+            order.filledPrice = positionDemoScaled(order.orderType == 2 ? last : price, 2);
         order.orderStatus = state.status;
         order.canCancel = state.cancel ? 1 : 0;
         order.canModify = state.modify ? 1 : 0;
         order.hasCanCancel = order.hasCanModify = true;
-        order.submittedTime = QStringLiteral("%1 %2:%3:%4")
-                                  .arg(today)
-                                  .arg(9 + i / 4, 2, 10, QLatin1Char('0'))
-                                  .arg(i * 7 % 60, 2, 10, QLatin1Char('0'))
-                                  .arg(i * 13 % 60, 2, 10, QLatin1Char('0'))
-                                  .toStdString();
+        // On its market's clock, as the gateway sends it, and of that market's today.
+        const PositionDemoZone &zone = positionDemoZoneOf(security.market);
+        const QTimeZone clock(zone.id);
+        QDateTime at = QDateTime::fromMSecsSinceEpoch(now - (count - i) * kOrderDemoSpacingMs, clock);
+        const QDateTime startOfToday = QDateTime::fromMSecsSinceEpoch(now, clock).date().startOfDay(clock);
+        if (at < startOfToday)
+            at = startOfToday.addSecs(i);
+        order.timeZone = zone.code;
+        order.submittedTimeMs = at.toMSecsSinceEpoch();
+        order.submittedTime = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
         list.push_back(std::move(order));
     }
     return list;

@@ -9,11 +9,15 @@
 
 #include <vector>
 
-// Generated data for the position panel demo: holdings over HK, US, SH and
-// SZ in their currencies, with long names, short positions, delayed quotes
-// and empty fields; today's orders of every status with what that status
-// has filled and allows. The rows are those the card builds from them. The
-// same seed gives the same data (the orders are dated today).
+// Generated data for the position panel demo, keeping the rules the real
+// lists keep: holdings over HK, US, SH and SZ in their currencies, one a code
+// at one price, with long names, short positions, delayed quotes and empty
+// fields; today's orders of every status with what that status has filled
+// and allows (a part-filled order whose rest is cancelled is part-cancelled),
+// priced about their security's last price, timed on their market's clock
+// with its zone. The rows are those the card builds from them. The same seed
+// gives the same data (the orders came in over the last hour of their
+// market's today).
 namespace zr_position_demo {
 
 KEYSTONEDEMO_EXPORT ZRListBase<ZRHoldPosition> holdings(int count);

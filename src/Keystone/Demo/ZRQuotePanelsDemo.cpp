@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString kUsNightStatus = QStringLiteral("US_NIGHT_NORMAL");
-const QString kUsDayStatus = QStringLiteral("US_OPEN_NORMAL");
-const QString kUsPreStatus = QStringLiteral("US_PRE_NORMAL");
 // A code the platform has no trades of.
 const QString kNoTicksCode = QStringLiteral("hk99999");
 
@@ -57,7 +54,8 @@ QWidget *ZRQuotePanelsDemo::createWindow(const QStringList &arguments)
     for (const QString &code : codes.split(QLatin1Char(','), Qt::SkipEmptyParts))
         list.append(code.trimmed());
     auto *window = new ZRQuotePanelsWindow(list);
-    window->resize(860, 1190); // the order book, the broker queue and the tick panel one above the other
+    // Three columns of panels beside the controls: the ten levels over the broker queue are the tallest.
+    window->resize(1680, 960);
     m_window = window;
     return window;
 }
@@ -85,38 +83,37 @@ QList<ZRDemo::State> ZRQuotePanelsDemo::states()
             m_window->tickPanel()->setCurrentTab(tab);
     };
     list.append(state(hk, [this, hk, ticksTab] { if (m_window) m_window->showCode(hk); ticksTab(0); }, settledOn(hk)));
-    // The US session as a push reports it, whatever the platform's clock says.
-    for (const bool night : {false, true}) {
+    // The US session as the demo holds it, whatever the platform's clock says.
+    using Session = ZRQuotePanelsWindow::UsSession;
+    for (const auto &[suffix, session] : {std::pair{"", Session::Regular}, std::pair{"-night", Session::Night},
+                                          std::pair{"-pre", Session::PreMarket}}) {
         list.append(state(
-            night ? us + QStringLiteral("-night") : us,
-            [this, us, night] {
+            us + QLatin1String(suffix),
+            [this, us, session = session] {
                 if (!m_window)
                     return;
                 m_window->showCode(us);
-                m_window->reportUsSession(us, night ? kUsNightStatus : kUsDayStatus, night);
+                m_window->holdUsSession(us, session);
             },
-            settledOn(us)));
+            [this, settled = settledOn(us)] { return settled() && m_window->showsHeldUsSession(); }));
     }
-    list.append(state(
-        us + QStringLiteral("-pre"),
-        [this, us] {
-            if (m_window)
-                m_window->reportUsSession(us, kUsPreStatus, false);
-        },
-        settledOn(us)));
     list.append(state(QStringLiteral("index"), [this, index] { if (m_window) m_window->showCode(index); },
                       settledOn(index)));
 
     // The tick panel: older trades load under the hint (the platform answers
     // older pages late), a code without trades, the statistics both ways.
     const auto ticks = [this] { return m_window ? m_window->tickPanel() : nullptr; };
+    // What a tick state shows stands inside its picture.
+    const auto shown = [this](std::function<bool()> reached) {
+        return [this, reached] { return m_window && m_window->tickPanelShown() && reached(); };
+    };
     list.append(state(
         QStringLiteral("ticks-loading"),
         [this, hk] {
             if (m_window)
                 m_window->showCode(hk);
         },
-        [ticks] {
+        shown([ticks] {
             if (!ticks() || ticks()->tickRowCount() == 0)
                 return false;
             const QWidget *hint = ticks()->findChild<QWidget *>(QStringLiteral("tickListHint"));
@@ -127,10 +124,10 @@ QList<ZRDemo::State> ZRQuotePanelsDemo::states()
             scroll->verticalScrollBar()->setValue(0);
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             return false;
-        }));
+        })));
     list.append(state(
         QStringLiteral("ticks-empty"), [ticks] { if (ticks()) ticks()->subscribe(kNoTicksCode); },
-        [ticks] { return ticks() && ticks()->tickRowCount() == 0 && !ticks()->tickEmptyText().isEmpty(); }));
+        shown([ticks] { return ticks() && ticks()->tickRowCount() == 0 && !ticks()->tickEmptyText().isEmpty(); })));
     list.append(state(
         QStringLiteral("stats"),
         [ticks, hk] {
@@ -139,7 +136,7 @@ QList<ZRDemo::State> ZRQuotePanelsDemo::states()
             ticks()->subscribe(hk);
             ticks()->setCurrentTab(1);
         },
-        [ticks] { return ticks() && ticks()->statsRowCount() > 0; }));
+        shown([ticks] { return ticks() && ticks()->statsRowCount() > 0; })));
     list.append(state(
         QStringLiteral("stats-ascending"),
         [ticks] {
@@ -147,7 +144,7 @@ QList<ZRDemo::State> ZRQuotePanelsDemo::states()
             if (auto *table = ticks() ? ticks()->findChild<QTableView *>(QStringLiteral("tickStatsTable")) : nullptr)
                 Q_EMIT table->horizontalHeader()->sectionClicked(0);
         },
-        [ticks] { return ticks() && ticks()->statsAscending() && ticks()->statsRowCount() > 0; }));
+        shown([ticks] { return ticks() && ticks()->statsAscending() && ticks()->statsRowCount() > 0; })));
 
     // The brief card: collapsed, the star's group menu, the market-value popup.
     const auto card = [this] { return m_window ? m_window->briefCard() : nullptr; };

@@ -14,10 +14,11 @@ class ZRQuotePanelsWindow;
 // watch-list row in every state (one flashing on each quote push of the
 // code), change chips and the nine status badges. A later panel joins by one
 // entry in the window's panel list. The screenshot walk shows hk00700,
-// usAAPL in the day, the night and the pre-market session, and the index,
-// each once its panels hold data (or hid themselves), then the brief card
-// collapsed, with its group menu and with its market-value popup open, and
-// a fund.
+// usAAPL in the day, the night and the pre-market session (held by the demo
+// at any hour, each state reached once the panels show it), and the index,
+// each once its panels hold data (or hid themselves), the tick panel's
+// states inside the picture, then the brief card collapsed, with its group
+// menu and with its market-value popup open, and a fund.
 class ZRQuotePanelsDemo : public ZRDemo
 {
 public:

@@ -7,6 +7,7 @@
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
+#include "ZRUIKit/Chart/ZRMarketPrefix.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 #include "ZRUIKit/OrderBook/ZROrderbookWidget.h"
 #include "ZRUIKit/Quote/ZRChangeChip.h"
@@ -14,6 +15,7 @@
 #include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
 #include "ZRUIKit/Quote/ZRQuoteCardHeader.h"
 #include "ZRUIKit/Quote/ZRQuotePushMatch.h"
+#include "ZRUIKit/Quote/ZRSecurityCodeHelpers.h"
 #include "ZRUIKit/Quote/ZRStockStatusBadge.h"
 #include "ZRUIKit/Quote/ZRWatchListRow.h"
 
@@ -39,6 +41,14 @@ constexpr unsigned int kTextPanelsHidden = 97477;
 constexpr unsigned int kTextChips = 97478;
 constexpr unsigned int kTextBadges = 97479;
 constexpr int kPanelColumnWidth = 390;
+constexpr int kColumnGap = 24;
+// What a session quote of the demo's own trades, in shares.
+constexpr qint64 kSessionVolume = 12600;
+// Its clock (HHmmssSSS, New York): in the pre-market and in the night session.
+constexpr qint64 kPreMarketClock = 92500000;
+constexpr qint64 kNightClock = 33000000;
+// A session quote's "type" in the pre-market.
+constexpr int kPreMarketQuoteType = 2;
 
 QString compactJson(const QJsonObject &object)
 {
@@ -52,6 +62,68 @@ QString pushFrame(const QString &topic, const QString &code, const QJsonObject &
                         {QStringLiteral("time"), double(QDateTime::currentMSecsSinceEpoch() * 1000)},
                         {QStringLiteral("items"), QJsonArray{QJsonObject{{QStringLiteral("code"), code},
                                                                          {QStringLiteral("msg"), compactJson(record)}}}}});
+}
+
+// An extended-session quote of the demo's own, as the platform sends one:
+// the regular figures at the session's clock, with a few lots traded.
+QJsonObject demoSessionQuote(const QJsonObject &regular, const QString &code, qint64 clock, int type)
+{
+    const QJsonValue price = regular.value(QStringLiteral("price"));
+    QJsonObject quote{{QStringLiteral("price"), price},
+                      {QStringLiteral("pClose"), regular.value(QStringLiteral("pClose"))},
+                      {QStringLiteral("chgVal"), regular.value(QStringLiteral("chgVal"))},
+                      {QStringLiteral("chgPct"), regular.value(QStringLiteral("chgPct"))},
+                      {QStringLiteral("high"), price},
+                      {QStringLiteral("low"), price},
+                      {QStringLiteral("vol"), double(kSessionVolume)},
+                      {QStringLiteral("turnover"), double(price.toInteger() * kSessionVolume)},
+                      {QStringLiteral("qtDate"), regular.value(QStringLiteral("qtDate"))},
+                      {QStringLiteral("qtTime"), double(clock)},
+                      {QStringLiteral("rawSymbol"), code}};
+    if (type != 0)
+        quote.insert(QStringLiteral("type"), type);
+    return quote;
+}
+
+QString usStatusOf(ZRQuotePanelsWindow::UsSession session)
+{
+    switch (session) {
+    case ZRQuotePanelsWindow::UsSession::PreMarket:
+        return QStringLiteral("US_PRE_NORMAL");
+    case ZRQuotePanelsWindow::UsSession::Night:
+        return QStringLiteral("US_NIGHT_NORMAL");
+    case ZRQuotePanelsWindow::UsSession::Regular:
+        break;
+    }
+    return QStringLiteral("US_OPEN_NORMAL");
+}
+
+// The cached quote reports the session, with the quote of the session it shows.
+bool quoteHoldsSession(const ZRQuoteTick &quote, ZRQuotePanelsWindow::UsSession session)
+{
+    if (quote.mktStatus != usStatusOf(session))
+        return false;
+    switch (session) {
+    case ZRQuotePanelsWindow::UsSession::PreMarket:
+        return quote.prepost.type == kPreMarketQuoteType;
+    case ZRQuotePanelsWindow::UsSession::Night:
+        return !quote.nightQuote.rawSymbol.isEmpty();
+    case ZRQuotePanelsWindow::UsSession::Regular:
+        break;
+    }
+    return true;
+}
+
+// A column of panels, top-aligned.
+QVBoxLayout *panelColumn(const QList<QWidget *> &panels)
+{
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    for (QWidget *panel : panels)
+        column->addWidget(panel);
+    column->addStretch(1);
+    return column;
 }
 
 // A watch-list row in a state with its caption over it, as the watch list lays them.
@@ -98,6 +170,7 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
     auto *brief = new ZRQuoteBriefWidget(m_briefList.get(), this);
     m_brief = brief;
     auto *orderbook = new ZROrderbookWidget(this);
+    m_orderbook = orderbook;
     auto *brokers = new ZRBrokerQueueWidget(this);
     auto *ticks = new ZRQuoteTickWidget(this);
     m_tickPanel = ticks;
@@ -111,24 +184,22 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
         {ticks, [ticks](const QString &code) { ticks->subscribe(code); },
          [ticks] { return !ticks->ruleVisible() || ticks->tickRowCount() > 0; }},
     };
-    auto *panelColumn = new QVBoxLayout;
-    panelColumn->setContentsMargins(0, 0, 0, 0);
-    panelColumn->setSpacing(8);
     m_hiddenNote = new ZRLabel(IZRLang::tr(kTextPanelsHidden), this);
     m_hiddenNote->setContentsMargins(16, 0, 16, 0);
     m_hiddenNote->setWordWrap(true);
-    panelColumn->addWidget(m_hiddenNote);
-    for (const Panel &panel : std::as_const(m_panels))
-        panelColumn->addWidget(panel.widget);
-    panelColumn->addStretch(1);
-    auto *panelHost = new QWidget(this);
-    panelHost->setFixedWidth(kPanelColumnWidth);
-    panelHost->setLayout(panelColumn);
-
+    // Side by side, each as wide as the quote page's detail column: the
+    // tallest code (ten levels over a broker queue) keeps every panel,
+    // the ticks included, inside the window.
     auto *columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 16, 16);
-    columns->setSpacing(24);
-    columns->addWidget(panelHost);
+    columns->setSpacing(kColumnGap);
+    for (const QList<QWidget *> &panels :
+         {QList<QWidget *>{m_hiddenNote, brief}, QList<QWidget *>{orderbook, brokers}, QList<QWidget *>{ticks}}) {
+        auto *host = new QWidget(this);
+        host->setFixedWidth(kPanelColumnWidth);
+        host->setLayout(panelColumn(panels));
+        columns->addWidget(host);
+    }
     columns->addWidget(makeControlsColumn(), 1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,6 +214,8 @@ ZRQuotePanelsWindow::ZRQuotePanelsWindow(const QStringList &codes, QWidget *pare
         [this](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
             if (body && body->has_exdata())
                 onQuotePush(body->exdata());
+            // The platform's clock brings its own session back; the held one stands.
+            reportHeldUsSession();
             // Panels hide and show themselves as their rules decide; the note follows.
             refreshHiddenNote();
         },
@@ -235,8 +308,11 @@ void ZRQuotePanelsWindow::showCode(const QString &code)
         m_chooser->setCurrentText(code); // comes back here through the chooser's signal
         return;
     }
+    // The panels follow it already: following it again would drop what they show.
+    if (code == m_code)
+        return;
     IZRQuoteDataService *service = IZRQuoteDataService::instance();
-    if (service && code != m_code) {
+    if (service) {
         // The flashing row follows the chosen code's quote pushes.
         if (m_quoteSubscriber != 0)
             service->unsubscribeQuote(m_quoteSubscriber, {m_code});
@@ -259,29 +335,78 @@ bool ZRQuotePanelsWindow::panelsSettled() const
     return true;
 }
 
-void ZRQuotePanelsWindow::reportUsSession(const QString &code, const QString &status, bool night)
+void ZRQuotePanelsWindow::holdUsSession(const QString &code, UsSession session)
+{
+    m_heldCode = code;
+    m_heldSession = session;
+    m_bookFollowsHeld = false;
+    // The panels take the session from the pushes, as from the platform's own.
+    reportHeldUsSession();
+}
+
+void ZRQuotePanelsWindow::reportHeldUsSession()
 {
     IZRQuoteDataService *service = IZRQuoteDataService::instance();
-    if (!service)
+    if (!service || m_heldCode.isEmpty())
         return;
+    const QString status = usStatusOf(m_heldSession);
+    const std::optional<ZRQuoteTick> quote = service->getQuote(m_heldCode);
+    // Its own frames come back here too: only a quote that lost the session is told again.
+    if (quote && quoteHoldsSession(*quote, m_heldSession)) {
+        // The book takes its levels from the session as it starts to follow a
+        // code: once the cache holds the session, it follows the code anew.
+        if (!m_bookFollowsHeld && m_code == m_heldCode) {
+            m_bookFollowsHeld = true;
+            m_orderbook->unsubscribe();
+            m_orderbook->subscribe(m_heldCode);
+        }
+        return;
+    }
+    const bool night = m_heldSession == UsSession::Night;
     // Newer than the cached quote, so the cache takes it.
-    const std::optional<ZRQuoteTick> quote = service->getQuote(code);
-    const qint64 date = quote ? quote->qtDate : 0;
-    const qint64 time = quote ? quote->qtTime + 1 : 0;
-    const QJsonObject record{{QStringLiteral("mktStatus"), status},
-                             {QStringLiteral("nightTrading"), night},
-                             {QStringLiteral("alphaNightTrading"), night},
-                             {QStringLiteral("betaNightTrading"), night},
-                             {QStringLiteral("qtDate"), double(date)},
-                             {QStringLiteral("qtTime"), double(time)}};
-    service->injectWsMessage(pushFrame(QStringLiteral("qt"), code, record));
+    const QJsonObject regular = quote ? quote->raw : QJsonObject();
+    QJsonObject record{{QStringLiteral("mktStatus"), status},
+                       {QStringLiteral("nightTrading"), night},
+                       {QStringLiteral("alphaNightTrading"), night},
+                       {QStringLiteral("betaNightTrading"), night},
+                       {QStringLiteral("qtDate"), double(quote ? quote->qtDate : 0)},
+                       {QStringLiteral("qtTime"), double(quote ? quote->qtTime + 1 : 0)}};
+    if (m_heldSession == UsSession::PreMarket)
+        record.insert(QStringLiteral("prepost"),
+                      demoSessionQuote(regular, m_heldCode, kPreMarketClock, kPreMarketQuoteType));
+    else if (night)
+        record.insert(QStringLiteral("nightQuote"), demoSessionQuote(regular, m_heldCode, kNightClock, 0));
+    service->injectWsMessage(pushFrame(QStringLiteral("qt"), m_heldCode, record));
     service->injectWsMessage(pushFrame(QStringLiteral("mkt"), QStringLiteral("us"),
                                        {{QStringLiteral("market"), QStringLiteral("us")},
                                         {QStringLiteral("status"), status}}));
-    // The panels read the session again as on a profile refresh; follow()
-    // of the code followed keeps every subscription.
-    for (const Panel &panel : std::as_const(m_panels))
-        panel.follow(code);
+}
+
+bool ZRQuotePanelsWindow::showsHeldUsSession() const
+{
+    if (m_heldCode.isEmpty() || m_code != m_heldCode || !panelsSettled())
+        return false;
+    const int session = usSessionOfStatus(usStatusOf(m_heldSession));
+    const ZRQuoteBriefSnapshot &brief = m_brief->snapshot();
+    if (usSessionOfCode(m_code) != session || m_orderbook->gearCount() <= 0)
+        return false;
+    switch (m_heldSession) {
+    case UsSession::PreMarket:
+        return brief.afterHours.visible && !brief.night.visible;
+    case UsSession::Night:
+        // The night book is deeper than the day's single level.
+        return brief.night.visible && m_orderbook->gearCount() > 1;
+    case UsSession::Regular:
+        break;
+    }
+    return !brief.afterHours.visible && !brief.night.visible;
+}
+
+bool ZRQuotePanelsWindow::tickPanelShown() const
+{
+    const QRect panel(m_tickPanel->mapTo(this, QPoint(0, 0)), m_tickPanel->size());
+    return m_tickPanel->isVisible() && rect().contains(panel)
+        && m_tickPanel->height() >= m_tickPanel->sizeHint().height();
 }
 
 void ZRQuotePanelsWindow::onQuotePush(const std::string &exdata)

@@ -12,12 +12,15 @@ class ZRComboBox;
 class ZRQuoteBriefMemoryWatchList;
 class ZRQuoteBriefWidget;
 class ZRQuoteCardHeader;
+class ZROrderbookWidget;
 class ZRQuoteTickWidget;
 class ZRWatchListRow;
 
-// The quote panels demo's window: the code chooser above a column of side
-// panels that follow the chosen code, and a column of the small watch-list
-// controls. Each side panel is one entry of `Panel`.
+// The quote panels demo's window: the code chooser and the chart card's
+// header above the side panels that follow the chosen code (the brief card;
+// the order book over the broker queue; the tick panel), each column as tall
+// as its panels, and a column of the small watch-list controls. Each side
+// panel is one entry of `Panel`.
 class ZRQuotePanelsWindow : public QWidget
 {
     Q_OBJECT
@@ -39,9 +42,19 @@ public:
     void showCode(const QString &code);
     // Every panel settled for the current code.
     bool panelsSettled() const;
-    // Makes the service's cached US quote of the code report a session (the
-    // platform's own clock decides it otherwise), as a push would.
-    void reportUsSession(const QString &code, const QString &status, bool night);
+    // The US sessions the demo shows whatever the platform's clock says.
+    enum class UsSession { Regular, PreMarket, Night };
+    // Makes the service's cached quote of the code report the session, with
+    // an extended-session quote of the demo's own for the pre-market and the
+    // night, as a push would; again whenever a push brings the platform's own
+    // session back, until another session is held.
+    void holdUsSession(const QString &code, UsSession session);
+    // The current code is the held one and its panels show the held session:
+    // the quote's session, the brief card's pre-market or night block, the
+    // order book's levels of that session.
+    bool showsHeldUsSession() const;
+    // The tick panel lies whole inside the window, as tall as it asks to be.
+    bool tickPanelShown() const;
     ZRQuoteTickWidget *tickPanel() const { return m_tickPanel; }
     ZRQuoteBriefWidget *briefCard() const { return m_brief; }
 
@@ -52,6 +65,9 @@ private:
     QWidget *makeControlsColumn();
     void onQuotePush(const std::string &exdata);
     void refreshHiddenNote();
+    // Injects the held session's push frames when the cached quote lost it;
+    // once it holds the session, the order book follows the code anew.
+    void reportHeldUsSession();
 
     QStringList m_codes;
     QString m_code;
@@ -59,6 +75,10 @@ private:
     QLabel *m_hiddenNote = nullptr;
     QList<Panel> m_panels;
     ZRQuoteTickWidget *m_tickPanel = nullptr;
+    ZROrderbookWidget *m_orderbook = nullptr;
+    QString m_heldCode; // empty: no session held
+    UsSession m_heldSession = UsSession::Regular;
+    bool m_bookFollowsHeld = false; // the order book followed the code since the cache held the session
     ZRWatchListRow *m_flashingRow = nullptr;
     quint64 m_quoteSubscriber = 0;
     std::unique_ptr<ZRQuoteBriefMemoryWatchList> m_briefList;

@@ -3,8 +3,7 @@
 #include "Keystone/Demo/ZRDemoInput.h"
 #include "Keystone/Demo/ZRMainWindowDemo.h"
 #include "Keystone/ZRMainWindow.h"
-#include "ZRCore/Message/IZRMessageDispatch.h"
-#include "ZRCore/Message/ZRMessageIds.h"
+#include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
 #include "ZRUIKit/Chart/ZRChartFrame.h"
 #include "ZRUIKit/Chart/ZRChartTopBar.h"
 #include "ZRUIKit/Chart/ZRChartView.h"
@@ -14,6 +13,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -39,6 +39,28 @@ bool sessionClickTopBar(ZRChartTopBar *bar, int kind, int value)
         return true;
     }
     return false;
+}
+
+// A chip of the top bar's row, clicked, or chosen from the row's box by
+// keyboard (as a person may) when the row folded it there.
+void sessionChooseChip(ZRChartTopBar *bar, int kind, int value, int row, const QString &text)
+{
+    if (sessionClickTopBar(bar, kind, value))
+        return;
+    const QList<ZRMenuPopup::Item> folded = bar->overflowMenuItems(row);
+    const auto item =
+        std::find_if(folded.cbegin(), folded.cend(), [&text](const ZRMenuPopup::Item &i) { return i.text == text; });
+    if (item == folded.cend() || !sessionClickTopBar(bar, ZRTopBarHit::kOverflow, row))
+        return;
+    for (ZRMenuPopup *menu : bar->findChildren<ZRMenuPopup *>()) {
+        if (!menu->isVisible())
+            continue;
+        zrDemoKey(menu, Qt::Key_Home);
+        for (qsizetype i = 0; i < item - folded.cbegin(); ++i)
+            zrDemoKey(menu, Qt::Key_Down);
+        zrDemoKey(menu, Qt::Key_Return);
+        return;
+    }
 }
 
 // One drag across the main pane from left to right: older bars come into view.
@@ -92,7 +114,8 @@ QList<ZRDemo::State> zrSessionChartSteps(ZRMainWindow *window, const QString &co
     const QPointer<ZRMainWindow> host(window);
     const auto walk = std::make_shared<SessionChartWalk>();
 
-    ZRDemo::State period = zrDemoState("period", [host] {
+    ZRDemo::State period = zrDemoState("period", [host, code] {
+        ZRMainWindowDemo::showOnQuotePage(host, code);
         if (ZRChartFrame *chart = sessionQuoteChart(host))
             sessionClickTopBar(chart->topBar(), ZRTopBarHit::kPeriodChip, int(ZRKlineType::Min5));
     }, [host, code] { return zrSessionChartOnFiveMinutes(sessionQuoteChart(host), code); });
@@ -120,8 +143,10 @@ QList<ZRDemo::State> zrSessionChartSteps(ZRMainWindow *window, const QString &co
         ZRChartTopBar *bar = chart->topBar();
         if (!bar->indicatorsExpanded())
             sessionClickTopBar(bar, ZRTopBarHit::kIndicatorsToggle, 0);
+        // A narrow chart (a small screen's) folds the pane chips into the indicators row's box.
         if (!bar->isIndicatorOn(int(EnZRIndicatorType::MACD)))
-            sessionClickTopBar(bar, ZRTopBarHit::kIndicatorChip, int(EnZRIndicatorType::MACD));
+            sessionChooseChip(bar, ZRTopBarHit::kIndicatorChip, int(EnZRIndicatorType::MACD), 1,
+                              bar->indicatorName(int(EnZRIndicatorType::MACD)));
     }, [host, code] {
         const ZRChartFrame *chart = sessionQuoteChart(host);
         return zrSessionChartOnFiveMinutes(chart, code) && zrSessionChartShowsMacd(chart, kSessionMacdMinHeight);
@@ -129,11 +154,7 @@ QList<ZRDemo::State> zrSessionChartSteps(ZRMainWindow *window, const QString &co
 
     // A second start over the same data home: the security opened as a list
     // opens it, on the quote page, with the chart as the first start left it.
-    ZRDemo::State restored = zrDemoState("restored", [code] {
-        auto body = std::make_shared<ZRMessageBody>();
-        body->set_exdata(code.toStdString());
-        IZRMessageDispatch::postAsync(kZRMsg_OpenStockDetail, body);
-    }, [host, code] {
+    ZRDemo::State restored = zrDemoState("restored", [code] { ZRMainWindowDemo::openOnQuotePage(code); }, [host, code] {
         const ZRChartFrame *chart = sessionQuoteChart(host);
         return host && host->pages()->currentIndex() == ZRMainWindow::kQuotePageIndex
             && ZRMainWindowDemo::quotePageFollows(host->pages()->widget(ZRMainWindow::kQuotePageIndex), code)

@@ -56,17 +56,20 @@ QList<ZRDemo::State> zrSessionLayoutSteps(ZRMainWindow *window, const QString &c
 {
     const QPointer<ZRMainWindow> host(window);
 
-    ZRDemo::State resized = zrDemoState("resized", [host] {
-        if (host)
-            host->resize(kZRSessionResizedSize);
-    }, [host, code] { return host && host->size() == kZRSessionResizedSize && layoutFits(host, code, true); });
-    resized.leave = [host] {
-        if (host)
-            host->resize(ZRMainWindowDemo::kShotSize);
+    const auto resizedFits = [host, code] {
+        return host && host->size() == ZRMainWindowDemo::fittedSize(host, kZRSessionResizedSize)
+            && layoutFits(host, code, true);
     };
+    ZRDemo::State resized = zrDemoState("resized", [host, code] {
+        ZRMainWindowDemo::showOnQuotePage(host, code);
+        ZRMainWindowDemo::fitWindow(host, kZRSessionResizedSize);
+    }, resizedFits);
+    resized.leave = [host] { ZRMainWindowDemo::fitWindow(host, ZRMainWindowDemo::kShotSize); };
 
-    ZRDemo::State collapsed = zrDemoState("collapsed", [host] { layoutClickCollapse(layoutQuotePage(host)); },
-                                          [host, code] { return layoutFits(host, code, false); });
+    ZRDemo::State collapsed = zrDemoState("collapsed", [host, code] {
+        ZRMainWindowDemo::showOnQuotePage(host, code);
+        layoutClickCollapse(layoutQuotePage(host));
+    }, [host, code] { return layoutFits(host, code, false); });
     collapsed.leave = [host] {
         const ZRCardFrame *detail = layoutCard(layoutQuotePage(host), "quote.detail");
         if (detail && !detail->isVisible())

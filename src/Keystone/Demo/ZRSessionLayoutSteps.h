@@ -8,7 +8,7 @@ class ZRMainWindow;
 
 // The session walk's layout steps on the quote page of the security the walk
 // opened, each reached by how the page lays its columns out:
-//   "resized"   the window made smaller (kResizedSize): the watch list and
+//   "resized"   the window made smaller (kZRSessionResizedSize): the watch list and
 //               the detail column keep their widths, the chart takes what is
 //               left; the window gets its size back after the picture;
 //   "collapsed" the chart header's collapse button clicked: the detail column
@@ -16,5 +16,5 @@ class ZRMainWindow;
 //               picture, so the next steps find the page as it was.
 KEYSTONEDEMO_EXPORT QList<ZRDemo::State> zrSessionLayoutSteps(ZRMainWindow *window, const QString &code);
 
-// The window's size in the "resized" picture.
+// The window's size in the "resized" picture, on a screen that holds it.
 inline constexpr QSize kZRSessionResizedSize{1280, 800};

@@ -163,6 +163,37 @@ void collapseStoredSessions(int64_t now)
     }
 }
 
+// The uin of the stored row; none when there is no row or it cannot be read.
+std::optional<int64_t> storedUin()
+{
+    std::vector<ZRDatabase::Row> rows;
+    if (!ZRDatabase::query("SELECT uin FROM login_session ORDER BY updated_at DESC LIMIT 1", rows) || rows.empty())
+        return std::nullopt;
+    return parseUin(column(rows.front(), "uin"));
+}
+
+// Whether the table is known to hold no row: a delete that failed, or whose
+// outcome cannot be read back, is not taken as done.
+bool storeKnownEmpty()
+{
+    std::vector<ZRDatabase::Row> rows;
+    return ZRDatabase::query("SELECT uin FROM login_session LIMIT 1", rows) && rows.empty();
+}
+
+// A stored row the database kept against our will (a full or read-only disk)
+// must not come back at a later start: the key it is sealed under goes instead.
+void makeStoredSessionUnusable(const char *step)
+{
+    if (ZRSessionVault::instance().forgetKey())
+        ZRLOG_WARN(BaseBiz, "[session] {}: the stored session could not be replaced or deleted; its key is removed, "
+                            "so no later start restores it",
+                   step);
+    else
+        ZRLOG_ERROR(BaseBiz, "[session] {}: the stored session could neither be deleted nor its key removed: "
+                             "the next start may restore it",
+                    step);
+}
+
 void postTradeSessionChanged()
 {
     IZRMessageDispatch::postAsync(kZRMsg_TradeSessionChanged, std::make_shared<ZRMessageBody>());
@@ -185,6 +216,9 @@ int64_t ZRSessionManager::nowMs() const
 
 void ZRSessionManager::init()
 {
+    // A start: no session is current until one is loaded or saved.
+    wipeSecrets(m_session);
+    makeCurrent(ZRLoginResultData());
     ZRDatabase::execute(kCreateTable);
     restrictDatabaseFiles();
     if (!ZRSessionVault::instance().prepare())
@@ -195,6 +229,11 @@ void ZRSessionManager::init()
 
 bool ZRSessionManager::hasValidSession()
 {
+    // The current session is the one in memory: a stored row is only what an
+    // earlier write left, another account's or an older token after a write
+    // that failed, and is read only while none is current (at a start).
+    if (m_session.uin != 0 && !m_session.session.empty())
+        return !isSessionExpired();
     std::vector<ZRDatabase::Row> rows;
     if (!ZRDatabase::query("SELECT uin, expire FROM login_session ORDER BY updated_at DESC LIMIT 1", rows)
         || rows.empty()) {
@@ -299,6 +338,11 @@ bool ZRSessionManager::saveSession(const ZRLoginResultData &data)
         && !ZRDatabase::execute("DELETE FROM login_session WHERE uin != ?", {QVariant::fromValue<qint64>(s.uin)})) {
         ZRLOG_WARN(BaseBiz, "[session] saveSession: failed to drop other account rows (uin={})", maskUin(s.uin));
     }
+    if (!written) {
+        ZRLOG_WARN(BaseBiz, "[session] saveSession: not stored, kept in memory for this run (uin={})", maskUin(s.uin));
+        if (const std::optional<int64_t> left = storedUin(); left && *left != s.uin)
+            makeStoredSessionUnusable("saveSession");
+    }
     ZRLOG_DEBUG(BaseBiz, "[session] saveSession: uin={}, expire={}", maskUin(s.uin), s.expire);
     return written;
 }
@@ -309,7 +353,8 @@ void ZRSessionManager::clearSession()
     makeCurrent(ZRLoginResultData());
     zrCleanse(m_alternateRndkey);
     clearTradeSession();
-    ZRDatabase::execute("DELETE FROM login_session;");
+    if (!ZRDatabase::execute("DELETE FROM login_session;") || !storeKnownEmpty())
+        makeStoredSessionUnusable("clearSession");
     // A copy of the store set aside as damaged may still hold a session.
     ZRDatabase::removeSetAsideCopies();
     ZRLOG_DEBUG(BaseBiz, "[session] clearSession done");

@@ -24,19 +24,24 @@ public:
     ZRSessionManager &operator=(ZRSessionManager &&) noexcept = default;
     ~ZRSessionManager() = default;
 
-    // Creates the table (owner-only database file) and keeps at most the
-    // newest still-valid row.
+    // A start: no session is current; creates the table (owner-only
+    // database file) and keeps at most the newest still-valid row.
     void init();
-    // Whether the stored session has more than 30 s left and could be loaded;
-    // when it does, it becomes the current session.
+    // Whether the current session has more than 30 s left. With none current
+    // (at a start), whether the stored one has and could be loaded; when it
+    // does, it becomes the current session.
     bool hasValidSession();
     // Fills `out` from the stored row and makes it current; `out` stays
     // untouched when there is no readable row.
     void loadSession(ZRLoginResultData &out);
     // Makes `data` current and stores it as the only row; false when the row
-    // was not written (the in-memory session is set regardless).
+    // was not written (the in-memory session is set regardless), and then a
+    // stored row of another account is made unusable as clearSession does.
     bool saveSession(const ZRLoginResultData &data);
-    // Forgets the session in memory and storage, and the trade session.
+    // Forgets the session in memory and storage, and the trade session. When
+    // the stored row cannot be deleted (a full disk), the key it is sealed
+    // under is removed instead (ZRSessionVault::forgetKey): no later start
+    // restores it.
     void clearSession();
     void updateSession3(const std::string &session3);
 

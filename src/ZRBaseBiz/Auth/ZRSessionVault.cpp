@@ -158,13 +158,37 @@ bool ZRSessionVault::ensureKey()
     const QByteArray tag = QCryptographicHash::hash(QByteArray::fromStdString(home), QCryptographicHash::Sha256)
                                .toHex()
                                .left(16);
-    std::optional<ZRSecureBytes> key = keyFromKeyStore("session-key-" + tag.toStdString());
+    const std::string entry = "session-key-" + tag.toStdString();
+    std::optional<ZRSecureBytes> key = keyFromKeyStore(entry);
+    m_keyStoreEntry = key ? entry : std::string();
     if (!key)
         key = keyFromFile(home + "/" + kKeyFileName);
     if (!key)
         return false;
     m_key = std::move(*key);
     return true;
+}
+
+bool ZRSessionVault::forgetKey()
+{
+    if (!ensureKey())
+        return true;
+    m_key = ZRSecureBytes();
+    if (m_keyStoreEntry.empty()) {
+        const std::string path = m_dataHome + "/" + kKeyFileName;
+        if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+            return true;
+        ZRLOG_ERROR(BaseBiz, "[session] cannot remove the key file ({}): {}", std::strerror(errno), path);
+        return false;
+    }
+    QKeychain::DeletePasswordJob remove{QString::fromLatin1(kKeyStoreService)};
+    remove.setAutoDelete(false);
+    remove.setKey(QString::fromStdString(m_keyStoreEntry));
+    m_keyStoreEntry.clear();
+    if (runJob(remove) && (remove.error() == QKeychain::NoError || remove.error() == QKeychain::EntryNotFound))
+        return true;
+    ZRLOG_ERROR(BaseBiz, "[session] the key store kept the key ({})", remove.errorString());
+    return false;
 }
 
 std::optional<std::string> ZRSessionVault::seal(const std::string &plain)

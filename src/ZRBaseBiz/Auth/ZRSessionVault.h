@@ -25,6 +25,11 @@ public:
     std::optional<std::string> seal(const std::string &plain);
     // No value when the text was not sealed under this installation's key.
     std::optional<std::string> unseal(const std::string &sealed);
+    // Removes the key from where it is kept and from memory, so that nothing
+    // sealed under it opens again; a later seal makes a new one. Removing
+    // needs no free space, so it works where the sealed values cannot be
+    // deleted (a full disk). False when the key is still kept.
+    bool forgetKey();
 
 private:
     ZRSessionVault() = default;
@@ -33,5 +38,7 @@ private:
     std::optional<ZRSecureBytes> keyFromFile(const std::string &path);
 
     std::string m_dataHome;
+    // The key store's entry of the data home, when the key came from there.
+    std::string m_keyStoreEntry;
     ZRSecureBytes m_key;
 };

@@ -8,6 +8,8 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
 
+#include <QSet>
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,8 +24,17 @@ struct ZRLangState
     std::shared_ptr<const ZRLangTable> table;
 };
 
+// Where the packs are: those shipped with the program, read by every user of
+// the machine and never written, and those the updater downloaded for this
+// user, in the data home (none without one).
+struct ZRLangFolders
+{
+    std::string shipped = "./Languages";
+    std::string downloaded;
+};
+
 // The process's language state. Readers on any thread copy the pointer to the
-// folder or the state under the lock and use their copy after it; a switch
+// folders or the state under the lock and use their copy after it; a switch
 // publishes new ones. A plain mutex, not std::atomic<std::shared_ptr>: the
 // library's lock-based form of the latter releases with relaxed ordering, so
 // a reader on another core could pair a new pointer with an old count. A
@@ -31,15 +42,25 @@ struct ZRLangState
 class ZRLangImpl
 {
 public:
-    std::shared_ptr<const std::string> folder() const
+    std::shared_ptr<const ZRLangFolders> folders() const
     {
         std::lock_guard lock(m_mutex);
-        return m_folder;
+        return m_folders;
     }
-    void setFolder(std::shared_ptr<const std::string> folder)
+    void setFolders(std::shared_ptr<const ZRLangFolders> folders)
     {
         std::lock_guard lock(m_mutex);
-        m_folder.swap(folder);
+        m_folders.swap(folders);
+    }
+    // True the first time only: a pack that cannot be read is said once, not
+    // at every text looked up in it.
+    bool firstReport(const QString &path)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_reported.contains(path))
+            return false;
+        m_reported.insert(path);
+        return true;
     }
     std::shared_ptr<const ZRLangState> state() const
     {
@@ -54,8 +75,9 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::shared_ptr<const std::string> m_folder = std::make_shared<const std::string>("./Languages");
+    std::shared_ptr<const ZRLangFolders> m_folders = std::make_shared<const ZRLangFolders>();
     std::shared_ptr<const ZRLangState> m_state = std::make_shared<const ZRLangState>();
+    QSet<QString> m_reported;
 };
 
 
@@ -70,11 +92,33 @@ void publish(EnZRLanguage language, std::shared_ptr<const ZRLangTable> table)
     impl().setState(std::make_shared<const ZRLangState>(ZRLangState{language, std::move(table)}));
 }
 
+// The pack of `language` in `folder`; null when there is none or it cannot be
+// read, which is said once when it is there or `expected`.
+std::shared_ptr<const ZRLangTable> loadPack(const std::string &folder, EnZRLanguage language, bool expected)
+{
+    const QString path = QString::fromStdString(folder) + QLatin1Char('/') + QLatin1String(zrLanguageName(language))
+                         + QLatin1String("/lang.ini");
+    QString error;
+    std::shared_ptr<const ZRLangTable> table = ZRLangFile::load(path, &error);
+    if (!table && (expected || !error.isEmpty()) && impl().firstReport(path))
+        ZRLOG_ERROR(BaseBiz, "[lang] language pack cannot be read: {} ({})", path,
+                    error.isEmpty() ? QStringLiteral("no such file") : error);
+    return table;
+}
+
+// The downloaded pack's texts over the shipped one's: a text the download
+// lacks (one newer than it) still reads.
 std::shared_ptr<const ZRLangTable> loadTable(EnZRLanguage language)
 {
-    const std::shared_ptr<const std::string> folder = impl().folder();
-    return ZRLangFile::load(QString::fromStdString(*folder) + QLatin1Char('/') + QLatin1String(zrLanguageName(language))
-                            + QLatin1String("/lang.ini"));
+    const std::shared_ptr<const ZRLangFolders> folders = impl().folders();
+    std::shared_ptr<const ZRLangTable> shipped = loadPack(folders->shipped, language, true);
+    std::shared_ptr<const ZRLangTable> downloaded =
+        folders->downloaded.empty() ? nullptr : loadPack(folders->downloaded, language, false);
+    if (!downloaded || !shipped)
+        return downloaded ? downloaded : shipped;
+    auto merged = std::make_shared<ZRLangTable>(*shipped);
+    merged->insert(*downloaded);
+    return merged;
 }
 
 QString lookUp(const std::shared_ptr<const ZRLangTable> &table, unsigned int id, bool &found)
@@ -109,9 +153,11 @@ const char *zrLanguageName(EnZRLanguage language)
 
 bool IZRLang::init(const std::string &folder)
 {
-    const std::string chosen = folder.empty() ? zrProgramDir() + "/Languages" : folder;
-    impl().setFolder(std::make_shared<const std::string>(chosen));
-    ZRLangUpdater::instance()->setLangDir(chosen);
+    ZRLangFolders folders;
+    folders.shipped = folder.empty() ? zrProgramDir() + "/Languages" : folder;
+    folders.downloaded = ZRLangUpdater::userLangDir();
+    ZRLangUpdater::instance()->setLangDir(folders.downloaded);
+    impl().setFolders(std::make_shared<const ZRLangFolders>(std::move(folders)));
 
     const int64_t saved = IZRConfig::getInt("lang", "current_language", kZRLangZhCn);
     const bool selectable = saved >= 0 && saved <= 1;
@@ -170,6 +216,17 @@ bool IZRLang::switchLanguage(EnZRLanguage language)
     body->set_p1(uint64_t(language));
     IZRMessageDispatch::sendSync(kZRMsg_LanguageChanged, body);
     return opened;
+}
+
+bool IZRLang::hasTexts()
+{
+    const std::shared_ptr<const ZRLangState> state = impl().state();
+    if (state->table && !state->table->isEmpty())
+        return true;
+    if (state->language == kZRLangZhCn)
+        return false;
+    const std::shared_ptr<const ZRLangTable> base = loadTable(kZRLangZhCn);
+    return base && !base->isEmpty();
 }
 
 EnZRLanguage IZRLang::currentLanguage()

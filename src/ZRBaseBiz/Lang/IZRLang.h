@@ -18,17 +18,22 @@ enum EnZRLanguage {
 // "zhCn", "zhTc" or "en".
 ZRBASEBIZ_EXPORT const char *zrLanguageName(EnZRLanguage language);
 
-// User-interface texts by numeric id, from "<folder>/<name>/lang.ini".
-// tr and currentLanguage may be called from any thread while another thread
-// switches; switchLanguage and init belong to the main thread.
+// User-interface texts by numeric id, from "<folder>/<name>/lang.ini": the
+// packs shipped with the program, which every user of the machine reads and
+// none writes, under the packs the updater downloaded for this user into the
+// data home (ZRLangUpdater::userLangDir), whose texts are read first. A pack
+// that is there but cannot be read, or a shipped one that is missing, is
+// logged once. tr, hasTexts and currentLanguage may be called from any thread
+// while another thread switches; switchLanguage and init belong to the main
+// thread.
 class ZRBASEBIZ_EXPORT IZRLang
 {
 public:
     IZRLang() = delete;
 
-    // Sets the folder (empty: "Languages" beside the program), restores the
-    // saved language (settings "lang"/"current_language") and switches to it,
-    // then starts a pack update check. Always true.
+    // Sets the folder of the shipped packs (empty: "Languages" beside the
+    // program), restores the saved language (settings "lang"/"current_language")
+    // and switches to it, then starts a pack update check. Always true.
     static bool init(const std::string &folder);
     // Drops the current table; the language stays.
     static void unInit();
@@ -43,6 +48,9 @@ public:
     // switch happens regardless).
     static bool switchLanguage(EnZRLanguage language);
     static EnZRLanguage currentLanguage();
+    // Whether any text is loaded for the current language or its fallback:
+    // false when no pack could be read, and every tr is empty.
+    static bool hasTexts();
 
     static QList<EnZRLanguage> selectableLanguages();
     // The value when selectable, else traditional Chinese.

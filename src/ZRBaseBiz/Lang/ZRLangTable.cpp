@@ -24,11 +24,14 @@ bool readId(const QString &key, quint32 &id)
 
 namespace ZRLangFile {
 
-std::shared_ptr<const ZRLangTable> load(const QString &path)
+std::shared_ptr<const ZRLangTable> load(const QString &path, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.exists() ? file.errorString() : QString();
         return nullptr;
+    }
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);

@@ -12,8 +12,9 @@ using ZRLangTable = QHash<quint32, QString>;
 
 namespace ZRLangFile {
 
-// The parsed file; null when it cannot be opened. Lines that break the format
-// are skipped; a repeated id keeps its last text.
-ZRBASEBIZ_EXPORT std::shared_ptr<const ZRLangTable> load(const QString &path);
+// The parsed file; null when it cannot be opened, with the reason in `error`
+// (when given) unless there is no such file. Lines that break the format are
+// skipped; a repeated id keeps its last text.
+ZRBASEBIZ_EXPORT std::shared_ptr<const ZRLangTable> load(const QString &path, QString *error = nullptr);
 
 } // namespace ZRLangFile

@@ -6,7 +6,8 @@
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Network/ZRNetwork.h"
 #include "ZRCore/Post/ZRPost.h"
-#include "ZRCore/Utils/ZRProgramDir.h"
+#include "ZRCore/Utils/ZRFileCommit.h"
+#include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRWholeNumber.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -56,8 +56,13 @@ bool replyOk(const ZRHttpResponse &reply)
 
 ZRLangUpdater::ZRLangUpdater(QObject *parent)
     : QObject(parent)
-    , m_langDir(QString::fromStdString(zrProgramDir() + "/Languages"))
+    , m_langDir(QString::fromStdString(userLangDir()))
 {
+}
+
+std::string ZRLangUpdater::userLangDir()
+{
+    return ZRPaths::subPath(ZRPaths::dataHome(std::string()), "Languages");
 }
 
 ZRLangUpdater *ZRLangUpdater::instance()
@@ -155,8 +160,7 @@ std::optional<std::vector<ZRLangUpdater::LangMeta>> ZRLangUpdater::readVersionLi
 
 bool ZRLangUpdater::writeVersionInfo(const std::map<std::string, std::string> &entries) const
 {
-    QFile file(m_langDir + QLatin1String("/VersionInfo.ini"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_langDir.isEmpty())
         return false;
     std::string text = "# VersionInfo.ini（客户端本地存储）\n";
     for (const auto &[key, value] : entries) {
@@ -164,29 +168,26 @@ bool ZRLangUpdater::writeVersionInfo(const std::map<std::string, std::string> &e
         if (isStorableVersion(key) && isStorableVersion(value))
             text += key + "=" + value + "\n";
     }
-    return file.write(text.data(), qint64(text.size())) == qint64(text.size());
+    return ZRFileCommit::write(m_langDir + QLatin1String("/VersionInfo.ini"),
+                               QByteArrayView(text.data(), qsizetype(text.size())))
+        == ZRFileCommit::Outcome::Written;
 }
 
 bool ZRLangUpdater::persistPack(const LangMeta &meta, const std::string &body)
 {
-    const QString folder = m_langDir + QLatin1Char('/') + QString::fromStdString(meta.lang);
-    QDir().mkpath(folder);
-    const QString tmpPath = folder + QLatin1String("/lang.ini.tmp");
-    const QString finalPath = folder + QLatin1String("/lang.ini");
-    {
-        QFile tmp(tmpPath);
-        if (!tmp.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        if (tmp.write(body.data(), qint64(body.size())) != qint64(body.size()) || !tmp.flush()) {
-            // A short write must not replace a good pack.
-            tmp.close();
-            QFile::remove(tmpPath);
-            return false;
-        }
+    if (m_langDir.isEmpty()) {
+        ZRLOG_WARN(BaseBiz, "[lang] language pack {} cannot be saved: no data home", meta.lang);
+        return false;
     }
-    // rename() replaces an existing pack in one step; on failure the old one stays.
-    if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(finalPath).constData()) != 0) {
-        QFile::remove(tmpPath);
+    const QString folder = m_langDir + QLatin1Char('/') + QString::fromStdString(meta.lang);
+    const QString path = folder + QLatin1String("/lang.ini");
+    QDir().mkpath(folder);
+    // All or nothing: a short write leaves the pack before it in place.
+    QString error;
+    if (ZRFileCommit::write(path, QByteArrayView(body.data(), qsizetype(body.size())), ZRFileCommit::Access::Default,
+                            &error)
+        != ZRFileCommit::Outcome::Written) {
+        ZRLOG_WARN(BaseBiz, "[lang] language pack {} cannot be saved to {}: {}", meta.lang, path, error);
         return false;
     }
     std::map<std::string, std::string> entries = readVersionInfo();

@@ -15,8 +15,11 @@
 // Keeps the language packs ("<folder>/<lang>/lang.ini") current: fetches the
 // version list, downloads every newer pack, checks its size and MD5, replaces
 // the file safely, records the version in "VersionInfo.ini" and reloads the
-// current language when its pack changed. Replies and completion on the main
-// thread; checks and file writes on the single worker thread.
+// current language when its pack changed. The folder is this user's, in the
+// data home: the packs shipped beside the program are every user's and are
+// never written (IZRLang reads the downloaded ones over them). A pack that
+// cannot be saved is logged. Replies and completion on the main thread;
+// checks and file writes on the single worker thread.
 class ZRBASEBIZ_EXPORT ZRLangUpdater : public QObject
 {
     Q_OBJECT
@@ -38,8 +41,12 @@ public:
     // once every pack that needed it has been handled.
     void checkUpdate(std::function<void(bool)> completion);
 
+    // The folder of the downloaded packs and their "VersionInfo.ini";
+    // userLangDir() until set.
     std::string langDir() const;
     void setLangDir(const std::string &dir);
+    // The data home's "Languages"; empty without a data home (nothing is saved then).
+    static std::string userLangDir();
     // Settings "lang"/"base_url"; else the language service of the servers in
     // use (ZRServerConfig::i18nBaseUrl).
     static std::string baseUrl();
@@ -52,7 +59,7 @@ public:
     static std::optional<std::vector<LangMeta>> readVersionList(const QByteArray &reply);
     // Whether the text can be a value of "VersionInfo.ini": no control characters.
     static bool isStorableVersion(const std::string &version);
-    // Whether "lang.ini" was replaced.
+    // Whether "lang.ini" was replaced; the reason is logged when not.
     bool persistPack(const LangMeta &meta, const std::string &body);
 
     std::map<std::string, std::string> readVersionInfo() const;

@@ -136,6 +136,18 @@ ZRLoginResultData sessionFrom(const QJsonObject &result, int64_t fallbackUin, co
     return data;
 }
 
+// A login's session is current from here on; the log says whether it was
+// also stored for the next start.
+void storeLoginSession(const char *step, const ZRLoginResultData &data)
+{
+    if (ZRSessionManager::instance().saveSession(data))
+        ZRLOG_INFO(BaseBiz, "[login] {}: session saved, uin={}, expire={}, session_len={}, session3_len={}", step,
+                   maskUin(data.uin), data.expire, data.session.size(), data.session3.size());
+    else
+        ZRLOG_WARN(BaseBiz, "[login] {}: session NOT saved, logged in for this run only (uin={})", step,
+                   maskUin(data.uin));
+}
+
 int64_t decimal(const std::string &text)
 {
     bool ok = false;
@@ -495,11 +507,8 @@ void ZRLoginManager::onLoginResponse(const ZRHttpResponse &reply, const std::str
         return;
     }
     const ZRLoginResultData data = sessionFrom(result, decimal(uin), rndkey, salt);
-    const bool saved = ZRSessionManager::instance().saveSession(data);
-    ZRLOG_INFO(BaseBiz, "[login] stepLogin: saveSession suc={}", saved);
+    storeLoginSession("stepLogin", data);
     ZRSessionManager::instance().clearAlternateRndkey();
-    ZRLOG_INFO(BaseBiz, "[login] stepLogin: session saved, uin={}, expire={}, phone={}, session_len={}, session3_len={}",
-               maskUin(data.uin), data.expire, maskTail(data.phone), data.session.size(), data.session3.size());
     ZRAuthPlugin::installHooks();
     ZRLOG_DEBUG(BaseBiz, "[login] stepLogin: hooks installed");
     finish(callback, plain(Success));
@@ -740,10 +749,10 @@ void ZRLoginManager::onLoginCodeResponse(const ZRHttpResponse &reply, const std:
     }
     ZRLoginResultData data = sessionFrom(result, uin, rndkey, std::string());
     data.salt = jsonString(result, "salt");
-    ZRSessionManager::instance().saveSession(data);
+    storeLoginSession("stepLoginCode", data);
     ZRSessionManager::instance().clearAlternateRndkey();
     ZRAuthPlugin::installHooks();
-    ZRLOG_INFO(BaseBiz, "[login] stepLoginCode: session saved, hooks installed, uin={}", maskUin(data.uin));
+    ZRLOG_INFO(BaseBiz, "[login] stepLoginCode: hooks installed");
     finish(callback, plain(Success));
 }
 
@@ -855,10 +864,10 @@ void ZRLoginManager::onLoginFaResponse(const ZRHttpResponse &reply, const std::s
         finish(callback, plain(Failed, "No session in login response"));
         return;
     }
-    ZRSessionManager::instance().saveSession(data);
+    storeLoginSession("stepLoginFa", data);
     ZRSessionManager::instance().setAlternateRndkey(firstRndkey);
     clearPendingChallenge();
     ZRAuthPlugin::installHooks();
-    ZRLOG_INFO(BaseBiz, "[login] stepLoginFa: session saved, hooks installed, uin={}", maskUin(data.uin));
+    ZRLOG_INFO(BaseBiz, "[login] stepLoginFa: hooks installed");
     finish(callback, plain(Success));
 }

@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr int kTraditional = 1;
 constexpr int kEnglish = 2;
 
 QString typeOfKind(qint32 kind)
@@ -49,8 +50,11 @@ bool zrParseStockSearchResponse(const QByteArray &body, int language, std::vecto
         r.secuType = typeOfKind(zrReadInteger(e, "first"));
         if (r.secuType.isEmpty())
             continue;
+        // The reply names the security in the language it was asked in.
         const QString name = zrReadText(e, "name").trimmed();
-        r.names[language == kEnglish ? ZRSecurityRecord::kEnglishName : ZRSecurityRecord::kChineseName] = name;
+        r.names[language == kEnglish         ? ZRSecurityRecord::kEnglishName
+                : language == kTraditional ? ZRSecurityRecord::kTraditionalName
+                                           : ZRSecurityRecord::kChineseName] = name;
         for (const QJsonValue &k : e.value(QLatin1String("keyList")).toArray()) {
             const QString key = zrJsonText(k).trimmed();
             if (key.isEmpty() || r.aliases.contains(key))

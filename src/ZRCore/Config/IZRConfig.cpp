@@ -1,5 +1,6 @@
 #include "ZRCore/Config/IZRConfig.h"
 
+#include "ZRCore/Config/ZRSettingsText.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Utils/ZRDamagedFile.h"
 #include "ZRCore/Utils/ZRFileCommit.h"
@@ -59,7 +60,15 @@ private:
         if (status() == QSettings::NoError || m_reported)
             return;
         m_reported = true;
-        ZRLOG_WARN(Core, "[config] settings cannot be saved to {}: changes stay in memory for this run", fileName());
+        // Read at the open, a file Qt cannot parse is kept aside; one that
+        // turns so later was changed by someone else, and Qt still writes.
+        if (status() == QSettings::FormatError)
+            ZRLOG_WARN(Core, "[config] settings file {} was changed outside the client into one that does not read as "
+                             "settings: the keys it could read and this run's changes were written over it",
+                       fileName());
+        else
+            ZRLOG_WARN(Core, "[config] settings cannot be saved to {}: changes stay in memory for this run",
+                       fileName());
     }
 
     QMutex &m_mutex;
@@ -79,24 +88,56 @@ ConfigStore &store()
     return instance;
 }
 
-// The settings on `path`, read at once. A file Qt cannot parse would never
-// be written again (QSettings refuses to replace what it could not read), and
-// a folder in its place takes every save: either is kept aside, named in the
-// log, and the store starts from the defaults.
+// The file's bytes; null when it cannot be read whole.
+QByteArray settingsBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() < file.size())
+        return {};
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
+// Why the settings on `path` cannot be what was saved there; empty when they
+// can. Qt reads a section only once one of its keys is asked for, and says
+// nothing of a file cut short: every key is asked for here, and the bytes
+// are checked as well.
+QString settingsDamage(LockedSettings &settings, const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("a folder in its place");
+    settings.allKeys();
+    if (settings.status() == QSettings::FormatError)
+        return QStringLiteral("not a settings file");
+    if (!QFileInfo::exists(path))
+        return {};
+    const QByteArray bytes = settingsBytes(path);
+    return bytes.isNull() ? QString() : ZRSettingsText::damage(bytes);
+}
+
+// The settings on `path`, read at once. A file whose keys Qt cannot read back
+// as they were saved would lose them at its next save, and a folder in its
+// place takes every save: either is kept aside, named in the log, before
+// anything is written, and the store starts from the defaults. When it
+// cannot be moved, the store keeps to memory rather than write over it.
 std::unique_ptr<LockedSettings> openSettings(const QString &path, QMutex &mutex)
 {
     auto settings = std::make_unique<LockedSettings>(path, mutex);
     settings->sync();
-    const QSettings::Status status = settings->status();
-    if (path.isEmpty() || status == QSettings::NoError)
+    if (path.isEmpty())
         return settings;
-    if (status == QSettings::AccessError && !QFileInfo(path).isDir()) {
+    if (settings->status() == QSettings::AccessError && !QFileInfo(path).isDir()) {
         ZRLOG_WARN(Core, "[config] settings file cannot be read: {}", path);
         return settings;
     }
+    const QString damage = settingsDamage(*settings, path);
+    if (damage.isEmpty())
+        return settings;
     settings.reset();
-    ZRDamagedFile::setAside(path, QFileInfo(path).isDir() ? QStringLiteral("a folder in its place")
-                                                          : QStringLiteral("not a settings file"));
+    if (ZRDamagedFile::setAside(path, damage).isEmpty())
+        return std::make_unique<LockedSettings>(QString(), mutex);
     return std::make_unique<LockedSettings>(path, mutex);
 }
 

@@ -19,9 +19,12 @@ class ZRCORE_EXPORT IZRConfig
 {
 public:
     // Opens "settings.ini" in `folder` (created when missing), or in configDir()
-    // when empty. A file that cannot be read is kept aside, named in the log,
-    // and the store starts from the defaults; one that cannot be written is
-    // said once. A second call while open changes nothing. Always true.
+    // when empty. A file that does not read back as what it holds (cut short,
+    // garbled, a folder in its place; ZRSettingsText) is kept aside and named
+    // in the log before anything is written, and the store starts from the
+    // defaults (in memory only when it cannot be moved). One that cannot be
+    // opened is left as it is, and one that cannot be written is said once.
+    // A second call while open changes nothing. Always true.
     static bool init(const std::string &folder);
     static void unInit();
     // Writes pending changes now and takes in changes made by other processes.

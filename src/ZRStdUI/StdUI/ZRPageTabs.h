@@ -21,6 +21,8 @@ public:
     void setCurrentId(int id);
     int currentId() const { return m_currentId; }
     int count() const { return int(m_tabs.size()); }
+    // Where the tab at index lies in the strip; index in 0..count() - 1.
+    QRect tabRect(int index) const;
     void setHoverHighlightEnabled(bool on);
     bool hoverHighlightEnabled() const { return m_hoverHighlight; }
     void setBackgroundToken(const QString &token);
@@ -50,7 +52,6 @@ private:
     int indexOfId(int id) const;
     int indexAt(const QPoint &pos) const;
     int memberLeft(int index) const;
-    QRect tabRect(int index) const;
     void relayout();
     void refreshFontSize();
     QFont tabFont(bool current, bool enabled) const;

@@ -108,14 +108,16 @@ void ZRMainIndicatorLayer::refreshChanges(int from, bool moved, const Shown &bef
         refresh();
         return;
     }
-    // The legend stands over the picture: a changed row repaints where it was and is.
+    // The legend stands over the picture: a changed row repaints where the
+    // legend was and is, with the latest-price line that gives way to it.
     const QList<LegendRow> legend = shownLegendRows();
     for (qsizetype r = 0; r < std::max(legend.size(), before.legend.size()); ++r) {
         const LegendRow *was = r < before.legend.size() ? &before.legend.at(r) : nullptr;
         const LegendRow *is = r < legend.size() ? &legend.at(r) : nullptr;
         if (was && is && was->items == is->items && was->background == is->background && was->title == is->title)
             continue;
-        m_legend->refresh(was && is ? was->background.united(is->background) : (was ? was : is)->background);
+        m_legend->refresh(legendBlock(before.legend).united(legendBlock(legend)));
+        break;
     }
     // Labels that keep clear of the legend move with its rows.
     const QList<ZRChartLayerBase *> layers = view()->layers();
@@ -343,6 +345,14 @@ QList<ZRMainIndicatorLayer::LegendRow> ZRMainIndicatorLayer::legendRows(const QR
     return rows;
 }
 
+QRectF ZRMainIndicatorLayer::legendBlock(const QList<LegendRow> &rows)
+{
+    QRectF block;
+    for (const LegendRow &row : rows)
+        block |= row.background;
+    return block;
+}
+
 QList<QRectF> ZRMainIndicatorLayer::clearAreas() const
 {
     const QSharedPointer<ZRChartAxes> axes = zrchart::axesOf(view());
@@ -351,10 +361,9 @@ QList<QRectF> ZRMainIndicatorLayer::clearAreas() const
     const QRectF plot = axes->y->rect();
     if (!(plot.height() > 0) || !(axes->x->min() < axes->x->max()))
         return {};
-    QList<QRectF> areas;
-    for (const LegendRow &row : legendRows(plot))
-        areas.append(row.background & plot);
-    return areas;
+    // The rows read as one block: a price beside a short row would read as its value.
+    const QRectF block = legendBlock(legendRows(plot)) & plot;
+    return block.isEmpty() ? QList<QRectF>() : QList<QRectF>{block};
 }
 
 void ZRMainIndicatorLayer::paintLegend(QPainter *painter) const

@@ -26,7 +26,8 @@ using ZRIndicatorParamProvider = std::function<std::shared_ptr<const ZRIndicator
 // The overlay indicators of the main pane: MA, EMA and BOLL as lines, SAR as
 // dots, with a legend in the plot's top left corner of each indicator's
 // values at the bar under the cross line, else at the newest bar; an entry
-// that does not fit the plot whole is left out. The series are computed whenever indicators, provider or
+// that does not fit the plot whole is left out. Price labels and the
+// latest-price line keep clear of the legend's block. The series are computed whenever indicators, provider or
 // parameters change, and over the newest bars only when a push changes
 // those; painting walks the visible bars only. The layer never widens the pane's autoscale. Main thread only.
 class ZRUIKIT_EXPORT ZRMainIndicatorLayer : public ZRChartLayerBase
@@ -57,7 +58,7 @@ public:
     void onYRangeChanged() override;
     void onDataChanged() override;
     void setLayerRect(const QRectF &rect) override;
-    // The legend's rows.
+    // The legend's block: the rectangle its rows cover together.
     QList<QRectF> clearAreas() const override;
 
     QRectF boundingRect() const override { return m_layerRect; }
@@ -83,6 +84,8 @@ private:
     };
 
     QList<LegendRow> legendRows(const QRectF &plot) const;
+    // The rectangle the rows cover together; null without rows.
+    static QRectF legendBlock(const QList<LegendRow> &rows);
     // The bar the legend describes; -1 without bars or axes.
     int legendIndex(const QRectF &plot) const;
     // The rows as the plot shows them now; none without bars or axes.

@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegion>
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
@@ -160,8 +161,15 @@ void ZRNowPriceLineLayer::paint(QPainter *painter, const QStyleOptionGraphicsIte
         return;
     const EnZRTrend trend = c >= d ? kZRTrendUp : kZRTrendDown;
     painter->setRenderHint(QPainter::Antialiasing, true);
+    // The line passes behind the legends, never through their texts.
+    QRegion line(QRectF(plot.left(), y - 2, plot.width(), 4).toAlignedRect());
+    for (const QRectF &area : paneClearAreas())
+        line -= QRegion(area.toAlignedRect());
+    painter->save();
+    painter->setClipRegion(line, Qt::IntersectClip);
     zrDrawPatternLine(painter, QPointF(plot.left(), y), QPointF(plot.right(), y), kZRPriceLinePattern,
                       QLatin1String(ZRTrendColor::iconTokenOf(trend)));
+    painter->restore();
     const QString text = zrchart::fixedText(c, priceDecimals(c));
     zrchart::drawSideTags(painter, plot, y, text, text, ZRTrendColor::colorOf(trend), Qt::white);
 }

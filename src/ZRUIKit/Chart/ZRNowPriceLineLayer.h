@@ -13,6 +13,7 @@
 // move (the bar's own open for a single bar, else the previous close; no
 // change counts as up). Given a time-share series with points it marks the
 // newest positive finite minute price against the previous close instead.
+// The line gives way to what the pane's layers keep clear (the legends).
 // Draws nothing while the price is out of view. Main thread only.
 class ZRUIKIT_EXPORT ZRNowPriceLineLayer : public ZRChartLayerBase
 {

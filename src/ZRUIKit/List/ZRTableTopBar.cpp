@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -349,40 +350,67 @@ void ZRTableTopBar::relayout()
     m_tabs->setGeometry(stripAt.x(), stripAt.y(), stripWidth, kStripHeight);
     m_arrow->setGeometry(stripAt.x() + stripWidth - kArrowRoom, c ? 12 : 20, kArrowSize, kArrowSize);
     m_arrow->setVisible(arrowNeeded);
+    // A tab cut by the arrow reads as another: the strip shows the tabs
+    // before the arrow whole and none after it; the menu offers them all.
+    int shownRight = stripWidth;
+    if (arrowNeeded) {
+        shownRight = 0;
+        for (int i = 0; i < m_tabs->count() && m_tabs->tabRect(i).right() < stripWidth - kArrowRoom; ++i)
+            shownRight = m_tabs->tabRect(i).right() + 1;
+    }
+    if (shownRight < stripWidth)
+        m_tabs->setMask(QRegion(0, 0, shownRight, kStripHeight));
+    else
+        m_tabs->clearMask();
 
     int contentBottom = 0;
     if (placed.isEmpty()) {
         contentBottom = c ? 30 : 38;
     } else if (below) {
+        // A control cut at the bar's edge (a date, a filter) would read as
+        // another: what does not fit goes to the next row.
+        int d = 0;
         int x = kBarSideMargin;
         for (int i = 0; i < placed.size(); ++i) {
             const Placed &p = placed.at(i);
             QWidget *widget = controlWidget(p.control);
+            const int w = std::min(p.width, available);
+            if (x > kBarSideMargin && x + w > kBarSideMargin + available) {
+                d += kWrapOffset;
+                x = kBarSideMargin;
+            }
             if (p.control == MarketTabs) {
-                widget->setGeometry(x, c ? 36 : 44, p.width, kStripHeight);
+                widget->setGeometry(x, d + (c ? 36 : 44), w, kStripHeight);
                 if (i < placed.size() - 1)
-                    m_divider = QRect(x + p.width + kBelowGap, c ? 46 : 54, 1, 16);
-                x += p.width + kControlGap;
+                    m_divider = QRect(x + w + kBelowGap, d + (c ? 46 : 54), 1, 16);
+                x += w + kControlGap;
             } else {
-                widget->setGeometry(x, c ? 42 : 50, p.width, 24);
-                x += p.width + kBelowGap;
+                widget->setGeometry(x, d + (c ? 42 : 50), w, 24);
+                x += w + kBelowGap;
             }
         }
-        contentBottom = c ? 66 : 74;
+        contentBottom = d + (c ? 66 : 74);
     } else {
-        const int d = wrapped ? kWrapOffset : 0;
+        // Wrapped controls take as many rows under the tabs as they need, as
+        // the controls below them do.
+        int d = wrapped ? kWrapOffset : 0;
         int x = wrapped ? kBarSideMargin : width() - kBarSideMargin - rowWidth;
         for (int i = 0; i < placed.size(); ++i) {
             const Placed &p = placed.at(i);
             QWidget *widget = controlWidget(p.control);
-            if (p.control == MarketTabs) {
-                widget->setGeometry(x, d + (c ? 0 : 8), p.width, kStripHeight);
-                if (i < placed.size() - 1)
-                    m_divider = QRect(x + p.width + kBelowGap, d + (c ? 6 : 14) + 4, 1, 16);
-            } else {
-                widget->setGeometry(x, d + (c ? 6 : 14), p.width, 24);
+            const int w = wrapped ? std::min(p.width, available) : p.width;
+            if (wrapped && x > kBarSideMargin && x + w > kBarSideMargin + available) {
+                d += kWrapOffset;
+                x = kBarSideMargin;
             }
-            x += p.width + kControlGap;
+            if (p.control == MarketTabs) {
+                widget->setGeometry(x, d + (c ? 0 : 8), w, kStripHeight);
+                if (i < placed.size() - 1)
+                    m_divider = QRect(x + w + kBelowGap, d + (c ? 6 : 14) + 4, 1, 16);
+            } else {
+                widget->setGeometry(x, d + (c ? 6 : 14), w, 24);
+            }
+            x += w + kControlGap;
         }
         contentBottom = d + (c ? 30 : 38);
     }

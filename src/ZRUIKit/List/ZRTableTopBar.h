@@ -19,9 +19,10 @@ class ZRPositionSearchBox;
 class ZRSvgWidget;
 
 // The bar above the trade lists: a strip of page tabs (with an overflow menu
-// when it does not fit) and the controls of the current tab (filter triggers,
-// search box, date range, market chips), laid out for any width: beside the
-// tabs, wrapped onto a second row, or on a row of their own under the tabs.
+// when it does not fit, the tabs before its arrow shown whole) and the
+// controls of the current tab (filter triggers, search box, date range,
+// market chips), laid out for any width: beside the tabs, wrapped onto the
+// rows under them that they need, or on a row of their own under the tabs.
 // It filters nothing itself: it reports the user's actions as signals, and
 // the host opens the menus, filters its lists and feeds texts back. Its
 // height follows the layout (barHeightChanged). Main thread.

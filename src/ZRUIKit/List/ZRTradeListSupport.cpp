@@ -171,7 +171,7 @@ std::string formatQuantity(const std::string &value)
 
 std::string formatSignedNumber(const std::string &value)
 {
-    std::string out = tradeListFormat(value, true, tradeListFiveDecimals);
+    std::string out = formatNumber(value, true, kPercentDecimals);
     if (out != kTradeListDash)
         out.push_back('%');
     return out;

@@ -26,8 +26,10 @@ ZRUIKIT_EXPORT bool parseDecimal(const std::string &value, bool &negative, std::
 ZRUIKIT_EXPORT std::string formatNumber(const std::string &value, bool showPlus, int decimals);
 // Up to 5 decimals, trailing zeros dropped, never a "+".
 ZRUIKIT_EXPORT std::string formatQuantity(const std::string &value);
-// A value that already is a percentage, signed unless it shows as zero, up to
-// 5 decimals, followed by "%".
+// A value that already is a percentage, signed unless it shows as zero, with
+// kPercentDecimals decimals (cut), followed by "%": every percent figure of a
+// column reads to the same place, whatever places the gateway sent.
+inline constexpr int kPercentDecimals = 2;
 ZRUIKIT_EXPORT std::string formatSignedNumber(const std::string &value);
 // "yyyy-MM-dd HH:mm:ss" from such a text (blanks around it allowed), else
 // from a positive fallback instant, else "--". The fallback is shown in the

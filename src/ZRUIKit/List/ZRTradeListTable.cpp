@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRStdUI/StdUI/ZRIconButton.h"
 #include "ZRStdUI/StdUI/ZRMenu.h"
+#include "ZRStdUI/StdUI/ZRScrollBar.h"
 #include "ZRStdUI/StdUI/ZRSearchEdit.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
 
@@ -48,6 +49,9 @@ void styleListTable(ZRTableView *table)
     table->verticalHeader()->setDefaultSectionSize(kTradeListTableRowHeight);
     table->horizontalHeader()->setSectionsMovable(true);
     table->horizontalHeader()->setStretchLastSection(false);
+    // Columns past the table's edge are there to scroll to: the bar says so.
+    if (auto *bar = qobject_cast<ZRScrollBar *>(table->horizontalScrollBar()))
+        bar->setAutoHide(false);
 }
 
 QList<ZRTableColumn> listColumns(std::span<const ColumnDef> columns, ZRDefaultDelegate *renderer)

@@ -37,7 +37,8 @@ struct ColumnDef
 // Exact, case-sensitive; -1 for no column.
 ZRUIKIT_EXPORT int columnOfKey(std::span<const ColumnDef> columns, const QString &key);
 // The header's 28 px, no grid, no selection, 48 px rows, movable sections,
-// Qt's item sorting off: a header click sorts through the list's adapter.
+// Qt's item sorting off (a header click sorts through the list's adapter),
+// the horizontal scroll bar shown whenever the columns do not fit.
 ZRUIKIT_EXPORT void styleListTable(ZRTableView *table);
 // One interactive, visible column per definition, 60 px at least, titled in
 // the current language and painted by `renderer`.

@@ -10,6 +10,8 @@
 #include "ZRBizData/Order/ZROrderRequest.h"
 #include "ZRBizData/Order/ZRPriceSpread.h"
 #include "ZRBizData/Quote/Model/ZRGroupQuote.h"
+#include "ZRBizData/Trade/Order/ZRUnknownOrderWrites.h"
+#include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRBizData/User/IZRUserDataService.h"
 #include "ZRBizData/User/ZRUserInfo.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
@@ -114,51 +116,51 @@ QString ZROrderPanelState::followPriceText() const
     return QString::fromStdString(aligned);
 }
 
-void ZROrderPanelState::renewClientOrderId()
-{
-    clientOrderId.clear();
-    unknownWritePending = false;
-}
-
-void ZROrderPanelState::renewClientOrderIdIfChanged()
-{
-    if (clientOrderId.empty())
-        return;
-    ZROrderRequest request;
-    ZROrderMarketContext market;
-    ZROrderFundsContext funds;
-    buildOrderRequest(request, market, funds);
-    if (!zrSameOrderRequest(request, clientOrderRequest))
-        renewClientOrderId();
-}
-
-void ZROrderPanelState::noteWriteOutcome(bool known)
-{
-    if (known) {
-        renewClientOrderId();
-        return;
-    }
-    if (!clientOrderId.empty())
-        unknownWritePending = true;
-}
-
 bool ZROrderPanelState::holdsUnknownOutcome() const
 {
-    return outcomeUnknown && *outcomeUnknown == zrCurrentOrderOwner();
+    const ZROrderWriteOwner owner = zrCurrentOrderOwner();
+    if (outcomeUnknown && *outcomeUnknown == owner)
+        return true;
+    // A write of this owner is out that no write of this session sent: it
+    // went out before a logout, and its answer has not come yet.
+    IZRTradeOrderService *orders = IZRTradeOrderService::instance();
+    return !submitting && orders && orders->unknownWrites().holdsWriteOut(owner.userId, owner.account);
 }
 
 bool ZROrderPanelState::holdsAutomaticChanges() const
 {
-    return unknownWritePending;
+    if (submitting)
+        return true;
+    if (automaticChangesAllowed)
+        return false;
+    IZRTradeOrderService *orders = IZRTradeOrderService::instance();
+    return orders && orders->unknownWrites().holdsWritesOf(zrCurrentOrderOwner().userId);
 }
 
-void ZROrderPanelState::stampClientOrderId(ZROrderRequest &request)
+void ZROrderPanelState::stampClientOrderId(ZROrderRequest &request) const
 {
-    if (clientOrderId.empty() || !zrSameOrderRequest(request, clientOrderRequest)) {
-        clientOrderId = zrNewClientOrderId();
-        clientOrderRequest = request;
-    }
-    request.clientOrderId = clientOrderId;
+    IZRTradeOrderService *orders = IZRTradeOrderService::instance();
+    request.clientOrderId = orders ? orders->unknownWrites().clientOrderIdFor(zrCurrentOrderOwner().userId, request)
+                                   : zrNewClientOrderId();
+}
+
+CZROrderInputRules::InputRefusal ZROrderPanelState::priceRefusal() const
+{
+    if (!view || zrOrderTypeHasNoPrice(orderType))
+        return {};
+    return CZROrderInputRules::priceInputRefusal(stateUtf8(zrCodeMarket(code)), stateUtf8(view->priceText()));
+}
+
+CZROrderInputRules::InputRefusal ZROrderPanelState::quantityRefusal() const
+{
+    if (!view)
+        return {};
+    ZROrderRequest request;
+    ZROrderMarketContext market;
+    ZROrderFundsContext funds;
+    buildOrderRequest(request, market, funds);
+    const bool fractional = CZRUSOrderRules::allowsFractionalInput(request) && market.fractionalSupported;
+    return CZROrderInputRules::quantityInputRefusal(fractional, stateUtf8(view->quantityText()));
 }
 
 void ZROrderPanelState::acceptBidAsk(const ZRBidAskInfo &info)
@@ -177,8 +179,7 @@ bool ZROrderPanelState::isSubmitBusy() const
 bool ZROrderPanelState::applyFollowPrice()
 {
     const bool decisionOpen = confirmPopup || modifyConfirmPopup || usWarningsPopup || hkPopup;
-    if (decisionOpen || submitting || usOrderActive || hkRemindersActive || warningsAcknowledged
-        || holdsAutomaticChanges())
+    if (decisionOpen || usOrderActive || hkRemindersActive || warningsAcknowledged || holdsAutomaticChanges())
         return false;
     const QString followed = followPriceText();
     if (followed.isEmpty() || followed == priceText)

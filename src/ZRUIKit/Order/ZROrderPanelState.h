@@ -2,6 +2,7 @@
 
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include "ZRBizData/Order/CZROrderInputRules.h"
 #include "ZRBizData/Order/CZROrderPreviewFees.h"
 #include "ZRBizData/Order/CZROrderSubmitReminders.h"
 #include "ZRBizData/Order/ZROrderCheckReport.h"
@@ -107,17 +108,17 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     quint64 writeGeneration = 0;
     // Who the write in flight was sent for.
     ZROrderWriteOwner writeOwner;
-    // The id the ticket's order goes out under and the order it was given
-    // to. It lasts only while the outcome of its write is unknown: the same
-    // order sent again then keeps it, so the gateway answers it with the
-    // first write's outcome. A known outcome and a change of the order
-    // renew it.
-    std::string clientOrderId;
-    ZROrderRequest clientOrderRequest;
-    // A write of unknown outcome may be resent under the kept id, on
-    // whichever account the ticket shows now: nothing but the trader
-    // changes the ticket's order meanwhile.
-    bool unknownWritePending = false;
+    // The trader chose a price-follow mode since the last write: the form
+    // may change by itself again, whatever writes are kept.
+    bool automaticChangesAllowed = false;
+    // The user the ticket last showed, and whether the note of that user's
+    // writes of unknown outcome is still to be shown again: a user back
+    // after a logout or another user sees it once, on the account it is for.
+    quint64 shownUserId = 0;
+    bool unknownNoteOwed = false;
+    // The result popup tells an unknown outcome: the outcome that comes
+    // after it takes its place.
+    bool resultPopupUnknown = false;
 
     // The Hong Kong reminder sequence: a snapshot of the request, its live
     // funds, report and plan; the generation drops every older reply.
@@ -182,22 +183,23 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // Price and quantity back to be seeded by the next quote; the session
     // no longer chosen.
     void resetOrderInputs();
-    // The next order gets a new client order id.
-    void renewClientOrderId();
-    // Renews it when the order the form holds is no longer, by value, the
-    // one the id was given to.
-    void renewClientOrderIdIfChanged();
-    // A write's outcome is known (placed or refused) or unknown.
-    void noteWriteOutcome(bool known);
-    // The current user's write of unknown outcome holds the submit, with its note.
+    // The current owner's write of unknown outcome holds the submit, with
+    // its note: its note is open, or a write sent before a logout has not
+    // been answered yet.
     bool holdsUnknownOutcome() const;
-    // Nothing automatic (a followed price, a default session) may change a
-    // field of the order: a resend of a write of unknown outcome must stay
-    // the same order.
+    // Nothing automatic (a followed price, a default session, a followed
+    // code) may change the order while a write is out or a write of the
+    // user is kept with its outcome unknown: a resend must stay the same
+    // order. The trader's own choice of a follow mode lifts it until the
+    // next write.
     bool holdsAutomaticChanges() const;
-    // Gives `request` the ticket's client order id, a new one unless it is
-    // the order the current id was given to.
-    void stampClientOrderId(ZROrderRequest &request);
+    // Gives `request` the client order id it goes out under: the id of the
+    // current user's kept write of the same order, else a new one.
+    void stampClientOrderId(ZROrderRequest &request) const;
+    // What the price and the quantity box say of a text they do not take
+    // whole (kind None: taken).
+    CZROrderInputRules::InputRefusal priceRefusal() const;
+    CZROrderInputRules::InputRefusal quantityRefusal() const;
     // Keeps the buying power of a live funds reply (no longer failed).
     void acceptBidAsk(const ZRBidAskInfo &info);
 

@@ -685,6 +685,14 @@ QWidget *ZROrderPanelView::validityAnchor() const
     return d->rows[kValidityRow].box;
 }
 
+QList<QWidget *> ZROrderPanelView::fieldsUnderCode() const
+{
+    QList<QWidget *> fields{d->rows[kTypeRow].box, d->direction};
+    for (int r = kSessionRow; r < kOrderFormRowCount; ++r)
+        fields.append(d->rows[r].box);
+    return fields;
+}
+
 void ZROrderPanelView::setAccountMenuOpen(bool open)
 {
     d->accountArrow->setSvgName(open ? QStringLiteral("icon_trade_account_arrow_up_12.svg")

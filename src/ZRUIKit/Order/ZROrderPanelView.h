@@ -2,6 +2,7 @@
 
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -52,6 +53,9 @@ public:
     QWidget *sessionAnchor() const;
     QWidget *priceAnchor() const;
     QWidget *validityAnchor() const;
+    // The field boxes and the buy/sell switch under the code row, top to
+    // bottom: the code's drop-down covers each whole or not at all.
+    QList<QWidget *> fieldsUnderCode() const;
     void setAccountMenuOpen(bool open);
     // Turns the arrow of the row whose field box is `anchor`; other widgets are ignored.
     void setDropdownMenuOpen(const QWidget *anchor, bool open);

@@ -3,7 +3,9 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
+#include "ZRBizData/Trade/Order/ZRUnknownOrderWrites.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
+#include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRBizData/User/ZRUserAccount.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -140,6 +142,10 @@ ZROrderPanelWidget::ZROrderPanelWidget(QWidget *parent)
     d->view->setPriceFollowActive(d->priceFollow != 0);
     revalidate();
     bindMessages();
+    // A ticket made while its user has writes of unknown outcome shows their note once started.
+    d->shownUserId = zrCurrentOrderOwner().userId;
+    IZRTradeOrderService *orders = IZRTradeOrderService::instance();
+    d->unknownNoteOwed = orders && orders->unknownWrites().holdsWritesOf(d->shownUserId);
 }
 
 ZROrderPanelWidget::~ZROrderPanelWidget()
@@ -195,9 +201,11 @@ void ZROrderPanelWidget::bindMessages()
     for (ZRMsgId id : {kZRMsg_LoginReady, kZRMsg_UserDetailRefreshed})
         IZRMessageDispatch::bind(id,
                                  [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
-                                     if (zrAnotherUserSignedIn(d->writeOwner))
+                                     if (zrAnotherUserSignedIn(d->writeOwner)
+                                         || zrAnotherUserSignedIn({d->shownUserId, {}}))
                                          dropWritesOfUser();
                                      retranslate();
+                                     showKeptUnknownOutcome();
                                  },
                                  this);
     IZRMessageDispatch::bind(kZRMsg_ThemeChanged,
@@ -278,6 +286,8 @@ void ZROrderPanelWidget::onTradeUpdate(unsigned int id, const ZRMessageBody &bod
     // An order only joining or leaving the tracking changes no funds.
     if (id == kZRMsg_OrderUpdate && body.has_p2() && body.p2() == 1)
         return;
+    if (id == kZRMsg_OrderUpdate && body.has_p2() && body.p2() == ZRUnknownOrderWrites::kOrderUpdateUnknownWritePlaced)
+        showUnknownWritePlaced(body);
     // The write in flight got no verdict: its outcome is now checked against
     // the open orders, and the submit says so while it waits.
     if (id == kZRMsg_OrderUpdate && d->submitting && body.has_p2()
@@ -313,6 +323,7 @@ void ZROrderPanelWidget::start()
     syncQuoteSubscriptions();
     refreshMarket(true);
     revalidate();
+    showKeptUnknownOutcome();
 }
 
 void ZROrderPanelWidget::stop()
@@ -369,7 +380,6 @@ void ZROrderPanelWidget::restoreState(const QJsonObject &json)
                            ? json.value(QLatin1StringView("priceFollow")).toInt(0)
                            : int(json.value(QLatin1StringView("followPrice")).toBool(false));
     d->priceFollow = follow >= 0 && follow <= 4 ? follow : 0;
-    d->renewClientOrderIdIfChanged();
 
     d->view->setPriceFollowActive(d->priceFollow != 0);
     d->view->setCodeText(zrStripMarketPrefix(d->code));

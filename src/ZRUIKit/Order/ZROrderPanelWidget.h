@@ -28,6 +28,7 @@ struct ZROrderMarketContext;
 struct ZROrderPanelState;
 struct ZROrderRequest;
 struct ZROrderSubmitResult;
+struct ZROrderWrittenFor;
 struct ZRSecuritySearchResult;
 
 // The order ticket: picks a Hong Kong or US security by code or name,
@@ -57,8 +58,10 @@ public:
     void restoreState(const QJsonObject &json);
     QString currentCode() const;
 
-    // The security, set by the host; refused (logged) while an order is
-    // written. A logout ends a modify and clears the code.
+    // The security a trade was asked for (a chart, a list row, a holding);
+    // refused (logged) while an order is being written. A write of unknown
+    // outcome does not hold it: the same order sent again later still goes
+    // under that write's id. A logout ends a modify and clears the code.
     void followCode(const QString &code);
     void clearCode();
     // Ready to trade a position: false, changing nothing, while an order is
@@ -147,6 +150,9 @@ private:
     void runSecuritySearch();
     void showSecuritySearchResults(const ZRSecuritySearchResult &result);
     void applySecuritySelection(const QString &code);
+    // The form on `code` (trimmed, not empty): a modify ends, price and
+    // quantity are seeded again.
+    void showSecurity(const QString &code);
     // True, putting the shown code back, while modifying an order or for a
     // security the ticket cannot trade (then with a warning).
     bool refuseCodeChange(const QString &code);
@@ -199,11 +205,18 @@ private:
     void handleSubmitResult(const ZROrderSubmitResult &result);
     void handleSubmitFailure(const ZROrderSubmitResult &result, const QString &text, bool modify);
     // A write's answer ends the write; false (and nothing ends) when its
-    // user has logged out, or another user signed in, since it was sent.
-    bool takeWriteAnswer(quint64 writeGeneration);
-    // Logout or another user signed in: the writes in flight, their unknown
-    // outcome and the client order id belong to the user who left.
+    // user has logged out, or another user signed in, since it was sent. An
+    // answer that comes after a logout, once its user is back, is shown.
+    bool takeWriteAnswer(quint64 writeGeneration, const ZROrderWrittenFor &sent, const ZROrderSubmitResult &result);
+    // Logout or another user signed in: the writes in flight and the note
+    // belong to the user who left (the order service keeps the writes).
     void dropWritesOfUser();
+    // The user and account on the ticket changed: back to ones with writes
+    // of unknown outcome, their note shows again.
+    void showKeptUnknownOutcome();
+    // A read of the orders showed a write of unknown outcome placed
+    // (message 513, p2 4): its user is told once.
+    void showUnknownWritePlaced(const ZRMessageBody &body);
 
     // Hong Kong reminders and US order preparation.
     void startHkReminders();

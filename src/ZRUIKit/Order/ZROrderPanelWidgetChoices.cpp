@@ -145,7 +145,6 @@ void ZROrderPanelWidget::chooseOrderType()
             self->abortUSOrder(true);
             const bool leavingMarket = zrOrderTypeHasNoPrice(s.orderType) && !zrOrderTypeHasNoPrice(type);
             s.orderType = type;
-            s.renewClientOrderIdIfChanged();
             self->refreshDefaultUSSession(true);
             s.syncSessionRow();
             s.view->setOrderTypeText(IZRLang::tr(zrOrderTypeTextId(type)));
@@ -192,7 +191,6 @@ void ZROrderPanelWidget::chooseSession()
             s.sessionResolved = true;
             s.sessionUserChosen = true;
             s.syncSessionRow();
-            s.renewClientOrderIdIfChanged();
             self->applyPriceRowVisibility();
             self->revalidate();
             Q_EMIT self->viewStateChanged();
@@ -226,9 +224,8 @@ void ZROrderPanelWidget::choosePriceFollow()
             s.view->setPriceFollowActive(mode != 0);
             // The trader's own choice: the price may move again, and a moved
             // price is a new order.
-            s.unknownWritePending = false;
+            s.automaticChangesAllowed = true;
             const bool followed = s.applyFollowPrice();
-            s.renewClientOrderIdIfChanged();
             ZRLOG_INFO(Trade, "[order-panel] price follow = {} (index {}), followed now = {}", mode, mode, followed);
             self->applyQuoteRefresh();
             self->revalidate();
@@ -278,12 +275,12 @@ void ZROrderPanelWidget::onPriceEdited()
 {
     abortUSOrder(true);
     d->priceText = d->view->priceText().trimmed();
-    d->renewClientOrderIdIfChanged();
     d->priceFollow = 0;
     d->priceNeedsQuoteInit = false;
     d->priceAwaitsQuoteDecimals = false;
     d->view->setPriceFollowActive(false);
     applyQuoteRefresh();
+    applyFundsRows();
     revalidate();
     d->marketRefreshTimer->start();
     Q_EMIT viewStateChanged();
@@ -293,7 +290,6 @@ void ZROrderPanelWidget::onQuantityEdited()
 {
     abortUSOrder(true);
     d->quantityText = d->view->quantityText().trimmed();
-    d->renewClientOrderIdIfChanged();
     d->quantityNeedsQuoteInit = false;
     applyQuoteRefresh();
     revalidate();

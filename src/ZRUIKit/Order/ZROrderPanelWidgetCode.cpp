@@ -75,7 +75,6 @@ void ZROrderPanelWidget::clearSecurityData()
     d->usSessionStatus = 0;
     d->nightTradingAvailable = false;
     d->priceHintKind = 0;
-    d->renewClientOrderIdIfChanged();
     abortUSOrder(true);
     d->marketRefreshTimer->stop();
 }
@@ -149,6 +148,7 @@ void ZROrderPanelWidget::showSecuritySearchResults(const ZRSecuritySearchResult 
     popup->installEventFilter(this);
     d->searchPopup = popup;
     d->searchPopupWatched = popup;
+    popup->setKeptWhole(d->view->fieldsUnderCode());
     popup->popupUnder(d->view->codeAnchor(), rows, d->view->codeText().trimmed());
 }
 
@@ -239,20 +239,30 @@ void ZROrderPanelWidget::followCode(const QString &code)
     const QString followed = code.trimmed();
     if (followed.isEmpty() || followed == d->code)
         return;
+    // A trade asked for elsewhere moves the ticket, also while a write's
+    // outcome is unknown: its order is kept apart from the ticket, and the
+    // same order sent again goes under its id. Not while it is being written.
     if (d->submitting) {
         ZRLOG_INFO(Trade, "[order-panel] code change refused while an order is being written: code={}", followed);
         return;
     }
+    showSecurity(followed);
+}
+
+void ZROrderPanelWidget::showSecurity(const QString &code)
+{
+    if (code == d->code)
+        return;
     endModify();
     const QString oldMarket = zrCodeMarket(d->code);
-    d->code = followed;
-    const QString market = zrCodeMarket(followed);
+    d->code = code;
+    const QString market = zrCodeMarket(code);
     d->orderType = zrDefaultOrderType(market);
     clearSecurityData();
     d->resetOrderInputs();
     if (market != oldMarket)
         d->timeInForce = 2;
-    d->view->setCodeText(zrStripMarketPrefix(followed));
+    d->view->setCodeText(zrStripMarketPrefix(code));
     retranslate();
     syncQuoteSubscriptions();
     refreshMarket(true);
@@ -287,7 +297,7 @@ bool ZROrderPanelWidget::preparePositionTrade(const QString &code, EnZROrderDire
         || (direction != kZROrderDirectionBuy && direction != kZROrderDirectionSell) || !isCodeTradable(trimmed))
         return false;
     endModify();
-    followCode(code);
+    showSecurity(trimmed);
     triggerDirection(direction);
     ZRLOG_INFO(Trade, "[order-panel] position entry: code='{}' direction={}", trimmed, int(direction));
     return true;
@@ -313,7 +323,6 @@ void ZROrderPanelWidget::triggerDirection(int direction)
         return;
     }
     d->direction = direction;
-    d->renewClientOrderIdIfChanged();
     d->view->setSellSelected(direction == kZROrderDirectionSell);
     resetPriceToLatest();
     applyFundsRows();

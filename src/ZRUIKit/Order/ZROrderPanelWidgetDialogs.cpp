@@ -209,8 +209,9 @@ void ZROrderPanelWidget::showOrderResult(const QString &text, EnZROrderSubmitSta
 {
     const bool unknown = status == EnZROrderSubmitStatus::ResultUnknown;
     if (QWidget *open = d->resultPopup) {
-        // An unknown result is never hidden behind an older one.
-        if (!unknown) {
+        // An unknown result is never hidden behind an older one, and gives
+        // way to the outcome that follows it.
+        if (!unknown && !d->resultPopupUnknown) {
             open->raise();
             open->activateWindow();
             return;
@@ -229,6 +230,7 @@ void ZROrderPanelWidget::showOrderResult(const QString &text, EnZROrderSubmitSta
     popup->setHeading(IZRLang::tr(heading));
     popup->setMessage(text);
     d->resultPopup = popup;
+    d->resultPopupUnknown = unknown;
     QPointer<ZROrderPanelWidget> self(this);
     const auto clear = [self, popup, unknown] {
         if (!self || self->d->resultPopup != popup)

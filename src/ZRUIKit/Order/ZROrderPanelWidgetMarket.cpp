@@ -408,7 +408,12 @@ void ZROrderPanelWidget::applyQuoteRefresh()
     const bool nonZero = amount.find_first_of("123456789") != std::string::npos;
     QString amountText = nonZero ? QString::fromStdString(ZRTradeListSupport::formatNumber(amount, false, digits))
                                  : QString::fromStdString(ZRTradeListSupport::formatNumber("0", false, digits));
-    if (!code.isEmpty()) {
+    // A text a box refuses prices nothing: no figure read from another number.
+    const bool refused = d->priceRefusal().kind != CZROrderInputRules::Refusal::None
+                         || d->quantityRefusal().kind != CZROrderInputRules::Refusal::None;
+    if (refused) {
+        amountText = QStringLiteral("--");
+    } else if (!code.isEmpty()) {
         const QString currency = zrMarketCurrency(market);
         amountText = zrOrderTypeHasNoPrice(d->orderType)
                          ? QStringLiteral("%1 %2 (%3)").arg(amountText, currency, IZRLang::tr(60158))
@@ -427,16 +432,13 @@ void ZROrderPanelWidget::applyQuoteRefresh()
 
 void ZROrderPanelWidget::applyFundsRows()
 {
-    if (d->hasBidAsk) {
-        d->view->setCashBuyText(zrFundsQuantityText(d->bidAsk.cashQuantityBuy));
-        d->view->setPositionSellText(zrFundsQuantityText(d->bidAsk.maxQuantitySell));
-        d->view->setMaxBuyText(zrFundsQuantityText(d->bidAsk.maxQuantityBuy));
-    } else {
-        const QString none = QStringLiteral("--");
-        d->view->setCashBuyText(none);
-        d->view->setPositionSellText(none);
-        d->view->setMaxBuyText(none);
-    }
+    const QString none = QStringLiteral("--");
+    // What can be bought depends on the price: none for a price text the box refuses.
+    const bool priceRefused = d->priceRefusal().kind != CZROrderInputRules::Refusal::None;
+    const bool buying = d->hasBidAsk && !priceRefused;
+    d->view->setCashBuyText(buying ? zrFundsQuantityText(d->bidAsk.cashQuantityBuy) : none);
+    d->view->setMaxBuyText(buying ? zrFundsQuantityText(d->bidAsk.maxQuantityBuy) : none);
+    d->view->setPositionSellText(d->hasBidAsk ? zrFundsQuantityText(d->bidAsk.maxQuantitySell) : none);
     d->view->setFundsVisibility(true, true, true);
 }
 

@@ -53,7 +53,6 @@ void ZROrderPanelWidget::startHkReminders()
     d->hkMarketContext = {};
     d->hkFundsContext = {};
     d->buildOrderRequest(d->hkRequest, d->hkMarketContext, d->hkFundsContext);
-    d->stampClientOrderId(d->hkRequest);
     d->hkOwner = zrCurrentOrderOwner();
     const quint64 generation = ++d->hkGeneration;
     QPointer<ZROrderPanelWidget> self(this);
@@ -173,7 +172,6 @@ void ZROrderPanelWidget::prepareUSOrder()
     d->usMarketContext = {};
     d->usFundsContext = {};
     d->buildOrderRequest(d->usRequest, d->usMarketContext, d->usFundsContext);
-    d->stampClientOrderId(d->usRequest);
     d->usScopeKey = zrOrderAccountScopeKey(zrCurrentTradeAccount());
     d->usOrderActive = true;
     d->usPending = true;

@@ -9,9 +9,11 @@
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Order/ZROrderPrepareResult.h"
 #include "ZRBizData/Trade/Order/ZROrderReceipt.h"
+#include "ZRBizData/Trade/Order/ZRUnknownOrderWrites.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Message/ZRMessageBody.h"
 #include "ZRStdUI/Prefs/ZRTradePreferences.h"
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRUIKit/Order/ZROrderConfirmPopup.h"
@@ -34,6 +36,15 @@ constexpr int kMarginFinancingCheck = 604;
 constexpr int kFinancingReminderTextId = 60227;
 constexpr unsigned int kOrderUnknownTextId = 60781;
 constexpr unsigned int kModifyUnknownTextId = 60783;
+
+// The text a written or refused answer is told with.
+QString writeAnswerText(const ZROrderSubmitResult &result, bool modify)
+{
+    const std::string &own = !result.receipt.message.empty() ? result.receipt.message : result.message;
+    if (!own.empty())
+        return QString::fromStdString(own);
+    return IZRLang::tr(result.status == EnZROrderSubmitStatus::Submitted ? (modify ? 60260 : 60261) : 60249);
+}
 
 } // namespace
 
@@ -265,17 +276,18 @@ void ZROrderPanelWidget::submitOrder()
     if (!orders)
         return;
     orders->setFundsHint(d->usFundsContext);
-    // A known outcome since the order was prepared makes this one a new order.
     d->stampClientOrderId(d->usRequest);
     d->submitting = true;
+    d->automaticChangesAllowed = false;
     d->writeOwner = zrCurrentOrderOwner();
     revalidate();
     QPointer<ZROrderPanelWidget> self(this);
     const quint64 generation = d->usGeneration;
     const quint64 written = d->writeGeneration;
     dispatchOrderWrite(d->usRequest, d->usMarketContext, false,
-                       [self, generation, written](const ZROrderSubmitResult &result) {
-        if (!self || !self->takeWriteAnswer(written))
+                       [self, generation, written, sent = ZROrderWrittenFor{d->writeOwner, isModifyMode()}](
+                           const ZROrderSubmitResult &result) {
+        if (!self || !self->takeWriteAnswer(written, sent, result))
             return;
         ZROrderPanelState &d = *self->d;
         // Placed, refused or of unknown result: told whatever the session,
@@ -305,6 +317,7 @@ void ZROrderPanelWidget::submitHkOrder()
     }
     d->stampClientOrderId(d->hkRequest);
     d->submitting = true;
+    d->automaticChangesAllowed = false;
     d->writeOwner = zrCurrentOrderOwner();
     orders->setFundsHint(d->hkFundsContext);
     revalidate();
@@ -317,8 +330,9 @@ void ZROrderPanelWidget::submitHkOrder()
                && self->hkReminderRequestMatches();
     };
     dispatchOrderWrite(request, d->hkMarketContext, false,
-                       [self, generation, written](const ZROrderSubmitResult &result) {
-        if (!self || !self->takeWriteAnswer(written))
+                       [self, generation, written, sent = ZROrderWrittenFor{d->writeOwner, isModifyMode()}](
+                           const ZROrderSubmitResult &result) {
+        if (!self || !self->takeWriteAnswer(written, sent, result))
             return;
         ZROrderPanelState &d = *self->d;
         if (result.status != EnZROrderSubmitStatus::NeedsConfirm) {
@@ -336,16 +350,33 @@ void ZROrderPanelWidget::submitHkOrder()
     });
 }
 
-bool ZROrderPanelWidget::takeWriteAnswer(quint64 writeGeneration)
+bool ZROrderPanelWidget::takeWriteAnswer(quint64 writeGeneration, const ZROrderWrittenFor &sent,
+                                         const ZROrderSubmitResult &result)
 {
     if (d->writeGeneration != writeGeneration) {
-        ZRLOG_INFO(Trade, "[order-panel] write answer dropped: its user logged out");
+        // Sent before a logout: told only once its user is back, as the
+        // ticket would have told it then.
+        const bool back = sent.owner.userId != 0 && zrCurrentOrderOwner().userId == sent.owner.userId;
+        ZRLOG_INFO(Trade, "[order-panel] answer of a write sent before a logout: {}",
+                   back ? "its user is back, shown" : "dropped");
+        const bool unknown = result.status == EnZROrderSubmitStatus::ResultUnknown;
+        // A write that never left (its session ended first) has nothing to tell.
+        if (back && (unknown || zrWriteOutcomeKnown(result))) {
+            d->unknownNoteOwed = false;
+            if (unknown)
+                d->outcomeUnknown = sent.owner;
+            else if (d->outcomeUnknown && *d->outcomeUnknown == sent.owner)
+                d->outcomeUnknown.reset();
+            showOrderResult(unknown ? IZRLang::tr(sent.modify ? kModifyUnknownTextId : kOrderUnknownTextId)
+                                    : writeAnswerText(result, sent.modify),
+                            result.status, sent.modify);
+            revalidate();
+        }
         return false;
     }
     d->submitting = false;
     if (zrAnotherUserSignedIn(d->writeOwner)) {
         ZRLOG_INFO(Trade, "[order-panel] write answer dropped: another user signed in since");
-        d->renewClientOrderId();
         return false;
     }
     return true;
@@ -355,13 +386,47 @@ void ZROrderPanelWidget::dropWritesOfUser()
 {
     ++d->writeGeneration;
     d->writeOwner = {};
+    d->shownUserId = 0;
     d->submitting = false;
     d->outcomeUnknown.reset();
-    d->renewClientOrderId();
     if (QPointer<QWidget> result = d->resultPopup) {
         d->resultPopup = nullptr;
         result->close();
     }
+}
+
+void ZROrderPanelWidget::showKeptUnknownOutcome()
+{
+    const ZROrderWriteOwner owner = zrCurrentOrderOwner();
+    if (owner.userId == 0)
+        return;
+    IZRTradeOrderService *orders = IZRTradeOrderService::instance();
+    if (owner.userId != d->shownUserId) {
+        d->shownUserId = owner.userId;
+        d->unknownNoteOwed = orders && orders->unknownWrites().holdsWritesOf(owner.userId);
+    }
+    if (!d->unknownNoteOwed || !orders || !orders->unknownWrites().holdsUnknownWrite(owner.userId, owner.account))
+        return;
+    d->unknownNoteOwed = false;
+    ZRLOG_INFO(Trade, "[order-panel] user back with a write of unknown outcome: its note shown again");
+    d->outcomeUnknown = owner;
+    showOrderResult(IZRLang::tr(kOrderUnknownTextId), EnZROrderSubmitStatus::ResultUnknown, false);
+    revalidate();
+}
+
+void ZROrderPanelWidget::showUnknownWritePlaced(const ZRMessageBody &body)
+{
+    const ZROrderWriteOwner owner = zrCurrentOrderOwner();
+    // Another user never hears of it.
+    if (owner.userId == 0 || body.p3() != owner.userId)
+        return;
+    ZRLOG_INFO(Trade, "[order-panel] write of unknown outcome listed as order '{}': placed", body.exdata());
+    IZRTradeOrderService *orders = IZRTradeOrderService::instance();
+    if (d->outcomeUnknown && !(orders && orders->unknownWrites().holdsUnknownWrite(owner.userId, owner.account)))
+        d->outcomeUnknown.reset();
+    showOrderResult(IZRLang::tr(60261), EnZROrderSubmitStatus::Submitted, false);
+    refreshMarket(true);
+    revalidate();
 }
 
 // The write may have been carried out: nothing may send it again by accident.
@@ -374,7 +439,7 @@ void ZROrderPanelWidget::showUnknownOutcome(bool modify)
     abortUSOrder(true);
     abortHkReminders(true);
     d->outcomeUnknown = d->writeOwner;
-    d->noteWriteOutcome(false);
+    d->unknownNoteOwed = false;
     ZRLOG_WARN(Trade, "[order-panel] {} result unknown: submit held until the outcome is closed",
                modify ? "modify" : "order");
     showOrderResult(IZRLang::tr(modify ? kModifyUnknownTextId : kOrderUnknownTextId),
@@ -398,9 +463,6 @@ void ZROrderPanelWidget::handleSubmitResult(const ZROrderSubmitResult &result)
 {
     d->submitting = false;
     d->outcomeUnknown.reset();
-    // Placed or refused: the next order, even the same again, is a new one.
-    if (zrWriteOutcomeKnown(result))
-        d->noteWriteOutcome(true);
     if (d->confirmPopup)
         d->confirmPopup->view()->setSubmitting(false);
     const bool modify = isModifyMode();
@@ -426,10 +488,8 @@ void ZROrderPanelWidget::handleSubmitResult(const ZROrderSubmitResult &result)
         showUnknownOutcome(modify);
         return;
     }
-    QString text = QString::fromStdString(!result.receipt.message.empty() ? result.receipt.message : result.message);
+    const QString text = writeAnswerText(result, modify);
     const bool written = result.status == EnZROrderSubmitStatus::Submitted;
-    if (text.isEmpty())
-        text = IZRLang::tr(written ? (modify ? 60260 : 60261) : 60249);
     if (written) {
         if (modify)
             endModify();

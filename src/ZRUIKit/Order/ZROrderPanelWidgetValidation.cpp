@@ -6,6 +6,7 @@
 #include "ZRBizData/Order/CZROrderInputRules.h"
 #include "ZRBizData/Order/CZROrderQuantity.h"
 #include "ZRBizData/Order/CZROrderSubmitReminders.h"
+#include "ZRBizData/Order/CZRTradeCapability.h"
 #include "ZRBizData/Order/CZRUSOrderRules.h"
 #include "ZRBizData/Order/EnZROrderType.h"
 #include "ZRBizData/Order/ZROrderCheckReport.h"
@@ -38,6 +39,7 @@ constexpr unsigned int kDecimalCommaTextId = 60794;
 constexpr unsigned int kNotANumberTextId = 60795;
 constexpr unsigned int kIntegerDigitsTextId = 60796;
 constexpr unsigned int kDecimalsTextId = 60797;
+constexpr unsigned int kMainlandNotTradedTextId = 60798;
 
 constexpr int32_t kDirectionCheck = 204;
 constexpr int32_t kLotMultipleCheck = 303;
@@ -152,7 +154,10 @@ void ZROrderPanelWidget::revalidate()
         d->priceHintKind = 0;
         d->validationBlocked = true;
         view->setActionEnabled(false);
-        view->setSubmitHint({});
+        // Why nothing can be sent: mainland securities are quoted, not traded.
+        view->setSubmitHint(IZRLang::tr(CZRTradeCapability::isMainlandMarket(market.toStdString())
+                                            ? kMainlandNotTradedTextId
+                                            : CZRTradeCapability::kUnavailableLanguageKey));
         view->setFinancingHint({});
         return;
     }
@@ -172,12 +177,8 @@ void ZROrderPanelWidget::revalidate()
 
     const bool noPrice = zrOrderTypeHasNoPrice(d->orderType);
     // A text a box does not take whole is said so first: it is never sent.
-    const QString priceRefusal =
-        noPrice ? QString()
-                : inputRefusalText(CZROrderInputRules::priceInputRefusal(market.toStdString(),
-                                                                         view->priceText().toStdString()));
-    const QString quantityRefusal = inputRefusalText(
-        CZROrderInputRules::quantityInputRefusal(fractionalInput, view->quantityText().toStdString()));
+    const QString priceRefusal = inputRefusalText(d->priceRefusal());
+    const QString quantityRefusal = inputRefusalText(d->quantityRefusal());
     const auto priceOutcome = std::find_if(report.items.cbegin(), report.items.cend(),
                                            [](const ZROrderCheckResult &r) { return isPriceCheck(r.checkCode); });
     if (!priceRefusal.isEmpty()) {

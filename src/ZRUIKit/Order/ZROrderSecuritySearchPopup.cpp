@@ -148,6 +148,39 @@ void ZROrderSecuritySearchPopup::setPanelWidth(int width)
     m_panelWidth = std::max(0, width);
 }
 
+void ZROrderSecuritySearchPopup::setKeptWhole(const QList<QWidget *> &widgets)
+{
+    m_keptWhole.clear();
+    for (QWidget *widget : widgets)
+        m_keptWhole.append(widget);
+}
+
+int ZROrderSecuritySearchPopup::panelHeightClearOf(int contentHeight) const
+{
+    if (!m_anchor)
+        return contentHeight;
+    const QPoint origin = m_anchor->mapToGlobal(QPoint(0, m_anchor->height() + kSearchAnchorGap));
+    const int left = origin.x();
+    const int right = left + panelWidthFor(m_anchor);
+    int bottom = origin.y() + contentHeight;
+    // Growing past one field may end the panel across the next.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const QPointer<QWidget> &field : m_keptWhole) {
+            if (!field || !field->isVisible())
+                continue;
+            const QRect box(field->mapToGlobal(QPoint(0, 0)), field->size());
+            if (box.right() < left || box.left() >= right)
+                continue;
+            if (box.top() < bottom && bottom < box.top() + box.height()) {
+                bottom = box.top() + box.height() + kSearchAnchorGap;
+                grown = true;
+            }
+        }
+    }
+    return bottom - origin.y();
+}
+
 void ZROrderSecuritySearchPopup::setShowsEmptyState(bool shows)
 {
     m_showsEmptyState = shows;
@@ -195,6 +228,7 @@ int ZROrderSecuritySearchPopup::rebuildContent(const QList<Item> &items)
         empty->setCaption(FEmptyStateCaption::Large);
         empty->showEmptyState();
         m_panelLayout->addWidget(empty);
+        m_panelLayout->addStretch(1);
         return empty->sizeHint().height() + 24;
     }
     m_panelLayout->setContentsMargins(4, 4, 4, 4);
@@ -207,6 +241,8 @@ int ZROrderSecuritySearchPopup::rebuildContent(const QList<Item> &items)
         m_panelLayout->addWidget(row);
         m_rows.append(row);
     }
+    // A panel grown past a field keeps its rows at the top.
+    m_panelLayout->addStretch(1);
     return int(count) * kRowHeight + 8;
 }
 
@@ -230,13 +266,14 @@ void ZROrderSecuritySearchPopup::popupUnder(const QWidget *anchor, const QList<I
     } else {
         m_items = items;
         m_panelHeight = rebuildContent(items);
-        m_panel->setFixedHeight(m_panelHeight);
-        layout()->invalidate();
     }
     const int width = panelWidthFor(anchor);
+    const int height = panelHeightClearOf(m_panelHeight);
+    m_panel->setFixedHeight(height);
+    layout()->invalidate();
     m_panel->setFixedWidth(width);
     resize(width + m_shadowMargins.left() + m_shadowMargins.right(),
-           m_panelHeight + m_shadowMargins.top() + m_shadowMargins.bottom());
+           height + m_shadowMargins.top() + m_shadowMargins.bottom());
     placeUnderAnchor();
     show();
     applyShadowMetrics();

@@ -44,6 +44,10 @@ public:
     void popupUnder(const QWidget *anchor, const QList<Item> &items, const QString &keyword);
     // A fixed panel width; 0 or less: the anchor's width.
     void setPanelWidth(int width);
+    // Widgets under the anchor the list covers whole or not at all (the
+    // fields of a form): the panel grows past each shown one it would end
+    // across, to the gap under it, so that none shows cut in half.
+    void setKeptWhole(const QList<QWidget *> &widgets);
     void setShowsEmptyState(bool shows);
 
     // Market and symbol of the record, its name (short name first) in the current language.
@@ -63,6 +67,8 @@ protected:
 private:
     void applyShadowMetrics();
     int panelWidthFor(const QWidget *anchor) const;
+    // The height of a panel of `contentHeight` that ends across none of the kept-whole widgets.
+    int panelHeightClearOf(int contentHeight) const;
     int rebuildContent(const QList<Item> &items);
     void placeUnderAnchor();
     bool sameItems(const QList<Item> &items) const;
@@ -73,7 +79,8 @@ private:
     QVBoxLayout *m_panelLayout = nullptr;
     QList<ZROrderSearchResultRow *> m_rows;
     int m_panelWidth = 0;
-    int m_panelHeight = 0;
+    int m_panelHeight = 0; // of the rows or the empty state
+    QList<QPointer<QWidget>> m_keptWhole;
     // Null where the screen cannot compose.
     QMargins m_shadowMargins;
     bool m_showsEmptyState = false;

@@ -2,27 +2,10 @@
 
 #include "ZRBaseBiz/Auth/ZRSessionManager.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
-#include "ZRBizData/Order/ZRDecimal.h"
-#include "ZRBizData/Order/ZROrderRequest.h"
 #include "ZRBizData/User/IZRUserDataService.h"
 #include "ZRBizData/User/ZRUserAccount.h"
 #include "ZRBizData/User/ZRUserInfo.h"
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
-
-namespace {
-
-// Two typed amounts name the same figure: equal decimals, else equal texts.
-bool sameAmount(const std::string &a, const std::string &b)
-{
-    const ZRDecimal x = ZRDecimal::parse(a);
-    const ZRDecimal y = ZRDecimal::parse(b);
-    if (!x.valid || !y.valid)
-        return a == b;
-    const std::optional<int> order = ZRDecimal::compare(x, y);
-    return order && *order == 0;
-}
-
-} // namespace
 
 ZROrderSubmitResult zrRejectedOrderResult(const ZROrderCheckReport &report)
 {
@@ -37,22 +20,6 @@ bool zrIsFinalWriteOutcome(EnZROrderSubmitStatus status)
 {
     return status == EnZROrderSubmitStatus::Submitted || status == EnZROrderSubmitStatus::Failed
            || status == EnZROrderSubmitStatus::ResultUnknown;
-}
-
-bool zrWriteOutcomeKnown(const ZROrderSubmitResult &result)
-{
-    if (result.status == EnZROrderSubmitStatus::Submitted)
-        return true;
-    return result.status == EnZROrderSubmitStatus::Failed && !result.receipt.resultUnknown
-           && (result.receipt.rawCode != 0 || result.receipt.action == int32_t(EnZRReceiptAction::NoServerCode));
-}
-
-bool zrSameOrderRequest(const ZROrderRequest &a, const ZROrderRequest &b)
-{
-    return a.stockCode == b.stockCode && a.marketCode == b.marketCode && a.applyAccountId == b.applyAccountId
-           && a.currency == b.currency && a.orderType == b.orderType && a.direction == b.direction
-           && sameAmount(a.price, b.price) && sameAmount(a.quantity, b.quantity) && a.expType == b.expType
-           && a.timeInForce == b.timeInForce && a.orderId == b.orderId;
 }
 
 ZROrderWriteOwner zrCurrentOrderOwner()

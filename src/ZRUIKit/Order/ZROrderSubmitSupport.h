@@ -3,6 +3,7 @@
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include "ZRBizData/Trade/Order/ZROrderSubmitResult.h"
+#include "ZRBizData/Trade/Order/ZROrderWriteRules.h"
 
 #include <QtGlobal>
 
@@ -18,13 +19,6 @@ struct ZRUserAccount;
 ZRUIKIT_EXPORT ZROrderSubmitResult zrRejectedOrderResult(const ZROrderCheckReport &report);
 // Written, failed, or of unknown result: the write has ended either way.
 ZRUIKIT_EXPORT bool zrIsFinalWriteOutcome(EnZROrderSubmitStatus status);
-// A write the gateway answered: placed, or refused with its verdict (not a
-// refusal before it went out, nor one without a verdict).
-ZRUIKIT_EXPORT bool zrWriteOutcomeKnown(const ZROrderSubmitResult &result);
-// The same order as far as the gateway is concerned: security, account,
-// currency, type, side, price, quantity, terms and the order it modifies;
-// price and quantity by value ("385.0" is "385.000").
-ZRUIKIT_EXPORT bool zrSameOrderRequest(const ZROrderRequest &a, const ZROrderRequest &b);
 // Who a write, its answer and its unknown-outcome note belong to: the
 // signed-in user and the trade account.
 struct ZROrderWriteOwner
@@ -34,6 +28,12 @@ struct ZROrderWriteOwner
     bool operator==(const ZROrderWriteOwner &) const = default;
 };
 ZRUIKIT_EXPORT ZROrderWriteOwner zrCurrentOrderOwner();
+// The write an answer belongs to: whose it is, and whether it modifies an order.
+struct ZROrderWrittenFor
+{
+    ZROrderWriteOwner owner;
+    bool modify = false;
+};
 // Another user is signed in than the one `owner` was taken for: both user
 // ids known and different. An id of 0 (the profile not read yet, or being
 // read again) is no other user; a logout ends the writes by itself.

@@ -1217,6 +1217,9 @@ void ZRPositionPanelCard::updateFilterLabels()
         const QString text = tab == 3 ? f.historyFilters.keyword
                              : tab == 4 ? f.cashFlowFilters.keyword
                                         : f.searchTexts.value(tab);
+        // The suggestions were for the text the box held: they go with it.
+        if (bar->searchText() != text)
+            hideSuggestions();
         const bool blocked = bar->blockSignals(true);
         bar->setSearchText(text);
         bar->blockSignals(blocked);

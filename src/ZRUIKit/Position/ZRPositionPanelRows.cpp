@@ -134,18 +134,23 @@ ZRPositionPanelView::Row zrPositionBaseRow(const std::string &marketCode, const 
     return row;
 }
 
+bool zrPositionRenameRow(ZRPositionPanelView::Row &row)
+{
+    if (row.stockCode.empty())
+        return false;
+    const QString name = ZRSecurityNames::instance()->nameOf(row.marketCode, row.stockCode, row.gatewayName);
+    if (name == row.cell2)
+        return false;
+    row.cell2 = name;
+    return true;
+}
+
 bool zrPositionRenameRows(ZRPositionRowSet &set)
 {
     bool renamed = false;
     for (qsizetype i = 0; i < set.rows.size(); ++i) {
-        ZRPositionPanelView::Row &row = set.rows[i];
-        if (!set.securitiesFlags.at(i) || row.stockCode.empty())
-            continue;
-        const QString name = ZRSecurityNames::instance()->nameOf(row.marketCode, row.stockCode, row.gatewayName);
-        if (name != row.cell2) {
-            row.cell2 = name;
+        if (set.securitiesFlags.at(i) && zrPositionRenameRow(set.rows[i]))
             renamed = true;
-        }
     }
     return renamed;
 }

@@ -46,9 +46,10 @@ ZRUIKIT_EXPORT ZRPositionPanelView::Row zrPositionBaseRow(const std::string &mar
                                                           const std::string &name, const std::string &quantity,
                                                           const std::string &price);
 ZRUIKIT_EXPORT ZRPositionRowSet zrPositionHoldingRows(const ZRListBase<ZRHoldPosition> &page);
-// Gives the securities rows of Hong Kong and the US the names the client's
-// language has for them now (names come in after the rows); true when a
-// name changed.
+// Gives a row of a Hong Kong or US security the name the client's language
+// has for it now (names come in after the rows); true when its name changed.
+ZRUIKIT_EXPORT bool zrPositionRenameRow(ZRPositionPanelView::Row &row);
+// The same for the securities rows of a set; true when a name changed.
 ZRUIKIT_EXPORT bool zrPositionRenameRows(ZRPositionRowSet &set);
 
 ZRUIKIT_EXPORT ZROrder zrWealthOrderAsOrder(const ZRAccountOrder &order);

@@ -13,7 +13,9 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/CashFlow/ZRCashFlowListWidget.h"
 #include "ZRUIKit/History/ZRHistoryOrderWidget.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/List/ZRTableTopBar.h"
+#include "ZRUIKit/Position/ZRPositionPanelRows.h"
 #include "ZRUIKit/Quote/ZRStockStatusBadge.h"
 
 #include <QContextMenuEvent>
@@ -132,9 +134,30 @@ QColor panelTrendColour(int trend)
     return ZRTrendColor::colorOf(EnZRTrend(trend));
 }
 
+// A placeholder stands for no figure: it takes no rise or fall colour.
+QColor panelFigureColour(const QString &shown, int trend)
+{
+    return panelTrendColour(shown == kPanelEmptyCell ? kZRTrendFlat : trend);
+}
+
 int panelChipWidth(const QFontMetricsF &chipMetrics, const QString &text)
 {
     return text.isEmpty() ? 0 : panelCeilAdvance(chipMetrics, text) + 4;
+}
+
+// A tag chip: its text on a rounded fill, the first kind in the plain
+// colours, the second in the accent.
+void panelDrawChip(QPainter &painter, const QFont &font, const QRect &chip, const QString &text, bool plain)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(zrColorOf(plain ? QStringLiteral("ct-block-selected") : QStringLiteral("ct-tab-blue")));
+    painter.drawRoundedRect(chip, 2, 2);
+    painter.setPen(zrColorOf(plain ? QStringLiteral("ct-text-h2") : QStringLiteral("ct-text-anti")));
+    painter.drawText(chip.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.restore();
 }
 
 int panelRowChipsWidth(const QFontMetricsF &chipMetrics, const ZRPositionPanelView::Row &row)
@@ -487,18 +510,55 @@ struct ZRPositionPanelView::Private
         return width;
     }
 
-    QRect delayBadgeRect(int row) const
+    // The currency a position row's amounts are in, when it is not the
+    // summary's: said beside the code, which stays in sight at every width.
+    QString rowCurrencyTag(const Row &row) const
     {
-        const int index = columnIndexOf(1);
-        if (index < 0)
+        if (currentTab != kPanelPositionsTab)
             return {};
+        const QString currency = row.cell12.trimmed().toUpper();
+        return currency.isEmpty() || currency == summaryCurrency.trimmed().toUpper() ? QString() : currency;
+    }
+
+    // The code cell: market tag, code, then the delay badge and the
+    // currency chip, each 4 px after what stands before it; the code is
+    // elided so that they fit.
+    struct CodeCell
+    {
+        QRect code;
+        QRect badge; // null without a delay badge
+        QRect chip;  // null without a currency chip
+        QString currency;
+    };
+
+    CodeCell codeCell(int row) const
+    {
+        CodeCell out;
+        const int index = columnIndexOf(1);
+        if (index < 0 || row < 0 || row >= rows.size())
+            return out;
+        const Row &r = rows[row];
         const QRect c = cell(row, index);
         const ZRMarketTag *tag = size_t(row) < marketTags.size() ? marketTags[size_t(row)] : nullptr;
-        const int tagWidth = tag ? tag->sizeHint().width() + 2 : 0;
-        const int room = std::max(0, c.right() - c.x() - tagWidth - 31);
-        const int codeWidth = panelCeilAdvance(QFontMetricsF(zrNumberFont(12, 400)), rows[row].cell1);
-        return {c.x() + tagWidth + std::min(codeWidth, room) + 12, c.y() + 10, 12, 12};
+        const int left = c.x() + 8 + (tag ? tag->sizeHint().width() + 2 : 0);
+        const bool badge = currentTab == kPanelPositionsTab && r.quoteDelayed;
+        out.currency = rowCurrencyTag(r);
+        const int chipWidth = panelChipWidth(QFontMetricsF(positionTextFont(9, 400)), out.currency);
+        const int trailing = (badge ? 4 + 12 : 0) + (chipWidth > 0 ? 4 + chipWidth : 0);
+        const int room = std::max(0, c.right() + 1 - 8 - left - trailing);
+        const int codeWidth = std::min(panelCeilAdvance(QFontMetricsF(zrNumberFont(12, 400)), r.cell1), room);
+        out.code = QRect(left, c.y(), trailing > 0 ? codeWidth : std::max(0, c.right() + 1 - 8 - left), c.height());
+        int x = left + codeWidth + 4;
+        if (badge) {
+            out.badge = QRect(x, c.y() + 10, 12, 12);
+            x += 12 + 4;
+        }
+        if (chipWidth > 0)
+            out.chip = QRect(x, c.y() + (c.height() - 14) / 2, chipWidth, 14);
+        return out;
     }
+
+    QRect delayBadgeRect(int row) const { return codeCell(row).badge; }
 };
 
 ZRPositionPanelView::ZRPositionPanelView(QWidget *parent)
@@ -546,9 +606,16 @@ ZRPositionPanelView::ZRPositionPanelView(QWidget *parent)
     connect(d->cashFlow, &ZRCashFlowListWidget::horizontalOffsetChanged, this, &ZRPositionPanelView::layoutControls);
 
     IZRMessageDispatch::bind(
-        kZRMsg_LanguageChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { retranslate(); }, this);
+        kZRMsg_LanguageChanged,
+        [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) {
+            renameRows();
+            retranslate();
+        },
+        this);
     IZRMessageDispatch::bind(
         kZRMsg_TrendColorChanged, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { update(); }, this);
+    // Names in the client's language come in after the rows, whoever set them.
+    connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, this, &ZRPositionPanelView::renameRows);
     connect(&ZRThemeManager::instance(), &ZRThemeManager::themeChanged, this, &ZRPositionPanelView::relayout);
 
     setTabs({});
@@ -937,6 +1004,9 @@ int ZRPositionPanelView::fitColumnWidth(int index) const
             w += tagWidth;
             if (d->currentTab == kPanelPositionsTab && row.quoteDelayed)
                 w += 16;
+            const int currency = panelChipWidth(chipMetrics, d->rowCurrencyTag(row));
+            if (currency > 0)
+                w += currency + 4;
         }
         if (column.columnId == 2) {
             const int tags = panelRowChipsWidth(chipMetrics, row);
@@ -1252,6 +1322,15 @@ void ZRPositionPanelView::forgetHoveredIcon()
     setToolTip(QString());
 }
 
+void ZRPositionPanelView::renameRows()
+{
+    bool renamed = false;
+    for (Row &row : d->rows)
+        renamed = zrPositionRenameRow(row) || renamed;
+    if (renamed)
+        update();
+}
+
 void ZRPositionPanelView::retranslate()
 {
     for (Tab &tab : d->tabs) {
@@ -1553,8 +1632,8 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
                              Qt::AlignLeft | Qt::AlignVCenter, label);
             painter.setFont(valueFont);
             painter.setPen(i == 0   ? zrColorOf(QStringLiteral("ct-text-h1"))
-                           : i == 1 ? panelTrendColour(d->summary.trend2)
-                                    : panelTrendColour(d->summary.trend3));
+                           : i == 1 ? panelFigureColour(value, d->summary.trend2)
+                                    : panelFigureColour(value, d->summary.trend3));
             painter.drawText(QRect(x + labelWidth + 9, d->summaryTop, valueWidth + 1, kPanelSummaryHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, value);
             x += labelWidth + valueWidth + 42;
@@ -1641,44 +1720,33 @@ void ZRPositionPanelView::paintEvent(QPaintEvent *event)
                                        panelCeilAdvance(textMetricsF, row.cell2))
                             + 4;
                     const int firstChipX = x;
-                    painter.save();
-                    painter.setFont(chipFont);
-                    painter.setRenderHint(QPainter::Antialiasing);
                     for (int t = 0; t < 2; ++t) {
                         const QString &chip = t == 0 ? row.tagText : row.accentTagText;
                         if (chip.isEmpty())
                             continue;
                         const int w = panelChipWidth(chipMetrics, chip);
-                        const QRect chipRect(x, c.y() + (c.height() - 14) / 2, w, 14);
-                        painter.setPen(Qt::NoPen);
-                        painter.setBrush(zrColorOf(t == 0 ? QStringLiteral("ct-block-selected")
-                                                          : QStringLiteral("ct-tab-blue")));
-                        painter.drawRoundedRect(chipRect, 2, 2);
-                        painter.setPen(zrColorOf(t == 0 ? QStringLiteral("ct-text-h2")
-                                                        : QStringLiteral("ct-text-anti")));
-                        painter.drawText(chipRect.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignVCenter, chip);
+                        panelDrawChip(painter, chipFont, QRect(x, c.y() + (c.height() - 14) / 2, w, 14), chip, t == 0);
                         x += w + 2;
                     }
-                    painter.restore();
                     textRect.setWidth(std::max(0, firstChipX - textRect.x() - 4));
                 }
             } else if (id == 13) {
                 textRect.setLeft(textRect.left() + 16);
             } else if (id == 1) {
-                const ZRMarketTag *tag = size_t(r) < d->marketTags.size() ? d->marketTags[size_t(r)] : nullptr;
-                if (tag)
-                    textRect.setLeft(textRect.left() + tag->sizeHint().width() + 2);
-                if (d->currentTab == kPanelPositionsTab && row.quoteDelayed)
-                    textRect.setRight(d->delayBadgeRect(r).left() - 4 - 1);
+                const Private::CodeCell code = d->codeCell(r);
+                textRect.setLeft(code.code.left());
+                textRect.setWidth(code.code.width());
+                if (!code.chip.isNull())
+                    panelDrawChip(painter, chipFont, code.chip, code.currency, true);
             }
+            const QString &shown = panelOrDash(panelRowCell(row, id));
             const int trend = panelRowTrend(row, id);
-            painter.setPen(id == 0 ? linkColour : trend >= 0 ? panelTrendColour(trend) : textColour);
+            painter.setPen(id == 0 ? linkColour : trend >= 0 ? panelFigureColour(shown, trend) : textColour);
             const bool number = id == 1 || (column.rightAligned && !(orders && (id == 16 || id == 17)));
             painter.setFont(number ? numberFont : textFont);
             const QFontMetrics &metrics = number ? numberMetrics : textMetrics;
             const Qt::Alignment align = (column.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-            painter.drawText(textRect, align,
-                             metrics.elidedText(panelOrDash(panelRowCell(row, id)), Qt::ElideRight, std::max(0, textRect.width())));
+            painter.drawText(textRect, align, metrics.elidedText(shown, Qt::ElideRight, std::max(0, textRect.width())));
         });
 
         if (d->selectedRow == r) {

@@ -66,8 +66,8 @@ public:
         bool quoteDelayed = false;
         bool tradable = false; // read by the card, not the view
         int32_t side = 0;      // read by the card, not the view
-        // The security as the gateway sent it, for naming it anew; read by
-        // the card, not the view.
+        // The security as the gateway sent it: the view names it anew when
+        // the directory's names come in or the language changes.
         std::string marketCode, stockCode;
         QString gatewayName;
     };
@@ -166,6 +166,7 @@ private:
     struct Private;
 
     void switchTab(int id, bool byUser);
+    void renameRows();
     void retranslate();
     void rebuildColumnWidths();
     void applyUserColumnWidth(int index, int width);

@@ -48,11 +48,6 @@ bool briefKeyIn(const char *key, const char *const *first, const char *const *la
     return false;
 }
 
-bool briefZeroMeansNone(const char *key)
-{
-    return briefKeyIn(key, std::begin(kBriefZeroMeansNone), std::end(kBriefZeroMeansNone));
-}
-
 // Whole numbers: counts and the lot size.
 bool briefWholeNumberKey(const char *key)
 {
@@ -130,6 +125,11 @@ bool isEmptyBriefText(const QString &text)
 bool isRatioKey(const char *key)
 {
     return briefKeyIn(key, std::begin(kBriefRatioKeys), std::end(kBriefRatioKeys));
+}
+
+bool briefZeroMeansNone(const char *key)
+{
+    return briefKeyIn(key, std::begin(kBriefZeroMeansNone), std::end(kBriefZeroMeansNone));
 }
 
 int briefTrendOf(double value)

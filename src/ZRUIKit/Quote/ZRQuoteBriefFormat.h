@@ -54,5 +54,7 @@ ZRUIKIT_EXPORT QString formatBigNumberText(double value);
 ZRUIKIT_EXPORT std::optional<double> jsonNumber(const QJsonObject &object, const char *key);
 ZRUIKIT_EXPORT bool isEmptyBriefText(const QString &text);
 ZRUIKIT_EXPORT bool isRatioKey(const char *key);
+// Whether a 0 the server sends for the key means it has no value ("--").
+ZRUIKIT_EXPORT bool briefZeroMeansNone(const char *key);
 // 1 above 0, 2 below, else 0.
 ZRUIKIT_EXPORT int briefTrendOf(double value);

@@ -1,5 +1,7 @@
 #include "ZRUIKit/TickPanel/ZRQuoteTickRowList.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -162,4 +164,55 @@ bool ZRQuoteTickRowList::operator==(const ZRQuoteTickRowList &other) const
             return false;
     }
     return true;
+}
+
+std::pair<qsizetype, qsizetype> ZRQuoteTickRowList::shownSlots(qsizetype chunk) const
+{
+    const qsizetype first = chunk == 0 ? m_front : 0;
+    const qsizetype end = chunk == m_chunks.size() - 1 ? m_front + m_size - chunk * kChunkRows : kChunkRows;
+    return {first, end};
+}
+
+void ZRQuoteTickRowList::compareWith(const ZRQuoteTickRowList &before, const RowVisitor &added,
+                                     const RowVisitor &dropped) const
+{
+    const auto visit = [](const Chunk &chunk, qsizetype first, qsizetype end, const RowVisitor &visitor) {
+        for (qsizetype slot = first; slot < end; ++slot)
+            visitor(chunk.rows[size_t(slot)]);
+    };
+    QHash<const Chunk *, qsizetype> beforeChunks;
+    beforeChunks.reserve(before.m_chunks.size());
+    for (qsizetype i = 0; i < before.m_chunks.size(); ++i)
+        beforeChunks.insert(before.m_chunks.at(i).get(), i);
+    QList<bool> matched(before.m_chunks.size(), false);
+    for (qsizetype i = 0; i < m_chunks.size(); ++i) {
+        const Chunk &chunk = *m_chunks.at(i);
+        const auto [first, end] = shownSlots(i);
+        const auto found = beforeChunks.constFind(&chunk);
+        if (found == beforeChunks.constEnd()) {
+            visit(chunk, first, end, added);
+            continue;
+        }
+        matched[*found] = true;
+        const auto [beforeFirst, beforeEnd] = before.shownSlots(*found);
+        // A slot that two lists sharing a chunk both show is never written
+        // again: there both show the same row.
+        const qsizetype commonFirst = std::max(first, beforeFirst);
+        const qsizetype commonEnd = std::min(end, beforeEnd);
+        if (commonFirst >= commonEnd) {
+            visit(chunk, first, end, added);
+            visit(chunk, beforeFirst, beforeEnd, dropped);
+            continue;
+        }
+        visit(chunk, first, commonFirst, added);
+        visit(chunk, commonEnd, end, added);
+        visit(chunk, beforeFirst, commonFirst, dropped);
+        visit(chunk, commonEnd, beforeEnd, dropped);
+    }
+    for (qsizetype i = 0; i < before.m_chunks.size(); ++i) {
+        if (matched.at(i))
+            continue;
+        const auto [first, end] = before.shownSlots(i);
+        visit(*before.m_chunks.at(i), first, end, dropped);
+    }
 }

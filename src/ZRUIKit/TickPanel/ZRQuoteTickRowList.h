@@ -5,7 +5,9 @@
 
 #include <QList>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 // The tick rows of a snapshot, newest first. Copies share their rows: the
 // rows live oldest first in fixed chunks that copies hold in common, so a
@@ -44,6 +46,14 @@ public:
 
     bool operator==(const ZRQuoteTickRowList &other) const;
 
+    using RowVisitor = std::function<void(const ZRQuoteTickRow &)>;
+    // Hands `added` each row this list holds and `before` does not, and
+    // `dropped` each row `before` holds and this list does not, in no order.
+    // The rows both show from the chunks they share are passed over, so the
+    // cost follows the chunks and the rows that differ, not the rows held; a
+    // row each holds in a chunk of its own counts as dropped and added again.
+    void compareWith(const ZRQuoteTickRowList &before, const RowVisitor &added, const RowVisitor &dropped) const;
+
 private:
     struct Chunk;
     using Chunks = QList<std::shared_ptr<Chunk>>;
@@ -51,6 +61,8 @@ private:
     // The chunk holding `position` (oldest first), copied first unless this list alone holds it.
     Chunk &ownChunk(qsizetype chunk, qsizetype filled);
     ZRQuoteTickRow &rowAt(qsizetype position) const;
+    // The slots [first, second) of a chunk that this list shows.
+    std::pair<qsizetype, qsizetype> shownSlots(qsizetype chunk) const;
 
     Chunks m_chunks; // oldest first; the last one holds the newest row
     qsizetype m_front = 0; // rows of the first chunk this list no longer shows

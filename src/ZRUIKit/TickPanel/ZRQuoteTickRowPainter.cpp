@@ -1,7 +1,5 @@
 #include "ZRUIKit/TickPanel/ZRQuoteTickRowPainter.h"
 
-#include "ZRUIKit/TickPanel/ZRQuoteTickRowList.h"
-
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/Theme/ZRSvgIconRenderer.h"
@@ -107,9 +105,10 @@ bool ZRQuoteTickRowPainter::refresh()
     const QFont font = tickRowFont();
     bool changed = font != m_font;
     if (changed) {
-        // Widths in another font: the grid fits its columns again.
+        // Widths in another font: the grid fits its columns again, every row measured.
         m_priceColumn = 0;
         m_volumeColumn = 0;
+        m_widest.reset();
     }
     m_font = font;
     m_timeWidth = std::max(kTimeWidth, QFontMetrics(m_font).horizontalAdvance(QStringLiteral("00:00:00")) + 4);
@@ -203,13 +202,9 @@ int ZRQuoteTickRowPainter::textWidth(const QString &text)
 
 bool ZRQuoteTickRowPainter::fitColumns(const ZRQuoteTickRowList &rows)
 {
-    int price = 0;
-    int volume = rows.isEmpty() ? 0 : textWidth(QLatin1String(kVolumeColumnText));
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ZRQuoteTickRow &row = rows.at(i);
-        price = std::max(price, textWidth(row.priceText));
-        volume = std::max(volume, textWidth(row.volumeText));
-    }
+    m_widest.fit(rows, [this](const QString &text) { return textWidth(text); });
+    const int price = m_widest.price();
+    const int volume = rows.isEmpty() ? 0 : std::max(textWidth(QLatin1String(kVolumeColumnText)), m_widest.volume());
     if (price == m_priceColumn && volume == m_volumeColumn)
         return false;
     m_priceColumn = price;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZRUIKit/TickPanel/ZRQuoteTickRows.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickWidestTexts.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
 #include <QCache>
@@ -17,7 +18,6 @@
 
 class QPainter;
 class QRect;
-class ZRQuoteTickRowList;
 class ZRSvgIconRenderer;
 
 // How the rows of one tick grid paint: the time in the heading colour, the
@@ -45,9 +45,10 @@ public:
 
     // The price and volume columns as wide as the widest texts of the rows
     // (the volume column at least as wide as a volume of thousands),
-    // dropping the pictures when they change; true when they did. Without
-    // rows, and in a row narrower than columnsRowWidth, each row's cells
-    // take their own widths.
+    // dropping the pictures when they change; true when they did. Measures
+    // only the rows that differ from those of the last fit. Without rows,
+    // and in a row narrower than columnsRowWidth, each row's cells take
+    // their own widths.
     bool fitColumns(const ZRQuoteTickRowList &rows);
     // The width a row needs to show the fitted columns; 0 before any fit.
     int columnsRowWidth() const;
@@ -83,6 +84,7 @@ private:
     // The fitted columns; 0 before a fit.
     int m_priceColumn = 0;
     int m_volumeColumn = 0;
+    ZRQuoteTickWidestTexts m_widest;
     QColor m_surface;
     QColor m_timeColor;
     std::array<QColor, 3> m_trendColors;

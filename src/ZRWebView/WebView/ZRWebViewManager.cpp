@@ -6,6 +6,7 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Utils/ZRDamagedFile.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
 #include "ZRWebView/WebView/ZRAuthCookies.h"
@@ -36,6 +37,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +71,21 @@ QString newZRBridgeToken()
     QRandomGenerator *random = QRandomGenerator::system();
     return QString::number(random->generate64(), 16).rightJustified(16, QLatin1Char('0'))
         + QString::number(random->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+}
+
+// Makes the engine's folder, owner-only like the rest of the data home (an
+// older folder included); why it cannot be used, empty when it can.
+QString zrEngineFolderProblem(const QString &path)
+{
+    ZRPaths::ensureWritableDir(path.toStdString());
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return info.exists() || info.isSymLink() ? QStringLiteral("not a folder") : QStringLiteral("not made");
+    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QStringLiteral("a folder of another user");
+    if (::access(QFile::encodeName(path).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("a folder that cannot be written");
+    return {};
 }
 
 } // namespace
@@ -332,11 +350,14 @@ std::string ZRWebViewManager::getCachePath()
         return {};
     }
     const QString path = QDir::cleanPath(home + QStringLiteral("/webview"));
-    ZRPaths::ensureWritableDir(path.toStdString());
-    // Owner-only like the rest of the data home, an older folder included.
-    if (!QFileInfo(path).isDir()
-        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        ZRLOG_ERROR(Web, "getCachePath: cannot create CEF cache directory: {}", path);
+    QString problem = zrEngineFolderProblem(path);
+    // Whatever stands in the way would keep every page off at every start: it
+    // is kept aside and the folder made anew, as a damaged store is.
+    if (!problem.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        && !ZRDamagedFile::setAside(path, problem).isEmpty())
+        problem = zrEngineFolderProblem(path);
+    if (!problem.isEmpty()) {
+        ZRLOG_ERROR(Web, "getCachePath: cannot create CEF cache directory: {} ({})", path, problem);
         return {};
     }
     return path.toStdString();

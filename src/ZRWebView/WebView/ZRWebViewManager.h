@@ -76,8 +76,10 @@ public:
 
     // "ZRWebViewHelper" in the program's folder.
     static QString subprocessPath();
-    // "<data home>/webview", created owner-only; empty (with an error line)
-    // when there is no absolute data home or the folder cannot be made.
+    // "<data home>/webview", created owner-only. A file, or a folder that
+    // cannot be made this user's and writable, in its place is kept aside
+    // (ZRDamagedFile) and the folder made anew; empty (with an error line)
+    // when there is no absolute data home or the folder still cannot be made.
     static std::string getCachePath();
     // "<data home>/log/cef.log"; the folder is created when missing.
     static std::string getLogPath();

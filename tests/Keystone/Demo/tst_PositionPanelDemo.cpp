@@ -21,12 +21,14 @@
 #include "ZRDemoTestWalk.h"
 #include "common/ZRTestWait.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 TEST(PositionPanelDemo, EveryStateIsReachedAndPictured)
 {
@@ -160,6 +162,64 @@ TEST(PositionPanelDemo, OrderActionsAndFillsFollowTheOrdersState)
             break;
         }
     }
+}
+
+// The demo's rows keep the rules the real lists keep: a code holds one row
+// at one price, its orders are priced about that price, a US or a mainland
+// time carries its zone's label, and an order with fills is never labelled
+// cancelled outright: the rest of it was (part-cancelled).
+namespace {
+
+// The client's own texts: a zone's label and a status read as the trader reads them.
+class PositionPanelDemoTexts : public zrtest::DemoPackTest
+{
+protected:
+    void SetUp() override { useBuildPack(kZRLangZhCn); }
+};
+
+} // namespace
+
+TEST_F(PositionPanelDemoTexts, TheRowsKeepTheRulesOfTheRealLists)
+{
+    QHash<QString, QString> priceOf; // market and code -> the holding's price
+    for (const ZRPositionPanelView::Row &row : zr_position_demo::positionRows(200)) {
+        const QString key = QString::number(row.market) + row.cell1;
+        EXPECT_FALSE(priceOf.contains(key)) << "one row a code: " << key.toStdString();
+        priceOf.insert(key, row.cell4);
+    }
+    const std::vector<ZROrder> orders = zr_position_demo::orders(30);
+    const QList<ZRPositionPanelView::Row> rows = zr_position_demo::orderRows(30);
+    ASSERT_EQ(rows.size(), qsizetype(orders.size()));
+    const QString newYork = zrOrderTimeZoneLabel("EST");
+    const QString mainland = zrOrderTimeZoneLabel("CST");
+    ASSERT_FALSE(newYork.isEmpty());
+    int partCancelled = 0;
+    int zoned = 0;
+    for (size_t i = 0; i < orders.size(); ++i) {
+        const ZROrder &order = orders[i];
+        const ZRPositionPanelView::Row &row = rows.at(qsizetype(i));
+        SCOPED_TRACE(order.stockCode);
+        const std::string_view market(order.marketCode);
+        if (market == "US" || market == "SH" || market == "SZ") {
+            EXPECT_TRUE(row.cell16.endsWith(market == "US" ? newYork : mainland)) << row.cell16.toStdString();
+            ++zoned;
+        }
+        const qint64 filled = QString::fromStdString(order.filledQuantity).toLongLong();
+        if (filled > 0)
+            EXPECT_NE(zrOrderStatusText(EnZROrderStatus(order.orderStatus)), zrOrderStatusText(EnZROrderStatus(70)));
+        partCancelled += order.orderStatus == 80 ? 1 : 0;
+        // A limit within 2 % of the holding's price of the same code.
+        const QString key = QString::number(row.market) + row.cell1;
+        ASSERT_TRUE(priceOf.contains(key));
+        if (!order.price.empty()) {
+            const std::optional<qint64> last = demoCents(priceOf.value(key));
+            const std::optional<qint64> limit = demoCents(QString::fromStdString(order.price));
+            ASSERT_TRUE(last && limit);
+            EXPECT_LE(50 * std::abs(*limit - *last), *last) << order.price;
+        }
+    }
+    EXPECT_GT(partCancelled, 0);
+    EXPECT_GT(zoned, 0);
 }
 
 namespace {

@@ -11,6 +11,10 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Post/ZRPost.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
+#include "common/ZRFileSizeLimit.h"
+#include "common/ZRTestSelfRun.h"
+
+#include <memory>
 
 namespace {
 
@@ -46,6 +50,21 @@ protected:
         ZRDatabase::unInit();
         IZRMessageDispatch::unInit();
         IZRConfig::unInit();
+    }
+
+    // Started with the environment's two accounts, logged in with the first;
+    // the user of every login goes to `users`.
+    std::unique_ptr<ZRKeystoneLogin> startWithTwoAccounts(std::vector<uint64_t> &users)
+    {
+        centre.addDemoUser();
+        qputenv("ZR_LOGIN_ACCOUNT2", "demo@velmora.test");
+        qputenv("ZR_LOGIN_PASSWORD2", "velmora-demo");
+        auto login = std::make_unique<ZRKeystoneLogin>([&users](uint64_t id) { users.push_back(id); },
+                                                       [this] { ++logouts; });
+        EXPECT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+        EXPECT_TRUE(login->start());
+        EXPECT_TRUE(waitUntil([&] { return users.size() == 1; }, 20000));
+        return login;
     }
 
     ZRTestHttpServer server;
@@ -129,6 +148,24 @@ TEST_F(KeystoneLogin, StoredSessionIsRestoredWithoutARequest)
 
 namespace {
 
+// A signed request of the logged-in client; the answer's x-retcode (none
+// when the platform took the session).
+QByteArray userDetailRetcode(const ZRTestHttpServer &server)
+{
+    ZRHttpRequest request;
+    request.method = "POST";
+    request.url = server.url("/uc/v1/UserDetail").toStdString();
+    request.body = "{}";
+    request.retryCount = 0;
+    std::optional<ZRHttpResponse> reply;
+    ZRNetwork::request(request, [&reply](ZRHttpResponse r) { reply = std::move(r); });
+    EXPECT_TRUE(waitUntil([&] { return reply.has_value(); }, 20000));
+    if (!reply)
+        return {};
+    const auto it = reply->headers.find("x-retcode");
+    return it == reply->headers.end() ? QByteArray() : QByteArray::fromStdString(it->second);
+}
+
 // The platform started anew without its state: its users, none of the
 // sessions it issued before.
 struct ForgetfulPlatform
@@ -141,22 +178,7 @@ struct ForgetfulPlatform
         centre.attach(server);
     }
     QStringList arguments() const { return {"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}; }
-    // A signed request of the logged-in client; the answer's x-retcode.
-    QByteArray ask()
-    {
-        ZRHttpRequest request;
-        request.method = "POST";
-        request.url = server.url("/uc/v1/UserDetail").toStdString();
-        request.body = "{}";
-        request.retryCount = 0;
-        std::optional<ZRHttpResponse> reply;
-        ZRNetwork::request(request, [&reply](ZRHttpResponse r) { reply = std::move(r); });
-        EXPECT_TRUE(waitUntil([&] { return reply.has_value(); }, 20000));
-        if (!reply)
-            return {};
-        const auto it = reply->headers.find("x-retcode");
-        return it == reply->headers.end() ? QByteArray() : QByteArray::fromStdString(it->second);
-    }
+    QByteArray ask() { return userDetailRetcode(server); }
 
     ZRTestHttpServer server;
     ZRTestUserCentre centre;
@@ -248,15 +270,11 @@ TEST_F(KeystoneLogin, RefusedPlatformAddressIsShownBySchemeAndHostOnly)
 
 TEST_F(KeystoneLogin, SwitchesBetweenTheEnvironmentsTwoAccountsThroughALogout)
 {
-    centre.addDemoUser();
-    qputenv("ZR_LOGIN_ACCOUNT2", "demo@velmora.test");
-    qputenv("ZR_LOGIN_PASSWORD2", "velmora-demo");
     std::vector<uint64_t> users;
-    ZRKeystoneLogin login([&](uint64_t id) { users.push_back(id); }, [this] { ++logouts; });
-    ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
-    ASSERT_TRUE(login.start());
+    const std::unique_ptr<ZRKeystoneLogin> started = startWithTwoAccounts(users);
+    ZRKeystoneLogin &login = *started;
     EXPECT_FALSE(qEnvironmentVariableIsSet("ZR_LOGIN_PASSWORD2")); // taken out of the environment too
-    ASSERT_TRUE(waitUntil([&] { return users.size() == 1; }, 20000));
+    ASSERT_EQ(users.size(), 1u);
     EXPECT_EQ(users.back(), 100000001u);
 
     // The other account, after the first was logged out on the server as well.
@@ -289,4 +307,54 @@ TEST_F(KeystoneLogin, WithoutASecondAccountThereIsNoSwitch)
     EXPECT_FALSE(login.switchUser());
     EXPECT_EQ(logouts, 0);
     EXPECT_TRUE(login.isLoggedIn());
+}
+
+namespace {
+
+constexpr char kZRStartChildVar[] = "ZR_KEYSTONE_START_CHILD";
+
+} // namespace
+
+// A full disk from the first login on: no logout can delete the stored
+// session and no login can replace it. Each switch still ends with the user
+// switched to current, and the start after it restores no one.
+TEST_F(KeystoneLogin, SwitchesOnAFullDiskCompleteAndTheNextStartAsksForALogin)
+{
+    std::vector<uint64_t> users;
+    const std::unique_ptr<ZRKeystoneLogin> started = startWithTwoAccounts(users);
+    ZRKeystoneLogin &login = *started;
+    ASSERT_EQ(users.size(), 1u);
+    {
+        ZRFileSizeLimit full(0);
+        ASSERT_TRUE(full.active());
+        for (const uint64_t next : {100009999u, 100000001u}) {
+            SCOPED_TRACE(next);
+            ASSERT_TRUE(login.switchUser());
+            ASSERT_TRUE(waitUntil([&] { return users.size() >= 2 && users.back() == next; }, 20000));
+            // As the web view module asks at every login, for its login cookie.
+            EXPECT_TRUE(ZRSessionManager::instance().hasValidSession());
+            EXPECT_EQ(uint64_t(ZRSessionManager::instance().currentSession().uin), next);
+            EXPECT_EQ(userDetailRetcode(server), "") << "the platform takes the session in use";
+            EXPECT_TRUE(login.isLoggedIn());
+        }
+    }
+    qunsetenv("ZR_LOGIN_ACCOUNT2");
+
+    // Space is back; the next start, a process of its own over this data home.
+    QProcessEnvironment environment;
+    environment.insert(QLatin1String(kZRStartChildVar), QStringLiteral("1"));
+    EXPECT_EQ(zrRunTestAlone(QStringLiteral("KeystoneLogin.ChildStartFindsNoStoredSession"), environment), "");
+}
+
+// Runs only as the child of the test above.
+TEST_F(KeystoneLogin, ChildStartFindsNoStoredSession)
+{
+    if (qgetenv(kZRStartChildVar).isEmpty())
+        GTEST_SKIP() << "runs as a child process only";
+    qunsetenv("ZR_LOGIN_ACCOUNT");
+    ZRKeystoneLogin login([this](uint64_t) { ++logins; }, [] {});
+    ASSERT_TRUE(login.start());
+    EXPECT_FALSE(login.isLoggedIn());
+    EXPECT_EQ(logins, 0);
+    EXPECT_EQ(ZRSessionManager::instance().currentSession().uin, 0);
 }

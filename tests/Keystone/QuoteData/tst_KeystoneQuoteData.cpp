@@ -2,6 +2,7 @@
 // module's quote data service, over a real login to the platform's user
 // centre, market API and push service.
 #include "../../ZRCore/Network/HttpTestFixture.h"
+#include "../Demo/ZRDemoTestWalk.h"
 
 #include "Keystone/ZRKeystoneLogin.h"
 #include "Keystone/ZRKeystoneQuoteData.h"
@@ -17,6 +18,9 @@
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueRowsWidget.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
 #include "ZRUIKit/OrderBook/ZROrderbookWidget.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
+#include "ZRUIKit/Quote/ZRSecurityCodeHelpers.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 #include "common/ZRTestLogCapture.h"
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestMarketClock.h"
@@ -261,7 +265,8 @@ TEST_F(KeystoneQuoteData, UsOrderBookLevelsKeepTheVenuesTheBookGives)
         EXPECT_EQ(shown(book.asks()), venues("sellOrders"));
 
         const QList<ZRorderbookLevel> firstBids = book.bids();
-        push.pushObject("ob", code, ZRTestPushServer::demoOrderbook(code, 40));
+        // A later round of the same night session.
+        push.pushObject("ob", code, ZRTestDepthData::quoteBook(code, ZRTestMarketClock::kFixedPresentMs + 20000));
         ASSERT_TRUE(waitUntil([&] { return book.bids() != firstBids; }, kWaitMs));
         EXPECT_EQ(shown(book.bids()), venues("buyOrders")) << "a pushed round";
         EXPECT_EQ(shown(book.asks()), venues("sellOrders"));
@@ -313,4 +318,108 @@ TEST_F(KeystoneQuoteData, TheDetailColumnShowsEveryLabelWhole)
         EXPECT_GT(shown, 20);
     }
     IZRLang::switchLanguage(kZRLangZhCn);
+}
+
+// The quote panels demo logged in while New York trades its regular session,
+// the platform pushing that session's quotes five times a second.
+class QuotePanelsDemo : public KeystoneQuoteData
+{
+protected:
+    void SetUp() override
+    {
+        KeystoneQuoteData::SetUp();
+        if (HasFatalFailure())
+            return;
+        market.data().setClock(kRegularHours);
+        push.setClock(kRegularHours);
+        push.setGenerator(200);
+        session = std::make_unique<DemoSession>();
+        ASSERT_TRUE(session->start());
+        demo = zrtest::openDemo(QStringLiteral("quote-panels"));
+        ASSERT_TRUE(demo);
+        // As a 1920 x 1080 screen would hold it.
+        demo.window->resize(demo.window->size().boundedTo(QSize(1920, 1080)));
+    }
+    void TearDown() override
+    {
+        demo = {};
+        CZRPluginCenter::notifyLogout();
+        session.reset();
+        KeystoneQuoteData::TearDown();
+    }
+    // Enters the demo's state and waits until it is reached.
+    bool enter(const QString &name)
+    {
+        for (const ZRDemo::State &state : demo.demo->states()) {
+            if (state.name == name) {
+                state.enter();
+                return waitUntil(state.reached, kWaitMs);
+            }
+        }
+        return false;
+    }
+    template<typename T>
+    const T *panel() const
+    {
+        return demo.window->findChild<T *>();
+    }
+
+    // 2026-12-16 11:00 in New York.
+    const ZRTestMarketClock kRegularHours =
+        ZRTestMarketClock::fixedAt(ZRTestMarketClock::kFixedPresentMs + 8 * 3600 * 1000LL);
+    std::unique_ptr<DemoSession> session;
+    zrtest::OpenedDemo demo;
+};
+
+// The night and the pre-market states show their sessions (the quote's
+// session, the brief card's block, the order book's levels), and keep them
+// when the platform's own regular session comes in again.
+TEST_F(QuotePanelsDemo, TheSessionStatesShowTheirSessionsUnderTheDaysPushes)
+{
+    const QString us = QStringLiteral("usAAPL");
+    const auto *brief = panel<ZRQuoteBriefWidget>();
+    const auto *book = panel<ZROrderbookWidget>();
+    ASSERT_TRUE(brief && book);
+    const auto shown = [&](int session) {
+        const ZRQuoteBriefSnapshot &card = brief->snapshot();
+        if (usSessionOfCode(us) != session)
+            return false;
+        return session == 3 ? card.night.visible && book->gearCount() > 1
+                            : card.afterHours.visible && book->gearCount() == 1;
+    };
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    for (const auto &[name, number] : {std::pair{"usAAPL-night", 3}, std::pair{"usAAPL-pre", 1}}) {
+        SCOPED_TRACE(name);
+        const int session = number;
+        ASSERT_TRUE(enter(QLatin1String(name)));
+        EXPECT_TRUE(waitUntil([&] { return shown(session); }, kWaitMs));
+        const QJsonObject regular = ZRTestPushServer::quoteAt(us, kRegularHours.nowMs() + 60000);
+        push.pushObject(QStringLiteral("qt"), us, regular);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::optional<ZRQuoteTick> quote = service->getQuote(us);
+                return quote && quote->qtTime >= regular.value(QStringLiteral("qtTime")).toInteger();
+            },
+            kWaitMs));
+        // Told again as soon as the platform's quote is in, within the same pass over the push.
+        EXPECT_TRUE(waitUntil([&] { return shown(session); }, 1000));
+    }
+}
+
+// The tick panel stands whole inside the window, as tall as it asks to be,
+// beside the tallest code (ten levels over the broker queue), with its trades
+// and with their statistics; the states of a code without trades and of an
+// older page loading share the layout (their trades are the platform's own).
+TEST_F(QuotePanelsDemo, TheTickPanelStandsInsideThePicture)
+{
+    const auto *ticks = panel<ZRQuoteTickWidget>();
+    ASSERT_TRUE(ticks);
+    for (const char *name : {"hk00700", "stats"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(enter(QLatin1String(name)));
+        ASSERT_TRUE(waitUntil([ticks] { return ticks->isVisible() && ticks->tickRowCount() > 0; }, kWaitMs));
+        const QRect placed(ticks->mapTo(demo.window.get(), QPoint(0, 0)), ticks->size());
+        EXPECT_TRUE(demo.window->rect().contains(placed)) << placed.y() << "+" << placed.height();
+        EXPECT_GE(placed.height(), ticks->sizeHint().height());
+    }
 }

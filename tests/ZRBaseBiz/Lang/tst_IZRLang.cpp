@@ -1,5 +1,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 
+#include "ZRBaseBiz/Lang/ZRLangUpdater.h"
+
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -163,6 +165,50 @@ TEST_F(IZRLangTest, MissingPackAndUnInit)
     IZRLang::unInit();
     EXPECT_EQ(IZRLang::currentLanguage(), kZRLangZhTc);
     EXPECT_EQ(IZRLang::tr(5), "简"); // table gone: simplified Chinese from its file
+}
+
+// The packs the updater downloaded into the data home are read over the
+// shipped ones; a text a download lacks still reads from the shipped pack.
+TEST_F(IZRLangTest, ADownloadedPackIsReadOverTheShippedOne)
+{
+    writePack("zhCn", "1=shipped one\n2=shipped two\n");
+    const QString downloads = QString::fromStdString(ZRLangUpdater::userLangDir());
+    ASSERT_TRUE(QDir().mkpath(downloads + QStringLiteral("/zhCn")));
+    QFile download(downloads + QStringLiteral("/zhCn/lang.ini"));
+    ASSERT_TRUE(download.open(QIODevice::WriteOnly) && download.write("1=downloaded one\n") > 0);
+    download.close();
+    IZRLang::init(folder());
+    EXPECT_EQ(IZRLang::tr(1), "downloaded one");
+    EXPECT_EQ(IZRLang::tr(2), "shipped two");
+    EXPECT_TRUE(QDir(downloads).removeRecursively());
+}
+
+// A pack that is there but cannot be read, or a shipped one that is missing,
+// is said once, however many texts are looked up in it.
+TEST_F(IZRLangTest, APackThatCannotBeReadIsLoggedOnce)
+{
+    // A folder where the file belongs: no one can read it, root included.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Languages/zhCn/lang.ini")));
+    const std::string zhCn = folder() + "/zhCn/lang.ini";
+    const std::string zhTc = folder() + "/zhTc/lang.ini";
+    ZRTestLogCapture log;
+    IZRLang::init(folder());
+    EXPECT_FALSE(IZRLang::hasTexts());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(IZRLang::tr(5), "");
+        EXPECT_EQ(IZRLang::tr(5, kZRLangZhTc), "");
+    }
+    const auto count = [&log](const std::string &text) {
+        int n = 0;
+        for (const ZRTestLogCapture::Record &record : log.records())
+            n += record.text.find(text) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count("[lang] language pack cannot be read: " + zhCn + " ("), 1) << log.dump();
+    EXPECT_EQ(count("[lang] language pack cannot be read: " + zhTc + " (no such file)"), 1) << log.dump();
+    writePack("zhTc", "5=繁\n");
+    IZRLang::switchLanguage(kZRLangZhTc);
+    EXPECT_TRUE(IZRLang::hasTexts());
 }
 
 TEST_F(IZRLangTest, SelectionAndIdDisplay)

@@ -7,16 +7,22 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRCore/Post/ZRPost.h"
+#include "ZRCore/Utils/ZRProcessHardening.h"
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestOtherUser.h"
 #include "platform/Lang/ZRTestLangService.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <limits>
+#include <map>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,8 +60,10 @@ protected:
         ZRNetwork::init();
         ASSERT_TRUE(server.listen());
         service.attach(server);
+        // Every test starts with the shipped packs only.
+        ASSERT_TRUE(QDir(userDir()).removeRecursively());
         for (const char *lang : {"zhCn", "zhTc", "en"})
-            writeFile(pack(lang), QByteArray("20025=old ") + lang + "\n");
+            writeFile(shipped(lang), QByteArray("20025=old ") + lang + "\n");
         // Start-up's own check goes nowhere; each test runs its own.
         IZRConfig::setString("lang", "base_url", "http://127.0.0.1:1");
         IZRLang::init(folder.path().toStdString());
@@ -70,8 +78,11 @@ protected:
         IZRMessageDispatch::unInit();
         IZRConfig::unInit();
     }
-    QString pack(const char *lang) const { return folder.filePath(QString::fromLatin1(lang) + "/lang.ini"); }
-    QString versionInfo() const { return folder.filePath(QStringLiteral("VersionInfo.ini")); }
+    // The packs beside the program, and those downloaded into the data home.
+    QString shipped(const char *lang) const { return folder.filePath(QString::fromLatin1(lang) + "/lang.ini"); }
+    static QString userDir() { return QString::fromStdString(ZRLangUpdater::userLangDir()); }
+    static QString downloaded(const char *lang) { return userDir() + u'/' + QLatin1String(lang) + "/lang.ini"; }
+    static QString versionInfo() { return userDir() + QStringLiteral("/VersionInfo.ini"); }
 
     // Runs one check; the number of completions and the last value.
     std::pair<int, bool> check()
@@ -156,9 +167,10 @@ TEST_F(LangUpdater, NewerPacksReplacedVerifiedAndRecorded)
     const auto [calls, ok] = check();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(readFile(pack("zhCn")), zhCn);
-    EXPECT_EQ(readFile(pack("en")), "20025=old en\n"); // a bad pack leaves the old file
-    EXPECT_FALSE(QFile::exists(folder.filePath("en/lang.ini.tmp")));
+    EXPECT_EQ(readFile(downloaded("zhCn")), zhCn);
+    EXPECT_EQ(readFile(shipped("zhCn")), "20025=old zhCn\n");
+    // A bad pack leaves nothing behind.
+    EXPECT_EQ(QDir(userDir() + QStringLiteral("/en")).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(log.contains("lang pack verify failed: en"));
     EXPECT_EQ(service.packDownloads("zhTc"), 0);
     const QByteArray info = readFile(versionInfo());
@@ -184,8 +196,8 @@ TEST_F(LangUpdater, OneCompletionForSeveralPacksOneFailing)
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(log.contains("lang pack download failed: zhTc status=404"));
-    EXPECT_EQ(readFile(pack("en")), "20025=fresh en\n");
-    EXPECT_EQ(readFile(pack("zhTc")), "20025=old zhTc\n");
+    EXPECT_EQ(readFile(downloaded("en")), "20025=fresh en\n");
+    EXPECT_FALSE(QFile::exists(downloaded("zhTc")));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(ZRLangUpdater::instance()->readVersionInfo().count("zhTc"), 0u);
 
@@ -202,7 +214,7 @@ TEST_F(LangUpdater, OnlyHttpsOrLoopbackAddresses)
     const auto [calls, ok] = check();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(readFile(pack("en")), "20025=old en\n");
+    EXPECT_FALSE(QFile::exists(downloaded("en")));
 
     const int before = server.requestCount();
     IZRConfig::setString("lang", "base_url", "http://example.com/service-i18n.trade");
@@ -225,7 +237,7 @@ TEST_F(LangUpdater, VersionWithALineBreakIsRefusedAndAHugeSizeRead)
     EXPECT_TRUE(ok);
     EXPECT_TRUE(log.contains("lang version list: bad version of en ignored"));
     EXPECT_EQ(readFile(versionInfo()), "zhCn=v1_9\n"); // nothing stored, nothing injected
-    EXPECT_EQ(readFile(pack("zhTc")), "20025=old zhTc\n");
+    EXPECT_FALSE(QFile::exists(downloaded("zhTc")));
 
     const auto list = ZRLangUpdater::readVersionList(R"({"en":{"version":"v2","size":1e19},"zhCn":{"version":"a\rb"}})");
     ASSERT_TRUE(list.has_value());
@@ -246,4 +258,82 @@ TEST_F(LangUpdater, ListThatIsNotAnObjectFails)
     for (int attempt = 0; attempt < 4; ++attempt) // the first try and its three retries
         server.enqueue(ZRTestHttpReply::text(500, "{}", "application/json"));
     EXPECT_FALSE(check().second);
+}
+
+namespace {
+
+constexpr char kZRShippedPacksVar[] = "ZR_LANG_SHIPPED_PACKS";
+constexpr QFile::Permissions kZRReadableToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions kZRFolderOpenToAll = kZRReadableToAll | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+// Every entry under `folder`: its bytes, mode and owner.
+std::map<std::string, std::string> folderState(const QString &folder)
+{
+    std::map<std::string, std::string> state;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        state[info.filePath().toStdString()] = QStringLiteral("mode %1 owner %2: %3")
+                                                   .arg(int(info.permissions()), 0, 16)
+                                                   .arg(info.ownerId())
+                                                   .arg(QString::fromUtf8(readFile(info.filePath())))
+                                                   .toStdString();
+    }
+    return state;
+}
+
+} // namespace
+
+// A run of root's (the README's set-up runs as root) downloads a newer pack:
+// it goes to the data home, where it is read over the shipped one, and the
+// program's folder stays as it was, every other user's to read.
+TEST_F(LangUpdater, ARunOfRootLeavesTheProgramsPacksToEveryUser)
+{
+    writeFile(shipped("zhCn"), "20025=old zhCn\n20026=only shipped\n");
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), kZRFolderOpenToAll));
+    for (const char *lang : {"zhCn", "zhTc", "en"}) {
+        ASSERT_TRUE(QFile::setPermissions(QFileInfo(shipped(lang)).path(), kZRFolderOpenToAll));
+        ASSERT_TRUE(QFile::setPermissions(shipped(lang), kZRReadableToAll));
+    }
+    const std::map<std::string, std::string> installed = folderState(folder.path());
+    service.setPack("zhCn", packOf("v2_1", "20025=new zhCn\n"));
+    // Owner-only files from here on, as in the client.
+    const mode_t umask = ::umask(0);
+    ZRProcessHardening::apply();
+    const auto [calls, ok] = check();
+    ::umask(umask);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(folderState(folder.path()), installed);
+    EXPECT_EQ(readFile(downloaded("zhCn")), "20025=new zhCn\n");
+    EXPECT_EQ(IZRLang::tr(20025).toStdString(), "new zhCn");
+    EXPECT_EQ(IZRLang::tr(20026).toStdString(), "only shipped");
+
+    // Another user of the machine, over the same program folder.
+    const ZRTestOtherUser user;
+    if (!user.available())
+        GTEST_SKIP() << kZRNotRoot;
+    QTemporaryDir other;
+    ASSERT_TRUE(QFile::setPermissions(other.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                        | QFile::ExeOther));
+    QProcessEnvironment environment;
+    environment.insert(QLatin1String(kZRShippedPacksVar), folder.path());
+    EXPECT_EQ(user.run(QStringLiteral("LangUpdater.ChildReadsTheShippedPacks"), other.filePath(QStringLiteral("home")),
+                       environment),
+              "");
+}
+
+// Runs only as the child of the test above.
+TEST_F(LangUpdater, ChildReadsTheShippedPacks)
+{
+    const QString packs = qEnvironmentVariable(kZRShippedPacksVar);
+    if (packs.isEmpty())
+        GTEST_SKIP() << "runs as a child process only";
+    IZRConfig::setString("lang", "base_url", "http://127.0.0.1:1");
+    ZRTestLogCapture log;
+    ASSERT_TRUE(IZRLang::init(packs.toStdString()));
+    EXPECT_TRUE(IZRLang::hasTexts()) << log.dump();
+    EXPECT_EQ(IZRLang::tr(20025).toStdString(), "old zhCn") << log.dump();
+    EXPECT_EQ(IZRLang::tr(20026).toStdString(), "only shipped");
 }

@@ -1,5 +1,7 @@
 #include "../LoginSupport/ZRLoginTestEnv.h"
 
+#include "common/ZRFileSizeLimit.h"
+
 namespace {
 
 class Logout : public ZRLoginTestEnv
@@ -87,4 +89,25 @@ TEST_F(Logout, LateReplyLeavesANewerSessionAlone)
     EXPECT_EQ(session().uin, 100000003);
     EXPECT_EQ(rows().size(), 1u);
     EXPECT_TRUE(call("UserDetail", "{}").ok);
+}
+
+// On a full disk the next login's session cannot be stored: the log says so,
+// and never that it was saved.
+TEST_F(Logout, ALoginOnAFullDiskIsLoggedAsNotSaved)
+{
+    ASSERT_EQ(login("alice@example.com", "Alice#Pass-2024").result, Success);
+    ZRTestLogCapture log;
+    {
+        ZRFileSizeLimit full(0);
+        ASSERT_TRUE(full.active());
+        EXPECT_EQ(logout().result, Success);
+        ASSERT_EQ(login("carol", "Carol#Pass-2024", "X7K2QZ").result, Success);
+        EXPECT_EQ(session().uin, 100000003);
+        EXPECT_TRUE(call("UserDetail", "{}").ok);
+    }
+    EXPECT_TRUE(log.contains("[login] stepLogin: session NOT saved, logged in for this run only (uin=****0003)"))
+        << log.dump();
+    EXPECT_FALSE(log.contains("session saved")) << log.dump();
+    EXPECT_TRUE(log.contains("[session] clearSession: the stored session could not be replaced or deleted"))
+        << log.dump();
 }

@@ -83,6 +83,11 @@ TEST_F(SecurityMatch, RemoteRepliesAreFilteredAndNamedByLanguage)
     ASSERT_TRUE(zrParseStockSearchResponse(body, 2, records, error));
     EXPECT_EQ(records[1].names[ZRSecurityRecord::kEnglishName], "Nasdaq 100");
     EXPECT_EQ(zrSecurityMatchKind(records[1], "nasdaq 100"), 3); // the English name takes part in matching
+    // A traditional-Chinese client reads its name where that language's name goes.
+    ASSERT_TRUE(zrParseStockSearchResponse(body, 1, records, error));
+    EXPECT_EQ(records[0].names[ZRSecurityRecord::kTraditionalName], "腾讯控股");
+    EXPECT_TRUE(records[0].names[ZRSecurityRecord::kChineseName].isEmpty());
+    EXPECT_EQ(zrSecurityDisplayName(records[0], EnZRSecurityLanguage::TraditionalChinese), "腾讯控股");
 
     for (const QByteArray &bad : {QByteArray("nope"), QByteArray(R"({"error":{},"result":[]})"),
                                  QByteArray(R"({"result":{}})"), QByteArray("[]")}) {

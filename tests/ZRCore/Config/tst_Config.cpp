@@ -62,6 +62,19 @@ void expectKeptAsideOnce(const QString &path, const DamagedFile &damaged, const 
         EXPECT_EQ(fileText(aside[0]), damaged.bytes);
 }
 
+// A settings file as the store writes it.
+QByteArray savedSettingsFile()
+{
+    QTemporaryDir saved;
+    IZRConfig::init(saved.path().toStdString());
+    IZRConfig::setString("app", "installation_id", "6f1c2a9e-4b7d-4e21-9a3f-2d5c8e7b1f04");
+    IZRConfig::setInt("lang", "current_language", 1);
+    IZRConfig::setString("theme", "name", "black");
+    IZRConfig::setInt("trade.prefs", "confirm", 0);
+    IZRConfig::unInit();
+    return fileText(saved.filePath(QStringLiteral("settings.ini")));
+}
+
 class ConfigTest : public ::testing::Test
 {
 protected:
@@ -235,12 +248,30 @@ TEST_F(ConfigTest, CallsFromManyThreads)
         EXPECT_EQ(IZRConfig::getInt("threads", "t" + std::to_string(t), -1), 499);
 }
 
+// Qt reads a cut or garbled file without an error and writes what it made of
+// it back at the next save: every file that does not read as it was saved is
+// kept aside first, as it was.
 TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSavesAgain)
 {
+    const QByteArray whole = savedSettingsFile();
+    const qsizetype idEnd = whole.indexOf("2d5c8e7b1f04\n") + 12;
+    const qsizetype themeStart = whole.indexOf("[theme]");
+    ASSERT_TRUE(idEnd > 12 && themeStart > idEnd) << whole.toStdString();
+    QByteArray garbledName = whole;
+    garbledName.replace(themeStart, 7, "\xe9\x9b\x8d\xff\xfe\x01]");
+    QByteArray garbledId = whole;
+    garbledId[idEnd - 8] = char(0xfd);
+    QByteArray garbledLine = whole;
+    garbledLine.replace(themeStart, 7, "#%&*!~>");
     const DamagedFile cases[] = {
         {"garbled", QByteArray("\x00\x01\xff\xfe garbage \x80\x81\n[[[ \n=== \n", 25)},
         {"cut section", QByteArrayLiteral("[trade.prefs\nconfirm=1\n")},
         {"folder", QByteArray()},
+        {"cut in a value", whole.left(idEnd - 10)},
+        {"cut after a section's name", whole.left(themeStart + 8)},
+        {"section name garbled", garbledName},
+        {"value garbled", garbledId},
+        {"line garbled", garbledLine},
     };
     for (const DamagedFile &c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,14 +280,30 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSaves
         ASSERT_TRUE(damage(path, c.bytes));
         ZRTestLogCapture log;
         ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
-        expectKeptAsideOnce(path, c, log);
         // The defaults, and saves that reach the file again.
         EXPECT_EQ(IZRConfig::getInt("trade.prefs", "confirm", 5), 5);
         IZRConfig::setInt("trade.prefs", "confirm", 7);
+        IZRConfig::sync();
+        // The copy holds what the file held: nothing was written over it.
+        expectKeptAsideOnce(path, c, log);
         IZRConfig::unInit();
         EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("trade.prefs/confirm")).toInt(), 7);
         EXPECT_EQ(zrSetAsideCopies(path).size(), 1);
+        EXPECT_FALSE(log.contains("[config] settings cannot be saved")) << log.dump();
     }
+}
+
+TEST_F(ConfigTest, AWholeSettingsFileEditedByHandIsLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    ASSERT_TRUE(damage(path, "; kept by hand\r\n" + savedSettingsFile()));
+    ZRTestLogCapture log;
+    ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
+    EXPECT_EQ(IZRConfig::getString("theme", "name", "white"), "black");
+    IZRConfig::unInit();
+    EXPECT_TRUE(zrSetAsideCopies(path).isEmpty());
+    EXPECT_FALSE(log.contains("[damaged-file]")) << log.dump();
 }
 
 TEST_F(ConfigTest, AStoreThatCannotBeWrittenSaysSoOnce)

@@ -6,6 +6,7 @@
 #include "ZRUIKit/Chart/ZRChartFont.h"
 #include "ZRUIKit/Chart/ZRChartPaint.h"
 #include "ZRUIKit/Chart/ZRMainIndicatorLayer.h"
+#include "ZRUIKit/Chart/ZRNowPriceLineLayer.h"
 #include "ZRUIKit/Support/ZRRecordedTexts.h"
 
 #include <QFontMetricsF>
@@ -263,4 +264,87 @@ TEST(MainIndicatorLayer, UnderTheCrossTheLegendWidensAndTheHighsLabelKeepsClear)
         ASSERT_FALSE(label.isNull());
         EXPECT_FALSE(label.intersects(legendBox()));
     }
+}
+
+// The latest price crossing the legend: its line stops at the legend's block
+// and goes on beside it, never through the legend's texts.
+TEST(MainIndicatorLayer, TheLatestPriceLineGivesWayToTheLegend)
+{
+    QList<ZRQuoteBar> bars = risingBars(120);
+    // A long wick over the newest close: the close stands in the legend's rows.
+    bars.last().high = bars.last().close + 3;
+    OverlayPane p(bars);
+    p.overlays->setIndicators({Type::MA, Type::EMA, Type::BOLL, Type::SAR});
+    auto *now = new ZRNowPriceLineLayer(p.pane.view.get());
+    p.pane.view->addLayer(now);
+    now->setLayerRect(p.pane.view->layerRect());
+    now->setBars(bars);
+    QRectF legend;
+    for (const QRectF &area : p.overlays->clearAreas())
+        legend |= area;
+    const QRectF plot = p.pane.y->rect();
+    const double y = p.pane.y->pixelOf(bars.last().close);
+    ASSERT_TRUE(y > legend.top() + 2 && y < legend.bottom() - 2) << "the line crosses the legend";
+    const QImage image = p.pane.render();
+    const QColor line = tokenColour(QLatin1String(ZRTrendColor::iconTokenOf(kZRTrendUp)));
+    const QRect row(int(plot.left()), int(y) - 2, int(plot.width()), 5);
+    const QRect block = legend.toAlignedRect();
+    EXPECT_EQ(colourCount(image, line, row & block), 0) << "nothing of the line over the legend";
+    EXPECT_GT(colourCount(image, line, row & QRect(block.right() + 1, 0, image.width(), image.height())), 0)
+        << "the line beside it";
+}
+
+// Beside a short legend row the high's label would read as that row's value:
+// it keeps clear of the legend's whole block, the rows' widest reach.
+TEST(MainIndicatorLayer, TheHighsLabelKeepsClearOfTheLegendsBlock)
+{
+    QList<ZRQuoteBar> bars = risingBars(120);
+    for (int i = 0; i < bars.size(); ++i) {
+        bars[i].open = 100 + (i % 2) * 0.1;
+        bars[i].close = bars[i].open + 0.05;
+        bars[i].high = bars[i].close + 0.2;
+        bars[i].low = bars[i].open - 0.2;
+    }
+    OverlayPane p(bars);
+    p.overlays->setIndicators({Type::MA, Type::SAR});
+    const QRectF plot = p.pane.y->rect();
+    // The texts in the plot: the legend's in its two rows, and the labels.
+    const auto plotTexts = [&p, &plot] {
+        zrtest::TextRecorder recorder(p.pane.view->viewport()->size());
+        p.pane.view->viewport()->render(&recorder);
+        QList<zrtest::RecordedText> texts;
+        for (const zrtest::RecordedText &t : recorder.texts())
+            if (t.box.left() > plot.left())
+                texts.append(t);
+        return texts;
+    };
+    const QString highText = QStringLiteral("140.000");
+    const auto inRow = [&plot](const zrtest::RecordedText &t, int row) {
+        return t.box.top() >= plot.top() + row * 24 && t.box.top() < plot.top() + (row + 1) * 24;
+    };
+    double maRight = 0;
+    double sarRight = 0;
+    for (const zrtest::RecordedText &t : plotTexts()) {
+        if (inRow(t, 0))
+            maRight = std::max(maRight, t.box.right());
+        else if (inRow(t, 1))
+            sarRight = std::max(sarRight, t.box.right());
+    }
+    ASSERT_GT(maRight, sarRight + 120) << "the averages' row reaches far past the SAR row";
+    // The highest candle right of the SAR row, under the averages' row.
+    const int spike = int(std::round(p.pane.x->valueAt((sarRight + maRight) / 2)));
+    bars[spike].high = 140;
+    p.pane.setBars(bars);
+    p.overlays->setBars(bars);
+
+    QRectF legend;
+    QRectF label;
+    for (const zrtest::RecordedText &t : plotTexts()) {
+        if (t.text == highText)
+            label = t.box;
+        else if (inRow(t, 0) || inRow(t, 1))
+            legend |= t.box;
+    }
+    ASSERT_FALSE(label.isNull());
+    EXPECT_FALSE(label.intersects(legend.adjusted(-4, -2, 4, 2)));
 }

@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QSignalSpy>
 
 #include "ZRListTestTexts.h"
@@ -38,6 +39,15 @@ Bar::TabDef tabDef(int id, const QString &text, const QList<Bar::Control> &contr
     tab.controlsBelowTabs = below;
     tab.marketTabs = chips;
     return tab;
+}
+
+// Eight tabs without controls, far wider than a narrow bar.
+QList<Bar::TabDef> eightTabs()
+{
+    QList<Bar::TabDef> tabs;
+    for (int id = 1; id <= 8; ++id)
+        tabs.append(tabDef(id, QStringLiteral("Tab number %1").arg(id), {}));
+    return tabs;
 }
 
 ZRPageTabs *stripOf(const Bar &bar)
@@ -142,7 +152,7 @@ TEST_F(TableTopBar, HeightsOfEveryLayout)
         {"before any tab", {}, 900, 44, 36},
         {"no controls", {tabDef(1, "A", {})}, 900, 44, 36},
         {"one row beside the tabs", {tabDef(1, "A", row)}, 1400, 44, 36},
-        {"wrapped", {tabDef(1, "A", row)}, 260, 76, 68},
+        {"wrapped", {tabDef(1, "A", row)}, 290, 76, 68},
         {"below the tabs", {tabDef(1, "A", row, true)}, 1400, 80, 72},
     };
     for (const Case &c : cases) {
@@ -194,10 +204,7 @@ TEST_F(TableTopBar, ControlsStayBesideTheTabsOnlyWhileTheRowFits)
 TEST_F(TableTopBar, ANarrowBarShowsTheOverflowArrow)
 {
     Bar bar;
-    QList<Bar::TabDef> tabs;
-    for (int id = 1; id <= 8; ++id)
-        tabs.append(tabDef(id, QStringLiteral("Tab number %1").arg(id), {}));
-    bar.setTabs(tabs);
+    bar.setTabs(eightTabs());
     bar.show();
     ASSERT_GT(stripOf(bar)->sizeHint().width(), 400);
     bar.resize(300, 100);
@@ -213,13 +220,87 @@ TEST_F(TableTopBar, ANarrowBarShowsTheOverflowArrow)
     EXPECT_EQ(stripOf(bar)->width(), stripOf(bar)->sizeHint().width());
 }
 
+// The strip keeps its place and the arrow its own, but a tab the arrow would
+// cut shows nothing of itself, nor takes a click: the tabs before the arrow
+// stand whole, the menu holds the rest.
+TEST_F(TableTopBar, TheTabsBeforeTheArrowShowWholeAndNoneAfterIt)
+{
+    Bar bar;
+    bar.setTabsBackgroundToken(QStringLiteral("ct-block-page"));
+    bar.setTabs(eightTabs());
+    bar.resize(300, 100);
+    bar.show();
+    ZRPageTabs *strip = stripOf(bar);
+    const QRect arrow = arrowOf(bar)->geometry();
+    ASSERT_TRUE(arrowOf(bar)->isVisibleTo(&bar));
+    const QImage image = bar.grab().toImage();
+    const QColor text = zrtest::fixedTokenColour(QStringLiteral("ct-text-h1"));
+    const QColor surface = zrtest::fixedTokenColour(QStringLiteral("ct-block-page"));
+    int textBefore = 0;
+    int past = 0;
+    for (int y = strip->y(); y < strip->geometry().bottom(); ++y) {
+        for (int x = strip->x(); x <= strip->geometry().right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (x < arrow.left())
+                textBefore += pixel == text ? 1 : 0;
+            else if (x > arrow.right())
+                past += pixel == text || pixel == surface ? 1 : 0;
+        }
+    }
+    EXPECT_GT(textBefore, 0) << "the first tabs show";
+    EXPECT_EQ(past, 0) << "nothing of a tab past the arrow";
+    const QRegion shown = strip->mask().isEmpty() ? QRegion(strip->rect()) : strip->mask();
+    int whole = 0;
+    for (int i = 0; i < strip->count(); ++i) {
+        const QRect tab = strip->tabRect(i);
+        if (!shown.intersects(tab))
+            continue;
+        ++whole;
+        EXPECT_EQ(shown.intersected(tab), QRegion(tab)) << i;
+        EXPECT_LT(tab.translated(strip->pos()).right(), arrow.left()) << i;
+    }
+    EXPECT_GT(whole, 0);
+    // A release where the cut tab would be changes no tab.
+    QSignalSpy changed(&bar, &Bar::currentTabChanged);
+    releaseAt(bar, QPoint(arrow.right() + 3, arrow.center().y()), Qt::LeftButton);
+    EXPECT_EQ(bar.currentTabId(), 1);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+// A row wider than the bar goes on as many rows as its controls need, each
+// control whole inside the bar's margins and none over another; the bar
+// grows to hold them.
+TEST_F(TableTopBar, WrappedControlsTakeTheRowsTheyNeedAndStayWhole)
+{
+    for (const bool below : {false, true}) {
+        SCOPED_TRACE(below ? "below the tabs" : "wrapped");
+        Bar bar;
+        const QList<Bar::Control> controls = below ? QList<Bar::Control>{Bar::MarketTabs, Bar::TypeFilter,
+                                                                          Bar::MarketFilter, Bar::DateRange, Bar::Search}
+                                                   : Bar::standardControls(Bar::CashFlowTab);
+        bar.setTabs({tabDef(4, "Cash", controls, below, {"All", "US", "HK", "A"})});
+        bar.resize(304, 100);
+        bar.show();
+        QList<QRect> placed;
+        for (const Bar::Control control : controls) {
+            const QRect box = bar.controlWidget(control)->geometry();
+            EXPECT_GE(box.left(), 16) << control;
+            EXPECT_LE(box.right(), 304 - 16) << control;
+            EXPECT_LE(box.bottom(), bar.barHeight()) << control;
+            for (const QRect &other : std::as_const(placed))
+                EXPECT_FALSE(box.intersects(other)) << control;
+            placed.append(box);
+        }
+        EXPECT_EQ(bar.controlWidget(Bar::DateRange)->width(), 240) << "the date range whole";
+        EXPECT_EQ(bar.height(), bar.barHeight());
+        EXPECT_GT(bar.barHeight(), below ? 80 : 76) << "more than one row under the tabs";
+    }
+}
+
 TEST_F(TableTopBar, TheArrowOpensTheTabMenuOnALeftReleaseOnly)
 {
     Bar bar;
-    QList<Bar::TabDef> tabs;
-    for (int id = 1; id <= 8; ++id)
-        tabs.append(tabDef(id, QStringLiteral("Tab number %1").arg(id), {}));
-    bar.setTabs(tabs);
+    bar.setTabs(eightTabs());
     bar.resize(300, 100);
     bar.show();
     QSignalSpy changed(&bar, &Bar::currentTabChanged);

@@ -71,10 +71,13 @@ const NumberCase kNumberCases[] = {
     {Format::Quantity, "+7", false, 0, "7"},
     {Format::Quantity, "0.0000001", false, 0, "0"},
     {Format::Quantity, "x1", false, 0, "--"},
-    {Format::Signed, "0.000001", false, 0, "0%"},
-    {Format::Signed, "-3", false, 0, "-3%"},
-    {Format::Signed, "1234.5", false, 0, "+1,234.5%"},
-    {Format::Signed, "-0", false, 0, "0%"},
+    // Percentages read to two places whatever places they came with.
+    {Format::Signed, "0.000001", false, 0, "0.00%"},
+    {Format::Signed, "-3", false, 0, "-3.00%"},
+    {Format::Signed, "1234.5", false, 0, "+1,234.50%"},
+    {Format::Signed, "22.2999", false, 0, "+22.29%"},
+    {Format::Signed, "-0.004", false, 0, "0.00%"},
+    {Format::Signed, "-0", false, 0, "0.00%"},
     {Format::Signed, "n/a", false, 0, "--"},
 };
 

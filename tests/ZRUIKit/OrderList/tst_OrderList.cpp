@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -498,6 +500,34 @@ TEST_F(OrderList, LoadStates)
     widget->refresh();
     EXPECT_EQ(open().orders.size(), 1u) << "rows kept";
     EXPECT_EQ(emptyText(open()), QStringLiteral("文60482"));
+}
+
+// As wide as the trade page leaves the list on a 1 440 x 900 screen, the
+// columns do not fit: each table paints its horizontal bar from the start,
+// and the bar brings the submission time into view whole.
+TEST_F(OrderList, ColumnsPastTheEdgeScrollWithTheBarShown)
+{
+    widget->resize(820, 600);
+    startWith({listOrder("1", "00700", "Tencent", "300")}, {listOrder("2", "00700", "Tencent", "300", 50)});
+    ASSERT_EQ(open().visibleRows.size(), 1u);
+    ASSERT_EQ(done().visibleRows.size(), 1u);
+    drainPosted();
+    for (const int which : {0, 1}) {
+        SCOPED_TRACE(which);
+        ZRTableView *table = widget->segment(which).table;
+        QScrollBar *bar = table->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << "the columns are wider than the table";
+        ASSERT_TRUE(bar->isVisible());
+        const QImage painted = bar->grab().toImage();
+        QSet<QRgb> colours;
+        for (int x = 0; x < painted.width(); ++x)
+            colours.insert(painted.pixel(x, painted.height() / 2));
+        EXPECT_GT(colours.size(), 1) << "a handle on its groove, not an empty strip";
+        bar->setValue(bar->maximum());
+        const int time = table->columnViewportPosition(6);
+        EXPECT_GE(time, 0);
+        EXPECT_LE(time + table->columnWidth(6), table->viewport()->width());
+    }
 }
 
 // Opens the column chooser with a real click on its button and clicks the

@@ -4,6 +4,8 @@
 #include "ZROrderPanelFixture.h"
 
 #include "ZRStdUI/StdUI/ZRLineEdit.h"
+#include "ZRStdUI/StdUI/ZRTooltipBubble.h"
+#include "ZRUIKit/Order/CZROrderActionButton.h"
 #include "ZRUIKit/Order/ZROrderSearchResultRow.h"
 #include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
 
@@ -102,6 +104,49 @@ TEST_F(OrderPanelCode, DropDownShowsSixTradableRowsUnderTheBox)
     EXPECT_FALSE(popupShown());
 }
 
+// However many rows the drop-down holds, it ends in a gap of the form: a
+// field under it is covered whole or not at all, never cut through its
+// text, and the panel paints down to its end.
+TEST_F(OrderPanelCode, TheDropDownCutsNoFieldUnderIt)
+{
+    startOn("hk00700", panelQuote("hk00700", 385200));
+    QList<QWidget *> fields = view()->fieldsUnderCode();
+    ASSERT_GE(fields.size(), 3);
+    for (int rows = 1; rows <= ZROrderSecuritySearchPopup::kMaxRows; ++rows) {
+        SCOPED_TRACE(rows);
+        std::vector<ZRSecurityRecord> records;
+        for (int i = 0; i < rows; ++i)
+            records.push_back(ZRFakeSecuritySearchService::record("hk", QStringLiteral("0980%1").arg(i), "Example"));
+        search.setResult(records, "098");
+        QPointer<ZROrderSecuritySearchPopup> old = popup();
+        codeEdit()->setFocus();
+        codeEdit()->selectAll();
+        QTest::keyClicks(codeEdit(), "098");
+        ASSERT_TRUE(waitFor([&] { return popupShown() && popup() != old; }));
+        ASSERT_EQ(popup()->findChildren<ZROrderSearchResultRow *>().size(), rows);
+        QWidget *panelFrame = popup()->findChild<QWidget *>(QStringLiteral("zrOrderSecuritySearchPanel"));
+        const QRect list(panelFrame->mapToGlobal(QPoint(0, 0)), panelFrame->size());
+        EXPECT_GE(list.height(), rows * ZROrderSecuritySearchPopup::kRowHeight + 8);
+        int covered = 0;
+        for (const QWidget *field : fields) {
+            if (!field->isVisible())
+                continue;
+            const QRect box(field->mapToGlobal(QPoint(0, 0)), field->size());
+            if (!box.intersects(list))
+                continue;
+            ++covered;
+            EXPECT_GE(list.bottom(), box.bottom()) << field->objectName().toStdString() << " cut at "
+                                                   << list.bottom() - box.top() << " px";
+        }
+        EXPECT_GE(covered, 1) << "the list reaches into the form";
+        // Painted to its end: the last line of the card is the card's fill, as its first row's blank right side is.
+        const QImage picture = panelFrame->grab().toImage();
+        const QColor fill = picture.pixelColor(picture.width() - 8, 2);
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() - 3), fill);
+        EXPECT_EQ(fill.alpha(), 255);
+    }
+}
+
 TEST_F(OrderPanelCode, ChoosingAUsRowSetsItsTypeAndSession)
 {
     panel->restoreState(QJsonObject{{"code", "hk00700"}, {"orderType", 1}, {"timeInForce", 0}});
@@ -194,12 +239,23 @@ TEST_F(OrderPanelCode, TheTicketRefusesAShares)
     EXPECT_EQ(panel->saveState().value("direction").toInt(), 2);
     EXPECT_EQ(lastFeedback(), nullptr);
 
-    // A followed code of another market stays, but nothing flows for it.
+    // A followed code of another market stays, but nothing flows for it,
+    // and the disabled submit says why under the mouse.
     quotes.clearCalls();
     panel->followCode("sz000001");
     EXPECT_EQ(panel->currentCode(), "sz000001");
     EXPECT_EQ(view()->amountText(), "--");
     EXPECT_TRUE(quotes.callsOf("subscribeQuote").isEmpty());
+    auto *submit = view()->findChild<CZROrderActionButton *>();
+    ASSERT_FALSE(submit->isEnabled());
+    auto *why = view()->findChild<ZRTooltipBubble *>(QStringLiteral("zrOrderSubmitHint"));
+    EXPECT_EQ(why->text(), IZRLang::tr(60798));
+    EXPECT_FALSE(why->text().isEmpty());
+    submit->setAttribute(Qt::WA_UnderMouse, true);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(submit, &enter);
+    EXPECT_TRUE(why->isVisible());
+    submit->setAttribute(Qt::WA_UnderMouse, false);
     Q_EMIT view()->sellClicked();
     ASSERT_NE(lastFeedback(), nullptr);
     EXPECT_EQ(lastFeedback()->key, 60213u);

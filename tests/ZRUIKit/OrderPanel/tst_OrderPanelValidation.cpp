@@ -4,6 +4,7 @@
 #include "ZROrderPanelFixture.h"
 
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
+#include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRTooltipBubble.h"
 #include "ZRUIKit/Order/CZROrderActionButton.h"
 #include "common/ZRTestLogCapture.h"
@@ -99,8 +100,8 @@ TEST_F(OrderPanelValidation, CheckOutcomesTable)
 
 // What the trader types or pastes into the price and quantity boxes is
 // taken whole or refused whole, the reason in the box's hint in the error
-// style and the submit held until it is mended, in either locale: never
-// turned into another number. A comma groups thousands only in a box of
+// style, the amount line "--" and the submit held until it is mended, in
+// either locale: never turned into another number. A comma groups thousands only in a box of
 // whole shares; where fractions go it is refused.
 class OrderPanelTypedText : public OrderPanelValidation
 {
@@ -112,8 +113,9 @@ protected:
         bool fractional; // a US security traded in fractions of a share
         Box box;
         const char *text;
-        const char *kept; // the box afterwards
-        QString hint;     // empty: taken
+        const char *kept;   // the box afterwards
+        QString hint;       // empty: taken
+        const char *amount; // the amount line afterwards: "--" for a refused text
     };
     static std::vector<Case> cases()
     {
@@ -121,38 +123,38 @@ protected:
         const QString notANumber = IZRLang::tr(60795);
         const QString wholeOnly = IZRLang::tr(60251);
         return {
-            {"hk00700", false, kPrice, "30,5", "30,5", comma},
-            {"hk00700", false, kPrice, "30,70", "30,70", comma},
-            {"hk00700", false, kPrice, "1,234.5", "1,234.5", comma},
-            {"usTSLA", false, kPrice, "2,50", "2,50", comma},
-            {"hk00700", false, kPrice, "1e3", "1e3", notANumber},
-            {"hk00700", false, kPrice, "3e1", "3e1", notANumber},
-            {"hk00700", false, kPrice, "12.3.4", "12.3.4", notANumber},
-            {"hk00700", false, kPrice, "-385.2", "-385.2", notANumber},
-            {"hk00700", false, kPrice, "385.2001", "385.2001", IZRLang::tr(60797).arg(3)},
-            {"hk00700", false, kPrice, "1234567", "1234567", IZRLang::tr(60796).arg(6)},
-            {"usTSLA", false, kPrice, "250.015", "250.015", IZRLang::tr(60797).arg(2)},
-            {"usTSLA", false, kPrice, "0.45125", "0.45125", IZRLang::tr(60797).arg(4)},
-            {"hk00700", false, kPrice, " 385.4 ", "385.4", {}},
-            {"hk00700", false, kPrice, "385.4", "385.4", {}},
-            {"usTSLA", false, kPrice, "250.02", "250.02", {}},
-            {"hk00700", false, kQuantity, "200.0", "200.0", wholeOnly},
-            {"usTSLA", false, kQuantity, "1.5", "1.5", wholeOnly},
-            {"hk00700", false, kQuantity, "100000000", "100000000", IZRLang::tr(60796).arg(8)},
-            {"hk00700", false, kQuantity, "1e3", "1e3", notANumber},
-            {"hk00700", false, kQuantity, "3e1", "3e1", notANumber},
-            {"hk00700", false, kQuantity, "12.3.4", "12.3.4", notANumber},
-            {"hk00700", false, kQuantity, "1,5", "1,5", comma},
-            {"hk00700", false, kQuantity, "1,000", "1,000", {}},
-            {"hk00700", false, kQuantity, "12,345,600", "12,345,600", {}},
-            {"hk00700", false, kQuantity, "300", "300", {}},
-            {"usTSLA", false, kQuantity, "1,000", "1,000", {}},
-            {"usAAPL", true, kQuantity, "2,500", "2,500", comma},
-            {"usAAPL", true, kQuantity, "1,000", "1,000", comma},
-            {"usAAPL", true, kQuantity, "2,5", "2,5", comma},
-            {"usAAPL", true, kQuantity, "1.123456", "1.123456", IZRLang::tr(60797).arg(5)},
-            {"usAAPL", true, kQuantity, "2.5", "2.5", {}},
-            {"usAAPL", true, kQuantity, "2500", "2500", {}},
+            {"hk00700", false, kPrice, "30,5", "30,5", comma, "--"},
+            {"hk00700", false, kPrice, "30,70", "30,70", comma, "--"},
+            {"hk00700", false, kPrice, "1,234.5", "1,234.5", comma, "--"},
+            {"usTSLA", false, kPrice, "2,50", "2,50", comma, "--"},
+            {"hk00700", false, kPrice, "1e3", "1e3", notANumber, "--"},
+            {"hk00700", false, kPrice, "3e1", "3e1", notANumber, "--"},
+            {"hk00700", false, kPrice, "12.3.4", "12.3.4", notANumber, "--"},
+            {"hk00700", false, kPrice, "-385.2", "-385.2", notANumber, "--"},
+            {"hk00700", false, kPrice, "385.2001", "385.2001", IZRLang::tr(60797).arg(3), "--"},
+            {"hk00700", false, kPrice, "1234567", "1234567", IZRLang::tr(60796).arg(6), "--"},
+            {"usTSLA", false, kPrice, "250.015", "250.015", IZRLang::tr(60797).arg(2), "--"},
+            {"usTSLA", false, kPrice, "0.45125", "0.45125", IZRLang::tr(60797).arg(4), "--"},
+            {"hk00700", false, kPrice, " 385.4 ", "385.4", {}, "77,080.000 HKD"},
+            {"hk00700", false, kPrice, "385.4", "385.4", {}, "77,080.000 HKD"},
+            {"usTSLA", false, kPrice, "250.02", "250.02", {}, "500.0400 USD"},
+            {"hk00700", false, kQuantity, "200.0", "200.0", wholeOnly, "--"},
+            {"usTSLA", false, kQuantity, "1.5", "1.5", wholeOnly, "--"},
+            {"hk00700", false, kQuantity, "100000000", "100000000", IZRLang::tr(60796).arg(8), "--"},
+            {"hk00700", false, kQuantity, "1e3", "1e3", notANumber, "--"},
+            {"hk00700", false, kQuantity, "3e1", "3e1", notANumber, "--"},
+            {"hk00700", false, kQuantity, "12.3.4", "12.3.4", notANumber, "--"},
+            {"hk00700", false, kQuantity, "1,5", "1,5", comma, "--"},
+            {"hk00700", false, kQuantity, "1,000", "1,000", {}, "385,200.000 HKD"},
+            {"hk00700", false, kQuantity, "12,345,600", "12,345,600", {}, "4,755,525,120.000 HKD"},
+            {"hk00700", false, kQuantity, "300", "300", {}, "115,560.000 HKD"},
+            {"usTSLA", false, kQuantity, "1,000", "1,000", {}, "250,010.0000 USD"},
+            {"usAAPL", true, kQuantity, "2,500", "2,500", comma, "--"},
+            {"usAAPL", true, kQuantity, "1,000", "1,000", comma, "--"},
+            {"usAAPL", true, kQuantity, "2,5", "2,5", comma, "--"},
+            {"usAAPL", true, kQuantity, "1.123456", "1.123456", IZRLang::tr(60797).arg(5), "--"},
+            {"usAAPL", true, kQuantity, "2.5", "2.5", {}, "625.0250 USD"},
+            {"usAAPL", true, kQuantity, "2500", "2500", {}, "625,025.0000 USD"},
         };
     }
     void runTable(const char *locale)
@@ -199,6 +201,13 @@ protected:
         }
         drainPosted();
         EXPECT_EQ(edit->text(), QLatin1String(c.kept));
+        EXPECT_EQ(view()->amountText(), QString::fromUtf8(c.amount));
+        // What can be bought depends on the price: no figure for a refused one; what can be sold stays.
+        const bool priceRefused = c.box == kPrice && !c.hint.isEmpty();
+        const auto figure = [this](const char *name) { return view()->findChild<ZRLabel *>(QLatin1String(name))->text(); };
+        EXPECT_EQ(figure("zrOrderPanelCashBuyText"), priceRefused ? QStringLiteral("--") : QStringLiteral("100,000"));
+        EXPECT_EQ(figure("zrOrderPanelMaxBuyText"), priceRefused ? QStringLiteral("--") : QStringLiteral("200,000"));
+        EXPECT_EQ(figure("zrOrderPanelPositionSellText"), QStringLiteral("5,000"));
         const char *hint = c.box == kPrice ? "zrOrderPanelPriceHint" : "zrOrderPanelQuantityHint";
         if (c.hint.isEmpty()) {
             EXPECT_TRUE(submitEnabled());

@@ -1,5 +1,18 @@
 #include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
 
+#include "ZRBizData/User/IZRUserDataService.h"
+#include "ZRBizData/User/ZRUserInfo.h"
+
+namespace {
+
+quint64 signedInUser()
+{
+    const IZRUserDataService *users = IZRUserDataService::instance();
+    return users ? users->userInfo().uin : 0;
+}
+
+} // namespace
+
 ZRFakeTradeOrderService::ZRFakeTradeOrderService()
 {
     setInstance(this);
@@ -70,13 +83,15 @@ void ZRFakeTradeOrderService::write(Call call, ResultCallback onResult)
 void ZRFakeTradeOrderService::submit(const ZROrderRequest &request, const ZROrderMarketContext &,
                                      bool acceptWarnings, ResultCallback onResult)
 {
-    write({QStringLiteral("submit"), request, {}, {}, acceptWarnings, 0}, std::move(onResult));
+    write({QStringLiteral("submit"), request, {}, {}, acceptWarnings, 0},
+          m_unknownWrites.track(signedInUser(), request, std::move(onResult)));
 }
 
 void ZRFakeTradeOrderService::modify(const ZROrder &order, const ZROrderRequest &request,
                                      const ZROrderMarketContext &, bool acceptWarnings, ResultCallback onResult)
 {
-    write({QStringLiteral("modify"), request, {}, order, acceptWarnings, 0}, std::move(onResult));
+    write({QStringLiteral("modify"), request, {}, order, acceptWarnings, 0},
+          m_unknownWrites.track(signedInUser(), request, std::move(onResult)));
 }
 
 void ZRFakeTradeOrderService::cancel(const ZROrder &order, ResultCallback onResult)

@@ -6,9 +6,12 @@
 // submit, modify and cancel are recorded with their request and answered
 // through requests() ("prepare", "submit", "modify", "cancel"), at once or
 // when released: prepare with the set preparation (none: clean), the writes
-// with the next scripted result (none left: written). Main thread only.
+// with the next scripted result (none left: written). Submit and modify keep
+// their writes of unknown outcome as the real service does, for the user
+// signed in when each was sent. Main thread only.
 #include "ZRUIKit/Support/ZRFakeRequests.h"
 
+#include "ZRBizData/Trade/Order/ZRUnknownOrderWrites.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 
 #include <QList>
@@ -47,6 +50,8 @@ public:
     QList<Call> callsOf(const QString &op) const;
     void clearCalls() { m_calls.clear(); }
     ZRFakeRequests &requests() { return m_requests; }
+    // What a test lists as read orders goes through it.
+    ZRUnknownOrderWrites &writes() { return m_unknownWrites; }
 
     // Every order may be modified and cancelled unless its id is listed here.
     void setNotModifiable(const std::set<std::string> &ids) { m_notModifiable = ids; }
@@ -79,6 +84,7 @@ public:
     void queryOrderSnapshot(const std::string &, SnapshotCallback callback) override;
     std::string trackedOrderText(const std::string &) override { return {}; }
     void setTrackingIntervalMs(int) override {}
+    const ZRUnknownOrderWrites &unknownWrites() override { return m_unknownWrites; }
 
 private:
     void write(Call call, ResultCallback onResult);
@@ -92,4 +98,5 @@ private:
     std::set<std::string> m_notCancellable;
     QSet<void *> m_trackers;
     std::map<void *, OrderChangedCallback> m_orderChanged;
+    ZRUnknownOrderWrites m_unknownWrites;
 };

@@ -3,6 +3,7 @@
 #include "ZRUIKit/TickPanel/ZRQuoteTickOrder.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickRowList.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickRows.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickWidestTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -131,53 +132,105 @@ TEST(TickPushMerge, InPlaceMergeGivesTheWholeListMergeAndSaysWhatItKept)
     EXPECT_EQ(mergePushedTicksInto(kept, oldestFirst(shareTicks(501, 100)), 300), (ZRTickListChange{1, 0, 1000}));
 }
 
+ZRQuoteTickRow numberedRow(int n)
+{
+    ZRQuoteTickRow row;
+    row.timeText = QString::number(n);
+    row.priceText = QStringLiteral("p%1").arg(n);
+    row.side = uint8_t(n % 3);
+    return row;
+}
+
+struct RowListStep {
+    const char *op;
+    int count;
+};
+
+// Across chunk boundaries at both ends, edits in shared chunks.
+const QList<RowListStep> kRowListSteps = {
+    {"prepend", 300}, {"removeNewest", 10}, {"prepend", 5}, {"removeOldest", 270}, {"prepend", 600},
+    {"edit", 3},      {"older", 40},        {"removeNewest", 256}, {"edit", 500},  {"prepend", 1},
+    {"removeOldest", 1000}, {"prepend", 2}};
+
+// The step on the list and on a plain list of the same rows; `next` numbers the new rows.
+void applyRowListStep(ZRQuoteTickRowList &list, QList<ZRQuoteTickRow> &reference, const RowListStep &step, int &next)
+{
+    const QByteArray op = step.op;
+    if (op == "prepend") {
+        for (int i = 0; i < step.count; ++i) {
+            list.prependNewest(numberedRow(++next));
+            reference.prepend(numberedRow(next));
+        }
+    } else if (op == "removeNewest") {
+        list.removeNewest(step.count);
+        reference.remove(0, qMin<qsizetype>(step.count, reference.size()));
+    } else if (op == "removeOldest") {
+        list.removeOldest(step.count);
+        reference.resize(qMax<qsizetype>(0, reference.size() - step.count));
+    } else if (op == "edit") {
+        const qsizetype index = qMin<qsizetype>(step.count, list.size() - 1);
+        list[index].volumeText = QStringLiteral("edited");
+        reference[index].volumeText = QStringLiteral("edited");
+    } else if (op == "older") {
+        QList<ZRQuoteTickRow> older;
+        for (int i = 0; i < step.count; ++i)
+            older.append(numberedRow(-(++next)));
+        list.appendOldest(older);
+        reference.append(older);
+    }
+}
+
+// Rows as comparable texts, sorted: the rows of a list as a multiset.
+QStringList rowKeys(const QList<ZRQuoteTickRow> &rows)
+{
+    QStringList keys;
+    for (const ZRQuoteTickRow &row : rows)
+        keys << row.timeText + QLatin1Char('|') + row.priceText + QLatin1Char('|') + row.volumeText
+                    + QLatin1Char('|') + QString::number(row.side) + QString::number(row.trend);
+    keys.sort();
+    return keys;
+}
+
+struct RowListDifference {
+    QList<ZRQuoteTickRow> added;
+    QList<ZRQuoteTickRow> dropped;
+};
+
+RowListDifference rowListDifference(const ZRQuoteTickRowList &now, const ZRQuoteTickRowList &before)
+{
+    RowListDifference difference;
+    now.compareWith(
+        before, [&](const ZRQuoteTickRow &row) { difference.added.append(row); },
+        [&](const ZRQuoteTickRow &row) { difference.dropped.append(row); });
+    return difference;
+}
+
+// The rows before, less those dropped, with those added: the rows now.
+void expectDifferenceLeadsTo(const ZRQuoteTickRowList &now, const ZRQuoteTickRowList &before,
+                             const RowListDifference &difference, const char *what)
+{
+    QStringList rows = rowKeys(before.toList());
+    for (const QString &key : rowKeys(difference.dropped)) {
+        const qsizetype at = rows.indexOf(key);
+        ASSERT_GE(at, 0) << what << ": dropped a row it did not hold: " << key.toStdString();
+        rows.removeAt(at);
+    }
+    rows << rowKeys(difference.added);
+    rows.sort();
+    EXPECT_EQ(rows, rowKeys(now.toList())) << what;
+}
+
 TEST(TickRowList, EditsLeaveEveryCopyAsItWas)
 {
-    const auto row = [](int n) {
-        ZRQuoteTickRow r;
-        r.timeText = QString::number(n);
-        r.priceText = QStringLiteral("p%1").arg(n);
-        r.side = uint8_t(n % 3);
-        return r;
-    };
     ZRQuoteTickRowList list;
     QList<ZRQuoteTickRow> reference;
     QList<std::pair<ZRQuoteTickRowList, QList<ZRQuoteTickRow>>> copies;
     int next = 0;
-    struct Step {
-        const char *op;
-        int count;
-    };
-    // Across chunk boundaries at both ends, edits in shared chunks, a copy after every step.
-    const QList<Step> steps = {{"prepend", 300}, {"removeNewest", 10}, {"prepend", 5},  {"removeOldest", 270},
-                               {"prepend", 600}, {"edit", 3},         {"older", 40},   {"removeNewest", 256},
-                               {"edit", 500},    {"prepend", 1},      {"removeOldest", 1000}, {"prepend", 2}};
-    for (const Step &step : steps) {
-        const QByteArray op = step.op;
-        if (op == "prepend") {
-            for (int i = 0; i < step.count; ++i) {
-                list.prependNewest(row(++next));
-                reference.prepend(row(next));
-            }
-        } else if (op == "removeNewest") {
-            list.removeNewest(step.count);
-            reference.remove(0, qMin<qsizetype>(step.count, reference.size()));
-        } else if (op == "removeOldest") {
-            list.removeOldest(step.count);
-            reference.resize(qMax<qsizetype>(0, reference.size() - step.count));
-        } else if (op == "edit") {
-            const qsizetype index = qMin<qsizetype>(step.count, list.size() - 1);
-            list[index].volumeText = QStringLiteral("edited");
-            reference[index].volumeText = QStringLiteral("edited");
-        } else if (op == "older") {
-            QList<ZRQuoteTickRow> older;
-            for (int i = 0; i < step.count; ++i)
-                older.append(row(-(++next)));
-            list.appendOldest(older);
-            reference.append(older);
-        }
-        ASSERT_EQ(list.size(), reference.size()) << op.constData();
-        EXPECT_EQ(list.toList(), reference) << op.constData();
+    // A copy after every step.
+    for (const RowListStep &step : kRowListSteps) {
+        applyRowListStep(list, reference, step, next);
+        ASSERT_EQ(list.size(), reference.size()) << step.op;
+        EXPECT_EQ(list.toList(), reference) << step.op;
         copies.append({list, reference});
     }
     for (const auto &[copy, rows] : copies) {
@@ -187,6 +240,108 @@ TEST(TickRowList, EditsLeaveEveryCopyAsItWas)
     ZRQuoteTickRowList moved = std::move(list);
     EXPECT_TRUE(list.isEmpty());
     EXPECT_EQ(moved.toList(), reference);
+}
+
+TEST(TickRowList, ComparedWithAnEarlierCopyItNamesOnlyTheRowsAddedAndDropped)
+{
+    constexpr qsizetype kChunk = 256;
+    ZRQuoteTickRowList list;
+    QList<ZRQuoteTickRow> reference;
+    QList<ZRQuoteTickRowList> copies;
+    int next = 0;
+    for (const RowListStep &step : kRowListSteps) {
+        const ZRQuoteTickRowList before = list;
+        applyRowListStep(list, reference, step, next);
+        const RowListDifference difference = rowListDifference(list, before);
+        expectDifferenceLeadsTo(list, before, difference, step.op);
+        // The rows the step changed, and at most a chunk copied at either
+        // end; an older page lays the list out anew.
+        const QByteArray op = step.op;
+        const qsizetype changed = op == "edit" ? 1 : step.count;
+        if (op != "older")
+            EXPECT_LE(difference.added.size() + difference.dropped.size(), changed + 2 * kChunk) << step.op;
+        copies.append(list);
+    }
+    // Against any earlier copy, against itself, against a list that shares nothing.
+    for (qsizetype i = 0; i < copies.size(); ++i)
+        expectDifferenceLeadsTo(list, copies.at(i), rowListDifference(list, copies.at(i)), kRowListSteps.at(i).op);
+    const RowListDifference same = rowListDifference(list, list);
+    EXPECT_TRUE(same.added.isEmpty() && same.dropped.isEmpty());
+    const ZRQuoteTickRowList rebuilt(reference);
+    const RowListDifference apart = rowListDifference(rebuilt, list);
+    EXPECT_EQ(apart.added.size(), list.size());
+    expectDifferenceLeadsTo(rebuilt, list, apart, "rebuilt");
+    expectDifferenceLeadsTo(list, ZRQuoteTickRowList(), rowListDifference(list, ZRQuoteTickRowList()), "from none");
+    expectDifferenceLeadsTo(ZRQuoteTickRowList(), list, rowListDifference(ZRQuoteTickRowList(), list), "to none");
+
+    // A push onto many rows and the oldest let go, as the live list does: two rows, however many are held.
+    ZRQuoteTickRowList many;
+    for (int i = 0; i < 10000; ++i)
+        many.prependNewest(numberedRow(++next));
+    ZRQuoteTickRowList pushed = many;
+    pushed.prependNewest(numberedRow(++next));
+    pushed.removeOldest(1);
+    const RowListDifference push = rowListDifference(pushed, many);
+    ASSERT_EQ(push.added.size(), 1);
+    ASSERT_EQ(push.dropped.size(), 1);
+    EXPECT_EQ(push.added.constFirst(), numberedRow(next));
+    EXPECT_EQ(push.dropped.constFirst(), many.at(many.size() - 1));
+}
+
+// Widths as text lengths, each measure counted.
+TEST(TickWidestTexts, APushMeasuresTheRowsItAddsAndDropsAndTheWidestLeavingNarrows)
+{
+    int measured = 0;
+    const ZRQuoteTickWidestTexts::Measure measure = [&measured](const QString &text) {
+        ++measured;
+        return int(text.size());
+    };
+    const auto trade = [](const char *price, const char *volume) {
+        return ZRQuoteTickRow{QStringLiteral("10:00:00"), QLatin1String(price), QLatin1String(volume), 0, 0};
+    };
+    ZRQuoteTickRowList rows;
+    for (int i = 0; i < 10000; ++i)
+        rows.prependNewest(i % 2 ? trade("9.99", "1.5K") : trade("10.00", "999"));
+    ZRQuoteTickWidestTexts widest;
+    widest.fit(rows, measure);
+    EXPECT_EQ(measured, 20000);
+    EXPECT_EQ(std::pair(widest.price(), widest.volume()), std::pair(5, 4));
+
+    struct Push {
+        ZRQuoteTickRow row;
+        qsizetype letGo;
+        int price;
+        int volume;
+    };
+    // Wider figures arrive as the oldest trades go; then corrections take back the newest, the wide ones too.
+    const QList<Push> pushes = {{trade("100.00", "2.5K"), 1, 6, 4}, {trade("9.99", "15.0K"), 1, 6, 5},
+                                {trade("9.99", "1.5K"), 2, 6, 5},   {trade("10.00", "999"), -1, 6, 4},
+                                {trade("10.00", "999"), -1, 5, 4}};
+    for (const Push &push : pushes) {
+        ZRQuoteTickRowList pushed = rows;
+        if (push.letGo >= 0) {
+            pushed.prependNewest(push.row);
+            pushed.removeOldest(push.letGo);
+        } else {
+            pushed.removeNewest(2);
+            pushed.prependNewest(push.row);
+        }
+        measured = 0;
+        widest.fit(pushed, measure);
+        // The rows that differ, at most a chunk of them copied: never all the rows held.
+        EXPECT_LE(measured, 2 * 2 * 256) << push.row.priceText.toStdString();
+        EXPECT_EQ(std::pair(widest.price(), widest.volume()), std::pair(push.price, push.volume))
+            << push.row.priceText.toStdString() << " " << push.row.volumeText.toStdString();
+        rows = pushed;
+    }
+    // Another font: every row measured again.
+    widest.reset();
+    measured = 0;
+    widest.fit(rows, measure);
+    EXPECT_EQ(measured, 2 * rows.size());
+    EXPECT_EQ(std::pair(widest.price(), widest.volume()), std::pair(5, 4));
+    widest.fit(ZRQuoteTickRowList(), measure);
+    EXPECT_EQ(std::pair(widest.price(), widest.volume()), std::pair(0, 0));
 }
 
 TEST(TickRowList, RowsFollowPushesPagesAndTrimsAsRowsBuiltAfresh)

@@ -15,11 +15,15 @@
 #include "ZRWebView/WebView/ZRWebViewSandbox.h"
 
 #include "ZRCore/Identity/ZRClientIdentity.h"
+#include "ZRCore/Log/ZRLogMacros.h"
+#include "common/ZRSetAsideCopies.h"
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestOtherUser.h"
 #include "common/ZRTestWait.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -29,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -609,19 +614,84 @@ TEST(ZRWebViewManager, EngineAndLogPlacesAreInTheDataHome)
     const std::string log = ZRWebViewManager::getLogPath();
     EXPECT_EQ(log, home.toStdString() + "/log/cef.log");
     EXPECT_TRUE(QFileInfo(QString::fromStdString(log)).dir().exists());
+}
 
-    // A file where the folder should be: no engine folder, and the reason logged.
-    QTemporaryDir blocked;
-    qputenv("ZR_DATA_HOME", blocked.path().toUtf8());
-    QFile file(blocked.filePath(QStringLiteral("webview")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+// Whatever stands where the engine's folder belongs is kept aside, as a
+// damaged store is, and the folder made anew: else no page would ever open.
+TEST(ZRWebViewManager, AFileInTheEnginesPlaceIsKeptAsideAndTheFolderMadeAnew)
+{
+    const QString home = qEnvironmentVariable("ZR_DATA_HOME");
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &engine)> block;
+    } cases[] = {
+        {"a file", [](const QString &engine) {
+             QFile file(engine);
+             return file.open(QIODevice::WriteOnly) && file.write("kept") == 4;
+         }},
+        {"a link to a file", [](const QString &engine) {
+             QFile target(engine + QStringLiteral("-target"));
+             return target.open(QIODevice::WriteOnly) && QFile::link(target.fileName(), engine);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir blocked;
+        const QString engine = blocked.filePath(QStringLiteral("webview"));
+        ASSERT_TRUE(c.block(engine));
+        qputenv("ZR_DATA_HOME", blocked.path().toUtf8());
+        ZRTestLogCapture capture;
+        EXPECT_EQ(ZRWebViewManager::getCachePath(), engine.toStdString());
+        qputenv("ZR_DATA_HOME", home.toUtf8());
+        EXPECT_TRUE(QFileInfo(engine).isDir() && !QFileInfo(engine).isSymLink());
+        const QStringList aside = zrSetAsideCopies(engine);
+        ASSERT_EQ(aside.size(), 1) << capture.dump();
+        EXPECT_TRUE(capture.contains(fmt::format("[damaged-file] {} cannot be used (not a folder); kept as {}",
+                                                 engine, aside[0])))
+            << capture.dump();
+        EXPECT_FALSE(capture.contains("getCachePath: cannot create")) << capture.dump();
+    }
+}
+
+namespace {
+
+constexpr char kZREngineChildVar[] = "ZR_ENGINE_FOLDER_CHILD";
+
+} // namespace
+
+// A folder another user left there (root's run over this user's data home):
+// this user cannot make it its own, so it is kept aside too.
+TEST(ZRWebViewManager, AFolderOfAnotherUserIsKeptAsideAndTheFolderMadeAnew)
+{
+    const ZRTestOtherUser user;
+    if (!user.available())
+        GTEST_SKIP() << kZRNotRoot;
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString engine = home + QStringLiteral("/webview");
+    ASSERT_TRUE(QDir().mkpath(engine));
+    ASSERT_TRUE(QFile::setPermissions(engine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ExeOther));
+    QProcessEnvironment environment;
+    environment.insert(QLatin1String(kZREngineChildVar), engine);
+    EXPECT_EQ(user.run(QStringLiteral("ZRWebViewManagerChild.EnginePlace"), home, environment), "");
+    const QStringList aside = zrSetAsideCopies(engine);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(aside[0]).ownerId(), 0u);
+    EXPECT_EQ(QFileInfo(engine).ownerId(), user.uid());
+}
+
+// Runs only as the child of the test above.
+TEST(ZRWebViewManagerChild, EnginePlace)
+{
+    const QString engine = qEnvironmentVariable(kZREngineChildVar);
+    if (engine.isEmpty())
+        GTEST_SKIP() << "runs as a child process only";
     ZRTestLogCapture capture;
-    EXPECT_EQ(ZRWebViewManager::getCachePath(), "");
-    qputenv("ZR_DATA_HOME", home.toUtf8());
-    EXPECT_TRUE(capture.contains("getCachePath: cannot create CEF cache directory: " + blocked.path().toStdString()
-                                 + "/webview"))
-        << capture.dump();
+    EXPECT_EQ(ZRWebViewManager::getCachePath(), engine.toStdString()) << capture.dump();
+    EXPECT_TRUE(capture.contains("cannot be used (a folder of another user)")) << capture.dump();
 }
 
 TEST(ZRWebViewHandler, FileFiltersComeFromTheExtensions)

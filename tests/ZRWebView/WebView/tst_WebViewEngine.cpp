@@ -363,6 +363,28 @@ TEST_F(ZRWebViewEngineTest, AnUnprivilegedUsersPagesRunInTheSandboxWhereTheKerne
         EXPECT_EQ(filtered, 0) << errors.toStdString();
 }
 
+// A file where the engine's folder belongs turned every page off at every
+// start: the client starts its engine and opens pages all the same.
+TEST_F(ZRWebViewEngineTest, AFileInTheEnginesPlaceLeavesThePagesOn)
+{
+    QTemporaryDir scratch;
+    const QString data = scratch.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    QFile blocker(data + QStringLiteral("/webview"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly) && blocker.write("x") == 1);
+    blocker.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZR_DATA_HOME"), data);
+    QString errors;
+    QString stored;
+    ASSERT_EQ(runStorageProbe(h5Url("/t/plain"), environment, QStringLiteral("opened"), &errors, &stored), 0)
+        << errors.toStdString();
+    EXPECT_EQ(stored, QStringLiteral("storage=opened"));
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/webview")).isDir());
+    EXPECT_TRUE(errors.contains(QStringLiteral("[damaged-file] ") + data + QStringLiteral("/webview cannot be used")))
+        << errors.toStdString();
+}
+
 TEST_F(ZRWebViewEngineTest, MissingHelperStartsNothing)
 {
     // The probe in a folder without the helper (its libraries found through the search path).

@@ -104,7 +104,8 @@ void checkText(const std::string &text)
     if (reads) {
         size_t digits = 0;
         ZR_FUZZ_CHECK(isGroupedNumber(quantity, "-", "", &digits) && digits <= 5);
-        ZR_FUZZ_CHECK(isGroupedNumber(percent, "+-", "%", &digits) && digits <= 5);
+        ZR_FUZZ_CHECK(isGroupedNumber(percent, "+-", "%", &digits)
+                      && digits == size_t(ZRTradeListSupport::kPercentDecimals));
     }
 
     bool ok = true;

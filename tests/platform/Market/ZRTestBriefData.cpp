@@ -216,8 +216,8 @@ qint64 volumeRatio(const QJsonObject &q, const ZRTestPriceWalk &walk, const QDat
 
 qint64 ZRTestBriefData::bidAskRatio(const QString &code, qint64 now)
 {
-    // The book of ten levels a side the quotes API and the pushes send then.
-    const QJsonObject book = ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, now), now, 10);
+    // The book the quotes API and the pushes send then.
+    const QJsonObject book = ZRTestDepthData::quoteBook(code, now);
     return book.value(QStringLiteral("buyPct")).toInteger() - book.value(QStringLiteral("sellPct")).toInteger();
 }
 

@@ -187,7 +187,7 @@ struct DayText
 QJsonObject zrTestDayMinutes(const ZRTestMarketClock &clock, const QString &code, int num, const QString &ts)
 {
     const ZRTestPriceWalk walk(code);
-    const qint64 now = clock.nowMs();
+    const qint64 now = clock.nowMs(code);
     const bool extended = isExtendedTs(walk, ts);
     QJsonArray out;
     for (const QDate &day : daysOf(walk, num, extended, ts, now))
@@ -199,7 +199,7 @@ QByteArray zrTestDayMinutesText(const ZRTestMarketClock &clock, const QString &c
 {
     static ZRTestLruCache<DayTextKey, DayText, DayTextKeyHash> written(kDayTexts);
     const ZRTestPriceWalk walk(code);
-    const qint64 now = clock.nowMs();
+    const qint64 now = clock.nowMs(code);
     const bool extended = isExtendedTs(walk, ts);
     QByteArrayList texts;
     for (const QDate &day : daysOf(walk, num, extended, ts, now)) {

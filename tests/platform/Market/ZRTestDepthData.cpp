@@ -1,17 +1,21 @@
 #include "platform/Market/ZRTestDepthData.h"
 
+#include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Market/ZRTestMarketClock.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestMinutePath.h"
+#include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
 #include <QDateTime>
 
 #include <algorithm>
-#include <cmath>
+#include <iterator>
 
 namespace {
 
 constexpr qint64 kDepthRoundMs = 500;
+// Brokers with several seats (ids) each, every seat under its broker's name.
 constexpr int kBrokerIdCount = 160;
 constexpr int kFirstBrokerId = 1100;
 
@@ -66,27 +70,33 @@ QJsonObject ZRTestDepthData::orderbook(const QString &code, qint64 priceThousand
     qint64 bidPrice = best.bid;
     qint64 askPrice = best.ask;
     const quint32 seed = codeSeed(code);
-    const quint32 round = quint32(msecsSinceEpoch / kDepthRoundMs);
+    // Outside the sessions the levels stand as the last trade left them.
+    const quint32 round = quint32(ZRTestLiveQuote::standingMoment(code, msecsSinceEpoch) / kDepthRoundMs);
+    // Hong Kong and the mainland rest whole board lots; New York round lots of 100 shares.
+    const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
+    const qint64 unit = us ? 100 : lot;
     QJsonArray buy;
     QJsonArray sell;
-    double buyTotal = 0;
-    double sellTotal = 0;
+    qint64 buyTotal = 0;
+    qint64 sellTotal = 0;
     for (int i = 0; i < depth; ++i) {
         for (const bool bid : {true, false}) {
             // Each level keeps its volume for a few rounds, so some change each round and some do not.
             const quint32 period = 2 + quint32(i % 4);
             const quint32 h = depthMix(seed + (bid ? 1u : 2u), quint32(i), round / period);
-            const qint64 lots = us ? 1 + h % 40 : 1 + h % 120;
-            const qint64 volume = lots * 100 * (1 + i / 3);
+            const qint64 units = (us ? 1 + h % 40 : 1 + h % 120) * (1 + i / 3);
+            const qint64 volume = units * unit;
+            // Every order rests at least a lot.
+            const qint64 orders = 1 + qint64((h >> 16) % quint32(std::min<qint64>(37, volume / lot)));
             qint64 &price = bid ? bidPrice : askPrice;
             QJsonObject level{{QStringLiteral("p"), double(price)},
                               {QStringLiteral("v"), double(volume)},
-                              {QStringLiteral("o"), int(1 + h % 37)}};
+                              {QStringLiteral("o"), int(orders)}};
             if (us)
                 level.insert(QStringLiteral("ex"), night ? QString()
                                                          : QString::fromLatin1(kVenues[(i + (bid ? 0 : 3)) % 10]));
             (bid ? buy : sell).append(level);
-            (bid ? buyTotal : sellTotal) += double(volume);
+            (bid ? buyTotal : sellTotal) += volume;
             // The next level one grid step further out; bids never reach zero.
             if (bid)
                 price = std::max<qint64>(1, price - ZRTestTickGrid::stepBelow(market, price));
@@ -94,15 +104,24 @@ QJsonObject ZRTestDepthData::orderbook(const QString &code, qint64 priceThousand
                 price += ZRTestTickGrid::stepAbove(market, price);
         }
     }
-    const double total = buyTotal + sellTotal;
-    const double buyPct = total > 0 ? std::round(buyTotal * 10000 / total) : 5000;
+    // The shares of the levels sent, rounded once.
+    const qint64 total = buyTotal + sellTotal;
+    const qint64 buyPct = total > 0 ? zrTestRounded(buyTotal, 10000, total) : 5000;
     QJsonObject book{{QStringLiteral("power"), 3},
-                     {QStringLiteral("buyPct"), buyPct},
-                     {QStringLiteral("sellPct"), 10000 - buyPct},
+                     {QStringLiteral("buyPct"), double(buyPct)},
+                     {QStringLiteral("sellPct"), double(10000 - buyPct)},
                      {QStringLiteral("buyOrders"), buy},
                      {QStringLiteral("sellOrders"), sell}};
     stamp(book, code, msecsSinceEpoch);
     return book;
+}
+
+QJsonObject ZRTestDepthData::quoteBook(const QString &code, qint64 msecsSinceEpoch)
+{
+    // New York's quote carries its best bid and ask only, but in the night session, whose venue shows levels.
+    const bool us = ZRTestMarketClock::marketOf(code) == QLatin1String("us");
+    const int depth = us && ZRTestMarketPhase::at(QStringLiteral("us"), msecsSinceEpoch) != ZRTestMarketPhase::Night ? 1 : 10;
+    return orderbook(code, ZRTestLiveQuote::lastTrade(code, msecsSinceEpoch), msecsSinceEpoch, depth);
 }
 
 QJsonObject ZRTestDepthData::brokerQueue(const QString &code, qint64 msecsSinceEpoch)
@@ -113,7 +132,7 @@ QJsonObject ZRTestDepthData::brokerQueue(const QString &code, qint64 msecsSinceE
         return queue;
     const bool busy = code == QLatin1String("hk00700");
     const quint32 seed = codeSeed(code);
-    const quint32 round = quint32(msecsSinceEpoch / kDepthRoundMs);
+    const quint32 round = quint32(ZRTestLiveQuote::standingMoment(code, msecsSinceEpoch) / kDepthRoundMs);
     const auto side = [&](bool bid) {
         QJsonArray items;
         const int levels = busy ? 7 : 4;
@@ -153,16 +172,27 @@ QJsonArray ZRTestDepthData::brokerNames()
         {"太平洋之星证券", "太平洋之星證券", "Pacific Star Securities"},
         {"南港资产管理", "南港資產管理", "South Harbour Asset Management"},
         {"云峰", "雲峰", "Cloudpeak"},
+        {"海峡证券", "海峽證券", "Strait Securities"},
+        {"白石投资", "白石投資", "Whitestone Investments"},
+        {"龙门证券", "龍門證券", "Dragongate Securities"},
+        {"银杉资本", "銀杉資本", "Silverfir Capital"},
+        {"晨曦经纪", "晨曦經紀", "Daybreak Brokerage"},
+        {"长岛证券", "長島證券", "Longisle Securities"},
+        {"翠湖资产管理", "翠湖資產管理", "Jadelake Asset Management"},
+        {"九龙湾证券", "九龍灣證券", "Kowloon Bay Securities"},
+        {"朗峰证券", "朗峰證券", "Clearcrest Securities"},
+        {"汇澜国际", "匯瀾國際", "Confluence International"},
     };
+    constexpr int kBrokers = int(std::size(kNames));
+    static_assert(kBrokerIdCount % kBrokers == 0, "every broker the same number of seats");
     QJsonArray names;
     for (int i = 0; i < kBrokerIdCount; ++i) {
-        const Name &name = kNames[i % 10];
-        const int branch = i / 10;
-        const QString suffix = branch == 0 ? QString() : QStringLiteral(" %1").arg(branch + 1);
+        // Seat i of broker i % kBrokers: a queue stepping by 7 seats meets every broker in turn.
+        const Name &name = kNames[i % kBrokers];
         names.append(QJsonObject{{QStringLiteral("id"), QString::number(kFirstBrokerId + i)},
-                                 {QStringLiteral("zhCn"), QString(QString::fromUtf8(name.zhCn) + suffix)},
-                                 {QStringLiteral("zhTc"), QString(QString::fromUtf8(name.zhTc) + suffix)},
-                                 {QStringLiteral("en"), QString(QString::fromUtf8(name.en) + suffix)}});
+                                 {QStringLiteral("zhCn"), QString::fromUtf8(name.zhCn)},
+                                 {QStringLiteral("zhTc"), QString::fromUtf8(name.zhTc)},
+                                 {QStringLiteral("en"), QString::fromUtf8(name.en)}});
     }
     return names;
 }

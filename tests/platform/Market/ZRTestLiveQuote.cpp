@@ -121,3 +121,29 @@ qint64 ZRTestLiveQuote::lastTrade(const QString &code, qint64 now)
     }
     return liveThousandths(ZRTestPriceWalk(code).livePrice(now));
 }
+
+bool ZRTestLiveQuote::isTrading(const QString &code, qint64 now)
+{
+    switch (ZRTestMarketPhase::at(ZRTestMarketClock::marketOf(code), now)) {
+    case ZRTestMarketPhase::Trading:
+    case ZRTestMarketPhase::PreMarket:
+    case ZRTestMarketPhase::AfterHours:
+        return true;
+    case ZRTestMarketPhase::Night: {
+        const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(code);
+        return listed && listed->overnight;
+    }
+    default:
+        return false;
+    }
+}
+
+qint64 ZRTestLiveQuote::standingMoment(const QString &code, qint64 now)
+{
+    if (isTrading(code, now))
+        return now;
+    const ZRTestPriceWalk walk(code);
+    const QDate day = walk.currentDay(now);
+    const int trades = day.isValid() ? walk.tradesDone(day, now) : 0;
+    return trades > 0 ? walk.tradeMoment(day, trades - 1) : now;
+}

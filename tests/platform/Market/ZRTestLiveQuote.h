@@ -32,4 +32,12 @@ public:
     // overnight), else the regular sessions' last trade. Order books and
     // fills stand on it.
     static qint64 lastTrade(const QString &code, qint64 msecsSinceEpoch);
+    // Whether the code trades at the moment: its market in a session (New
+    // York's pre-market and after-hours too, the night for codes traded
+    // overnight; a call auction is part of its session).
+    static bool isTrading(const QString &code, qint64 msecsSinceEpoch);
+    // The moment a code's book and broker queue stand at: the moment itself
+    // while it trades, else that of its last regular trade, so outside the
+    // sessions they stand still as the close left them.
+    static qint64 standingMoment(const QString &code, qint64 msecsSinceEpoch);
 };

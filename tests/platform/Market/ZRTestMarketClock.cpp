@@ -18,9 +18,50 @@ ZRTestMarketClock ZRTestMarketClock::realTime()
     return clock;
 }
 
+ZRTestMarketClock ZRTestMarketClock::tradingEverywhere()
+{
+    ZRTestMarketClock clock;
+    const QDate day = QDateTime::fromMSecsSinceEpoch(kFixedPresentMs, QTimeZone::utc()).date();
+    for (const char *market : {"hk", "us", "cn"})
+        clock = clock.withMarketAt(QLatin1String(market), momentOf(QLatin1String(market), day, 10 * 60 + 30),
+                                   kFixedPresentMs);
+    return clock;
+}
+
 qint64 ZRTestMarketClock::nowMs() const
 {
     return m_real ? QDateTime::currentMSecsSinceEpoch() : m_fixedMs;
+}
+
+int ZRTestMarketClock::indexOf(const QString &market)
+{
+    const QString m = marketOf(market.toLower());
+    return m == QLatin1String("hk") ? 0 : m == QLatin1String("us") ? 1 : 2;
+}
+
+qint64 ZRTestMarketClock::nowMs(const QString &market) const
+{
+    return nowMs() + m_offsetMs[indexOf(market)];
+}
+
+qint64 ZRTestMarketClock::offsetMs(const QString &market) const
+{
+    return m_offsetMs[indexOf(market)];
+}
+
+ZRTestMarketClock ZRTestMarketClock::withMarketAt(const QString &market, qint64 momentMs, qint64 platformMs) const
+{
+    ZRTestMarketClock clock = *this;
+    clock.m_offsetMs[indexOf(market)] = momentMs - platformMs;
+    return clock;
+}
+
+ZRTestMarketClock ZRTestMarketClock::standingAt(qint64 platformMs) const
+{
+    ZRTestMarketClock clock = *this;
+    clock.m_real = false;
+    clock.m_fixedMs = platformMs;
+    return clock;
 }
 
 QString ZRTestMarketClock::marketOf(const QString &code)
@@ -44,6 +85,13 @@ QList<ZRTestMarketClock::Session> ZRTestMarketClock::sessions(const QString &mar
         return {{9 * 60 + 30, 12 * 60}, {13 * 60, 16 * 60}};
     }
     return {{9 * 60 + 30, 11 * 60 + 30}, {13 * 60, 15 * 60}};
+}
+
+QList<ZRTestMarketClock::Session> ZRTestMarketClock::auctions(const QString &market, const QDate &day)
+{
+    if (market != QLatin1String("cn") || !isTradingDay(market, day))
+        return {};
+    return {{14 * 60 + 57, 15 * 60}};
 }
 
 int ZRTestMarketClock::minutesPerDay(const QString &market, const QDate &day)

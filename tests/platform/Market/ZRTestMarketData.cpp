@@ -196,7 +196,7 @@ QString ZRTestMarketData::marketOf(const QString &code)
 
 QJsonObject ZRTestMarketData::quote(const QString &code, const QString &language) const
 {
-    const qint64 now = m_clock.nowMs();
+    const qint64 now = m_clock.nowMs(code);
     const QString market = marketOf(code);
     QJsonObject q = ZRTestLiveQuote::regular(code, now, language, m_statusOverrides.value(market).first);
     q.insert(QStringLiteral("rawSymbol"), code);
@@ -255,7 +255,7 @@ QJsonObject ZRTestMarketData::groupQuote(const QString &code, const QString &lan
     const QString market = marketOf(code);
     const QJsonObject q = quote(code, language);
     return QJsonObject{{QStringLiteral("quote"), q},
-                       {QStringLiteral("orderbook"), orderbook(code, 10)},
+                       {QStringLiteral("orderbook"), quoteBook(code)},
                        {QStringLiteral("label"), label(code)},
                        {QStringLiteral("brokerList"), market == QLatin1String("hk") ? brokerQueue(code) : QJsonObject()},
                        {QStringLiteral("status"), marketStatus(market, language)},
@@ -267,7 +267,7 @@ QJsonObject ZRTestMarketData::marketStatus(const QString &market, const QString 
     if (market != QLatin1String("hk") && market != QLatin1String("us") && market != QLatin1String("cn"))
         return {};
     const auto override = m_statusOverrides.constFind(market);
-    QJsonObject status = ZRTestMarketPhase::status(market, m_clock.nowMs(), language,
+    QJsonObject status = ZRTestMarketPhase::status(market, m_clock.nowMs(market), language,
                                                    override != m_statusOverrides.cend() ? override->first : QString());
     if (override != m_statusOverrides.cend())
         status.insert(QStringLiteral("statusType"), override->second);
@@ -285,7 +285,7 @@ QJsonObject ZRTestMarketData::kline(const QString &code, const QString &ktype, i
     num = qBound(0, num, 1000);
     const QString type = ktype.toLower();
     const ZRTestPriceWalk walk(code);
-    const qint64 now = m_clock.nowMs();
+    const qint64 now = m_clock.nowMs(code);
     const qint64 limit = limitMinuteOf(walk.market(), time);
     const ZRTestAdjust adjust = ZRTestPriceWalk::adjustOf(right);
     const int length = minuteLength(type);
@@ -310,23 +310,28 @@ QByteArray ZRTestMarketData::dayMinutesText(const QString &code, int num, const 
 
 QJsonObject ZRTestMarketData::ticks(const QString &code, qint64 beforeId, int count, const QString &ts) const
 {
-    return ZRTestTickData::page(code, ts, beforeId, hasCode(code) ? count : 0, m_clock.nowMs(), m_tickCount);
+    return ZRTestTickData::page(code, ts, beforeId, hasCode(code) ? count : 0, m_clock.nowMs(code), m_tickCount);
 }
 
 QJsonObject ZRTestMarketData::tradestats(const QString &code) const
 {
-    return ZRTestTickData::tradestats(code, m_clock.nowMs());
+    return ZRTestTickData::tradestats(code, m_clock.nowMs(code));
 }
 
 QJsonObject ZRTestMarketData::orderbook(const QString &code, int depth) const
 {
-    const qint64 now = m_clock.nowMs();
+    const qint64 now = m_clock.nowMs(code);
     return ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, now), now, depth);
+}
+
+QJsonObject ZRTestMarketData::quoteBook(const QString &code) const
+{
+    return ZRTestDepthData::quoteBook(code, m_clock.nowMs(code));
 }
 
 QJsonObject ZRTestMarketData::brokerQueue(const QString &code) const
 {
-    return ZRTestDepthData::brokerQueue(code, m_clock.nowMs());
+    return ZRTestDepthData::brokerQueue(code, m_clock.nowMs(code));
 }
 
 QJsonArray ZRTestMarketData::brokerNames() const
@@ -355,7 +360,7 @@ QJsonArray ZRTestMarketData::rank(int start, int count, const QString &language)
 
 QJsonObject ZRTestMarketData::optionChain(const QString &target) const
 {
-    const qint64 base = thousandths(ZRTestPriceWalk(target).livePrice(m_clock.nowMs()));
+    const qint64 base = thousandths(ZRTestPriceWalk(target).livePrice(m_clock.nowMs(target)));
     QJsonArray calls;
     QJsonArray puts;
     for (int i = -2; i <= 2; ++i) {

@@ -77,7 +77,9 @@ public:
     QJsonObject tradestats(const QString &code) const;
     int tickCount() const { return m_tickCount; }
     void setTickCount(int count) { m_tickCount = count; }
+    // The deep book of `depth` levels a side and the book quotes carry (ZRTestDepthData).
     QJsonObject orderbook(const QString &code, int depth) const;
+    QJsonObject quoteBook(const QString &code) const;
     QJsonObject brokerQueue(const QString &code) const;
     QJsonArray brokerNames() const;
     QJsonArray rank(int start, int count, const QString &language = {}) const;

@@ -322,7 +322,7 @@ QJsonObject ZRTestMarketService::answer(const QByteArray &path, const QJsonObjec
     if (path == "/market/v1/tradestats")
         return ok(m_data.tradestats(code));
     if (path == "/market/v2/secu/orderbook")
-        return ok(m_data.orderbook(code, 10));
+        return ok(m_data.quoteBook(code));
     if (path == "/market/v1/secu/deeporderbook")
         return ok(m_data.orderbook(code, int(number(p, "count", 10))));
     if (path == "/market/v2/secu/broker")

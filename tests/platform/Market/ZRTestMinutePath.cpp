@@ -92,6 +92,8 @@ qint64 ZRTestMinute::tradePrice(int j, const QString &market) const
 
 qint64 ZRTestMinute::tradePriceOn(int j, ZRTestTickGrid::Kind grid) const
 {
+    if (auction)
+        return open;
     j = std::clamp(j, 0, kTrades - 1);
     const qint64 first = close >= open ? low : high;
     const qint64 second = close >= open ? high : low;
@@ -113,12 +115,16 @@ qint64 ZRTestMinute::tradeVolume(int j) const
 
 qint64 ZRTestMinute::volumeOf(int trades) const
 {
+    if (auction)
+        return 0;
     const qint64 lots = volume / 100;
     return lots * std::clamp(trades, 0, kTrades) / kTrades * 100;
 }
 
 double ZRTestMinute::turnoverOf(int trades, const QString &market) const
 {
+    if (auction)
+        return 0;
     const ZRTestTickGrid::Kind grid = ZRTestTickGrid::kindOf(market);
     const qint64 lots = volume / 100;
     qint64 sum = 0; // price in thousandths times shares
@@ -218,4 +224,22 @@ qint64 ZRTestMinutePath::tradePrice(const QList<ZRTestMinute> &minutes, int inde
         return 0;
     const int minute = std::clamp(index / ZRTestMinute::kTrades, 0, int(minutes.size()) - 1);
     return minutes.at(minute).tradePrice(index - minute * ZRTestMinute::kTrades, market);
+}
+
+void ZRTestMinutePath::callAuction(QList<ZRTestMinute> &minutes, int from, int to)
+{
+    from = std::max(1, from);
+    to = std::min(to, int(minutes.size()));
+    if (from >= to)
+        return;
+    const qint64 before = minutes.at(from - 1).close;
+    const qint64 price = minutes.at(to - 1).close;
+    qint64 volume = 0;
+    for (int i = from; i < to; ++i)
+        volume += minutes.at(i).volume;
+    for (int i = from; i < to - 1; ++i)
+        minutes[i] = ZRTestMinute{before, before, before, before, 0, 0, true};
+    ZRTestMinute &last = minutes[to - 1];
+    last = ZRTestMinute{before, std::max(before, price), std::min(before, price), price, volume, 0, true};
+    last.turnover = double(price * volume) / 1000;
 }

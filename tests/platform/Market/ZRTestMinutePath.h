@@ -36,6 +36,11 @@ struct ZRTestMinute
     qint64 close = 0;
     qint64 volume = 0; // whole lots of 100
     double turnover = 0; // of all its trades, currency units (turnoverOf(kTrades))
+    // A minute of a call auction: no trade of it prints while it runs (its
+    // trades stand at its open, with nothing traded); the auction's one
+    // trade, done at its end, is the close, volume and turnover of its last
+    // minute (ZRTestMinutePath::callAuction).
+    bool auction = false;
 
     // Trade j (0 to 29) of the minute.
     qint64 tradePrice(int j, const QString &market) const;
@@ -83,4 +88,8 @@ public:
     static ZRTestBar tradesBar(const QList<ZRTestMinute> &minutes, int trades, const QString &market);
     // The price of trade `index` of a path.
     static qint64 tradePrice(const QList<ZRTestMinute> &minutes, int index, const QString &market);
+    // Makes minutes [from, to) a call auction: they stand at the price before
+    // it with nothing traded, and the last one holds the auction's one trade
+    // at the close of the path's minute `to - 1`, with all their volume.
+    static void callAuction(QList<ZRTestMinute> &minutes, int from, int to);
 };

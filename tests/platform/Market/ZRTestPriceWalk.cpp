@@ -57,6 +57,37 @@ ZRTestBar scaledBar(ZRTestBar bar, double scale)
     return bar;
 }
 
+// Where the securities a trader knows stood at the fixed present, in
+// thousandths on their grid: those the demo accounts hold and trade and the
+// watch list shows. A code of its own (a generated one) stands where a hash
+// of it puts it.
+struct ReferenceLevel
+{
+    const char *code;
+    qint64 price;
+};
+
+constexpr ReferenceLevel kReferenceLevels[] = {
+    // Hong Kong, in Hong Kong dollars.
+    {"hk00700", 628'000},   {"hk09988", 158'400}, {"hk00005", 112'300}, {"hk02800", 26'860},
+    {"hk03690", 118'600},   {"hk01810", 44'360},  {"hk02318", 58'450},  {"hk00388", 428'400},
+    {"hk00941", 86'250},    {"hk01299", 76'800},  {"hk00883", 20'860},  {"hk02020", 91'650},
+    {"hk09618", 128'700},   {"hk01024", 68'350},  {"hk01398", 6'120},   {"hk01055", 4'080},
+    // A penny stock of the growth board, and the composite index.
+    {"hk08083", 355},       {"hk800000", 4'186'000},
+    // New York, in US dollars; a security priced below one dollar, and one in the hundreds of thousands.
+    {"usAAPL", 278'450},    {"usTSLA", 412'300},  {"usNVDA", 196'200},  {"usMSFT", 512'800},
+    {"usAMZN", 238'650},    {"usGOOGL", 292'400}, {"usMETA", 716'900},  {"usNFLX", 114'350},
+    {"usAMD", 218'400},     {"usINTC", 36'850},   {"usBABA", 162'450},  {"usPDD", 118'900},
+    {"usNIO", 5'860},       {"usCOIN", 284'600},  {"usQQQ", 628'350},   {"usTME", 21'450},
+    {"usMINI", 450},        {"usBRK.A", 712'340'000},
+    // The mainland and Beijing, in yuan.
+    {"sh600000", 12'860},   {"sz000001", 11'420}, {"sh600519", 1'486'000}, {"sz300750", 368'500},
+    {"sh601318", 56'720},   {"sz000858", 124'600}, {"sh600036", 42'180}, {"sh601012", 19'360},
+    {"sh510300", 4'650},    {"sz002594", 104'800}, {"sz000333", 76'450}, {"bj830799", 38'600},
+    {"bj430047", 12'450},   {"bj832566", 22'800},
+};
+
 } // namespace
 
 struct ZRTestPriceWalk::Path
@@ -111,16 +142,29 @@ struct ZRTestPriceWalk::Path
     }
 };
 
+std::optional<qint64> ZRTestPriceWalk::referenceLevel(const QString &code)
+{
+    for (const ReferenceLevel &level : kReferenceLevels)
+        if (code == QLatin1String(level.code))
+            return level.price;
+    return std::nullopt;
+}
+
+QStringList ZRTestPriceWalk::referenceCodes()
+{
+    QStringList codes;
+    for (const ReferenceLevel &level : kReferenceLevels)
+        codes << QString::fromLatin1(level.code);
+    return codes;
+}
+
 qint64 ZRTestPriceWalk::anchorPrice(const QString &code)
 {
-    const QString market = ZRTestMarketClock::marketOf(code);
-    // The watch list's US security priced below 1, and one priced in the millions.
-    if (code == QLatin1String("usMINI"))
-        return 450;
-    if (code == QLatin1String("usBRK.A"))
-        return 712'340'000;
+    if (const std::optional<qint64> level = referenceLevel(code))
+        return *level;
     const QByteArray h = QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Md5);
-    return ZRTestTickGrid::snap(market, (10000 + (quint8(h.at(0)) * 256 + quint8(h.at(1))) * 5) / 1000.0);
+    return ZRTestTickGrid::snap(ZRTestMarketClock::marketOf(code),
+                                (10000 + (quint8(h.at(0)) * 256 + quint8(h.at(1))) * 5) / 1000.0);
 }
 
 ZRTestAdjust ZRTestPriceWalk::adjustOf(const QString &right)
@@ -203,6 +247,10 @@ ZRTestPriceWalk::Progress ZRTestPriceWalk::progressOf(const QString &market, con
     progress.minutes = std::min(ZRTestMarketClock::sessionMinutesBefore(market, day, minuteOfDay), n);
     if (progress.minutes < n && ZRTestMarketClock::minuteOfDayAt(market, day, progress.minutes) == minuteOfDay)
         progress.trades = local.time().second() * 1000 / ZRTestMinute::kTradeSpacingMs + 1;
+    // A call auction's trade is done at its end, not in its last minute.
+    for (const ZRTestMarketClock::Session &auction : ZRTestMarketClock::auctions(market, day))
+        if (minuteOfDay == auction.close - 1)
+            progress.trades = std::min(progress.trades, ZRTestMinute::kTrades - 1);
     return progress;
 }
 
@@ -231,7 +279,10 @@ QList<ZRTestMinute> ZRTestPriceWalk::rawMinutes(const QDate &day) const
     bridge.busyEdges = true;
     bridge.scale = adjustFactor(ZRTestAdjust::None, day);
     bridge.market = m_market;
-    const QList<ZRTestMinute> minutes = ZRTestMinutePath::bridge(bridge);
+    QList<ZRTestMinute> minutes = ZRTestMinutePath::bridge(bridge);
+    for (const ZRTestMarketClock::Session &auction : ZRTestMarketClock::auctions(m_market, day))
+        ZRTestMinutePath::callAuction(minutes, ZRTestMarketClock::sessionMinutesBefore(m_market, day, auction.open),
+                                      ZRTestMarketClock::sessionMinutesBefore(m_market, day, auction.close - 1) + 1);
     std::lock_guard lock(m_path->mutex);
     m_path->latestDate = day.toJulianDay();
     m_path->latestMinutes = minutes;
@@ -258,10 +309,16 @@ std::pair<qint64, qint64> ZRTestPriceWalk::quoteStamp(const QString &market, qin
     if (!day.isValid())
         return {0, 0};
     const QDateTime local = ZRTestMarketClock::marketTime(market, msecsSinceEpoch);
-    const int close = ZRTestMarketClock::sessions(market, day).last().close;
+    const QList<ZRTestMarketClock::Session> sessions = ZRTestMarketClock::sessions(market, day);
+    // The moment while a session runs; after one (the lunch break, the close) its end.
+    const int minute = day == local.date() ? local.time().hour() * 60 + local.time().minute() : 24 * 60;
     QTime time = local.time();
-    if (day != local.date() || time.hour() * 60 + time.minute() >= close)
-        time = QTime(close / 60, close % 60);
+    for (const ZRTestMarketClock::Session &s : sessions) {
+        if (minute >= s.close)
+            time = QTime(s.close / 60, s.close % 60);
+        else if (minute >= s.open)
+            time = local.time();
+    }
     const qint64 hhmmsszzz = ((time.hour() * 100 + time.minute()) * 100 + time.second()) * 1000 + time.msec();
     return {ZRTestMarketClock::packedDay(day), hhmmsszzz};
 }

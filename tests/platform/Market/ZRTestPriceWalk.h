@@ -10,7 +10,9 @@
 // are the sums of its trades so far. One dividend per code: before its
 // ex-date raw prices stand higher by the dividend; forward-adjusted series
 // scale the history before it down, backward-adjusted ones the prices after
-// it up. The walk is fixed by the code: it passes the code's anchor price at
+// it up. A call auction of the day (ZRTestMarketClock::auctions) trades
+// nothing while it runs and its one trade, the day's close, at its end
+// (ZRTestMinutePath::callAuction). The walk is fixed by the code: it passes the code's anchor price at
 // the fixed present. Thread-safe; the days' summaries are shared by all
 // walks of a code.
 #include "platform/Market/ZRTestMinutePath.h"
@@ -18,6 +20,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -33,8 +36,13 @@ class ZRTestPriceWalk
 {
 public:
     static QDate firstDay() { return QDate(2005, 1, 3); }
-    // The code's price at the fixed present, in thousandths on its grid: 10.000 ... 337.675.
+    // The code's price at the fixed present, in thousandths on its grid: its
+    // reference level, else 10.000 ... 337.675 by a hash of the code.
     static qint64 anchorPrice(const QString &code);
+    // Where a security a trader knows stood at the fixed present (those the
+    // demo accounts hold and trade and the watch list shows); none for any other code.
+    static std::optional<qint64> referenceLevel(const QString &code);
+    static QStringList referenceCodes();
     // "forward", "backward", anything else none.
     static ZRTestAdjust adjustOf(const QString &right);
 
@@ -53,7 +61,8 @@ public:
     static QDate currentDay(const QString &market, qint64 msecsSinceEpoch);
     QDate currentDay(qint64 msecsSinceEpoch) const;
     // A quote's "qtDate" (yyyyMMdd, the current day) and "qtTime" (HHmmsszzz
-    // on the market's clock, the close once the day is over) at a moment.
+    // on the market's clock while a session runs, the end of the last
+    // session run in a break and once the day is over) at a moment.
     static std::pair<qint64, qint64> quoteStamp(const QString &market, qint64 msecsSinceEpoch);
     std::pair<qint64, qint64> quoteStamp(qint64 msecsSinceEpoch) const;
     // The day's bar as of the moment (the trades of a day in session so

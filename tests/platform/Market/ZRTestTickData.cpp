@@ -3,6 +3,7 @@
 #include "platform/Market/ZRTestExtendedHours.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
 #include <QJsonArray>
@@ -26,8 +27,8 @@ int tickDirection(const Tape &tape, int index)
 {
     if (index <= 0)
         return 0;
-    const qint64 price = ZRTestMinutePath::tradePrice(tape.minutes, index, tape.market);
-    const qint64 before = ZRTestMinutePath::tradePrice(tape.minutes, index - 1, tape.market);
+    const qint64 price = tape.price(index);
+    const qint64 before = tape.price(index - 1);
     return price > before ? 1 : price < before ? 2 : 0;
 }
 
@@ -44,6 +45,32 @@ int periodOfTs(const QString &ts)
     return 0;
 }
 
+int Tape::slotOf(int index) const
+{
+    if (auctionSlot < 0 || index < auctionSlot)
+        return index;
+    return index + auctionSlots - 1;
+}
+
+qint64 Tape::momentOf(int index) const
+{
+    return index == auctionSlot ? auctionEndMs : slotMoment(slotOf(index));
+}
+
+qint64 Tape::price(int index) const
+{
+    const int slot = slotOf(index);
+    const ZRTestMinute &m = minutes.at(slot / ZRTestMinute::kTrades);
+    return m.auction ? m.close : m.tradePrice(slot % ZRTestMinute::kTrades, market);
+}
+
+qint64 Tape::volume(int index) const
+{
+    const int slot = slotOf(index);
+    const ZRTestMinute &m = minutes.at(slot / ZRTestMinute::kTrades);
+    return m.auction ? m.volume : m.tradeVolume(slot % ZRTestMinute::kTrades);
+}
+
 Tape tape(const QString &code, int period, qint64 msecsSinceEpoch)
 {
     Tape t;
@@ -54,9 +81,9 @@ Tape tape(const QString &code, int period, qint64 msecsSinceEpoch)
         const ZRTestExtendedHours::Session session = ZRTestExtendedHours(code).session(
             extendedPeriod, ZRTestExtendedHours::latestDay(extendedPeriod, msecsSinceEpoch));
         t.minutes = session.minutes;
-        t.done = ZRTestExtendedHours::tradesDone(session, msecsSinceEpoch);
+        t.slots = t.done = ZRTestExtendedHours::tradesDone(session, msecsSinceEpoch);
         const qint64 start = session.startMs;
-        t.momentOf = [start](int index) { return start + qint64(index) * ZRTestMinute::kTradeSpacingMs; };
+        t.slotMoment = [start](int slot) { return start + qint64(slot) * ZRTestMinute::kTradeSpacingMs; };
         return t;
     }
     const ZRTestPriceWalk walk(code);
@@ -64,21 +91,26 @@ Tape tape(const QString &code, int period, qint64 msecsSinceEpoch)
     if (!day.isValid())
         return t;
     t.minutes = walk.rawMinutes(day);
-    t.done = walk.tradesDone(day, msecsSinceEpoch);
-    t.momentOf = [walk, day](int index) { return walk.tradeMoment(day, index); };
+    t.slots = t.done = walk.tradesDone(day, msecsSinceEpoch);
+    t.slotMoment = [walk, day](int slot) { return walk.tradeMoment(day, slot); };
+    for (const ZRTestMarketClock::Session &auction : ZRTestMarketClock::auctions(t.market, day)) {
+        t.auctionSlot = ZRTestMarketClock::sessionMinutesBefore(t.market, day, auction.open) * ZRTestMinute::kTrades;
+        t.auctionSlots = (auction.close - auction.open) * ZRTestMinute::kTrades;
+        t.auctionEndMs = ZRTestMarketClock::momentOf(t.market, day, auction.close);
+        // Nothing prints while the auction runs, its one trade once it is over.
+        if (t.slots > t.auctionSlot)
+            t.done = t.slots >= t.auctionSlot + t.auctionSlots ? t.slots - t.auctionSlots + 1 : t.auctionSlot;
+    }
     return t;
 }
 
 QJsonObject tick(const Tape &tape, int index)
 {
-    const int minute = index / ZRTestMinute::kTrades;
-    const ZRTestMinute &m = tape.minutes.at(minute);
-    const int j = index - minute * ZRTestMinute::kTrades;
     const int dir = tickDirection(tape, index);
     return QJsonObject{{QStringLiteral("id"), index + 1},
                        {QStringLiteral("time"), tickClockOf(tape.market, tape.momentOf(index))},
-                       {QStringLiteral("p"), m.tradePrice(j, tape.market)},
-                       {QStringLiteral("v"), m.tradeVolume(j)},
+                       {QStringLiteral("p"), tape.price(index)},
+                       {QStringLiteral("v"), tape.volume(index)},
                        {QStringLiteral("dir"), dir},
                        {QStringLiteral("flg"), dir == 1 ? QStringLiteral("B") : dir == 2 ? QStringLiteral("S") : QString()},
                        {QStringLiteral("period"), tape.period}};
@@ -109,10 +141,8 @@ QJsonObject tradestats(const QString &code, qint64 msecsSinceEpoch)
     QMap<qint64, Level> levels;
     qint64 total = 0;
     for (int i = 0; i < t.done; ++i) {
-        const ZRTestMinute &m = t.minutes.at(i / ZRTestMinute::kTrades);
-        const int j = i % ZRTestMinute::kTrades;
-        const qint64 volume = m.tradeVolume(j);
-        Level &level = levels[m.tradePrice(j, t.market)];
+        const qint64 volume = t.volume(i);
+        Level &level = levels[t.price(i)];
         const int dir = tickDirection(t, i);
         (dir == 1 ? level.buy : dir == 2 ? level.sell : level.neutral) += volume;
         total += volume;
@@ -129,7 +159,7 @@ QJsonObject tradestats(const QString &code, qint64 msecsSinceEpoch)
                                     {QStringLiteral("sell"), level.sell},
                                     {QStringLiteral("neutral"), level.neutral},
                                     {QStringLiteral("vol"), vol},
-                                    {QStringLiteral("rate"), total > 0 ? vol * 10000 / total : 0}});
+                                    {QStringLiteral("rate"), zrTestRounded(vol, 10000, total)}});
         }
     }
     const ZRTestPriceWalk walk(code);

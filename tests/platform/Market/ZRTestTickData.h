@@ -20,14 +20,26 @@ namespace ZRTestTickData {
 int periodOfTs(const QString &ts);
 
 // The trades of one session: the newest session of the period begun by the
-// moment (the regular sessions for codes outside New York).
+// moment (the regular sessions for codes outside New York). Its minutes hold
+// thirty trade slots each; a call auction's slots print one trade, at the
+// auction's end (ZRTestMarketClock::auctions).
 struct Tape
 {
     QString market;
     int period = 0;
     QList<ZRTestMinute> minutes;
-    int done = 0; // trades done by the moment
-    std::function<qint64(int index)> momentOf;
+    int slots = 0; // trade slots of the minutes run by the moment
+    int done = 0;  // trades printed by then
+    std::function<qint64(int slot)> slotMoment;
+    int auctionSlot = -1; // the first slot of the session's call auction; -1: none
+    int auctionSlots = 0;
+    qint64 auctionEndMs = 0;
+
+    // The slot trade `index` printed stands for (the auction's last for its one trade).
+    int slotOf(int index) const;
+    qint64 momentOf(int index) const;
+    qint64 price(int index) const;
+    qint64 volume(int index) const;
 };
 Tape tape(const QString &code, int period, qint64 msecsSinceEpoch);
 
@@ -43,7 +55,7 @@ QJsonObject page(const QString &code, const QString &ts, qint64 beforeId, int co
 // "items" with "power", "pClose" and a "list" of every grid price between
 // the day's low and high, highest first, with the volume the day's trades
 // so far took at it as buy, sell, neutral, vol and rate (hundredths of a
-// percent of the day's volume).
+// percent of the day's volume, rounded half away from zero).
 QJsonObject tradestats(const QString &code, qint64 msecsSinceEpoch);
 
 } // namespace ZRTestTickData

@@ -52,7 +52,6 @@ ZRTestPushLoad::Walk *ZRTestPushLoad::walkOf(const QString &code, const QDate &d
 
 void ZRTestPushLoad::generate()
 {
-    const qint64 now = m_push.clock().nowMs();
     int startsLeft = kPushLoadStartsPerRound;
     // Where each market's day stands at this moment, read once a round.
     struct MarketNow
@@ -66,6 +65,7 @@ void ZRTestPushLoad::generate()
         auto it = markets.find(market);
         if (it == markets.end()) {
             MarketNow m;
+            const qint64 now = m_push.clock().nowMs(market);
             m.day = ZRTestPriceWalk::currentDay(market, now);
             if (m.day.isValid()) {
                 m.trades = ZRTestPriceWalk::tradesDone(market, m.day, now);

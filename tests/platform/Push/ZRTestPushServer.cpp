@@ -198,8 +198,7 @@ QJsonObject ZRTestPushServer::demoQuote(const QString &code, qint64 step)
 
 QJsonObject ZRTestPushServer::demoOrderbook(const QString &code, qint64 step)
 {
-    const qint64 moment = demoMoment(code, step);
-    return ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, moment), moment, 10);
+    return ZRTestDepthData::quoteBook(code, demoMoment(code, step));
 }
 
 namespace {
@@ -210,8 +209,17 @@ std::optional<int> minutePushPeriod(const QString &topic, const QString &code, q
 {
     const QString market = ZRTestMarketClock::marketOf(code);
     const ZRTestMarketPhase::Kind phase = ZRTestMarketPhase::at(market, now);
-    if (topic == QLatin1StringView("min"))
-        return phase == ZRTestMarketPhase::Trading ? std::optional<int>(0) : std::nullopt;
+    if (topic == QLatin1StringView("min")) {
+        if (phase == ZRTestMarketPhase::Trading)
+            return 0;
+        // A call auction that closes the day prints its trade as the session ends: its minute still goes out.
+        const QDateTime local = ZRTestMarketClock::marketTime(market, now);
+        const int minute = local.time().hour() * 60 + local.time().minute();
+        for (const ZRTestMarketClock::Session &auction : ZRTestMarketClock::auctions(market, local.date()))
+            if (minute == auction.close)
+                return 0;
+        return std::nullopt;
+    }
     if (market != QLatin1StringView("us"))
         return std::nullopt;
     if (topic == QLatin1StringView("pmin") && (phase == ZRTestMarketPhase::PreMarket || phase == ZRTestMarketPhase::AfterHours))
@@ -226,13 +234,14 @@ std::optional<int> minutePushPeriod(const QString &topic, const QString &code, q
 // pre-market or night minute by its start), with the session's average.
 std::optional<QJsonObject> minutePoint(const ZRTestTickData::Tape &tape, const QString &code)
 {
-    if (tape.done <= 0)
+    if (tape.slots <= 0)
         return std::nullopt;
-    const int minute = (tape.done - 1) / ZRTestMinute::kTrades;
+    // By trade slots, as the day minutes are read: a call auction's minutes run with nothing traded.
+    const int minute = (tape.slots - 1) / ZRTestMinute::kTrades;
     const ZRTestBar running =
-        ZRTestMinutePath::aggregate(tape.minutes, minute, minute, tape.done - minute * ZRTestMinute::kTrades, tape.market);
-    const ZRTestBar session = ZRTestMinutePath::tradesBar(tape.minutes, tape.done, tape.market);
-    const QTime last = ZRTestMarketClock::marketTime(tape.market, tape.momentOf(tape.done - 1)).time();
+        ZRTestMinutePath::aggregate(tape.minutes, minute, minute, tape.slots - minute * ZRTestMinute::kTrades, tape.market);
+    const ZRTestBar session = ZRTestMinutePath::tradesBar(tape.minutes, tape.slots, tape.market);
+    const QTime last = ZRTestMarketClock::marketTime(tape.market, tape.slotMoment(tape.slots - 1)).time();
     const int byEnd = tape.period == 0 || tape.period == 2 ? 1 : 0;
     const int label = (last.hour() * 60 + last.minute() + byEnd) % 1440;
     // hk00700's day minutes carry the average one decimal finer: so do its pushes.
@@ -291,7 +300,6 @@ void ZRTestPushServer::pushNewTrades(const QString &topic, const QString &code, 
 void ZRTestPushServer::generate()
 {
     const qint64 step = m_step++;
-    const qint64 now = m_clock.nowMs();
     // One quote per code and round, shared by its topics.
     QHash<QString, QJsonObject> quotes;
     // Names and status texts in the language the client connected with.
@@ -299,6 +307,7 @@ void ZRTestPushServer::generate()
     const auto quoteOf = [&](const QString &code) -> const QJsonObject & {
         auto it = quotes.find(code);
         if (it == quotes.end()) {
+            const qint64 now = m_clock.nowMs(code);
             const bool us = ZRTestMarketClock::marketOf(code) == QLatin1StringView("us");
             QJsonObject quote = ZRTestLiveQuote::regular(code, now, language, us ? m_usStatus : QString());
             if (ZRTestListedSecurities::find(code))
@@ -311,11 +320,14 @@ void ZRTestPushServer::generate()
         }
         return *it;
     };
-    const ZRTestMarketPhase::Kind usPhase = m_usStatus.isEmpty() ? ZRTestMarketPhase::at(QStringLiteral("us"), now)
-                                                                 : ZRTestMarketPhase::kindOfStatus(m_usStatus);
+    const ZRTestMarketPhase::Kind usPhase = m_usStatus.isEmpty()
+                                                ? ZRTestMarketPhase::at(QStringLiteral("us"), m_clock.nowMs(QStringLiteral("us")))
+                                                : ZRTestMarketPhase::kindOfStatus(m_usStatus);
     for (const auto &[topic, code] : std::as_const(m_subscribed)) {
         if (m_quiet.contains(code))
             continue;
+        // Each code at its market's moment; "mkt" names the market itself.
+        const qint64 now = m_clock.nowMs(code);
         const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(code);
         if (topic == QLatin1StringView("qt") || topic == QLatin1StringView("mqt")) {
             // A brief quote ("mqt") is read from the same fields as a quote.
@@ -331,7 +343,7 @@ void ZRTestPushServer::generate()
                     pushObject(topic, code, *night);
             }
         } else if (topic == QLatin1StringView("ob")) {
-            pushObject(topic, code, ZRTestDepthData::orderbook(code, ZRTestLiveQuote::lastTrade(code, now), now, 10));
+            pushObject(topic, code, ZRTestDepthData::quoteBook(code, now));
         } else if (topic == QLatin1StringView("deepob_nt")) {
             // The overnight venue's book, only while New York trades at night.
             if (usPhase == ZRTestMarketPhase::Night)

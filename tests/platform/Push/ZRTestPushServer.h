@@ -22,7 +22,7 @@ class ZRTestWsServer;
 // with an "unsubrep", and pushes data frames: scripted ones or, from the
 // generator, quotes, order books, ticks, minutes, broker queues, market
 // statuses and account events for what is subscribed. Generated figures are
-// those of the market clock's moment, the same the market API's quotes,
+// those of each code's market's moment on the clock, the same the market API's quotes,
 // ticks and newest K-line bars carry (ZRTestLiveQuote): the regular quote,
 // the US pre- and post-market ("pqt") and night ("qt_nt") quotes while those
 // sessions run, the trades done since the last round, the running minute of

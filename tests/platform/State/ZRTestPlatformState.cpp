@@ -27,8 +27,9 @@ ZRTestPlatformState::ZRTestPlatformState(QString path, ZRTestUserCentre &userCen
 {
 }
 
-bool ZRTestPlatformState::restore()
+bool ZRTestPlatformState::load()
 {
+    m_loaded = {};
     QFile file(m_path);
     if (!file.exists())
         return true;
@@ -38,17 +39,62 @@ bool ZRTestPlatformState::restore()
     const QJsonObject root = QJsonDocument::fromJson(bytes).object();
     if (root.value("version").toInt() != kPlatformStateVersion)
         return false;
-    m_userCentre.restorePersistentState(root.value("userCentre").toObject());
-    m_trade.restoreState(root.value("trade").toObject());
+    m_loaded = root;
     m_written = bytes;
+    return true;
+}
+
+namespace {
+
+// A positive moment (epoch ms) the state holds under `key`.
+std::optional<qint64> platformStateMoment(const QJsonObject &state, const char *key)
+{
+    const QJsonValue moment = state.value(QLatin1String(key));
+    if (!moment.isDouble() || moment.toInteger() <= 0)
+        return std::nullopt;
+    return moment.toInteger();
+}
+
+} // namespace
+
+std::optional<qint64> ZRTestPlatformState::accountsMoment() const
+{
+    return platformStateMoment(m_loaded, "accountsMomentMs");
+}
+
+std::optional<qint64> ZRTestPlatformState::firstStart() const
+{
+    return platformStateMoment(m_loaded, "firstStartMs");
+}
+
+void ZRTestPlatformState::apply()
+{
+    if (m_loaded.isEmpty())
+        return;
+    m_userCentre.restorePersistentState(m_loaded.value("userCentre").toObject());
+    m_trade.restoreState(m_loaded.value("trade").toObject());
+}
+
+bool ZRTestPlatformState::restore()
+{
+    if (!load())
+        return false;
+    apply();
     return true;
 }
 
 QJsonObject ZRTestPlatformState::snapshot() const
 {
-    return {{"version", kPlatformStateVersion},
-            {"userCentre", m_userCentre.persistentState()},
-            {"trade", m_trade.state()}};
+    std::optional<qint64> accountsMoment;
+    m_trade.withBrokerage([&accountsMoment](ZRTestBrokerage &b) { accountsMoment = b.accountsMoment(); });
+    QJsonObject state{{"version", kPlatformStateVersion},
+                      {"userCentre", m_userCentre.persistentState()},
+                      {"trade", m_trade.state()}};
+    if (accountsMoment)
+        state.insert("accountsMomentMs", double(*accountsMoment));
+    if (m_firstStartMs > 0)
+        state.insert("firstStartMs", double(m_firstStartMs));
+    return state;
 }
 
 void ZRTestPlatformState::saveSoon()

@@ -3,6 +3,7 @@
 #include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
+#include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Trade/ZRTestAccountOverviewData.h"
@@ -128,7 +129,7 @@ std::optional<ZRTestBrokerage::Account> ZRTestBrokerage::defaultAccount(qint64 u
     return std::nullopt;
 }
 
-ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order)
+ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order) const
 {
     Stored s;
     s.json = order;
@@ -149,7 +150,8 @@ ZRTestBrokerage::Stored ZRTestBrokerage::stored(const QJsonObject &order)
         s.epochMs = at.toMSecsSinceEpoch();
         s.date = local.date();
     }
-    s.localDate = QDateTime::fromMSecsSinceEpoch(s.epochMs).date();
+    // The platform's day when it was placed: a market on a clock of its own stands that far from it.
+    s.localDate = QDateTime::fromMSecsSinceEpoch(s.epochMs - m_quoteClock.offsetMs(QString::fromLatin1(s.market))).date();
     return s;
 }
 
@@ -180,29 +182,38 @@ void ZRTestBrokerage::addOrders(qint64 uin, const QList<QJsonObject> &orders)
     std::stable_sort(list.begin(), list.end(), [](const Stored &a, const Stored &b) { return a.epochMs > b.epochMs; });
 }
 
-void ZRTestBrokerage::addDemoUser(qint64 uin, qint64 idOffset)
+void ZRTestBrokerage::addDemoUser(qint64 uin)
 {
+    addDemoUser(uin, DemoUser{});
+}
+
+void ZRTestBrokerage::addDemoUser(qint64 uin, const DemoUser &user)
+{
+    // Every generated user stands at one moment.
+    const qint64 now = m_accountsMomentMs.value_or(m_quoteClock.nowMs());
+    m_accountsMomentMs = now;
+    // Each market's orders stand at its own moment then.
+    const ZRTestMarketClock accountsClock = m_quoteClock.standingAt(now);
     for (const ZRTestProfileAccount &a : zrTestProfileAccounts(uin))
-        addAccount(uin, Account{a.acctId, a.cltId, a.subAcctId.toUtf8(), a.type, a.acctStatus});
-    // The platform's clock, as quotes and fills read it.
-    const qint64 now = m_quoteClock.nowMs();
+        addAccount(uin, Account{a.acctId, a.cltId, a.subAcctId.toUtf8(), a.type,
+                                a.type == user.tradingAccountType ? 1 : 0});
     const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
     const QString subAccount = QString::fromUtf8(defaultAccount(uin)->subAcctId);
     ZRTestPortfolio &side = portfolio(uin);
-    side.generate(quint32(uin), today, subAccount);
+    side.generate(quint32(uin), today, subAccount, user.idOffset);
     // Every movement since 2012 in the type codes of the gateway's type list
     // (120 deposits, 130 withdrawals).
     side.setCashFlows(ZRTestCashFlowHistory::generate(quint32(uin), today, subAccount), 4, 5);
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
-    // Ten years of done orders up to each market's yesterday, and wealth orders of every type and status.
+    // Ten years of done orders up to each market's yesterday, and wealth orders of every type.
     const Account a = *defaultAccount(uin);
-    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), now,
-                                                        9007199250000000LL + idOffset,
+    addOrders(uin, ZRTestOrderHistory::securitiesOrders(quint32(uin), today.addYears(-10).addMonths(-1), accountsClock,
+                                                        9007199250000000LL + user.idOffset,
                                                         {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)}));
-    for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount))
+    for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount, user.idOffset))
         side.addWealthOrder(o);
-    zrAddTodayWealthOrders(side, now, subAccount);
-    zrAddTodaysOrders(*this, uin, now / 1000, 9007199254750000LL + idOffset);
+    zrAddTodayWealthOrders(side, quint32(uin), now, subAccount, user.idOffset);
+    zrAddTodaysOrders(*this, uin, accountsClock, 9007199254750000LL + user.idOffset, user.today);
 }
 
 QList<QJsonObject> ZRTestBrokerage::orders(qint64 uin, const OrderFilter &filter) const
@@ -315,7 +326,7 @@ QJsonObject ZRTestBrokerage::bidAskInfo(qint64 uin, const QJsonObject &params) c
     const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
     // What a lot costs at the order's price, at the last trade for a market order.
     const std::optional<qint64> limit = limitThousandths(params.value("price").toString(), true);
-    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs());
+    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs(code));
     // A cash account buys with its cash in the order's currency; a margin
     // account up to twice its equity in it (cash and holdings).
     const auto side = m_portfolios.constFind(uin);
@@ -376,8 +387,9 @@ QJsonObject ZRTestBrokerage::coupons(qint64 uin) const
 
 QJsonValue ZRTestBrokerage::couponFor(qint64 uin, const QString &market) const
 {
-    return coupons(uin).value(market.compare(QLatin1String("hk"), Qt::CaseInsensitive) == 0 ? QStringLiteral("hk")
-                                                                                          : QStringLiteral("us"));
+    // Each market trades under its own: the mainland's exchanges under "cn".
+    const QString m = market.toLower();
+    return coupons(uin).value(m == QLatin1String("sh") || m == QLatin1String("sz") ? QStringLiteral("cn") : m);
 }
 
 QJsonObject ZRTestBrokerage::fillPreview(qint64 uin, const QJsonObject &params) const
@@ -387,7 +399,7 @@ QJsonObject ZRTestBrokerage::fillPreview(qint64 uin, const QJsonObject &params) 
     // A market order is worth its quantity at the last trade. Price and
     // quantity in ten-thousandths.
     const std::optional<qint64> limit = ZRTestDecimal::parse(params.value("price").toString(), 4);
-    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs()) * 10;
+    const qint64 price = limit && *limit > 0 ? *limit : ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs(code)) * 10;
     const qint64 quantity = ZRTestDecimal::parse(params.value("quantity").toString(), 4).value_or(0);
     const qint64 amount = zrTestRounded(price, quantity, 1000000); // hundredths
     const QJsonValue coupon = couponFor(uin, market);
@@ -436,20 +448,50 @@ bool isMarketOrderType(int type)
     return type == 2 || type == 9;
 }
 
-// What a limit order is worth, price times quantity, in money text; empty
-// for a market order or a quantity that is not whole.
+// What a limit order is worth, price times quantity (a fraction of a share
+// too), to the cent half away from zero, in money text; empty for a market
+// order, which is worth what it trades for.
 QString orderAmountText(const QString &price, const QString &quantity)
 {
-    bool whole = false;
-    const qint64 units = quantity.toLongLong(&whole);
+    const std::optional<qint64> units = ZRTestDecimal::parse(quantity, 4);
     const std::optional<qint64> tenThousandths = ZRTestDecimal::parse(price, 4);
-    if (!whole || units <= 0 || !tenThousandths || *tenThousandths <= 0)
+    if (!units || *units <= 0 || !tenThousandths || *tenThousandths <= 0)
         return {};
-    const __int128 hundredths = (__int128(*tenThousandths) * units + 50) / 100;
+    const __int128 hundredths = (__int128(*tenThousandths) * *units + 500000) / 1000000;
     return hundredths > std::numeric_limits<qint64>::max() ? QString() : ZRTestFees::money(qint64(hundredths));
 }
 
+// A quantity as orders and holdings carry it (a text or a number), in ten-thousandths; 0 for none.
+qint64 tenThousandthsOf(const QJsonValue &value)
+{
+    return ZRTestDecimal::parse(value.toVariant().toString(), 4).value_or(0);
+}
+
 } // namespace
+
+QByteArray ZRTestBrokerage::oversoldRefusal(qint64 uin, const QString &subAccountId, const QString &marketCode,
+                                            const QString &stockCode, qint64 offered, const QByteArray &orderId) const
+{
+    const QList<Account> accounts = m_accounts.value(uin);
+    const auto named = std::find_if(accounts.begin(), accounts.end(),
+                                    [&](const Account &a) { return QString::fromUtf8(a.subAcctId) == subAccountId; });
+    const std::optional<Account> account = named != accounts.end() ? std::optional<Account>(*named) : defaultAccount(uin);
+    if (!account || account->type != 1)
+        return {};
+    // What it holds, less what its working sells of the security still offer.
+    const auto side = m_portfolios.constFind(uin);
+    const std::optional<QJsonObject> holding = side != m_portfolios.cend() ? side->holding(marketCode, stockCode) : std::nullopt;
+    qint64 free = holding ? tenThousandthsOf(holding->value("quantityAvail")) : 0;
+    for (const Stored &o : m_orders.value(uin))
+        if (o.direction == 2 && kOpen.contains(o.status) && o.id != orderId && o.market == marketCode.toLower().toUtf8()
+            && o.json.value("stockCode").toString() == stockCode)
+            free -= tenThousandthsOf(o.json.value("quantity")) - tenThousandthsOf(o.json.value("filledQuantity"));
+    if (offered <= free)
+        return {};
+    return "A sell of " + ZRTestDecimal::trimmed(offered, 4).toUtf8() + " is more than the cash account holds of "
+           + marketCode.toUpper().toUtf8() + stockCode.toUtf8() + ": "
+           + ZRTestDecimal::trimmed(std::max<qint64>(0, free), 4).toUtf8() + " can be sold";
+}
 
 QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut)
 {
@@ -462,8 +504,16 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
     errorOut = ZRTestOrderRules::refusal(QString::fromLatin1(m->code), params.value("stockCode").toString(),
                                          params.value("orderType").toInt(), params.value("direction").toInt(),
                                          params.value("price").toString(), quantity);
+    if (errorOut.isEmpty() && params.value("direction").toInt() == 2)
+        errorOut = oversoldRefusal(uin, params.value("subAccountId").toString(), QString::fromLatin1(m->code),
+                                   params.value("stockCode").toString(), tenThousandthsOf(quantity), {});
+    // An exchange takes a market order only while it trades; a limit order waits for its session.
+    if (errorOut.isEmpty() && params.value("orderType").toInt() == 2
+        && !tradesNow(QString::fromLatin1(m->code) + params.value("stockCode").toString(), 0))
+        errorOut = "The market is not trading: a market order is taken only in its sessions";
     if (!errorOut.isEmpty())
         return {};
+    const qint64 submitted = m_quoteClock.nowMs(QString::fromLatin1(m->code)) / 1000;
     const QByteArray id = QByteArray::number(m_nextOrderId++);
     addOrder(uin, QJsonObject{{"orderId", QString::fromLatin1(id)},
                               {"direction", params.value("direction").toInt()},
@@ -487,9 +537,9 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
                               {"clientId", params.value("clientId").toInteger()},
                               {"accountId", params.value("accountId").toInteger()},
                               {"subAccountId", params.value("subAccountId").toString()},
-                              {"submittedTimestamp", QDateTime::currentSecsSinceEpoch()},
-                              {"submittedTime", submittedTimeOf(QString::fromLatin1(m->zoneCode),
-                                                                QDateTime::currentSecsSinceEpoch())}});
+                              {"requestId", params.value("requestId").toString()},
+                              {"submittedTimestamp", submitted},
+                              {"submittedTime", submittedTimeOf(QString::fromLatin1(m->zoneCode), submitted)}});
     noteChanged(uin, id);
     return id;
 }
@@ -510,6 +560,11 @@ QByteArray ZRTestBrokerage::modifyOrder(qint64 uin, const QJsonObject &params, Q
         errorOut = ZRTestOrderRules::refusal(QString::fromUtf8(s.market), s.json.value("stockCode").toString(),
                                              s.json.value("orderType").toInt(), s.json.value("direction").toInt(),
                                              price, quantity);
+        // What a sell still offers: its new quantity less what it sold already.
+        if (errorOut.isEmpty() && s.direction == 2)
+            errorOut = oversoldRefusal(uin, s.json.value("subAccountId").toString(), QString::fromUtf8(s.market),
+                                       s.json.value("stockCode").toString(),
+                                       tenThousandthsOf(quantity) - tenThousandthsOf(s.json.value("filledQuantity")), id);
         if (!errorOut.isEmpty())
             return {};
         s.json.insert("price", price);
@@ -559,7 +614,8 @@ ZRTestBrokerage::Stored *ZRTestBrokerage::find(qint64 uin, const QByteArray &ord
 
 QString ZRTestBrokerage::quotePrice(const QString &marketCode, const QString &stockCode) const
 {
-    return ZRTestDecimal::text(ZRTestLiveQuote::lastTrade(marketCode.toLower() + stockCode, m_quoteClock.nowMs()), 3);
+    const QString code = marketCode.toLower() + stockCode;
+    return ZRTestDecimal::text(ZRTestLiveQuote::lastTrade(code, m_quoteClock.nowMs(code)), 3);
 }
 
 ZRTestDepthData::Touch ZRTestBrokerage::bookTouch(const QString &marketCode, const QString &stockCode) const
@@ -567,10 +623,43 @@ ZRTestDepthData::Touch ZRTestBrokerage::bookTouch(const QString &marketCode, con
     return ZRTestDepthData::touch(marketCode.toLower() + stockCode, *ZRTestDecimal::parse(quotePrice(marketCode, stockCode), 3));
 }
 
+bool ZRTestBrokerage::tradesNow(const QString &code, int timeInForce) const
+{
+    const QString market = ZRTestMarketClock::marketOf(code);
+    const qint64 now = m_quoteClock.nowMs(market);
+    const QDateTime local = ZRTestMarketClock::marketTime(market, now);
+    const int minute = local.time().hour() * 60 + local.time().minute();
+    switch (ZRTestMarketPhase::at(market, now)) {
+    case ZRTestMarketPhase::Trading:
+        // A call auction matches no order continuously.
+        for (const ZRTestMarketClock::Session &auction : ZRTestMarketClock::auctions(market, local.date()))
+            if (minute >= auction.open && minute < auction.close)
+                return false;
+        return true;
+    case ZRTestMarketPhase::PreMarket:
+    case ZRTestMarketPhase::AfterHours:
+        return timeInForce == 2 || timeInForce == 5;
+    case ZRTestMarketPhase::Night: {
+        const ZRTestListedSecurity *listed = ZRTestListedSecurities::find(code);
+        return (timeInForce == 4 || timeInForce == 5) && listed && listed->overnight;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ZRTestBrokerage::waitsForSession(qint64 uin, const QByteArray &orderId) const
+{
+    const std::optional<QJsonObject> o = order(uin, orderId);
+    return o && kOpen.contains(o->value("orderStatus").toInt())
+           && !tradesNow(o->value("marketCode").toString().toLower() + o->value("stockCode").toString(),
+                         o->value("timeInForce").toInt());
+}
+
 bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
 {
     const std::optional<QJsonObject> o = order(uin, orderId);
-    if (!o || !kOpen.contains(o->value("orderStatus").toInt()))
+    if (!o || !kOpen.contains(o->value("orderStatus").toInt()) || waitsForSession(uin, orderId))
         return false;
     if (isMarketOrderType(o->value("orderType").toInt()))
         return true;
@@ -613,7 +702,7 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     const ZRTestDepthData::Touch book = bookTouch(s->json.value("marketCode").toString(), s->json.value("stockCode").toString());
     const qint64 market = sell ? book.bid : book.ask;
     const QString price = ZRTestDecimal::text(atQuote ? market : sell ? std::max(*limit, market) : std::min(*limit, market), 3);
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs());
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs(QString::fromLatin1(s->market)));
     portfolio(uin).applyFill(s->json, part, price, at);
     m_fillLog.append(QJsonObject{{"uin", uin},
                                  {"order", s->json},
@@ -643,6 +732,9 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
     s->json.insert("filledPrice", average);
     const qint64 hundredths = zrTestRounded(amount, 1, 10);
     s->json.insert("filledAmount", ZRTestFees::money(hundredths));
+    // A market order is worth what it traded for.
+    if (atQuote)
+        s->json.insert("orderAmount", ZRTestFees::money(hundredths));
     s->json.insert("transactionList", fills);
     // The fees on what is done so far, their total the rows charged.
     const QString marketCode = QString::fromLatin1(s->market);

@@ -3,6 +3,7 @@
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Trade/ZRTestPortfolio.h"
+#include "platform/Trade/ZRTestTodayOrders.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -35,8 +36,9 @@ public:
     {
         bool openOnly = false;
         // Inclusive; an order is in when its submission date in its market's
-        // zone or in the platform's is: a client asks by its own calendar,
-        // which on this machine is the platform's.
+        // zone or in the platform's is (the platform's day when it was
+        // placed, also for a market on a clock of its own): a client asks by
+        // its own calendar, which on this machine is the platform's.
         std::optional<QDate> fromDate;
         std::optional<QDate> toDate;
         QList<int> statuses;           // empty: any
@@ -70,13 +72,30 @@ public:
     bool removeOrder(qint64 uin, const QByteArray &orderId);
     // Adds orders given in any order (each as addOrder takes it).
     void addOrders(qint64 uin, const QList<QJsonObject> &orders);
+    // What sets one generated user apart from another.
+    struct DemoUser
+    {
+        // Moves every generated order id, so that two users' orders never share one.
+        qint64 idOffset = 0;
+        // The type of the account it trades on (the current one): 1 cash, 2 margin.
+        int tradingAccountType = 1;
+        // Its orders of today (zrAddTodaysOrders): its sells of what it holds.
+        QList<ZRTestTodayOrder> today = zrDemoTodaysOrders();
+    };
     // The two accounts the user centre lists for an opened user, ten years
     // of past orders, all of them done (ZRTestOrderHistory), today's orders
     // (zrAddTodaysOrders) and a generated account side with every money
-    // movement since 2012 and wealth orders of every type and status.
-    // `idOffset` moves every generated order id, so that two users' orders
-    // never share one.
-    void addDemoUser(qint64 uin, qint64 idOffset = 0);
+    // movement since 2012 and wealth orders of every type and of the
+    // statuses the client names, all as of accountsMoment().
+    void addDemoUser(qint64 uin, const DemoUser &user);
+    void addDemoUser(qint64 uin);
+    // The moment the generated users stand at: their orders of today, their
+    // open book and their wealth orders were placed by then. The quote
+    // clock's now when the first user is added unless set before (none till
+    // then); a platform started again over its state file sets its first
+    // start's, so what it generates stays as it was.
+    void setAccountsMoment(qint64 msecsSinceEpoch) { m_accountsMomentMs = msecsSinceEpoch; }
+    std::optional<qint64> accountsMoment() const { return m_accountsMomentMs; }
 
     QList<QJsonObject> orders(qint64 uin, const OrderFilter &filter) const;
     std::optional<QJsonObject> order(qint64 uin, const QByteArray &orderId) const;
@@ -90,13 +109,17 @@ public:
     QJsonObject bidAskInfo(qint64 uin, const QJsonObject &params) const;
     void setCoupons(qint64 uin, const QJsonObject &coupons);
     QJsonObject coupons(qint64 uin) const;
-    // The coupon an order on a market ("hk", "us", ...) trades under: Hong Kong's, else the US one.
+    // The coupon an order on a market ("hk", "us", "sh", "sz") trades under:
+    // its own market's ("cn" for the mainland's exchanges); none for another.
     QJsonValue couponFor(qint64 uin, const QString &market) const;
     QJsonObject fillPreview(qint64 uin, const QJsonObject &params) const;
     // Filled orders of one security, grouped by market-zone date, newest first.
     QJsonObject tradingPoints(qint64 uin, const QJsonObject &params) const;
     // The writes change the order book; each returns the order id, or an
-    // empty one with `errorOut` set.
+    // empty one with `errorOut` set. A cash account's sell of more than it
+    // holds (less what its working sells offer) is refused, and so is a market
+    // order (type 2) while its market does not trade; orders are placed at
+    // their market's moment on the quote clock.
     QByteArray createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
     QByteArray modifyOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
     QByteArray cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut);
@@ -111,8 +134,17 @@ public:
     QString quotePrice(const QString &marketCode, const QString &stockCode) const;
     // The generated book's best bid and ask now, in thousandths.
     ZRTestDepthData::Touch bookTouch(const QString &marketCode, const QString &stockCode) const;
-    // Whether an open order meets the book: market orders (types 2 and 9)
-    // always, a limit buy at or above the ask, a limit sell at or below the bid.
+    // Whether a security's market trades an order of that trading period
+    // ("timeInForce") at the quote clock's moment: Hong Kong and the mainland
+    // in their sessions, outside a call auction; New York in its regular
+    // session, in the pre-market and after-hours for a period of 2 or 5 and
+    // at night for 4 or 5 when the security trades overnight.
+    bool tradesNow(const QString &code, int timeInForce) const;
+    // Whether an open order waits for its market's session (tradesNow is false for it).
+    bool waitsForSession(qint64 uin, const QByteArray &orderId) const;
+    // Whether an open order fills now: its market trades it, and it meets
+    // the book (market orders, types 2 and 9, always; a limit buy at or above
+    // the ask, a limit sell at or below the bid).
     bool isMarketable(qint64 uin, const QByteArray &orderId) const;
     // Fills an open order of whole units at once, at its limit or the book
     // where that is better for the client (market orders at the book): a
@@ -156,7 +188,13 @@ private:
         int status = 0;
         int direction = 0;
     };
-    static Stored stored(const QJsonObject &order);
+    Stored stored(const QJsonObject &order) const;
+    // A cash account sells only what it holds: the refusal of a sell that
+    // offers `offered` (ten-thousandths of a share) beyond what it holds less
+    // what its other working sells (all but `orderId`) still offer; none for
+    // a margin account.
+    QByteArray oversoldRefusal(qint64 uin, const QString &subAccountId, const QString &marketCode,
+                               const QString &stockCode, qint64 offered, const QByteArray &orderId) const;
     Stored *find(qint64 uin, const QByteArray &orderId);
 
     QMap<qint64, QList<Account>> m_accounts;
@@ -166,6 +204,7 @@ private:
     qint64 m_nextOrderId = 8800000000000000001LL; // above 2^53, as the gateway's ids are
     QMap<qint64, ZRTestPortfolio> m_portfolios;
     ZRTestMarketClock m_quoteClock;
+    std::optional<qint64> m_accountsMomentMs;
     // The orders a write or fill changed, by user, and the fills in booking order.
     QMap<qint64, QList<QByteArray>> m_changedOrders;
     QJsonArray m_fillLog;

@@ -230,6 +230,9 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
     o.insert("transactionList", list);
     o.insert("filledPrice", ZRTestDecimal::text(fillPrice, 3));
     o.insert("filledAmount", ZRTestFees::money(amount));
+    // A market order is worth what it traded for.
+    if (marketOrder)
+        o.insert("orderAmount", ZRTestFees::money(amount));
     o.insert("averageCost", ZRTestDecimal::text(fillPrice, 3));
     o.insert("filledTime", orderHistoryStamp(fillTime));
     // Subscriptions are charged when applied for; the rest settle two days on.
@@ -258,14 +261,14 @@ QJsonObject historyOrder(const HistoryDraw &d, qint64 id, const ZRTestOrderHisto
 
 namespace ZRTestOrderHistory {
 
-QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, qint64 nowMs, qint64 firstId,
+QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, const ZRTestMarketClock &clock, qint64 firstId,
                                     const Account &account)
 {
     // Each market's yesterday on its own clock; the walk starts from the latest of them.
     QHash<QString, QDate> newestOf;
     QDate newest;
     for (const char *market : {"hk", "us", "cn"}) {
-        const QDate yesterday = ZRTestMarketClock::marketTime(QLatin1String(market), nowMs).date().addDays(-1);
+        const QDate yesterday = ZRTestMarketClock::marketTime(QLatin1String(market), clock.nowMs(QLatin1String(market))).date().addDays(-1);
         newestOf.insert(QLatin1String(market), yesterday);
         newest = std::max(newest, yesterday);
     }
@@ -303,18 +306,37 @@ QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, qint64 no
     return out;
 }
 
-QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString &subAccountId)
+const QList<int> &namedWealthStatuses()
+{
+    static const QList<int> statuses = {-1, 0, 1, 2, 3, 5, 6, 7, 9, 10};
+    return statuses;
+}
+
+QList<int> everyWealthStatus()
+{
+    QList<int> statuses;
+    for (int status = -1; status <= 10; ++status)
+        statuses.append(status);
+    return statuses;
+}
+
+QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString &subAccountId, qint64 idOffset,
+                                const QList<int> &statuses)
 {
     QRandomGenerator random(seed ^ 0x5eed);
     QList<QJsonObject> out;
     int n = 0;
+    int product = 0;
     for (const ZRTestWealthProduct &p : kZRTestWealthProducts) {
-        for (int status = -1; status <= 10; ++status, ++n) {
-            const QDateTime at(today.addDays(-(3 + n * 4)), QTime(9 + n % 7, (n * 13) % 60, n % 60));
+        for (int status : statuses) {
+            const QDate day = ZRTestMarketClock::tradingDayOnOrBefore(QStringLiteral("hk"), today.addDays(-(3 + n * 4)));
+            // Each user's at seconds of their own.
+            const QDateTime at(day, QTime(9 + n % 7, (n * 13) % 60, int((n + seed) % 60)));
             const qint64 gross = 100000 + random.bounded(50000000); // hundredths
             const int direction = 1 + n % 2;
-            QJsonObject o{{"orderId", QString::number(8800000000000100000LL + n)},
-                          {"orderNumber", QStringLiteral("WH%1").arg(200000 + n)},
+            const qint64 number = product * 16 + status + 1;
+            QJsonObject o{{"orderId", QString::number(8800000000000100000LL + idOffset + number)},
+                          {"orderNumber", QStringLiteral("WH%1").arg(200000 + number)},
                           {"productType", p.type},
                           {"productSymbol", QString::fromLatin1(p.code)},
                           {"productCode", QString::fromLatin1(p.code)},
@@ -333,7 +355,9 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
             if (status == 0 || status == 1)
                 o.insert("cancelBeforeTime", orderHistoryStamp(at.addDays(1)));
             out.append(o);
+            ++n;
         }
+        ++product;
     }
     std::sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
         return a.value("submitTime").toString() > b.value("submitTime").toString();

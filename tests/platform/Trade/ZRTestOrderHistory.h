@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Market/ZRTestMarketClock.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QList>
@@ -24,16 +26,24 @@ struct Account
 };
 
 // The orders of the market-zone days from `oldest` up to each market's
-// yesterday at the moment `nowMs` (the day before its own date on its own
-// clock, so every one is done and none is dated after the moment), a few
+// yesterday by the clock (the day before its own date at its own moment, so
+// every one is done and none is dated after the moment), a few
 // each trading day, ids from `firstId` upward, newest first; the fees of
 // the last two trading days of a market are still settling.
-QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, qint64 nowMs, qint64 firstId,
+QList<QJsonObject> securitiesOrders(quint32 seed, const QDate &oldest, const ZRTestMarketClock &clock, qint64 firstId,
                                     const Account &account);
-// Wealth orders of product types 9, 1, 2, 3 and 4, every status from -1 to 10
-// for each, some placed by the platform (source type 1), submitted before
-// `today`; newest first.
-QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString &subAccountId);
+// The wealth order statuses the client has a name for (-1 to 10 but 4 and
+// 8): the only ones of the program's accounts.
+const QList<int> &namedWealthStatuses();
+// Every status a wealth gateway sends, -1 to 10, for a test's own fixture.
+QList<int> everyWealthStatus();
+// Wealth orders of product types 9, 1, 2, 3 and 4, one of each of
+// `statuses` for each, some placed by the platform (source type 1),
+// submitted before `today` about every fourth day, on business days (Hong
+// Kong's trading days); newest first. Ids from 8800000000000100000 +
+// `idOffset`, one per product and status.
+QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString &subAccountId, qint64 idOffset = 0,
+                                const QList<int> &statuses = namedWealthStatuses());
 // Gives a wealth order its amounts: the gross amount applied for (hundredths),
 // a fee of 1.5 % and the net amount for its direction, and, in a status that
 // settles it (2, 3, 5, 6, 7, 9, 10), the same amounts and its "applyQuantity"

@@ -128,7 +128,6 @@ QString ZRTestPortfolio::costNear(const QString &marketCode, const QString &stoc
 
 QList<QJsonObject> ZRTestPortfolio::valuedHoldings() const
 {
-    const qint64 now = m_quoteClock.nowMs();
     QList<QJsonObject> rows;
     rows.reserve(m_holdings.size());
     for (const QJsonObject &h : m_holdings) {
@@ -138,6 +137,7 @@ QList<QJsonObject> ZRTestPortfolio::valuedHoldings() const
         }
         const QString code = h.value("marketCode").toString().toLower() + h.value("stockCode").toString();
         const ZRTestPriceWalk walk(code);
+        const qint64 now = m_quoteClock.nowMs(code);
         const QDate day = walk.currentDay(now);
         const std::optional<ZRTestBar> before =
             day.isValid() ? walk.dayBar(ZRTestMarketClock::tradingDayBefore(walk.market(), day), now, ZRTestAdjust::None) : std::nullopt;
@@ -281,7 +281,7 @@ void ZRTestPortfolio::addWealthOrder(const QJsonObject &order)
     m_wealthOrders.insert(at, order);
 }
 
-void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &subAccountId)
+void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &subAccountId, qint64 idOffset)
 {
     QRandomGenerator random(seed);
     setCash("HKD", "250000.00");
@@ -399,11 +399,13 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
         addCashFlow(item);
     }
 
-    // Wealth orders of the funds (1, 2, 3), the newest yesterday.
+    // Wealth orders of the funds (1, 2, 3) on business days, the newest on the last one before today.
     for (int i = 0; i < 60; ++i) {
         const ZRTestWealthProduct &p = kZRTestWealthProducts[1 + i % 3];
-        const QDateTime at(today.addDays(-(i * 5 + 1)), QTime(10 + i % 6, (i * 7) % 60));
-        QJsonObject order{{"orderId", QString::number(8800000000000000000LL + i)},
+        const QDate day = ZRTestMarketClock::tradingDayOnOrBefore(QStringLiteral("hk"), today.addDays(-(i * 5 + 1)));
+        // Each user's at seconds of their own.
+        const QDateTime at(day, QTime(10 + i % 6, (i * 7) % 60, int(seed % 60)));
+        QJsonObject order{{"orderId", QString::number(8800000000000000000LL + idOffset + i)},
                           {"orderNumber", QStringLiteral("W%1").arg(100000 + i)},
                           {"productType", p.type},
                           {"productCode", QString::fromLatin1(p.code)},

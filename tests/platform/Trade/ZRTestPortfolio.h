@@ -76,7 +76,8 @@ public:
     // year of cash flow and wealth orders of three product types. Amount
     // records hold the whole amount in each of eleven currencies at fixed
     // rates. Holdings cost what their samples cost against the anchor price.
-    void generate(quint32 seed, const QDate &today, const QString &subAccountId);
+    // Wealth order ids are moved by `idOffset`.
+    void generate(quint32 seed, const QDate &today, const QString &subAccountId, qint64 idOffset = 0);
 
     // The calls answered here.
     static const QList<QByteArray> &paths();

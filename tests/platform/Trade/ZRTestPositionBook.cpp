@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -59,19 +60,26 @@ int positionBookOrderType(const QString &market, int n)
 
 } // namespace
 
-void zrAddTodayWealthOrders(ZRTestPortfolio &side, qint64 nowMs, const QString &subAccountId)
+void zrAddTodayWealthOrders(ZRTestPortfolio &side, quint32 seed, qint64 nowMs, const QString &subAccountId,
+                            qint64 idOffset)
 {
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs);
     const int statuses[] = {0, 1, 3, 5, 2, 6, 7, 9, 10};
     const int count = int(std::size(statuses));
-    // Spread over the day so far: never later than now.
-    const QDateTime start = now.date().startOfDay();
-    const qint64 elapsed = std::max<qint64>(count + 1, start.secsTo(now));
+    // Spread over the business day so far, never later than now; on a day
+    // without business, over the whole of the last business day.
+    const QString calendar = QStringLiteral("hk");
+    const QDate day = ZRTestMarketClock::tradingDayOnOrBefore(calendar, now.date());
+    const QDateTime start = day.startOfDay();
+    const qint64 elapsed = std::max<qint64>(count + 1, day == now.date() ? start.secsTo(now) : 24 * 3600 - 1);
+    QRandomGenerator random(seed ^ 0x70da7);
     int n = 0;
     for (int status : statuses) {
         const ZRTestWealthProduct &p = kZRTestWealthProducts[1 + n % 3];
-        const QDateTime at = start.addSecs(elapsed * (n + 1) / (count + 1));
-        QJsonObject order{{"orderId", QString::number(8800000000000200000LL + n)},
+        // Each user's at seconds of their own, never later than now.
+        const QDateTime at = std::min(start.addSecs(elapsed * (n + 1) / (count + 1) + qint64(seed % 29)),
+                                      day == now.date() ? now : start.addSecs(24 * 3600 - 1));
+        QJsonObject order{{"orderId", QString::number(8800000000000200000LL + idOffset + n)},
                           {"orderNumber", QStringLiteral("WT%1").arg(300000 + n)},
                           {"productType", p.type},
                           {"productCode", QString::fromLatin1(p.code)},
@@ -84,7 +92,7 @@ void zrAddTodayWealthOrders(ZRTestPortfolio &side, qint64 nowMs, const QString &
                           {"feeRate", "0.010"},
                           {"submitTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                           {"account", subAccountId}};
-        ZRTestOrderHistory::addWealthAmounts(order, (5000 + n * 2500) * 100);
+        ZRTestOrderHistory::addWealthAmounts(order, (5000 + n * 2500 + qint64(random.bounded(40)) * 250) * 100);
         side.addWealthOrder(order);
         ++n;
     }
@@ -143,13 +151,16 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
     open.openOnly = true;
     const int opened = int(brokerage.orders(uin, open).size());
     const QList<int> &statuses = ZRTestBrokerage::openStatuses();
-    const qint64 now = brokerage.quoteClock().nowMs() / 1000;
+    // The book stands where the accounts stand, each market at its own moment then.
+    const ZRTestMarketClock accountsClock = brokerage.quoteClock().standingAt(
+        brokerage.accountsMoment().value_or(brokerage.quoteClock().nowMs()));
     QList<QJsonObject> orders;
     for (int n = 0; n < openOrders - opened && !securities.isEmpty(); ++n) {
         const ZRTestSecurityDirectory::Security &s = securities.at(n % std::min<int>(40, int(securities.size())));
         const PositionBookMarket &m = positionBookMarketOf(s.market);
         const QString code = s.market + s.symbol;
         const QString clock = ZRTestMarketClock::marketOf(code);
+        const qint64 now = accountsClock.nowMs(clock) / 1000;
         // Spread over today's sessions so far, the newest first; before the
         // open, none has traded yet (no part-filled one).
         const qint64 at = zrWorkingPlacedAt(clock, now, n * 330 / std::max(1, openOrders));
@@ -165,7 +176,8 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
             price = direction == 1 ? std::max(ZRTestTickGrid::stepBelow(clock, price), price - ZRTestTickGrid::stepBelow(clock, price))
                                    : price + ZRTestTickGrid::stepAbove(clock, price);
         const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(code));
-        const qint64 lots = 1 + n % 5;
+        // A part-filled one keeps a lot to fill.
+        const qint64 quantity = (status == 60 ? std::max(2, 1 + n % 5) : 1 + n % 5) * lot;
         QJsonObject order{{"orderId", QString::number(9007199254800000LL + n)},
                           {"orderNumber", QStringLiteral("B%1").arg(500000 + n)},
                           {"direction", direction},
@@ -175,7 +187,8 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
                           {"name", s.chineseShortName},
                           {"currency", m.currency},
                           {"price", limit ? ZRTestDecimal::text(price, 3) : QString()},
-                          {"quantity", QString::number(lots * lot)},
+                          {"quantity", QString::number(quantity)},
+                          {"orderAmount", limit ? ZRTestFees::money(zrTestRounded(price, quantity, 10)) : QString()},
                           {"filledQuantity", QString::number(status == 60 ? lot : 0)},
                           {"orderStatus", status},
                           {"isOpenOrder", 1},
@@ -189,13 +202,15 @@ void zrFillPositionBook(ZRTestBrokerage &brokerage, qint64 uin, int holdings, in
                           {"subAccountId", subAccount},
                           {"submittedTimestamp", at},
                           {"submittedTime", ZRTestBrokerage::submittedTimeOf(QLatin1String(m.zone), at)}};
-        if (status == 60 && lots == 1)
-            order.insert("quantity", QString::number(2 * lot));
         if (status == 60) {
             // One board lot done, at the limit or, for a market order, at the trade then.
             const qint64 filledAt = limit ? price : ZRTestLiveQuote::lastTrade(code, at * 1000);
+            const QString filledAmount = ZRTestFees::money(zrTestRounded(filledAt, lot, 10));
             order.insert("filledPrice", ZRTestDecimal::text(filledAt, 3));
-            order.insert("filledAmount", ZRTestFees::money(zrTestRounded(filledAt, lot, 10)));
+            order.insert("filledAmount", filledAmount);
+            // A market order is worth what it traded for.
+            if (!limit)
+                order.insert("orderAmount", filledAmount);
             order.insert("transactionList",
                          QJsonArray{ZRTestBrokerage::fillRowOf(m.currency, ZRTestDecimal::text(filledAt, 3),
                                                                QString::number(lot), QLatin1String(m.zone), at)});

@@ -5,6 +5,8 @@
 
 #include <QJsonObject>
 
+#include <iterator>
+
 namespace {
 
 // Far from the demo account's order ids, still above 2^52.
@@ -23,11 +25,28 @@ constexpr SecondHolding kSecondHoldings[] = {
     {"US", "AMZN", "USD", 12, 190.50, 182.30},    {"SH", "600036", "CNH", 2000, 33.80, 35.41},
 };
 
+// Its own orders of today: its sells are of what it holds.
+constexpr ZRTestTodayOrder kSecondTodayOrders[] = {
+    // done
+    {"hk", "00700", 1, 3, 0, "100", "100", 50, 95},
+    {"hk", "02800", 2, 3, 0, "1000", "500", 80, 80},
+    {"us", "AMZN", 1, 3, 3, "2", "0", 70, 70},
+    {"us", "NVDA", 2, 9, 0, "5", "5", 50, 60},
+    // working
+    {"hk", "00005", 2, 3, 3, "400", "0", 20, 40},
+    {"hk", "02800", 1, 2, 0, "500", "0", 10, 30},
+    {"sh", "600036", 2, 3, 3, "500", "0", 21, 18},
+    {"us", "AMZN", 1, 3, 2, "3", "0", 22, 15},
+    {"us", "NVDA", 2, 3, 5, "4", "0", 23, 10},
+    {"us", "NVDA", 1, 3, 2, "10", "4", 60, 5},
+};
+
 } // namespace
 
 void zrAddSecondDemoAccount(ZRTestBrokerage &brokerage, qint64 uin)
 {
-    brokerage.addDemoUser(uin, kSecondAccountIdOffset);
+    brokerage.addDemoUser(uin, {kSecondAccountIdOffset, 1,
+                                QList<ZRTestTodayOrder>(std::begin(kSecondTodayOrders), std::end(kSecondTodayOrders))});
     ZRTestPortfolio &side = brokerage.portfolio(uin);
     side.setCash("HKD", "86420.50");
     side.setCash("USD", "5310.25");

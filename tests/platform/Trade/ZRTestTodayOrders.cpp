@@ -14,23 +14,12 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace {
 
-struct TodayOrder
-{
-    const char *market;
-    const char *code;
-    int direction;
-    int orderType;   // 2 market, 9 at auction, else limit
-    int stepsAway;   // a limit this many grid steps from the trade then, away from the other side
-    const char *quantity; // whole lots; fractions of a share only of US securities that offer them
-    const char *filled;
-    int status;
-    int minutesAgo;
-};
-
-constexpr TodayOrder kTodayOrders[] = {
+constexpr ZRTestTodayOrder kDemoTodayOrders[] = {
     // done
     {"hk", "00700", 1, 3, 0, "200", "200", 50, 95},
     {"hk", "09988", 2, 3, 0, "500", "200", 80, 80},
@@ -59,6 +48,11 @@ QString todayAmount(qint64 price, const char *quantity)
 }
 
 } // namespace
+
+QList<ZRTestTodayOrder> zrDemoTodaysOrders()
+{
+    return QList<ZRTestTodayOrder>(std::begin(kDemoTodayOrders), std::end(kDemoTodayOrders));
+}
 
 qint64 zrTodayPlacedAt(const QString &market, qint64 nowSecs, int minutesAgo)
 {
@@ -109,11 +103,14 @@ qint64 todayLimit(const QString &market, qint64 price, int direction, int steps)
 
 } // namespace
 
-void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 nowSecs, qint64 firstId)
+void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, const ZRTestMarketClock &marketClock, qint64 firstId,
+                       const QList<ZRTestTodayOrder> &orders)
 {
+    const std::optional<ZRTestBrokerage::Account> account = brokerage.defaultAccount(uin);
     qint64 id = firstId;
-    for (const TodayOrder &t : kTodayOrders) {
+    for (const ZRTestTodayOrder &t : orders) {
         const QString market = QString::fromLatin1(t.market);
+        const qint64 nowSecs = marketClock.nowMs(market) / 1000;
         const QString zone = ZRTestBrokerage::timeZoneCodeOf(market);
         const QString code = market + QString::fromLatin1(t.code);
         const bool open = ZRTestBrokerage::openStatuses().contains(t.status);
@@ -139,7 +136,10 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 nowSecs, q
                           {"price", limit ? ZRTestDecimal::text(price, 3) : QString()},
                           {"quantity", QString::fromLatin1(t.quantity)},
                           {"filledQuantity", QString::fromLatin1(t.filled)},
-                          {"orderAmount", limit ? todayAmount(price, t.quantity) : QString()},
+                          // A market order is worth what it traded for.
+                          {"orderAmount", limit    ? todayAmount(price, t.quantity)
+                                          : filled ? todayAmount(fillPrice, t.filled)
+                                                   : QString()},
                           {"filledAmount", filled ? todayAmount(fillPrice, t.filled) : QString()},
                           {"filledPrice", filled ? ZRTestDecimal::text(fillPrice, 3) : QString()},
                           {"orderStatus", t.status},
@@ -152,6 +152,11 @@ void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 nowSecs, q
                           {"timeInForce", market == QLatin1String("us") && limit && !QByteArray(t.quantity).contains('.') ? 2 : 0},
                           {"submittedTimestamp", double(at)},
                           {"submittedTime", ZRTestBrokerage::submittedTimeOf(zone, at)}};
+        if (account) {
+            order.insert("clientId", account->cltId);
+            order.insert("accountId", account->acctId);
+            order.insert("subAccountId", QString::fromUtf8(account->subAcctId));
+        }
         if (filled) {
             order.insert("averageCost", ZRTestDecimal::text(fillPrice, 3));
             order.insert("transactionList",

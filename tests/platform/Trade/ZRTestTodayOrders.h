@@ -1,21 +1,41 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 class ZRTestBrokerage;
+class ZRTestMarketClock;
 
-// Today's orders of a demo user, as a trading day leaves them: done ones
-// (filled, part-filled then cancelled, cancelled) and working limit, market
-// and at-auction orders of both sides in every open status, with fractional
-// US quantities, in Hong Kong and New York. A done order was placed in its
+// One of a user's orders of today, as the day left it.
+struct ZRTestTodayOrder
+{
+    const char *market; // "hk", "us", "sh", "sz"
+    const char *code;
+    int direction;
+    int orderType;        // 2 market, 9 at auction, else limit
+    int stepsAway;        // a limit this many grid steps from the trade then, away from the other side
+    const char *quantity; // whole lots; fractions of a share only of US securities that offer them
+    const char *filled;
+    int status;
+    int minutesAgo;
+};
+
+// The demo account's orders of today: done ones (filled, part-filled then
+// cancelled, cancelled) and working limit, market and at-auction orders of
+// both sides in every open status, with fractional US quantities, in Hong
+// Kong and New York. Its sells are of what it holds.
+QList<ZRTestTodayOrder> zrDemoTodaysOrders();
+
+// A user's orders of today on its account. A done order was placed in its
 // market's trading day (zrTodayPlacedAt), a working one in the current day
 // (zrWorkingPlacedAt; a part-filled one only once its market has opened),
 // at the price its security traded at then (ZRTestLiveQuote::lastTrade),
 // limits a few grid steps away from it and filling at them, the other
-// orders at the trade a moment later, as of `nowSecs` (epoch seconds). Ids
-// from `firstId` upward.
-void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, qint64 nowSecs, qint64 firstId);
+// orders at the trade a moment later, each as of its market's moment on
+// the clock. Ids from `firstId` upward; each order carries the account's ids.
+void zrAddTodaysOrders(ZRTestBrokerage &brokerage, qint64 uin, const ZRTestMarketClock &clock, qint64 firstId,
+                       const QList<ZRTestTodayOrder> &orders);
 
 // When an order of today placed `minutesAgo` was placed (epoch seconds, never
 // after now): that many of the market's session minutes before now in the

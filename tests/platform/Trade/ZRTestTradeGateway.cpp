@@ -90,12 +90,17 @@ QJsonObject page(const QList<QJsonObject> &rows, const QJsonObject &params)
     return {{"start", start}, {"count", int(list.size())}, {"total", total}, {"list", list}};
 }
 
+// How often a waiting order looks for its market's session.
+constexpr int kSessionLookMs = 1000;
+
 } // namespace
 
 ZRTestTradeGateway::ZRTestTradeGateway(ZRTestUserCentre &userCentre)
     : m_userCentre(userCentre)
     , m_fillContext(std::make_unique<QObject>())
+    , m_sessionTimer(new QTimer(m_fillContext.get()))
 {
+    QObject::connect(m_sessionTimer, &QTimer::timeout, m_fillContext.get(), [this] { takeWaitingOrders(); });
 }
 
 ZRTestTradeGateway::~ZRTestTradeGateway() = default;
@@ -145,7 +150,7 @@ void ZRTestTradeGateway::fillPartOfWorkingOrders()
             const qint64 lot = std::max(1, ZRTestTickGrid::lotSize(order.value("marketCode").toString().toLower()
                                                                   + order.value("stockCode").toString()));
             const qint64 part = left < lot ? left : (left / lot + 1) / 2 * lot;
-            if (whole && left > 0 && m_brokerage.fillOrder(uin, id, part)) {
+            if (whole && left > 0 && !m_brokerage.waitsForSession(uin, id) && m_brokerage.fillOrder(uin, id, part)) {
                 m_pendingFills.remove(id);
                 announce(uin, id);
                 break;
@@ -159,7 +164,19 @@ void ZRTestTradeGateway::scheduleFill(qint64 uin, const QByteArray &orderId)
     if (orderId.isEmpty())
         return;
     m_pendingFills.remove(orderId);
-    if (m_fillDelayMs < 0 || !m_brokerage.isMarketable(uin, orderId))
+    m_waitingOrders.remove(orderId);
+    if (m_fillDelayMs < 0)
+        return;
+    if (m_brokerage.waitsForSession(uin, orderId)) {
+        m_waitingOrders.insert(orderId, uin);
+        // The timer lives on the gateway's thread; a write may come on another.
+        QMetaObject::invokeMethod(m_fillContext.get(), [this] {
+            if (!m_sessionTimer->isActive())
+                m_sessionTimer->start(kSessionLookMs);
+        });
+        return;
+    }
+    if (!m_brokerage.isMarketable(uin, orderId))
         return;
     if (m_fillDelayMs == 0) {
         if (m_brokerage.fillOrder(uin, orderId))
@@ -181,6 +198,17 @@ void ZRTestTradeGateway::fillIfCurrent(qint64 uin, const QByteArray &orderId, qu
     m_pendingFills.remove(orderId);
     if (m_brokerage.fillOrder(uin, orderId))
         announce(uin, orderId);
+}
+
+void ZRTestTradeGateway::takeWaitingOrders()
+{
+    std::lock_guard lock(m_mutex);
+    const QMap<QByteArray, qint64> waiting = m_waitingOrders;
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
+        if (!m_brokerage.waitsForSession(it.value(), it.key()))
+            scheduleFill(it.value(), it.key());
+    if (m_waitingOrders.isEmpty())
+        m_sessionTimer->stop();
 }
 
 const QList<QByteArray> &ZRTestTradeGateway::paths()
@@ -415,7 +443,12 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
         reply = sealed(original->value(member).toObject(), member.toLatin1().constData());
     } else {
         QByteArray error;
-        QJsonObject result = answer(path, call.uin, call.params, error);
+        // The order a create makes keeps the write's request id, as a gateway
+        // that answers a resend with its first outcome does, and lists it.
+        QJsonObject params = call.params;
+        if (path == kOrderCreate)
+            params.insert("requestId", QString::fromLatin1(call.requestId));
+        QJsonObject result = answer(path, call.uin, params, error);
         if (!error.isEmpty()) {
             writtenReply = {{"error", rpcError(300400, error, error)}};
             record("error" + dropped);
@@ -489,10 +522,12 @@ QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const
                                                      : m_brokerage.cancelOrder(
                                                            uin, params.value("orderId").toString().toUtf8(), errorOut);
         announce(uin, id);
-        if (path == kOrderCancel)
+        if (path == kOrderCancel) {
             m_pendingFills.remove(id);
-        else
+            m_waitingOrders.remove(id);
+        } else {
             scheduleFill(uin, id);
+        }
         return id.isEmpty() ? QJsonObject() : QJsonObject{{"orderId", QString::fromLatin1(id)}};
     }
     if (path == kBatchOrderCancel) {
@@ -503,6 +538,7 @@ QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const
             const QByteArray cancelled = m_brokerage.cancelOrder(uin, text, ignored);
             announce(uin, cancelled);
             m_pendingFills.remove(cancelled);
+            m_waitingOrders.remove(cancelled);
             (cancelled.isEmpty() ? failed : done).append(id.toString());
         }
         return {{"successList", done}, {"failList", failed}};

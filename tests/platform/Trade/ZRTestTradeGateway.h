@@ -89,15 +89,17 @@ public:
     // A created or modified order that meets the generated quote then
     // (ZRTestBrokerage::isMarketable) is filled after `ms` on the thread that
     // made the gateway, unless cancelled or modified off the quote first; 0
-    // fills it at once, a negative value (the default) never. The fill is
-    // announced as any other change.
+    // fills it at once, a negative value (the default) never. One placed
+    // while its market does not trade it waits as a working order: once a
+    // second, on that thread, each waiting order whose market trades again is
+    // taken as if placed then. The fill is announced as any other change.
     void setFillDelay(int ms);
     // Fills part of an open order now (ZRTestBrokerage::fillOrder) and
     // announces it; false when the brokerage refused.
     bool fillOrder(qint64 uin, const QByteArray &orderId, qint64 quantity);
-    // Every `ms` a working order of whole units of each user gets half of
-    // what is left of it filled (at least 1), so a list sees it part-filled
-    // and then filled; 0 or less (the default) stops it.
+    // Every `ms` a working order of whole units of each user whose market
+    // trades it gets half of what is left of it filled (at least 1), so a
+    // list sees it part-filled and then filled; 0 or less (the default) stops it.
     void setPartialFillInterval(int ms);
 
     // Told of every order a write created or changed, as the queries now
@@ -118,7 +120,8 @@ public:
     // {"error": ...}); "orderId" is the order created or named. A write that
     // comes again with a request id already answered ("X-request-id", as a
     // network stack's resend keeps it) gets that reply and no entry: nothing
-    // is carried out twice. Kept across a restart with the state below.
+    // is carried out twice; the order a create made carries its request id
+    // as "requestId". Kept across a restart with the state below.
     QJsonArray journal() const;
     // What a restart of the program must keep: {"brokerage": the brokerage's
     // changes, "journal": the journal}.
@@ -137,6 +140,8 @@ private:
     // marketable, else drops a fill scheduled before.
     void scheduleFill(qint64 uin, const QByteArray &orderId);
     void fillIfCurrent(qint64 uin, const QByteArray &orderId, quint64 ticket);
+    // Takes each waiting order whose market trades it now as if placed now.
+    void takeWaitingOrders();
     void fillPartOfWorkingOrders();
     // The reply journaled for that write of that user's request id; none when it is new.
     std::optional<QJsonObject> answeredWrite(qint64 uin, const QByteArray &path, const QByteArray &requestId) const;
@@ -153,6 +158,8 @@ private:
     int m_fillDelayMs = -1;
     quint64 m_nextFillTicket = 1;
     QMap<QByteArray, quint64> m_pendingFills; // order id -> the ticket its timer carries
+    QMap<QByteArray, qint64> m_waitingOrders; // order id -> uin: placed while its market did not trade it
     std::unique_ptr<QObject> m_fillContext;   // ends pending fill timers with the gateway
     QTimer *m_partialFillTimer = nullptr;     // owned by m_fillContext
+    QTimer *m_sessionTimer = nullptr;         // owned by m_fillContext: looks for sessions begun
 };

@@ -34,6 +34,7 @@ qint32 readInteger(const QJsonValue &x)
 // The index of an entry is its bit in ZRBriefQuote::members.
 constexpr BriefField kBriefFields[] = {
     briefField<&ZRBriefQuote::amp, zrJsonHundredth>(u"amp"),
+    briefField<&ZRBriefQuote::assetSize, zrJsonHundredth>(u"assetSize"),
     briefField<&ZRBriefQuote::bidAskRatio, zrJsonHundredth>(u"bidAskRatio"),
     briefField<&ZRBriefQuote::chgPct, zrJsonHundredth>(u"chgPct"),
     briefField<&ZRBriefQuote::chgPct20d, zrJsonHundredth>(u"chgPct20d"),

@@ -23,6 +23,7 @@ struct ZRBIZDATA_EXPORT ZRBriefQuote {
     double tor = 0.0;
     double mktCap = 0.0;
     double floatMktCap = 0.0;
+    double assetSize = 0.0; // a fund's, in its currency
     double amp = 0.0;
     double peTTM = 0.0;
     double peStatic = 0.0;

@@ -688,6 +688,8 @@ void ZROrderSubmitter::refreshThenReport(const char *what, const ZROrderSubmitRe
             return;
         }
         ZRLOG_INFO(BizData, "[order] open-order refresh done: ok={}, rows={}", ok, orders.size());
+        if (ok && self->openOrdersReadCallback)
+            self->openOrdersReadCallback(orders);
         report();
     });
 }
@@ -730,6 +732,11 @@ void ZROrderSubmitter::setOrderChangedCallback(OrderChangedCallback callback)
 {
     orderChangedCallback = std::move(callback);
     ZRLOG_INFO(BizData, "[order] order-changed callback {}", orderChangedCallback ? "registered" : "cleared");
+}
+
+void ZROrderSubmitter::setOpenOrdersReadCallback(OpenOrdersCallback callback)
+{
+    openOrdersReadCallback = std::move(callback);
 }
 
 void ZROrderSubmitter::acquireTracking(void *owner)
@@ -866,6 +873,8 @@ void ZROrderSubmitter::pollOrders()
         }
         self->inFlight = false;
         const bool again = std::exchange(self->repollWanted, false);
+        if (ok && self->openOrdersReadCallback)
+            self->openOrdersReadCallback(orders);
         if (ok)
             self->diffAndNotify(orders);
         else

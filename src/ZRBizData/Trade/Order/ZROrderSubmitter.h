@@ -46,7 +46,8 @@ class QTimer;
 // immediate one first), the last owner to leave stops it; each difference
 // between two answers is posted as message 513 (p1 the event, p2 1 for the
 // first comparison after a start, else 0) and handed to the order-changed
-// callback. Answers of polls sent before a start or stop are dropped. A poll
+// callback. Every open-order list read (tracked polls and the reads after an
+// unknown result) is handed whole to the open-orders callback first. Answers of polls sent before a start or stop are dropped. A poll
 // asked for while one is in flight follows that one's answer.
 //
 // Main thread only.
@@ -60,6 +61,7 @@ public:
         std::function<void(EnZROrderEvent event, const ZROrder &order, EnZROrderStatus previousStatus)>;
     using SnapshotCallback = std::function<void(bool ok, const ZROrder &order)>;
     using ReceiptCallback = std::function<void(bool ok, const ZROrderReceipt &receipt)>;
+    using OpenOrdersCallback = std::function<void(const std::vector<ZROrder> &orders)>;
     // Sends one order write and hands its receipt callback on.
     using Writer = std::function<void(ReceiptCallback onReceipt)>;
 
@@ -97,6 +99,7 @@ public:
     // --- Open-order tracking ---
     // An empty callback clears it.
     void setOrderChangedCallback(OrderChangedCallback callback);
+    void setOpenOrdersReadCallback(OpenOrdersCallback callback);
     // Owners are compared by address; a null owner is ignored.
     void acquireTracking(void *owner);
     void releaseTracking(void *owner);
@@ -154,6 +157,7 @@ private:
     QTimer *pollTimer = nullptr;
     ZROrderFundsContext fundsHint;
     OrderChangedCallback orderChangedCallback;
+    OpenOrdersCallback openOrdersReadCallback;
     std::vector<ZROrder> snapshot;
     bool primed = false;
     int32_t epoch = 0;

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+class ZRUnknownOrderWrites;
+
 // The order pipeline as the order widgets and the trade-push bridge see it:
 // checks, writes and open-order tracking of the one order submitter, plus the
 // classification the order lists filter by. Callers find the service through
@@ -56,6 +58,9 @@ public:
     // The security code tracking keeps for an open order; empty when not tracked.
     virtual std::string trackedOrderText(const std::string &orderId) = 0;
     virtual void setTrackingIntervalMs(int intervalMs) = 0;
+    // The writes of submit and modify whose outcome is not known yet: the
+    // ticket asks it for the client order id of the order it sends.
+    virtual const ZRUnknownOrderWrites &unknownWrites() = 0;
 
     static IZRTradeOrderService *instance();
     // Replaces the published pointer (null allowed); creates and destroys nothing.

@@ -1,6 +1,8 @@
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
 
 #include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
+#include "ZRBizData/User/IZRUserDataService.h"
+#include "ZRBizData/User/ZRUserInfo.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 
@@ -13,6 +15,12 @@
 namespace {
 constexpr char kGroup[] = "trade";
 constexpr char kIntervalKey[] = "order_query_interval_ms";
+
+quint64 currentUserId()
+{
+    const IZRUserDataService *users = IZRUserDataService::instance();
+    return users ? users->userInfo().uin : 0;
+}
 } // namespace
 
 ZRTradeOrderService::ZRTradeOrderService(QObject *parent)
@@ -26,8 +34,11 @@ ZRTradeOrderService::ZRTradeOrderService(std::unique_ptr<ZROrderSubmitter> submi
     IZRTradeOrderService::setInstance(this);
     m_submitter = std::move(submitter);
     const int intervalMs = readTrackingIntervalMs(true);
-    if (m_submitter)
+    if (m_submitter) {
         m_submitter->setTrackingIntervalMs(intervalMs);
+        m_submitter->setOpenOrdersReadCallback(
+            [this](const std::vector<ZROrder> &orders) { m_unknownWrites.noteListed(currentUserId(), orders); });
+    }
     ZRLOG_INFO(Trade, "[order] ZRTradeOrderService constructed: singleton registered, query interval={}ms",
                m_submitter ? m_submitter->trackingIntervalMs() : 0);
 }
@@ -74,14 +85,16 @@ void ZRTradeOrderService::submit(const ZROrderRequest &request, const ZROrderMar
                                  bool acceptWarnings, ResultCallback callback)
 {
     if (m_submitter)
-        m_submitter->submit(request, market, acceptWarnings, std::move(callback));
+        m_submitter->submit(request, market, acceptWarnings,
+                            m_unknownWrites.track(currentUserId(), request, std::move(callback)));
 }
 
 void ZRTradeOrderService::modify(const ZROrder &order, const ZROrderRequest &request,
                                  const ZROrderMarketContext &market, bool acceptWarnings, ResultCallback callback)
 {
     if (m_submitter)
-        m_submitter->modify(order, request, market, acceptWarnings, std::move(callback));
+        m_submitter->modify(order, request, market, acceptWarnings,
+                            m_unknownWrites.track(currentUserId(), request, std::move(callback)));
 }
 
 void ZRTradeOrderService::cancel(const ZROrder &order, ResultCallback callback)
@@ -204,4 +217,9 @@ void ZRTradeOrderService::setTrackingIntervalMs(int intervalMs)
 {
     if (m_submitter)
         m_submitter->setTrackingIntervalMs(intervalMs);
+}
+
+const ZRUnknownOrderWrites &ZRTradeOrderService::unknownWrites()
+{
+    return m_unknownWrites;
 }

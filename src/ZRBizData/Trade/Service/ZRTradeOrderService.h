@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZRBizData/Trade/Order/ZRUnknownOrderWrites.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 
 #include <QObject>
@@ -10,7 +11,9 @@
 class ZROrderSubmitter;
 
 // The published order service: owns the one order submitter and forwards to
-// it. The open-order poll interval comes from the setting "trade" /
+// it, and keeps the writes of submit and modify whose outcome is not known
+// (for the user signed in when each was sent; the open orders the submitter
+// reads are the current user's). The open-order poll interval comes from the setting "trade" /
 // "order_query_interval_ms" (10 000 ms when missing or not above 0; the
 // constructor writes the value it used back). A changed setting takes effect
 // when tracking next starts from no owner, never during a tracking run.
@@ -51,10 +54,12 @@ public:
     void queryOrderSnapshot(const std::string &orderId, SnapshotCallback callback) override;
     std::string trackedOrderText(const std::string &orderId) override;
     void setTrackingIntervalMs(int intervalMs) override;
+    const ZRUnknownOrderWrites &unknownWrites() override;
 
 private:
     void dispatchOrderChanged(EnZROrderEvent event, const ZROrder &order, EnZROrderStatus previous);
 
+    ZRUnknownOrderWrites m_unknownWrites;
     std::unique_ptr<ZROrderSubmitter> m_submitter;
     // By owner; the submitter's one callback fans out to these.
     std::map<void *, OrderChangedCallback> m_orderChanged;

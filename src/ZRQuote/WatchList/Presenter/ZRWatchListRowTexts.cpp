@@ -3,8 +3,12 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Quote/Model/ZRBriefQuote.h"
 #include "ZRBizData/WatchList/ZRSecuGroup.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefFormat.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefMetrics.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,8 +41,101 @@ QString zrWatchListTwoDecimalText(double value)
 
 namespace {
 
+// The brief card's kind of a quote, by its first classification level; a
+// quote that names none counts as a stock and shows every figure.
+int zrRowSecurityKind(const ZRBriefQuote &q)
+{
+    switch (q.first) {
+    case 2: return kZRSecurityKindFund;
+    case 6: return kZRSecurityKindIndex;
+    default: return kZRSecurityKindStock;
+    }
+}
+
+// The brief card's name of the figure a metric shows for a kind; null for
+// the price and change figures every kind has. A fund's market value is its
+// asset size, as on its card.
+const char *zrRowBriefKey(int kind, int metric)
+{
+    switch (metric) {
+    case 3: return "vol";
+    case 4: return "turnover";
+    case 6: return "amp";
+    case 7: return "tor";
+    case 8: return kind == kZRSecurityKindFund ? "assetSize" : "mktCap";
+    case 9: return "floatMktCap";
+    case 10: return "peStatic";
+    case 11: return "peTTM";
+    case 12: return "pb";
+    case 13: return "dyrTTM";
+    case 16: return "volRatio";
+    case 17: return "bidAskRatio";
+    default: return nullptr;
+    }
+}
+
+// Whether a kind has the metric's figure at all: the row shows what the
+// security's brief card shows, and "--" for what does not apply to it.
+bool zrRowMetricApplies(int kind, int metric)
+{
+    using Table = std::array<std::array<bool, kZRWatchListMetricCount>, kZRSecurityKindFund + 1>;
+    static const Table applies = [] {
+        Table table{};
+        for (int k = kZRSecurityKindStock; k <= kZRSecurityKindFund; ++k) {
+            const QList<ZRQuoteBriefMetricDef> catalogue = metricCatalogue(k, false);
+            for (int m = 0; m < kZRWatchListMetricCount; ++m) {
+                const char *key = zrRowBriefKey(k, m);
+                table[size_t(k)][size_t(m)] = !key || findMetricDef(catalogue, key).has_value();
+            }
+        }
+        return table;
+    }();
+    return applies[size_t(kind)][size_t(metric)];
+}
+
+// The figure of a metric as its column compares it; 0 for an unknown metric.
+double zrRowFigure(const ZRBriefQuote &q, int metric)
+{
+    switch (metric) {
+    case 0: return zrRowScaled(double(q.price), q.power);
+    case 1: return q.chgPct;
+    case 2: return zrRowScaled(double(q.chgVal), q.power);
+    case 3: return double(q.vol);
+    case 4: return zrRowScaled(double(q.turnover), q.power);
+    case 5: return q.chgPctYtd;
+    case 6: return q.amp;
+    case 7: return q.tor;
+    case 8: return zrRowSecurityKind(q) == kZRSecurityKindFund ? q.assetSize : q.mktCap;
+    case 9: return q.floatMktCap;
+    case 10: return q.peStatic;
+    case 11: return q.peTTM;
+    case 12: return q.pb;
+    case 13: return q.dyrTTM;
+    case 14: return q.chgPct5d;
+    case 15: return q.chgPct20d;
+    case 16: return q.volRatio;
+    case 17: return q.bidAskRatio;
+    default: return 0.0;
+    }
+}
+
+// Whether the quote has a figure for the metric: one its kind has, and not a
+// 0 that, as on the brief card, stands for none (a market value of 0).
+bool zrRowHasFigure(const ZRBriefQuote &q, int metric)
+{
+    if (metric < 0 || metric >= kZRWatchListMetricCount)
+        return true;
+    const int kind = zrRowSecurityKind(q);
+    if (!zrRowMetricApplies(kind, metric))
+        return false;
+    const char *key = zrRowBriefKey(kind, metric);
+    return !key || !briefZeroMeansNone(key) || zrRowFigure(q, metric) != 0;
+}
+
 QString zrRowMetricText(const ZRBriefQuote &q, ZRWatchListMarket market, int metric)
 {
+    if (!zrRowHasFigure(q, metric))
+        return QStringLiteral("--");
     switch (metric) {
     case 0: return zrFormatQuotePrice(market, q.price, q.power);
     case 1: return zrFormatChangePercent(q.chgPct);
@@ -53,7 +150,7 @@ QString zrRowMetricText(const ZRBriefQuote &q, ZRWatchListMarket market, int met
     case 5: return zrFormatChangePercent(q.chgPctYtd);
     case 6: return zrFormatPercent(q.amp);
     case 7: return zrFormatPercent(q.tor);
-    case 8: return zrWatchListBigNumberText(q.mktCap);
+    case 8: return zrWatchListBigNumberText(zrRowFigure(q, metric));
     case 9: return zrWatchListBigNumberText(q.floatMktCap);
     case 10: return zrWatchListTwoDecimalText(q.peStatic);
     case 11: return zrWatchListTwoDecimalText(q.peTTM);
@@ -70,6 +167,8 @@ QString zrRowMetricText(const ZRBriefQuote &q, ZRWatchListMarket market, int met
 // quotes (of one code); a not-a-number never is.
 bool zrRowMetricSame(const ZRBriefQuote &a, const ZRBriefQuote &b, int metric)
 {
+    if (a.first != b.first)
+        return false;
     switch (metric) {
     case 0: return a.price == b.price && a.power == b.power;
     case 1: return a.chgPct == b.chgPct;
@@ -79,7 +178,7 @@ bool zrRowMetricSame(const ZRBriefQuote &a, const ZRBriefQuote &b, int metric)
     case 5: return a.chgPctYtd == b.chgPctYtd;
     case 6: return a.amp == b.amp;
     case 7: return a.tor == b.tor;
-    case 8: return a.mktCap == b.mktCap;
+    case 8: return a.mktCap == b.mktCap && a.assetSize == b.assetSize;
     case 9: return a.floatMktCap == b.floatMktCap;
     case 10: return a.peStatic == b.peStatic;
     case 11: return a.peTTM == b.peTTM;
@@ -118,27 +217,7 @@ QStringList zrWatchListMetricTexts(const ZRBriefQuote &q, ZRWatchListMarket mark
 
 double zrWatchListSortValue(const ZRBriefQuote &q, int metric)
 {
-    switch (metric) {
-    case 0: return zrRowScaled(double(q.price), q.power);
-    case 1: return q.chgPct;
-    case 2: return zrRowScaled(double(q.chgVal), q.power);
-    case 3: return double(q.vol);
-    case 4: return zrRowScaled(double(q.turnover), q.power);
-    case 5: return q.chgPctYtd;
-    case 6: return q.amp;
-    case 7: return q.tor;
-    case 8: return q.mktCap;
-    case 9: return q.floatMktCap;
-    case 10: return q.peStatic;
-    case 11: return q.peTTM;
-    case 12: return q.pb;
-    case 13: return q.dyrTTM;
-    case 14: return q.chgPct5d;
-    case 15: return q.chgPct20d;
-    case 16: return q.volRatio;
-    case 17: return q.bidAskRatio;
-    default: return 0.0;
-    }
+    return zrRowHasFigure(q, metric) ? zrRowFigure(q, metric) : std::numeric_limits<double>::quiet_NaN();
 }
 
 QString zrWatchListGroupTitle(const ZRSecuGroup &group)

@@ -4,6 +4,7 @@
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "common/ZRDamagedDatabase.h"
+#include "common/ZRFileSizeLimit.h"
 #include "common/ZRTestLogCapture.h"
 #include "common/ZRTestWait.h"
 
@@ -219,19 +220,61 @@ TEST_F(ZRSessionStoreTest, ThirtySecondExpiryBoundary)
     const struct { int64_t left; bool valid; } cases[] = {{30000, false}, {30001, true}, {-5, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.left);
-        const ZRLoginResultData stored = sessionOf(30003, kT + c.left);
-        ASSERT_TRUE(mgr().saveSession(stored));
+        // The current session.
+        now = kT;
+        ASSERT_TRUE(mgr().saveSession(sessionOf(30003, kT + c.left)));
         EXPECT_EQ(mgr().isSessionExpired(), !c.valid);
-        // Memory moves on while the write fails, so a load is visible.
-        ZRDatabase::unInit();
-        EXPECT_FALSE(mgr().saveSession(sessionOf(40004, kT + 86400000)));
-        EXPECT_EQ(mgr().currentSession().uin, 40004);
-        ASSERT_TRUE(ZRDatabase::open(dbPath()));
         EXPECT_EQ(mgr().hasValidSession(), c.valid);
-        EXPECT_EQ(mgr().currentSession().uin, c.valid ? 30003 : 40004);
+        EXPECT_EQ(mgr().currentSession().uin, 30003);
+        // The stored one, at a start.
+        const ZRLoginResultData stored = sessionOf(30003, kT + 86400000);
+        ASSERT_TRUE(mgr().saveSession(stored));
+        mgr().init();
+        EXPECT_EQ(mgr().currentSession().uin, 0);
+        now = kT + 86400000 - c.left;
+        EXPECT_EQ(mgr().hasValidSession(), c.valid);
+        EXPECT_EQ(mgr().currentSession().uin, c.valid ? 30003 : 0);
         if (c.valid)
             EXPECT_EQ(mgr().currentSession().session, stored.session);
     }
+}
+
+// A full disk between a login and its logout: the stored row cannot be
+// deleted, nor replaced by the next login's. The session in memory stays the
+// one in use, and no later start restores the account logged out of.
+TEST_F(ZRSessionStoreTest, ALogoutOnAFullDiskSticks)
+{
+    const ZRLoginResultData first = sessionOf(10001, kT + 86400000);
+    const ZRLoginResultData second = sessionOf(20002, kT + 86400000);
+    ASSERT_TRUE(mgr().saveSession(first));
+    ZRTestLogCapture log;
+    {
+        ZRFileSizeLimit full(0);
+        ASSERT_TRUE(full.active());
+        mgr().clearSession();
+        EXPECT_EQ(mgr().currentSession().uin, 0);
+        EXPECT_FALSE(mgr().saveSession(second));
+        const uint64_t generation = mgr().sessionGeneration();
+        EXPECT_TRUE(mgr().hasValidSession());
+        EXPECT_EQ(mgr().currentSession().uin, second.uin);
+        EXPECT_EQ(mgr().currentSession().session, second.session);
+        EXPECT_EQ(mgr().sessionGeneration(), generation);
+    }
+    ASSERT_EQ(rows().size(), 1u) << "the disk kept the first account's row";
+    EXPECT_TRUE(log.contains("[session] clearSession: the stored session could not be replaced or deleted; its key is "
+                             "removed, so no later start restores it"))
+        << log.dump();
+    EXPECT_TRUE(log.contains("[session] saveSession: not stored, kept in memory for this run (uin=****0002)"))
+        << log.dump();
+
+    // Space is back: the next start has no session to restore.
+    mgr().init();
+    EXPECT_FALSE(mgr().hasValidSession());
+    EXPECT_EQ(mgr().currentSession().uin, 0);
+    ASSERT_TRUE(mgr().saveSession(second));
+    mgr().init();
+    EXPECT_TRUE(mgr().hasValidSession());
+    EXPECT_EQ(mgr().currentSession().uin, second.uin);
 }
 
 TEST_F(ZRSessionStoreTest, ClockOffsetThreshold)
@@ -391,8 +434,9 @@ TEST_F(ZRSessionStoreTest, InitKeepsTheNewestValidRow)
 TEST_F(ZRSessionStoreTest, UnreadableRowsAreNoSession)
 {
     ASSERT_TRUE(mgr().saveSession(sessionOf(70007, kT + 86400000)));
-    // A sealed value altered at rest.
+    // A sealed value altered at rest, found by the next start.
     ZRDatabase::execute("UPDATE login_session SET session = 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA'");
+    mgr().init();
     ZRLoginResultData untouched;
     untouched.uin = 5;
     mgr().loadSession(untouched);

@@ -230,7 +230,7 @@ TEST_F(QuoteHttpTest, OrderBooksAndBrokers)
     // A US book keeps each level's venue as the platform gives it (some levels name none).
     auto us = ask<ZROrderbook>([&](auto cb) { http->fetchOrderbook(QStringLiteral("usAAPL"), cb); });
     ASSERT_TRUE(us && us->first);
-    const QJsonObject given = market.data().orderbook(QStringLiteral("usAAPL"), 10);
+    const QJsonObject given = market.data().quoteBook(QStringLiteral("usAAPL"));
     const std::pair<const char *, const QList<ZROrderbookItem> *> sides[] = {
         {"buyOrders", &us->second.buyOrders}, {"sellOrders", &us->second.sellOrders}};
     for (const auto &[side, got] : sides) {

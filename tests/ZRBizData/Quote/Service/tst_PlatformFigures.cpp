@@ -76,7 +76,7 @@ TEST(PlatformFigures, QuoteFieldsStandInTheUnitsTheirReadersDivideBy)
             if (kind == 6)
                 continue;
             // The bid-ask ratio describes the book sent at the same moment.
-            const QJsonObject book = data.orderbook(code, 10);
+            const QJsonObject book = data.quoteBook(code);
             EXPECT_EQ(field(q, "bidAskRatio"), field(book, "buyPct") - field(book, "sellPct"));
             EXPECT_EQ(field(q, "minTradeUnit"), ZRTestTickGrid::lotSize(code));
             if (code.startsWith(QLatin1String("us")))

@@ -236,8 +236,9 @@ TEST_F(PlatformMarketSessions, DayMinutesAnsweredFromKeptDaysAreTheDaysBuiltAfre
         {"hk morning", at("Asia/Hong_Kong", 2026, 12, 16, 10, 15, 31), "hk00700", "intraday", true},
         {"hk lunch", at("Asia/Hong_Kong", 2026, 12, 16, 12, 40, 0), "hk00700", "", false},
         {"shanghai afternoon", at("Asia/Shanghai", 2026, 12, 16, 14, 20, 6), "sh600519", "", true},
-        // The day's last trade closes its last minute: at the close the minutes stay.
-        {"shanghai's last trade", at("Asia/Shanghai", 2026, 12, 16, 14, 59, 58), "sh600519", "", false},
+        // The closing call auction prints nothing while it runs; its one trade closes the day.
+        {"shanghai's closing auction", at("Asia/Shanghai", 2026, 12, 16, 14, 58, 30), "sh600519", "", false},
+        {"shanghai's auction done", at("Asia/Shanghai", 2026, 12, 16, 15, 0, 0), "sh600519", "", false},
         {"new york pre-market", at("America/New_York", 2026, 12, 16, 7, 15, 42), "usAAPL", "pre", true},
         {"new york regular", at("America/New_York", 2026, 12, 16, 11, 0, 3), "usTSLA", "", true},
         {"new york regular, all sessions", at("America/New_York", 2026, 12, 16, 11, 0, 3), "usTSLA", "24H", true},
@@ -402,10 +403,11 @@ TEST_F(PlatformMarketSessions, PushesCarryTheFiguresOfTheQuotesApiInTheClientsLa
 }
 
 // A restarted platform shows the same book for the same moment: nothing of
-// it may come from a hash Qt seeds per process.
+// it may come from a hash Qt seeds per process. (The moment is Hong Kong's
+// close: the book stands as its last trade left it.)
 TEST(PlatformDepth, ABookIsTheSameInEveryPlatformProcess)
 {
     const QByteArray book = QJsonDocument(ZRTestDepthData::orderbook("hk00700", 388000, 1781078400000LL, 10))
                                 .toJson(QJsonDocument::Compact);
-    EXPECT_EQ(QCryptographicHash::hash(book, QCryptographicHash::Sha1).toHex().toStdString(), "99ae7e7f01d127632e66a8bd6eeaf64141cf4e1b");
+    EXPECT_EQ(QCryptographicHash::hash(book, QCryptographicHash::Sha1).toHex().toStdString(), "2fd7495fc98a9ce1b412b4b29e8b481c55cac829");
 }

@@ -1,12 +1,21 @@
 // The test platform's market: each code's price walk read as K-lines of every
-// kind and adjustment, the market clock, and the one live price that quotes,
-// pushes and the newest bars share.
+// kind and adjustment, the market clock, the one live price that quotes,
+// pushes and the newest bars share, and the levels the securities a trader
+// knows stand at.
+#include "platform/Market/ZRTestDecimal.h"
+#include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestPriceWalk.h"
+#include "platform/Market/ZRTestTickGrid.h"
+#include "platform/Market/ZRTestWatchLists.h"
 #include "platform/Push/ZRTestPushServer.h"
+#include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
+#include "platform/Trade/ZRTestBrokerage.h"
+#include "platform/Trade/ZRTestDemoAccounts.h"
 
 #include <QDate>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -227,5 +236,75 @@ TEST(PlatformPriceWalk, EachDateHasItsOwnSessionsMinutes)
         for (const QDate &day : {c.shortFriday, saturday, c.shortFriday}) {
             EXPECT_EQ(walk.rawMinutes(day).size(), ZRTestMarketClock::minutesPerDay(market, day)) << day.toString(Qt::ISODate).toStdString();
         }
+    }
+}
+
+TEST(PlatformPriceWalk, TheSecuritiesATraderKnowsStandAtTheirReferenceLevels)
+{
+    // What the demo accounts hold and trade and the watch lists show.
+    ZRTestBrokerage brokerage;
+    zrAddDemoAccounts(brokerage);
+    QSet<QString> shown;
+    for (const qint64 uin : zrDemoAccountUins()) {
+        for (const QJsonObject &o : brokerage.orders(uin, {}))
+            shown.insert(o.value("marketCode").toString().toLower() + o.value("stockCode").toString());
+        QByteArray error;
+        const QJsonObject holdings = brokerage.portfolio(uin).answer(
+            "/portfolio/v6/Holdings", {{"start", 0}, {"count", 100000}}, QString::fromUtf8(brokerage.defaultAccount(uin)->subAcctId), error);
+        for (const QJsonValue &h : holdings.value("list").toArray())
+            if (h["productType"].toInt() == ZRTestPortfolio::stockProductType(h["marketCode"].toString()))
+                shown.insert(h["marketCode"].toString().toLower() + h["stockCode"].toString());
+    }
+    for (const QString &groups : {ZRTestWatchLists::demoGroups(0), ZRTestWatchLists::otherUserGroups()})
+        for (const QJsonValue &group : QJsonDocument::fromJson(groups.toUtf8()).array())
+            for (const QJsonValue &stock : group["stocks"].toArray())
+                shown.insert(stock["symbol"].toString());
+    // Codes of their own: the directory's generated ones and the watch list's generated rows.
+    QSet<QString> known;
+    for (const ZRTestSecurityDirectory::Security &s : ZRTestSecurityDirectory(0).securities())
+        known.insert(s.market + s.symbol);
+    QSet<QString> generated;
+    for (const ZRTestSecurityDirectory::Security &s : ZRTestSecurityDirectory().securities())
+        if (!known.contains(s.market + s.symbol) && !ZRTestListedSecurities::find(s.market + s.symbol))
+            generated.insert(s.market + s.symbol);
+    for (const QString &code : ZRTestWatchLists::generatedCodes(50))
+        generated.insert(code);
+    ASSERT_GT(shown.size(), 60);
+
+    // Each stands where its level puts it at the fixed present, on its grid; a
+    // generated code stands where a hash of it does.
+    const ZRTestMarketData data;
+    int levelled = 0;
+    QSet<QString> codes = shown;
+    codes.unite(generated);
+    for (const QString &code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        const std::optional<qint64> level = ZRTestPriceWalk::referenceLevel(code);
+        const qint64 anchor = ZRTestPriceWalk::anchorPrice(code);
+        EXPECT_TRUE(ZRTestTickGrid::isOnGrid(code, anchor)) << anchor;
+        if (generated.contains(code)) {
+            EXPECT_FALSE(level.has_value());
+            EXPECT_GE(anchor, 10000);
+            EXPECT_LE(anchor, 337675);
+            continue;
+        }
+        ASSERT_TRUE(level.has_value()) << "a security a trader knows without its level";
+        EXPECT_EQ(anchor, *level);
+        ++levelled;
+        EXPECT_EQ(data.quote(code).value(QStringLiteral("price")).toInteger(), *level);
+    }
+    EXPECT_EQ(levelled, ZRTestPriceWalk::referenceCodes().size()) << "every level is of a security shown";
+
+    // The session walk buys a board lot of hk00700 5 % over the ask: every
+    // demo account's cash pays for it.
+    const ZRTestDepthData::Touch book = brokerage.bookTouch(QStringLiteral("HK"), QStringLiteral("00700"));
+    const qint64 over = ZRTestTickGrid::snap(QStringLiteral("hk"), double(book.ask) * 1.05 / 1000);
+    const int lot = ZRTestTickGrid::lotSize(QStringLiteral("hk00700"));
+    for (const qint64 uin : zrDemoAccountUins()) {
+        SCOPED_TRACE(uin);
+        const QJsonObject power = brokerage.bidAskInfo(uin, {{"marketCode", "HK"}, {"stockCode", "00700"},
+                                                             {"price", ZRTestDecimal::text(over, 3)},
+                                                             {"subAccountId", QString::fromUtf8(brokerage.defaultAccount(uin)->subAcctId)}});
+        EXPECT_GE(power.value("cashQuantityBuy").toString().toLongLong(), lot);
     }
 }

@@ -9,6 +9,7 @@
 #include "ZRBizData/Quote/Cache/ZRQuotePushDataCache.h"
 #include "ZRBizData/Quote/Push/ZRQuotePushManager.h"
 #include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
+#include "ZRBizData/Trade/Order/ZRUnknownOrderWrites.h"
 #include "ZRBizData/Trade/Push/ZRTradePushBridge.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRCore/Log/ZRLog.h"
@@ -70,9 +71,11 @@ public:
     }
     std::string trackedOrderText(const std::string &id) override { return m_submitter.trackedOrderText(id); }
     void setTrackingIntervalMs(int ms) override { m_submitter.setTrackingIntervalMs(ms); }
+    const ZRUnknownOrderWrites &unknownWrites() override { return m_unknownWrites; }
 
 private:
     ZROrderSubmitter &m_submitter;
+    ZRUnknownOrderWrites m_unknownWrites;
 };
 
 class OrderFlowEndToEnd : public ZRTradeWriteEnv

@@ -3,6 +3,7 @@
 // symbol sources, the bound on pending orders and the bridge's destruction.
 #include "../Support/ZRMessageRecorder.h"
 
+#include "ZRBizData/Trade/Order/ZRUnknownOrderWrites.h"
 #include "ZRBizData/Trade/Push/ZRTradePushBridge.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRCore/Config/IZRConfig.h"
@@ -56,6 +57,9 @@ public:
         return it == tracked.end() ? std::string() : it->second;
     }
     void setTrackingIntervalMs(int) override {}
+    const ZRUnknownOrderWrites &unknownWrites() override { return writes; }
+
+    ZRUnknownOrderWrites writes;
 };
 
 // The schedule and the status queries are the test's: each armed

@@ -41,6 +41,8 @@ protected:
 TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
 {
     ASSERT_TRUE(unlock().first);
+    // The markets trade: a market order is taken.
+    gateway.withBrokerage([](ZRTestBrokerage &b) { b.setQuoteClock(ZRTestMarketClock::tradingEverywhere()); });
     const struct
     {
         const char *name;
@@ -93,7 +95,7 @@ TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
 
 // The mainland's books, which the client does not trade on: a buy is whole
 // lots of 100, a sell may be an odd lot (what is left of a holding), never
-// a fraction of a share.
+// a fraction of a share. The demo account's cash account sells what it holds.
 TEST_F(GatewayOrderRules, AMainlandSellMayBeAnOddLot)
 {
     const struct
@@ -104,9 +106,9 @@ TEST_F(GatewayOrderRules, AMainlandSellMayBeAnOddLot)
     } cases[] = {
         {"a buy of lots", order("sh", "600000", 3, "10.00", "200"), {}},
         {"a buy of an odd lot", order("sh", "600000", 3, "10.00", "150"), "lots of 100"},
-        {"a sell of lots", order("sz", "000001", 3, "10.00", "200", 2), {}},
-        {"a sell of an odd lot", order("sh", "600000", 3, "10.00", "150", 2), {}},
-        {"a sell of a fraction", order("sz", "000001", 3, "10.00", "150.5", 2), "not a whole number of board lots"},
+        {"a sell of lots", order("sz", "000858", 3, "10.00", "200", 2), {}},
+        {"a sell of an odd lot", order("sh", "600036", 3, "10.00", "150", 2), {}},
+        {"a sell of a fraction", order("sz", "000333", 3, "10.00", "150.5", 2), "not a whole number of board lots"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +122,8 @@ TEST_F(GatewayOrderRules, AMainlandSellMayBeAnOddLot)
 
 // An order written again under the same client order id (a resend after an
 // unknown result) is answered with the first write's answer, placed or
-// refused, and the book holds it once; another id is another order.
+// refused, and the book holds it once, listed with that id; another id is
+// another order.
 TEST_F(GatewayOrderRules, ARepeatedClientOrderIdIsAnsweredOnce)
 {
     ASSERT_TRUE(unlock().first);
@@ -144,9 +147,22 @@ TEST_F(GatewayOrderRules, ARepeatedClientOrderIdIsAnsweredOnce)
         EXPECT_EQ(again, c.placed);
         EXPECT_EQ(gateway.calls(kCreate).last().answer, QByteArray("replay"));
         EXPECT_EQ(gateway.calls(kCreate).last().requestId, QByteArray::fromStdString(id));
-        if (c.placed)
+        if (c.placed) {
             EXPECT_EQ(second.value("orderId").toString(), first.value("orderId").toString());
-        else
+            // The open orders list it with the write's id, as the ticket tells its order by.
+            const std::string placed = first.value("orderId").toString().toStdString();
+            std::optional<std::string> listed;
+            service->fetchOpenOrders(
+                [&](bool done, const ZRListBase<ZROrder> &page) {
+                    listed = std::string();
+                    for (const ZROrder &o : page.list)
+                        if (done && o.orderId == placed)
+                            listed = o.requestId;
+                },
+                false, 0, {}, 0, 0, 100, "desc");
+            ASSERT_TRUE(waitFor([&] { return listed.has_value(); }, 30000));
+            EXPECT_EQ(*listed, id);
+        } else
             EXPECT_EQ(service->lastErrorTips(), firstTips);
         EXPECT_EQ(orders(), before + (c.placed ? 1 : 0)) << "held once";
 

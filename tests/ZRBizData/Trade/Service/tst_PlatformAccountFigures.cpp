@@ -16,6 +16,7 @@
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Trade/ZRTestBrokerage.h"
 #include "platform/Trade/ZRTestCashFlowHistory.h"
+#include "platform/Trade/ZRTestDemoAccounts.h"
 #include "platform/Trade/ZRTestFees.h"
 #include "platform/Trade/ZRTestOrderHistory.h"
 #include "platform/Trade/ZRTestPositionBook.h"
@@ -100,10 +101,7 @@ protected:
     static void SetUpTestSuite()
     {
         brokerage = new ZRTestBrokerage;
-        brokerage->addDemoUser(kDemoUin);
-        brokerage->addDemoUser(kZRTestBusyUin);
-        zrAddSecondDemoAccount(*brokerage, kZRTestSecondDemoUin);
-        zrFillPositionBook(*brokerage, kZRTestBusyUin, 200, 1200);
+        zrAddDemoAccounts(*brokerage);
     }
     static void TearDownTestSuite()
     {
@@ -111,7 +109,7 @@ protected:
         brokerage = nullptr;
     }
 
-    static QList<qint64> users() { return {kDemoUin, kZRTestBusyUin, kZRTestSecondDemoUin}; }
+    static QList<qint64> users() { return zrDemoAccountUins(); }
 
     static QJsonObject answer(qint64 uin, const QByteArray &path, const QJsonObject &params = {})
     {
@@ -273,7 +271,7 @@ TEST(PlatformOrderHistory, EndsAtEachMarketsYesterdayOnItsOwnClockTheSameEveryTi
     // Thursday before Christmas, the last trading day before its Monday.
     const qint64 now = QDateTime(QDate(2026, 12, 29), QTime(1, 0), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
     const ZRTestOrderHistory::Account account{1, 2, QStringLiteral("S-1")};
-    const QList<QJsonObject> orders = ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), now, 1000, account);
+    const QList<QJsonObject> orders = ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), ZRTestMarketClock::fixedAt(now), 1000, account);
     ASSERT_GT(orders.size(), 300);
     QHash<QString, QDate> newest;
     for (const QJsonObject &o : orders) {
@@ -287,8 +285,8 @@ TEST(PlatformOrderHistory, EndsAtEachMarketsYesterdayOnItsOwnClockTheSameEveryTi
     EXPECT_EQ(newest.value("hk"), QDate(2026, 12, 28));
     EXPECT_EQ(newest.value("cn"), QDate(2026, 12, 28));
     // Seeded: the same seed and moment give the same orders, another seed others.
-    EXPECT_EQ(ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), now, 1000, account), orders);
-    EXPECT_NE(ZRTestOrderHistory::securitiesOrders(8, QDate(2026, 6, 1), now, 1000, account), orders);
+    EXPECT_EQ(ZRTestOrderHistory::securitiesOrders(7, QDate(2026, 6, 1), ZRTestMarketClock::fixedAt(now), 1000, account), orders);
+    EXPECT_NE(ZRTestOrderHistory::securitiesOrders(8, QDate(2026, 6, 1), ZRTestMarketClock::fixedAt(now), 1000, account), orders);
     const QList<QJsonObject> wealth = ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1");
     ASSERT_FALSE(wealth.isEmpty());
     EXPECT_EQ(ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 29), "S-1"), wealth);
@@ -485,8 +483,10 @@ TEST_F(PlatformAccountFigures, PartFillsAreWholeLotsThatAddUpToTheFilledQuantity
         EXPECT_GT(partFilled, 0);
     }
     // The program's own fills: one share at a time of a security priced below a
-    // dollar, whose amounts carry tenths of a cent, and board lots in Hong Kong.
+    // dollar, whose amounts carry tenths of a cent, and board lots in Hong Kong,
+    // while the markets trade.
     ZRTestBrokerage b;
+    b.setQuoteClock(ZRTestMarketClock::tradingEverywhere());
     struct Case
     {
         const char *market, *stock, *price, *quantity;
@@ -569,7 +569,9 @@ TEST(PlatformDemoAccounts, StandAtThePlatformsClockNotTheWallClock)
     EXPECT_GT(orders, 100);
     EXPECT_EQ(newestDone.value("hk"), QDate(2026, 6, 9));
     EXPECT_EQ(newestDone.value("us"), QDate(2026, 6, 8));
-    EXPECT_EQ(newestDone.value("cn"), QDate(2026, 6, 9));
+    // The mainland's exchanges see no order on some days: its newest is of its yesterday or the days before it.
+    EXPECT_LE(newestDone.value("cn"), QDate(2026, 6, 9));
+    EXPECT_GE(newestDone.value("cn"), QDate(2026, 6, 3));
     QByteArray error;
     const QJsonObject wealth = b.portfolio(kDemoUin).answer("/wealth/v2/OrderList", {{"start", 0}, {"count", 100000}},
                                                             QString::fromUtf8(b.defaultAccount(kDemoUin)->subAcctId), error);

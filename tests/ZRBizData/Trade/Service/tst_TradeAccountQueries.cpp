@@ -4,8 +4,12 @@
 #include "ZRBizData/Trade/Service/ZRTradeDataService.h"
 #include "ZRBizData/User/ZRUserManager.h"
 #include "common/ZRTestLogCapture.h"
+#include "platform/Market/ZRTestDecimal.h"
+#include "platform/Market/ZRTestExchangeRates.h"
+#include "platform/Trade/ZRTestFees.h"
 
 #include <QJsonArray>
+#include <QMap>
 
 #include <algorithm>
 #include <functional>
@@ -507,11 +511,21 @@ TEST_F(TradeAccountQueries, PlatformAccountSideReadsBack)
         ASSERT_TRUE(waitFor(done, 30000));
         EXPECT_TRUE(ok());
     }
-    // Money stays exact: every holding at its last price at the fixed
-    // present, at the platform's fixed rates, in USD (BRK.A alone is valued
-    // at 712340.00) and in HKD.
-    EXPECT_EQ(summary.value().stockMarketValue.USD, "1152948.71");
-    EXPECT_EQ(summary.value().stockMarketValue.HKD, "8992999.97");
+    // Money stays exact: every holding the platform answers, at its last
+    // price at the fixed present, summed in hundredths at the platform's
+    // fixed rates, in USD and in HKD.
+    QMap<QString, qint64> values;
+    gateway.withBrokerage([&values](ZRTestBrokerage &b) {
+        QByteArray error;
+        const QJsonObject holdings = b.portfolio(kUin).answer("/portfolio/v6/Holdings", {{"start", 0}, {"count", 999}},
+                                                              QStringLiteral("S-alice-01"), error);
+        for (const QJsonValue &h : holdings.value("list").toArray())
+            values[h["currency"].toString()] += ZRTestDecimal::hundredths(h["marketValue"]);
+    });
+    const QMap<QString, qint64> expected = ZRTestExchangeRates::inEveryCurrency(values);
+    ASSERT_GT(expected.value("USD"), 0);
+    EXPECT_EQ(summary.value().stockMarketValue.USD, ZRTestFees::money(expected.value("USD")).toStdString());
+    EXPECT_EQ(summary.value().stockMarketValue.HKD, ZRTestFees::money(expected.value("HKD")).toStdString());
     EXPECT_FALSE(summary.value().todayProfitLoss.isEmpty());
     EXPECT_FALSE(flow.value().records.empty());
     ASSERT_EQ(types.value().flowTypeList.size(), 5u);

@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         ZRTradeWriteEnv::SetUp();
+        // Orders fill only while their markets trade.
+        gateway.withBrokerage([](ZRTestBrokerage &b) { b.setQuoteClock(ZRTestMarketClock::tradingEverywhere()); });
         gateway.setOrderListener([this](qint64 uin, const QJsonObject &order) {
             if (uin == kDemo)
                 pushed.push_back(order);

@@ -1,4 +1,7 @@
 #include "../Support/ZRFakeOrderGateway.h"
+#include "../Support/ZRMessageRecorder.h"
+
+#include "ZRBizData/Trade/Order/ZROrderReceiptMapper.h"
 
 #include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
@@ -271,6 +274,82 @@ TEST_F(TradeOrderService, WithoutASubmitterEveryOperationDegrades)
     });
     EXPECT_EQ(snapshot, std::optional<bool>(false)) << "answered at once";
     EXPECT_EQ(id, "");
+}
+
+// A write whose answer was lost is decided by the open orders the
+// submitter reads: listed with the write's id by the read after the lost
+// answer, it is handed over as placed; listed only by a later poll, it was
+// reported unknown and is announced placed then (513, p2 4). Until then the
+// same order keeps the write's id.
+TEST_F(TradeOrderService, AWriteOfUnknownOutcomeIsDecidedByTheOrdersListingItsId)
+{
+    create();
+    ZRMessageRecorder messages({kZRMsg_OrderUpdate});
+    const auto placedBy = [](const std::string &requestId) {
+        ZROrder o;
+        o.orderId = "8800000000000000555";
+        o.orderStatus = 20;
+        o.requestId = requestId;
+        return o;
+    };
+    const auto hkBuy = [](const char *price) {
+        ZROrderRequest request;
+        request.stockCode = "00700";
+        request.marketCode = "hk";
+        request.currency = "HKD";
+        request.orderType = 3;
+        request.direction = 1;
+        request.price = price;
+        request.quantity = "200";
+        return request;
+    };
+    const auto send = [this, &hkBuy](std::optional<ZROrderSubmitResult> &result) {
+        ZROrderRequest request = hkBuy("10.02");
+        request.clientOrderId = service->unknownWrites().clientOrderIdFor(0, request);
+        ZROrderMarketContext market;
+        market.hasQuote = true;
+        market.marketCode = "hk";
+        market.spreadCode = 1;
+        market.lotSize = 100;
+        service->submit(request, market, true, [&result](const ZROrderSubmitResult &r) { result = r; });
+        ZROrderFundsContext funds;
+        funds.available = true;
+        funds.maxBuy = funds.maxBuyCash = "100000";
+        funds.lot = 100;
+        gateway.answerFunds(true, funds);
+        EXPECT_EQ(gateway.writes.size(), 1u);
+        gateway.answerWrite(false, ZROrderReceiptMapper::makeResultUnknown(false, false));
+        return request.clientOrderId;
+    };
+
+    std::optional<ZROrderSubmitResult> first;
+    const std::string firstId = send(first);
+    EXPECT_FALSE(first.has_value()) << "the open orders are read first";
+    gateway.answerPoll(true, {placedBy("1"), placedBy(firstId)});
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->status, EnZROrderSubmitStatus::Submitted);
+    EXPECT_EQ(first->orderId, "8800000000000000555");
+    EXPECT_FALSE(service->unknownWrites().holdsWritesOf(0));
+
+    std::optional<ZROrderSubmitResult> second;
+    const std::string secondId = send(second);
+    gateway.answerPoll(true, {});
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->status, EnZROrderSubmitStatus::ResultUnknown);
+    EXPECT_TRUE(service->unknownWrites().holdsWritesOf(0));
+    EXPECT_EQ(service->unknownWrites().clientOrderIdFor(0, hkBuy("10.020")), secondId);
+    int owner = 0;
+    service->acquireTracking(&owner);
+    gateway.answerPoll(true, {placedBy(secondId)});
+    ASSERT_TRUE(messages.flush());
+    bool announced = false;
+    for (const auto &m : messages.of(kZRMsg_OrderUpdate))
+        announced = announced
+                    || (m.body && m.body->p2() == ZRUnknownOrderWrites::kOrderUpdateUnknownWritePlaced
+                        && m.body->exparam() == secondId && m.body->exdata() == "8800000000000000555");
+    EXPECT_TRUE(announced);
+    EXPECT_FALSE(service->unknownWrites().holdsWritesOf(0));
+    service->releaseTracking(&owner);
 }
 
 TEST(TradeOrderClassification, StatusCategoriesAndFilters)

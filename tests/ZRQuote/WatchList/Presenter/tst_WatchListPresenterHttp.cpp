@@ -11,6 +11,7 @@
 #include "ZRCore/Message/ZRMessageBody.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRCore/Post/ZRPost.h"
+#include "ZRQuote/WatchList/Format/ZRWatchListFormat.h"
 #include "ZRQuote/WatchList/Page/ZRWatchListPage.h"
 #include "ZRQuote/WatchList/Presenter/ZRWatchListPresenter.h"
 #include "ZRQuote/WatchList/Store/ZRWatchListStore.h"
@@ -133,9 +134,18 @@ TEST_F(WatchListPresenterHttpTest, AFailedFirstLoadRetriesIntoThePlatformsRows)
     const ZRWatchListRowSnapshot *index = row(QStringLiteral("hk800000"));
     ASSERT_TRUE(index);
     EXPECT_FALSE(index->tradable);
+    // An index has no turnover rate or market value: "--", never "0".
+    ASSERT_EQ(index->metricTexts.size(), kZRWatchListMetricCount);
+    EXPECT_EQ(index->metricTexts.at(7), QStringLiteral("--"));
+    EXPECT_EQ(index->metricTexts.at(8), QStringLiteral("--"));
     const ZRWatchListRowSnapshot *delayed = row(QStringLiteral("hk02800"));
     ASSERT_TRUE(delayed);
     EXPECT_EQ(delayed->status, 2);
+    // The fund's market value is its asset size; it has no P/E.
+    ASSERT_EQ(delayed->metricTexts.size(), kZRWatchListMetricCount);
+    EXPECT_NE(delayed->metricTexts.at(8), QStringLiteral("--"));
+    EXPECT_NE(delayed->metricTexts.at(8), QStringLiteral("0"));
+    EXPECT_EQ(delayed->metricTexts.at(11), QStringLiteral("--"));
     EXPECT_EQ(rows().first().code, QStringLiteral("hk00700")); // pinned
     EXPECT_TRUE(row(QStringLiteral("hk00700"))->tradable);
 }

@@ -5,6 +5,7 @@
 
 #include "ZRUIKit/History/ZRHistoryOrderWidget.h"
 #include "ZRUIKit/History/ZRHistorySegment.h"
+#include "platform/Trade/ZRTestOrderHistory.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -25,6 +26,18 @@ protected:
 
 TEST_F(HistoryOverThePlatform, TenYearsOfOrdersThenTheWealthOrders)
 {
+    // A gateway also sends statuses the client has no name for: a fixture of
+    // them beside the demo account's, which holds only those it names.
+    QList<int> unnamed = ZRTestOrderHistory::everyWealthStatus();
+    for (const int status : ZRTestOrderHistory::namedWealthStatuses())
+        unnamed.removeAll(status);
+    ASSERT_FALSE(unnamed.isEmpty());
+    gateway.withBrokerage([&unnamed](ZRTestBrokerage &b) {
+        const QString subAccount = QString::fromUtf8(b.defaultAccount(kDemo)->subAcctId);
+        const QDate today = QDateTime::fromMSecsSinceEpoch(b.quoteClock().nowMs()).date();
+        for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(7, today, subAccount, 0, unnamed))
+            b.portfolio(kDemo).addWealthOrder(o);
+    });
     ZRHistoryOrderWidget widget;
     widget.resize(1280, 800);
     widget.start();
@@ -73,7 +86,7 @@ TEST_F(HistoryOverThePlatform, TenYearsOfOrdersThenTheWealthOrders)
         wealthStatuses.insert(order.orderStatus);
     }
     EXPECT_EQ(wealthTypes, QSet<int>({9, 1, 2, 3, 4}));
-    for (int status = -1; status <= 10; ++status)
+    for (const int status : ZRTestOrderHistory::everyWealthStatus())
         EXPECT_TRUE(wealthStatuses.contains(status)) << status;
     widget.stop();
 }

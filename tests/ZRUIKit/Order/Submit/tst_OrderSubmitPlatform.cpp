@@ -1,101 +1,18 @@
-// The ticket's submit road over the local platform: the demo user, the real
-// quote, trade data and order services, the trade login and the order
-// gateway on real sockets.
-#include "../../../ZRBizData/Trade/Support/ZRTradeWriteEnv.h"
+// The ticket's submit road over the local platform: the unlock, the written
+// order listed, modified and cancelled, the platform's refusal, an order
+// whose answer is lost, and the same ticket bought again.
+#include "ZROrderSubmitPlatformFixture.h"
 
-#include "ZRBaseBiz/Lang/IZRLang.h"
-#include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
-#include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
-#include "ZRStdUI/Prefs/ZRTradePreferences.h"
-#include "ZRStdUI/StdUI/CZRNotificationPopup.h"
-#include "ZRStdUI/StdUI/CZRQuestionPopup.h"
-#include "ZRStdUI/StdUI/ZRLabel.h"
-#include "ZRUIKit/Order/ZROrderPanelView.h"
-#include "ZRUIKit/Order/ZROrderPanelWidget.h"
-#include "ZRUIKit/Order/ZRUnlockTradePopup.h"
-#include "ZRUIKit/Order/ZRUnlockTradeView.h"
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
-#include "ZRUIKit/Support/ZRFakeUserDataService.h"
 #include "common/ZRTestLogCapture.h"
-#include "platform/Market/ZRTestMarketService.h"
 
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace {
 
-class OrderSubmitPlatform : public ZRTradeWriteEnv
+class OrderSubmitPlatform : public OrderSubmitPlatformFixture
 {
-protected:
-    void SetUp() override
-    {
-        ZRTradeWriteEnv::SetUp();
-        IZRLang::init(std::string(ZR_BIN_DIR) + "/Languages");
-        IZRLang::switchLanguage(kZRLangEn);
-        market.attach(server);
-        quotes = std::make_unique<ZRQuoteDataService>();
-        orders = std::make_unique<ZRTradeOrderService>();
-        user.info() = ZRUserManager::instance().userInfo();
-        host = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(host.get());
-        panel = new ZROrderPanelWidget(host.get());
-        layout->addWidget(panel);
-        host->resize(420, 960);
-        host->show();
-    }
-    void TearDown() override
-    {
-        host.reset();
-        orders.reset();
-        quotes.reset();
-        IZRLang::unInit();
-        ZRTradeWriteEnv::TearDown();
-    }
-    ZRUnlockTradePopup *unlockPopup() const
-    {
-        for (ZRUnlockTradePopup *p : host->findChildren<ZRUnlockTradePopup *>())
-            if (p->isVisible())
-                return p;
-        return nullptr;
-    }
-    // The ticket started on hk00700, its price and quantity seeded; null when they never came.
-    ZROrderPanelView *followTencent()
-    {
-        panel->start();
-        panel->followCode(QStringLiteral("hk00700"));
-        auto *view = panel->findChild<ZROrderPanelView *>();
-        const bool seeded = waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); });
-        return seeded ? view : nullptr;
-    }
-    // The platform's open hk00700 orders of the account, as its order list answers them.
-    int openTencentOrders()
-    {
-        std::optional<int> count;
-        service->fetchOpenOrders(
-            [&](bool ok, const ZRListBase<ZROrder> &page) {
-                int n = 0;
-                for (const ZROrder &o : page.list)
-                    n += o.stockCode == "00700" ? 1 : 0;
-                count = ok ? n : -1;
-            },
-            false, 0, {}, 0, 0, 100, "desc");
-        return waitFor([&] { return count.has_value(); }, 30000) ? *count : -1;
-    }
-    CZRNotificationPopup *resultPopup() const
-    {
-        for (CZRNotificationPopup *p : host->findChildren<CZRNotificationPopup *>(QStringLiteral("zrOrderResultDialog")))
-            if (p->isVisible())
-                return p;
-        return nullptr;
-    }
-
-    ZRTestMarketService market;
-    ZRFakeUserDataService user;
-    std::unique_ptr<ZRQuoteDataService> quotes;
-    std::unique_ptr<ZRTradeOrderService> orders;
-    std::unique_ptr<QWidget> host;
-    ZROrderPanelWidget *panel = nullptr;
 };
 
 TEST_F(OrderSubmitPlatform, UnlockThenOneOrderForADoubleClick)
@@ -210,9 +127,11 @@ TEST_F(OrderSubmitPlatform, AnOddLotIsRefusedWithTheLotRule)
 namespace {
 
 // The gateway places the order and closes the connection without an answer,
-// every time the request comes: the ticket says the result is unknown, the
+// every time the request comes: the open orders read after it list the
+// order with the write's id, so the ticket says "Order placed" once, the
 // open-order list beside it shows the order once, and it was written once.
-TEST_F(OrderSubmitPlatform, AnOrderWhoseAnswerIsLostIsShownUnknownAndListedOnce)
+// The outcome known, the same ticket bought again is a second order.
+TEST_F(OrderSubmitPlatform, AnOrderWhoseAnswerIsLostIsToldPlacedOnceItIsListed)
 {
     ZRTestLogCapture log;
     ZRTradePreferences::setOrderConfirmEnabled(false);
@@ -235,46 +154,22 @@ TEST_F(OrderSubmitPlatform, AnOrderWhoseAnswerIsLostIsShownUnknownAndListedOnce)
     gateway.failNext(kCreate, {ZRTestTradeGateway::Failure::DropAfterWrite, 0, {}, {}}, 4);
     Q_EMIT view->submitClicked();
     ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 60000)) << log.dump();
-    EXPECT_EQ(resultPopup()->headingLabel()->text(), QStringLiteral("Order result unknown"));
-    EXPECT_EQ(resultPopup()->messageLabel()->text(), IZRLang::tr(60781));
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+    EXPECT_EQ(resultPopups().size(), 1);
     ASSERT_TRUE(waitFor([&] { return listed() == before + 1; }, 30000)) << "the placed order is listed";
-    int creates = 0;
-    for (const QJsonValue &entry : gateway.journal())
-        creates += entry["path"].toString() == QLatin1String(kCreate) ? 1 : 0;
-    EXPECT_EQ(creates, 1);
+    EXPECT_EQ(journaledCreates(), 1);
     for (const ZRTestTradeGateway::Call &call : gateway.calls(kCreate))
         EXPECT_EQ(call.requestId, gateway.calls(kCreate).first().requestId) << "one request, resent as it was";
-
-    // Nothing sends it again while the outcome is open.
-    Q_EMIT view->submitClicked();
     QCoreApplication::processEvents();
-    EXPECT_EQ(creates, 1);
-    EXPECT_EQ(int(gateway.journal().size()), 1);
-    EXPECT_EQ(listed(), before + 1);
+    EXPECT_EQ(resultPopups().size(), 1) << "told once";
 
-    // Closed, the unchanged ticket sends it again: the gateway knows its
-    // client order id and answers with the order it placed.
     gateway.clearFailures(kCreate);
-    const qsizetype sent = gateway.calls(kCreate).size();
     resultPopup()->close();
     ASSERT_TRUE(waitFor([&] { return resultPopup() == nullptr; }));
     Q_EMIT view->submitClicked();
     ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 60000)) << log.dump();
     EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
-    ASSERT_EQ(gateway.calls(kCreate).size(), sent + 1);
-    EXPECT_EQ(gateway.calls(kCreate).last().requestId, gateway.calls(kCreate).first().requestId);
-    EXPECT_EQ(gateway.calls(kCreate).last().answer, QByteArray("replay"));
-    EXPECT_EQ(int(gateway.journal().size()), 1) << "written once";
-    EXPECT_EQ(openTencentOrders(), before + 1) << "one order at the platform";
-
-    // An edited ticket is a new order.
-    resultPopup()->close();
-    ASSERT_TRUE(waitFor([&] { return resultPopup() == nullptr; }));
-    view->setQuantityText(QStringLiteral("200"));
-    Q_EMIT view->quantityEdited();
-    Q_EMIT view->submitClicked();
-    ASSERT_TRUE(waitFor([&] { return resultPopup() != nullptr; }, 60000)) << log.dump();
-    EXPECT_EQ(int(gateway.journal().size()), 2);
+    EXPECT_EQ(journaledCreates(), 2) << "a second order the trader wants";
     EXPECT_NE(gateway.calls(kCreate).last().requestId, gateway.calls(kCreate).first().requestId);
     ASSERT_TRUE(waitFor([&] { return listed() == before + 2; }, 30000));
 }

@@ -69,6 +69,13 @@ protected:
         IZRMessageDispatch::sendSync(kZRMsg_QuotePush, body);
         drainPosted();
     }
+    void signOut()
+    {
+        user.info().uin = 0;
+        user.info().accounts.clear();
+        IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+        drainPosted();
+    }
     // Another user (or account of the same user) signed in, without a logout
     // the ticket heard of.
     void signInAs(quint64 uin, const char *account)
@@ -178,10 +185,11 @@ TEST_F(OrderWriteOutcomes, AnUnknownNoteEndsWithItsUser)
     EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
 }
 
-// While a write's outcome is unknown the unchanged ticket keeps its client
-// order id, also when a box is typed again with the same value; a change of
-// what the order is gives a new id, and so does every known outcome, even
-// for the same ticket sent again. A modification keeps its id the same way.
+// While a write's outcome is unknown the same order keeps its client order
+// id, also when a box is typed again with the same value or the order is
+// typed away and back; a change of what the order is gives a new id, and so
+// does every known outcome, even for the same ticket sent again. A
+// modification keeps its id the same way.
 TEST_F(OrderWriteOutcomes, ClientOrderIdLastsOnlyWhileTheOutcomeIsUnknown)
 {
     ZRTradePreferences::setOrderConfirmEnabled(false);
@@ -210,7 +218,7 @@ TEST_F(OrderWriteOutcomes, ClientOrderIdLastsOnlyWhileTheOutcomeIsUnknown)
              type(QStringLiteral("385.400"), QStringLiteral("100"));
              type(QStringLiteral("385.200"), QStringLiteral("100"));
          },
-         false},
+         true},
         {"quantity", [this] { type(QStringLiteral("385.200"), QStringLiteral("200")); }, false},
         {"side and back",
          [this] {
@@ -218,7 +226,7 @@ TEST_F(OrderWriteOutcomes, ClientOrderIdLastsOnlyWhileTheOutcomeIsUnknown)
              Q_EMIT view()->buyClicked();
              type(QStringLiteral("385.200"), QStringLiteral("200"));
          },
-         false},
+         true},
         {"type",
          [this] {
              // From the market's default enhanced limit to a limit order.
@@ -311,7 +319,8 @@ TEST_F(OrderWriteOutcomes, AFollowedPriceWaitsForAnUnknownOutcome)
 }
 
 // The US session the ticket defaults to is an order field too: while a
-// write's outcome is unknown a session change of the market leaves it, so
+// write is out or its outcome is unknown a session change of the market
+// leaves it, so
 // the untouched ticket resent is the same order; once the outcome is known
 // the default follows the market again.
 TEST_F(OrderWriteOutcomes, ADefaultSessionWaitsForAnUnknownOutcome)
@@ -333,13 +342,20 @@ TEST_F(OrderWriteOutcomes, ADefaultSessionWaitsForAnUnknownOutcome)
     readyUs();
     ASSERT_EQ(session(), 2) << "pre-market: the extended session";
 
+    orders.requests().hold({QStringLiteral("submit")});
     orders.queueWriteResult(outcome(EnZROrderSubmitStatus::ResultUnknown, "unknown"));
     writeNow();
+    ASSERT_EQ(writes(), 1);
+    marketSession(ZRSessionTrading);
+    EXPECT_EQ(session(), 2) << "the market opened while the write is out";
+    orders.requests().releaseAll();
+    drainPosted();
+    orders.requests().answerAtOnce();
     ASSERT_TRUE(resultPopup());
     const std::string sent = clientOrderIdOf(writes() - 1);
     closeResult();
     marketSession(ZRSessionTrading);
-    EXPECT_EQ(session(), 2) << "the market opened, the outcome still unknown";
+    EXPECT_EQ(session(), 2) << "the market open, the outcome still unknown";
 
     writeNow();
     ASSERT_EQ(writes(), 2);
@@ -389,10 +405,11 @@ TEST_F(OrderWriteOutcomes, AnAnswerIsShownWhileTheProfileIsRead)
 }
 
 // The unknown-outcome note and a write's answer belong to the user and
-// account they were sent for. Another user signed in (no logout heard): the
-// note, its popup and the earlier user's answer are gone and the ticket is
-// free. Another account of the same user: the note neither shows nor holds
-// there, and holds again back on its own account until it is closed.
+// account they were sent for. A logout, or another user signed in (no
+// logout heard): the note, its popup and the earlier user's answer are gone
+// and the ticket is free. Another account of the same user: the note neither shows nor holds
+// there. Back on its own account the note holds again until it is closed,
+// and the same order entered again goes under the kept id.
 TEST_F(OrderWriteOutcomes, AnUnknownNoteHoldsOnlyItsOwner)
 {
     const struct
@@ -400,14 +417,16 @@ TEST_F(OrderWriteOutcomes, AnUnknownNoteHoldsOnlyItsOwner)
         const char *name;
         quint64 uin;
         const char *account;
-        bool noteBack;
+        bool popupStays;
     } others[] = {
+        {"logged out", 0, "", false},
         {"another user", 100000002, "S-bob-5512", false},
         {"another account", 100000001, "S-alice-9930", true},
     };
     for (const auto &other : others) {
         SCOPED_TRACE(other.name);
         makePanel();
+        orders.clearCalls();
         signInAs(100000001, "S-alice-8821");
         readyHk();
         orders.queueWriteResult(outcome(EnZROrderSubmitStatus::ResultUnknown, "unknown"));
@@ -416,18 +435,31 @@ TEST_F(OrderWriteOutcomes, AnUnknownNoteHoldsOnlyItsOwner)
         ASSERT_EQ(submitNote(), IZRLang::tr(60786));
         ASSERT_FALSE(submitButton()->isEnabled());
 
-        signInAs(other.uin, other.account);
-        readyHk();
-        EXPECT_EQ(submitNote(), QString());
-        EXPECT_TRUE(submitButton()->isEnabled()) << "not this owner's note";
-        EXPECT_EQ(resultPopup() != nullptr, other.noteBack) << "the popup goes with its user";
+        if (other.uin == 0) {
+            signOut();
+            EXPECT_EQ(resultPopup(), nullptr) << "the popup goes with its user";
+        } else {
+            signInAs(other.uin, other.account);
+            readyHk();
+            EXPECT_EQ(submitNote(), QString());
+            EXPECT_TRUE(submitButton()->isEnabled()) << "not this owner's note";
+            EXPECT_EQ(resultPopup() != nullptr, other.popupStays) << "the popup goes with its user";
+        }
 
         signInAs(100000001, "S-alice-8821");
         readyHk();
-        EXPECT_EQ(submitNote(), other.noteBack ? IZRLang::tr(60786) : QString());
+        EXPECT_EQ(submitNote(), IZRLang::tr(60786)) << "back on its owner";
+        ASSERT_TRUE(resultPopup());
+        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60780));
         closeResult();
         EXPECT_EQ(submitNote(), QString());
         EXPECT_TRUE(submitButton()->isEnabled());
+        writeNow();
+        ASSERT_EQ(writes(), 2);
+        EXPECT_EQ(clientOrderIdOf(1), clientOrderIdOf(0)) << "the same order, under its kept id";
+        ASSERT_TRUE(resultPopup());
+        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+        closeResult();
     }
 
     // An answer that comes after another user signed in is not shown to them.
@@ -448,6 +480,102 @@ TEST_F(OrderWriteOutcomes, AnUnknownNoteHoldsOnlyItsOwner)
     writeNow();
     ASSERT_TRUE(resultPopup());
     EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+}
+
+// A write still out at a logout: its answer is not shown while no one or
+// another user is signed in; once its user is back the ticket waits for it,
+// says so, and shows it when it comes.
+TEST_F(OrderWriteOutcomes, AnAnswerThatComesOnceItsUserIsBackIsShown)
+{
+    const struct
+    {
+        const char *name;
+        EnZROrderSubmitStatus status;
+        unsigned int heading;
+        bool held; // the note holds the ticket afterwards
+    } cases[] = {
+        {"placed", EnZROrderSubmitStatus::Submitted, 60261, false},
+        {"unknown", EnZROrderSubmitStatus::ResultUnknown, 60780, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makePanel();
+        orders.clearCalls();
+        signInAs(100000001, "S-alice-8821");
+        readyHk();
+        orders.requests().hold({QStringLiteral("submit")});
+        orders.queueWriteResult(outcome(c.status, "answer"));
+        writeNow();
+        ASSERT_EQ(writes(), 1);
+        signOut();
+        signInAs(100000001, "S-alice-8821");
+        readyHk();
+        EXPECT_EQ(submitNote(), IZRLang::tr(60786)) << "its write is still out";
+        EXPECT_FALSE(submitButton()->isEnabled());
+        EXPECT_EQ(resultPopup(), nullptr);
+
+        orders.requests().releaseAll();
+        drainPosted();
+        ASSERT_TRUE(resultPopup()) << "shown to its user";
+        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(c.heading));
+        EXPECT_EQ(submitNote(), c.held ? IZRLang::tr(60786) : QString());
+        closeResult();
+        EXPECT_TRUE(submitButton()->isEnabled());
+        orders.requests().answerAtOnce();
+        // Nothing kept for the next case: the same order placed.
+        if (c.held) {
+            writeNow();
+            EXPECT_EQ(clientOrderIdOf(1), clientOrderIdOf(0));
+            closeResult();
+        }
+    }
+}
+
+// Where the open orders list an order with a write's id, the write's
+// unknown outcome is its order placed: the note turns into "Order placed"
+// once, the ticket is free, and the same order again is a second one. Its
+// user only hears of it.
+TEST_F(OrderWriteOutcomes, AnUnknownNoteTurnsIntoPlacedWhenTheOrderIsListed)
+{
+    signInAs(100000001, "S-alice-8821");
+    readyHk();
+    orders.queueWriteResult(outcome(EnZROrderSubmitStatus::ResultUnknown, "unknown"));
+    writeNow();
+    ASSERT_TRUE(resultPopup());
+    ASSERT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60780));
+    const std::string sent = clientOrderIdOf(0);
+    ZROrder listed;
+    listed.orderId = "8800000000000000555";
+    listed.requestId = sent;
+
+    orders.writes().noteListed(100000002, {listed});
+    drainPosted();
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60780)) << "another user's orders";
+    orders.writes().noteListed(100000001, {listed});
+    drainPosted();
+    ASSERT_EQ(shown<CZRNotificationPopup>(QStringLiteral("zrOrderResultDialog")).size(), 1);
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+    EXPECT_EQ(submitNote(), QString());
+    EXPECT_TRUE(submitButton()->isEnabled());
+    closeResult();
+    orders.writes().noteListed(100000001, {listed});
+    drainPosted();
+    EXPECT_EQ(resultPopup(), nullptr) << "told once";
+
+    writeNow();
+    ASSERT_EQ(writes(), 2);
+    EXPECT_NE(clientOrderIdOf(1), sent) << "placed: the same order again is a second one";
+    closeResult();
+
+    // Listed while another user is signed in: that user hears nothing.
+    orders.queueWriteResult(outcome(EnZROrderSubmitStatus::ResultUnknown, "unknown"));
+    writeNow();
+    listed.requestId = clientOrderIdOf(2);
+    closeResult();
+    signInAs(100000002, "S-bob-5512");
+    orders.writes().noteListed(100000001, {listed});
+    drainPosted();
+    EXPECT_EQ(resultPopup(), nullptr);
 }
 
 } // namespace

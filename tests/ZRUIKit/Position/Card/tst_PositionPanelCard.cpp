@@ -5,8 +5,12 @@
 #include "ZRStdUI/StdUI/ZRScrollBar.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/Account/ZRCurrencyAmountLookup.h"
+#include "ZRUIKit/Position/ZRPositionListWidget.h"
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 #include "ZRUIKit/Position/ZRPositionPanelRows.h"
+#include "ZRUIKit/Position/ZRPositionPanelView.h"
+#include "ZRUIKit/Position/ZRPositionSearchBox.h"
+#include "ZRUIKit/Order/ZROrderSecuritySearchPopup.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 #include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
@@ -25,7 +29,13 @@
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -154,6 +164,40 @@ TEST(PositionPanelRows, TrendsAndPrefixes)
     EXPECT_EQ(zrPositionMarketPrefix("a"), QStringLiteral("sh"));
     EXPECT_EQ(zrPositionMarketPrefix("HK"), QStringLiteral("hk"));
     EXPECT_EQ(zrPositionMarketPrefix("SZ"), QStringLiteral("sz"));
+}
+
+// A percent column reads to one place whatever places the gateway sent:
+// "+4%" and "-2.2%" never stand beside "+22.29%", on the card or the list.
+TEST(PositionPanelRows, PercentFiguresOfAColumnReadToTheSamePlace)
+{
+    const struct
+    {
+        const char *sent;
+        const char *signedText;
+        const char *ratioText;
+    } cases[] = {
+        {"183", "+183.00%", "183.00%"}, {"-2.2", "-2.20%", "-2.20%"}, {"22.29", "+22.29%", "22.29%"},
+        {"4", "+4.00%", "4.00%"},       {"0.004", "0.00%", "0.00%"},  {"12.3456", "+12.34%", "12.34%"},
+    };
+    ZRListBase<ZRHoldPosition> page;
+    for (const auto &c : cases) {
+        ZRHoldPosition hold = cardHolding("HK", "00700", "100");
+        hold.holdingPlPercentage = hold.todayProfitLossPercentage = hold.positionRatio = c.sent;
+        page.list.push_back(hold);
+    }
+    const ZRPositionRowSet set = zrPositionHoldingRows(page);
+    ASSERT_EQ(set.rows.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const ZRPositionPanelView::Row &row = set.rows.at(qsizetype(i));
+        EXPECT_EQ(row.cell7, QLatin1String(cases[i].signedText)) << cases[i].sent;
+        EXPECT_EQ(row.cell22, QLatin1String(cases[i].signedText)) << cases[i].sent;
+        EXPECT_EQ(row.cell10, QLatin1String(cases[i].ratioText)) << cases[i].sent;
+        const ZRHoldPosition &hold = page.list.at(i);
+        EXPECT_EQ(ZRPositionListWidget::cellValue(hold, 4).value(QStringLiteral("s")).toString(),
+                  QLatin1String(cases[i].signedText));
+        EXPECT_EQ(ZRPositionListWidget::cellValue(hold, 5).value(QStringLiteral("s")).toString(),
+                  QLatin1String(cases[i].signedText));
+    }
 }
 
 TEST(PositionPanelRows, WealthOrderConversionAndRow)
@@ -946,4 +990,58 @@ TEST(PositionPanelCardLoading, HoldingsTakeTheNewLanguagesNames)
     IZRLang::switchLanguage(kZRLangZhCn);
     EXPECT_EQ(nameOf("00700"), QStringLiteral("腾讯控股"));
     IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+}
+
+namespace {
+
+bool cardSuggestionsShown(const ZRPositionPanelCard &card)
+{
+    const QList<ZROrderSecuritySearchPopup *> popups = card.view()->findChildren<ZROrderSecuritySearchPopup *>();
+    return std::any_of(popups.cbegin(), popups.cend(), [](const ZROrderSecuritySearchPopup *p) { return p->isVisible(); });
+}
+
+} // namespace
+
+// The suggestions belong to the text typed in the search box: when the box
+// is emptied by keys, or the card puts its own text back as a skin or a
+// language change retranslates it, they close instead of staying over the
+// summary.
+TEST(PositionPanelCardSearch, SuggestionsCloseWithTheTextTheyWereFor)
+{
+    ZRFakeTradeDataService fake;
+    ZRListBase<ZRHoldPosition> page;
+    for (const char *code : {"00700", "00005"})
+        page.list.push_back(cardHolding("HK", code, "100"));
+    page.total = 2;
+    fake.setHoldingsAnswer(page);
+    fake.setTradeSessionAvailable(true);
+    ZRPositionPanelCard card;
+    card.resize(992, 600);
+    card.show();
+    card.reload();
+    ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 2; }, 5000));
+    auto *edit = card.view()->findChild<ZRPositionSearchBox *>()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+
+    const std::pair<const char *, std::function<void()>> cases[] = {
+        {"keys empty the box", [&] { QTest::keyClick(edit, Qt::Key_Backspace); }},
+        {"the skin changes",
+         [&] {
+             QEvent styleChange(QEvent::StyleChange);
+             QApplication::sendEvent(&card, &styleChange);
+         }},
+        {"the language changes",
+         [&] {
+             IZRLang::switchLanguage(kZRLangEn);
+             IZRLang::switchLanguage(kZRLangZhCn);
+         }},
+    };
+    for (const auto &[what, change] : cases) {
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("0"));
+        ASSERT_TRUE(waitUntil([&] { return cardSuggestionsShown(card); }, 5000)) << what;
+        change();
+        EXPECT_TRUE(edit->text().isEmpty()) << what;
+        EXPECT_FALSE(cardSuggestionsShown(card)) << what;
+    }
 }

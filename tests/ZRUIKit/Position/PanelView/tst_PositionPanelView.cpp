@@ -11,13 +11,19 @@
 #include "ZRStdUI/Theme/ZRFontRegistration.h"
 #include "ZRUIKit/List/ZRTableTopBar.h"
 #include "ZRUIKit/Position/ZRPositionFilterTrigger.h"
+#include "ZRUIKit/Position/ZRPositionPanelRows.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 #include "ZRUIKit/Position/ZRPositionSearchBox.h"
 #include "ZRUIKit/Quote/ZROverlayScrollArea.h"
+#include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 #include "ZRUIKit/Support/ZRFixedTokenColours.h"
 #include "ZRUIKit/Support/ZRRecordedTexts.h"
 #include "ZRUIKit/Support/ZRTableTopBarTabText.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
+#include "ZRStdUI/Theme/ZRTrendColor.h"
+#include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Message/ZRMessageIds.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -28,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -725,4 +733,225 @@ TEST(PositionPanelView, TabSwitchesByTheCardAndByTheUser)
     EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
     EXPECT_EQ(view.horizontalOffset(), 0);
     EXPECT_EQ(view.currentTabId(), 1);
+}
+
+namespace {
+
+// The colour a painted text's ink is of, among candidates: the pixel of the
+// box farthest from the background lies on the blend of the background with
+// its pen; the candidate nearest to that blend.
+QColor panelInkOf(const QImage &image, const QRect &box, const QColor &background, const QList<QColor> &candidates)
+{
+    const auto distance = [](double r, double g, double b, const QColor &c) {
+        return std::hypot(r - c.red(), g - c.green(), b - c.blue());
+    };
+    QColor ink = background;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (distance(c.red(), c.green(), c.blue(), background) > distance(ink.red(), ink.green(), ink.blue(), background))
+                ink = c;
+        }
+    QColor best;
+    double bestDistance = HUGE_VAL;
+    for (const QColor &pen : candidates) {
+        // The ink is background + a * (pen - background) for the pen it was painted with.
+        const double dr = pen.red() - background.red();
+        const double dg = pen.green() - background.green();
+        const double db = pen.blue() - background.blue();
+        const double length = dr * dr + dg * dg + db * db;
+        const double a = length > 0 ? std::clamp(((ink.red() - background.red()) * dr + (ink.green() - background.green()) * dg
+                                                  + (ink.blue() - background.blue()) * db) / length,
+                                                 0.0, 1.0)
+                                    : 0.0;
+        const double d = distance(ink.red(), ink.green(), ink.blue(),
+                                  QColor(int(background.red() + a * dr), int(background.green() + a * dg),
+                                         int(background.blue() + a * db)));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = pen;
+        }
+    }
+    return best;
+}
+
+QColor panelTrendInk(EnZRTrend trend)
+{
+    return zrtest::fixedTokenColour(QLatin1String(ZRTrendColor::colorTokenOf(trend)));
+}
+
+// The boxes of every painted "--" that overlaps the band, left to right.
+QList<QRect> panelDashesIn(View &view, const QRect &band)
+{
+    zrtest::TextRecorder recorder(view.size());
+    view.render(&recorder);
+    QList<QRect> boxes;
+    for (const zrtest::RecordedText &t : recorder.texts())
+        if (t.text == QLatin1String("--") && band.intersects(t.box.toAlignedRect()))
+            boxes.append(t.box.toAlignedRect().intersected(view.rect()));
+    std::sort(boxes.begin(), boxes.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+    return boxes;
+}
+
+} // namespace
+
+// "--" stands for no figure: while a load withholds the summary, and in an
+// empty profit cell, it takes the flat colour, never the rise and fall
+// colours of the figures before.
+TEST(PositionPanelView, PlaceholdersAreNeverInTrendColours)
+{
+    Fixture f(1, 1400);
+    View &view = f.view;
+    ZRPositionPanelSummary summary;
+    summary.text1 = QStringLiteral("1,284,566.20");
+    summary.text2 = QStringLiteral("+12,480.36");
+    summary.trend2 = kZRTrendUp;
+    summary.text3 = QStringLiteral("-3,205.10");
+    summary.trend3 = kZRTrendDown;
+    view.setSummary(summary);
+    View::Row row = positionRow(QStringLiteral("AAPL"));
+    row.trend8 = kZRTrendUp; // its figure went, its colour stayed
+    row.trend9 = kZRTrendDown;
+    view.setRows({row});
+
+    const QColor background = zrtest::fixedTokenColour(QStringLiteral("ct-block-prominent"));
+    const QList<QColor> pens{panelTrendInk(kZRTrendUp), panelTrendInk(kZRTrendDown), panelTrendInk(kZRTrendFlat)};
+    const auto inks = [&](const QRect &band) {
+        QImage image(view.size(), QImage::Format_ARGB32);
+        view.render(&image);
+        QList<QColor> found;
+        for (const QRect &box : panelDashesIn(view, band))
+            found.append(panelInkOf(image, box, background, pens));
+        return found;
+    };
+    const int pl = view.cellRect(0, 7).x(); // columns 7 and 8 show ids 8 and 9
+    const QList<QColor> cells = inks(QRect(pl, view.cellRect(0, 7).y(), view.columnWidth(7) + view.columnWidth(8), 32));
+    ASSERT_EQ(cells.size(), 2);
+    for (const QColor &ink : cells)
+        EXPECT_EQ(ink, panelTrendInk(kZRTrendFlat)) << ink.name().toStdString();
+
+    view.setRows({});
+    for (const View::LoadState state : {View::kLoading, View::kFailed}) {
+        view.setLoadState(state);
+        const QList<QColor> figures = inks(QRect(0, view.headerRect(0).y() - 40, view.width(), 40));
+        ASSERT_EQ(figures.size(), 3) << state;
+        for (const QColor &ink : figures.mid(1))
+            EXPECT_EQ(ink, panelTrendInk(kZRTrendFlat)) << state << " " << ink.name().toStdString();
+    }
+    // The figures themselves keep their colours.
+    view.setLoadState(View::kReady);
+    view.setRows({positionRow(QStringLiteral("AAPL"))});
+    QImage image(view.size(), QImage::Format_ARGB32);
+    view.render(&image);
+    zrtest::TextRecorder recorder(view.size());
+    view.render(&recorder);
+    const QRect rise = recorder.find(summary.text2).box.toAlignedRect();
+    ASSERT_FALSE(rise.isEmpty());
+    EXPECT_EQ(panelInkOf(image, rise, background, pens), panelTrendInk(kZRTrendUp));
+}
+
+// A holding whose amounts are in another currency than the summary's says
+// that currency beside its code, which stays in sight at every width and
+// scroll offset (the currency column is the last); a holding in the
+// summary's currency says nothing more.
+TEST(PositionPanelView, AHoldingInAnotherCurrencySaysItBesideItsCode)
+{
+    View::Row foreign = positionRow(QStringLiteral("BRK.A"));
+    foreign.cell6 = QStringLiteral("648,906.97");
+    foreign.cell12 = QStringLiteral("USD");
+    foreign.quoteDelayed = true;
+    View::Row home = positionRow(QStringLiteral("00700"));
+    home.market = 4;
+    home.cell12 = QStringLiteral("HKD");
+    const QColor chip = zrtest::fixedTokenColour(QStringLiteral("ct-block-selected"));
+    const struct
+    {
+        int width;
+        bool scrolled;
+        const char *summaryCurrency;
+    } cases[] = {
+        {600, false, "HKD"}, {600, true, "HKD"}, {992, false, "HKD"}, {992, true, "HKD"}, {1600, true, "HKD"},
+        {992, false, "USD"},
+    };
+    for (const auto &c : cases) {
+        Fixture f(1, c.width);
+        View &view = f.view;
+        view.setSummaryCurrency(QLatin1String(c.summaryCurrency));
+        view.setRows({foreign, home});
+        if (c.scrolled)
+            view.setHorizontalOffset(100000);
+        const QString label = QStringLiteral("%1 px%2, summary in %3")
+                                  .arg(c.width)
+                                  .arg(c.scrolled ? QStringLiteral(" scrolled") : QString())
+                                  .arg(QLatin1String(c.summaryCurrency));
+        zrtest::TextRecorder recorder(view.size());
+        view.render(&recorder);
+        QImage image(view.size(), QImage::Format_ARGB32);
+        view.render(&image);
+        const QRect shown(16, 0, view.width() - 32, view.height());
+        for (int r = 0; r < 2; ++r) {
+            const QRect code = view.cellRect(r, 1).intersected(shown);
+            const QString currency = r == 0 ? foreign.cell12 : home.cell12;
+            const bool says = currency != QLatin1String(c.summaryCurrency);
+            ASSERT_FALSE(code.isEmpty()) << label.toStdString();
+            bool written = false;
+            for (const zrtest::RecordedText &t : recorder.texts())
+                written = written || (t.text == currency && code.contains(t.box.center().toPoint()));
+            int chipPixels = 0;
+            for (int y = code.top(); y <= code.bottom(); ++y)
+                for (int x = code.left(); x <= code.right(); ++x)
+                    chipPixels += image.pixelColor(x, y) == chip ? 1 : 0;
+            EXPECT_EQ(written, says) << label.toStdString() << " row " << r;
+            EXPECT_EQ(chipPixels > 20, says) << label.toStdString() << " row " << r << ": " << chipPixels;
+        }
+        // The code and the delay badge keep their places before the chip.
+        const QRect codeText = recorder.find(foreign.cell1).box.toAlignedRect();
+        ASSERT_FALSE(codeText.isEmpty()) << label.toStdString();
+        EXPECT_TRUE(view.cellRect(0, 1).contains(codeText)) << label.toStdString();
+    }
+}
+
+// The view names its rows as the directory does once the names come in,
+// whoever set them: a host that sets its rows once shows the names the card
+// shows, and a second pass over the same rows shows the same names.
+TEST(PositionPanelView, RowsTakeTheDirectorysNamesWhenTheyComeIn)
+{
+    ZRFakeSecuritySearchService search;
+    search.setResult({ZRFakeSecuritySearchService::named(QStringLiteral("hk"), QStringLiteral("00700"),
+                                                         QStringLiteral("腾讯控股"), QStringLiteral("騰訊控股"),
+                                                         QStringLiteral("Tencent"))},
+                     QStringLiteral("00700"));
+    search.setResult({});
+    ZRListBase<ZRHoldPosition> page;
+    for (const auto &[market, code, name] : {std::tuple{"HK", "00700", "Tencent Holdings"}, {"SZ", "300750", "CATL"}}) {
+        ZRHoldPosition hold;
+        hold.marketCode = market;
+        hold.stockCode = code;
+        hold.name = name;
+        hold.quantity = "100";
+        hold.productType = 5;
+        page.list.push_back(hold);
+    }
+    const QList<View::Row> first = zrPositionHoldingRows(page).rows;
+    ASSERT_EQ(first.at(0).cell2, QStringLiteral("Tencent Holdings")) << "asked for, not yet known";
+    Fixture f(1);
+    View &view = f.view;
+    view.setRows(first);
+    const auto painted = [&view](const QString &text) {
+        zrtest::TextRecorder recorder(view.size());
+        view.render(&recorder);
+        const QList<zrtest::RecordedText> &texts = recorder.texts();
+        return std::any_of(texts.cbegin(), texts.cend(), [&text](const zrtest::RecordedText &t) { return t.text == text; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return painted(QStringLiteral("腾讯控股")); }, 5000))
+        << view.rows().at(0).cell2.toStdString();
+    EXPECT_FALSE(painted(QStringLiteral("Tencent Holdings")));
+    EXPECT_EQ(view.rows().at(1).cell2, QStringLiteral("CATL")) << "outside the directory: the gateway's";
+    EXPECT_EQ(zrPositionHoldingRows(page).rows.at(0).cell2, QStringLiteral("腾讯控股")) << "the second pass";
+
+    IZRLang::switchLanguage(kZRLangEn);
+    EXPECT_TRUE(painted(QStringLiteral("Tencent"))) << view.rows().at(0).cell2.toStdString();
+    IZRLang::switchLanguage(kZRLangZhCn);
+    EXPECT_TRUE(painted(QStringLiteral("腾讯控股")));
+    IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
 }

@@ -185,3 +185,108 @@ TEST(TickRowLook, PricesAndVolumesStandRightAlignedInColumnsThatNeverTouch)
 }
 
 } // namespace
+
+namespace {
+
+// Where a narrow trade of the panel lays out: the width of its grid column,
+// and how far its price ends short of the row's right edge (the volume column,
+// the gap and the arrow), in real pixels.
+struct TickColumnsSeen {
+    int columnWidth = -1;
+    int priceEndFromRight = -1;
+
+    bool operator==(const TickColumnsSeen &other) const = default;
+};
+
+const QString kNarrowPrice = QStringLiteral("99.800");
+const QString kNarrowVolume = QStringLiteral("2.8K");
+
+// Prices above the previous close (red), sold (green).
+ZRQuoteTickRow columnTrade(int n, const QString &price = kNarrowPrice, const QString &volume = kNarrowVolume)
+{
+    return {QStringLiteral("10:%1:%2").arg(n / 60 % 60, 2, 10, QLatin1Char('0')).arg(n % 60, 2, 10, QLatin1Char('0')),
+            price, volume, kZRTrendDown, kZRTrendUp};
+}
+
+TickColumnsSeen tickColumnsSeen(ZRQuoteTickWidget &panel)
+{
+    QCoreApplication::processEvents();
+    const QImage image = panel.grab().toImage();
+    TickColumnsSeen seen;
+    for (const ZRQuoteTickRowWidget *row : panel.findChildren<ZRQuoteTickRowWidget *>()) {
+        if (!row->isVisibleTo(&panel) || row->priceText() != kNarrowPrice || row->volumeText() != kNarrowVolume)
+            continue;
+        const QRect place(row->mapTo(&panel, QPoint(0, 0)), row->size());
+        if (!image.rect().contains(place))
+            continue;
+        int priceRight = -1;
+        // The arrow, in the side's colour too, lies past the volume's last 11 pixels.
+        for (int x = 0; x < place.width() - 11; ++x)
+            for (int y = 0; y < place.height(); ++y)
+                if (const QColor c = image.pixelColor(place.left() + x, place.top() + y); c.red() > c.green() + 60)
+                    priceRight = std::max(priceRight, x);
+        seen.columnWidth = panel.columnWidth();
+        seen.priceEndFromRight = place.width() - 1 - priceRight;
+        break;
+    }
+    return seen;
+}
+
+} // namespace
+
+// A push brings a trade with a wider price or volume than any held: its
+// column widens at once and stays wide while the trade is held, on screen or
+// scrolled past; once the oldest trades let go (as the kept ticks are
+// trimmed) take it, the column narrows back to the widest figure left.
+TEST(TickRowLook, AWiderFigureWidensItsColumnUntilItsTradeIsLetGo)
+{
+    ZRThemeManager::instance().switchTheme(kZRThemeWhite);
+    ZRTrendColor::switchScheme(kZRSchemeRedUp);
+    struct WideCase {
+        const char *what;
+        QString price;
+        QString volume;
+        int TickColumnsSeen::*widens;
+    };
+    const QList<WideCase> cases = {
+        {"price", QStringLiteral("1099.800"), kNarrowVolume, &TickColumnsSeen::columnWidth},
+        {"volume", kNarrowPrice, QStringLiteral("999.9M"), &TickColumnsSeen::priceEndFromRight},
+    };
+    // More trades than the panel keeps row widgets for: the wide one leaves the screen before it is let go.
+    constexpr int kKept = 80;
+    for (const WideCase &wide : cases) {
+        ZRQuoteTickWidget panel;
+        // Room for both columns to widen into the gap between them.
+        panel.resize(420, 272);
+        panel.show();
+        int next = 0;
+        ZRQuoteTickRowList rows;
+        for (; next < kKept; ++next)
+            rows.prependNewest(columnTrade(next));
+        const auto push = [&](const ZRQuoteTickRow &row, qsizetype letGo) {
+            rows.prependNewest(row);
+            rows.removeOldest(letGo);
+            ZRQuoteTickSnapshot snapshot;
+            snapshot.rows = rows;
+            panel.setSnapshot(snapshot);
+            return tickColumnsSeen(panel);
+        };
+        ZRQuoteTickSnapshot first;
+        first.rows = rows;
+        panel.setSnapshot(first);
+        const TickColumnsSeen narrow = tickColumnsSeen(panel);
+        ASSERT_GT(narrow.priceEndFromRight, 0) << wide.what;
+
+        const TickColumnsSeen widened = push(columnTrade(next++, wide.price, wide.volume), 0);
+        EXPECT_GT(widened.*wide.widens, narrow.*wide.widens) << wide.what << ": a wider figure arrived";
+        // Each push lets the oldest go: the wide trade is the oldest after kKept of them, gone after one more.
+        for (int i = 1; i <= kKept + 1; ++i) {
+            const TickColumnsSeen seen = push(columnTrade(next++), 1);
+            if (i <= kKept)
+                ASSERT_EQ(seen, widened) << wide.what << ": the wide trade is held, " << i << " pushes on";
+            else
+                EXPECT_EQ(seen, narrow) << wide.what << ": the wide trade was let go";
+        }
+        EXPECT_EQ(rows.size(), kKept + 1);
+    }
+}
