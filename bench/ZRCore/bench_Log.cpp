@@ -37,7 +37,7 @@ public:
         qputenv("ZR_DATA_HOME", m_home.path().toUtf8());
         // No "log"/"level" setting: info and above are written, debug is not.
         ZRLog::init("", "Bench");
-        m_engine = dynamic_cast<ZRLogEngine *>(zr::g_zr_log_ptr);
+        m_engine = dynamic_cast<ZRLogEngine *>(zr::g_zr_log_ptr.load());
 
         m_pool = std::make_shared<spdlog::details::thread_pool>(kQueueLength, 1);
         m_sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(m_home.filePath("anchor.log").toStdString());

@@ -108,8 +108,13 @@ int ZRLangUpdater::compareVersion(const QString &local, const QString &remote)
 
 std::map<std::string, std::string> ZRLangUpdater::readVersionInfo() const
 {
+    return readVersionInfoIn(m_langDir);
+}
+
+std::map<std::string, std::string> ZRLangUpdater::readVersionInfoIn(const QString &langDir)
+{
     std::map<std::string, std::string> entries;
-    QFile file(m_langDir + QLatin1String("/VersionInfo.ini"));
+    QFile file(langDir + QLatin1String("/VersionInfo.ini"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return entries;
     QTextStream in(&file);
@@ -160,7 +165,12 @@ std::optional<std::vector<ZRLangUpdater::LangMeta>> ZRLangUpdater::readVersionLi
 
 bool ZRLangUpdater::writeVersionInfo(const std::map<std::string, std::string> &entries) const
 {
-    if (m_langDir.isEmpty())
+    return writeVersionInfoIn(m_langDir, entries);
+}
+
+bool ZRLangUpdater::writeVersionInfoIn(const QString &langDir, const std::map<std::string, std::string> &entries)
+{
+    if (langDir.isEmpty())
         return false;
     std::string text = "# VersionInfo.ini（客户端本地存储）\n";
     for (const auto &[key, value] : entries) {
@@ -168,18 +178,23 @@ bool ZRLangUpdater::writeVersionInfo(const std::map<std::string, std::string> &e
         if (isStorableVersion(key) && isStorableVersion(value))
             text += key + "=" + value + "\n";
     }
-    return ZRFileCommit::write(m_langDir + QLatin1String("/VersionInfo.ini"),
+    return ZRFileCommit::write(langDir + QLatin1String("/VersionInfo.ini"),
                                QByteArrayView(text.data(), qsizetype(text.size())))
         == ZRFileCommit::Outcome::Written;
 }
 
 bool ZRLangUpdater::persistPack(const LangMeta &meta, const std::string &body)
 {
-    if (m_langDir.isEmpty()) {
+    return persistPackIn(m_langDir, meta, body);
+}
+
+bool ZRLangUpdater::persistPackIn(const QString &langDir, const LangMeta &meta, const std::string &body)
+{
+    if (langDir.isEmpty()) {
         ZRLOG_WARN(BaseBiz, "[lang] language pack {} cannot be saved: no data home", meta.lang);
         return false;
     }
-    const QString folder = m_langDir + QLatin1Char('/') + QString::fromStdString(meta.lang);
+    const QString folder = langDir + QLatin1Char('/') + QString::fromStdString(meta.lang);
     const QString path = folder + QLatin1String("/lang.ini");
     QDir().mkpath(folder);
     // All or nothing: a short write leaves the pack before it in place.
@@ -190,9 +205,9 @@ bool ZRLangUpdater::persistPack(const LangMeta &meta, const std::string &body)
         ZRLOG_WARN(BaseBiz, "[lang] language pack {} cannot be saved to {}: {}", meta.lang, path, error);
         return false;
     }
-    std::map<std::string, std::string> entries = readVersionInfo();
+    std::map<std::string, std::string> entries = readVersionInfoIn(langDir);
     entries[meta.lang] = meta.version;
-    if (!writeVersionInfo(entries))
+    if (!writeVersionInfoIn(langDir, entries))
         ZRLOG_WARN(BaseBiz, "write VersionInfo.ini failed, will re-download next launch: {}", meta.lang);
     return true;
 }
@@ -264,9 +279,10 @@ void ZRLangUpdater::updateOne(const LangMeta &meta, std::function<void()> done)
             done();
             return;
         }
-        ZRPost::toSingleWorkThread(QPointer<QObject>(self.data()), [self, meta, done, body = std::move(reply.body)] {
-            if (!self)
-                return;
+        // The task is given copies only: it may still run while the updater
+        // is destroyed, and then waits only once the updater's members are gone.
+        const QPointer<QObject> context(self.data());
+        ZRPost::toSingleWorkThread(context, [context, langDir = self->m_langDir, meta, done, body = std::move(reply.body)] {
             const std::string digest =
                 QCryptographicHash::hash(QByteArray::fromStdString(body), QCryptographicHash::Md5).toHex().toStdString();
             const bool good = int64_t(body.size()) == meta.size
@@ -274,11 +290,11 @@ void ZRLangUpdater::updateOne(const LangMeta &meta, std::function<void()> done)
                                                                         Qt::CaseInsensitive) == 0;
             if (!good) {
                 ZRLOG_ERROR(BaseBiz, "lang pack verify failed: {}", meta.lang);
-                ZRPost::toMain(QPointer<QObject>(self.data()), done);
+                ZRPost::toMain(context, done);
                 return;
             }
-            const bool stored = self->persistPack(meta, body);
-            ZRPost::toMain(QPointer<QObject>(self.data()), [meta, done, stored] {
+            const bool stored = persistPackIn(langDir, meta, body);
+            ZRPost::toMain(context, [meta, done, stored] {
                 if (stored) {
                     ZRLOG_INFO(BaseBiz, "lang pack updated: {} ver={}", meta.lang, meta.version);
                     const EnZRLanguage current = IZRLang::currentLanguage();

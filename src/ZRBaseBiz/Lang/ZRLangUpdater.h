@@ -69,6 +69,9 @@ public:
 private:
     explicit ZRLangUpdater(QObject *parent);
     void updateOne(const LangMeta &meta, std::function<void()> done);
+    static bool persistPackIn(const QString &langDir, const LangMeta &meta, const std::string &body);
+    static std::map<std::string, std::string> readVersionInfoIn(const QString &langDir);
+    static bool writeVersionInfoIn(const QString &langDir, const std::map<std::string, std::string> &entries);
 
     QString m_langDir;
 };

@@ -2,6 +2,7 @@
 
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Network/ZRNetwork.h"
 
@@ -175,7 +176,7 @@ void ZRMessageCenterService::fetchUnread(FetchCallback callback)
         const std::optional<ZRUnreadSummary> summary = readReply(body);
         if (!summary) {
             ZRLOG_WARN(BizData, "[msg-center] unread response has no result object, body={}",
-                       body.left(kLoggedBodyBytes).toStdString());
+                       zr::maskedLogJson(body, kLoggedBodyBytes));
             callback(false, ZRUnreadSummary());
             return;
         }

@@ -18,6 +18,7 @@
 #include "ZRBizData/User/ZRUserDataService.h"
 #include "ZRBizData/User/ZRUserManager.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
@@ -275,7 +276,7 @@ void CZRBizDataModule::onEvent(EnZRPluginEvent event, std::shared_ptr<ZRPluginEv
 void CZRBizDataModule::onLoginMsg(std::shared_ptr<ZRMessageBody> body)
 {
     if (body && body->has_p1())
-        ZRLOG_INFO(BizData, "kZRMsg_LoginSuccess, user_id={}", body->p1());
+        ZRLOG_INFO(BizData, "kZRMsg_LoginSuccess, user_id={}", zr::maskSecret(int64_t(body->p1())));
 }
 
 void CZRBizDataModule::onLanguageChanged()

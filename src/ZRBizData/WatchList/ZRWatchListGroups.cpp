@@ -3,6 +3,7 @@
 #include "ZRBizData/Quote/Model/ZRFieldLine.h"
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -27,7 +28,7 @@ ZRWatchListGroups ZRWatchListGroups::fromJson(const QJsonObject &o)
 QString ZRWatchListGroups::toDisplayString() const
 {
     QStringList lines{QStringLiteral("=== ZRWatchListGroups ===\n") + zrFieldLineInt("version", version),
-                      zrFieldLineText("uin", uin), zrFieldLineText("groups(原始)", groupsRaw),
+                      zrFieldLineText("uin", QString::fromStdString(zr::maskSecret(uin.toStdString()))), zrFieldLineText("groups(原始)", groupsRaw),
                       QStringLiteral("--- 解析分组 (%1 组) ---").arg(parsedGroups.size())};
     for (const ZRSecuGroup &group : parsedGroups)
         lines << group.toDisplayString();

@@ -124,6 +124,7 @@ void ImageManagerImpl::init(const ZRImageManager::Options &options)
 void ImageManagerImpl::shutdown()
 {
     m_initialized = false;
+    m_stopped.store(true);
     m_inFlight.clear();
     m_failedUntil.clear();
     if (m_pool) {
@@ -251,8 +252,11 @@ void ImageManagerImpl::startLocalRead(const std::string &key, const std::string 
         return;
     }
     m_pool->start([self = shared_from_this(), key, source] {
+        if (self->m_stopped.load())
+            return;
         std::string bytes = readLocalSource(source);
-        toMain([self, key, bytes = std::move(bytes)] { self->onLocalRead(key, bytes); });
+        if (!self->m_stopped.load())
+            toMain([self, key, bytes = std::move(bytes)] { self->onLocalRead(key, bytes); });
     });
 }
 
@@ -284,8 +288,12 @@ void ImageManagerImpl::startDecode(const std::string &key, Waiter waiter, const 
     }
     m_pool->start([self = shared_from_this(), backend = m_backend, key, waiter = std::move(waiter), bytes,
                    origin]() mutable {
+        if (self->m_stopped.load())
+            return;
         const ZRImageHandle handle = backend->decode(*bytes, waiter.request.width, waiter.request.height,
                                                      waiter.request.devicePixelRatio);
+        if (self->m_stopped.load())
+            return;
         // The waiter moves on, so the caller's callback is released on the main thread.
         toMain([self, key, waiter = std::move(waiter), handle, origin] {
             self->onDecoded(key, waiter, handle, origin);

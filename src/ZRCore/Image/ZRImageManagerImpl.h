@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,7 +32,9 @@ struct Waiter
 // The state behind ZRImageManager. Tables and caches live on the main thread;
 // pool jobs, queued completions and pending downloads hold shares of the
 // object, so it outlives shutdown until they end, and they do nothing once
-// the initialised flag is cleared.
+// the initialised flag is cleared. A pool job that ends after shutdown posts
+// nothing: the application and the posting service may be going away, and
+// past its bound the pool is deleted on a thread of its own.
 class ImageManagerImpl : public std::enable_shared_from_this<ImageManagerImpl>
 {
 public:
@@ -74,6 +77,7 @@ private:
     ZRImageManager::Options m_options;
     VariantMatch m_match;
     bool m_initialized = false;
+    std::atomic<bool> m_stopped{false}; // read by pool jobs
     QElapsedTimer m_clock;
     std::unique_ptr<MemoryCache> m_memory;
     std::unique_ptr<EncodedCache> m_encoded;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,14 @@ ZRLogEngine *&ownedLog()
 {
     static ZRLogEngine *instance = nullptr;
     return instance;
+}
+
+// The process logs closed so far. Never freed: a call that read the log
+// pointer before it was cleared may still hold one, and finds it closed.
+std::vector<ZRLogEngine *> &closedLogs()
+{
+    static auto *logs = new std::vector<ZRLogEngine *>;
+    return *logs;
 }
 
 std::string normalisedLevel(const std::string &setting)
@@ -141,7 +150,7 @@ void ZRLog::init(const std::string &folder, const std::string &name)
     }
     log->setProcessLog(true);
     ownedLog() = log.release();
-    zr::g_zr_log_ptr = ownedLog();
+    zr::g_zr_log_ptr.store(ownedLog(), std::memory_order_release);
 }
 
 namespace zrlog {
@@ -150,30 +159,32 @@ void forceFlush()
 {
     ZRLogEngine *log = ownedLog();
     // From here only this call writes counts; the log's own thread is
-    // stopped before the log is deleted.
+    // stopped as the log closes.
     if (log)
         log->setProcessLog(false);
     // Repeats still being counted are written before the last records go out.
     zr::ZRLogRateLimit::shared().clear();
-    // Shared with the flushing thread, which may outlive this call.
+    // Later calls find no log; calls already holding it find it closed.
+    zr::g_zr_log_ptr.store(nullptr);
+    ownedLog() = nullptr;
+    // Shared with the closing thread, which may outlive this call.
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread flusher([log, done] {
+    std::thread closer([log, done] {
         if (log)
-            log->flush();
+            log->close();
         done->store(true);
     });
     for (int waited = 0; waited < kFlushTimeoutMs && !done->load(); waited += kFlushPollMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(kFlushPollMs));
 
-    zr::g_zr_log_ptr = nullptr;
-    ownedLog() = nullptr;
     if (done->load()) {
-        flusher.join();
-        delete log;
+        closer.join();
+        if (log)
+            closedLogs().push_back(log);
     } else {
         std::fprintf(stderr, "[ZRLog] force flush timed out after %dms, giving up (log worker stuck?)\n",
                      kFlushTimeoutMs);
-        flusher.detach();
+        closer.detach();
     }
 }
 

@@ -36,8 +36,9 @@ public:
 
 namespace zrlog {
 
-// Writes out the process log and destroys it, waiting at most 2000 ms; a log
-// whose writer is stuck is abandoned to it. Log calls do nothing afterwards.
+// Writes out the process log and closes it, waiting at most 2000 ms; a log
+// whose writer is stuck is abandoned to it. Log calls do nothing afterwards,
+// also those under way on other threads.
 ZRCORE_EXPORT void forceFlush();
 // Kept for callers of the log's crash handling; there is nothing to suspend.
 ZRCORE_EXPORT void suspendCrashSignalHandlers();

@@ -10,10 +10,29 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace {
 
 constexpr auto kFlushInterval = std::chrono::seconds(1);
+
+// A write under way, counted for close().
+class WriterCount
+{
+public:
+    explicit WriterCount(std::atomic<int> &writers)
+        : m_writers(writers)
+    {
+        m_writers.fetch_add(1);
+    }
+    ~WriterCount() { m_writers.fetch_sub(1, std::memory_order_release); }
+
+    WriterCount(const WriterCount &) = delete;
+    WriterCount &operator=(const WriterCount &) = delete;
+
+private:
+    std::atomic<int> &m_writers;
+};
 
 uint64_t nextLogId()
 {
@@ -76,14 +95,26 @@ std::unique_ptr<ZRLogEngine> ZRLogEngine::create(const std::string &name, const 
         engine->m_logger->set_level(spdlog::level::trace);
         engine->m_logger->flush_on(spdlog::level::off);
     }
-    engine->m_flusher = std::thread(&ZRLogEngine::runFlusher, engine.get());
     engine->m_levelMask = levelMask;
     engine->m_id = nextLogId();
+    engine->m_flusher = std::thread(&ZRLogEngine::runFlusher, engine.get());
     return engine;
 }
 
 ZRLogEngine::~ZRLogEngine()
 {
+    close();
+}
+
+void ZRLogEngine::close()
+{
+    if (m_closed.exchange(true))
+        return;
+    m_levelMask.store(0, std::memory_order_relaxed);
+    // A write that counted itself in before the exchange above may still be
+    // queuing its record: it goes out with the others.
+    while (m_writers.load() != 0)
+        std::this_thread::yield();
     if (m_flusher.joinable()) {
         {
             std::lock_guard lock(m_flusherMutex);
@@ -92,11 +123,12 @@ ZRLogEngine::~ZRLogEngine()
         m_flusherWake.notify_all();
         m_flusher.join();
     }
-    m_id = 0;
     // The queue writes out what it holds before its worker stops. The sinks
     // seal their last chunks when the last reference goes.
     m_queue.reset();
     m_logger.reset();
+    m_lastSink.reset();
+    m_categoryPrefixes.clear();
 }
 
 void ZRLogEngine::setProcessLog(bool processLog)
@@ -106,7 +138,10 @@ void ZRLogEngine::setProcessLog(bool processLog)
 
 void ZRLogEngine::write(zr::EnZRLogLevel level, zr::EnZRLogCategory category, std::string_view text)
 {
-    if (m_id == 0)
+    // Counted in before the test: either close() sees this write and waits
+    // for it, or the write sees the log closed.
+    const WriterCount writing(m_writers);
+    if (m_id == 0 || m_closed.load())
         return;
     const auto index = static_cast<size_t>(category);
     if (index >= m_categoryPrefixes.size() || m_categoryPrefixes[index].empty()) {
@@ -142,7 +177,7 @@ uint64_t ZRLogEngine::requestFlush()
 
 void ZRLogEngine::flush()
 {
-    if (m_id == 0)
+    if (m_id == 0 || m_closed.load())
         return;
     m_lastSink->waitFlushed(requestFlush());
 }

@@ -28,6 +28,11 @@ class ZRLogSink;
 // (ZRLogQueue, bounded by the configured buffer size); one worker thread
 // formats, compresses, encrypts and writes. Queued records are sealed into
 // the files at least once a second.
+//
+// Calls come from any thread, also while the log closes: a write counts
+// itself in before it tests whether the log is closed, and close() waits for
+// the writes it counted. A closed log holds nothing but this object, which
+// answers every later call by returning.
 class ZRCORE_EXPORT ZRLogEngine final : public zr::zr_log
 {
 public:
@@ -42,8 +47,15 @@ public:
     static std::unique_ptr<ZRLogEngine> create(const std::string &name, const std::string &configText,
                                                const std::vector<std::string> &categoryNames, std::string &error,
                                                const RetryClock &clock = {});
-    // Writes out every queued record, then stops the worker.
+    // Closes the log (below).
     ~ZRLogEngine() override;
+
+    // The log takes no more records: isEnabled() is false from now on and a
+    // write returns at once. Waits for the writes already under way, writes
+    // out every queued record, stops the worker threads and lets the sinks
+    // go. The object stays usable for callers that still hold it. Once; not
+    // concurrently with flush().
+    void close();
 
     // Whether this is the process log: its flushing thread then writes the
     // counts of the limited lines whose window has ended, once a second.
@@ -51,7 +63,8 @@ public:
 
     void write(zr::EnZRLogLevel level, zr::EnZRLogCategory category, std::string_view text) override;
 
-    // Returns once every record written before the call is in the files.
+    // Returns once every record written before the call is in the files;
+    // at once when the log is closed.
     void flush();
 
 private:
@@ -73,4 +86,7 @@ private:
     bool m_stopping = false;
     std::atomic<bool> m_processLog{false};
     std::thread m_flusher;
+
+    std::atomic<bool> m_closed{false};
+    std::atomic<int> m_writers{0}; // writes under way
 };

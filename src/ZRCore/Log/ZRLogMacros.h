@@ -50,7 +50,7 @@ struct LogSite
 
 #define ZRLOG_AT(level, category, fmtstr, ...)                                                      \
     do {                                                                                            \
-        ::zr::zr_log *zr_log_obj_ = ::zr::g_zr_log_ptr;                                             \
+        ::zr::zr_log *zr_log_obj_ = ::zr::g_zr_log_ptr.load(std::memory_order_acquire);            \
         if (zr_log_obj_ && zr_log_obj_->isEnabled((level), (category))) {                           \
             static const ::zr::LogSite zr_log_site_{::zr::logFileName(__FILE__),                    \
                                                     ::zr::logFunctionName(__PRETTY_FUNCTION__)};    \

@@ -43,8 +43,9 @@ ZRLogRateLimit::ZRLogRateLimit()
 
 ZRLogRateLimit &ZRLogRateLimit::shared()
 {
-    static ZRLogRateLimit limit;
-    return limit;
+    // Never destroyed: a thread may still log while the process exits.
+    static auto *limit = new ZRLogRateLimit;
+    return *limit;
 }
 
 void ZRLogRateLimit::setClock(Clock clock)
@@ -68,7 +69,7 @@ void ZRLogRateLimit::clear()
         m_windows.clear();
         m_overflow = Window();
     }
-    writeLines(g_zr_log_ptr, lines);
+    writeLines(g_zr_log_ptr.load(std::memory_order_acquire), lines);
 }
 
 void ZRLogRateLimit::writeEnded(zr_log *log)
@@ -149,7 +150,7 @@ ZRLogRateLimit::Verdict ZRLogRateLimit::admit(const Site &site, std::string_view
             verdict.opening = window.opening;
         }
     }
-    writeLines(g_zr_log_ptr, lines);
+    writeLines(g_zr_log_ptr.load(std::memory_order_acquire), lines);
     return verdict;
 }
 
@@ -170,7 +171,7 @@ void ZRLogRateLimit::written(const Site &site, std::string_view cause, const Ver
     }
     if (!verdict.write)
         return;
-    zr_log *log = g_zr_log_ptr;
+    zr_log *log = g_zr_log_ptr.load(std::memory_order_acquire);
     if (log && log->isEnabled(site.level, site.category))
         log->write(site.level, site.category, site.prefix + text + logFoldedSuffix(verdict.folded, verdict.windowMs));
 }

@@ -166,7 +166,7 @@ ZRCORE_EXPORT std::string logFoldedSuffix(uint64_t folded, int64_t windowMs);
 
 #define ZRLOG_AT_LIMITED(level, category, cause, windowMs, restart, fmtstr, ...)                    \
     do {                                                                                            \
-        ::zr::zr_log *zr_log_obj_ = ::zr::g_zr_log_ptr;                                             \
+        ::zr::zr_log *zr_log_obj_ = ::zr::g_zr_log_ptr.load(std::memory_order_acquire);            \
         if (zr_log_obj_ && zr_log_obj_->isEnabled((level), (category))) {                           \
             static const ::zr::ZRLogRateLimit::Site zr_log_site_{                                   \
                 ::fmt::format("[{}:{}][{}] ", ::zr::logFileName(__FILE__), __LINE__,                 \
@@ -181,6 +181,9 @@ ZRCORE_EXPORT std::string logFoldedSuffix(uint64_t folded, int64_t windowMs);
         }                                                                                           \
     } while (false)
 
+#define ZRLOG_DEBUG_LIMITED(cat, cause, ...) \
+    ZRLOG_AT_LIMITED(::zr::kZRLogDebug, ::zr::EnZRLogCategory::cat, cause, ::zr::ZRLogRateLimit::kWindowMs, false, \
+                     __VA_ARGS__)
 #define ZRLOG_INFO_LIMITED_WINDOW(cat, cause, windowMs, restart, ...) \
     ZRLOG_AT_LIMITED(::zr::kZRLogInfo, ::zr::EnZRLogCategory::cat, cause, windowMs, restart, __VA_ARGS__)
 #define ZRLOG_INFO_LIMITED(cat, cause, ...) \

@@ -2,7 +2,7 @@
 
 namespace zr {
 
-zr_log *g_zr_log_ptr = nullptr;
+std::atomic<zr_log *> g_zr_log_ptr{nullptr};
 
 zr_log::~zr_log() = default;
 

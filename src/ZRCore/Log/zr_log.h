@@ -65,8 +65,10 @@ protected:
     std::atomic<uint32_t> m_categoryMask{(1u << kZRLogCategoryCount) - 1};
 };
 
-// Null until the log set-up succeeds and again after shut-down; every call site reads it.
-ZRCORE_EXPORT extern zr_log *g_zr_log_ptr;
+// Null until the log set-up succeeds and again after shut-down; every call
+// site reads it, on any thread. A log set here stays readable for as long as
+// a call may hold it: the process log is closed at shut-down, never freed.
+ZRCORE_EXPORT extern std::atomic<zr_log *> g_zr_log_ptr;
 
 // The base name of a source path, computed where the call site is compiled.
 constexpr const char *logFileName(const char *path) noexcept

@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRStdUI/Theme/ZRTrendColor.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
@@ -105,7 +106,9 @@ void ZRBrokerQueueWidget::setBrokerQueue(const ZRBrokerQueue &queue)
     refreshDisplayRule();
     const QList<ZRBrokerQueueRowItem> bid = brokerQueueRowsOf(queue.buyBrokers, kRowLimit);
     const QList<ZRBrokerQueueRowItem> ask = brokerQueueRowsOf(queue.sellBrokers, kRowLimit);
-    ZRLOG_INFO(Quote, "[broker-queue-data] code={} bidRows={} askRows={}", queue.code, bid.size(), ask.size());
+    // At every push of the queue: once a second, then with the count.
+    ZRLOG_INFO_LIMITED(Quote, queue.code, "[broker-queue-data] code={} bidRows={} askRows={}", queue.code, bid.size(),
+                       ask.size());
     m_hasData = true;
     m_rows->setRows(bid, ask);
     syncRowsGeometry();

@@ -4,6 +4,7 @@
 #include "ZRBizData/Quote/Indicator/ZRIndicatorParam.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRUIKit/Chart/ZRAxis.h"
@@ -453,7 +454,9 @@ void ZRChartFrame::applyPriceMarket()
 void ZRChartFrame::dispatchBars(const QList<ZRQuoteBar> &bars)
 {
     applyPriceMarket();
-    ZRLOG_INFO(Quote, "[chart] dispatch count={} layerRectW={}", bars.size(), m_mainView->layerRect().width());
+    // At every push that moves the newest bar: once a second, then with the count.
+    ZRLOG_INFO_LIMITED(Quote, "", "[chart] dispatch count={} layerRectW={}", bars.size(),
+                       m_mainView->layerRect().width());
     m_klineLayer->setBars(bars);
     m_mainIndicatorLayer->setBars(bars);
     m_nowPriceLayer->setBars(bars);

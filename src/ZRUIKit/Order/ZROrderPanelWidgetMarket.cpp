@@ -12,6 +12,7 @@
 #include "ZRBizData/User/IZRUserDataService.h"
 #include "ZRBizData/User/ZRUserInfo.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRUIKit/List/ZRTradeListSupport.h"
 #include "ZRUIKit/Order/ZROrderPanelState.h"
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
@@ -328,7 +329,8 @@ void ZROrderPanelWidget::refreshMarket(bool force)
                 if (!now || now->subAcctId != account)
                     return;
                 if (!ok) {
-                    ZRLOG_WARN(Trade, "[order-panel] noload coupon fetch failed: account={}", account);
+                    ZRLOG_WARN(Trade, "[order-panel] noload coupon fetch failed: account={}",
+                               zr::maskSecret(account));
                     s.couponRefreshNeeded = true;
                     return;
                 }

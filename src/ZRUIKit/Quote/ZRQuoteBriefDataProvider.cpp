@@ -12,6 +12,7 @@
 #include "ZRBizData/Quote/Model/ZRQuoteSessionSlice.h"
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 
 #include <QDateTime>
@@ -311,17 +312,17 @@ void ZRQuoteBriefDataProvider::onRealTimeReply(const char *trigger, bool ok, qin
     }
     m_timeReady = true;
     if (isNewerQuoteStamp(m_receivedDate, m_receivedTime, qtDate, realTime)) {
-        ZRLOG_INFO(Quote, "[brief-realtime] code={} trigger={} adopt=1 qtDate={} realTime={}", m_code, trigger,
-                   qtDate, realTime);
+        ZRLOG_INFO_LIMITED(Quote, m_code, "[brief-realtime] code={} trigger={} adopt=1 qtDate={} realTime={}", m_code,
+                           trigger, qtDate, realTime);
         m_receivedDate = qtDate;
         m_receivedTime = realTime;
         presentRealTime();
         return;
     }
-    ZRLOG_INFO(Quote,
-               "[brief-realtime] code={} trigger={} adopt=0 reason=not-newer qtDate={} realTime={} keptDate={} "
-               "keptTime={}",
-               m_code, trigger, qtDate, realTime, m_receivedDate, m_receivedTime);
+    ZRLOG_INFO_LIMITED(Quote, m_code,
+                       "[brief-realtime] code={} trigger={} adopt=0 reason=not-newer qtDate={} realTime={} keptDate={} "
+                       "keptTime={}",
+                       m_code, trigger, qtDate, realTime, m_receivedDate, m_receivedTime);
     publishSnapshot();
 }
 
@@ -563,8 +564,9 @@ void ZRQuoteBriefDataProvider::logSnapshot(const ZRQuoteBriefSnapshot &snapshot)
     for (auto it = display.constBegin(); it != display.constEnd(); ++it) {
         if (!metrics.contains(it.key()) && m_lastDisplayLog.value(it.key()) == it.value())
             continue;
-        ZRLOG_INFO(Quote, "[brief-display] code={} key={} data={}", m_code, it.key(),
-                   briefProviderCompact(it.value()));
+        // A figure that moves with every push logs once a second, then with its count.
+        ZRLOG_INFO_LIMITED(Quote, QString(m_code + QLatin1Char(' ') + it.key()), "[brief-display] code={} key={} data={}",
+                           m_code, it.key(), briefProviderCompact(it.value()));
     }
     for (auto it = display.begin(); it != display.end();) {
         it = metrics.contains(it.key()) ? display.erase(it) : std::next(it);

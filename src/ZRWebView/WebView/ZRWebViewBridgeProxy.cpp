@@ -5,6 +5,7 @@
 #include "ZRBaseBiz/Auth/IZRLoginService.h"
 #include "ZRBaseBiz/Config/ZRPlatformOrigins.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Network/ZRNetwork.h"
 #include "ZRCore/Network/ZRUrlPolicy.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
@@ -184,7 +185,8 @@ void appendMaskedValue(QByteArray &out, const QString &key, const QJsonValue &va
         for (qsizetype i = 0; i < array.size(); ++i) {
             if (i > 0)
                 out += ',';
-            appendMaskedValue(out, QString(), array.at(i));
+            // The elements of an id list are ids too.
+            appendMaskedValue(out, zr::isMaskedLogKey(key.toStdString()) ? key : QString(), array.at(i));
         }
         out += ']';
         break;
@@ -192,8 +194,13 @@ void appendMaskedValue(QByteArray &out, const QString &key, const QJsonValue &va
     case QJsonValue::Double: {
         const double number = value.toDouble();
         const qint64 integer = value.toInteger();
-        out += double(integer) == number ? QByteArray::number(integer)
-                                         : QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+        const QByteArray text = double(integer) == number
+                                    ? QByteArray::number(integer)
+                                    : QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+        if (zr::isMaskedLogKey(key.toStdString()))
+            appendLogString(out, QString::fromStdString(zr::maskSecret(text.toStdString())));
+        else
+            out += text;
         break;
     }
     case QJsonValue::Bool:

@@ -7,6 +7,7 @@
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Analytics/ZRTracker.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRWebView/IZRTradeModule.h"
@@ -90,7 +91,8 @@ QString ZRWebViewHandler::paramsLogText(const QJsonObject &params)
 {
     if (params.isEmpty())
         return QStringLiteral("{}");
-    QByteArray text = QJsonDocument(params).toJson(QJsonDocument::Compact);
+    const QByteArray text =
+        QByteArray::fromStdString(zr::maskedLogJson(QJsonDocument(params).toJson(QJsonDocument::Compact)));
     if (text.size() <= kZRLoggedParamsBytes)
         return QString::fromUtf8(text);
     qsizetype cut = kZRLoggedParamsBytes;
@@ -263,7 +265,7 @@ bool ZRWebViewHandler::handleUserLogin(const QJsonObject &params, const ZRBridge
         return true;
     }
     const ZRLoginSessionInfo info = login->sessionInfo();
-    ZRLOG_INFO(Web, "[h5-call] handleUserLogin: logged in, uin={}", info.uin);
+    ZRLOG_INFO(Web, "[h5-call] handleUserLogin: logged in, uin={}", zr::maskSecret(int64_t(info.uin)));
     // "senssion" is the key the platform's pages read.
     ZRWebViewBridge::respondSuccess(callback, {{QStringLiteral("uin"), commandUin(info.uin)},
                                                {QStringLiteral("rndkey"), QString::fromStdString(info.rndkey)},

@@ -142,7 +142,7 @@ TEST_F(BizDataModule, EventsAndMessageOneOnlyLog)
     body->set_p1(100000107);
     IZRMessageDispatch::postAsync(kZRMsg_LoginSuccess, body);
     drainMessages();
-    EXPECT_TRUE(log.contains("kZRMsg_LoginSuccess, user_id=100000107"));
+    EXPECT_TRUE(log.contains("kZRMsg_LoginSuccess, user_id=****0107"));
 }
 
 TEST_F(BizDataModule, LoginWithACachedProfileRunsTheWholeStartUpInsideOnLogin)

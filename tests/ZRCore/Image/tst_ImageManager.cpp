@@ -7,6 +7,7 @@
 #include "ZRCore/Image/ZRQtImageBackend.h"
 #include "ZRCore/Network/HttpTestFixture.h"
 #include "ZRCore/Network/ZRNetwork.h"
+#include "ZRCore/Post/ZRPost.h"
 #include "common/ZRTestLogCapture.h"
 #include "platform/Image/ZRTestImageServer.h"
 #include "platform/ZRTestHttpServer.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -47,6 +49,44 @@ struct Answer
     {
         return [this](const ZRImageResult &r) { results.push_back(r); };
     }
+};
+
+// Blocks every decode until released; counts the ones started.
+class BlockingBackend : public IZRImageBackend
+{
+public:
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool open = false;
+        int started = 0;
+        bool released = false; // the last share of the backend went
+    };
+
+    explicit BlockingBackend(std::shared_ptr<Gate> gate)
+        : m_gate(std::move(gate))
+    {
+    }
+    ~BlockingBackend() override
+    {
+        std::lock_guard lock(m_gate->mutex);
+        m_gate->released = true;
+        m_gate->cv.notify_all();
+    }
+
+    ZRImageHandle decode(const std::string &bytes, int32_t w, int32_t h, float ratio) override
+    {
+        std::unique_lock lock(m_gate->mutex);
+        ++m_gate->started;
+        m_gate->cv.notify_all();
+        m_gate->cv.wait(lock, [&] { return m_gate->open; });
+        return zr_image::QtImageBackend().decode(bytes, w, h, ratio);
+    }
+    ZRImageHandle fromPixels(const ZRImageHandle &, int32_t, int32_t) override { return {}; }
+
+private:
+    std::shared_ptr<Gate> m_gate;
 };
 
 class ImageManagerTest : public ::testing::Test
@@ -115,6 +155,28 @@ protected:
         return dir.filePath("image/" + QString(env) + "/" + hex.left(2) + "/" + hex + ".zrimg");
     }
 
+    // The manager started with a backend that holds its decodes at the gate,
+    // loading a picture file of that name: the request once its decode has
+    // begun, an empty one when it did not.
+    ZRImageRequest startBlockedDecode(const QString &name, const std::shared_ptr<BlockingBackend::Gate> &gate,
+                                      Answer &answer)
+    {
+        ZRImageRequest r;
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+            return r;
+        file.close();
+        ZRImageManager::init(options());
+        ZRImageManager::installBackend(std::make_unique<BlockingBackend>(gate));
+        r.source = file.fileName().toStdString();
+        ZRImageManager::load(&context, r, answer.callback());
+        const bool started = waitUntil([&] {
+            std::lock_guard lock(gate->mutex);
+            return gate->started == 1;
+        });
+        return started ? r : ZRImageRequest{};
+    }
+
     int zrimgFiles() const
     {
         int count = 0;
@@ -132,37 +194,6 @@ protected:
     ZRTestImageServer images{server};
     QByteArray png;
     QByteArray jpeg;
-};
-
-// Blocks every decode until released; counts the ones started.
-class BlockingBackend : public IZRImageBackend
-{
-public:
-    struct Gate
-    {
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool open = false;
-        int started = 0;
-    };
-
-    explicit BlockingBackend(std::shared_ptr<Gate> gate)
-        : m_gate(std::move(gate))
-    {
-    }
-
-    ZRImageHandle decode(const std::string &bytes, int32_t w, int32_t h, float ratio) override
-    {
-        std::unique_lock lock(m_gate->mutex);
-        ++m_gate->started;
-        m_gate->cv.notify_all();
-        m_gate->cv.wait(lock, [&] { return m_gate->open; });
-        return zr_image::QtImageBackend().decode(bytes, w, h, ratio);
-    }
-    ZRImageHandle fromPixels(const ZRImageHandle &, int32_t, int32_t) override { return {}; }
-
-private:
-    std::shared_ptr<Gate> m_gate;
 };
 
 } // namespace
@@ -499,23 +530,10 @@ TEST_F(ImageManagerTest, UnInitWithADownloadPendingAnswersNobody)
 
 TEST_F(ImageManagerTest, UnInitWaitsForARunningDecodeAtMostItsBound)
 {
-    const QString path = dir.filePath("blocked.png");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(png);
-    file.close();
-
     auto gate = std::make_shared<BlockingBackend::Gate>();
-    ZRImageManager::init(options());
-    ZRImageManager::installBackend(std::make_unique<BlockingBackend>(gate));
     Answer answer;
-    ZRImageRequest r;
-    r.source = path.toStdString();
-    ZRImageManager::load(&context, r, answer.callback());
-    ASSERT_TRUE(waitUntil([&] {
-        std::lock_guard lock(gate->mutex);
-        return gate->started == 1;
-    }));
+    const ZRImageRequest r = startBlockedDecode(QStringLiteral("blocked.png"), gate, answer);
+    ASSERT_FALSE(r.source.empty());
 
     QElapsedTimer clock;
     clock.start();
@@ -531,6 +549,26 @@ TEST_F(ImageManagerTest, UnInitWaitsForARunningDecodeAtMostItsBound)
     ZRImageManager::init(options());
     const ZRImageResult fresh = loadAndWait(r);
     EXPECT_EQ(fresh.origin, origin(EnZRImageOrigin::LocalFile));
+    EXPECT_FALSE(answer.answered());
+}
+
+// Past its bound the pool is deleted on a thread of its own while the decode
+// goes on; once it ends, it posts nothing to a main thread that may be going.
+TEST_F(ImageManagerTest, ADecodeThatOutlivesTheShutDownPostsNothing)
+{
+    auto gate = std::make_shared<BlockingBackend::Gate>();
+    Answer answer;
+    ASSERT_FALSE(startBlockedDecode(QStringLiteral("late.png"), gate, answer).source.empty());
+    ZRImageManager::unInit();
+
+    // No event is handled meanwhile: a post would still be pending.
+    const int pending = ZRPost::pendingMainPosts();
+    std::unique_lock lock(gate->mutex);
+    gate->open = true;
+    gate->cv.notify_all();
+    ASSERT_TRUE(gate->cv.wait_for(lock, std::chrono::seconds(20), [&] { return gate->released; }));
+    EXPECT_EQ(ZRPost::pendingMainPosts(), pending);
+    lock.unlock();
     EXPECT_FALSE(answer.answered());
 }
 

@@ -1,5 +1,4 @@
 #include "ZRCore/Log/ZRLogMacros.h"
-#include "ZRCore/Log/ZRLogMask.h"
 #include "common/ZRTestLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -85,13 +84,4 @@ TEST(LogCallSite, CategoryNamesInIndexOrder)
     const char *expected[] = {"", "Core", "BaseBiz", "StdUI", "BizData", "Quote", "Trade", "News", "Network", "Plugin", "Web"};
     for (int i = 0; i < zr::kZRLogCategoryCount; ++i)
         EXPECT_STREQ(zr::zrLogCategoryName(static_cast<zr::EnZRLogCategory>(i)), expected[i]) << i;
-}
-
-TEST(LogMask, KeepsOnlyLastFourCharacters)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"", "****"}, {"abc", "****"}, {"abcd", "****"}, {"abcde", "****bcde"}, {"0123456789", "****6789"},
-    };
-    for (const auto &[secret, masked] : cases)
-        EXPECT_EQ(zr::maskSecret(secret), masked) << secret;
 }

@@ -22,7 +22,7 @@ constexpr int kSealed = 100;
 TEST(LogCrashChild, DISABLED_LogThenDie)
 {
     ZRLog::init(qEnvironmentVariable("ZR_TEST_LOG_DIR").toStdString(), "ZR");
-    auto *log = dynamic_cast<ZRLogEngine *>(zr::g_zr_log_ptr);
+    auto *log = dynamic_cast<ZRLogEngine *>(zr::g_zr_log_ptr.load());
     ASSERT_NE(log, nullptr);
     for (int i = 0; i < kSealed; ++i)
         ZRLOG_INFO(Core, "[crash] sealed {}", i);

@@ -56,7 +56,7 @@ TEST(ZRBridgeCommandRules, JsonValuesBecomeRequestTexts)
         EXPECT_EQ(ZRWebViewBridge::jsonValueText(value), text) << text.toStdString();
 }
 
-TEST(ZRBridgeCommandRules, LogMaskingKeepsAtMostTheLastFourOfASession)
+TEST(ZRBridgeCommandRules, LogMaskingKeepsAtMostTheLastFourOfASessionOrAnId)
 {
     const std::pair<const char *, const char *> cases[] = {
         {R"({"session2":"abcdefgh12345678"})", R"({"session2":"****5678"})"},
@@ -66,6 +66,9 @@ TEST(ZRBridgeCommandRules, LogMaskingKeepsAtMostTheLastFourOfASession)
          R"x({"id":"7","jsonrpc":"2.0","message":"hi","method":"m","password":"***(len=6)"})x"},
         {R"({"result":{"list":["a",{"session":"0123456789"}],"n":1,"b":true,"z":null}})",
          R"x({"result":{"b":true,"list":["***(len=1)",{"session":"****6789"}],"n":1,"z":null}})x"},
+        // Ids as numbers: the last four digits, as a text.
+        {R"({"params":{"uin":100009999,"cltId":1000099991,"applyAccountIds":[10000999901],"n":5}})",
+         R"x({"params":{"applyAccountIds":["****9901"],"cltId":"****9991","n":5,"uin":"****9999"}})x"},
         {R"(["session"])", "<non-json len=11>"},
         {"pw=1", "<non-json len=4>"},
         {"", "<non-json len=0>"},

@@ -43,7 +43,7 @@ TEST_F(ZRWebCommandsTest, LoginDataKeepsThePagesKeyAndAnExpiredSessionIsNotLogge
 {
     EXPECT_EQ(ask(page, "command_user_login", {}),
               sessionEnvelope(R"({"rndkey":"rnd-1","senssion":"sess-0123456789abcd","uin":100009999})"));
-    EXPECT_TRUE(log().contains("[h5-call] handleUserLogin: logged in, uin=100009999"));
+    EXPECT_TRUE(log().contains("[h5-call] handleUserLogin: logged in, uin=****9999"));
 
     ZRCmdLoginService::valid = false;
     EXPECT_EQ(ask(page, "command_user_login", {}), sessionError(1001, "用户没有登录"));

@@ -2,9 +2,11 @@
 // object keeps its shape and shows of a text under a key holding "session"
 // at most its last four characters behind "****" (only when longer than 8;
 // the half of a split character pair left out),
-// and of any other text its length, unless its key is one the log keeps.
+// and of any other text its length, unless its key is one the log keeps; a
+// number under an id's key (and in a list under one) only its last four digits.
 #include "ZRFuzzSupport.h"
 
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
 
 #include <QJsonArray>
@@ -35,8 +37,19 @@ void checkMaskedText(const QString &key, const QString &original, const QString 
     ZR_FUZZ_CHECK(masked == QStringLiteral("***(len=%1)").arg(original.size()));
 }
 
+bool isIdKey(const QString &key)
+{
+    return zr::isMaskedLogKey(key.toStdString());
+}
+
 void checkMaskedValue(const QString &key, const QJsonValue &original, const QJsonValue &masked)
 {
+    if (original.isDouble() && isIdKey(key)) {
+        ZR_FUZZ_CHECK(masked.isString());
+        const QString shown = masked.toString();
+        ZR_FUZZ_CHECK(shown.startsWith(QLatin1String("****")) && shown.size() <= 8);
+        return;
+    }
     ZR_FUZZ_CHECK(original.type() == masked.type());
     switch (original.type()) {
     case QJsonValue::String:
@@ -46,8 +59,9 @@ void checkMaskedValue(const QString &key, const QJsonValue &original, const QJso
         const QJsonObject from = original.toObject();
         const QJsonObject to = masked.toObject();
         ZR_FUZZ_CHECK(from.keys() == to.keys());
-        for (auto it = from.constBegin(); it != from.constEnd(); ++it)
-            checkMaskedValue(it.key(), it.value(), to.value(it.key()));
+        // Side by side: a lookup by a key that holds replaced characters can miss.
+        for (auto it = from.constBegin(), shown = to.constBegin(); it != from.constEnd(); ++it, ++shown)
+            checkMaskedValue(it.key(), it.value(), shown.value());
         break;
     }
     case QJsonValue::Array: {
@@ -55,7 +69,7 @@ void checkMaskedValue(const QString &key, const QJsonValue &original, const QJso
         const QJsonArray to = masked.toArray();
         ZR_FUZZ_CHECK(from.size() == to.size());
         for (qsizetype i = 0; i < from.size(); ++i)
-            checkMaskedValue(QString(), from.at(i), to.at(i));
+            checkMaskedValue(isIdKey(key) ? key : QString(), from.at(i), to.at(i));
         break;
     }
     default:

@@ -8,6 +8,8 @@
 #include "ZRBizData/Quote/Model/ZRQuoteSessionSlice.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Network/ZRNetwork.h"
 
 #include <QDateTime>
@@ -32,9 +34,10 @@ QString marketApiBase()
     return QString::fromStdString(ZRServerConfig::instance().marketApiBaseUrl());
 }
 
+// The start of a body or parameter text as log lines show it, ids masked.
 QByteArray cut(const QByteArray &bytes)
 {
-    return bytes.left(kLogCut);
+    return QByteArray::fromStdString(zr::maskedLogJson(bytes, kLogCut));
 }
 
 QJsonArray toJsonArray(const QStringList &codes)
@@ -241,9 +244,12 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
                               const QByteArray &body, const QString &logParams, const QString &shareKey,
                               ReplyCallback cb, int timeoutMs)
 {
+    // A read asked again and again (the brief card's and the chart's at every
+    // push) logs once a second, then with its count.
+    const QString logCause = verb + QLatin1Char(' ') + path + QLatin1Char(' ') + logParams;
     if (const QString answering = m_reads.join(shareKey, std::move(cb)); !answering.isEmpty()) {
-        ZRLOG_INFO(Quote, "[HTTP - req] {} {} id={} params={} answered by id={} in flight", verb, path, requestId,
-                   logParams, answering);
+        ZRLOG_INFO_LIMITED(Quote, logCause, "[HTTP - req] {} {} id={} params={} answered by id={} in flight", verb,
+                           path, requestId, logParams, answering);
         return;
     }
     const ZRInFlightReads::BatchPtr batch = m_reads.open(shareKey, requestId, std::move(cb));
@@ -265,11 +271,11 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.headers[it.key().toStdString()] = it.value().toStdString();
 
-    ZRLOG_INFO(Quote, "[HTTP - req] {} {} id={} params={}", verb, path, requestId, logParams);
+    ZRLOG_INFO_LIMITED(Quote, logCause, "[HTTP - req] {} {} id={} params={}", verb, path, requestId, logParams);
 
     QPointer<ZRQuoteHttpManager> self(this);
-    ZRNetwork::requestRaw(request, [self, session = m_session, path, verb, post, batch, requestId,
-                                    start](ZRHttpResponse r) {
+    ZRNetwork::requestRaw(request, [self, session = m_session, path, verb, post, batch, requestId, start,
+                                    logCause](ZRHttpResponse r) {
         if (!self)
             return;
         if (self->isStale(session, requestId)) {
@@ -281,7 +287,8 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
             const QString error = QString::fromStdString(r.error);
             self->m_lastErrorText = (post ? QStringLiteral("网络错误: %1") : QStringLiteral("error: %1")).arg(error);
             self->m_lastErrorCode = 0;
-            ZRLOG_ERROR(Quote, "[HTTP - err] {} {} id={} FAILED err={} time={}ms", verb, path, requestId, error, elapsed);
+            ZRLOG_ERROR_LIMITED(Quote, logCause, "[HTTP - err] {} {} id={} FAILED err={} time={}ms", verb, path,
+                                requestId, error, elapsed);
             self->answer(batch, false, QJsonValue());
             return;
         }
@@ -292,8 +299,8 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
             // The failure must describe this reply, not an older one.
             self->m_lastErrorText = QStringLiteral("JSON parse error: %1").arg(parseError.errorString());
             self->m_lastErrorCode = 0;
-            ZRLOG_ERROR(Quote, "[HTTP - err] {} {} id={} JSON parse error: {} time={}ms", verb, path, requestId,
-                        parseError.errorString(), elapsed);
+            ZRLOG_ERROR_LIMITED(Quote, logCause, "[HTTP - err] {} {} id={} JSON parse error: {} time={}ms", verb,
+                                path, requestId, parseError.errorString(), elapsed);
             self->answer(batch, false, QJsonValue());
             return;
         }
@@ -305,13 +312,16 @@ void ZRQuoteHttpManager::send(const QString &requestId, const QString &path, con
             self->m_lastErrorCode = code;
             self->m_lastErrorText =
                 QStringLiteral("code=%1 %2").arg(code).arg(error.value(QLatin1String("message")).toString());
-            ZRLOG_ERROR(Quote, "[HTTP - err] {} {} id={} rpc error: {} time={}ms", verb, path, requestId,
-                        QString::fromUtf8(QJsonDocument(error).toJson(QJsonDocument::Compact)), elapsed);
+            ZRLOG_ERROR_LIMITED(Quote, logCause, "[HTTP - err] {} {} id={} rpc error: {} time={}ms", verb, path,
+                                requestId, QString::fromUtf8(cut(QJsonDocument(error).toJson(QJsonDocument::Compact))),
+                                elapsed);
             self->answer(batch, false, QJsonValue());
             return;
         }
-        ZRLOG_INFO(Quote, "[HTTP - rsp] {} {} id={} status={} time={}ms", verb, path, requestId, r.status, elapsed);
-        ZRLOG_DEBUG(Quote, "[HTTP - rsp] {} {} id={} body:{}", verb, path, requestId, QString::fromUtf8(cut(bytes)));
+        ZRLOG_INFO_LIMITED(Quote, logCause, "[HTTP - rsp] {} {} id={} status={} time={}ms", verb, path, requestId,
+                           r.status, elapsed);
+        ZRLOG_DEBUG_LIMITED(Quote, logCause, "[HTTP - rsp] {} {} id={} body:{}", verb, path, requestId,
+                            QString::fromUtf8(cut(bytes)));
         self->answer(batch, true, result.value());
     });
 }
@@ -429,7 +439,8 @@ void ZRQuoteHttpManager::fetchSecuRealTime(const QString &code, RealTimeCallback
               const QJsonObject o = value.toObject();
               const qint64 qtDate = o.value(QLatin1String("qtDate")).toVariant().toLongLong();
               const qint64 realTime = o.value(QLatin1String("realTime")).toVariant().toLongLong();
-              ZRLOG_INFO(Quote, "[secu-realtime] code={} ok={} qtDate={} realTime={}", code, ok, qtDate, realTime);
+              ZRLOG_INFO_LIMITED(Quote, code, "[secu-realtime] code={} ok={} qtDate={} realTime={}", code, ok, qtDate,
+                                 realTime);
               if (ok)
                   cb(true, qtDate, realTime);
               else
@@ -1001,7 +1012,8 @@ void ZRQuoteHttpManager::fetchWatchList(qint64 version, WatchListCallback cb)
               for (const ZRSecuGroup &g : groups.parsedGroups)
                   stocks += g.stocks.size();
               ZRLOG_INFO(Quote, "[watchlist] parsed version={} uin={} groupsRawLen={} parsedGroups={} stocks={}",
-                         groups.version, groups.uin, groups.groupsRaw.size(), groups.parsedGroups.size(), stocks);
+                         groups.version, zr::maskSecret(groups.uin.toStdString()), groups.groupsRaw.size(),
+                         groups.parsedGroups.size(), stocks);
               ZRLOG_DEBUG(Quote, "[watchlist] dump:\n{}", groups.toDisplayString());
               cb(true, groups);
           },

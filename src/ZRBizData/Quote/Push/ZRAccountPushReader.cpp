@@ -3,6 +3,7 @@
 #include "ZRBizData/MessageCentre/ZRMcPushPayload.h"
 #include "ZRBizData/MessageCentre/ZRMsgPushParams.h"
 #include "ZRBizData/Quote/Model/ZRJsonReader.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Log/ZRLogRateLimit.h"
 
 #include <QJsonArray>
@@ -34,7 +35,8 @@ QList<ZRPushMessage> ZRAccountPushReader::readTrade(const QJsonObject &frame)
         const QString raw = itemValue.toObject().value(QLatin1StringView("msg")).toString();
         const QJsonObject payload = parseObject(raw);
         if (payload.isEmpty()) {
-            ZRLOG_WARN_LIMITED(Trade, "", "[trade-push] payload parse failed, raw={}", raw);
+            ZRLOG_WARN_LIMITED(Trade, "", "[trade-push] payload parse failed, raw={}",
+                               zr::maskedLogJson(raw.toUtf8()));
             continue;
         }
         QJsonObject event = payload.value(QLatin1StringView("data")).toObject();
@@ -68,7 +70,8 @@ QList<ZRPushMessage> ZRAccountPushReader::readNews(const QJsonObject &frame, QSt
         const QString raw = itemValue.toObject().value(QLatin1StringView("msg")).toString();
         const QJsonObject payload = parseObject(raw);
         if (payload.isEmpty()) {
-            ZRLOG_WARN_LIMITED(News, "", "[news-push] payload parse failed, raw={}", raw);
+            ZRLOG_WARN_LIMITED(News, "", "[news-push] payload parse failed, raw={}",
+                               zr::maskedLogJson(raw.toUtf8()));
             continue;
         }
         const ZRMsgPushParams news = ZRMsgPushParams::fromJson(payload);
@@ -102,7 +105,7 @@ QList<ZRPushMessage> ZRAccountPushReader::readMc(const QJsonObject &frame)
             event = QJsonDocument::fromJson(raw).object();
         }
         if (event.isEmpty()) {
-            ZRLOG_WARN_LIMITED(News, "", "[mc-push] payload parse failed, raw={}", raw);
+            ZRLOG_WARN_LIMITED(News, "", "[mc-push] payload parse failed, raw={}", zr::maskedLogJson(raw));
             continue;
         }
         const ZRMcPushPayload push = ZRMcPushPayload::fromJson(event);

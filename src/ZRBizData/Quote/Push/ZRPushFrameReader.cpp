@@ -8,6 +8,7 @@
 #include "ZRBizData/Quote/Push/ZRPushFrameSink.h"
 #include "ZRBizData/Quote/Push/ZRPushRecord.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Log/ZRLogRateLimit.h"
 
 #include <QDateTime>
@@ -138,7 +139,8 @@ void ZRPushFrameReader::read(std::shared_ptr<ZRMessageBody> raw, quint64 generat
     const QString &topic = envelope->topic;
     if (!topic.isEmpty())
         countDelay(topic, envelope->sendTime);
-    ZRLOG_DEBUG(Quote, "[WS<-] body:{}", QString::fromUtf8(utf8.first(std::min(utf8.size(), kMaxLoggedBytes))));
+    ZRLOG_DEBUG(Quote, "[WS<-] body:{}",
+                zr::maskedLogJson(std::string_view(utf8.data(), size_t(utf8.size())), kMaxLoggedBytes));
 
     if (topic == QLatin1StringView("err")) {
         const QJsonObject err = frame.value(QLatin1StringView("errMsg")).toObject();
@@ -403,8 +405,8 @@ void ZRPushFrameReader::handleMarketPush(const Items &items, quint64 generation)
         ZRMarketStatus status = ZRMarketStatus::fromJson(*inner);
         status.market = market;
         m_cache->putMarketStatus(market, status, false);
-        ZRLOG_INFO(Quote, "Market status push market={} session={} desc={}", market,
-                   zrSessionTypeText(quint32(status.newSession)), status.desc);
+        ZRLOG_INFO_LIMITED(Quote, market, "Market status push market={} session={} desc={}", market,
+                           zrSessionTypeText(quint32(status.newSession)), status.desc);
         if (m_sink)
             m_sink->marketStatusWritten(market, generation);
         written.append(market);

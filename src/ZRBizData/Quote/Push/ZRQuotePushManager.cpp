@@ -6,6 +6,8 @@
 #include "ZRBizData/Quote/Push/ZRPushOutbox.h"
 #include "ZRBizData/Quote/ZRSessionType.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Network/ZRWebSocketClient.h"
 #include "ZRCore/Post/ZRPost.h"
@@ -222,7 +224,8 @@ void ZRQuotePushManager::unsubscribe(quint64 subscriberId, const QString &topic,
         if (!m_registry.hasSubscribers(code))
             m_cache->removeCode(code);
         pushEventAggregate(topic, EnPushEventSrc::Unsubscribed, {code}, subscriberId);
-        ZRLOG_INFO(Quote, "Unsubscribe topic={} code={}", topic, code);
+        // A list let go at once (a thousand rows) is one line and its count.
+        ZRLOG_INFO_LIMITED(Quote, topic, "Unsubscribe topic={} code={}", topic, code);
     }
     if (!m_client->isConnected())
         return;
@@ -290,7 +293,7 @@ void ZRQuotePushManager::sendSubRequest()
     m_inFlight.insert(requestId, m_pending);
     m_pending.clear();
     ZRLOG_INFO(Quote, "[WS->] sub requestid={} msg={}", requestId,
-               QJsonDocument(frame).toJson(QJsonDocument::Compact));
+               zr::maskedLogJson(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
     sendFrame(frame);
 }
 

@@ -11,6 +11,7 @@
 #include "ZRBizData/Trade/Order/ZROrderReceiptMapper.h"
 #include "ZRBizData/Trade/Order/ZRTradeOrderRepository.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 
 #include <QJsonDocument>
@@ -114,7 +115,7 @@ void logRequest(const char *label, const ZROrderRequest &r)
                "[order] {} req: code={}, mkt={}, ccy={}, type={}, dir={}, price='{}', qty='{}', exp={}, tif={}, "
                "orderId='{}', applyAcct='{}'",
                label, r.stockCode, r.marketCode, r.currency, r.orderType, r.direction, r.price, r.quantity, r.expType,
-               r.timeInForce, r.orderId, r.applyAccountId);
+               r.timeInForce, r.orderId, zr::maskSecret(r.applyAccountId));
 }
 
 void logReport(const char *label, const ZROrderCheckReport &report)
@@ -133,7 +134,7 @@ void logReport(const char *label, const ZROrderCheckReport &report)
 void logSend(const char *label, const QJsonObject &params)
 {
     ZRLOG_INFO(BizData, "[order] {} send: {}", label,
-               QJsonDocument(params).toJson(QJsonDocument::Compact).toStdString());
+               zr::maskedLogJson(QJsonDocument(params).toJson(QJsonDocument::Compact)));
 }
 
 void logReceipt(bool ok, const ZROrderReceipt &receipt)
@@ -267,7 +268,7 @@ void ZROrderSubmitter::modify(const ZROrder &order, const ZROrderRequest &reques
     if (working.currency.empty())
         working.currency = order.currency;
     ZRLOG_INFO(BizData, "[order] modify filled from origin: orderId='{}', applyAcct='{}', ccy='{}'", working.orderId,
-               working.applyAccountId, working.currency);
+               zr::maskSecret(working.applyAccountId), working.currency);
 
     const ZROrderCheckReport paramReport = ZROrderValidator::validate(working, market);
     logReport("param", paramReport);

@@ -4,6 +4,7 @@
 #include "ZRBizData/Trade/Order/ZROrderReceiptMapper.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Network/ZRHttpResponse.h"
 
 #include <QCborValue>
@@ -18,7 +19,7 @@ const char *const kCancelAccepted = "撤单申请已提交";
 void logOutgoing(const char *name, const QJsonObject &params)
 {
     ZRLOG_INFO(BizData, "[order] {} -> service: {}", name,
-               QJsonDocument(params).toJson(QJsonDocument::Compact).toStdString());
+               zr::maskedLogJson(QJsonDocument(params).toJson(QJsonDocument::Compact)));
 }
 
 // "orderId" counts as present unless missing or null; a number gives its
@@ -210,7 +211,7 @@ void ZRTradeOrderRepository::fetchFunds(const ZROrderRequest &request,
                "[order] BidAskInfo -> service: code={}, mkt={}, type={}, dir={}, price='{}', qty='{}', orderId='{}', "
                "applyAcct='{}'",
                request.stockCode, request.marketCode, request.orderType, request.direction, zrOrderWirePrice(request),
-               request.quantity, request.orderId, request.applyAccountId);
+               request.quantity, request.orderId, zr::maskSecret(request.applyAccountId));
     QPointer<ZRTradeOrderRepository> self(this);
     service->fetchBidAskInfoFor(request, [self, request, callback = std::move(callback)](bool ok,
                                                                                         const ZRBidAskInfo &info) {

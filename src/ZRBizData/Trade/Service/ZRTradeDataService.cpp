@@ -8,6 +8,7 @@
 #include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
 #include "ZRBizData/User/ZRUserManager.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -904,7 +905,7 @@ void ZRTradeDataService::fetchCashStatistics(Callback<ZRCashStatistics> callback
     cachedQuery<ZRCashStatistics>(kCashStatisticsPath, params, useCache, true, std::move(callback),
                                   objectReader(&zrReadCashStatistics), [](bool ok, const ZRCashStatistics &s) {
                                       ZRLOG_INFO(Trade, "[trade] fetchCashStatistics: ok={}, subAcct={}, netInHKD={}",
-                                                 ok, s.subAccountId, s.totalCashNetDepositAmountHKD);
+                                                 ok, zr::maskSecret(s.subAccountId), s.totalCashNetDepositAmountHKD);
                                   });
 }
 

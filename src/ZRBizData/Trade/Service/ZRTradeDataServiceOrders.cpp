@@ -155,7 +155,7 @@ void ZRTradeDataService::tradeLogin(const ZRSecureBytes &password, TradeLoginCal
                                      reply.timestamp, requestTime, *range};
             sessions.setTradeSession(trade);
             zrCleanse(trade.rndkey);
-            ZRLOG_INFO(Trade, "[trade] tradeLogin: ok, uin={}, session2={}, range={}ms", uin,
+            ZRLOG_INFO(Trade, "[trade] tradeLogin: ok, uin={}, session2={}, range={}ms", zr::maskSecret(uin),
                        zr::maskSecret(reply.session2), *range);
             answer(true, {});
         },

@@ -22,26 +22,6 @@ namespace {
 
 constexpr int kTradeMinTimeoutMs = 30000;
 
-// Credentials a body may carry ("ticket" of the trade login request,
-// "session2" of its reply) as "****" and their last four characters.
-std::string maskedBody(const std::string &body)
-{
-    static const QRegularExpression credential(QStringLiteral(R"re("(ticket|session2)"\s*:\s*"((?:[^"\\]|\\.)*)")re"));
-    QString text = QString::fromStdString(body);
-    QString out;
-    qsizetype from = 0;
-    for (auto it = credential.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).mid(from, m.capturedStart(2) - from);
-        out += QString::fromStdString(zr::maskSecret(m.captured(2).toStdString()));
-        from = m.capturedEnd(2);
-    }
-    if (from == 0)
-        return body;
-    out += QStringView(text).mid(from);
-    return out.toStdString();
-}
-
 // The server spoke although the reply failed: a session hook turned its
 // "x-retcode" verdict into the failure. Any other retcode decides nothing:
 // a reply that then stalls or overflows may follow a write carried out.
@@ -118,7 +98,7 @@ void ZRTradeHttpManager::post(const QString &path, const QJsonObject &params, Ca
     const ZRHttpRequest request = buildRequest(path, params, tag, baseUrl, timeoutMs, requestId);
     const QString sentId = QString::fromStdString(request.headers.at("X-request-id"));
     ZRLOG_INFO(Trade, "[TradeHTTP - req] POST {} id={} enc={} body={}", path, sentId, request.tag,
-               maskedBody(request.body));
+               zr::maskedLogJson(request.body));
     QPointer<ZRTradeHttpManager> self(this);
     ZRNetwork::request(request, [self, path, sentId, callback = std::move(callback)](ZRHttpResponse response) {
         if (self)
@@ -138,7 +118,7 @@ void ZRTradeHttpManager::handleReply(const QString &path, const QString &request
         const bool refused = !response.sent || isSessionVerdict(response);
         setError(refused ? Outcome::Refused : Outcome::Unknown, QString::fromStdString(response.error));
         ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} FAILED err={} result_unknown={} body={}", path, requestId,
-                    response.error, !refused, maskedBody(response.body));
+                    response.error, !refused, zr::maskedLogJson(response.body));
         fail();
         return;
     }
@@ -146,7 +126,7 @@ void ZRTradeHttpManager::handleReply(const QString &path, const QString &request
     if (reply.parseError) {
         setError(Outcome::Unknown, reply.errorText);
         ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} {} body={}", path, requestId, reply.errorText,
-                    maskedBody(response.body));
+                    zr::maskedLogJson(response.body));
         fail();
         return;
     }
@@ -154,12 +134,13 @@ void ZRTradeHttpManager::handleReply(const QString &path, const QString &request
         // Written before the callback runs, so it can read the reason at once.
         setError(Outcome::Answered, reply.errorText, reply.errorCode, reply.errorTips, reply.tipsType);
         ZRLOG_ERROR(Trade, "[TradeHTTP - err] POST {} id={} rpc error: {} body={}", path, requestId,
-                    QJsonDocument(reply.error).toJson(QJsonDocument::Compact), maskedBody(response.body));
+                    zr::maskedLogJson(QJsonDocument(reply.error).toJson(QJsonDocument::Compact)),
+                    zr::maskedLogJson(response.body));
         fail();
         return;
     }
     ZRLOG_INFO(Trade, "[TradeHTTP - rsp] POST {} id={} status={} body={}", path, requestId, response.status,
-               maskedBody(response.body));
+               zr::maskedLogJson(response.body));
     clearLastError();
     if (callback)
         callback(true, reply.result);

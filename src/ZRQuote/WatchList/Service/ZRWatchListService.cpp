@@ -1,7 +1,7 @@
 #include "ZRQuote/WatchList/Service/ZRWatchListService.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
-#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRQuote/WatchList/Format/ZRWatchListFormat.h"
 
 #include <QJsonArray>
@@ -20,6 +20,9 @@ namespace {
 constexpr unsigned kZRWatchListLastSystemId = 8;
 constexpr int kZRWatchListFirstUserId = 21;
 constexpr unsigned kZRWatchListNotAdmittedText = 31054;
+// Every caller that normalises the lists logs their removed entries, the
+// brief card on each push: a security's line once a minute at most.
+constexpr int64_t kZRWatchListUnadmittedLogWindowMs = 60000;
 
 const QString kZRRuleGroupId = QStringLiteral("group_id");
 const QString kZRRuleGroupName = QStringLiteral("group_name");
@@ -631,16 +634,18 @@ void ZRWatchListService::logUnadmittedSecurity(const ZRSecuId &entry, int groupI
     if (entry.symbol.isEmpty())
         return;
     const int cls = securityClass(entry.type3);
-    QString reason;
-    if (entry.type3 < 1 || (cls >= 1 && cls <= 3))
-        reason = marketGroupOf(entry.symbol) == 1 || marketGroupOf(entry.symbol) == 2 ? QStringLiteral("通过")
-                                                                                       : QStringLiteral("市场不支持");
-    else
-        reason = QStringLiteral("品种不支持");
-    if (isExpiredOption(entry.symbol, QDate::currentDate()))
-        reason = QStringLiteral("期权已过期");
-    ZRLOG_INFO(Quote, "[watchlist] 准入未通过 group={} symbol={} type3={} class={} reason={}", groupId, entry.symbol,
-               entry.type3, cls, reason);
+    // Worked out only for a line that is written.
+    const auto reason = [&entry, cls] {
+        if (isExpiredOption(entry.symbol, QDate::currentDate()))
+            return QStringLiteral("期权已过期");
+        if (entry.type3 >= 1 && (cls < 1 || cls > 3))
+            return QStringLiteral("品种不支持");
+        return marketGroupOf(entry.symbol) == 1 || marketGroupOf(entry.symbol) == 2 ? QStringLiteral("通过")
+                                                                                    : QStringLiteral("市场不支持");
+    };
+    ZRLOG_INFO_LIMITED_WINDOW(Quote, entry.symbol, kZRWatchListUnadmittedLogWindowMs, false,
+                              "[watchlist] 准入未通过 group={} symbol={} type3={} class={} reason={}", groupId,
+                              entry.symbol, entry.type3, cls, reason());
 }
 
 int ZRWatchListService::removeUnadmitted(QList<ZRSecuId> &entries, const ZRSecuGroup &group)

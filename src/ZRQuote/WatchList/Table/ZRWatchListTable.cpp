@@ -3,6 +3,7 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRQuote/WatchList/Cells/ZRWatchListChangeCell.h"
 #include "ZRQuote/WatchList/Cells/ZRWatchListPriceCell.h"
@@ -549,7 +550,9 @@ void ZRWatchListTable::logRefreshPlan(int rows, PlanKind plan, int changed) cons
     if (plan != kPlanReset && now - g_lastPlanLogMs.load() < 1000)
         return;
     g_lastPlanLogMs.store(now);
-    ZRLOG_INFO(Quote, "[watchlist-table] rows={} plan={} changed={}", rows, planName(plan), changed);
+    // At every push round: once a second per plan, then with the count.
+    ZRLOG_INFO_LIMITED(Quote, planName(plan), "[watchlist-table] rows={} plan={} changed={}", rows, planName(plan),
+                       changed);
 }
 
 int ZRWatchListTable::rowOf(const QString &code) const

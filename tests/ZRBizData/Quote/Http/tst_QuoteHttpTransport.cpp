@@ -1,6 +1,8 @@
 #include "QuoteHttpFixture.h"
 
 #include "ZRBizData/Quote/Http/ZRQuoteUrl.h"
+#include "common/ZRTestLogCapture.h"
+#include "common/ZRTestLogClock.h"
 
 #include <QJsonDocument>
 
@@ -185,4 +187,41 @@ TEST(QuoteExtractJsonList, Shapes)
     EXPECT_TRUE(zrExtractJsonList(QJsonDocument::fromJson(R"({"list":[],"data":[1]})").object()).isEmpty());
     EXPECT_TRUE(zrExtractJsonList(QJsonValue(QStringLiteral("x"))).isEmpty());
     EXPECT_EQ(zrExtractJsonList(QJsonArray{1, 2}).size(), 2);
+}
+
+// The brief card reads its security's time at every push: a read asked again
+// and again logs once a second, then with the count of those left out; another
+// read is logged as it comes.
+TEST_F(QuoteHttpTest, ARepeatedReadLogsOnceASecondWithItsCount)
+{
+    ZRTestLogClock clock;
+    ZRTestLogCapture log;
+    const auto readTime = [&](const char *code) {
+        std::optional<bool> done;
+        http->fetchSecuRealTime(QString::fromLatin1(code), [&done](bool ok, qint64, qint64) { done = ok; });
+        ASSERT_TRUE(waitFor([&] { return done.has_value(); }));
+        EXPECT_TRUE(*done);
+    };
+    const auto linesWith = [&log](const std::string &a, const std::string &b = {}) {
+        int n = 0;
+        for (const ZRTestLogCapture::Record &r : log.records())
+            n += r.text.find(a) != std::string::npos && r.text.find(b) != std::string::npos;
+        return n;
+    };
+    for (int push = 0; push < 50; ++push)
+        readTime("hk00700");
+    readTime("usAAPL");
+    EXPECT_EQ(market.callsTo("/market/v1/secu/realTime").size(), 51);
+    EXPECT_EQ(linesWith("[HTTP - req] GET /market/v1/secu/realTime", "params={code=hk00700}"), 1) << log.dump();
+    EXPECT_EQ(linesWith("[HTTP - rsp] GET /market/v1/secu/realTime", "status=200"), 2);
+    EXPECT_EQ(linesWith("[HTTP - rsp] GET /market/v1/secu/realTime", "body:"), 2);
+    EXPECT_EQ(linesWith("[secu-realtime] code=hk00700"), 1);
+    EXPECT_EQ(linesWith("[secu-realtime] code=usAAPL"), 1);
+
+    clock.advance(1000);
+    readTime("hk00700");
+    EXPECT_EQ(linesWith("[HTTP - req] GET /market/v1/secu/realTime", "(repeated 49 times in the last 1 s, not written)"),
+              1)
+        << log.dump();
+    EXPECT_EQ(linesWith("[secu-realtime] code=hk00700", "(repeated 49 times"), 1);
 }

@@ -12,12 +12,16 @@
 #include "ZRBizData/Trade/Order/ZRUnknownOrderWrites.h"
 #include "ZRBizData/Trade/Push/ZRTradePushBridge.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
+#include "ZRCore/Log/ZRLog.h"
 #include "ZRCore/Network/ZRWebSocketClient.h"
 #include "ZRCore/Post/ZRPost.h"
 #include "platform/Push/ZRTestPushServer.h"
+#include "platform/UserCentre/ZRTestProfileAccounts.h"
+#include "common/ZRTestLogFiles.h"
 #include "platform/ZRTestWsServer.h"
 
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -382,6 +386,103 @@ TEST_F(OrderFlowEndToEnd, WriteAnsweredAfterTheTradeSessionChangedEndsAsResultUn
         for (const auto &m : messages->of(kZRMsg_OrderUpdate))
             listsTold = listsTold || m.body->p2() == ZROrderSubmitter::kOrderUpdateResultUnknown;
         EXPECT_TRUE(listsTold);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The same road in the process log: the log-ins, the profile, the unlock,
+// the order placed, tracked, modified and cancelled, and its pushes. The
+// encrypted files, decoded with the development key, name no uin, account,
+// client or sub-account id in full; their lines show the last four
+// characters behind "****".
+class OrderRoadLog : public OrderFlowEndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        // Before the log-ins, so that they are logged too; every level is written.
+        ASSERT_TRUE(logDir.isValid());
+        IZRConfig::init("");
+        IZRConfig::setString("log", "level", "verbose");
+        ZRLog::init(logDir.path().toStdString(), "ZR");
+        ASSERT_NE(zr::g_zr_log_ptr.load(), nullptr);
+        OrderFlowEndToEnd::SetUp();
+    }
+    void TearDown() override
+    {
+        OrderFlowEndToEnd::TearDown();
+        zrlog::forceFlush();
+    }
+
+    ZROrderSubmitResult wait(const std::function<void(ZROrderSubmitter::ResultCallback)> &send)
+    {
+        std::optional<ZROrderSubmitResult> result;
+        send([&result](const ZROrderSubmitResult &r) { result = r; });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }, 60000));
+        return result.value_or(ZROrderSubmitResult{});
+    }
+    ZROrder snapshot(const std::string &orderId)
+    {
+        std::optional<ZROrder> order;
+        submitter->queryOrderSnapshot(orderId, [&order](bool ok, const ZROrder &o) {
+            EXPECT_TRUE(ok);
+            order = o;
+        });
+        EXPECT_TRUE(waitFor([&] { return order.has_value(); }, 30000));
+        return order.value_or(ZROrder{});
+    }
+
+    QTemporaryDir logDir;
+};
+
+TEST_F(OrderRoadLog, NamesNoAccountIdInFull)
+{
+    int panel = 0;
+    submitter->acquireTracking(&panel);
+    const ZROrderSubmitResult placed = submitAndWait(hkLimitBuy("200"), hkMarket());
+    ASSERT_EQ(placed.status, EnZROrderSubmitStatus::Submitted) << placed.message;
+    ASSERT_TRUE(waitFor([&] { return bridge->handledPushes() >= 1u; }, 30000));
+
+    ZROrderRequest lower = hkLimitBuy("300");
+    lower.price = "380.0";
+    const ZROrderSubmitResult modified = wait([&](auto done) {
+        submitter->modify(snapshot(placed.orderId), lower, hkMarket(), false, done);
+    });
+    ASSERT_EQ(modified.status, EnZROrderSubmitStatus::Submitted) << modified.message;
+    EXPECT_EQ(brokerageOrder(QString::fromStdString(placed.orderId))->value("quantity").toString(), "300");
+
+    const ZROrderSubmitResult cancelled = wait([&](auto done) { submitter->cancel(snapshot(placed.orderId), done); });
+    ASSERT_EQ(cancelled.status, EnZROrderSubmitStatus::Submitted) << cancelled.message;
+    EXPECT_EQ(brokerageOrder(QString::fromStdString(placed.orderId))->value("orderStatus").toInt(), 70);
+    ASSERT_TRUE(waitFor([&] { return bridge->handledPushes() >= 3u; }, 30000));
+    submitter->releaseTracking(&panel);
+
+    // Ids as the platform hands them out; every one of them goes into a line.
+    QStringList ids{QString::number(kDemo),          QString::number(kUin),
+                    QString::number(kUin * 10 + 1),  QString::number(kUin * 10 + 2),
+                    QString::number(kUin * 10 + 3),  QStringLiteral("S-alice-01"),
+                    QStringLiteral("S-alice-02")};
+    for (const ZRTestProfileAccount &account : zrTestProfileAccounts(kDemo))
+        ids << QString::number(account.acctId) << QString::number(account.cltId) << account.subAcctId;
+
+    zrlog::forceFlush();
+    const std::string text =
+        zrDecodedLogFolder(logDir.path(), QStringLiteral(ZR_TEST_SOURCE_DIR "/keys/zrlog_dev_private.pem"));
+    // The road is in the log: each step, and the masked ids of its lines.
+    for (const char *line : {"[login] stepLogin: session saved", "[trade] tradeLogin: ok", "[TradeHTTP - req] POST",
+                             "/trade/v4/OrderCreate", "/trade/v4/OrderModify", "/trade/v4/OrderCancel",
+                             "[order] modify filled from origin", "[trade-push] updateType="})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_NE(text.find("uin=****9999"), std::string::npos);
+    EXPECT_NE(text.find("\"subAccountId\":\"****9991\""), std::string::npos);
+    for (const QString &id : std::as_const(ids)) {
+        const std::string full = id.toStdString();
+        const size_t at = text.find(full);
+        EXPECT_EQ(at, std::string::npos)
+            << full << " in: " << (at == std::string::npos ? std::string() : text.substr(at < 200 ? 0 : at - 200, 400));
     }
 }
 

@@ -66,7 +66,7 @@ TEST_F(TradeWrites, TradeLoginUnlocksTradingWithTheSecretsMasked)
     EXPECT_EQ(sessionMessages, 1);
 
     const std::string tail = trade.session2.substr(trade.session2.size() - 4);
-    EXPECT_TRUE(log.contains("[trade] tradeLogin: ok, uin=100009999, session2=****" + tail + ", range=1800000ms"))
+    EXPECT_TRUE(log.contains("[trade] tradeLogin: ok, uin=****9999, session2=****" + tail + ", range=1800000ms"))
         << log.dump();
     EXPECT_FALSE(log.contains(trade.session2)) << log.dump();
     EXPECT_FALSE(log.contains(ticket));

@@ -5,6 +5,8 @@
 #include "ZRBizData/Quote/Model/ZRQuoteTick.h"
 #include "ZRQuote/Module/CZRStockWatchListInterface.h"
 #include "ZRQuote/WatchList/Presenter/ZRQuoteBriefWatchListAdapter.h"
+#include "common/ZRTestLogCapture.h"
+#include "common/ZRTestLogClock.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,40 @@ TEST_F(StockWatchListTest, AdapterListsMarketAndUserGroupsAndToggles)
 
     ZRWatchListStore::instance().stopSync();
     EXPECT_EQ(heard, 4); // the clear
+}
+
+// The brief card asks its state at every quote push; the securities the
+// lists leave out are logged once a minute each, then with the count of the
+// calls left out.
+TEST_F(StockWatchListTest, AdapterStateAtEveryPushLogsALeftOutSecurityOnceAMinute)
+{
+    ZRTestLogClock clock;
+    ZRTestLogCapture log;
+    ZRQuoteBriefWatchListAdapter adapter;
+    startStore(fake, text({group(0, QStringLiteral("全部"), symbols({"hk00700", "sh600000", "sz000001"})),
+                           group(25, QStringLiteral("A"), symbols({"sh600000"}))}));
+    const auto linesOf = [&log](const char *symbol, const char *more = "") {
+        int n = 0;
+        for (const ZRTestLogCapture::Record &r : log.records())
+            n += r.text.find("准入未通过") != std::string::npos
+                 && r.text.find(std::string("symbol=") + symbol) != std::string::npos
+                 && r.text.find(more) != std::string::npos;
+        return n;
+    };
+
+    for (int push = 0; push < 1000; ++push)
+        ASSERT_TRUE(adapter.watchListState(QStringLiteral("hk00700")).ready);
+    EXPECT_EQ(linesOf("sh600000"), 1) << log.dump();
+    EXPECT_EQ(linesOf("sz000001"), 1);
+
+    clock.advance(59999);
+    adapter.watchListState(QStringLiteral("hk00700"));
+    EXPECT_EQ(linesOf("sh600000"), 1);
+    clock.advance(1);
+    adapter.watchListState(QStringLiteral("hk00700"));
+    EXPECT_EQ(linesOf("sh600000"), 2);
+    EXPECT_EQ(linesOf("sh600000", "not written)"), 1) << log.dump();
+    EXPECT_EQ(linesOf("sz000001", "(repeated "), 1);
 }
 
 TEST_F(StockWatchListTest, InterfaceChecksResolvesAndCompletes)

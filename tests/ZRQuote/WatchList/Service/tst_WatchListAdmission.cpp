@@ -2,6 +2,7 @@
 #include "ZRQuote/WatchList/Service/ZRWatchListService.h"
 
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestLogClock.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,7 @@ TEST(WatchListAdmission, OptionCodes)
 
 TEST(WatchListAdmission, RemovedEntriesAreLoggedWithTheirReason)
 {
+    ZRTestLogClock clock; // no window of an earlier test is open
     ZRTestLogCapture log;
     const QString expired = optionExpiring(QDate::currentDate().addDays(-1));
     ZRSecuGroup g = secuGroup(25, QStringLiteral("x"), {QStringLiteral("hk00700"), expired, QStringLiteral("sh600000")});

@@ -11,6 +11,7 @@
 #include "ZRBizData/Quote/Model/ZRGroupQuote.h"
 #include "ZRBizData/Quote/Model/ZRMarketStatus.h"
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestLogClock.h"
 #include "common/ZRTestWait.h"
 
 #include <QJsonDocument>
@@ -160,6 +161,7 @@ TEST_F(BriefDataProvider, CachedQuoteAtOnceThenTheReplyAndAStaleReplyDropped)
 
 TEST_F(BriefDataProvider, ClockShownAtMostEvery900Ms)
 {
+    ZRTestLogClock logClock; // a reply's line is written once a second at most
     ZRTestLogCapture log;
     const QString code = QStringLiteral("hk00700");
     fake.setGroupQuoteAnswer(providerGroup(code, R"({"name":"Tencent","price":385200,"power":3})"));
@@ -201,6 +203,7 @@ TEST_F(BriefDataProvider, ClockShownAtMostEvery900Ms)
     const QString held = card.snapshot().statusTime;
     for (const qint64 bad : {qint64(-5), qint64(246000), qint64(999999999999)}) {
         clockMs += 1000;
+        logClock.advance(1000);
         fake.postPush(QStringLiteral("qt"), {code});
         reply(bad);
         EXPECT_EQ(card.snapshot().statusTime, held);
