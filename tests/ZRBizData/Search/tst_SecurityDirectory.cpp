@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -301,6 +302,38 @@ TEST_F(SecurityDirectory, ReferenceSuppliesAliasesAndHotDegrees)
     EXPECT_EQ(records[0].hotDegree, 0);
     EXPECT_FALSE(zrApplyStockReference(dir.filePath("missing.db"), records, error));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.db")));
+}
+
+// Platforms started side by side for one program folder write its reference
+// database while a client of another may be reading it: the reader keeps
+// what it opened and the writer does not wait on it.
+TEST_F(SecurityDirectory, AReferenceWrittenWhileAClientReadsItReplacesItWhole)
+{
+    ZRTestSecurityDirectory platform(0);
+    const QString path = dir.filePath("stock.db");
+    ASSERT_TRUE(platform.writeReferenceDatabase(path, false));
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        reader.setDatabaseName(path);
+        ASSERT_TRUE(reader.open() && reader.transaction());
+        QSqlQuery read(reader);
+        ASSERT_TRUE(read.exec(QStringLiteral("SELECT count(*) FROM reference")) && read.next());
+        const int rows = read.value(0).toInt();
+        EXPECT_GT(rows, 0);
+
+        EXPECT_TRUE(platform.writeReferenceDatabase(path, true));
+        ASSERT_TRUE(read.exec(QStringLiteral("SELECT count(*) FROM reference")) && read.next());
+        EXPECT_EQ(read.value(0).toInt(), rows);
+        read.finish();
+        reader.rollback();
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    std::vector<ZRSecurityRecord> records = {makeRecord("hk", "00700", "", "")};
+    QString error;
+    ASSERT_TRUE(zrApplyStockReference(path, records, error)) << error.toStdString();
+    EXPECT_EQ(records[0].hotDegree, 9800);
+    EXPECT_EQ(QDir(dir.path()).entryList({"stock.db*"}, QDir::Files), QStringList{"stock.db"});
 }
 
 TEST_F(SecurityDirectory, ResponseLogsKeepTheNewestThree)

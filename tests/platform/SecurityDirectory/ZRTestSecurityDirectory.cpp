@@ -2,6 +2,7 @@
 
 #include "platform/ZRTestHttpServer.h"
 
+#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,8 @@
 #include <QSqlQuery>
 #include <QUrlQuery>
 #include <QUuid>
+
+#include <cstdio>
 
 namespace {
 
@@ -288,10 +291,14 @@ QByteArray ZRTestSecurityDirectory::searchJson(const QString &keyword, int size,
 bool ZRTestSecurityDirectory::writeReferenceDatabase(const QString &path, bool withHotDegree) const
 {
     const QString name = QUuid::createUuid().toString();
+    // Written beside the path and renamed over it: platforms started side by
+    // side for one program folder never write into each other's file, and a
+    // client reading the old one keeps it whole.
+    const QString written = path + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
+        db.setDatabaseName(written);
         ok = db.open() && db.transaction();
         QSqlQuery q(db);
         ok = ok && q.exec(QStringLiteral("DROP TABLE IF EXISTS reference"));
@@ -317,6 +324,9 @@ bool ZRTestSecurityDirectory::writeReferenceDatabase(const QString &path, bool w
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    ok = ok && std::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok)
+        QFile::remove(written);
     return ok;
 }
 
