@@ -29,14 +29,21 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 
 namespace {
 
 struct BooksMoment
 {
     const char *name;
+    const char *tag; // the test's name of the moment
     QDateTime at;
 };
+
+void PrintTo(const BooksMoment &moment, std::ostream *os)
+{
+    *os << moment.name;
+}
 
 QDateTime booksAt(const char *zone, int y, int mo, int d, int h, int mi)
 {
@@ -47,15 +54,15 @@ QDateTime booksAt(const char *zone, int y, int mo, int d, int h, int mi)
 const QList<BooksMoment> &booksMoments()
 {
     static const QList<BooksMoment> moments = {
-        {"before Hong Kong's open", booksAt("Asia/Hong_Kong", 2026, 12, 16, 8, 30)},
-        {"Hong Kong's morning session", booksAt("Asia/Hong_Kong", 2026, 12, 16, 10, 15)},
-        {"the lunch break", booksAt("Asia/Hong_Kong", 2026, 12, 16, 12, 30)},
-        {"the mainland's closing auction", booksAt("Asia/Shanghai", 2026, 12, 16, 14, 58)},
-        {"Hong Kong's closing auction", booksAt("Asia/Hong_Kong", 2026, 12, 16, 16, 5)},
-        {"after the close, New York's pre-market", booksAt("America/New_York", 2026, 12, 16, 5, 0)},
-        {"New York's regular session", booksAt("America/New_York", 2026, 12, 16, 11, 0)},
-        {"a Saturday", booksAt("Asia/Hong_Kong", 2026, 12, 19, 12, 0)},
-        {"Christmas Day", booksAt("Asia/Hong_Kong", 2026, 12, 25, 11, 0)},
+        {"before Hong Kong's open", "BeforeHongKongsOpen", booksAt("Asia/Hong_Kong", 2026, 12, 16, 8, 30)},
+        {"Hong Kong's morning session", "HongKongsMorningSession", booksAt("Asia/Hong_Kong", 2026, 12, 16, 10, 15)},
+        {"the lunch break", "TheLunchBreak", booksAt("Asia/Hong_Kong", 2026, 12, 16, 12, 30)},
+        {"the mainland's closing auction", "TheMainlandsClosingAuction", booksAt("Asia/Shanghai", 2026, 12, 16, 14, 58)},
+        {"Hong Kong's closing auction", "HongKongsClosingAuction", booksAt("Asia/Hong_Kong", 2026, 12, 16, 16, 5)},
+        {"after the close, New York's pre-market", "AfterTheCloseNewYorksPreMarket", booksAt("America/New_York", 2026, 12, 16, 5, 0)},
+        {"New York's regular session", "NewYorksRegularSession", booksAt("America/New_York", 2026, 12, 16, 11, 0)},
+        {"a Saturday", "ASaturday", booksAt("Asia/Hong_Kong", 2026, 12, 19, 12, 0)},
+        {"Christmas Day", "ChristmasDay", booksAt("Asia/Hong_Kong", 2026, 12, 25, 11, 0)},
     };
     return moments;
 }
@@ -80,6 +87,26 @@ qint64 booksScaled(const QJsonValue &value, int places)
     return ZRTestDecimal::parse(value.toVariant().toString(), places).value_or(0);
 }
 
+QJsonArray booksHoldings(ZRTestBrokerage &b, qint64 uin)
+{
+    QByteArray error;
+    const QJsonObject holdings = b.portfolio(uin).answer("/portfolio/v6/Holdings", {{"start", 0}, {"count", 100000}},
+                                                         QString::fromUtf8(b.defaultAccount(uin)->subAcctId), error);
+    EXPECT_TRUE(error.isEmpty()) << error.constData();
+    return holdings.value("list").toArray();
+}
+
+QList<QJsonObject> booksOpenSells(const ZRTestBrokerage &b, qint64 uin)
+{
+    ZRTestBrokerage::OrderFilter open;
+    open.openOnly = true;
+    QList<QJsonObject> sells;
+    for (const QJsonObject &o : b.orders(uin, open))
+        if (o.value("direction").toInt() == 2)
+            sells.append(o);
+    return sells;
+}
+
 QList<QJsonObject> booksWealthOrders(ZRTestBrokerage &b, qint64 uin)
 {
     QByteArray error;
@@ -92,119 +119,181 @@ QList<QJsonObject> booksWealthOrders(ZRTestBrokerage &b, qint64 uin)
     return out;
 }
 
-} // namespace
-
-TEST(PlatformAccountBooks, EachAccountsOrdersAreItsOwn)
+// Every order of every user at the moment is that user's own, on one of its
+// accounts, and never the same order as another user's; so are the wealth orders.
+void expectOrdersOfTheirOwn(ZRTestBrokerage &b)
 {
-    for (const BooksMoment &m : booksMoments()) {
-        SCOPED_TRACE(m.name);
-        const std::unique_ptr<ZRTestBrokerage> b = booksAccountsAt(m.at);
-        QHash<QString, qint64> ids;      // order id -> its user
-        QHash<QString, qint64> orders;   // what an order is -> its user
-        QHash<QString, qint64> wealthIds;
-        QHash<QString, qint64> wealth;
-        for (const qint64 uin : zrDemoAccountUins()) {
-            SCOPED_TRACE(uin);
-            QSet<QString> accounts;
-            for (const ZRTestBrokerage::Account &a : b->accounts(uin))
-                accounts.insert(QString::fromUtf8(a.subAcctId));
-            for (const QJsonObject &o : b->orders(uin, {})) {
-                const QString id = o.value("orderId").toString();
-                EXPECT_EQ(ids.value(id, uin), uin) << "order " << id.toStdString() << " is another user's too";
-                ids.insert(id, uin);
-                // On one of the user's own accounts.
-                EXPECT_TRUE(accounts.contains(o.value("subAccountId").toString())) << id.toStdString();
-                // Never the same order as another user's: security, side, quantity and moment.
-                const QString what = QStringLiteral("%1 %2 %3 %4").arg(booksCodeOf(o)).arg(o.value("direction").toInt())
-                                         .arg(o.value("quantity").toVariant().toString())
-                                         .arg(o.value("submittedTimestamp").toInteger());
-                EXPECT_EQ(orders.value(what, uin), uin) << what.toStdString() << " is another user's order too";
-                orders.insert(what, uin);
-            }
-            for (const QJsonObject &w : booksWealthOrders(*b, uin)) {
-                const QString id = w.value("orderId").toString();
-                EXPECT_EQ(wealthIds.value(id, uin), uin) << "wealth order " << id.toStdString() << " is another user's too";
-                wealthIds.insert(id, uin);
-                const QString what = QStringLiteral("%1 %2 %3 %4").arg(w.value("productCode").toString())
-                                         .arg(w.value("orderDirection").toInt()).arg(w.value("applyAmount").toString(),
-                                                                                    w.value("submitTime").toString());
-                EXPECT_EQ(wealth.value(what, uin), uin) << what.toStdString() << " is another user's wealth order too";
-                wealth.insert(what, uin);
-            }
+    QHash<QString, qint64> ids;    // order id -> its user
+    QHash<QString, qint64> orders; // what an order is -> its user
+    QHash<QString, qint64> wealthIds;
+    QHash<QString, qint64> wealth;
+    for (const qint64 uin : zrDemoAccountUins()) {
+        SCOPED_TRACE(uin);
+        QSet<QString> accounts;
+        for (const ZRTestBrokerage::Account &a : b.accounts(uin))
+            accounts.insert(QString::fromUtf8(a.subAcctId));
+        for (const QJsonObject &o : b.orders(uin, {})) {
+            const QString id = o.value("orderId").toString();
+            EXPECT_EQ(ids.value(id, uin), uin) << "order " << id.toStdString() << " is another user's too";
+            ids.insert(id, uin);
+            // On one of the user's own accounts.
+            EXPECT_TRUE(accounts.contains(o.value("subAccountId").toString())) << id.toStdString();
+            // Never the same order as another user's: security, side, quantity and moment.
+            const QString what = QStringLiteral("%1 %2 %3 %4").arg(booksCodeOf(o)).arg(o.value("direction").toInt())
+                                     .arg(o.value("quantity").toVariant().toString())
+                                     .arg(o.value("submittedTimestamp").toInteger());
+            EXPECT_EQ(orders.value(what, uin), uin) << what.toStdString() << " is another user's order too";
+            orders.insert(what, uin);
         }
-        EXPECT_GT(ids.size(), 20000);
+        for (const QJsonObject &w : booksWealthOrders(b, uin)) {
+            const QString id = w.value("orderId").toString();
+            EXPECT_EQ(wealthIds.value(id, uin), uin) << "wealth order " << id.toStdString() << " is another user's too";
+            wealthIds.insert(id, uin);
+            const QString what = QStringLiteral("%1 %2 %3 %4").arg(w.value("productCode").toString())
+                                     .arg(w.value("orderDirection").toInt()).arg(w.value("applyAmount").toString(),
+                                                                                w.value("submitTime").toString());
+            EXPECT_EQ(wealth.value(what, uin), uin) << what.toStdString() << " is another user's wealth order too";
+            wealth.insert(what, uin);
+        }
     }
+    EXPECT_GT(ids.size(), 20000);
 }
 
-TEST(PlatformAccountBooks, ACashAccountSellsOnlyWhatItHolds)
+// A cash account's working sells offer no more than it holds, and before
+// each of today's fills it held what that fill sold.
+void expectCashAccountsSellWhatTheyHold(ZRTestBrokerage &b)
 {
     int cashAccounts = 0;
-    int sells = 0;
-    for (const BooksMoment &m : booksMoments()) {
-        SCOPED_TRACE(m.name);
-        const std::unique_ptr<ZRTestBrokerage> b = booksAccountsAt(m.at);
-        const qint64 nowMs = b->quoteClock().nowMs();
-        for (const qint64 uin : zrDemoAccountUins()) {
-            if (b->defaultAccount(uin)->type != 1)
-                continue; // a margin account
-            SCOPED_TRACE(uin);
-            ++cashAccounts;
-            // Its holdings now, in ten-thousandths of a share.
-            QMap<QString, qint64> held;
-            QByteArray error;
-            const QJsonObject holdings = b->portfolio(uin).answer("/portfolio/v6/Holdings", {{"start", 0}, {"count", 100000}},
-                                                                  QString::fromUtf8(b->defaultAccount(uin)->subAcctId), error);
-            for (const QJsonValue &h : holdings.value("list").toArray())
-                if (h["productType"].toInt() == ZRTestPortfolio::stockProductType(h["marketCode"].toString()))
-                    held[booksCodeOf(h.toObject())] += booksScaled(h["quantityAvail"], 4);
-            // Its working sells offer no more than it holds.
-            QMap<QString, qint64> offered;
-            ZRTestBrokerage::OrderFilter open;
-            open.openOnly = true;
-            for (const QJsonObject &o : b->orders(uin, open))
-                if (o.value("direction").toInt() == 2) {
-                    ++sells;
-                    offered[booksCodeOf(o)] += booksScaled(o.value("quantity"), 4) - booksScaled(o.value("filledQuantity"), 4);
-                }
-            for (auto it = offered.cbegin(); it != offered.cend(); ++it)
-                EXPECT_LE(it.value(), held.value(it.key())) << it.key().toStdString() << " is sold without being held";
-            // Today's fills (on each market's date now: the past ones end the day
-            // before) taken back from the newest: before each sell it held what it sold.
-            struct Fill
-            {
-                qint64 atSecs;
-                QString code;
-                qint64 quantity; // a sell below zero
-            };
-            QList<Fill> fills;
-            for (const QJsonObject &o : b->orders(uin, {})) {
-                const QString market = ZRTestMarketClock::marketOf(booksCodeOf(o));
-                const qint64 placed = o.value("submittedTimestamp").toInteger() * 1000;
-                if (ZRTestMarketClock::marketTime(market, placed).date() != ZRTestMarketClock::marketTime(market, nowMs).date())
-                    continue;
-                const QTimeZone zone = ZRTestBrokerage::timeZoneOf(o.value("timeZone").toString());
-                for (const QJsonValue &f : o.value("transactionList").toArray()) {
-                    QDateTime filled = QDateTime::fromString(f["filledTime"].toString(), "yyyy-MM-dd HH:mm:ss");
-                    filled.setTimeZone(zone);
-                    const qint64 part = booksScaled(f["filledQuantity"], 4);
-                    fills.append({filled.toSecsSinceEpoch(), booksCodeOf(o), o.value("direction").toInt() == 2 ? -part : part});
-                }
+    const qint64 nowMs = b.quoteClock().nowMs();
+    for (const qint64 uin : zrDemoAccountUins()) {
+        if (b.defaultAccount(uin)->type != 1)
+            continue; // a margin account
+        SCOPED_TRACE(uin);
+        ++cashAccounts;
+        // Its holdings now, in ten-thousandths of a share.
+        QMap<QString, qint64> held;
+        for (const QJsonValue &h : booksHoldings(b, uin))
+            if (h["productType"].toInt() == ZRTestPortfolio::stockProductType(h["marketCode"].toString()))
+                held[booksCodeOf(h.toObject())] += booksScaled(h["quantityAvail"], 4);
+        // Its working sells offer no more than it holds.
+        QMap<QString, qint64> offered;
+        for (const QJsonObject &o : booksOpenSells(b, uin))
+            offered[booksCodeOf(o)] += booksScaled(o.value("quantity"), 4) - booksScaled(o.value("filledQuantity"), 4);
+        for (auto it = offered.cbegin(); it != offered.cend(); ++it)
+            EXPECT_LE(it.value(), held.value(it.key())) << it.key().toStdString() << " is sold without being held";
+        // Today's fills (on each market's date now: the past ones end the day
+        // before) taken back from the newest: before each sell it held what it sold.
+        struct Fill
+        {
+            qint64 atSecs;
+            QString code;
+            qint64 quantity; // a sell below zero
+        };
+        QList<Fill> fills;
+        for (const QJsonObject &o : b.orders(uin, {})) {
+            const QString market = ZRTestMarketClock::marketOf(booksCodeOf(o));
+            const qint64 placed = o.value("submittedTimestamp").toInteger() * 1000;
+            if (ZRTestMarketClock::marketTime(market, placed).date() != ZRTestMarketClock::marketTime(market, nowMs).date())
+                continue;
+            const QTimeZone zone = ZRTestBrokerage::timeZoneOf(o.value("timeZone").toString());
+            for (const QJsonValue &f : o.value("transactionList").toArray()) {
+                QDateTime filled = QDateTime::fromString(f["filledTime"].toString(), "yyyy-MM-dd HH:mm:ss");
+                filled.setTimeZone(zone);
+                const qint64 part = booksScaled(f["filledQuantity"], 4);
+                fills.append({filled.toSecsSinceEpoch(), booksCodeOf(o), o.value("direction").toInt() == 2 ? -part : part});
             }
-            std::sort(fills.begin(), fills.end(), [](const Fill &a, const Fill &c) { return a.atSecs > c.atSecs; });
-            QMap<QString, qint64> position = held;
-            for (const Fill &f : fills) {
-                position[f.code] -= f.quantity;
-                EXPECT_GE(position.value(f.code), f.quantity < 0 ? -f.quantity : 0)
-                    << f.code.toStdString() << " at " << f.atSecs << ": more than it held";
-            }
+        }
+        std::sort(fills.begin(), fills.end(), [](const Fill &a, const Fill &c) { return a.atSecs > c.atSecs; });
+        QMap<QString, qint64> position = held;
+        for (const Fill &f : fills) {
+            position[f.code] -= f.quantity;
+            EXPECT_GE(position.value(f.code), f.quantity < 0 ? -f.quantity : 0)
+                << f.code.toStdString() << " at " << f.atSecs << ": more than it held";
         }
     }
     EXPECT_GT(cashAccounts, 0);
-    EXPECT_GT(sells, 0);
+}
 
-    // The writes: a sell of more than the cash account holds is refused with
-    // its reason, a modify that would offer more too; a margin account is not held to it.
+// Wealth orders stand on business days up to the moment, in the statuses the
+// client names, every one of them.
+void expectWealthOrdersOnBusinessDays(ZRTestBrokerage &b, const QDateTime &moment)
+{
+    const QSet<int> named(ZRTestOrderHistory::namedWealthStatuses().cbegin(),
+                          ZRTestOrderHistory::namedWealthStatuses().cend());
+    for (const qint64 uin : zrDemoAccountUins()) {
+        SCOPED_TRACE(uin);
+        QSet<int> statuses;
+        for (const QJsonObject &w : booksWealthOrders(b, uin)) {
+            const QDateTime at = QDateTime::fromString(w.value("submitTime").toString(), "yyyy-MM-dd HH:mm:ss");
+            ASSERT_TRUE(at.isValid()) << w.value("orderNumber").toString().toStdString();
+            EXPECT_TRUE(ZRTestMarketClock::isTradingDay(QStringLiteral("hk"), at.date()))
+                << w.value("orderNumber").toString().toStdString() << " on " << at.toString(Qt::ISODate).toStdString();
+            EXPECT_LE(at.toMSecsSinceEpoch(), moment.toMSecsSinceEpoch());
+            const int status = w.value("orderStatus").toInt();
+            EXPECT_TRUE(named.contains(status)) << w.value("orderNumber").toString().toStdString() << " " << status;
+            statuses.insert(status);
+        }
+        EXPECT_EQ(statuses, named);
+    }
+}
+
+// A limit order is worth its price times its quantity, to the cent; a market
+// order what it traded for, nothing before it traded.
+void expectAmount(const QJsonObject &o)
+{
+    const std::string amount = o.value("orderAmount").toString().toStdString();
+    const QString price = o.value("price").toString();
+    const std::string id = o.value("orderId").toString().toStdString();
+    if (!price.isEmpty()) {
+        const qint64 hundredths = zrTestRounded(booksScaled(price, 4), booksScaled(o.value("quantity"), 4), 1000000);
+        EXPECT_EQ(amount, ZRTestFees::money(hundredths).toStdString()) << id;
+    } else if (!o.value("transactionList").toArray().isEmpty()) {
+        EXPECT_EQ(amount, o.value("filledAmount").toString().toStdString()) << id;
+    } else {
+        EXPECT_TRUE(amount.empty()) << id;
+    }
+}
+
+class PlatformAccountBooksAt : public ::testing::TestWithParam<BooksMoment>
+{
+};
+
+} // namespace
+
+// One platform per moment, its accounts built once for every invariant.
+TEST_P(PlatformAccountBooksAt, OrdersOfTheirOwnSoldFromHoldingsOnBusinessDaysWithTheirAmounts)
+{
+    const std::unique_ptr<ZRTestBrokerage> b = booksAccountsAt(GetParam().at);
+    {
+        SCOPED_TRACE("each account's orders are its own");
+        expectOrdersOfTheirOwn(*b);
+    }
+    {
+        SCOPED_TRACE("a cash account sells only what it holds");
+        expectCashAccountsSellWhatTheyHold(*b);
+    }
+    {
+        SCOPED_TRACE("wealth orders stand on business days in statuses the client names");
+        expectWealthOrdersOnBusinessDays(*b, GetParam().at);
+    }
+    SCOPED_TRACE("every order carries its amount");
+    for (const qint64 uin : zrDemoAccountUins()) {
+        SCOPED_TRACE(uin);
+        for (const QJsonObject &o : b->orders(uin, {}))
+            expectAmount(o);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PlatformAccountBooksAt, ::testing::ValuesIn(booksMoments()),
+                         [](const ::testing::TestParamInfo<BooksMoment> &info) { return std::string(info.param.tag); });
+
+// The writes: a sell of more than the cash account holds is refused with its
+// reason, a modify that would offer more too; a margin account is not held to it.
+TEST(PlatformAccountBooks, ACashAccountSellsOnlyWhatItHolds)
+{
     const std::unique_ptr<ZRTestBrokerage> b = booksAccountsAt(booksMoments().at(1).at);
+    // It has working sells of its own to be held to.
+    EXPECT_FALSE(booksOpenSells(*b, kZRTestSecondDemoUin).isEmpty());
     const qint64 held = booksScaled(b->portfolio(kZRTestSecondDemoUin).holding("HK", "00700")->value("quantityAvail"), 4) / 10000;
     ASSERT_GT(held, 0);
     const QString cash = QString::fromUtf8(b->defaultAccount(kZRTestSecondDemoUin)->subAcctId);
@@ -239,31 +328,10 @@ TEST(PlatformAccountBooks, ACashAccountSellsOnlyWhatItHolds)
     EXPECT_FALSE(sell(kZRTestBusyUin, margin, "03690", 100000).first.isEmpty());
 }
 
-TEST(PlatformAccountBooks, WealthOrdersStandOnBusinessDaysInStatusesTheClientNames)
+TEST(PlatformAccountBooks, EveryWealthStatusComesInATestsOwnFixture)
 {
-    const QSet<int> named(ZRTestOrderHistory::namedWealthStatuses().cbegin(),
-                          ZRTestOrderHistory::namedWealthStatuses().cend());
-    ASSERT_FALSE(named.contains(4) || named.contains(8));
-    for (const BooksMoment &m : booksMoments()) {
-        SCOPED_TRACE(m.name);
-        const std::unique_ptr<ZRTestBrokerage> b = booksAccountsAt(m.at);
-        for (const qint64 uin : zrDemoAccountUins()) {
-            SCOPED_TRACE(uin);
-            QSet<int> statuses;
-            for (const QJsonObject &w : booksWealthOrders(*b, uin)) {
-                const QDateTime at = QDateTime::fromString(w.value("submitTime").toString(), "yyyy-MM-dd HH:mm:ss");
-                ASSERT_TRUE(at.isValid()) << w.value("orderNumber").toString().toStdString();
-                EXPECT_TRUE(ZRTestMarketClock::isTradingDay(QStringLiteral("hk"), at.date()))
-                    << w.value("orderNumber").toString().toStdString() << " on " << at.toString(Qt::ISODate).toStdString();
-                EXPECT_LE(at.toMSecsSinceEpoch(), m.at.toMSecsSinceEpoch());
-                const int status = w.value("orderStatus").toInt();
-                EXPECT_TRUE(named.contains(status)) << w.value("orderNumber").toString().toStdString() << " " << status;
-                statuses.insert(status);
-            }
-            EXPECT_EQ(statuses, named);
-        }
-    }
-    // Every status still comes in a test's own fixture.
+    const QList<int> &named = ZRTestOrderHistory::namedWealthStatuses();
+    EXPECT_FALSE(named.contains(4) || named.contains(8));
     const QList<QJsonObject> fixture = ZRTestOrderHistory::wealthOrders(7, QDate(2026, 12, 16), "S-1", 0,
                                                                         ZRTestOrderHistory::everyWealthStatus());
     QSet<int> every;
@@ -276,32 +344,8 @@ TEST(PlatformAccountBooks, WealthOrdersStandOnBusinessDaysInStatusesTheClientNam
     EXPECT_EQ(ids.size(), fixture.size());
 }
 
-TEST(PlatformAccountBooks, EveryOrderCarriesItsAmount)
+TEST(PlatformAccountBooks, TheProgramsWritesCarryTheirAmounts)
 {
-    // A limit order is worth its price times its quantity, to the cent; a
-    // market order what it traded for, nothing before it traded.
-    const auto expectAmount = [](const QJsonObject &o) {
-        const std::string amount = o.value("orderAmount").toString().toStdString();
-        const QString price = o.value("price").toString();
-        const std::string id = o.value("orderId").toString().toStdString();
-        if (!price.isEmpty()) {
-            const qint64 hundredths = zrTestRounded(booksScaled(price, 4), booksScaled(o.value("quantity"), 4), 1000000);
-            EXPECT_EQ(amount, ZRTestFees::money(hundredths).toStdString()) << id;
-        } else if (!o.value("transactionList").toArray().isEmpty()) {
-            EXPECT_EQ(amount, o.value("filledAmount").toString().toStdString()) << id;
-        } else {
-            EXPECT_TRUE(amount.empty()) << id;
-        }
-    };
-    for (const BooksMoment &m : booksMoments()) {
-        SCOPED_TRACE(m.name);
-        const std::unique_ptr<ZRTestBrokerage> b = booksAccountsAt(m.at);
-        for (const qint64 uin : zrDemoAccountUins()) {
-            SCOPED_TRACE(uin);
-            for (const QJsonObject &o : b->orders(uin, {}))
-                expectAmount(o);
-        }
-    }
     // The program's writes and fills: a fractional limit order, a modified
     // one, a market order once it traded.
     const std::unique_ptr<ZRTestBrokerage> b = booksAccountsAt(booksMoments().at(1).at);
