@@ -2,18 +2,21 @@
 
 #include "Keystone/Demo/ZRPositionPanelDemoWindow.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 
 namespace {
 
 constexpr QSize kPositionDemoSize(992, 672);
 
+// Rows are pictured once their names are in: no lookup of the directory under way.
 bool positionDemoShows(const ZRPositionPanelDemoWindow *window, int tab, bool rows)
 {
     if (!window || window->view()->currentTabId() != tab)
         return false;
     const auto *empty = window->view()->findChild<ZREmptyState *>();
-    return rows ? window->view()->rowCount() > 0 : empty && empty->isVisible();
+    return rows ? window->view()->rowCount() > 0 && !ZRSecurityNames::instance()->isLookingUp()
+                : empty && empty->isVisible();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Keystone/Demo/ZRPositionPanelDemoData.h"
 
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/Position/ZRPositionPanelRows.h"
 
 #include <QByteArray>
@@ -21,19 +22,21 @@ struct PositionDemoSecurity
     const char *currency;
 };
 
+// The gateway names most of them in the client's language; a few it names in
+// English, as the directory then renames them.
 constexpr std::array<PositionDemoSecurity, 12> kPositionDemoSecurities{{
     {"HK", "00700", "Tencent Holdings", "HKD"},
     {"HK", "09988", "Alibaba Group Holding Limited - SW", "HKD"},
-    {"HK", "03690", "Meituan - W", "HKD"},
+    {"HK", "03690", "美团-W", "HKD"},
     {"US", "AAPL", "Apple Inc.", "USD"},
-    {"US", "NVDA", "NVIDIA Corporation", "USD"},
-    {"US", "BRK.B", "Berkshire Hathaway Inc. Class B Common Stock", "USD"},
+    {"US", "NVDA", "英伟达", "USD"},
+    {"US", "BRK.B", "伯克希尔·哈撒韦公司B类普通股", "USD"},
     {"US", "TSLA", "Tesla, Inc.", "USD"},
-    {"SH", "600519", "Kweichow Moutai", "CNY"},
-    {"SH", "601318", "Ping An Insurance (Group) Company of China", "CNY"},
-    {"SZ", "000858", "Wuliangye Yibin", "CNY"},
-    {"SZ", "300750", "Contemporary Amperex Technology", "CNY"},
-    {"SZ", "002594", "BYD Company Limited", "CNY"},
+    {"SH", "600519", "贵州茅台", "CNY"},
+    {"SH", "601318", "中国平安保险(集团)股份有限公司", "CNY"},
+    {"SZ", "000858", "五粮液", "CNY"},
+    {"SZ", "300750", "宁德时代新能源科技股份有限公司", "CNY"},
+    {"SZ", "002594", "比亚迪", "CNY"},
 }};
 
 // A market's clock as the gateway names it on an order, and where it runs.
@@ -146,9 +149,13 @@ ZRListBase<ZRHoldPosition> holdings(int count)
         ZRHoldPosition hold;
         hold.marketCode = security.market;
         hold.stockCode = positionDemoCode(security, round);
-        hold.name = security.name;
-        if (round > 0)
-            hold.name += ' ' + std::to_string(round + 1);
+        // A listing made from a security is named after it, in the name the
+        // directory gives that security once it is known.
+        hold.name = round == 0 ? std::string(security.name)
+                               : ZRSecurityNames::instance()
+                                         ->nameOf(security.market, security.code, QString::fromUtf8(security.name))
+                                         .toStdString()
+                                     + ' ' + std::to_string(round + 1);
         hold.currency = security.currency;
         hold.productType = 5;
         const bool shortSide = i % 6 == 2;

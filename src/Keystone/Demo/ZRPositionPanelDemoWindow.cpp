@@ -3,6 +3,7 @@
 #include "Keystone/Demo/ZRPositionPanelDemoData.h"
 #include "ZRStdUI/StdUI/ZRScrollBar.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
+#include "ZRUIKit/List/ZRSecurityNames.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 #include "ZRUIKit/Quote/ZROverlayScrollArea.h"
 
@@ -70,6 +71,10 @@ ZRPositionPanelDemoWindow::ZRPositionPanelDemoWindow(QWidget *parent)
     connect(m_view, &ZRPositionPanelView::typeFilterClicked, this, [this] { log(QStringLiteral("typeFilterClicked")); });
     connect(m_view, &ZRPositionPanelView::statusFilterClicked, this,
             [this] { log(QStringLiteral("statusFilterClicked")); });
+    connect(ZRSecurityNames::instance(), &ZRSecurityNames::changed, this, [this] {
+        if (m_rowsTab != 0)
+            showRows(m_rowsTab);
+    });
 }
 
 ZRPositionPanelDemoWindow::~ZRPositionPanelDemoWindow() = default;
@@ -81,6 +86,7 @@ QString ZRPositionPanelDemoWindow::lastSignal() const
 
 void ZRPositionPanelDemoWindow::showRows(int tabId)
 {
+    m_rowsTab = tabId;
     m_view->setCurrentTabId(tabId);
     m_view->setSummary(zr_position_demo::summary());
     m_view->setOrderCount(kPositionDemoOrders);
@@ -91,6 +97,7 @@ void ZRPositionPanelDemoWindow::showRows(int tabId)
 
 void ZRPositionPanelDemoWindow::showWithoutRows(int loadState)
 {
+    m_rowsTab = 0;
     m_view->setRows({});
     // Nothing held, nothing ordered: no figures either.
     if (loadState == ZRPositionPanelView::kReady) {

@@ -14,7 +14,8 @@ class ZRScrollBar;
 // card builds from generated data (200 holdings, 30 of today's orders) and
 // a summary. Keys L, F and E show the loading, failed and empty states, R
 // (or the failed state's retry) the rows again; a status line logs the
-// view's signals.
+// view's signals. The rows are made again when the directory teaches names,
+// so the listings named after a security follow its name.
 class KEYSTONEDEMO_EXPORT ZRPositionPanelDemoWindow : public QWidget
 {
     Q_OBJECT
@@ -41,4 +42,5 @@ private:
     ZRPositionPanelView *m_view = nullptr;
     ZRScrollBar *m_bar = nullptr;
     QLabel *m_status = nullptr;
+    int m_rowsTab = 0; // the tab whose generated rows are shown; 0: none
 };

@@ -35,6 +35,11 @@ QString ZRSecurityNames::nameOf(const std::string &market, const std::string &co
     return name.isEmpty() ? fallback : name;
 }
 
+bool ZRSecurityNames::isLookingUp() const
+{
+    return m_batchOpen;
+}
+
 void ZRSecurityNames::setClock(std::function<qint64()> nowMs)
 {
     m_clock = std::move(nowMs);

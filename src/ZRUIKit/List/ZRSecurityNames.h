@@ -42,6 +42,10 @@ public:
     // a code, or of a market outside the directory, `fallback` and no lookup.
     QString nameOf(const std::string &market, const std::string &code, const QString &fallback);
 
+    // Whether a batch of lookups is under way: from the first code asked for
+    // until the batch is all answered and its `changed`, if any, is sent.
+    bool isLookingUp() const;
+
     // Milliseconds of a steady clock; null: the system's.
     void setClock(std::function<qint64()> nowMs);
 

@@ -9,6 +9,7 @@
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRUIKit/List/ZRTableTopBar.h"
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
+#include "ZRUIKit/Support/ZRFakeSecuritySearchService.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "ZRUIKit/Support/ZRTableTopBarTabText.h"
 #include "Keystone/Demo/ZRPositionPanelDemoWindow.h"
@@ -36,6 +37,43 @@ TEST(PositionPanelDemo, EveryStateIsReachedAndPictured)
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened.window->size(), QSize(992, 672));
     EXPECT_EQ(zrtest::walkDemoStates(opened), QStringList({"positions", "orders", "loading", "failed", "empty"}));
+}
+
+// The positions are pictured with their names in the client's language: a
+// security the directory knows under its name, a listing made from it after
+// it, once the names are in rather than as the rows first come.
+TEST(PositionPanelDemo, ThePositionsArePicturedWithTheDirectorysNames)
+{
+    ZRFakeSecuritySearchService search;
+    search.setResult({ZRFakeSecuritySearchService::named(QStringLiteral("hk"), QStringLiteral("00700"), QStringLiteral("腾讯控股"),
+                                                         QStringLiteral("騰訊控股"), QStringLiteral("Tencent")),
+                      ZRFakeSecuritySearchService::named(QStringLiteral("us"), QStringLiteral("AAPL"), QStringLiteral("苹果"),
+                                                         QStringLiteral("蘋果"), QStringLiteral("Apple"))});
+    search.requests().hold({QStringLiteral("search")});
+    const zrtest::OpenedDemo opened = zrtest::openDemo(QStringLiteral("position-panel"));
+    ASSERT_TRUE(opened);
+    const ZRDemo::State positions = opened.demo->states().at(0);
+    ASSERT_EQ(positions.name, QStringLiteral("positions"));
+    positions.enter();
+    // The names come in one at a time, after the rows.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            search.requests().releaseAll();
+            return opened.demo->states().at(0).reached();
+        },
+        5000));
+    const auto *window = qobject_cast<ZRPositionPanelDemoWindow *>(opened.window.get());
+    ASSERT_TRUE(window);
+    QHash<QString, QString> names;
+    for (const ZRPositionPanelView::Row &row : window->view()->rows())
+        names.insert(QString::fromStdString(row.stockCode), row.cell2);
+    EXPECT_EQ(names.value(QStringLiteral("00700")), QStringLiteral("腾讯控股"));
+    EXPECT_EQ(names.value(QStringLiteral("01700")), QStringLiteral("腾讯控股 2"));
+    EXPECT_EQ(names.value(QStringLiteral("AAPL")), QStringLiteral("苹果"));
+    EXPECT_EQ(names.value(QStringLiteral("AAPLA")), QStringLiteral("苹果 2"));
+    // A security the directory does not know keeps the gateway's name.
+    EXPECT_EQ(names.value(QStringLiteral("NVDA")), QStringLiteral("英伟达"));
+    EXPECT_EQ(names.value(QStringLiteral("NVDAA")), QStringLiteral("英伟达 2"));
 }
 
 TEST(PositionPanelDemo, KeysAndSignals)
