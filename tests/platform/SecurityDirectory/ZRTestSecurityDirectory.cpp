@@ -301,7 +301,6 @@ bool ZRTestSecurityDirectory::writeReferenceDatabase(const QString &path, bool w
         db.setDatabaseName(written);
         ok = db.open() && db.transaction();
         QSqlQuery q(db);
-        ok = ok && q.exec(QStringLiteral("DROP TABLE IF EXISTS reference"));
         ok = ok && q.exec(withHotDegree ? QStringLiteral("CREATE TABLE reference(market TEXT, code TEXT, "
                                                          "aliases_json TEXT, hot_degree INTEGER)")
                                         : QStringLiteral("CREATE TABLE reference(market TEXT, code TEXT, "
