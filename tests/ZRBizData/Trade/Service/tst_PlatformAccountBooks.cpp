@@ -397,68 +397,75 @@ TEST(PlatformAccountBooks, EachMarketsFeePreviewCarriesItsOwnCoupon)
     }
 }
 
-TEST(PlatformAccountBooks, APlatformStartedAgainOverItsStateFileKeepsItsOrdersAsTheyWere)
+// Before Hong Kong's open, in its morning session and on a Saturday: one
+// platform per moment, as each builds ten years of orders twice.
+class PlatformAccountBooksRestart : public ::testing::TestWithParam<BooksMoment>
+{
+};
+
+TEST_P(PlatformAccountBooksRestart, APlatformStartedAgainOverItsStateFileKeepsItsOrdersAsTheyWere)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const int index : {0, 1, 7}) {
-        const BooksMoment &m = booksMoments().at(index);
-        SCOPED_TRACE(m.name);
-        const QString file = dir.filePath(QStringLiteral("state-%1.json").arg(index));
-        // The first start, a fill of its writes saved.
-        ZRTestUserCentre centre;
-        ZRTestTradeGateway gateway(centre);
-        gateway.withBrokerage([&m](ZRTestBrokerage &b) {
-            b.setQuoteClock(ZRTestMarketClock::fixedAt(m.at.toMSecsSinceEpoch()));
-            zrAddDemoAccounts(b);
-        });
-        QByteArray error;
-        QByteArray created;
-        gateway.withBrokerage([&](ZRTestBrokerage &b) {
-            // A limit at the last trade: a market order is refused while the market is shut.
-            created = b.createOrder(kZRTestDemoUin, {{"marketCode", "HK"}, {"stockCode", "00700"}, {"orderType", 3},
-                                                     {"price", b.quotePrice("HK", "00700")}, {"quantity", "100"},
-                                                     {"direction", 1}},
-                                    error);
-        });
-        ASSERT_FALSE(created.isEmpty()) << error.constData();
-        ASSERT_TRUE(gateway.fillOrder(kZRTestDemoUin, created, 100));
-        ZRTestPlatformState first(file, centre, gateway);
-        ASSERT_TRUE(first.save());
+    const BooksMoment &m = GetParam();
+    const QString file = dir.filePath(QStringLiteral("state.json"));
+    // The first start, a fill of its writes saved.
+    ZRTestUserCentre centre;
+    ZRTestTradeGateway gateway(centre);
+    gateway.withBrokerage([&m](ZRTestBrokerage &b) {
+        b.setQuoteClock(ZRTestMarketClock::fixedAt(m.at.toMSecsSinceEpoch()));
+        zrAddDemoAccounts(b);
+    });
+    QByteArray error;
+    QByteArray created;
+    gateway.withBrokerage([&](ZRTestBrokerage &b) {
+        // A limit at the last trade: a market order is refused while the market is shut.
+        created = b.createOrder(kZRTestDemoUin, {{"marketCode", "HK"}, {"stockCode", "00700"}, {"orderType", 3},
+                                                 {"price", b.quotePrice("HK", "00700")}, {"quantity", "100"},
+                                                 {"direction", 1}},
+                                error);
+    });
+    ASSERT_FALSE(created.isEmpty()) << error.constData();
+    ASSERT_TRUE(gateway.fillOrder(kZRTestDemoUin, created, 100));
+    ZRTestPlatformState first(file, centre, gateway);
+    ASSERT_TRUE(first.save());
 
-        // Started again 25 minutes later, as the program does: the file first,
-        // the accounts as of its moment, then what the file holds.
-        const qint64 later = m.at.toMSecsSinceEpoch() + 25 * 60 * 1000;
-        ZRTestUserCentre centreAgain;
-        ZRTestTradeGateway gatewayAgain(centreAgain);
-        ZRTestPlatformState again(file, centreAgain, gatewayAgain);
-        ASSERT_TRUE(again.load());
-        ASSERT_TRUE(again.accountsMoment().has_value());
-        gatewayAgain.withBrokerage([&](ZRTestBrokerage &b) {
-            b.setQuoteClock(ZRTestMarketClock::fixedAt(later));
-            b.setAccountsMoment(*again.accountsMoment());
-            zrAddDemoAccounts(b);
+    // Started again 25 minutes later, as the program does: the file first,
+    // the accounts as of its moment, then what the file holds.
+    const qint64 later = m.at.toMSecsSinceEpoch() + 25 * 60 * 1000;
+    ZRTestUserCentre centreAgain;
+    ZRTestTradeGateway gatewayAgain(centreAgain);
+    ZRTestPlatformState again(file, centreAgain, gatewayAgain);
+    ASSERT_TRUE(again.load());
+    ASSERT_TRUE(again.accountsMoment().has_value());
+    gatewayAgain.withBrokerage([&](ZRTestBrokerage &b) {
+        b.setQuoteClock(ZRTestMarketClock::fixedAt(later));
+        b.setAccountsMoment(*again.accountsMoment());
+        zrAddDemoAccounts(b);
+    });
+    again.apply();
+    EXPECT_EQ(again.snapshot(), first.snapshot());
+    for (const qint64 uin : zrDemoAccountUins()) {
+        SCOPED_TRACE(uin);
+        QList<QJsonObject> before;
+        QList<QJsonObject> after;
+        QList<QJsonObject> wealthBefore;
+        QList<QJsonObject> wealthAfter;
+        gateway.withBrokerage([&](ZRTestBrokerage &b) {
+            before = b.orders(uin, {});
+            wealthBefore = booksWealthOrders(b, uin);
         });
-        again.apply();
-        EXPECT_EQ(again.snapshot(), first.snapshot());
-        for (const qint64 uin : zrDemoAccountUins()) {
-            SCOPED_TRACE(uin);
-            QList<QJsonObject> before;
-            QList<QJsonObject> after;
-            QList<QJsonObject> wealthBefore;
-            QList<QJsonObject> wealthAfter;
-            gateway.withBrokerage([&](ZRTestBrokerage &b) {
-                before = b.orders(uin, {});
-                wealthBefore = booksWealthOrders(b, uin);
-            });
-            gatewayAgain.withBrokerage([&](ZRTestBrokerage &b) {
-                after = b.orders(uin, {});
-                wealthAfter = booksWealthOrders(b, uin);
-            });
-            ASSERT_EQ(after.size(), before.size());
-            for (qsizetype i = 0; i < before.size(); ++i)
-                EXPECT_EQ(after.at(i), before.at(i)) << before.at(i).value("orderId").toString().toStdString();
-            EXPECT_EQ(wealthAfter, wealthBefore);
-        }
+        gatewayAgain.withBrokerage([&](ZRTestBrokerage &b) {
+            after = b.orders(uin, {});
+            wealthAfter = booksWealthOrders(b, uin);
+        });
+        ASSERT_EQ(after.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after.at(i), before.at(i)) << before.at(i).value("orderId").toString().toStdString();
+        EXPECT_EQ(wealthAfter, wealthBefore);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, PlatformAccountBooksRestart,
+                         ::testing::Values(booksMoments().at(0), booksMoments().at(1), booksMoments().at(7)),
+                         [](const ::testing::TestParamInfo<BooksMoment> &info) { return std::string(info.param.tag); });
