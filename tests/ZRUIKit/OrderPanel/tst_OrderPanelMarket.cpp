@@ -105,7 +105,7 @@ TEST_F(OrderPanelMarket, QuotePushTable)
     panel->restoreState(QJsonObject{{"code", "hk00700"}, {"orderType", 9}, {"quantity", "100"}});
     startOn("hk00700", panelQuote("hk00700", 10000));
     const QString suffix = QStringLiteral(" HKD (%1)").arg(IZRLang::tr(60158));
-    ASSERT_EQ(view()->amountText(), "1,000.000" + suffix);
+    ASSERT_EQ(view()->amountText(), "1,000.00" + suffix);
 
     struct Case
     {
@@ -388,11 +388,11 @@ TEST_F(OrderPanelMarket, FirstQuoteSeedsPriceAndQuantity)
         const char *amount;
     };
     const Case cases[] = {
-        {"quote lot", "hk00700", 385300, 500, 400, "385.200", "500", "192,600.000 HKD"},
-        {"bid/ask lot", "hk00700", 385200, 0, 400, "385.200", "400", "154,080.000 HKD"},
-        {"no lot yet", "hk00700", 385200, 0, -1, "385.200", "100", "38,520.000 HKD"},
-        {"US", "usAAPL", 189990, 100, 400, "189.99", "1", "189.9900 USD"},
-        {"price 0", "hk00700", 0, 500, 400, "", "500", "0.000 HKD"},
+        {"quote lot", "hk00700", 385300, 500, 400, "385.200", "500", "192,600.00 HKD"},
+        {"bid/ask lot", "hk00700", 385200, 0, 400, "385.200", "400", "154,080.00 HKD"},
+        {"no lot yet", "hk00700", 385200, 0, -1, "385.200", "100", "38,520.00 HKD"},
+        {"US", "usAAPL", 189990, 100, 400, "189.99", "1", "189.99 USD"},
+        {"price 0", "hk00700", 0, 500, 400, "", "500", "0.00 HKD"},
     };
     for (const Case &c : cases) {
         makePanel();
@@ -460,7 +460,7 @@ TEST_F(OrderPanelMarket, FundsRowsAndAmountTexts)
         state.insert("orderType", type);
         state.insert("quantity", "1000");
         panel->restoreState(state);
-        EXPECT_EQ(view()->amountText(), QStringLiteral("385,200.000 HKD (%1)").arg(IZRLang::tr(60158))) << type;
+        EXPECT_EQ(view()->amountText(), QStringLiteral("385,200.00 HKD (%1)").arg(IZRLang::tr(60158))) << type;
     }
     // Without a security: a bare zero.
     panel->clearCode();
