@@ -10,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace zrtest {
 namespace {
@@ -465,6 +466,56 @@ TEST_F(OrderPanelMarket, FundsRowsAndAmountTexts)
     // Without a security: a bare zero.
     panel->clearCode();
     EXPECT_EQ(view()->amountText(), "0.00");
+}
+
+// What can be bought is that of the price and quantity in the boxes: from a
+// change until its own answer the figures read "--", and an answer for the
+// price before, late, changes nothing.
+TEST_F(OrderPanelMarket, BuyingPowerIsOnlyThatOfThePriceAndQuantityShown)
+{
+    trade.setBidAskAnswer(panelFunds("1200", "2400", "300"));
+    startOn("hk00700", panelQuote("hk00700", 385200, 3, 100));
+    fire(marketRefreshTimer());
+    ASSERT_EQ(text("zrOrderPanelCashBuyText"), "1,200");
+    trade.requests().hold({"fetchBidAskInfo"});
+    auto *price = view()->findChild<QLineEdit *>(QStringLiteral("zrOrderPanelPriceEdit"));
+    auto *quantity = view()->findChild<QLineEdit *>(QStringLiteral("zrOrderPanelQuantityEdit"));
+    const auto retype = [](QLineEdit *edit, const char *typed) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QLatin1String(typed));
+    };
+    const auto buyingPower = [this] {
+        return QString(text("zrOrderPanelCashBuyText") + u'/' + text("zrOrderPanelMaxBuyText"));
+    };
+
+    retype(price, "385.4");
+    EXPECT_EQ(buyingPower(), "--/--") << "not the last price's";
+    EXPECT_EQ(text("zrOrderPanelPositionSellText"), "300") << "what can be sold is no matter of price";
+    fire(marketRefreshTimer());
+    ASSERT_EQ(trade.requests().pendingIds().size(), 1);
+    const quint64 atFirstPrice = trade.requests().pendingIds().first();
+    EXPECT_EQ(bidAskCalls().last().param("price").toString(), "385.4");
+
+    // The answer for 385.4 comes once 385.6 is in the box, before 385.6 is asked for.
+    retype(price, "385.6");
+    trade.setBidAskAnswer(panelFunds("1100", "2200", "300"));
+    ASSERT_TRUE(trade.requests().release(atFirstPrice));
+    EXPECT_EQ(buyingPower(), "--/--");
+    fire(marketRefreshTimer());
+    ASSERT_EQ(trade.requests().pendingIds().size(), 1);
+    EXPECT_EQ(bidAskCalls().last().param("price").toString(), "385.6");
+    trade.setBidAskAnswer(panelFunds("1000", "2000", "300"));
+    trade.requests().releaseAll();
+    EXPECT_EQ(buyingPower(), "1,000/2,000");
+
+    // A quantity alike.
+    retype(quantity, "300");
+    EXPECT_EQ(buyingPower(), "--/--");
+    fire(marketRefreshTimer());
+    EXPECT_EQ(bidAskCalls().last().param("quantity").toString(), "300");
+    trade.requests().releaseAll();
+    EXPECT_EQ(buyingPower(), "1,000/2,000");
 }
 
 TEST_F(OrderPanelMarket, RowsFollowTypeAndSession)
