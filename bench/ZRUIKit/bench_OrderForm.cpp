@@ -133,7 +133,7 @@ void BM_OrderConfirmPaintVersusFormLayout(benchmark::State &state)
         {IZRLang::tr(60145), QStringLiteral("100 shares")},
         {IZRLang::tr(60179), QStringLiteral("Day")},
         {IZRLang::tr(60253), QStringLiteral("Cash account ·8821 (HKD)")},
-        {IZRLang::tr(60197), QStringLiteral("42,320.000 HKD")},
+        {IZRLang::tr(60197), QStringLiteral("42,320.00 HKD")},
     };
     view.setSecurityText(QStringLiteral("Tencent Holdings 00700.HK"));
     view.setTypeValue(rows[1].second);

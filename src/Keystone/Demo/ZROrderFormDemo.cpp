@@ -205,7 +205,7 @@ void ZROrderFormDemo::fillForm()
     m_form->setQuantityPlaceholder(IZRLang::tr(kOrderFormDemoWholeSharesPlaceholder));
     m_form->setPriceText(QStringLiteral("423.200"));
     m_form->setQuantityText(QStringLiteral("100"));
-    m_form->setAmountText(QStringLiteral("42,320.000 HKD"));
+    m_form->setAmountText(QStringLiteral("42,320.00 HKD"));
     m_form->setCommissionTag(IZRLang::tr(kOrderFormDemoCommissionFreeTag));
     m_form->setCashBuyText(QStringLiteral("1,200"));
     m_form->setPositionSellText(QStringLiteral("500"));
@@ -260,7 +260,7 @@ void ZROrderFormDemo::openConfirmation(bool withSession)
     view->setQuantityValue(QStringLiteral("100"));
     view->setPeriodValue(IZRLang::tr(kOrderFormDemoValidityText));
     view->setAccountValue(orderFormDemoAccountText());
-    view->setTotalValue(QStringLiteral("42,320.000 HKD"));
+    view->setTotalValue(QStringLiteral("42,320.00 HKD"));
     m_confirm->openFor(m_window);
 }
 

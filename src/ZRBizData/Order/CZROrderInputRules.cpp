@@ -83,14 +83,9 @@ CZROrderInputRules::InputRefusal refusalOf(Rule rule, const std::string &text, i
 
 } // namespace
 
-int32_t CZROrderInputRules::amountDigits(const std::string &market)
+int32_t CZROrderInputRules::amountDigits(const std::string &)
 {
-    const std::string m = zrorder::lower(market);
-    if (m == "hk")
-        return 3;
-    if (m == "us")
-        return 4;
-    return 2;
+    return kCurrencyDigits;
 }
 
 std::string CZROrderInputRules::amount(const std::string &market, const std::string &price,

@@ -20,7 +20,9 @@ public:
     static constexpr int32_t kUnitedStatesSubDollarPriceDigits = 4;
     static constexpr int32_t kQuantityIntegerDigits = 8;
 
-    // "hk" 3, "us" 4, any other market 2.
+    // An amount is money: the decimals of the market's currency, which for
+    // every market traded (HKD, USD, CNH) are 2.
+    static constexpr int32_t kCurrencyDigits = 2;
     static int32_t amountDigits(const std::string &market);
     // price x quantity cut to the market's decimals; "0." and zeros when not computable.
     static std::string amount(const std::string &market, const std::string &price, const std::string &quantity);

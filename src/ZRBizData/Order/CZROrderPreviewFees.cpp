@@ -80,6 +80,14 @@ CZROrderPreviewFees::Values CZROrderPreviewFees::calculate(const std::string &ma
     v.couponApplies = coupon && (coupon->noloadType == 1 || coupon->noloadType == 2)
                       && (coupon->range == 1 || coupon->range == 3) && !v.commissionCharge.empty();
     v.couponIsType2 = v.couponApplies && coupon->noloadType == 2;
+    // A rebated commission is charged first, so the gateway's total counts
+    // it; the preview strikes it as coming back, and a struck fee is no part
+    // of the total. A total below it has not counted it.
+    if (v.couponIsType2 && !v.total.empty()) {
+        const ZRDecimal rest = ZRDecimal::subtract(ZRDecimal::parse(v.total), ZRDecimal::parse(v.commissionCharge));
+        if (rest.valid && !ZRDecimal::isNegative(rest))
+            v.total = feeLine(ZRDecimal::format(rest));
+    }
     return v;
 }
 

@@ -43,6 +43,7 @@ public:
 
     // Empty when no preview is possible ("hk" and "us" only, exact case).
     static QJsonObject parameters(const ZROrderRequest &request);
+    // The total leaves out a commission the coupon strikes.
     static Values calculate(const std::string &market, const ZROrderFeePreview &preview,
                             const std::optional<ZRNoloadCouponItem> &coupon);
     // A parsable zero in any notation; an empty or unparsable text is not zero.

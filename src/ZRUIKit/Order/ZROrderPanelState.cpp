@@ -168,6 +168,8 @@ void ZROrderPanelState::acceptBidAsk(const ZRBidAskInfo &info)
     bidAsk = info;
     hasBidAsk = true;
     bidAskFailed = false;
+    bidAskPriceText = priceText;
+    bidAskQuantityText = quantityText;
 }
 
 bool ZROrderPanelState::isSubmitBusy() const
@@ -203,6 +205,9 @@ void ZROrderPanelState::applyQuoteDecimalsToPrice()
     priceText = written;
     if (view)
         view->setPriceText(written);
+    // The buying power is asked again for the price as written.
+    if (marketRefreshTimer)
+        marketRefreshTimer->start();
 }
 
 QString ZROrderPanelState::orderAmount() const

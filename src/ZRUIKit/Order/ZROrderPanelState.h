@@ -77,6 +77,10 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     ZRBidAskInfo bidAsk;
     bool hasBidAsk = false;
     bool bidAskFailed = false;
+    // The price and quantity texts the kept funds reply was asked for: what
+    // can be bought is shown only while the form still holds them.
+    QString bidAskPriceText;
+    QString bidAskQuantityText;
     ZRNoloadCoupon noloadCoupon;
     bool hasNoloadCoupon = false;
     std::string couponAccount;
@@ -200,8 +204,20 @@ struct ZRUIKIT_EXPORT ZROrderPanelState
     // whole (kind None: taken).
     CZROrderInputRules::InputRefusal priceRefusal() const;
     CZROrderInputRules::InputRefusal quantityRefusal() const;
-    // Keeps the buying power of a live funds reply (no longer failed).
+    // Either box holds a text it does not take: nothing is priced or asked for from the form.
+    bool inputRefused() const
+    {
+        return priceRefusal().kind != CZROrderInputRules::Refusal::None
+               || quantityRefusal().kind != CZROrderInputRules::Refusal::None;
+    }
+    // Keeps the buying power of a live funds reply (no longer failed), asked
+    // for the form's current price and quantity.
     void acceptBidAsk(const ZRBidAskInfo &info);
+    // Whether the kept funds reply was asked for the price and quantity the form holds now.
+    bool bidAskMatchesForm() const
+    {
+        return hasBidAsk && bidAskPriceText == priceText && bidAskQuantityText == quantityText;
+    }
 
     // The latest price of the session the security trades in; empty without a quote.
     QString latestSessionPrice() const;

@@ -280,7 +280,6 @@ void ZROrderPanelWidget::onPriceEdited()
     d->priceAwaitsQuoteDecimals = false;
     d->view->setPriceFollowActive(false);
     applyQuoteRefresh();
-    applyFundsRows();
     revalidate();
     d->marketRefreshTimer->start();
     Q_EMIT viewStateChanged();

@@ -342,9 +342,16 @@ void ZROrderPanelWidget::refreshMarket(bool force)
             false, account);
     }
 
+    // A text a box refuses is no price or quantity to ask about.
+    if (d->inputRefused()) {
+        ZRLOG_INFO(Trade, "[order-panel] refreshMarket: price or quantity refused, skip bidAsk (code={})", code);
+        applyQuoteRefresh();
+        return;
+    }
     const std::string priceArg = price.toStdString();
     trade->fetchBidAskInfo(
-        [self, current, code, market, priceArg](bool ok, const ZRBidAskInfo &info) {
+        [self, current, code, market, priceArg, askedPrice = d->priceText,
+         askedQuantity = d->quantityText](bool ok, const ZRBidAskInfo &info) {
             if (!self) {
                 ZRLOG_DEBUG(Trade, "[order-panel] bidAsk callback dropped: panel destroyed (code={})", code);
                 return;
@@ -352,6 +359,9 @@ void ZROrderPanelWidget::refreshMarket(bool force)
             if (!current() || !self->ensureTradeCapability(false))
                 return;
             ZROrderPanelState &s = *self->d;
+            // The answer for a price or quantity the form no longer holds is no one's.
+            if (s.priceText != askedPrice || s.quantityText != askedQuantity)
+                return;
             if (ok) {
                 s.acceptBidAsk(info);
                 const int quoteLot = s.hasQuote ? s.quote.minTradeUnit : 0;
@@ -401,6 +411,8 @@ void ZROrderPanelWidget::applyQuoteRefresh()
         const int size = isUsMarket(market) ? zrDefaultQuantityStep(market) : quantityStepSize();
         d->quantityText = QString::number(size);
         d->view->setQuantityText(d->quantityText);
+        // The buying power is asked again for it.
+        d->marketRefreshTimer->start();
     }
 
     const int digits = CZROrderInputRules::amountDigits(market.toStdString());
@@ -409,9 +421,7 @@ void ZROrderPanelWidget::applyQuoteRefresh()
     QString amountText = nonZero ? QString::fromStdString(ZRTradeListSupport::formatNumber(amount, false, digits))
                                  : QString::fromStdString(ZRTradeListSupport::formatNumber("0", false, digits));
     // A text a box refuses prices nothing: no figure read from another number.
-    const bool refused = d->priceRefusal().kind != CZROrderInputRules::Refusal::None
-                         || d->quantityRefusal().kind != CZROrderInputRules::Refusal::None;
-    if (refused) {
+    if (d->inputRefused()) {
         amountText = QStringLiteral("--");
     } else if (!code.isEmpty()) {
         const QString currency = zrMarketCurrency(market);
@@ -420,6 +430,8 @@ void ZROrderPanelWidget::applyQuoteRefresh()
                          : QStringLiteral("%1 %2").arg(amountText, currency);
     }
     d->view->setAmountText(amountText);
+    // A new price or quantity has no buying power until its own reply.
+    applyFundsRows();
 
     const ZRUserAccount *account = zrCurrentTradeAccount();
     const bool couponValid = d->hasNoloadCoupon && account && account->subAcctId == d->couponAccount;
@@ -433,9 +445,9 @@ void ZROrderPanelWidget::applyQuoteRefresh()
 void ZROrderPanelWidget::applyFundsRows()
 {
     const QString none = QStringLiteral("--");
-    // What can be bought depends on the price: none for a price text the box refuses.
-    const bool priceRefused = d->priceRefusal().kind != CZROrderInputRules::Refusal::None;
-    const bool buying = d->hasBidAsk && !priceRefused;
+    // What can be bought is that of the price and quantity the form holds, never
+    // of the last ones; a refused text is never asked about, so it shows none.
+    const bool buying = d->bidAskMatchesForm();
     d->view->setCashBuyText(buying ? zrFundsQuantityText(d->bidAsk.cashQuantityBuy) : none);
     d->view->setMaxBuyText(buying ? zrFundsQuantityText(d->bidAsk.maxQuantityBuy) : none);
     d->view->setPositionSellText(d->hasBidAsk ? zrFundsQuantityText(d->bidAsk.maxQuantitySell) : none);

@@ -4,6 +4,7 @@
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Order/CZROrderInputRules.h"
 #include "ZRBizData/Order/CZROrderPreviewFees.h"
 #include "ZRBizData/Order/CZROrderQuantity.h"
 #include "ZRBizData/Order/CZRTradeCapability.h"
@@ -32,9 +33,12 @@ namespace {
 
 constexpr int kPreviewPopupWidth = 520;
 
-// A typed number as the preview shows it, or "--" when it is not above zero.
-QString previewNumberText(const QString &typed)
+// A typed number as the preview shows it, or "--" when its box refuses the
+// text or it is not above zero.
+QString previewNumberText(const QString &typed, const CZROrderInputRules::InputRefusal &refusal)
 {
+    if (refusal.kind != CZROrderInputRules::Refusal::None)
+        return QStringLiteral("--");
     const std::string normalized = CZROrderQuantity::normalizeInputNumber(typed.trimmed().toStdString());
     if (!ZRDecimal::isPositive(ZRDecimal::parse(normalized)))
         return QStringLiteral("--");
@@ -132,6 +136,9 @@ QJsonObject ZROrderPanelWidget::previewContext(bool force) const
     d->buildOrderRequest(request, market, funds);
     if (!d->active || !isVisible() || !d->previewView || (!force && !d->previewView->isVisible()) || !d->hasQuote)
         return {};
+    // A text a box refuses is estimated as nothing, never as the number its digits make.
+    if (d->inputRefused())
+        return {};
     const IZRUserDataService *users = IZRUserDataService::instance();
     const ZRUserAccount *account = zrCurrentTradeAccount();
     const IZRTradeDataService *trade = IZRTradeDataService::instance();
@@ -148,8 +155,8 @@ ZROrderPanelWidget::PreviewValues ZROrderPanelWidget::previewValues() const
     values.typeText = IZRLang::tr(zrOrderTypeTextId(d->orderType));
     values.periodText = IZRLang::tr(60123);
     const bool noPrice = d->orderType == 9 || d->orderType == 2;
-    values.priceText = noPrice ? IZRLang::tr(60680) : previewNumberText(d->view->priceText());
-    values.quantityText = previewNumberText(d->view->quantityText());
+    values.priceText = noPrice ? IZRLang::tr(60680) : previewNumberText(d->view->priceText(), d->priceRefusal());
+    values.quantityText = previewNumberText(d->view->quantityText(), d->quantityRefusal());
     const QString amount = d->view->amountText();
     values.amountText = d->code.isEmpty() || !d->hasQuote || amount.isEmpty() ? QStringLiteral("--") : amount;
     for (const ZROrderPreviewView::FeeRow &row : zrPreviewFeeRows(zrCodeMarket(d->code), {}, {}))

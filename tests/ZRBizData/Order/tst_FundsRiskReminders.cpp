@@ -254,4 +254,36 @@ TEST(PreviewFees, FeeLinesUsRowsAndCoupon)
         EXPECT_FALSE(CZROrderPreviewFees::isZeroAmount(other)) << other;
 }
 
+// A fee the coupon strikes is no part of the estimated total: a rebated
+// commission is charged first, so the gateway counts it and it is taken out;
+// a waived one the gateway leaves out itself.
+TEST(PreviewFees, TotalLeavesOutTheStruckCommission)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<ZRNoloadCouponItem> coupon;
+        const char *commission;
+        const char *total;
+        const char *shown;
+    } cases[] = {
+        {"no coupon", std::nullopt, "0.99", "2.00", "2.00"},
+        {"rebate", ZRNoloadCouponItem{2, 3}, "0.99", "2.00", "1.01"},
+        {"rebate of a fraction of a cent", ZRNoloadCouponItem{2, 1}, "0.125", "2.125", "2.000"},
+        {"rebate the total did not count", ZRNoloadCouponItem{2, 1}, "18.00", "15.00", "15.00"},
+        {"rebate of a whole total", ZRNoloadCouponItem{2, 1}, "3.00", "3.00", "0.00"},
+        {"waived", ZRNoloadCouponItem{1, 1}, "0.99", "1.01", "1.01"},
+        {"no coupon for this range", ZRNoloadCouponItem{2, 2}, "0.99", "2.00", "2.00"},
+        {"no total", ZRNoloadCouponItem{2, 3}, "0.99", "", ""},
+    };
+    for (const auto &c : cases) {
+        ZROrderFeePreview fees;
+        fees.commissionCharge = c.commission;
+        fees.platformFee = "1.00";
+        fees.total = c.total;
+        for (const char *market : {"us", "hk"})
+            EXPECT_EQ(CZROrderPreviewFees::calculate(market, fees, c.coupon).total, c.shown) << c.name << " " << market;
+    }
+}
+
 } // namespace

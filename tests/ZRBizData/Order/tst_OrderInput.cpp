@@ -29,16 +29,17 @@ TEST(OrderInputRules, Amount)
         const char *amount;
     };
     const Case cases[] = {
-        {"hk", "10.5", "300", "3150.000"}, {"us", "0.1234", "3", "0.3702"},  {"sh", "9.999", "100", "999.90"},
-        {"hk", "", "100", "0.000"},        {"us", "1.23456", "1", "1.2345"}, {"US", "0", "5", "0.0000"},
-        {"sz", "-1", "5", "0.00"},         {"hk", "x", "5", "0.000"},
-        {"hk", "999999.9999", "99999999", "99999998990000.000"}, // past 10^15 units: exact, then cut
+        // Money in its currency's cents (HKD, USD, CNH), cut, never rounded.
+        {"hk", "10.5", "300", "3150.00"}, {"us", "0.1234", "3", "0.37"}, {"sh", "9.999", "100", "999.90"},
+        {"hk", "", "100", "0.00"},        {"us", "1.23456", "1", "1.23"}, {"US", "0", "5", "0.00"},
+        {"sz", "-1", "5", "0.00"},        {"hk", "x", "5", "0.00"},       {"us", "261.46", "1", "261.46"},
+        {"hk", "0.019", "100", "1.90"},   {"us", "0.4999", "3", "1.49"},
+        {"hk", "999999.9999", "99999999", "99999998990000.00"}, // past 10^15 units: exact, then cut
     };
     for (const Case &c : cases)
         EXPECT_EQ(CZROrderInputRules::amount(c.market, c.price, c.quantity), c.amount) << c.market << c.price;
-    EXPECT_EQ(CZROrderInputRules::amountDigits("HK"), 3);
-    EXPECT_EQ(CZROrderInputRules::amountDigits("us"), 4);
-    EXPECT_EQ(CZROrderInputRules::amountDigits("cn"), 2);
+    for (const char *market : {"HK", "us", "sh", "cn"})
+        EXPECT_EQ(CZROrderInputRules::amountDigits(market), 2) << market;
 }
 
 TEST(OrderInputRules, PatternsAsWholeInputValidators)

@@ -10,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace zrtest {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(OrderPanelMarket, QuotePushTable)
     panel->restoreState(QJsonObject{{"code", "hk00700"}, {"orderType", 9}, {"quantity", "100"}});
     startOn("hk00700", panelQuote("hk00700", 10000));
     const QString suffix = QStringLiteral(" HKD (%1)").arg(IZRLang::tr(60158));
-    ASSERT_EQ(view()->amountText(), "1,000.000" + suffix);
+    ASSERT_EQ(view()->amountText(), "1,000.00" + suffix);
 
     struct Case
     {
@@ -388,11 +389,11 @@ TEST_F(OrderPanelMarket, FirstQuoteSeedsPriceAndQuantity)
         const char *amount;
     };
     const Case cases[] = {
-        {"quote lot", "hk00700", 385300, 500, 400, "385.200", "500", "192,600.000 HKD"},
-        {"bid/ask lot", "hk00700", 385200, 0, 400, "385.200", "400", "154,080.000 HKD"},
-        {"no lot yet", "hk00700", 385200, 0, -1, "385.200", "100", "38,520.000 HKD"},
-        {"US", "usAAPL", 189990, 100, 400, "189.99", "1", "189.9900 USD"},
-        {"price 0", "hk00700", 0, 500, 400, "", "500", "0.000 HKD"},
+        {"quote lot", "hk00700", 385300, 500, 400, "385.200", "500", "192,600.00 HKD"},
+        {"bid/ask lot", "hk00700", 385200, 0, 400, "385.200", "400", "154,080.00 HKD"},
+        {"no lot yet", "hk00700", 385200, 0, -1, "385.200", "100", "38,520.00 HKD"},
+        {"US", "usAAPL", 189990, 100, 400, "189.99", "1", "189.99 USD"},
+        {"price 0", "hk00700", 0, 500, 400, "", "500", "0.00 HKD"},
     };
     for (const Case &c : cases) {
         makePanel();
@@ -460,11 +461,61 @@ TEST_F(OrderPanelMarket, FundsRowsAndAmountTexts)
         state.insert("orderType", type);
         state.insert("quantity", "1000");
         panel->restoreState(state);
-        EXPECT_EQ(view()->amountText(), QStringLiteral("385,200.000 HKD (%1)").arg(IZRLang::tr(60158))) << type;
+        EXPECT_EQ(view()->amountText(), QStringLiteral("385,200.00 HKD (%1)").arg(IZRLang::tr(60158))) << type;
     }
     // Without a security: a bare zero.
     panel->clearCode();
     EXPECT_EQ(view()->amountText(), "0.00");
+}
+
+// What can be bought is that of the price and quantity in the boxes: from a
+// change until its own answer the figures read "--", and an answer for the
+// price before, late, changes nothing.
+TEST_F(OrderPanelMarket, BuyingPowerIsOnlyThatOfThePriceAndQuantityShown)
+{
+    trade.setBidAskAnswer(panelFunds("1200", "2400", "300"));
+    startOn("hk00700", panelQuote("hk00700", 385200, 3, 100));
+    fire(marketRefreshTimer());
+    ASSERT_EQ(text("zrOrderPanelCashBuyText"), "1,200");
+    trade.requests().hold({"fetchBidAskInfo"});
+    auto *price = view()->findChild<QLineEdit *>(QStringLiteral("zrOrderPanelPriceEdit"));
+    auto *quantity = view()->findChild<QLineEdit *>(QStringLiteral("zrOrderPanelQuantityEdit"));
+    const auto retype = [](QLineEdit *edit, const char *typed) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QLatin1String(typed));
+    };
+    const auto buyingPower = [this] {
+        return QString(text("zrOrderPanelCashBuyText") + u'/' + text("zrOrderPanelMaxBuyText"));
+    };
+
+    retype(price, "385.4");
+    EXPECT_EQ(buyingPower(), "--/--") << "not the last price's";
+    EXPECT_EQ(text("zrOrderPanelPositionSellText"), "300") << "what can be sold is no matter of price";
+    fire(marketRefreshTimer());
+    ASSERT_EQ(trade.requests().pendingIds().size(), 1);
+    const quint64 atFirstPrice = trade.requests().pendingIds().first();
+    EXPECT_EQ(bidAskCalls().last().param("price").toString(), "385.4");
+
+    // The answer for 385.4 comes once 385.6 is in the box, before 385.6 is asked for.
+    retype(price, "385.6");
+    trade.setBidAskAnswer(panelFunds("1100", "2200", "300"));
+    ASSERT_TRUE(trade.requests().release(atFirstPrice));
+    EXPECT_EQ(buyingPower(), "--/--");
+    fire(marketRefreshTimer());
+    ASSERT_EQ(trade.requests().pendingIds().size(), 1);
+    EXPECT_EQ(bidAskCalls().last().param("price").toString(), "385.6");
+    trade.setBidAskAnswer(panelFunds("1000", "2000", "300"));
+    trade.requests().releaseAll();
+    EXPECT_EQ(buyingPower(), "1,000/2,000");
+
+    // A quantity alike.
+    retype(quantity, "300");
+    EXPECT_EQ(buyingPower(), "--/--");
+    fire(marketRefreshTimer());
+    EXPECT_EQ(bidAskCalls().last().param("quantity").toString(), "300");
+    trade.requests().releaseAll();
+    EXPECT_EQ(buyingPower(), "1,000/2,000");
 }
 
 TEST_F(OrderPanelMarket, RowsFollowTypeAndSession)

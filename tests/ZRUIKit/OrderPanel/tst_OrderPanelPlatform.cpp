@@ -3,6 +3,7 @@
 #include "../../ZRBizData/Trade/Support/ZRTradeTestEnv.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Order/ZRDecimal.h"
 #include "ZRBizData/Order/ZRPriceSpread.h"
 #include "ZRBizData/Quote/Service/ZRQuoteDataService.h"
 #include "ZRBizData/Trade/Service/ZRTradeDataService.h"
@@ -10,6 +11,7 @@
 #include "ZRUIKit/Order/ZROrderPanelSupport.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
+#include "ZRUIKit/Order/ZROrderPreviewView.h"
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
 #include "platform/Market/ZRTestMarketData.h"
 #include "platform/Market/ZRTestMarketService.h"
@@ -95,6 +97,37 @@ TEST_F(OrderPanelPlatform, FollowsTencentFromItsQuoteToItsFunds)
     EXPECT_EQ(funds("zrOrderPanelCashBuyText"), QString::fromStdString(cash));
     EXPECT_EQ(funds("zrOrderPanelPositionSellText"), "0");
     EXPECT_TRUE(view->amountText().endsWith(" HKD"));
+}
+
+// The platform's coupon for US orders is a commission rebate: the preview
+// strikes the commission, and the estimated total is what the rows charged
+// add up to.
+TEST_F(OrderPanelPlatform, TheEstimatedTotalLeavesOutTheStruckCommission)
+{
+    panel->start();
+    panel->followCode("usAAPL");
+    auto *view = panel->findChild<ZROrderPanelView *>();
+    ASSERT_TRUE(waitFor([&] { return !view->priceText().isEmpty() && !view->quantityText().isEmpty(); }));
+    Q_EMIT view->sideEntryFirstClicked();
+    auto *preview = host->findChild<ZROrderPreviewView *>();
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(waitFor([&] {
+        return preview->requestState() == ZROrderPreviewView::Content && preview->estimatedValue() != "--";
+    }));
+    EXPECT_GE(callCount("/trade/v5/OrderFillPreview"), 1);
+    const QList<ZROrderPreviewView::FeeRow> rows = preview->feeRows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.first().strikeOut) << "the rebated commission";
+    ZRDecimal charged = ZRDecimal::parse("0");
+    for (const ZROrderPreviewView::FeeRow &row : rows) {
+        ASSERT_TRUE(row.value.endsWith(" USD")) << row.value.toStdString();
+        if (!row.strikeOut)
+            charged = ZRDecimal::add(charged, ZRDecimal::parse(row.value.chopped(4).toStdString()));
+    }
+    const QString estimated = preview->estimatedValue();
+    ASSERT_TRUE(estimated.endsWith(" USD"));
+    EXPECT_EQ(ZRDecimal::compare(ZRDecimal::parse(estimated.chopped(4).toStdString()), charged), 0)
+        << estimated.toStdString() << " for rows charging " << ZRDecimal::format(charged);
 }
 
 TEST_F(OrderPanelPlatform, TheDelayedTrackerFundIsPolled)

@@ -133,6 +133,7 @@ TEST_F(OrderPanelPreview, ZeroStampDutyHasNoRowAndTheCouponStrikesTheCommission)
         EXPECT_NE(row.label, IZRLang::tr(60201));
     EXPECT_TRUE(rows.first().strikeOut);
     EXPECT_EQ(rows.first().tag, IZRLang::tr(60694));
+    EXPECT_EQ(preview()->estimatedValue(), QStringLiteral("19.28 HKD")) << "the struck 18.00 is not in the total";
 
     // A click on the tag opens one notice; a second click while it is open adds none.
     Q_EMIT preview()->feeTagClicked(0);

@@ -3,10 +3,12 @@
 // submit button is enabled.
 #include "ZROrderPanelFixture.h"
 
+#include "ZRBizData/Trade/Model/ZROrderFillPreview.h"
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRTooltipBubble.h"
 #include "ZRUIKit/Order/CZROrderActionButton.h"
+#include "ZRUIKit/Order/ZROrderPreviewView.h"
 #include "common/ZRTestLogCapture.h"
 
 #include <QClipboard>
@@ -100,8 +102,10 @@ TEST_F(OrderPanelValidation, CheckOutcomesTable)
 
 // What the trader types or pastes into the price and quantity boxes is
 // taken whole or refused whole, the reason in the box's hint in the error
-// style, the amount line "--" and the submit held until it is mended, in
-// either locale: never turned into another number. A comma groups thousands only in a box of
+// style, and the submit held until it is mended, in either locale: never
+// turned into another number. A refused text prices nothing: the amount line,
+// the fee preview and the buying power read "--" and neither the estimate nor
+// the buying power is asked for. A comma groups thousands only in a box of
 // whole shares; where fractions go it is refused.
 class OrderPanelTypedText : public OrderPanelValidation
 {
@@ -113,9 +117,11 @@ protected:
         bool fractional; // a US security traded in fractions of a share
         Box box;
         const char *text;
-        const char *kept;   // the box afterwards
-        QString hint;       // empty: taken
-        const char *amount; // the amount line afterwards: "--" for a refused text
+        const char *kept;     // the box afterwards
+        QString hint;         // empty: taken
+        const char *amount;   // the amount line afterwards: "--" for a refused text
+        const char *estimate; // the fee preview's estimated total afterwards
+        const char *cashBuy;  // what the cash buys afterwards
     };
     static std::vector<Case> cases()
     {
@@ -123,39 +129,53 @@ protected:
         const QString notANumber = IZRLang::tr(60795);
         const QString wholeOnly = IZRLang::tr(60251);
         return {
-            {"hk00700", false, kPrice, "30,5", "30,5", comma, "--"},
-            {"hk00700", false, kPrice, "30,70", "30,70", comma, "--"},
-            {"hk00700", false, kPrice, "1,234.5", "1,234.5", comma, "--"},
-            {"usTSLA", false, kPrice, "2,50", "2,50", comma, "--"},
-            {"hk00700", false, kPrice, "1e3", "1e3", notANumber, "--"},
-            {"hk00700", false, kPrice, "3e1", "3e1", notANumber, "--"},
-            {"hk00700", false, kPrice, "12.3.4", "12.3.4", notANumber, "--"},
-            {"hk00700", false, kPrice, "-385.2", "-385.2", notANumber, "--"},
-            {"hk00700", false, kPrice, "385.2001", "385.2001", IZRLang::tr(60797).arg(3), "--"},
-            {"hk00700", false, kPrice, "1234567", "1234567", IZRLang::tr(60796).arg(6), "--"},
-            {"usTSLA", false, kPrice, "250.015", "250.015", IZRLang::tr(60797).arg(2), "--"},
-            {"usTSLA", false, kPrice, "0.45125", "0.45125", IZRLang::tr(60797).arg(4), "--"},
-            {"hk00700", false, kPrice, " 385.4 ", "385.4", {}, "77,080.000 HKD"},
-            {"hk00700", false, kPrice, "385.4", "385.4", {}, "77,080.000 HKD"},
-            {"usTSLA", false, kPrice, "250.02", "250.02", {}, "500.0400 USD"},
-            {"hk00700", false, kQuantity, "200.0", "200.0", wholeOnly, "--"},
-            {"usTSLA", false, kQuantity, "1.5", "1.5", wholeOnly, "--"},
-            {"hk00700", false, kQuantity, "100000000", "100000000", IZRLang::tr(60796).arg(8), "--"},
-            {"hk00700", false, kQuantity, "1e3", "1e3", notANumber, "--"},
-            {"hk00700", false, kQuantity, "3e1", "3e1", notANumber, "--"},
-            {"hk00700", false, kQuantity, "12.3.4", "12.3.4", notANumber, "--"},
-            {"hk00700", false, kQuantity, "1,5", "1,5", comma, "--"},
-            {"hk00700", false, kQuantity, "1,000", "1,000", {}, "385,200.000 HKD"},
-            {"hk00700", false, kQuantity, "12,345,600", "12,345,600", {}, "4,755,525,120.000 HKD"},
-            {"hk00700", false, kQuantity, "300", "300", {}, "115,560.000 HKD"},
-            {"usTSLA", false, kQuantity, "1,000", "1,000", {}, "250,010.0000 USD"},
-            {"usAAPL", true, kQuantity, "2,500", "2,500", comma, "--"},
-            {"usAAPL", true, kQuantity, "1,000", "1,000", comma, "--"},
-            {"usAAPL", true, kQuantity, "2,5", "2,5", comma, "--"},
-            {"usAAPL", true, kQuantity, "1.123456", "1.123456", IZRLang::tr(60797).arg(5), "--"},
-            {"usAAPL", true, kQuantity, "2.5", "2.5", {}, "625.0250 USD"},
-            {"usAAPL", true, kQuantity, "2500", "2500", {}, "625,025.0000 USD"},
+            {"hk00700", false, kPrice, "30,5", "30,5", comma, "--", "--", "--"},
+            {"hk00700", false, kPrice, "30,70", "30,70", comma, "--", "--", "--"},
+            {"hk00700", false, kPrice, "385,2", "385,2", comma, "--", "--", "--"},
+            {"hk00700", false, kPrice, "1,234.5", "1,234.5", comma, "--", "--", "--"},
+            {"usTSLA", false, kPrice, "2,50", "2,50", comma, "--", "--", "--"},
+            {"usTSLA", false, kPrice, "190,25", "190,25", comma, "--", "--", "--"},
+            {"hk00700", false, kPrice, "1e3", "1e3", notANumber, "--", "--", "--"},
+            {"hk00700", false, kPrice, "3e1", "3e1", notANumber, "--", "--", "--"},
+            {"hk00700", false, kPrice, "12.3.4", "12.3.4", notANumber, "--", "--", "--"},
+            {"hk00700", false, kPrice, "-385.2", "-385.2", notANumber, "--", "--", "--"},
+            {"hk00700", false, kPrice, "385.2001", "385.2001", IZRLang::tr(60797).arg(3), "--", "--", "--"},
+            {"hk00700", false, kPrice, "1234567", "1234567", IZRLang::tr(60796).arg(6), "--", "--", "--"},
+            {"usTSLA", false, kPrice, "250.015", "250.015", IZRLang::tr(60797).arg(2), "--", "--", "--"},
+            {"usTSLA", false, kPrice, "0.45125", "0.45125", IZRLang::tr(60797).arg(4), "--", "--", "--"},
+            {"hk00700", false, kPrice, " 385.4 ", "385.4", {}, "77,080.00 HKD", "37.28 HKD", "100,000"},
+            {"hk00700", false, kPrice, "385.4", "385.4", {}, "77,080.00 HKD", "37.28 HKD", "100,000"},
+            {"usTSLA", false, kPrice, "250.02", "250.02", {}, "500.04 USD", "2.02 USD", "100,000"},
+            {"hk00700", false, kQuantity, "200.0", "200.0", wholeOnly, "--", "--", "--"},
+            {"usTSLA", false, kQuantity, "1.5", "1.5", wholeOnly, "--", "--", "--"},
+            {"hk00700", false, kQuantity, "100000000", "100000000", IZRLang::tr(60796).arg(8), "--", "--", "--"},
+            {"hk00700", false, kQuantity, "1e3", "1e3", notANumber, "--", "--", "--"},
+            {"hk00700", false, kQuantity, "3e1", "3e1", notANumber, "--", "--", "--"},
+            {"hk00700", false, kQuantity, "12.3.4", "12.3.4", notANumber, "--", "--", "--"},
+            {"hk00700", false, kQuantity, "1,5", "1,5", comma, "--", "--", "--"},
+            {"hk00700", false, kQuantity, "1,000", "1,000", {}, "385,200.00 HKD", "37.28 HKD", "100,000"},
+            {"hk00700", false, kQuantity, "12,345,600", "12,345,600", {}, "4,755,525,120.00 HKD", "37.28 HKD",
+             "100,000"},
+            {"hk00700", false, kQuantity, "300", "300", {}, "115,560.00 HKD", "37.28 HKD", "100,000"},
+            {"usTSLA", false, kQuantity, "1,000", "1,000", {}, "250,010.00 USD", "2.02 USD", "100,000"},
+            {"usAAPL", true, kQuantity, "2,500", "2,500", comma, "--", "--", "--"},
+            {"usAAPL", true, kQuantity, "1,000", "1,000", comma, "--", "--", "--"},
+            {"usAAPL", true, kQuantity, "2,5", "2,5", comma, "--", "--", "--"},
+            {"usAAPL", true, kQuantity, "1.123456", "1.123456", IZRLang::tr(60797).arg(5), "--", "--", "--"},
+            {"usAAPL", true, kQuantity, "2.5", "2.5", {}, "625.02 USD", "2.02 USD", "100,000"},
+            {"usAAPL", true, kQuantity, "2500", "2500", {}, "625,025.00 USD", "2.02 USD", "100,000"},
         };
+    }
+    static ZROrderFillPreview fees(bool us)
+    {
+        ZROrderFillPreview reply;
+        reply.orderPreview.currency = us ? "USD" : "HKD";
+        ZROrderFeePreview &f = reply.orderPreview.feePreview;
+        f.commissionCharge = us ? "0.99" : "18.00";
+        f.platformFee = us ? "1.00" : "15.00";
+        f.clearingFee = us ? "0.03" : "4.28";
+        f.total = us ? "2.02" : "37.28";
+        return reply;
     }
     void runTable(const char *locale)
     {
@@ -169,11 +189,25 @@ protected:
         }
         QLocale::setDefault(before);
     }
+    QString figure(const char *name) const { return view()->findChild<ZRLabel *>(QLatin1String(name))->text(); }
+    ZROrderPreviewView *preview() const
+    {
+        const auto *popup = host->findChild<QWidget *>(QStringLiteral("zrOrderPreviewPopup"));
+        return popup ? popup->findChild<ZROrderPreviewView *>() : nullptr;
+    }
+    // The buying power and the estimate of the form as it stands, each asked for once its delay ends.
+    void settle()
+    {
+        fire(marketRefreshTimer());
+        fire(timer("zrOrderPanelPreviewFeeTimer"));
+        drainPosted();
+    }
     void runCase(const Case &c, bool pasted)
     {
         makePanel();
         trade.setBidAskAnswer(panelFunds("100000", "200000", "5000", 100));
         const bool us = QByteArray(c.code).startsWith("us");
+        trade.setFillPreviewAnswer(fees(us));
         const QString code = QLatin1String(c.code);
         const ZRQuoteTick quote = panelQuote(code, us ? 250000 : 385200, 3, us ? 1 : 100);
         if (c.fractional) {
@@ -185,8 +219,17 @@ protected:
         }
         startOn(code, quote);
         type(QLatin1String(us ? "250.01" : "385.200"), QLatin1String(us ? "2" : "200"));
+        Q_EMIT view()->sideEntryFirstClicked();
+        ASSERT_TRUE(preview());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(preview()->window()));
+        settle();
         ASSERT_TRUE(submitEnabled()) << "a ready order first";
+        ASSERT_EQ(figure("zrOrderPanelCashBuyText"), QStringLiteral("100,000"));
+        ASSERT_EQ(preview()->estimatedValue(), QLatin1String(us ? "2.02 USD" : "37.28 HKD"));
         ASSERT_EQ(view()->acceptsQuantityInput(QStringLiteral("1.5")), c.fractional);
+        const qsizetype feeAsks = trade.callsOf(QStringLiteral("fetchOrderFillPreview")).size();
+        const qsizetype fundsAsks = bidAskCalls().size();
+
         auto *edit = view()->findChild<QLineEdit *>(c.box == kPrice ? QStringLiteral("zrOrderPanelPriceEdit")
                                                                     : QStringLiteral("zrOrderPanelQuantityEdit"));
         ASSERT_TRUE(edit);
@@ -202,20 +245,39 @@ protected:
         drainPosted();
         EXPECT_EQ(edit->text(), QLatin1String(c.kept));
         EXPECT_EQ(view()->amountText(), QString::fromUtf8(c.amount));
-        // What can be bought depends on the price: no figure for a refused one; what can be sold stays.
-        const bool priceRefused = c.box == kPrice && !c.hint.isEmpty();
-        const auto figure = [this](const char *name) { return view()->findChild<ZRLabel *>(QLatin1String(name))->text(); };
-        EXPECT_EQ(figure("zrOrderPanelCashBuyText"), priceRefused ? QStringLiteral("--") : QStringLiteral("100,000"));
-        EXPECT_EQ(figure("zrOrderPanelMaxBuyText"), priceRefused ? QStringLiteral("--") : QStringLiteral("200,000"));
+        // No figure of the last price and quantity while the new ones' are not in.
+        EXPECT_EQ(figure("zrOrderPanelCashBuyText"), QStringLiteral("--"));
+        settle();
+
+        const bool refused = !c.hint.isEmpty();
+        // What the box holds as the preview shows it and as the gateway is asked it.
+        const QString asked = refused ? QStringLiteral("--") : QString(QLatin1String(c.kept)).remove(u',');
+        const QString param = c.box == kPrice ? QStringLiteral("price") : QStringLiteral("quantity");
+        EXPECT_EQ(c.box == kPrice ? preview()->priceValue() : preview()->quantityValue(), asked);
+        EXPECT_EQ(preview()->totalValue(), QString::fromUtf8(c.amount));
+        EXPECT_EQ(preview()->estimatedValue(), QLatin1String(c.estimate));
+        const QList<ZRFakeCall> feeCalls = trade.callsOf(QStringLiteral("fetchOrderFillPreview")).mid(feeAsks);
+        const QList<ZRFakeCall> fundsCalls = bidAskCalls().mid(fundsAsks);
+        if (refused) {
+            EXPECT_TRUE(feeCalls.isEmpty()) << "estimated as " << feeCalls.value(0).param(param).toString().toStdString();
+            EXPECT_TRUE(fundsCalls.isEmpty()) << "asked as " << fundsCalls.value(0).param(param).toString().toStdString();
+        } else {
+            ASSERT_EQ(feeCalls.size(), 1);
+            EXPECT_EQ(feeCalls.first().param(param).toString(), asked);
+            ASSERT_EQ(fundsCalls.size(), 1);
+            EXPECT_EQ(fundsCalls.first().param(param).toString(), asked);
+        }
+        EXPECT_EQ(figure("zrOrderPanelCashBuyText"), QLatin1String(c.cashBuy));
+        EXPECT_EQ(figure("zrOrderPanelMaxBuyText"), refused ? QStringLiteral("--") : QStringLiteral("200,000"));
+        // What can be sold is not a matter of price or quantity: it stays.
         EXPECT_EQ(figure("zrOrderPanelPositionSellText"), QStringLiteral("5,000"));
         const char *hint = c.box == kPrice ? "zrOrderPanelPriceHint" : "zrOrderPanelQuantityHint";
-        if (c.hint.isEmpty()) {
+        if (!refused) {
             EXPECT_TRUE(submitEnabled());
             EXPECT_TRUE(hintText(hint).isEmpty() || !hintIsError(hint)) << hintText(hint).toStdString();
             // The ticket's order holds the number the box shows.
             const QJsonObject form = panel->saveState();
-            EXPECT_EQ(form.value(c.box == kPrice ? "price" : "quantity").toString(),
-                      QString(QLatin1String(c.kept)).remove(QLatin1Char(',')));
+            EXPECT_EQ(form.value(param).toString(), asked);
         } else {
             EXPECT_EQ(hintText(hint), c.hint);
             EXPECT_TRUE(hintIsError(hint));
