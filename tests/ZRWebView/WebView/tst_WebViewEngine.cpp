@@ -1,5 +1,6 @@
 // The engine's life and the dispatch of bridge queries: the rules a query
-// follows to one answer, the second launch on the same data home, a missing
+// follows to one answer, the second launch on the same data home (and its
+// server, which each run takes along), a start on a full disk, a missing
 // helper program, shut-down with pages alive, the file chooser, and the
 // storage of a data home, emptied when the session ends (at the next start
 // when the engine stopped first).
