@@ -161,14 +161,14 @@ struct PlatformPorts
     int ws = 0;
 };
 
-// The platform program on free ports, its reference database beside the
-// client program where the client reads it.
+// The platform program on free ports, its reference database in the
+// client's data home, where the client reads it over the program's.
 class PlatformProgram
 {
 public:
-    explicit PlatformProgram(const QStringList &options)
+    PlatformProgram(const QString &home, const QStringList &options)
     {
-        const QString stockDb = QFileInfo(QStringLiteral(ZR_BENCH_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
+        const QString stockDb = QDir(home).filePath(QStringLiteral("stock.db"));
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(QStringLiteral(ZR_BENCH_PLATFORM),
                         QStringList{QStringLiteral("--lang-packs"), QStringLiteral(ZR_BENCH_LANG_PACKS),
@@ -275,8 +275,8 @@ int soakSeconds()
 // probe and `kind` its line ("first-quote": the anchor's first paint).
 void pairedStartups(benchmark::State &state, const QString &probe, const QByteArray &kind)
 {
-    PlatformProgram platform({QStringLiteral("--fill-delay-ms=-1")});
     QTemporaryDir home;
+    PlatformProgram platform(home.path(), {QStringLiteral("--fill-delay-ms=-1")});
     if (!platform.isListening() || !home.isValid()) {
         state.SkipWithError("the platform program did not start");
         return;
@@ -386,9 +386,9 @@ struct SoakSide
 void BM_SoakMemoryAndRepaint(benchmark::State &state)
 {
     const int soakMs = soakSeconds() * 1000;
-    PlatformProgram platform(
-        {QStringLiteral("--fill-delay-ms=-1"), QStringLiteral("--watch-list-rows"), QString::number(kSoakRows)});
     QTemporaryDir home;
+    PlatformProgram platform(home.path(), {QStringLiteral("--fill-delay-ms=-1"), QStringLiteral("--watch-list-rows"),
+                                           QString::number(kSoakRows)});
     if (!platform.isListening() || !home.isValid()) {
         state.SkipWithError("the platform program did not start");
         return;

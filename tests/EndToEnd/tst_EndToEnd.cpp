@@ -16,8 +16,10 @@
 #include "common/ZRTestWait.h"
 
 #include <QDateTime>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -61,11 +64,13 @@ struct PlatformPorts
 // Starts the platform program on the given ports (0: free ones) with the state
 // file, writing the reference database first unless `stockDb` is empty (a
 // restart leaves the one the running client reads); its first line names the
-// ports it chose.
+// ports it chose. Started as `user` when given.
 std::optional<PlatformPorts> startPlatform(QProcess &platform, const QString &stockDb, const QString &stateFile,
-                                           PlatformPorts ports = {})
+                                           PlatformPorts ports = {}, const ZRTestOtherUser *user = nullptr)
 {
     platform.setProcessChannelMode(QProcess::SeparateChannels);
+    if (user)
+        user->startsAsTheUser(platform);
     QStringList arguments{QStringLiteral("--lang-packs"), QStringLiteral(ZR_LANG_PACKS),
                           QStringLiteral("--state-file"), stateFile,
                           QStringLiteral("--http-port"), QString::number(ports.http),
@@ -180,6 +185,45 @@ void expectStepReached(const QString &home, const PlatformPorts &ports, const QS
     expectPictures(shots.path(), steps.split(QLatin1Char(',')), size);
 }
 
+// Every file below the folder with a digest of its bytes (other entries
+// with their kind), by path.
+std::map<QString, QByteArray> folderDigests(const QString &folder)
+{
+    std::map<QString, QByteArray> digests;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        QByteArray &digest = digests[QDir(folder).relativeFilePath(path)];
+        if (info.isSymLink()) {
+            digest = "link " + QFile::encodeName(info.symLinkTarget());
+        } else if (info.isDir()) {
+            digest = "folder";
+        } else {
+            QFile file(path);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            digest = file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result().toHex() : "unreadable";
+        }
+    }
+    return digests;
+}
+
+// The paths whose entries differ between two digests of a folder.
+QStringList changedPaths(const std::map<QString, QByteArray> &before, const std::map<QString, QByteArray> &after)
+{
+    QStringList changed;
+    for (const auto &[path, digest] : before) {
+        const auto now = after.find(path);
+        if (now == after.end() || now->second != digest)
+            changed.append(path);
+    }
+    for (const auto &[path, digest] : after)
+        if (!before.count(path))
+            changed.append(path);
+    return changed;
+}
+
 QJsonObject readState(const QString &file)
 {
     QFile f(file);
@@ -196,8 +240,8 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
     ASSERT_TRUE(home.isValid() && shots.isValid() && platformDir.isValid());
     const QString stateFile = platformDir.filePath(QStringLiteral("state.json"));
 
-    // The reference database goes where the client reads it: beside the program.
-    const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
+    // The reference database goes where the client reads it: its data home.
+    const QString stockDb = home.filePath(QStringLiteral("stock.db"));
     auto platform = std::make_unique<QProcess>();
     const std::optional<PlatformPorts> ports = startPlatform(*platform, stockDb, stateFile);
     ASSERT_TRUE(ports) << platform->readAllStandardError().toStdString();
@@ -291,10 +335,10 @@ TEST(EndToEnd, EveryAccountWalksToTheTicketAndTheWindowFitsTheScreen)
 {
     QTemporaryDir platformDir;
     ASSERT_TRUE(platformDir.isValid());
-    const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
+    // The walk searches nothing: no reference database.
     QProcess platform;
     const std::optional<PlatformPorts> ports =
-        startPlatform(platform, stockDb, platformDir.filePath(QStringLiteral("state.json")));
+        startPlatform(platform, QString(), platformDir.filePath(QStringLiteral("state.json")));
     ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();
     const struct
     {
@@ -320,29 +364,39 @@ TEST(EndToEnd, EveryAccountWalksToTheTicketAndTheWindowFitsTheScreen)
 }
 
 // A run of root's (the README's set-up) and then one of another user of the
-// machine over the same program folder: that user's client has its texts
-// (the walk's first step checks them) and reaches the step.
+// machine over the same program folder, which that user cannot write: the
+// user's platform writes its reference database into the user's data home,
+// the user's client has its texts (the walk's first step checks them) and
+// reaches the step, and not a file of the program folder changed.
 TEST(EndToEnd, AnotherUserAfterARunOfRootsHasTheTexts)
 {
     const ZRTestOtherUser user;
     if (!user.available())
         GTEST_SKIP() << kZRNotRoot;
+    const QString program = QFileInfo(QStringLiteral(ZR_VELMORA)).absolutePath();
+    const std::map<QString, QByteArray> shipped = folderDigests(program);
+    ASSERT_FALSE(shipped.empty());
     QTemporaryDir homes;
-    QTemporaryDir platformDir;
-    ASSERT_TRUE(homes.isValid() && platformDir.isValid());
+    ASSERT_TRUE(homes.isValid());
     ASSERT_TRUE(QFile::setPermissions(homes.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                         | QFile::ExeOther));
-    const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
-    QProcess platform;
-    const std::optional<PlatformPorts> ports =
-        startPlatform(platform, stockDb, platformDir.filePath(QStringLiteral("state.json")));
-    ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();
     // Root's run downloads the platform's packs.
     const QString rootHome = homes.filePath(QStringLiteral("root"));
     const QString otherHome = homes.filePath(QStringLiteral("other"));
-    ASSERT_TRUE(QDir().mkpath(rootHome) && QDir().mkpath(otherHome));
-    expectStepReached(rootHome, *ports, QStringLiteral("quote"), clientEnvironment(rootHome));
-    expectStepReached(otherHome, *ports, QStringLiteral("quote"), clientEnvironment(otherHome), QSize(), &user);
-    platform.kill();
-    platform.waitForFinished();
+    ASSERT_TRUE(QDir().mkpath(rootHome) && QDir().mkpath(otherHome) && user.give(otherHome));
+    for (const bool rootsRun : {true, false}) {
+        SCOPED_TRACE(rootsRun ? "root" : "the other user");
+        const QString home = rootsRun ? rootHome : otherHome;
+        const ZRTestOtherUser *as = rootsRun ? nullptr : &user;
+        QProcess platform;
+        const std::optional<PlatformPorts> ports =
+            startPlatform(platform, QDir(home).filePath(QStringLiteral("stock.db")),
+                          QDir(home).filePath(QStringLiteral("platform-state.json")), {}, as);
+        ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFileInfo(QDir(home).filePath(QStringLiteral("stock.db"))).isFile());
+        expectStepReached(home, *ports, QStringLiteral("quote"), clientEnvironment(home), QSize(), as);
+        platform.kill();
+        platform.waitForFinished();
+    }
+    EXPECT_EQ(changedPaths(shipped, folderDigests(program)).join(u' ').toStdString(), "");
 }

@@ -18,7 +18,7 @@
 // the security search ("/search/v4/stock") of a generated directory;
 // --demo-bulletin=w8|hk|us sets the demo account up for one bulletin of the
 // quote detail column (W-8BEN update, HK quote upgrade, US quote notice).
-// --stock-db writes the matching reference database for the client's "data" folder.
+// --stock-db writes the matching reference database ("stock.db" of the client's data home).
 // The quotes API ("/market/...", "/optmarket/...", "/mystock/...") answers from
 // generated data for the listed hk, us and cn securities, names in the
 // language of the request's "X-lang", with a watch list per user (the demo

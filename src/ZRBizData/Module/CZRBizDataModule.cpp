@@ -23,6 +23,8 @@
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRProgramDir.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
@@ -113,9 +115,14 @@ void CZRBizDataModule::onInit()
     // Publishes no instance; it binds message 515 itself.
     create(m_tradePushBridge, "trade-push bridge", nullptr);
     // The directory lives in the data home with the client's other stores, so
-    // clients of other data homes never import into one file together.
-    create(m_securitySearchService, "security search service",
-           QString::fromStdString(ZRPaths::dataHome(zrProgramDir())), QString(), true);
+    // clients of other data homes never import into one file together. A
+    // reference database there (the local test platform writes the one of
+    // its own directory) is read over the one beside the program, which
+    // nothing writes.
+    const QString home = QString::fromStdString(ZRPaths::dataHome(zrProgramDir()));
+    const QString homeReference = QDir(home).filePath(QStringLiteral("stock.db"));
+    create(m_securitySearchService, "security search service", home,
+           QFileInfo(homeReference).isFile() ? homeReference : QString(), true);
     create(m_upgradeService, "upgrade service");
     IZRAppUpgrade::setInstance(m_upgradeService.get());
 }

@@ -50,6 +50,7 @@ public:
     void seedIfMissing();
 
     QString directoryPath() const { return m_directoryPath; }
+    QString referencePath() const { return m_referencePath; }
     QString directoryUrl() const { return m_directoryUrl; }
     bool isRefreshing() const { return m_refreshing; }
 

@@ -14,9 +14,11 @@ class QLockFile;
 // The engine's process-wide set-up in the client's process: the switches of
 // the engine and of every sub-process it starts, and the hand-off of a second
 // launch. One client process runs the engine per cache root: the first holds
-// a lock file there and listens on a local server named after the folder; a
-// second launch finds the lock taken, tells the first (which posts message 13,
-// kZRMsg_AppRelaunched, with a null body) and does not start the engine.
+// a lock file there and listens on a local server in a folder only its user
+// can reach; a second launch finds the lock taken, tells the first (which
+// posts message 13, kZRMsg_AppRelaunched, with a null body) and does not
+// start the engine. Where the lock file cannot be made at all (a full disk),
+// nobody holds it and the engine runs without it.
 class ZRWEBVIEW_EXPORT ZRWebViewApp : public QObject
 {
     Q_OBJECT
@@ -46,13 +48,25 @@ public:
     // now on but the engine's own.
     static void restoreStandardData(const StandardData &previous);
 
-    // The local server's name for a cache root: the same for every process.
+    // The local server's file name for a cache root: the same for every process.
     static QString serverName(const QString &cacheRoot);
-    // True when this process now holds the cache root (and listens for later
-    // launches); false when another process holds it, which has been told.
+    // The full path of that server, in a folder only this user can reach:
+    // the user's runtime folder (XDG_RUNTIME_DIR) when it is an absolute
+    // folder of this user's closed to everyone else, else the cache root
+    // itself (which the manager keeps owner-only) as "ZRWebView.socket".
+    // Never a folder shared with other users, such as /tmp.
+    static QString serverPath(const QString &cacheRoot);
+    // True when this process may run the engine on the cache root: it holds
+    // it now (and listens for later launches), or the lock file cannot be
+    // made (logged with the system's reason), so that nobody holds it. False
+    // when another process holds it, which has been told.
     bool claimInstance(const QString &cacheRoot);
+    // The server's file while it listens, else empty. Closing the server
+    // (deleting this object) removes it.
+    QString serverFile() const;
 
 private:
+    void listenForRelaunches(const QString &path);
     void onRelaunched();
 
     std::unique_ptr<QLockFile> m_lock;

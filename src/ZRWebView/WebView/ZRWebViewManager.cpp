@@ -95,7 +95,13 @@ ZRWebViewManager::ZRWebViewManager()
 {
 }
 
-ZRWebViewManager::~ZRWebViewManager() = default;
+// A process that ends without shutdown leaves its Qt objects alone, but
+// not the second-launch server's file.
+ZRWebViewManager::~ZRWebViewManager()
+{
+    if (!m_serverFile.isEmpty())
+        ::unlink(m_serverFile.constData());
+}
 
 ZRWebViewManager &ZRWebViewManager::instance()
 {
@@ -165,6 +171,7 @@ bool ZRWebViewManager::init()
     settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     // The instance lock lasts as long as the profile.
+    m_serverFile = QFile::encodeName(app->serverFile());
     app.release()->setParent(profile);
     m_profile = profile;
     // The cookie store takes cookies only once the profile's network side is
@@ -209,7 +216,9 @@ void ZRWebViewManager::shutdown()
         qDeleteAll(m_profile->findChildren<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly));
         qDeleteAll(m_profile->findChildren<ZRPageDataClearing *>(QString(), Qt::FindDirectChildrenOnly));
     }
+    // The instance lock and the second-launch server go with it.
     delete m_profile.data();
+    m_serverFile.clear();
     m_dataOrigins.reset();
     m_originsToClear.reset();
     m_initialized = false;

@@ -2,6 +2,7 @@
 
 #include "ZRWebView/ZRWebViewGlobal.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -95,7 +96,8 @@ public:
 
 private:
     ZRWebViewManager();
-    // Qt objects are left alone at process exit: shutdown deletes them.
+    // Qt objects are left alone at process exit: shutdown deletes them. The
+    // second-launch server's file goes in any case.
     ~ZRWebViewManager();
 
     void refreshUserAgent();
@@ -106,6 +108,8 @@ private:
     QPointer<QWebEngineProfile> m_profile;
     std::unique_ptr<ZRPageDataOrigins> m_dataOrigins;
     std::unique_ptr<ZRPageDataOrigins> m_originsToClear;
+    // The second-launch server's file while the engine runs.
+    QByteArray m_serverFile;
     QHash<QString, QPointer<ZRWebViewHandler>> m_pages;
     std::shared_ptr<ZRBridgePartsTotal> m_bridgePartsTotal;
     int32_t m_identityListener = 0;

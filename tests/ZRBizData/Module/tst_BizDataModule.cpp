@@ -5,13 +5,18 @@
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRBizData/Search/CZRSecuritySearchService.h"
 #include "ZRBizData/Search/IZRSecuritySearchService.h"
+#include "ZRBizData/Search/ZRDirectoryConnection.h"
 #include "ZRBizData/Trade/Panel/CZRTradePanelDataStore.h"
 #include "ZRBizData/Trade/Service/IZRTradeDataService.h"
 #include "ZRBizData/Trade/Service/IZRTradeOrderService.h"
 #include "ZRBizData/Upgrade/IZRAppUpgrade.h"
 #include "ZRBizData/User/IZRUserDataService.h"
 
+#include "platform/SecurityDirectory/ZRTestSecurityDirectory.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 namespace {
 
@@ -99,6 +104,36 @@ TEST_F(BizDataModule, TheSecurityDirectoryLivesInTheDataHome)
     const auto *search = dynamic_cast<CZRSecuritySearchService *>(IZRSecuritySearchService::instance());
     ASSERT_TRUE(search);
     EXPECT_EQ(QFileInfo(search->directoryPath()).absolutePath(), QFileInfo(home.path()).absoluteFilePath());
+    // Without a reference database of its own, the one beside the program.
+    EXPECT_EQ(search->referencePath().toStdString(),
+              QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/stock.db")).toStdString());
+}
+
+// The local test platform writes the reference database of its directory
+// into the data home, never beside the program: the directory the client
+// imports carries its aliases and hot degrees.
+TEST_F(BizDataModule, AReferenceDatabaseInTheDataHomeIsTheOneRead)
+{
+    ZRTestSecurityDirectory platform(100);
+    platform.attach(server);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString reference = home.filePath(QStringLiteral("stock.db"));
+    ASSERT_TRUE(platform.writeReferenceDatabase(reference));
+    qputenv("ZR_DATA_HOME", home.path().toUtf8());
+    ASSERT_TRUE(loadModule());
+    qunsetenv("ZR_DATA_HOME");
+    const auto *search = dynamic_cast<CZRSecuritySearchService *>(IZRSecuritySearchService::instance());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->referencePath().toStdString(), reference.toStdString());
+    ASSERT_TRUE(waitFor([&] { return log.contains("Official stock directory imported"); }, 60000)) << log.dump();
+    EXPECT_FALSE(log.contains("Stock reference unavailable")) << log.dump();
+    ZRDirectoryConnection conn(search->directoryPath(), true, false);
+    QSqlQuery q(conn.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT aliases_json,hot_degree FROM securities WHERE symbol='00700'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().toStdString(), R"(["TCEHY","鹅厂"])");
+    EXPECT_EQ(q.value(1).toInt(), 9800);
 }
 
 // Destroyed through the library's entry without onDestroy: nothing published

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -548,12 +549,80 @@ TEST(ZRWebViewApp, SwitchesAreAddedOnceAndRelaxNothing)
                                      "allow-file-access-from-files", "autoplay-policy"})
             EXPECT_FALSE(flags.contains(relaxing)) << relaxing;
     }
-    // Every process agrees on the server of an engine folder.
-    const QString name = ZRWebViewApp::serverName(QStringLiteral("/home/u/.local/share/zorath/Velmora/webview"));
-    EXPECT_EQ(name, ZRWebViewApp::serverName(QStringLiteral("/home/u/.local/share/zorath/Velmora/webview/")));
-    EXPECT_NE(name, ZRWebViewApp::serverName(QStringLiteral("/home/v/.local/share/zorath/Velmora/webview")));
+}
+
+namespace {
+
+// Runs `check` with XDG_RUNTIME_DIR as given (unset when none), then puts it back.
+void zrWithRuntimeFolder(const std::optional<QString> &value, const std::function<void()> &check)
+{
+    const std::optional<QByteArray> was =
+        qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? std::optional(qgetenv("XDG_RUNTIME_DIR")) : std::nullopt;
+    if (value)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(*value));
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    check();
+    if (was)
+        qputenv("XDG_RUNTIME_DIR", *was);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+}
+
+} // namespace
+
+TEST(ZRWebViewApp, TheSecondLaunchServerLivesWhereOnlyItsUserReaches)
+{
+    QTemporaryDir scratch;
+    const QString cache = scratch.filePath(QStringLiteral("home/webview"));
+    const QString inCache = cache + QStringLiteral("/ZRWebView.socket");
+    const QString runtime = scratch.filePath(QStringLiteral("run"));
+    const QString open = scratch.filePath(QStringLiteral("open"));
+    const QString file = scratch.filePath(QStringLiteral("file"));
+    const QString link = scratch.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QDir().mkpath(runtime) && QDir().mkpath(open) && QFile::link(runtime, link));
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(runtime, owner) && QFile::setPermissions(file, owner));
+    ASSERT_TRUE(QFile::setPermissions(open, owner | QFile::ReadOther | QFile::ExeOther));
+    const QString name = ZRWebViewApp::serverName(cache);
     EXPECT_TRUE(name.startsWith(QStringLiteral("zrwebview-")));
     EXPECT_EQ(name.size(), 42);
+
+    const struct
+    {
+        std::optional<QString> runtime; // XDG_RUNTIME_DIR, none: unset
+        QString path;
+    } cases[] = {
+        {std::nullopt, inCache},
+        {QString(), inCache},
+        {runtime, runtime + u'/' + name},
+        {runtime + u'/', runtime + u'/' + name},
+        // Open to others, a link, a file, relative, missing: the engine folder.
+        {open, inCache},
+        {link, inCache},
+        {file, inCache},
+        {QStringLiteral("run"), inCache},
+        {scratch.filePath(QStringLiteral("missing")), inCache},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.runtime ? c.runtime->toStdString() : "unset");
+        zrWithRuntimeFolder(c.runtime, [&] {
+            EXPECT_EQ(ZRWebViewApp::serverPath(cache).toStdString(), c.path.toStdString());
+            // Every process agrees on it, however the folder is written.
+            EXPECT_EQ(ZRWebViewApp::serverPath(cache + u'/').toStdString(), c.path.toStdString());
+            EXPECT_NE(ZRWebViewApp::serverPath(scratch.filePath(QStringLiteral("other/webview"))), c.path);
+        });
+    }
+
+    // A runtime folder of another user is not this one's.
+    const ZRTestOtherUser user;
+    if (!user.available())
+        return;
+    ASSERT_TRUE(user.give(runtime));
+    zrWithRuntimeFolder(runtime, [&] { EXPECT_EQ(ZRWebViewApp::serverPath(cache).toStdString(), inCache.toStdString()); });
 }
 
 TEST(ZRWebViewManager, UserAgentIsChromeOfTheEngineAndTheIdentity)

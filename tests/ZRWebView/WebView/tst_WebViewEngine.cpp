@@ -1,5 +1,6 @@
 // The engine's life and the dispatch of bridge queries: the rules a query
-// follows to one answer, the second launch on the same data home, a missing
+// follows to one answer, the second launch on the same data home (and its
+// server, which each run takes along), a start on a full disk, a missing
 // helper program, shut-down with pages alive, the file chooser, and the
 // storage of a data home, emptied when the session ends (at the next start
 // when the engine stopped first).
@@ -7,16 +8,22 @@
 
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRWebView/WebView/ZRWebViewApp.h"
 #include "ZRWebView/WebView/ZRWebViewBridge.h"
 #include "ZRWebView/WebView/ZRWebViewManager.h"
 #include "ZRWebView/WebView/ZRWebViewSandbox.h"
+#include "common/ZRFileSizeLimit.h"
+#include "common/ZRTestOtherUser.h"
 #include "common/ZRTestWait.h"
+#include "platform/H5/ZRTestH5HomePage.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -29,6 +36,7 @@
 #include <vector>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +119,22 @@ bool zrUserNamespacesForNobody()
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+bool zrIsSocket(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// What a run of the engine on `cache` leaves of its second-launch server:
+// its file, and one under that name in the folder every user shares.
+bool zrServerLeft(const QString &cache)
+{
+    return QFileInfo::exists(ZRWebViewApp::serverPath(cache))
+        || QFileInfo::exists(QDir::tempPath() + u'/' + ZRWebViewApp::serverName(cache));
+}
+
+constexpr char kZRServerChildVar[] = "ZR_WEBVIEW_SERVER_CHILD";
 
 } // namespace
 
@@ -261,6 +285,116 @@ TEST_F(ZRWebViewEngineTest, SecondLaunchOnTheDataHomeIsHandedOver)
     EXPECT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QCoreApplication::applicationName(), environment, &errors), 0)
         << errors.toStdString();
     EXPECT_EQ(relaunches, 1);
+
+    // The launch was handed over in a folder only this user reaches, nothing
+    // of it in the one all users share.
+    const QString cache = dataHome() + QStringLiteral("/webview");
+    const QString server = ZRWebViewApp::serverPath(cache);
+    EXPECT_TRUE(zrIsSocket(server)) << server.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + u'/' + ZRWebViewApp::serverName(cache)));
+    // Another user can neither reach this server nor listen first where the
+    // next data home's will be.
+    const ZRTestOtherUser user;
+    if (!user.available())
+        return;
+    QTemporaryDir scratch;
+    QProcessEnvironment child;
+    child.insert(QLatin1String(kZRServerChildVar),
+                 server + u'\n' + ZRWebViewApp::serverPath(otherHome.filePath(QStringLiteral("webview"))));
+    EXPECT_EQ(user.run(QStringLiteral("ZRWebViewEngineChild.AnotherUsersServers"), scratch.filePath(QStringLiteral("home")), child),
+              "");
+    // The next start on that data home listens there and is reached.
+    environment.insert(QStringLiteral("ZR_DATA_HOME"), dataHome());
+    EXPECT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QCoreApplication::applicationName(), environment, &errors), 1);
+    ASSERT_TRUE(waitUntil([&] { return relaunches == 2; })) << errors.toStdString();
+}
+
+// Runs only as the child of the test above, as another user.
+TEST(ZRWebViewEngineChild, AnotherUsersServers)
+{
+    const QStringList servers = qEnvironmentVariable(kZRServerChildVar).split(u'\n', Qt::SkipEmptyParts);
+    if (servers.isEmpty())
+        GTEST_SKIP() << "runs as a child process only";
+    for (const QString &server : servers) {
+        SCOPED_TRACE(server.toStdString());
+        QLocalSocket socket;
+        socket.connectToServer(server);
+        EXPECT_FALSE(socket.waitForConnected(2000));
+        QLocalServer squatter;
+        EXPECT_FALSE(squatter.listen(server));
+    }
+}
+
+// A run's second-launch server goes with it, whether the engine was stopped
+// or the program ended with it running. A killed run leaves server and lock
+// behind: the next start takes both over.
+TEST_F(ZRWebViewEngineTest, EachRunTakesItsServerAlong)
+{
+    QTemporaryDir home;
+    const QString cache = home.filePath(QStringLiteral("webview"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZR_DATA_HOME"), home.path());
+    QString errors;
+    for (const QStringList &arguments : {QStringList(), QStringList{QStringLiteral("--no-shutdown")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        ASSERT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QStringLiteral("probe"), environment, &errors, arguments),
+                  0)
+            << errors.toStdString();
+        EXPECT_FALSE(zrServerLeft(cache));
+    }
+
+    // Killed while its page still loads.
+    ZRTestHttpReply held = ZRTestHttpReply::text(200, "late", "text/plain");
+    held.held = true;
+    server().enqueue(held, "/t/held");
+    QProcess killed;
+    killed.setProcessEnvironment(environment);
+    killed.start(QStringLiteral(ZR_WEBVIEW_PROBE),
+                 {QStringLiteral("--app-name"), QStringLiteral("probe"), QStringLiteral("--storage"),
+                  h5Url("/t/held").toString()});
+    ASSERT_TRUE(waitUntil([&] { return zrIsSocket(ZRWebViewApp::serverPath(cache)); }, 60000));
+    killed.kill();
+    killed.waitForFinished();
+    server().releaseHeld();
+    ASSERT_TRUE(zrIsSocket(ZRWebViewApp::serverPath(cache)));
+    ASSERT_EQ(runProbe(QStringLiteral(ZR_WEBVIEW_PROBE), QStringLiteral("probe"), environment, &errors), 0)
+        << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("handing this launch over"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("second-launch server not listening"))) << errors.toStdString();
+    EXPECT_FALSE(zrServerLeft(cache));
+}
+
+// On a full disk the engine's lock file cannot be written. Nobody holds the
+// engine then: it starts without the lock, and the home page opens.
+TEST_F(ZRWebViewEngineTest, AFullDiskStartStillOpensTheHomePage)
+{
+    ZRTestH5HomePage::attach(server(), [](const QString &code) {
+        return QJsonObject{{QStringLiteral("name"), code}, {QStringLiteral("price"), 101000},
+                           {QStringLiteral("pClose"), 100000}};
+    });
+    ZRWebViewManager &manager = ZRWebViewManager::instance();
+    {
+        // The engine's own processes run already; only the start meets the full disk.
+        ZRWebViewHandler warm;
+        ASSERT_EQ(load(warm, h5Url("/t/plain")), 100);
+    }
+    manager.shutdown();
+    const QString lock = dataHome() + QStringLiteral("/webview/ZRWebView.lock");
+    ASSERT_FALSE(QFileInfo::exists(lock));
+    {
+        ZRFileSizeLimit full(0);
+        ASSERT_TRUE(full.active());
+        ASSERT_TRUE(manager.init()) << log().dump();
+    }
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    EXPECT_TRUE(log().contains("[webview] engine lock file " + lock.toStdString()
+                               + " cannot be made (File too large); pages open without the one-instance guard"))
+        << log().dump();
+    EXPECT_FALSE(log().contains("CefInitialize failed")) << log().dump();
+    ZRWebViewHandler home;
+    ASSERT_EQ(load(home, h5Url(ZRTestH5HomePage::kPath)), 100);
+    EXPECT_EQ(evaluate(home, QStringLiteral("document.querySelectorAll('#overview tr[data-code]').length")).toInt(),
+              ZRTestH5HomePage::overviewCodes().size());
 }
 
 TEST_F(ZRWebViewEngineTest, TheProfileKeepsEveryFileInTheDataHome)

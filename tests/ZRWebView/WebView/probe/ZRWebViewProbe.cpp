@@ -1,6 +1,7 @@
-// zr-webview-probe --app-name NAME [--storage URL [--set VALUE]]: starts the
-// web engine as the client does, under the given application name, and exits
-// with 0 when it runs, 1 when it does not. With --storage it loads the page
+// zr-webview-probe --app-name NAME [--storage URL [--set VALUE]] [--no-shutdown]:
+// starts the web engine as the client does, under the given application name,
+// and exits with 0 when it runs, 1 when it does not; with --no-shutdown
+// without stopping the engine first. With --storage it loads the page
 // and prints "storage=" and the page's localStorage item "zr" (after setting
 // it to VALUE with --set) before it stops. Its log lines go to standard error,
 // with the user's standard data folder as the client sees it once the engine
@@ -100,7 +101,8 @@ int main(int argc, char **argv)
                                      QStringLiteral("url"));
     const QCommandLineOption set(QStringLiteral("set"), QStringLiteral("The item to store first."),
                                  QStringLiteral("value"));
-    parser.addOptions({appName, storage, set});
+    const QCommandLineOption noShutdown(QStringLiteral("no-shutdown"), QStringLiteral("Exit with the engine running."));
+    parser.addOptions({appName, storage, set, noShutdown});
     parser.process(app);
     QCoreApplication::setApplicationName(parser.value(appName));
 
@@ -114,6 +116,7 @@ int main(int argc, char **argv)
         std::printf("storage=%s\n", qPrintable(probeStorage(QUrl(parser.value(storage)), parser.value(set),
                                                             parser.isSet(set))));
     std::fprintf(stderr, "%s\n", log.dump().c_str());
-    ZRWebViewManager::instance().shutdown();
+    if (!parser.isSet(noShutdown))
+        ZRWebViewManager::instance().shutdown();
     return running ? 0 : 1;
 }
