@@ -64,7 +64,8 @@ public:
                      },
                      [this] { return m_label->text() == QLatin1String("ready"); }});
         if (m_withUnreachable) {
-            State never{QStringLiteral("never"), nullptr, [] { return false; }, 200};
+            State never = zrDemoState("never", nullptr, [] { return false; });
+            never.timeoutMs = 200;
             never.unmet = [] { return QStringLiteral("walk: the label never says so"); };
             list.append(never);
         }
