@@ -2,8 +2,8 @@
 //
 // BM_QuoteHttpDayMinute: the intraday chart's ten days of minutes (the
 // platform's reply for hk00700, served as prepared bytes): the client sends
-// the read, parses the reply, decodes the day it keeps and files it in the
-// quote cache. Anchor, in the same run: the same GET through
+// the read, parses the reply, decodes its days and files them in the quote
+// cache. Anchor, in the same run: the same GET through
 // ZRNetwork::requestRaw, its reply parsed by QJsonDocument and nothing else;
 // parse_us: the anchor's parse alone, the main thread's share that a parse
 // on another thread could take off it.

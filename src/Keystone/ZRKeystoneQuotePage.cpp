@@ -87,7 +87,8 @@ bool ZRKeystoneQuotePage::showsQuotes(const QWidget *page)
     if (!page || !page->isVisible())
         return false;
     const auto *chart = page->findChild<ZRChartFrame *>();
-    if (!chart || chart->barCount() == 0)
+    // Bars held are not enough: the chart has to picture them.
+    if (!chart || chart->shownBarCount() == 0)
         return false;
     bool rows = false;
     for (const QTableView *table : page->findChildren<QTableView *>())

@@ -25,7 +25,8 @@ public:
     // The plug-in's page now shown, null without the plug-in.
     QWidget *page() const { return m_page; }
     // Whether a shown quote page has its quotes painted: a watch list with
-    // rows, a chart with bars and, where there is a brief card, its price.
+    // rows, a chart that pictures bars or minutes and, where there is a brief
+    // card, its price.
     static bool showsQuotes(const QWidget *page);
 
 private:

@@ -35,6 +35,9 @@ public:
         std::function<void()> leave;
         // Visited only when "--walk-steps=" names it (a check of a later run).
         bool onRequestOnly = false;
+        // What the state still lacks, written on stderr as a line of its own
+        // when its wait ends unreached; null or empty: nothing is written.
+        std::function<QString()> unmet;
     };
 
     virtual ~ZRDemo() = default;

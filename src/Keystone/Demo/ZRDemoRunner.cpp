@@ -208,6 +208,9 @@ void ZRDemoRunner::poll()
         return;
     m_pollTimer->stop();
     m_stepReached = reached;
+    if (!reached && state.unmet)
+        if (const QString why = state.unmet(); !why.isEmpty())
+            std::fprintf(stderr, "%s\n", why.toUtf8().constData());
     QTimer::singleShot(kSettleMs, this, &ZRDemoRunner::capture);
 }
 

@@ -109,6 +109,17 @@ QList<ZRDemo::State> ZRMainWindowDemo::states()
             && ZRKeystoneQuotePage::showsQuotes(m_window->pages()->widget(ZRMainWindow::kQuotePageIndex))
             && unread > 0 && titleUnreadCount(m_window) == unread;
     };
+    // A chart that holds bars but pictures none fails the step by name.
+    quote.unmet = [this] {
+        const QWidget *page = m_window ? m_window->pages()->widget(ZRMainWindow::kQuotePageIndex) : nullptr;
+        const auto *chart = page ? page->findChild<ZRChartFrame *>() : nullptr;
+        if (!chart || chart->shownBarCount() > 0)
+            return QString();
+        return QStringLiteral("walk: the quote page's chart of %1 pictures no bars (%2 held, %3)")
+            .arg(chart->currentCode())
+            .arg(chart->barCount())
+            .arg(chart->inTimeShareMode() ? QStringLiteral("time share") : QStringLiteral("K-lines"));
+    };
 
     // A click on another row of the watch list: the page follows that security.
     State other;
@@ -253,18 +264,16 @@ QList<ZRDemo::State> ZRMainWindowDemo::tradeStates()
     order.name = QStringLiteral("order");
     order.timeoutMs = 30000;
     order.enter = [this] {
-        m_openOrdersBefore = openOrderIds();
+        m_openOrdersBefore = orderIds(0);
         if (ZROrderConfirmPopup *popup = zrShownChild<ZROrderConfirmPopup>(m_window))
             Q_EMIT popup->view()->confirmed();
     };
     order.reached = [this] {
         acceptOrderQuestions();
-        const QSet<QString> open = openOrderIds();
-        const auto added = std::find_if(open.begin(), open.end(),
-                                        [this](const QString &id) { return !m_openOrdersBefore.contains(id); });
-        m_orderId = added == open.end() ? QString() : *added;
-        return !m_orderId.isEmpty();
+        m_orderId = newOrderId(orderIds(0), m_openOrdersBefore);
+        return showOrder(0, m_orderId);
     };
+    order.unmet = orderUnmet(0, &m_orderId);
     return QList<State>{trade, preview, unlock, confirmation, order} + orderStates();
 }
 

@@ -95,10 +95,17 @@ private:
     void tradeFromChart();
     ZROrderPanelView *ticketForm() const;
     ZROrderListWidget *orderList() const;
-    // Today's open orders of the security, by id, as the order list shows them.
-    QSet<QString> openOrderIds() const;
-    // The order list's table row of an open order; -1 when it is not shown.
-    int openOrderRow(const QString &orderId) const;
+    // Today's open (`which` 0) or done (1) orders of the security, by id, as
+    // the order list holds them.
+    QSet<QString> orderIds(int which) const;
+    // An id of `now` that `before` lacks; empty when there is none.
+    static QString newOrderId(const QSet<QString> &now, const QSet<QString> &before);
+    // The order list's table row of an open (0) or done (1) order; -1 when it is not listed.
+    int orderRow(int which, const QString &orderId) const;
+    // Scrolls the order's table to its row; true once the whole row is in sight.
+    bool showOrder(int which, const QString &orderId) const;
+    // A step's reason when the order `orderId` points to is not in sight.
+    std::function<QString()> orderUnmet(int which, const QString *orderId) const;
     // The price of an open order as the order list holds it; empty when it is not open.
     QString openOrderPrice(const QString &orderId) const;
     // The security's quantity in the position card's holdings (0 without a row); -1 while none are shown.
@@ -122,8 +129,10 @@ private:
     bool m_switching = false;
     bool m_tradeAsked = false;
     QSet<QString> m_openOrdersBefore;
+    QSet<QString> m_doneOrdersBefore;
     qint64 m_searchTypedAt = 0;
     QString m_orderId;        // the walk's open order
+    QString m_fillOrderId;    // the buy that fills
     QString m_modifiedPrice;
     QString m_ticketPrice;
     qint64 m_heldBefore = -1;

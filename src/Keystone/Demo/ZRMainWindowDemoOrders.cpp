@@ -14,6 +14,7 @@
 #include "ZRStdUI/StdUI/CZRQuestionButton.h"
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/Menu/ZRMenuPopup.h"
+#include "ZRStdUI/StdUI/ZRTableView.h"
 #include "ZRStdUI/StdUI/ZRTitleBar.h"
 #include "ZRUIKit/Account/ZRAccountOverviewWidget.h"
 #include "ZRUIKit/Order/ZROrderActionConfirm.h"
@@ -28,6 +29,8 @@
 
 #include <QStackedWidget>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,26 +66,55 @@ ZROrderListWidget *ZRMainWindowDemo::orderList() const
     return m_window ? m_window->tradePage()->orderList() : nullptr;
 }
 
-QSet<QString> ZRMainWindowDemo::openOrderIds() const
+QSet<QString> ZRMainWindowDemo::orderIds(int which) const
 {
     QSet<QString> ids;
     if (const ZROrderListWidget *list = orderList())
-        for (const ZROrder &order : list->segment(0).orders)
+        for (const ZROrder &order : list->segment(which).orders)
             if (QString::fromStdString(order.stockCode) == walkSymbol())
                 ids.insert(QString::fromStdString(order.orderId));
     return ids;
 }
 
-int ZRMainWindowDemo::openOrderRow(const QString &orderId) const
+QString ZRMainWindowDemo::newOrderId(const QSet<QString> &now, const QSet<QString> &before)
+{
+    const auto added = std::find_if(now.begin(), now.end(), [&before](const QString &id) { return !before.contains(id); });
+    return added == now.end() ? QString() : *added;
+}
+
+int ZRMainWindowDemo::orderRow(int which, const QString &orderId) const
 {
     const ZROrderListWidget *list = orderList();
     if (!list || orderId.isEmpty())
         return -1;
-    const ZROrderSegment &open = list->segment(0);
-    for (size_t row = 0; row < open.visibleRows.size(); ++row)
-        if (const ZROrder *order = open.orderAt(qint64(row)); order && order->orderId == orderId.toStdString())
+    const ZROrderSegment &segment = list->segment(which);
+    for (size_t row = 0; row < segment.visibleRows.size(); ++row)
+        if (const ZROrder *order = segment.orderAt(qint64(row)); order && order->orderId == orderId.toStdString())
             return int(row);
     return -1;
+}
+
+bool ZRMainWindowDemo::showOrder(int which, const QString &orderId) const
+{
+    const int row = orderRow(which, orderId);
+    if (row < 0)
+        return false;
+    ZRTableView *table = orderList()->segment(which).table;
+    const QModelIndex index = table->model()->index(row, 0);
+    // As a trader scrolls to it: the picture shows the order the step names.
+    table->scrollTo(index);
+    const QRect place = table->visualRect(index);
+    return table->isVisible() && place.top() >= 0 && place.bottom() < table->viewport()->height();
+}
+
+std::function<QString()> ZRMainWindowDemo::orderUnmet(int which, const QString *orderId) const
+{
+    return [this, which, orderId] {
+        if (showOrder(which, *orderId))
+            return QString();
+        return QStringLiteral("walk: the %1 orders show no row of order '%2'")
+            .arg(which == 0 ? QStringLiteral("open") : QStringLiteral("done"), *orderId);
+    };
 }
 
 QString ZRMainWindowDemo::openOrderPrice(const QString &orderId) const
@@ -184,15 +216,17 @@ QList<ZRDemo::State> ZRMainWindowDemo::orderStates()
         // The fee preview has served its order: closed as a person would.
         if (QWidget *preview = zrShownChild<QWidget>(m_window, QStringLiteral("zrOrderPreviewPopup")))
             preview->close();
-        if (ZROrderListWidget *list = orderList())
-            zrDemoClickOrderLink(list, openOrderRow(m_orderId), 0);
+        if (ZROrderListWidget *list = orderList(); list && showOrder(0, m_orderId))
+            zrDemoClickOrderLink(list, orderRow(0, m_orderId), 0);
     };
     modifying.reached = [this] {
         const ZROrderPanelWidget *ticket = m_window ? m_window->tradePage()->orderPanel() : nullptr;
         const ZROrderPanelView *form = ticketForm();
         return ticket && form && ticket->isModifyMode() && ticket->currentCode() == QLatin1String(kSearchCode)
-            && zrSameOrderValue(form->priceText().toStdString(), openOrderPrice(m_orderId).toStdString());
+            && zrSameOrderValue(form->priceText().toStdString(), openOrderPrice(m_orderId).toStdString())
+            && showOrder(0, m_orderId);
     };
+    modifying.unmet = orderUnmet(0, &m_orderId);
 
     // A lower price, submitted and confirmed: the list shows it for the order.
     State modify;
@@ -210,19 +244,23 @@ QList<ZRDemo::State> ZRMainWindowDemo::orderStates()
         if (auto *confirm = zrShownChild<CZRQuestionPopup>(m_window, QStringLiteral("zrOrderModifyConfirmation")))
             confirm->confirmButton()->click();
         const QString price = openOrderPrice(m_orderId);
-        return !price.isEmpty() && zrSameOrderValue(price.toStdString(), m_modifiedPrice.toStdString());
+        return !price.isEmpty() && zrSameOrderValue(price.toStdString(), m_modifiedPrice.toStdString())
+            && showOrder(0, m_orderId);
     };
+    modify.unmet = orderUnmet(0, &m_orderId);
 
     // Its cancel link: the question before the cancel.
     State cancelling;
     cancelling.name = QStringLiteral("cancelling");
     cancelling.enter = [this] {
-        if (ZROrderListWidget *list = orderList())
-            zrDemoClickOrderLink(list, openOrderRow(m_orderId), 1);
+        if (ZROrderListWidget *list = orderList(); list && showOrder(0, m_orderId))
+            zrDemoClickOrderLink(list, orderRow(0, m_orderId), 1);
     };
     cancelling.reached = [this] {
-        return zrShownChild<CZRQuestionPopup>(m_window, QStringLiteral("zrOrderCancelConfirmation")) != nullptr;
+        return zrShownChild<CZRQuestionPopup>(m_window, QStringLiteral("zrOrderCancelConfirmation")) != nullptr
+            && showOrder(0, m_orderId);
     };
+    cancelling.unmet = orderUnmet(0, &m_orderId);
 
     // Confirmed: the order leaves the open orders for the finished ones.
     State cancel;
@@ -232,15 +270,8 @@ QList<ZRDemo::State> ZRMainWindowDemo::orderStates()
         if (auto *confirm = zrShownChild<CZRQuestionPopup>(m_window, QStringLiteral("zrOrderCancelConfirmation")))
             confirm->confirmButton()->click();
     };
-    cancel.reached = [this] {
-        const ZROrderListWidget *list = orderList();
-        if (!list || openOrderIds().contains(m_orderId))
-            return false;
-        for (const ZROrder &order : list->segment(1).orders)
-            if (order.orderId == m_orderId.toStdString())
-                return true;
-        return false;
-    };
+    cancel.reached = [this] { return !orderIds(0).contains(m_orderId) && showOrder(1, m_orderId); };
+    cancel.unmet = orderUnmet(1, &m_orderId);
 
     // A limit buy over the ask: the platform fills it; the holding, the cash,
     // a notification card and the envelope's count move.
@@ -248,6 +279,8 @@ QList<ZRDemo::State> ZRMainWindowDemo::orderStates()
     fill.name = QStringLiteral("fill");
     fill.timeoutMs = 45000;
     fill.enter = [this] {
+        m_doneOrdersBefore = orderIds(1);
+        m_fillOrderId.clear();
         m_heldBefore = heldQuantity();
         m_cashBefore = m_window ? m_window->tradePage()->overview()->availableBalanceText() : QString();
         m_badgeBefore = messageBadge();
@@ -264,9 +297,12 @@ QList<ZRDemo::State> ZRMainWindowDemo::orderStates()
         if (!m_window || m_heldBefore < 0 || m_fillQuantity <= 0)
             return false;
         const QString cash = m_window->tradePage()->overview()->availableBalanceText();
+        if (m_fillOrderId.isEmpty())
+            m_fillOrderId = newOrderId(orderIds(1), m_doneOrdersBefore);
         return heldQuantity() == m_heldBefore + m_fillQuantity && cash != m_cashBefore && visibleCardCount() > 0
-            && messageBadge() > m_badgeBefore;
+            && messageBadge() > m_badgeBefore && showOrder(1, m_fillOrderId);
     };
+    fill.unmet = orderUnmet(1, &m_fillOrderId);
     return {modifying, modify, cancelling, cancel, fill};
 }
 

@@ -6,6 +6,7 @@
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <array>
@@ -179,13 +180,33 @@ void ZREmptyState::changeEvent(QEvent *event)
         applyText();
 }
 
+void ZREmptyState::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyIllustration();
+    applyText();
+}
+
 void ZREmptyState::applyKind()
 {
     const QString svg = illustrationName(m_kind);
     if (!svg.isEmpty())
         m_illustration->setSvgName(svg);
-    m_illustration->setVisible(!svg.isEmpty());
+    applyIllustration();
     applyText();
+}
+
+void ZREmptyState::applyIllustration()
+{
+    if (illustrationName(m_kind).isEmpty()) {
+        m_illustration->hide();
+        return;
+    }
+    // A short list keeps its text whole inside it: the picture gives way first.
+    int needed = m_illustration->sizeHint().height() + m_content->layout()->spacing() + m_label->height();
+    if (m_actionButton && !m_actionButton->isHidden())
+        needed += layout()->spacing() + m_actionButton->sizeHint().height();
+    m_illustration->setVisible(height() >= needed);
 }
 
 void ZREmptyState::applyText()

@@ -34,7 +34,8 @@ enum class FEmptyStateCaption : uint8_t {
 
 // The placeholder of an empty list or panel: an illustration by kind, the
 // kind's text (in the current language, also after a switch) or the
-// caller's own, and an optional action button. Hidden until shown.
+// caller's own, and an optional action button. Where its height cannot hold
+// the illustration above the text, the text shows alone. Hidden until shown.
 class ZRSTDUI_EXPORT ZREmptyState : public QWidget
 {
     Q_OBJECT
@@ -67,10 +68,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void initUi();
     void applyKind();
+    void applyIllustration();
     void applyCaption();
     void applyText();
 

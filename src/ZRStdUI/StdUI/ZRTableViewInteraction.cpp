@@ -151,8 +151,8 @@ void ZRTableView::updateEmptyState()
     if (!m_emptyState)
         return;
     if (model() && model()->rowCount() == 0) {
-        const int headerHeight = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
-        m_emptyState->setGeometry(rect().adjusted(0, headerHeight, 0, 0));
+        // Where the rows would be: under the header, clear of the scroll bars.
+        m_emptyState->setGeometry(viewport()->geometry());
         m_emptyState->showEmptyState();
     } else {
         m_emptyState->hide();

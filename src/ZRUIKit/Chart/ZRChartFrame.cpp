@@ -442,6 +442,13 @@ int ZRChartFrame::barCount() const
     return m_uiController->barCount();
 }
 
+int ZRChartFrame::shownBarCount() const
+{
+    if (m_timeShareMode)
+        return int(m_timeShareLayer->timeShareData().points.size());
+    return int(m_klineLayer->visibleItems().size());
+}
+
 void ZRChartFrame::applyPriceMarket()
 {
     const ZRMarketPrefix market = marketOfCode(m_code);

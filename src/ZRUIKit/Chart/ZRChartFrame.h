@@ -67,6 +67,9 @@ public:
     void setKlineBars(const QList<ZRQuoteBar> &bars);
     void resetView();
     int barCount() const;
+    // What the chart pictures: the minutes of its time share, or the candles
+    // in view; 0 while it shows nothing, whatever bars it holds.
+    int shownBarCount() const;
 
     void setPeriod(ZRKlineType period);
     ZRKlineType period() const { return m_period; }

@@ -49,9 +49,11 @@ void styleListTable(ZRTableView *table)
     table->verticalHeader()->setDefaultSectionSize(kTradeListTableRowHeight);
     table->horizontalHeader()->setSectionsMovable(true);
     table->horizontalHeader()->setStretchLastSection(false);
-    // Columns past the table's edge are there to scroll to: the bar says so.
-    if (auto *bar = qobject_cast<ZRScrollBar *>(table->horizontalScrollBar()))
-        bar->setAutoHide(false);
+    // Columns past the table's edge and rows past its bottom are there to
+    // scroll to: the bars say so, in every picture of the list too.
+    for (QScrollBar *scrollBar : {table->horizontalScrollBar(), table->verticalScrollBar()})
+        if (auto *bar = qobject_cast<ZRScrollBar *>(scrollBar))
+            bar->setAutoHide(false);
 }
 
 QList<ZRTableColumn> listColumns(std::span<const ColumnDef> columns, ZRDefaultDelegate *renderer)

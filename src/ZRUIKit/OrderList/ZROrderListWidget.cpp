@@ -133,13 +133,13 @@ ZROrderListWidget::ZROrderListWidget(QWidget *parent)
         d->titles[which]->setObjectName(QStringLiteral("zrOrderSegmentTitle"));
         layout->addWidget(d->titles[which]);
         // Open orders are the ones acted on: their table shows a few rows
-        // before it scrolls, and takes the larger share of the height.
+        // before it scrolls, and takes the larger share of the height; the
+        // done table keeps room for a row, or for its placeholder's text.
         layout->addWidget(s.table, which == 0 ? 3 : 2);
-        if (which == 0)
-            s.table->setMinimumHeight(s.table->headerHeight()
-                                      + kOrderListOpenRowsShown * s.table->verticalHeader()->defaultSectionSize()
-                                      + s.table->horizontalScrollBar()->sizeHint().height()
-                                      + 2 * s.table->frameWidth());
+        s.table->setMinimumHeight(s.table->headerHeight()
+                                  + (which == 0 ? kOrderListOpenRowsShown : 1)
+                                        * s.table->verticalHeader()->defaultSectionSize()
+                                  + s.table->horizontalScrollBar()->sizeHint().height() + 2 * s.table->frameWidth());
         std::unique_ptr<ZROrderListAdapter> adapter = makeAdapter(s);
         s.adapter = adapter.get();
         s.table->setAdapter(std::move(adapter));

@@ -119,6 +119,8 @@ struct ZRPositionPanelCard::TabSnapshot
     ZRPositionPanelSummary panelSummary;
     CardValuation valuation;
     QSet<int> productTypes;
+    // Tab 2: the count its rows came with; -1 unknown.
+    int orderCount = -1;
     CZRTradePanelDataStore::Snapshot<ZRListBase<ZRHoldPosition>> sharedHoldings;
     CZRTradePanelDataStore::Snapshot<ZRListBase<ZROrder>> sharedRecentOrders;
     CZRTradePanelDataStore::Snapshot<ZRAccountOrderResult> sharedRecentWealthOrders;
@@ -160,7 +162,8 @@ struct ZRPositionPanelCard::Private
     uint64_t accountGeneration = 0;
     std::string accountKey;
     QTimer *reloadTimer = nullptr;
-    int orderCount = 0;
+    // Today's orders of the account, as the orders tab's rows came with it; -1 until known.
+    int orderCount = -1;
     QHash<int, TabSnapshot> tabSnapshots;
     ZRPositionPanelSummary panelSummary;
     std::optional<ZRAssetsDetail> summary;
@@ -692,7 +695,7 @@ void ZRPositionPanelCard::clearAccountRows()
     d->loadingWealthOrders.clear();
     d->publishedTab = -1;
     d->rowsFromSnapshot = false;
-    d->orderCount = 0;
+    d->orderCount = -1;
     d->tabSnapshots.clear();
     d->panelSummary = {};
     d->summary.reset();
@@ -739,6 +742,7 @@ void ZRPositionPanelCard::saveTabSnapshot(int tab)
     snapshot.panelSummary = d->panelSummary;
     snapshot.valuation = d->publishedValuation;
     snapshot.productTypes = d->filters.productTypes;
+    snapshot.orderCount = tab == 2 ? d->orderCount : -1;
     d->tabSnapshots.insert(tab, std::move(snapshot));
 }
 
@@ -771,6 +775,9 @@ bool ZRPositionPanelCard::restoreTabSnapshot(int tab)
     } else {
         d->view->setSummary(d->panelSummary);
     }
+    // The rows come back with the count they came with.
+    if (tab == 2)
+        d->orderCount = snapshot.orderCount;
     applyFilters();
     d->view->setLoadState(ZRPositionPanelView::kReady);
     return true;
@@ -892,6 +899,7 @@ bool ZRPositionPanelCard::cacheSharedOrders()
     }
     d->orderCount = count;
     d->view->setOrderCount(count);
+    snapshot.orderCount = count;
     d->tabSnapshots.insert(2, std::move(snapshot));
     rememberSharedSnapshot(2);
     return true;
@@ -917,12 +925,9 @@ void ZRPositionPanelCard::onSharedSnapshotChanged(EnZRTradePanelDataKind kind)
         return;
     }
     if (tab == 1 && kind == EnZRTradePanelDataKind::Orders) {
-        if (d->filters.productTypes.contains(0)) {
-            if (const auto page = store->orders(false, QDate::currentDate())) {
-                d->orderCount = page->total;
-                d->view->setOrderCount(page->total);
-            }
-        }
+        // The count with the orders tab's rows, both from the page just stored.
+        if (!sharedSnapshotMatches(2))
+            cacheSharedOrders();
         return;
     }
     const bool followed = (tab == 1 && kind == EnZRTradePanelDataKind::Holdings) ||
@@ -952,8 +957,9 @@ bool ZRPositionPanelCard::syncSharedPanelAccount()
     d->tabSnapshots.remove(1);
     d->tabSnapshots.remove(2);
     d->summary.reset();
-    d->orderCount = 0;
-    d->view->setOrderCount(0);
+    // None of the new account's orders is known yet: its count is not 0.
+    d->orderCount = -1;
+    d->view->setOrderCount(-1);
     clearQueryRows();
     return true;
 }
@@ -1129,12 +1135,16 @@ void ZRPositionPanelCard::prefetchOrders()
         if (!ok || !guard || generation != d->prefetchGeneration || account != d->accountGeneration ||
             productTypes != d->filters.productTypes)
             return;
+        // The orders tab shown meanwhile titles its own rows, which came from an answer of their own.
+        if (d->view->currentTabId() == 2)
+            return;
         d->orderCount = page.total;
         d->view->setOrderCount(page.total);
-        if (d->view->currentTabId() == 2 || qsizetype(page.list.size()) < page.total)
+        if (qsizetype(page.list.size()) < page.total)
             return;
         TabSnapshot snapshot;
         snapshot.productTypes = productTypes;
+        snapshot.orderCount = page.total;
         for (const ZROrder &order : page.list) {
             snapshot.orders.append(order);
             snapshot.rows.append(zrPositionOrderRow(order, false), zrPositionOrderKey(order),

@@ -714,7 +714,7 @@ void ZRPositionPanelView::setLoadState(LoadState state)
 
 void ZRPositionPanelView::setOrderCount(int count)
 {
-    d->orderCount = std::max(0, count);
+    d->orderCount = std::max(-1, count);
     syncOrdersTitle();
     relayout();
 }

@@ -83,6 +83,7 @@ public:
     void setSummary(const ZRPositionPanelSummary &summary);
     void setSummaryCurrency(const QString &currency);
     void setLoadState(LoadState state);
+    // Negative: not known, the title reads "--".
     void setOrderCount(int count);
     void setDilutedCost(bool on);
     void setOrdersWealthMode(bool on);

@@ -13,7 +13,6 @@
 #include <QRect>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -23,57 +22,11 @@ constexpr qsizetype kTextWidthLimit = 4096;
 constexpr int kTimeWidth = 48; // at least; wider where the font needs it
 constexpr int kArrowSize = 8;
 constexpr int kArrowGap = 3;
-// Between the price and the volume column: the figures never touch.
-constexpr int kColumnGap = 5;
-// The volume column holds at least this: a trade of any size up to a million
-// shares changes no column.
-constexpr const char *kVolumeColumnText = "000.0K";
+// Between the time, the price and the volume, however long each is: no two
+// figures ever run into one another.
+constexpr int kColumnGap = 4;
 
 constexpr const char *kArrowNames[] = {"icon_trend_up_8.svg", "icon_trend_down_8.svg", "icon_trend_flat_8.svg"};
-
-enum TickRowCell : size_t { kTimeCell, kPriceCell, kVolumeCell, kGapCell, kArrowCell, kTickRowCellCount };
-using TickRowCells = std::array<int, kTickRowCellCount>;
-
-// The cells' widths as a box layout without spacing gives them when each
-// needs at least its own: the price takes what is left over; short of room,
-// the widest cells give up pixels first, down to a common cap (the texts of
-// the narrowed cells are cut off, and the cells after them move left).
-TickRowCells tickRowCells(int width, const TickRowCells &need)
-{
-    TickRowCells cells = need;
-    const int wanted = std::accumulate(need.begin(), need.end(), 0);
-    if (wanted <= width) {
-        cells[kPriceCell] += width - wanted;
-        return cells;
-    }
-    TickRowCells sorted = need;
-    std::sort(sorted.begin(), sorted.end());
-    const int count = int(sorted.size());
-    int sum = 0;
-    int used = 0;
-    int current = 0;
-    int index = 0;
-    while (index < count && used < width) {
-        current = sorted[size_t(index)];
-        used = sum + current * (count - index);
-        sum += current;
-        ++index;
-    }
-    const int capped = count - (index - 1);
-    const int deficit = used - width;
-    const int cap = current - deficit / capped;
-    int rest = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        int most = cap;
-        rest += deficit % capped;
-        if (rest >= capped) {
-            --most;
-            rest -= capped;
-        }
-        cells[i] = std::min(need[i], most);
-    }
-    return cells;
-}
 
 size_t sideIndex(uint8_t side)
 {
@@ -111,7 +64,7 @@ bool ZRQuoteTickRowPainter::refresh()
         m_widest.reset();
     }
     m_font = font;
-    m_timeWidth = std::max(kTimeWidth, QFontMetrics(m_font).horizontalAdvance(QStringLiteral("00:00:00")) + 4);
+    m_timeWidth = std::max(kTimeWidth, QFontMetrics(m_font).horizontalAdvance(QStringLiteral("00:00:00")));
     const auto take = [&changed](QColor &kept, const QColor &color) {
         if (color != kept) {
             kept = color;
@@ -204,7 +157,7 @@ bool ZRQuoteTickRowPainter::fitColumns(const ZRQuoteTickRowList &rows)
 {
     m_widest.fit(rows, [this](const QString &text) { return textWidth(text); });
     const int price = m_widest.price();
-    const int volume = rows.isEmpty() ? 0 : std::max(textWidth(QLatin1String(kVolumeColumnText)), m_widest.volume());
+    const int volume = m_widest.volume();
     if (price == m_priceColumn && volume == m_volumeColumn)
         return false;
     m_priceColumn = price;
@@ -217,7 +170,12 @@ int ZRQuoteTickRowPainter::columnsRowWidth() const
 {
     if (m_priceColumn <= 0 && m_volumeColumn <= 0)
         return 0;
-    return m_timeWidth + m_priceColumn + kColumnGap + m_volumeColumn + kArrowGap + kArrowSize;
+    return rowWidth(m_priceColumn, m_volumeColumn);
+}
+
+int ZRQuoteTickRowPainter::rowWidth(int price, int volume) const
+{
+    return m_timeWidth + kColumnGap + price + kColumnGap + volume + kArrowGap + kArrowSize;
 }
 
 void ZRQuoteTickRowPainter::drawCell(QPainter &painter, const QRect &box, const QString &text, const QColor &color,
@@ -241,40 +199,26 @@ void ZRQuoteTickRowPainter::drawArrow(QPainter &painter, const QRect &rect, int 
 void ZRQuoteTickRowPainter::paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row)
 {
     painter.setFont(m_font);
-    const int fitted = columnsRowWidth();
-    if (fitted > 0 && rect.width() >= fitted) {
-        paintColumns(painter, rect, row);
-        return;
-    }
-    // As the row's labels were laid out: each text's own width, the price also what is left over.
-    const TickRowCells cells = tickRowCells(
-        rect.width(), {m_timeWidth, textWidth(row.priceText), textWidth(row.volumeText), kArrowGap, kArrowSize});
-    const QColor &sideColor = m_trendColors[sideIndex(row.side)];
+    // The grid's columns, or the row's own texts where they are wider (a
+    // row of no grid): prices and volumes right-aligned in them, what is
+    // left over between the time and the price.
+    const int price = std::max(m_priceColumn, textWidth(row.priceText));
+    const int volume = std::max(m_volumeColumn, textWidth(row.volumeText));
+    const int right = rect.right() + 1;
     int x = rect.left();
     const auto box = [&](int width) { return QRect(x, rect.top(), width, rect.height()); };
-    // The time keeps its whole width where the cells after it are pushed over it.
     drawCell(painter, box(m_timeWidth), row.timeText, m_timeColor, Qt::AlignLeft);
-    x += cells[kTimeCell];
-    drawCell(painter, box(cells[kPriceCell]), row.priceText, m_trendColors[sideIndex(row.trend)], Qt::AlignLeft);
-    x += cells[kPriceCell];
-    drawCell(painter, box(cells[kVolumeCell]), row.volumeText, sideColor, Qt::AlignRight);
-    x += cells[kVolumeCell] + cells[kGapCell];
-    drawArrow(painter, rect, x, row.side);
-}
-
-void ZRQuoteTickRowPainter::paintColumns(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row)
-{
-    // From the right: the arrow, the volume column, the gap, the price
-    // column; what is left over lies between the time and the price.
-    const int arrowX = rect.right() + 1 - kArrowSize;
-    const int volumeRight = arrowX - kArrowGap;
-    const int priceRight = volumeRight - m_volumeColumn - kColumnGap;
-    const auto column = [&](int right, int width) { return QRect(right - width, rect.top(), width, rect.height()); };
-    drawCell(painter, QRect(rect.left(), rect.top(), m_timeWidth, rect.height()), row.timeText, m_timeColor,
-             Qt::AlignLeft);
-    drawCell(painter, column(priceRight, m_priceColumn), row.priceText, m_trendColors[sideIndex(row.trend)],
-             Qt::AlignRight);
-    drawCell(painter, column(volumeRight, m_volumeColumn), row.volumeText, m_trendColors[sideIndex(row.side)],
-             Qt::AlignRight);
-    drawArrow(painter, rect, arrowX, row.side);
+    x += m_timeWidth + kColumnGap + std::max(0, rect.width() - rowWidth(price, volume));
+    // Short of room a figure that does not fit whole is left out, never cut
+    // or run into its neighbour: a cut figure reads as another number.
+    if (x + price > right)
+        return;
+    drawCell(painter, box(price), row.priceText, m_trendColors[sideIndex(row.trend)], Qt::AlignRight);
+    x += price + kColumnGap;
+    if (x + volume > right)
+        return;
+    drawCell(painter, box(volume), row.volumeText, m_trendColors[sideIndex(row.side)], Qt::AlignRight);
+    x += volume + kArrowGap;
+    if (x + kArrowSize <= right)
+        drawArrow(painter, rect, x, row.side);
 }

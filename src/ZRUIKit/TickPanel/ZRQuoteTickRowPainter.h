@@ -21,11 +21,13 @@ class QRect;
 class ZRSvgIconRenderer;
 
 // How the rows of one tick grid paint: the time in the heading colour, the
-// price in the colour of its trend, the volume right-aligned and the arrow in
-// the colour of the side, in the caption font's figures, on the panel's
-// surface. Fitted to the grid's rows, prices and volumes stand right-aligned
-// in columns as wide as their widest texts, a gap apart, so that their digits
-// line up from row to row. Shared by the rows of a grid, it keeps each row's picture: a push
+// price in the colour of its trend, the volume and the arrow in the colour of
+// the side, in the caption font's figures, on the panel's surface. The time,
+// the price and the volume stand a fixed gap apart at every length; fitted to
+// the grid's rows, prices and volumes stand right-aligned in columns as wide
+// as their widest texts, so that their digits line up from row to row. A row
+// too narrow for its columns leaves out the figures that do not fit whole.
+// Shared by the rows of a grid, it keeps each row's picture: a push
 // moves every row's content to the next row widget, which then shows a
 // picture already drawn instead of laying out and drawing its texts again.
 class ZRUIKIT_EXPORT ZRQuoteTickRowPainter
@@ -43,14 +45,13 @@ public:
     // Covers every pixel of `rect`, on the panel's surface colour.
     void paint(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row);
 
-    // The price and volume columns as wide as the widest texts of the rows
-    // (the volume column at least as wide as a volume of thousands),
+    // The price and volume columns as wide as the widest texts of the rows,
     // dropping the pictures when they change; true when they did. Measures
-    // only the rows that differ from those of the last fit. Without rows,
-    // and in a row narrower than columnsRowWidth, each row's cells take
-    // their own widths.
+    // only the rows that differ from those of the last fit. Without rows
+    // each row's cells take their own widths.
     bool fitColumns(const ZRQuoteTickRowList &rows);
-    // The width a row needs to show the fitted columns; 0 before any fit.
+    // The width a row needs to show the fitted columns whole, their gaps
+    // included; 0 without fitted rows.
     int columnsRowWidth() const;
 
     // The arrow file of a side; a side out of range has the flat one.
@@ -72,7 +73,8 @@ private:
     };
 
     void paintCells(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row);
-    void paintColumns(QPainter &painter, const QRect &rect, const ZRQuoteTickRow &row);
+    // A row's width with price and volume columns that wide.
+    int rowWidth(int price, int volume) const;
     void drawCell(QPainter &painter, const QRect &box, const QString &text, const QColor &color,
                   Qt::Alignment alignment) const;
     void drawArrow(QPainter &painter, const QRect &rect, int x, uint8_t side) const;

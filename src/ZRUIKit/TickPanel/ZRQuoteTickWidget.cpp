@@ -477,14 +477,22 @@ void ZRQuoteTickWidget::layoutColumns()
         m_columnGap = kTickMinColumnGap;
         m_columnWidth = std::max((content - kTickMinColumnGap) / 2, 88);
     }
+    m_columnCount = 2;
     // Figures wider than the columns were made for: the columns widen into
-    // the gap between them, as far as the area holds both.
+    // the gap between them, as far as the area holds both; an area too
+    // narrow for two trades of whole figures a line holds one.
     const int needed = m_rowPainter ? m_rowPainter->columnsRowWidth() : 0;
-    if (needed > m_columnWidth && 2 * needed + kTickMinColumnGap <= content) {
+    if (needed <= m_columnWidth)
+        return;
+    if (2 * needed + kTickMinColumnGap <= content) {
         const int span = 2 * m_columnWidth + m_columnGap;
         m_columnWidth = needed;
         m_columnGap = std::max(kTickMinColumnGap, span - 2 * needed);
+        return;
     }
+    m_columnCount = 1;
+    m_columnWidth = std::min(needed, content);
+    m_columnGap = 0;
 }
 
 void ZRQuoteTickWidget::fitColumns()
@@ -520,10 +528,15 @@ void ZRQuoteTickWidget::updateRowWindow()
 {
     if (!m_scrollArea || !m_columnsWidget || m_columnWidth <= 0)
         return;
-    const int lines = int((m_rows.size() + 1) / 2);
+    const int count = m_columnCount;
+    const int lines = int((m_rows.size() + count - 1) / count);
     m_columnsWidget->setMinimumHeight(lines * kLineHeight);
-    for (int i = 0; i < 2; ++i)
-        m_columns[size_t(i)]->setGeometry(i * (m_columnWidth + m_columnGap), 0, m_columnWidth, lines * kLineHeight);
+    for (int i = 0; i < 2; ++i) {
+        QWidget *column = m_columns[size_t(i)];
+        column->setGeometry(i * (m_columnWidth + m_columnGap), 0, m_columnWidth, lines * kLineHeight);
+        if (column->isHidden() == (i < count))
+            column->setVisible(i < count);
+    }
     const int wanted = (std::max(m_scrollArea->height(), kLineHeight) + kLineHeight - 1) / kLineHeight + kTickPoolSpare;
     while (m_rowPools[0].size() < wanted)
         for (int i = 0; i < 2; ++i)
@@ -534,9 +547,9 @@ void ZRQuoteTickWidget::updateRowWindow()
         const qsizetype line = start + slot;
         for (int i = 0; i < 2; ++i) {
             ZRQuoteTickRowWidget *row = m_rowPools[size_t(i)].at(slot);
-            const qsizetype index = 2 * line + i;
+            const qsizetype index = count * line + i;
             // A push leaves the window where it was: the rows only take their new contents.
-            if (index < m_rows.size()) {
+            if (i < count && index < m_rows.size()) {
                 row->setRow(m_rows.at(index));
                 const QRect place(0, int(line) * kLineHeight, m_columnWidth, kLineHeight);
                 if (row->geometry() != place)

@@ -30,7 +30,8 @@ ZRUIKIT_EXPORT bool tickVisibleRule(int market, int permission, uint8_t security
 ZRUIKIT_EXPORT QList<ZRTableColumn> tradestatsColumns(ZRTableView *table, const QList<ZRQuoteTradestatsRow> *rows);
 
 // The side panel of a security's trades: a tab of ticks as they happen, two
-// a line, newest top left, older pages on scroll; a tab of the volume traded
+// a line (one where two of whole figures do not fit), newest top left, older
+// pages on scroll; a tab of the volume traded
 // at each price, polled while shown. Shown only when the user's quote
 // permission allows it. The providers push their snapshots in; the widget
 // decides what is active.
@@ -64,6 +65,8 @@ public:
     bool ruleVisible() const { return m_ruleVisible; }
     int columnWidth() const { return m_columnWidth; }
     int columnGap() const { return m_columnGap; }
+    // Trades a line: 2, or 1 where two of whole figures do not fit.
+    int columnCount() const { return m_columnCount; }
 
 Q_SIGNALS:
     // The user scrolled near the end of the ticks.
@@ -81,7 +84,7 @@ private:
     void applyStatsHeaderPolicy();
     void applyStatsSortIndicator();
     void layoutChildren();
-    // The two columns' width and gap for the tick area's width.
+    // The columns' count, width and gap for the tick area's width and the rows' figures.
     void layoutColumns();
     // The price and volume columns fitted to the rows; the grid laid out
     // again when they changed.
@@ -112,6 +115,7 @@ private:
     std::shared_ptr<ZRQuoteTickRowPainter> m_rowPainter; // shared by every row of both pools
     int m_columnWidth = 0;
     int m_columnGap = 0;
+    int m_columnCount = 2;
     bool m_scrolling = false;
     bool m_relayout = false; // inside layoutChildren
     ZRLabel *m_hintLabel = nullptr;

@@ -1,4 +1,5 @@
 // The developer-window runner: a screenshot walk over both skins.
+#include "../../ZRCore/Utils/ZRStderrCapture.h"
 #include "Keystone/Demo/ZRDemo.h"
 #include "Keystone/Demo/ZRDemoCatalog.h"
 #include "Keystone/Demo/ZRDemoRunner.h"
@@ -62,8 +63,12 @@ public:
                          QTimer::singleShot(100, m_label, [this] { m_label->setText(QStringLiteral("ready")); });
                      },
                      [this] { return m_label->text() == QLatin1String("ready"); }});
-        if (m_withUnreachable)
-            list.append({QStringLiteral("never"), nullptr, [] { return false; }, 200});
+        if (m_withUnreachable) {
+            State never = zrDemoState("never", nullptr, [] { return false; });
+            never.timeoutMs = 200;
+            never.unmet = [] { return QStringLiteral("walk: the label never says so"); };
+            list.append(never);
+        }
         return list;
     }
 
@@ -167,16 +172,20 @@ TEST(DemoRunner, AStateLeavesWhatItChangedAfterItsPicture)
     }
 }
 
-TEST(DemoRunner, AStateNotReachedFailsTheRunButIsStillSaved)
+// A state not reached says why, once a skin; the states reached say nothing.
+TEST(DemoRunner, AStateNotReachedFailsTheRunSaysWhyAndIsStillSaved)
 {
     QTemporaryDir dir;
     ZRDemoRunner runner(QStringLiteral("label"), std::make_unique<LabelDemo>(true), {}, dir.path());
     runner.setSkinSwitch([](bool) {});
     QSignalSpy finished(&runner, &ZRDemoRunner::finished);
+    ZRStderrCapture err;
     runner.start();
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("label-never-dark.png")));
+    EXPECT_EQ(err.countLines("walk: the label never says so"), 2) << err.text();
+    EXPECT_EQ(err.countLines("walk:"), 2) << err.text();
 }
 
 TEST(DemoRunner, AFailedLoginEndsTheWalkUnlessTheHostLogsInAgain)

@@ -3,8 +3,10 @@
 #include "../../ZRBizData/Quote/Service/QuoteServiceFixture.h"
 
 #include "ZRUIKit/Chart/ZRChartDataController.h"
+#include "ZRUIKit/Chart/ZRMinuteDataController.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 
 TEST_F(QuoteServiceTest, ChartDataControllerLoadsTheDailySeriesAndPagesOlderBars)
 {
@@ -80,6 +82,31 @@ TEST_F(QuoteServiceTest, PlatformDayMinutesFillWholeSessions)
     EXPECT_EQ(close.time, 1600);
     // The average comes with one decimal more than the price.
     EXPECT_GT(double(close.avg) / double(close.price), 5.0);
+}
+
+// The platform trades New York's day while the client's clock says that
+// day's session has not begun (a clock behind the servers', or a platform put
+// ahead of the real one): the one-day chart holds the day back and shows the
+// whole day before it, from the same reply, rather than nothing.
+TEST_F(QuoteServiceTest, ADayNotBegunOnNewYorksClockLeavesTheDayBeforeItOnTheChart)
+{
+    const QTimeZone newYork("America/New_York");
+    market.data().setClock(ZRTestMarketClock::fixedAt(QDateTime(QDate(2026, 12, 16), QTime(10, 0), newYork).toMSecsSinceEpoch()));
+    logIn();
+    const QString code = QStringLiteral("usAAPL");
+    ZRMinuteDataController controller;
+    controller.setNewYorkClock([] { return zrtimeshare::NewYorkNow{20261216, 8 * 60}; });
+    QSignalSpy shown(&controller, &ZRMinuteDataController::timeShareDataChanged);
+    controller.subscribe(code, zrtimeshare::kIntraday, 1);
+    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }, kWaitMs)) << "the chart shows nothing";
+    const ZRTimeShareData data = shown.constLast().at(0).value<ZRTimeShareData>();
+    ASSERT_FALSE(data.sections.isEmpty());
+    EXPECT_EQ(data.sections.constFirst().date, 20261215);
+    EXPECT_EQ(data.points.size(), 391);
+    const QList<ZRHistoryMinData> held = service->getDayMinutes(code, 10);
+    ASSERT_FALSE(held.isEmpty());
+    EXPECT_EQ(held.constLast().date, 20261216) << "the platform's day came and waits for its session";
+    EXPECT_EQ(held.size(), 10);
 }
 
 // The push channel back after an outage: the whole series comes again as

@@ -7,6 +7,7 @@
 #include "ZRStdUI/StdUI/ZRIconButton.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
 #include "ZRStdUI/StdUI/ZRSearchEdit.h"
+#include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/StdUI/ZRTableView.h"
 #include "ZRUIKit/List/ZRListTestTexts.h"
 #include "ZRUIKit/List/ZRTradeListLayout.h"
@@ -527,6 +528,45 @@ TEST_F(OrderList, ColumnsPastTheEdgeScrollWithTheBarShown)
         const int time = table->columnViewportPosition(6);
         EXPECT_GE(time, 0);
         EXPECT_LE(time + table->columnWidth(6), table->viewport()->width());
+    }
+}
+
+// More open orders than their table shows, above a done table with none, on
+// a tall list and on one as short as the trade page leaves it: the open
+// table paints its bar in every picture, not only once the mouse is over it,
+// and the done table's placeholder text lies whole inside its viewport, clear
+// of its bar and of the list's edge; the picture only where there is room.
+TEST_F(OrderList, ALongTableShowsItsBarAndAnEmptyOneItsWholePlaceholder)
+{
+    std::vector<ZROrder> many;
+    for (int i = 1; i <= 30; ++i)
+        many.push_back(listOrder(std::to_string(i).c_str(), "00700", "Tencent", "300"));
+    startWith(many);
+    for (const QSize size : {QSize(820, 900), QSize(820, 330)}) {
+        SCOPED_TRACE(size.height());
+        widget->resize(size);
+        drainPosted();
+        QScrollBar *bar = open().table->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << "more rows than the table shows";
+        ASSERT_TRUE(bar->isVisible());
+        const QImage painted = bar->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < painted.height(); ++y)
+            colours.insert(painted.pixel(painted.width() / 2, y));
+        EXPECT_GT(colours.size(), 1) << "a handle on its groove, not an empty strip";
+
+        const ZREmptyState *placeholder = done().emptyState;
+        ASSERT_TRUE(placeholder->isVisible());
+        const ZRLabel *text = placeholder->label();
+        ASSERT_TRUE(text->isVisible());
+        EXPECT_EQ(text->text(), QStringLiteral("文60482"));
+        const QRect shown(text->mapTo(done().table, QPoint(0, 0)), text->size());
+        EXPECT_TRUE(done().table->viewport()->geometry().contains(shown))
+            << "the text at " << shown.y() << ".." << shown.bottom() << " in a viewport of "
+            << done().table->viewport()->geometry().y() << ".." << done().table->viewport()->geometry().bottom();
+        EXPECT_TRUE(widget->rect().contains(QRect(text->mapTo(widget.get(), QPoint(0, 0)), text->size())));
+        if (size.height() == 900)
+            EXPECT_TRUE(placeholder->illustration()->isVisible()) << "room for the picture";
     }
 }
 

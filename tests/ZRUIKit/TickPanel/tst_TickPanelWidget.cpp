@@ -404,9 +404,9 @@ TEST_F(TickPanelTest, APushRepaintsTheRowsItChangesAndLaysOutNothing)
     for (const QObject *row : std::as_const(onScreen))
         EXPECT_TRUE(events.paintedRows.contains(row)) << "every row on screen shows another trade";
 
-    // The newest trade corrected: only its row repaints.
+    // The newest trade corrected, its figures no wider than the columns: only its row repaints.
     events.paintedRows.clear();
-    snapshot.rows[0].volumeText = QStringLiteral("9.9K");
+    snapshot.rows[0].volumeText = QStringLiteral("900");
     panel.setSnapshot(snapshot);
     settle();
     EXPECT_EQ(events.paintedRows, QSet<const QObject *>{newestRow});

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 
@@ -646,37 +647,35 @@ void ZRQuoteHttpManager::fetchDayMinute(const QString &code, int num, DayMinuteC
                   return;
               }
               const QJsonArray raw = value.toObject().value(QLatin1String("min")).toArray();
-              // Only the newest date's days are kept: the others are read no further than
-              // their date and size (a reply holds ten days of minutes).
-              QList<qint64> dates;
-              dates.reserve(raw.size());
-              for (const QJsonValue &v : raw)
-                  dates << zrReadWhole(v.toObject(), "date");
+              // Days of one date make one day; the first of them gives its fields.
+              QMap<qint64, ZRHistoryMinData> days;
+              for (const QJsonValue &v : raw) {
+                  ZRHistoryMinData parsed = ZRHistoryMinData::fromJson(v.toObject());
+                  const auto same = days.find(parsed.date);
+                  if (same == days.end())
+                      days.insert(parsed.date, std::move(parsed));
+                  else
+                      same->data += parsed.data;
+              }
               if (!ts.isEmpty()) {
                   QStringList parsed;
-                  for (qsizetype i = 0; i < raw.size(); ++i)
+                  for (const QJsonValue &v : raw)
                       parsed << QStringLiteral("%1:n%2")
-                                    .arg(dates.at(i))
-                                    .arg(raw.at(i).toObject().value(QLatin1String("data")).toArray().size());
+                                    .arg(zrReadWhole(v.toObject(), "date"))
+                                    .arg(v.toObject().value(QLatin1String("data")).toArray().size());
                   ZRLOG_INFO(Quote, "[day_min] code={} ts='{}' num={} rawMins={} parsed[{}]", code, ts, num,
                              raw.size(), parsed.join(QLatin1Char(',')));
               }
-              ZRHistoryMinData day;
-              qsizetype pick = -1;
-              for (qsizetype i = 0; i < dates.size(); ++i) {
-                  if (pick < 0 || dates.at(i) > dates.at(pick))
-                      pick = i;
-              }
-              if (pick >= 0) {
-                  day = ZRHistoryMinData::fromJson(raw.at(pick).toObject());
-                  for (qsizetype i = 0; i < dates.size(); ++i) {
-                      if (i != pick && dates.at(i) == day.date)
-                          day.data += ZRHistoryMinData::fromJson(raw.at(i).toObject()).data;
-                  }
+              // The earlier days are kept too: until the newest day's session
+              // starts the chart shows the day before it.
+              for (ZRHistoryMinData &day : days) {
                   std::stable_sort(day.data.begin(), day.data.end(),
                                    [](const ZRMinuteData &a, const ZRMinuteData &b) { return a.time < b.time; });
+                  m_cache->putDayMinute(code, day);
               }
-              m_cache->putDayMinute(code, day);
+              const ZRHistoryMinData day = days.isEmpty() ? ZRHistoryMinData() : days.last();
+              if (days.isEmpty())
+                  m_cache->putDayMinute(code, day);
               for (const ZRMinuteData &p : std::as_const(day.data))
                   m_cache->appendMinutePoint(code, p);
               cb(true, day);

@@ -198,7 +198,12 @@ TEST_F(QuoteHttpTest, DayMinutesMergeSameDateDays)
     EXPECT_EQ(day->second.data[1].period, ZRMinutePeriod::Post);
     EXPECT_EQ(day->second.data[2].period, ZRMinutePeriod::Pre);
     EXPECT_TRUE(cache.getDayMinute(QStringLiteral("hk00700"), 20261215));
-    EXPECT_FALSE(cache.getDayMinute(QStringLiteral("hk00700"), 20261214));
+    // The earlier days are kept as well, each sorted.
+    const std::optional<ZRHistoryMinData> earlier = cache.getDayMinute(QStringLiteral("hk00700"), 20261214);
+    ASSERT_TRUE(earlier);
+    ASSERT_EQ(earlier->data.size(), 3);
+    EXPECT_EQ(earlier->data[2].time, 932);
+    EXPECT_EQ(earlier->pClose, 1);
 
     const std::pair<const char *, const char *> markets[] = {
         {"hk00700", "hk"}, {"usAAPL", "us"}, {"sh600000", "cn"}, {"HK00700", "cn"}};

@@ -223,6 +223,24 @@ TEST_F(TimeShareModeTest, ASwitchDropsTheOldSecuritysMinutesAtOnce)
     EXPECT_TRUE(frame.crossLayer()->dataRow().isEmpty());
 }
 
+// What the chart pictures, not the bars it holds: the candles in view, then
+// in the time share nothing until its minutes come, then those minutes.
+TEST_F(TimeShareModeTest, TheChartCountsWhatItPicturesNotTheBarsItHolds)
+{
+    ZRChartFrame frame;
+    follow(frame, kHk);
+    EXPECT_GT(frame.shownBarCount(), 0);
+    EXPECT_LT(frame.shownBarCount(), frame.barCount()) << "the candles in view";
+    fake.requests().hold({QStringLiteral("requestDayMinute")});
+    frame.enterTimeShare(1);
+    EXPECT_EQ(frame.barCount(), 300);
+    EXPECT_EQ(frame.shownBarCount(), 0) << "no minute yet";
+    fake.setDayMinutes(kHk, {hkMinutes(60)});
+    fake.requests().releaseAll();
+    ASSERT_TRUE(waitUntil([&] { return hasMinutes(frame); }, 5000));
+    EXPECT_EQ(frame.shownBarCount(), 60);
+}
+
 TEST_F(TimeShareModeTest, LeavingRestoresTheSavedRangeOrTheNewestEdge)
 {
     ZRChartFrame frame;

@@ -17,6 +17,7 @@
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
 #include "ZRUIKit/Support/ZRFakeTradeOrderService.h"
 #include "ZRUIKit/Support/ZRFixedTokenColours.h"
+#include "ZRUIKit/Support/ZRTableTopBarTabText.h"
 #include "common/ZRTestWait.h"
 
 #include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
@@ -28,6 +29,7 @@
 #include "ZRStdUI/StdUI/ZRSvgWidget.h"
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRStdUI/StdUI/ZRButton.h"
+#include "ZRStdUI/StdUI/ZRPageTabs.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -49,7 +51,8 @@ class PositionCardEnvironment : public zrtest::NumberedTextsEnvironment
 {
 public:
     PositionCardEnvironment()
-        : zrtest::NumberedTextsEnvironment({60469u, 60089u, 60208u, 30136u, 60548u, 60446u, 60447u, 60784u, 60785u, 60429u, 40005u, 60610u, 60611u})
+        : zrtest::NumberedTextsEnvironment({60469u, 60089u, 60208u, 30136u, 60548u, 60446u, 60447u, 60784u, 60785u, 60429u, 40005u, 60610u, 60611u},
+                                           {{60192u, QStringLiteral("Orders(%1)")}})
     {
     }
 
@@ -404,6 +407,65 @@ TEST(PositionPanelCardLoading, OrderPagingOnTab2)
         ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == c.rows; }, 5000)) << c.total;
         EXPECT_EQ(cardStarts(fake, QStringLiteral("fetchOpenOrders")), c.starts) << c.total;
         EXPECT_TRUE(fake.callsOf(QStringLiteral("fetchAccountOrders")).isEmpty());
+    }
+}
+
+namespace {
+
+// What the card's today's-orders tab says.
+QString cardOrdersTitle(const ZRPositionPanelCard &card)
+{
+    return ZRTableTopBarPeer::tabText(*card.view()->topBar(), 2);
+}
+
+// A click on the card's tab of that id, as the trader clicks it.
+void clickCardTab(ZRPositionPanelCard &card, int id)
+{
+    auto *tabs = card.view()->topBar()->findChild<ZRPageTabs *>();
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(id - 1).center());
+    ASSERT_EQ(card.view()->currentTabId(), id);
+}
+
+} // namespace
+
+// The count in the orders tab's title and the rows it titles come from one
+// answer: a count asked for while another tab showed, answered before or
+// after the tab's own rows and older than they are, never titles them.
+TEST(PositionPanelCardLoading, TheOrdersTabCountsTheRowsItShowsWhicheverAnswerComesFirst)
+{
+    for (const bool countFirst : {false, true}) {
+        SCOPED_TRACE(countFirst ? "the count first" : "the rows first");
+        ZRFakeTradeDataService fake;
+        fake.setHoldingsAnswer(cardHoldingPage(2));
+        fake.setOpenOrdersAnswer(cardOrderPage(3, 3));
+        fake.requests().hold({QStringLiteral("fetchOpenOrders")});
+        ZRPositionPanelCard card;
+        card.resize(1200, 600);
+        card.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+        card.reload();
+        ASSERT_EQ(card.view()->rowCount(), 2);
+        const QList<ZRFakeCall> counted = fake.callsOf(QStringLiteral("fetchOpenOrders"));
+        ASSERT_EQ(counted.size(), 1) << "the count asked for on the holdings";
+        clickCardTab(card, 2);
+        const QList<ZRFakeCall> asked = fake.callsOf(QStringLiteral("fetchOpenOrders"));
+        ASSERT_EQ(asked.size(), 2) << "the tab's own rows";
+        const auto answer = [&](quint64 request, int orders) {
+            fake.setOpenOrdersAnswer(cardOrderPage(orders, orders));
+            ASSERT_TRUE(fake.requests().release(request));
+        };
+        // Meanwhile a fourth order came in: the tab's rows know it, the older count does not.
+        if (countFirst) {
+            answer(counted.at(0).requestId, 3);
+            answer(asked.at(1).requestId, 4);
+        } else {
+            answer(asked.at(1).requestId, 4);
+            answer(counted.at(0).requestId, 3);
+        }
+        ASSERT_TRUE(waitUntil([&] { return card.view()->rowCount() == 4; }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cardOrdersTitle(card).toStdString(), "Orders(4)");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ZRUIKit/Position/ZRPositionPanelCard.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 #include "ZRUIKit/Support/ZRFakeTradeDataService.h"
+#include "ZRUIKit/Support/ZRTableTopBarTabText.h"
 #include "common/ZRTestWait.h"
 
 #include <QTimer>
@@ -188,6 +189,35 @@ TEST(PositionPanelCardStore, AccountChangeEmptiesRowsAndCountFirst)
             return f.card.view()->rowCount() == 6;
         },
         5000));
+}
+
+// A new account's orders are not known yet: the orders tab's title says so
+// rather than counting none, until the count of that account's orders comes;
+// then the tab opens on as many rows as it counts.
+TEST(PositionPanelCardStore, ANewAccountsCountIsUnknownUntilItsOrdersCome)
+{
+    CardStoreFixture f;
+    const auto title = [&] { return ZRTableTopBarPeer::tabText(*f.card.view()->topBar(), 2); };
+    f.card.show();
+    f.card.reload();
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Orders(4)"); }, 5000)) << title().toStdString();
+
+    f.script->userKey = R"(["8","80","81","S-2"])";
+    f.script->orders = 6;
+    f.script->held = true;
+    f.card.reload();
+    EXPECT_EQ(title().toStdString(), "Orders(--)") << "no order of the new account is known";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            f.script->release();
+            return title() == QLatin1String("Orders(6)");
+        },
+        5000))
+        << title().toStdString();
+    f.card.view()->setCurrentTabId(2);
+    f.card.reload();
+    EXPECT_EQ(f.card.view()->rowCount(), 6);
+    EXPECT_EQ(title().toStdString(), "Orders(6)");
 }
 
 TEST(PositionPanelCardStore, Tab2ShowsSharedOrdersAtOnce)

@@ -333,6 +333,8 @@ TEST(PositionPanelView, TextsChipsAndTriggers)
     View view;
     auto *bar = view.topBar();
     view.setOrderCount(-3);
+    EXPECT_EQ(ZRTableTopBarPeer::tabText(*bar, 2), QStringLiteral("Orders(--)")) << "a count not known";
+    view.setOrderCount(0);
     EXPECT_EQ(ZRTableTopBarPeer::tabText(*bar, 2), QStringLiteral("Orders(0)"));
     EXPECT_EQ(ZRTableTopBarPeer::tabText(*bar, 1), numbered(60130));
 

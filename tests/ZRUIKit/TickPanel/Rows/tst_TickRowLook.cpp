@@ -1,8 +1,9 @@
 // The tick rows paint their cells themselves, in the client's own skins,
 // fonts and trend colours: each row must look exactly as the row of labels
-// its panel describes (time, stretched price, right-aligned volume, 3 pixels,
-// 8-pixel arrow) laid out by a box layout, at every column width, in both
-// skins and colour schemes, through one painter that keeps the pictures.
+// its panel describes (time, 4 pixels, stretched right-aligned price,
+// 4 pixels, right-aligned volume, 3 pixels, 8-pixel arrow) laid out by a box
+// layout, at every width that holds it, in both skins and colour schemes,
+// through one painter that keeps the pictures.
 #include "ZRUIKit/TickPanel/ZRQuoteTickRowPainter.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickRowWidget.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
@@ -64,8 +65,9 @@ void addLabelledRow(QWidget *surface, const ZRQuoteTickRow &row)
     layout->setSpacing(0);
     const auto side = EnZRTrend(std::min<uint8_t>(row.side, kZRTrendFlat));
     ZRLabel *time = captionLabel(widget, row.timeText, "ct-text-h2");
-    time->setFixedWidth(std::max(48, time->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 4));
+    time->setFixedWidth(std::max(48, time->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00"))));
     ZRLabel *price = captionLabel(widget, row.priceText, ZRTrendColor::colorTokenOf(EnZRTrend(row.trend)));
+    price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ZRLabel *volume = captionLabel(widget, row.volumeText, ZRTrendColor::colorTokenOf(side));
     volume->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *arrow = new ZRSvgWidget(widget);
@@ -74,7 +76,9 @@ void addLabelledRow(QWidget *surface, const ZRQuoteTickRow &row)
     arrow->setSvgName(QLatin1String(arrows[side]));
     arrow->setIconColorToken(QLatin1String(ZRTrendColor::iconTokenOf(side)));
     layout->addWidget(time);
+    layout->addSpacing(4);
     layout->addWidget(price, 1);
+    layout->addSpacing(4);
     layout->addWidget(volume);
     layout->addSpacing(3);
     layout->addWidget(arrow, 0, Qt::AlignVCenter);
@@ -103,7 +107,7 @@ TEST(TickRowLook, PaintedRowsLookAsTheirLabelsLaidOutInEverySkinAndScheme)
         ZRThemeManager::instance().switchTheme(theme);
         for (const EnZRTrendColorScheme scheme : {kZRSchemeRedUp, kZRSchemeGreenUp}) {
             ZRTrendColor::switchScheme(scheme);
-            for (const int width : {145, 123, 88}) {
+            for (const int width : {170, 200}) {
                 for (const ZRQuoteTickRow &row : rows) {
                     const std::unique_ptr<QWidget> labelled = onSurface(width);
                     addLabelledRow(labelled.get(), row);
@@ -289,4 +293,101 @@ TEST(TickRowLook, AWiderFigureWidensItsColumnUntilItsTradeIsLetGo)
         }
         EXPECT_EQ(rows.size(), kKept + 1);
     }
+}
+
+namespace {
+
+// Where a row's figures lie in its picture: the time in the heading grey, the
+// price in the up colour, the volume and arrow in the down colour (x from the
+// row's left; -1 and the width where there is none).
+struct TickFigureInk {
+    int timeRight = -1;
+    int priceLeft = 0;
+    int priceRight = -1;
+    int volumeLeft = 0;
+};
+
+TickFigureInk tickFigureInk(const QImage &image, const QRect &place, const QColor &surface)
+{
+    TickFigureInk ink;
+    ink.priceLeft = ink.volumeLeft = place.width();
+    for (int x = 0; x < place.width(); ++x) {
+        for (int y = 0; y < place.height(); ++y) {
+            const QColor c = image.pixelColor(place.left() + x, place.top() + y);
+            const int spread = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+            if (spread < 24 && std::abs(c.lightness() - surface.lightness()) > 48)
+                ink.timeRight = std::max(ink.timeRight, x);
+            if (c.red() > c.green() + 60 && c.red() > c.blue() + 40) {
+                ink.priceLeft = std::min(ink.priceLeft, x);
+                ink.priceRight = std::max(ink.priceRight, x);
+            }
+            if (c.green() > c.red() + 60)
+                ink.volumeLeft = std::min(ink.volumeLeft, x);
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+// A mainland price of four integer digits (and longer ones) beside volumes of
+// every suffix, at the quote page's 390 pixels and narrower, in both skins:
+// the time, the price and the volume of every trade stand apart, the price
+// whole; a line too narrow for two such trades holds one.
+TEST(TickRowLook, EveryFigureKeepsItsGapAtEveryLength)
+{
+    ZRTrendColor::switchScheme(kZRSchemeRedUp);
+    struct Figures {
+        const char *price;
+        const char *volume;
+    };
+    const Figures figures[] = {{"1487.290", "9.7K"}, {"1487.290", "123.5K"}, {"1487.300", "1.2M"},
+                               {"637111.780", "1"}, {"12.340", "2.5B"}};
+    for (const EnZRTheme theme : {kZRThemeWhite, kZRThemeBlack}) {
+        ZRThemeManager::instance().switchTheme(theme);
+        const QColor surface = zrColorOf(QStringLiteral("ct-block-primary"));
+        for (const Figures &f : figures) {
+            for (const int width : {390, 340, 200}) {
+                const std::string what = std::string(f.price) + " " + f.volume + " at " + std::to_string(width)
+                                         + (theme == kZRThemeWhite ? " white" : " black");
+                ZRQuoteTickWidget panel;
+                panel.resize(width, 272);
+                panel.show();
+                // Above the previous close (the up colour), sold (the down colour).
+                QList<ZRQuoteTickRow> rows;
+                for (int i = 0; i < 8; ++i)
+                    rows.append({QStringLiteral("14:56:%1").arg(59 - i), QLatin1String(f.price),
+                                 QLatin1String(f.volume), kZRTrendDown, kZRTrendUp});
+                ZRQuoteTickSnapshot snapshot;
+                snapshot.rows = rows;
+                panel.setSnapshot(snapshot);
+                QCoreApplication::processEvents();
+                const QImage image = panel.grab().toImage();
+                const std::unique_ptr<ZRLabel> measure(captionLabel(nullptr, QLatin1String(f.price), "ct-text-h2"));
+                const int priceWidth = measure->fontMetrics().horizontalAdvance(QLatin1String(f.price));
+                const QWidget *viewport = panel.findChild<QWidget *>(QStringLiteral("tickScrollViewport"));
+                ASSERT_NE(viewport, nullptr);
+                const QRect shownArea(viewport->mapTo(&panel, QPoint(0, 0)), viewport->size());
+                int rowsSeen = 0;
+                for (const ZRQuoteTickRowWidget *row : panel.findChildren<ZRQuoteTickRowWidget *>()) {
+                    const QRect place(row->mapTo(&panel, QPoint(0, 0)), row->size());
+                    if (!row->isVisibleTo(&panel) || !shownArea.contains(place))
+                        continue;
+                    ++rowsSeen;
+                    EXPECT_LE(place.right(), shownArea.right()) << what;
+                    const TickFigureInk ink = tickFigureInk(image, place, surface);
+                    ASSERT_GE(ink.timeRight, 0) << what;
+                    ASSERT_GE(ink.priceRight, 0) << what << ": the price is shown";
+                    EXPECT_GE(ink.priceLeft - ink.timeRight - 1, 3) << what << ": the time runs into the price";
+                    EXPECT_GE(ink.priceRight - ink.priceLeft + 1, priceWidth - 4) << what << ": the price is cut";
+                    if (ink.volumeLeft < place.width())
+                        EXPECT_GE(ink.volumeLeft - ink.priceRight - 1, 3) << what << ": the price runs into the volume";
+                }
+                EXPECT_GE(rowsSeen, 8) << what;
+                if (width == 390 && QLatin1String(f.volume) == QLatin1String("9.7K"))
+                    EXPECT_EQ(panel.columnCount(), 2) << what << ": two trades a line fit";
+            }
+        }
+    }
+    ZRThemeManager::instance().switchTheme(kZRThemeWhite);
 }
