@@ -257,7 +257,7 @@ TEST(IZRLangPacks, ShippedPacksResolveEveryUsedId)
     IZRLang::init(folder);
     for (EnZRLanguage lang : {kZRLangZhCn, kZRLangZhTc, kZRLangEn}) {
         EXPECT_TRUE(IZRLang::switchLanguage(lang)) << lang;
-        for (unsigned id : {20025u, 20026u})
+        for (unsigned id : {20025u, 20026u, 20027u})
             EXPECT_FALSE(IZRLang::tr(id).isEmpty()) << lang << " " << id;
     }
     EXPECT_NE(IZRLang::tr(20025, kZRLangZhCn), IZRLang::tr(20025, kZRLangEn));
