@@ -1,5 +1,6 @@
 #include "ZRBaseBiz/Lang/ZRLangPackStore.h"
 
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRBaseBiz/Lang/ZRLangUpdater.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Utils/ZRDamagedFile.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr char kVersionInfoName[] = "VersionInfo.ini";
 constexpr char kSizeSuffix[] = ".size";
 constexpr char kDigestSuffix[] = ".sha256";
-const char *const kPackLanguages[] = {"zhCn", "zhTc", "en"};
 
 // One lock for every folder: the packs of a process live in one.
 std::mutex &packLock()
@@ -82,8 +82,8 @@ void ZRLangPackStore::prepare() const
         ZRDamagedFile::setAside(m_folder, problem);
         return;
     }
-    for (const char *lang : kPackLanguages) {
-        const QString folder = m_folder + u'/' + QLatin1String(lang);
+    for (const EnZRLanguage language : {kZRLangZhCn, kZRLangZhTc, kZRLangEn}) {
+        const QString folder = m_folder + u'/' + QLatin1String(zrLanguageName(language));
         if (const QString problem = foreignFolder(folder); !problem.isEmpty())
             ZRDamagedFile::setAside(folder, problem);
     }
