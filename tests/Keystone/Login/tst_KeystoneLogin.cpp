@@ -167,6 +167,17 @@ QByteArray userDetailRetcode(const ZRTestHttpServer &server)
     return it == reply->headers.end() ? QByteArray() : QByteArray::fromStdString(it->second);
 }
 
+// A run's session generation, and every notice of it to `notices` while
+// `receiver` lives.
+void collectNotices(QObject &receiver, QList<ZRFeedbackRequest> &notices)
+{
+    CZRUserFeedback::advanceSession();
+    IZRMessageDispatch::bind(kZRMsg_UserFeedback, [&notices](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+        if (const std::optional<ZRFeedbackRequest> record = body ? CZRUserFeedback::decode(*body) : std::nullopt)
+            notices.append(*record);
+    }, &receiver);
+}
+
 // The platform started anew without its state: its users, none of the
 // sessions it issued before.
 struct ForgetfulPlatform
@@ -190,13 +201,9 @@ struct ForgetfulPlatform
 
 TEST_F(KeystoneLogin, ASessionThePlatformNoLongerKnowsEndsInAFreshLoginAtMostOnceInTenSeconds)
 {
-    CZRUserFeedback::advanceSession();
     QObject receiver;
     QList<ZRFeedbackRequest> notices;
-    IZRMessageDispatch::bind(kZRMsg_UserFeedback, [&](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
-        if (const std::optional<ZRFeedbackRequest> record = body ? CZRUserFeedback::decode(*body) : std::nullopt)
-            notices.append(*record);
-    }, &receiver);
+    collectNotices(receiver, notices);
     // A second account keeps both passwords for the run, so that a second
     // loss finds one to log in with.
     centre.addDemoUser();
@@ -396,13 +403,9 @@ TEST_F(KeystoneLogin, ChildStartOverAnOpenDataHome)
     const QByteArray start = qgetenv(kZROpenHomeChildVar);
     if (start.isEmpty())
         GTEST_SKIP() << "runs as a child process only";
-    CZRUserFeedback::advanceSession();
     QObject receiver;
     QList<ZRFeedbackRequest> notices;
-    IZRMessageDispatch::bind(kZRMsg_UserFeedback, [&](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
-        if (const std::optional<ZRFeedbackRequest> record = body ? CZRUserFeedback::decode(*body) : std::nullopt)
-            notices.append(*record);
-    }, &receiver);
+    collectNotices(receiver, notices);
     const bool dropped = start == "dropped";
     if (!dropped)
         qunsetenv("ZR_LOGIN_ACCOUNT");

@@ -42,6 +42,7 @@ bool damage(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// A settings file of these bytes, damaged or not.
 struct DamagedFile
 {
     const char *name;
@@ -61,6 +62,12 @@ void expectKeptAsideOnce(const QString &path, const DamagedFile &damaged, const 
         EXPECT_TRUE(QFileInfo(aside[0]).isDir());
     else
         EXPECT_EQ(fileText(aside[0]), damaged.bytes);
+}
+
+// The store opened over a settings file of these bytes (a folder when null).
+bool openOver(const QString &path, const QByteArray &bytes)
+{
+    return damage(path, bytes) && IZRConfig::init(QFileInfo(path).path().toStdString());
 }
 
 // A settings file as the store writes it.
@@ -277,9 +284,8 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSaves
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("settings.ini"));
-        ASSERT_TRUE(damage(path, c.bytes));
         ZRTestLogCapture log;
-        ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
+        ASSERT_TRUE(openOver(path, c.bytes));
         // The defaults, and saves that reach the file again.
         EXPECT_EQ(IZRConfig::getInt("trade.prefs", "confirm", 5), 5);
         IZRConfig::setInt("trade.prefs", "confirm", 7);
@@ -299,22 +305,17 @@ TEST_F(ConfigTest, AWholeSettingsFileEditedByHandIsLeftAlone)
 {
     const QByteArray saved = savedSettingsFile();
     ASSERT_TRUE(saved.endsWith("confirm=0\n")) << saved.toStdString();
-    const struct
-    {
-        const char *name;
-        QByteArray bytes;
-    } cases[] = {
+    const DamagedFile cases[] = {
         {"a comment and CR LF", "; kept by hand\r\n" + saved},
         {"no last line break", saved.chopped(1)},
         {"no last line break after CR LF", QByteArray(saved).replace("\n", "\r\n").chopped(2)},
     };
-    for (const auto &c : cases) {
+    for (const DamagedFile &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("settings.ini"));
-        ASSERT_TRUE(damage(path, c.bytes));
         ZRTestLogCapture log;
-        ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
+        ASSERT_TRUE(openOver(path, c.bytes));
         EXPECT_EQ(IZRConfig::getString("theme", "name", "white"), "black");
         EXPECT_EQ(IZRConfig::getInt("trade.prefs", "confirm", 5), 0);
         IZRConfig::unInit();
