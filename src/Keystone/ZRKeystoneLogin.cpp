@@ -3,6 +3,7 @@
 #include "PluginCenter/CZRPluginCenter.h"
 #include "ZRBaseBiz/Auth/IZRLoginService.h"
 #include "ZRBaseBiz/Auth/ZRSecureBytes.h"
+#include "ZRBaseBiz/Auth/ZRSessionManager.h"
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Log/ZRLogMacros.h"
@@ -29,6 +30,9 @@ constexpr const char *kAccountVariables[] = {"ZR_LOGIN_ACCOUNT", "ZR_LOGIN_ACCOU
 constexpr const char *kPasswordVariables[] = {"ZR_LOGIN_PASSWORD", "ZR_LOGIN_PASSWORD2"};
 // "Your session has expired. Please log in again."
 constexpr uint32_t kSessionExpiredText = 20025;
+// "Your data folder was open to other users of this computer: the saved login
+// was removed. Please log in again."
+constexpr uint32_t kExposedSessionText = 20027;
 
 // The password once, then gone from the environment: the text is overwritten
 // in place (so no later reader, child process or core file finds it) and the
@@ -126,6 +130,10 @@ bool ZRKeystoneLogin::start()
     // Taken on every path: a restored session the server no longer knows
     // logs in again from them.
     takeEnvironmentAccounts();
+    if (ZRSessionManager::instance().storedSessionWasExposed()) {
+        std::fprintf(stderr, "[Keystone] stored session dropped: the data home was open to other users\n");
+        showNotice(kExposedSessionText, {});
+    }
     if (m_service->hasValidSession()) {
         m_loggedIn = true;
         ZRLOG_INFO(Core, "[host] stored session restored");
@@ -243,6 +251,11 @@ void ZRKeystoneLogin::onLoginFailed(bool sessionGone, const std::string &serverT
 
 void ZRKeystoneLogin::showLoggedOut(const std::string &serverText)
 {
+    showNotice(kSessionExpiredText, serverText);
+}
+
+void ZRKeystoneLogin::showNotice(uint32_t textId, const std::string &serverText)
+{
     ZRFeedbackRequest notice;
     const ZRFeedbackContext context = CZRUserFeedback::applicationContext();
     notice.scope = context.scope;
@@ -250,7 +263,7 @@ void ZRKeystoneLogin::showLoggedOut(const std::string &serverText)
     notice.operation = context.operation;
     notice.level = kZRFeedbackWarning;
     if (serverText.empty())
-        notice.key = kSessionExpiredText;
+        notice.key = textId;
     else
         notice.text = QString::fromStdString(serverText);
     CZRUserFeedback::post(notice);

@@ -21,7 +21,9 @@ class IZRLoginService;
 // ends the session (message 772) or the session went away (message 7): a
 // clean local logout, then a login from the environment's account at most
 // once in kReloginIntervalMs while its password is still held, else the
-// logged-out state with a toast. Main thread.
+// logged-out state with a toast. A stored session dropped at start because
+// the data home was open to other users is said in a toast as well. Main
+// thread.
 class KEYSTONE_EXPORT ZRKeystoneLogin : public QObject
 {
     Q_OBJECT
@@ -75,6 +77,8 @@ private:
     void logIn(int account, bool afterLostSession = false);
     // The toast of the logged-out state: the server's text, else "session expired".
     void showLoggedOut(const std::string &serverText);
+    // A warning toast: the server's text, else the text `textId`.
+    void showNotice(uint32_t textId, const std::string &serverText);
 
     Notify m_onLogin;
     std::function<void()> m_onLogout;

@@ -27,13 +27,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QDirIterator>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -158,8 +162,11 @@ void expectPictures(const QString &dir, const QStringList &steps, const QSize &s
 // The client started over the data home, walking only `steps` (comma
 // separated): it ends by itself, every step reached in both skins. Started
 // as `user` when given, whose the data home and the pictures' folder are made.
+// What it wrote to standard error and then to standard output goes to
+// `output` when given.
 void expectStepReached(const QString &home, const PlatformPorts &ports, const QString &steps,
-                       QProcessEnvironment env, const QSize &size = QSize(), const ZRTestOtherUser *user = nullptr)
+                       QProcessEnvironment env, const QSize &size = QSize(), const ZRTestOtherUser *user = nullptr,
+                       QString *output = nullptr)
 {
     SCOPED_TRACE(steps.toStdString());
     QTemporaryDir shots;
@@ -179,6 +186,8 @@ void expectStepReached(const QString &home, const PlatformPorts &ports, const QS
         client.waitForFinished();
     }
     const QString errors = QString::fromUtf8(client.readAllStandardError());
+    if (output)
+        *output = errors + QString::fromUtf8(client.readAllStandardOutput());
     ASSERT_TRUE(finished) << errors.toStdString();
     EXPECT_EQ(client.exitCode(), 0) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QLatin1String("NOT reached"))) << errors.toStdString();
@@ -399,4 +408,92 @@ TEST(EndToEnd, AnotherUserAfterARunOfRootsHasTheTexts)
         platform.waitForFinished();
     }
     EXPECT_EQ(changedPaths(shipped, folderDigests(program)).join(u' ').toStdString(), "");
+}
+
+namespace {
+
+// Every folder and file under `home`, itself included (links aside), whose
+// mode is not `folders` or `files`, with its mode.
+QStringList entriesNotOf(const QString &home, mode_t folders, mode_t files)
+{
+    QStringList others;
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList paths{home};
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &path : paths) {
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISLNK(info.st_mode))
+            continue;
+        if ((info.st_mode & 0777) != (S_ISDIR(info.st_mode) ? folders : files))
+            others << QStringLiteral("%1 %2").arg(path).arg(info.st_mode & 0777, 0, 8);
+    }
+    return others;
+}
+
+} // namespace
+
+// A data home copied carelessly (folders 0755, files 0644) after a run:
+// the next start closes it to its owner (0700 and 0600), no longer trusts the
+// key others could read but replaces it, and drops the session sealed under
+// it once, saying why, before it logs in again with its account; the start
+// after restores that session without a word.
+TEST(EndToEnd, ADataHomeOpenToOthersIsClosedAndItsStoredSessionReplacedOnce)
+{
+    QTemporaryDir home;
+    QTemporaryDir platformDir;
+    ASSERT_TRUE(home.isValid() && platformDir.isValid());
+    const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
+    QProcess platform;
+    const std::optional<PlatformPorts> ports =
+        startPlatform(platform, stockDb, platformDir.filePath(QStringLiteral("state.json")));
+    ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();
+    {
+        // The log's lines on the client's standard output as well.
+        QSettings settings(home.filePath(QStringLiteral("config/settings.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("log/level"), QStringLiteral("info"));
+    }
+    expectStepReached(home.path(), *ports, QStringLiteral("quote"), clientEnvironment(home.path()));
+    const QString keyFile = home.filePath(QStringLiteral("session.key"));
+    QFile keyBefore(keyFile);
+    if (!keyBefore.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the system key store holds the key";
+    const QByteArray oldKey = keyBefore.readAll();
+    keyBefore.close();
+
+    const QFile::Permissions openFile = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions openFolder = openFile | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QDirIterator it(home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (!info.isSymLink())
+            ASSERT_TRUE(QFile::setPermissions(info.filePath(), info.isDir() ? openFolder : openFile));
+    }
+    ASSERT_TRUE(QFile::setPermissions(home.path(), openFolder));
+
+    QString output;
+    expectStepReached(home.path(), *ports, QStringLiteral("quote"), clientEnvironment(home.path()), QSize(), nullptr,
+                      &output);
+    EXPECT_EQ(entriesNotOf(home.path(), 0700, 0600), QStringList());
+    QFile keyAfter(keyFile);
+    ASSERT_TRUE(keyAfter.open(QIODevice::ReadOnly));
+    EXPECT_NE(keyAfter.readAll(), oldKey);
+    EXPECT_EQ(output.count(QLatin1String("[data-home] ") + home.path() + QLatin1String(" was open to other users")), 1)
+        << output.toStdString();
+    EXPECT_EQ(output.count(QLatin1String("[session] the stored session was dropped: the data home was open")), 1)
+        << output.toStdString();
+    EXPECT_EQ(output.count(QLatin1String("[Keystone] stored session dropped")), 1) << output.toStdString();
+
+    // Without an account to log in with: only the stored session can bring the quotes.
+    QProcessEnvironment restoring = clientEnvironment(home.path());
+    restoring.remove(QStringLiteral("ZR_LOGIN_ACCOUNT"));
+    restoring.remove(QStringLiteral("ZR_LOGIN_PASSWORD"));
+    expectStepReached(home.path(), *ports, QStringLiteral("quote"), restoring, QSize(), nullptr, &output);
+    EXPECT_TRUE(output.contains(QLatin1String("[host] stored session restored"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("dropped"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("[data-home]"))) << output.toStdString();
+    platform.kill();
+    platform.waitForFinished();
 }

@@ -221,8 +221,18 @@ void ZRSessionManager::init()
     makeCurrent(ZRLoginResultData());
     ZRDatabase::execute(kCreateTable);
     restrictDatabaseFiles();
-    if (!ZRSessionVault::instance().prepare())
+    m_storedSessionExposed = false;
+    if (!ZRSessionVault::instance().prepare()) {
         ZRLOG_ERROR(BaseBiz, "[session] no key for stored secrets: sessions will not be kept across starts");
+    } else if (ZRSessionVault::instance().takeReplacedOpenKey()) {
+        // Others could have read the old key and the database: the session
+        // sealed under it is theirs to use, so it goes, copies included.
+        m_storedSessionExposed = true;
+        ZRDatabase::execute("DELETE FROM login_session");
+        ZRDatabase::removeSetAsideCopies();
+        ZRLOG_WARN(BaseBiz, "[session] the stored session was dropped: the data home was open to other users of this "
+                            "machine, who could read its key; a new login is needed");
+    }
     ZRLOG_DEBUG(BaseBiz, "[session] login_session table initialized");
     collapseStoredSessions(nowMs());
 }

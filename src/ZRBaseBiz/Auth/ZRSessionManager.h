@@ -25,8 +25,14 @@ public:
     ~ZRSessionManager() = default;
 
     // A start: no session is current; creates the table (owner-only
-    // database file) and keeps at most the newest still-valid row.
+    // database file) and keeps at most the newest still-valid row. A stored
+    // session whose key was open to other users of the machine is dropped
+    // (storedSessionWasExposed).
     void init();
+    // Whether the last init dropped the stored session because the key it was
+    // sealed under was open to other users: a login is needed, and the user
+    // is told why.
+    bool storedSessionWasExposed() const { return m_storedSessionExposed; }
     // Whether the current session has more than 30 s left. With none current
     // (at a start), whether the stored one has and could be loaded; when it
     // does, it becomes the current session.
@@ -92,6 +98,7 @@ private:
     std::function<int64_t()> m_localClock;
     uint64_t m_sessionGeneration = 0;
     uint64_t m_tradeGeneration = 0;
+    bool m_storedSessionExposed = false;
 };
 
 // Empty for the placeholders "none", "null", "nil" and "-" (after trimming,

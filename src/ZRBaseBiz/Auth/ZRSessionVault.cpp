@@ -24,7 +24,6 @@ namespace {
 constexpr size_t kKeyLen = 32;
 constexpr int kKeyStoreWaitMs = 10000;
 constexpr char kKeyStoreService[] = "Velmora";
-constexpr char kKeyFileName[] = "session.key";
 
 // A new random key; the generator's buffer is cleansed.
 std::optional<ZRSecureBytes> freshKey()
@@ -99,6 +98,24 @@ std::optional<ZRSecureBytes> ZRSessionVault::keyFromKeyStore(const std::string &
     return fresh;
 }
 
+bool ZRSessionVault::removeOpenKeyFile(const std::string &path)
+{
+    struct stat info = {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if (info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return false;
+    if (::unlink(path.c_str()) != 0) {
+        ZRLOG_ERROR(BaseBiz, "[session] key file open to other users cannot be removed ({}): {}", std::strerror(errno),
+                    path);
+        return false;
+    }
+    ZRLOG_WARN(BaseBiz, "[session] key file {} was open to other users of this machine: it is no longer trusted and "
+                        "is replaced",
+               path);
+    return true;
+}
+
 std::optional<ZRSecureBytes> ZRSessionVault::keyFromFile(const std::string &path)
 {
     // No link is followed and nothing waits (a FIFO in the key's place would
@@ -159,10 +176,15 @@ bool ZRSessionVault::ensureKey()
                                .toHex()
                                .left(16);
     const std::string entry = "session-key-" + tag.toStdString();
+    const std::string keyFile = home + "/" + ZRPaths::kSessionKeyFile;
+    // Decided on the file as found, whichever source the key comes from.
+    const bool openKeyRemoved = removeOpenKeyFile(keyFile);
     std::optional<ZRSecureBytes> key = keyFromKeyStore(entry);
     m_keyStoreEntry = key ? entry : std::string();
-    if (!key)
-        key = keyFromFile(home + "/" + kKeyFileName);
+    if (!key) {
+        key = keyFromFile(keyFile);
+        m_replacedOpenKey = m_replacedOpenKey || (key && openKeyRemoved);
+    }
     if (!key)
         return false;
     m_key = std::move(*key);
@@ -175,7 +197,7 @@ bool ZRSessionVault::forgetKey()
         return true;
     m_key = ZRSecureBytes();
     if (m_keyStoreEntry.empty()) {
-        const std::string path = m_dataHome + "/" + kKeyFileName;
+        const std::string path = m_dataHome + "/" + ZRPaths::kSessionKeyFile;
         if (::unlink(path.c_str()) == 0 || errno == ENOENT)
             return true;
         ZRLOG_ERROR(BaseBiz, "[session] cannot remove the key file ({}): {}", std::strerror(errno), path);

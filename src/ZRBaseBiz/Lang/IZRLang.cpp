@@ -1,5 +1,6 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 
+#include "ZRBaseBiz/Lang/ZRLangPackStore.h"
 #include "ZRBaseBiz/Lang/ZRLangTable.h"
 #include "ZRBaseBiz/Lang/ZRLangUpdater.h"
 #include "ZRCore/Config/IZRConfig.h"
@@ -12,7 +13,9 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -92,28 +95,38 @@ void publish(EnZRLanguage language, std::shared_ptr<const ZRLangTable> table)
     impl().setState(std::make_shared<const ZRLangState>(ZRLangState{language, std::move(table)}));
 }
 
-// The pack of `language` in `folder`; null when there is none or it cannot be
-// read, which is said once when it is there or `expected`.
-std::shared_ptr<const ZRLangTable> loadPack(const std::string &folder, EnZRLanguage language, bool expected)
+// The shipped pack of `language` in `folder`; null when there is none or it
+// cannot be read, which is said once.
+std::shared_ptr<const ZRLangTable> loadShipped(const std::string &folder, EnZRLanguage language)
 {
     const QString path = QString::fromStdString(folder) + QLatin1Char('/') + QLatin1String(zrLanguageName(language))
                          + QLatin1String("/lang.ini");
     QString error;
     std::shared_ptr<const ZRLangTable> table = ZRLangFile::load(path, &error);
-    if (!table && (expected || !error.isEmpty()) && impl().firstReport(path))
+    if (!table && impl().firstReport(path))
         ZRLOG_ERROR(BaseBiz, "[lang] language pack cannot be read: {} ({})", path,
                     error.isEmpty() ? QStringLiteral("no such file") : error);
     return table;
 }
 
+// The pack of `language` downloaded into `folder`, when it is what its
+// download wrote; one that is not is kept aside (ZRLangPackStore).
+std::shared_ptr<const ZRLangTable> loadDownloaded(const std::string &folder, EnZRLanguage language)
+{
+    if (folder.empty())
+        return nullptr;
+    std::optional<QByteArray> bytes = ZRLangPackStore(QString::fromStdString(folder)).read(zrLanguageName(language));
+    return bytes ? ZRLangFile::parse(std::move(*bytes)) : nullptr;
+}
+
 // The downloaded pack's texts over the shipped one's: a text the download
-// lacks (one newer than it) still reads.
+// lacks (one newer than it) still reads, and a download that is damaged
+// leaves the shipped texts.
 std::shared_ptr<const ZRLangTable> loadTable(EnZRLanguage language)
 {
     const std::shared_ptr<const ZRLangFolders> folders = impl().folders();
-    std::shared_ptr<const ZRLangTable> shipped = loadPack(folders->shipped, language, true);
-    std::shared_ptr<const ZRLangTable> downloaded =
-        folders->downloaded.empty() ? nullptr : loadPack(folders->downloaded, language, false);
+    std::shared_ptr<const ZRLangTable> shipped = loadShipped(folders->shipped, language);
+    std::shared_ptr<const ZRLangTable> downloaded = loadDownloaded(folders->downloaded, language);
     if (!downloaded || !shipped)
         return downloaded ? downloaded : shipped;
     auto merged = std::make_shared<ZRLangTable>(*shipped);
@@ -157,6 +170,8 @@ bool IZRLang::init(const std::string &folder)
     folders.shipped = folder.empty() ? zrProgramDir() + "/Languages" : folder;
     folders.downloaded = ZRLangUpdater::userLangDir();
     ZRLangUpdater::instance()->setLangDir(folders.downloaded);
+    // Before any pack is read.
+    ZRLangPackStore(QString::fromStdString(folders.downloaded)).prepare();
     impl().setFolders(std::make_shared<const ZRLangFolders>(std::move(folders)));
 
     const int64_t saved = IZRConfig::getInt("lang", "current_language", kZRLangZhCn);

@@ -21,9 +21,9 @@ ZRBASEBIZ_EXPORT const char *zrLanguageName(EnZRLanguage language);
 // User-interface texts by numeric id, from "<folder>/<name>/lang.ini": the
 // packs shipped with the program, which every user of the machine reads and
 // none writes, under the packs the updater downloaded for this user into the
-// data home (ZRLangUpdater::userLangDir), whose texts are read first. A pack
-// that is there but cannot be read, or a shipped one that is missing, is
-// logged once. tr, hasTexts and currentLanguage may be called from any thread
+// data home (ZRLangUpdater::userLangDir), whose texts are read first when
+// they are what their download wrote (ZRLangPackStore). A shipped pack that is
+// missing or cannot be read is logged once. tr, hasTexts and currentLanguage may be called from any thread
 // while another thread switches; switchLanguage and init belong to the main
 // thread.
 class ZRBASEBIZ_EXPORT IZRLang

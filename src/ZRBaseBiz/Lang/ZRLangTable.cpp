@@ -32,7 +32,11 @@ std::shared_ptr<const ZRLangTable> load(const QString &path, QString *error)
             *error = file.exists() ? file.errorString() : QString();
         return nullptr;
     }
-    QByteArray bytes = file.readAll();
+    return parse(file.readAll());
+}
+
+std::shared_ptr<const ZRLangTable> parse(QByteArray bytes)
+{
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     auto table = std::make_shared<ZRLangTable>();

@@ -16,5 +16,7 @@ namespace ZRLangFile {
 // (when given) unless there is no such file. Lines that break the format are
 // skipped; a repeated id keeps its last text.
 ZRBASEBIZ_EXPORT std::shared_ptr<const ZRLangTable> load(const QString &path, QString *error = nullptr);
+// The table of a file's bytes, by the same rules.
+ZRBASEBIZ_EXPORT std::shared_ptr<const ZRLangTable> parse(QByteArray bytes);
 
 } // namespace ZRLangFile

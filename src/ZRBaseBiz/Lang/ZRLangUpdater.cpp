@@ -2,23 +2,20 @@
 
 #include "ZRBaseBiz/Config/ZRServerConfig.h"
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBaseBiz/Lang/ZRLangPackStore.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Network/ZRNetwork.h"
 #include "ZRCore/Post/ZRPost.h"
-#include "ZRCore/Utils/ZRFileCommit.h"
 #include "ZRCore/Utils/ZRPaths.h"
 #include "ZRCore/Utils/ZRWholeNumber.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QTextStream>
 #include <QUrl>
 
 #include <algorithm>
@@ -108,27 +105,7 @@ int ZRLangUpdater::compareVersion(const QString &local, const QString &remote)
 
 std::map<std::string, std::string> ZRLangUpdater::readVersionInfo() const
 {
-    return readVersionInfoIn(m_langDir);
-}
-
-std::map<std::string, std::string> ZRLangUpdater::readVersionInfoIn(const QString &langDir)
-{
-    std::map<std::string, std::string> entries;
-    QFile file(langDir + QLatin1String("/VersionInfo.ini"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return entries;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        entries[line.left(eq).trimmed().toStdString()] = line.mid(eq + 1).trimmed().toStdString();
-    }
-    return entries;
+    return ZRLangPackStore(m_langDir).readVersionInfo();
 }
 
 bool ZRLangUpdater::isStorableVersion(const std::string &version)
@@ -165,51 +142,12 @@ std::optional<std::vector<ZRLangUpdater::LangMeta>> ZRLangUpdater::readVersionLi
 
 bool ZRLangUpdater::writeVersionInfo(const std::map<std::string, std::string> &entries) const
 {
-    return writeVersionInfoIn(m_langDir, entries);
-}
-
-bool ZRLangUpdater::writeVersionInfoIn(const QString &langDir, const std::map<std::string, std::string> &entries)
-{
-    if (langDir.isEmpty())
-        return false;
-    std::string text = "# VersionInfo.ini（客户端本地存储）\n";
-    for (const auto &[key, value] : entries) {
-        // One line per entry: a line break in a value would add entries of its own.
-        if (isStorableVersion(key) && isStorableVersion(value))
-            text += key + "=" + value + "\n";
-    }
-    return ZRFileCommit::write(langDir + QLatin1String("/VersionInfo.ini"),
-                               QByteArrayView(text.data(), qsizetype(text.size())))
-        == ZRFileCommit::Outcome::Written;
+    return ZRLangPackStore(m_langDir).writeVersionInfo(entries);
 }
 
 bool ZRLangUpdater::persistPack(const LangMeta &meta, const std::string &body)
 {
-    return persistPackIn(m_langDir, meta, body);
-}
-
-bool ZRLangUpdater::persistPackIn(const QString &langDir, const LangMeta &meta, const std::string &body)
-{
-    if (langDir.isEmpty()) {
-        ZRLOG_WARN(BaseBiz, "[lang] language pack {} cannot be saved: no data home", meta.lang);
-        return false;
-    }
-    const QString folder = langDir + QLatin1Char('/') + QString::fromStdString(meta.lang);
-    const QString path = folder + QLatin1String("/lang.ini");
-    QDir().mkpath(folder);
-    // All or nothing: a short write leaves the pack before it in place.
-    QString error;
-    if (ZRFileCommit::write(path, QByteArrayView(body.data(), qsizetype(body.size())), ZRFileCommit::Access::Default,
-                            &error)
-        != ZRFileCommit::Outcome::Written) {
-        ZRLOG_WARN(BaseBiz, "[lang] language pack {} cannot be saved to {}: {}", meta.lang, path, error);
-        return false;
-    }
-    std::map<std::string, std::string> entries = readVersionInfoIn(langDir);
-    entries[meta.lang] = meta.version;
-    if (!writeVersionInfoIn(langDir, entries))
-        ZRLOG_WARN(BaseBiz, "write VersionInfo.ini failed, will re-download next launch: {}", meta.lang);
-    return true;
+    return ZRLangPackStore(m_langDir).write(meta.lang, meta.version, QByteArray::fromStdString(body));
 }
 
 void ZRLangUpdater::checkUpdate(std::function<void(bool)> completion)
@@ -293,7 +231,7 @@ void ZRLangUpdater::updateOne(const LangMeta &meta, std::function<void()> done)
                 ZRPost::toMain(context, done);
                 return;
             }
-            const bool stored = persistPackIn(langDir, meta, body);
+            const bool stored = ZRLangPackStore(langDir).write(meta.lang, meta.version, QByteArray::fromStdString(body));
             ZRPost::toMain(context, [meta, done, stored] {
                 if (stored) {
                     ZRLOG_INFO(BaseBiz, "lang pack updated: {} ver={}", meta.lang, meta.version);

@@ -14,8 +14,9 @@
 
 // Keeps the language packs ("<folder>/<lang>/lang.ini") current: fetches the
 // version list, downloads every newer pack, checks its size and MD5, replaces
-// the file safely, records the version in "VersionInfo.ini" and reloads the
-// current language when its pack changed. The folder is this user's, in the
+// the file safely, records the version and what was written in
+// "VersionInfo.ini" (ZRLangPackStore) and reloads the current language when
+// its pack changed. The folder is this user's, in the
 // data home: the packs shipped beside the program are every user's and are
 // never written (IZRLang reads the downloaded ones over them). A pack that
 // cannot be saved is logged. Replies and completion on the main thread;
@@ -62,6 +63,7 @@ public:
     // Whether "lang.ini" was replaced; the reason is logged when not.
     bool persistPack(const LangMeta &meta, const std::string &body);
 
+    // The entries of "VersionInfo.ini", the records of what was written included.
     std::map<std::string, std::string> readVersionInfo() const;
     // Leaves out entries that are not storable.
     bool writeVersionInfo(const std::map<std::string, std::string> &entries) const;
@@ -69,9 +71,6 @@ public:
 private:
     explicit ZRLangUpdater(QObject *parent);
     void updateOne(const LangMeta &meta, std::function<void()> done);
-    static bool persistPackIn(const QString &langDir, const LangMeta &meta, const std::string &body);
-    static std::map<std::string, std::string> readVersionInfoIn(const QString &langDir);
-    static bool writeVersionInfoIn(const QString &langDir, const std::map<std::string, std::string> &entries);
 
     QString m_langDir;
 };

@@ -1,5 +1,6 @@
 #include "ZRCore/Config/IZRConfig.h"
 
+#include "ZRCore/Config/ZRSettingsFile.h"
 #include "ZRCore/Config/ZRSettingsText.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Utils/ZRDamagedFile.h"
@@ -26,52 +27,79 @@ QString settingsKey(const std::string &group, const std::string &key)
     return QString::fromStdString(group) + u'/' + QString::fromStdString(key);
 }
 
-// Settings whose own deferred write-back takes the store's lock, as every
-// other access does: QSettings is not safe to share between threads. A file
-// that cannot be written is said once, whichever write found it.
+// Settings on the work file of a settings file (ZRSettingsFile), or in
+// memory only without one. Every save, the deferred write-back included,
+// goes through the file and takes the store's lock, as every other access
+// does: QSettings is not safe to share between threads. A file that cannot
+// be written is said once, whichever save found it.
 class LockedSettings : public QSettings
 {
 public:
-    LockedSettings(const QString &path, QMutex &mutex)
-        : QSettings(path, QSettings::IniFormat), m_mutex(mutex)
+    LockedSettings(std::unique_ptr<ZRSettingsFile> file, QMutex &mutex)
+        : QSettings(file ? ZRSettingsFile::workPathOf(file->path()) : QString(), QSettings::IniFormat)
+        , m_mutex(mutex)
+        , m_file(std::move(file))
     {
+    }
+    ~LockedSettings() override
+    {
+        if (m_file)
+            m_file->removeWork();
     }
 
     // Under the store's lock.
     void syncAndReport()
     {
-        sync();
-        reportUnsaved();
+        // Qt takes what it wrote to the work file for saved: after a save
+        // that did not reach the settings file, every key is set again, so
+        // that the next save writes them all over what the file holds then.
+        if (m_resave) {
+            const QStringList keys = allKeys();
+            for (const QString &key : keys)
+                setValue(key, value(key));
+        }
+        QString error;
+        const bool saved = !m_file || m_file->run([this] {
+            sync();
+            return allKeys().size();
+        }, &error);
+        m_resave = !saved;
+        // What the keys set again asked for is done, or waits for the next change.
+        QCoreApplication::removePostedEvents(this, QEvent::UpdateRequest);
+        reportUnsaved(saved, error);
     }
 
 protected:
     bool event(QEvent *e) override
     {
+        if (e->type() != QEvent::UpdateRequest)
+            return QSettings::event(e);
         QMutexLocker lock(&m_mutex);
-        const bool handled = QSettings::event(e);
-        if (e->type() == QEvent::UpdateRequest)
-            reportUnsaved();
-        return handled;
+        syncAndReport();
+        return true;
     }
 
 private:
-    void reportUnsaved()
+    void reportUnsaved(bool saved, const QString &error)
     {
-        if (status() == QSettings::NoError || m_reported)
+        if ((saved && status() == QSettings::NoError) || m_reported)
             return;
         m_reported = true;
+        const QString file = m_file ? m_file->path() : fileName();
         // Read at the open, a file Qt cannot parse is kept aside; one that
         // turns so later was changed by someone else, and Qt still writes.
-        if (status() == QSettings::FormatError)
+        if (saved && status() == QSettings::FormatError)
             ZRLOG_WARN(Core, "[config] settings file {} was changed outside the client into one that does not read as "
                              "settings: the keys it could read and this run's changes were written over it",
-                       fileName());
+                       file);
         else
-            ZRLOG_WARN(Core, "[config] settings cannot be saved to {}: changes stay in memory for this run",
-                       fileName());
+            ZRLOG_WARN(Core, "[config] settings cannot be saved to {}{}: changes stay in memory for this run", file,
+                       error.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(error));
     }
 
     QMutex &m_mutex;
+    std::unique_ptr<ZRSettingsFile> m_file;
+    bool m_resave = false;
     bool m_reported = false;
 };
 
@@ -88,57 +116,61 @@ ConfigStore &store()
     return instance;
 }
 
-// The file's bytes; null when it cannot be read whole.
-QByteArray settingsBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() < file.size())
-        return {};
-    return bytes.isNull() ? QByteArray("") : bytes;
-}
-
 // Why the settings on `path` cannot be what was saved there; empty when they
-// can. Qt reads a section only once one of its keys is asked for, and says
-// nothing of a file cut short: every key is asked for here, and the bytes
-// are checked as well.
-QString settingsDamage(LockedSettings &settings, const QString &path)
+// can (or cannot be read at all). Qt reads a section only once one of its keys
+// is asked for, and says nothing of a file cut short: every key is asked for
+// here, and the bytes are checked as well.
+QString settingsDamage(const QString &path)
 {
     if (QFileInfo(path).isDir())
         return QStringLiteral("a folder in its place");
-    settings.allKeys();
-    if (settings.status() == QSettings::FormatError)
-        return QStringLiteral("not a settings file");
     if (!QFileInfo::exists(path))
         return {};
-    const QByteArray bytes = settingsBytes(path);
-    return bytes.isNull() ? QString() : ZRSettingsText::damage(bytes);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ZRLOG_WARN(Core, "[config] settings file cannot be read: {}", path);
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() < file.size())
+        return {};
+    const QSettings reader(path, QSettings::IniFormat);
+    reader.allKeys();
+    if (reader.status() == QSettings::FormatError)
+        return QStringLiteral("not a settings file");
+    return ZRSettingsText::damage(bytes);
 }
 
 // The settings on `path`, read at once. A file whose keys Qt cannot read back
 // as they were saved would lose them at its next save, and a folder in its
 // place takes every save: either is kept aside, named in the log, before
 // anything is written, and the store starts from the defaults. When it
-// cannot be moved, the store keeps to memory rather than write over it.
+// cannot be moved, or no work file can be made beside it (a folder that cannot
+// be written), the store keeps to memory rather than write over it, with
+// what the file holds.
 std::unique_ptr<LockedSettings> openSettings(const QString &path, QMutex &mutex)
 {
-    auto settings = std::make_unique<LockedSettings>(path, mutex);
-    settings->sync();
     if (path.isEmpty())
-        return settings;
-    if (settings->status() == QSettings::AccessError && !QFileInfo(path).isDir()) {
-        ZRLOG_WARN(Core, "[config] settings file cannot be read: {}", path);
-        return settings;
-    }
-    const QString damage = settingsDamage(*settings, path);
-    if (damage.isEmpty())
+        return std::make_unique<LockedSettings>(nullptr, mutex);
+    const QString damage = settingsDamage(path);
+    if (!damage.isEmpty() && ZRDamagedFile::setAside(path, damage).isEmpty())
+        return std::make_unique<LockedSettings>(nullptr, mutex);
+    std::unique_ptr<LockedSettings> settings;
+    QString error;
+    auto file = std::make_unique<ZRSettingsFile>(path);
+    ZRSettingsFile &opened = *file;
+    if (opened.run([&] {
+            settings = std::make_unique<LockedSettings>(std::move(file), mutex);
+            return settings->allKeys().size();
+        }, &error))
         return settings;
     settings.reset();
-    if (ZRDamagedFile::setAside(path, damage).isEmpty())
-        return std::make_unique<LockedSettings>(QString(), mutex);
-    return std::make_unique<LockedSettings>(path, mutex);
+    ZRLOG_WARN(Core, "[config] settings cannot be saved to {} ({}): changes stay in memory for this run", path, error);
+    auto memory = std::make_unique<LockedSettings>(nullptr, mutex);
+    const QSettings reader(path, QSettings::IniFormat);
+    for (const QString &key : reader.allKeys())
+        memory->setValue(key, reader.value(key));
+    return memory;
 }
 
 QVariant storedValue(const std::string &group, const std::string &key)

@@ -14,16 +14,19 @@
 //
 // Setters keep the value in memory; it reaches the file at sync(), at the
 // deferred write-back on the thread that called init (the main thread), or at
-// unInit.
+// unInit. Every save replaces the file whole, owner-only, or leaves it as it
+// was (ZRSettingsFile): a full disk never cuts it.
 class ZRCORE_EXPORT IZRConfig
 {
 public:
     // Opens "settings.ini" in `folder` (created when missing), or in configDir()
-    // when empty. A file that does not read back as what it holds (cut short,
-    // garbled, a folder in its place; ZRSettingsText) is kept aside and named
-    // in the log before anything is written, and the store starts from the
-    // defaults (in memory only when it cannot be moved). One that cannot be
-    // opened is left as it is, and one that cannot be written is said once.
+    // when empty. A file that does not read back as what it holds (garbled,
+    // cut after a section's name, a folder in its place; ZRSettingsText) is
+    // kept aside and named in the log before anything is written, and the
+    // store starts from the defaults (in memory only when it cannot be moved).
+    // One that cannot be opened is left as it is, and one that cannot be
+    // written is said once (a folder where nothing can be written keeps the
+    // store in memory for the run, with what the file holds).
     // A second call while open changes nothing. Always true.
     static bool init(const std::string &folder);
     static void unInit();

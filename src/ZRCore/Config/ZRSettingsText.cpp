@@ -14,8 +14,6 @@ QString ZRSettingsText::damage(QByteArrayView text)
         if (c.unicode() < 0x20 && c != u'\n' && c != u'\r' && c != u'\t')
             return QStringLiteral("control characters in its text");
     }
-    if (!text.endsWith('\n'))
-        return QStringLiteral("cut short: its last line is incomplete");
     // A cut right after a section's name leaves that section empty.
     bool lastSectionEmpty = false;
     for (const QStringView raw : QStringView(decoded).split(u'\n')) {

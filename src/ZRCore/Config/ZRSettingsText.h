@@ -5,10 +5,12 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Whether the bytes of a "settings.ini" are whole. Qt reads a cut or garbled
-// file without an error, keeping what it could make of it, and its next save
-// writes that over the file. What Qt writes is UTF-8 text that ends with a
-// line break, with a key under every section; a file that is not is damaged.
+// Whether the bytes of a "settings.ini" can be what was saved. Qt reads a
+// garbled file without an error, keeping what it could make of it, and its
+// next save writes that over the file. What Qt writes is UTF-8 text with a key
+// under every section; a file that is not is damaged. How its last line ends
+// says nothing: a file edited by hand may lack its last line break, and the
+// client's own saves are whole or not made at all (ZRSettingsFile).
 class ZRCORE_EXPORT ZRSettingsText
 {
 public:

@@ -6,9 +6,12 @@
 #include "ZRCore/Database/ZRDatabase.h"
 #include "ZRCore/Identity/ZRClientIdentity.h"
 #include "ZRCore/Log/ZRLog.h"
+#include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Network/ZRNetwork.h"
 #include "ZRCore/Post/ZRPost.h"
+#include "ZRCore/Utils/ZRDataHomeAccess.h"
+#include "ZRCore/Utils/ZRPaths.h"
 
 #include <string>
 
@@ -26,9 +29,16 @@ std::string CZRCoreModule::name() const
 
 void CZRCoreModule::onInit()
 {
+    // The data home is closed to other users before any file of it is read
+    // (the log set-up reads the settings); said once the log is up. Only a
+    // home of its own: never the program's folder.
+    const std::string home = ZRPaths::dataHome(std::string());
+    const ZRDataHomeAccess::Report closing = ZRDataHomeAccess::close(home);
     // Each service that fails to start stays in its own failure mode; the
     // others still start.
     ZRLog::init(std::string(), "ZR");
+    if (!closing.empty())
+        ZRLOG_WARN(Core, "{}", ZRDataHomeAccess::describe(home, closing));
     IZRConfig::init(std::string());
     ZRClientIdentity::instance().initFromBuild();
     // The calling (main) thread becomes the dispatcher thread and, below, the network thread.

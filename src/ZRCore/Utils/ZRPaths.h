@@ -17,6 +17,10 @@
 
 namespace ZRPaths {
 
+// The key the stored session is sealed under when no key store answers, in
+// the data home (ZRSessionVault): only a private file of this user is trusted.
+inline constexpr char kSessionKeyFile[] = "session.key";
+
 // The variable's value, or the empty string when it is unset.
 inline std::string readEnv(const std::string &name)
 {

@@ -10,6 +10,7 @@
 #include "ZRCore/Feedback/CZRUserFeedback.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Post/ZRPost.h"
+#include "ZRCore/Utils/ZRPaths.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "common/ZRFileSizeLimit.h"
 #include "common/ZRTestSelfRun.h"
@@ -166,6 +167,17 @@ QByteArray userDetailRetcode(const ZRTestHttpServer &server)
     return it == reply->headers.end() ? QByteArray() : QByteArray::fromStdString(it->second);
 }
 
+// A run's session generation, and every notice of it to `notices` while
+// `receiver` lives.
+void collectNotices(QObject &receiver, QList<ZRFeedbackRequest> &notices)
+{
+    CZRUserFeedback::advanceSession();
+    IZRMessageDispatch::bind(kZRMsg_UserFeedback, [&notices](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
+        if (const std::optional<ZRFeedbackRequest> record = body ? CZRUserFeedback::decode(*body) : std::nullopt)
+            notices.append(*record);
+    }, &receiver);
+}
+
 // The platform started anew without its state: its users, none of the
 // sessions it issued before.
 struct ForgetfulPlatform
@@ -189,13 +201,9 @@ struct ForgetfulPlatform
 
 TEST_F(KeystoneLogin, ASessionThePlatformNoLongerKnowsEndsInAFreshLoginAtMostOnceInTenSeconds)
 {
-    CZRUserFeedback::advanceSession();
     QObject receiver;
     QList<ZRFeedbackRequest> notices;
-    IZRMessageDispatch::bind(kZRMsg_UserFeedback, [&](ZRMsgId, std::shared_ptr<ZRMessageBody> body) {
-        if (const std::optional<ZRFeedbackRequest> record = body ? CZRUserFeedback::decode(*body) : std::nullopt)
-            notices.append(*record);
-    }, &receiver);
+    collectNotices(receiver, notices);
     // A second account keeps both passwords for the run, so that a second
     // loss finds one to log in with.
     centre.addDemoUser();
@@ -357,4 +365,70 @@ TEST_F(KeystoneLogin, ChildStartFindsNoStoredSession)
     EXPECT_FALSE(login.isLoggedIn());
     EXPECT_EQ(logins, 0);
     EXPECT_EQ(ZRSessionManager::instance().currentSession().uin, 0);
+}
+
+namespace {
+
+constexpr char kZROpenHomeChildVar[] = "ZR_KEYSTONE_OPEN_HOME_CHILD";
+
+} // namespace
+
+// A data home left open to the other users of the machine: its key file was
+// readable by them. The next start drops the stored session once, says why
+// in a toast and logs in with the environment's account; the start after
+// restores that login without a request and without a word.
+TEST_F(KeystoneLogin, AStoredSessionWhoseKeyWasOpenToOthersIsDroppedOnceAndSaid)
+{
+    {
+        ZRKeystoneLogin first([this](uint64_t) { ++logins; }, [] {});
+        ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+        ASSERT_TRUE(first.start());
+        ASSERT_TRUE(waitUntil([&] { return logins == 1; }, 20000));
+    }
+    const QString key = QString::fromStdString(ZRPaths::dataHome(std::string())) + QStringLiteral("/session.key");
+    if (!QFile::exists(key))
+        GTEST_SKIP() << "the system key store holds the key";
+    ASSERT_TRUE(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    for (const char *start : {"dropped", "restored"}) {
+        SCOPED_TRACE(start);
+        QProcessEnvironment environment;
+        environment.insert(QLatin1String(kZROpenHomeChildVar), QLatin1String(start));
+        EXPECT_EQ(zrRunTestAlone(QStringLiteral("KeystoneLogin.ChildStartOverAnOpenDataHome"), environment), "");
+    }
+}
+
+// Runs only as the child of the test above.
+TEST_F(KeystoneLogin, ChildStartOverAnOpenDataHome)
+{
+    const QByteArray start = qgetenv(kZROpenHomeChildVar);
+    if (start.isEmpty())
+        GTEST_SKIP() << "runs as a child process only";
+    QObject receiver;
+    QList<ZRFeedbackRequest> notices;
+    collectNotices(receiver, notices);
+    const bool dropped = start == "dropped";
+    if (!dropped)
+        qunsetenv("ZR_LOGIN_ACCOUNT");
+    const int requests = server.requestCount();
+    ZRStderrCapture err;
+    ZRKeystoneLogin login([this](uint64_t) { ++logins; }, [] {});
+    ASSERT_TRUE(ZRKeystoneLogin::usePlatform({"Velmora", "--platform-url=" + QString::fromLatin1(server.url(""))}));
+    ASSERT_TRUE(login.start());
+    ASSERT_TRUE(waitUntil([&] { return logins == 1 && (!dropped || !notices.isEmpty()); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(login.isLoggedIn());
+    EXPECT_EQ(ZRSessionManager::instance().currentSession().uin, 100000001);
+    const bool said =
+        err.text().find("[Keystone] stored session dropped: the data home was open to other users") != std::string::npos;
+    EXPECT_EQ(said, dropped) << err.text();
+    if (dropped) {
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.first().key, 20027u);
+        EXPECT_EQ(notices.first().level, kZRFeedbackWarning);
+        EXPECT_GT(server.requestCount(), requests) << "logged in afresh";
+    } else {
+        EXPECT_TRUE(notices.isEmpty());
+        EXPECT_EQ(server.requestCount(), requests) << "restored without a request";
+    }
+    IZRMessageDispatch::unBind(&receiver);
 }

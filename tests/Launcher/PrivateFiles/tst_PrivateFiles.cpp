@@ -150,8 +150,10 @@ TEST(PrivateFiles, LoginRunCreatesNothingOthersMayOpen)
         EXPECT_FALSE(hasLooseBits(mode)) << line.toStdString();
         created << QFileInfo(path).fileName();
     }
-    for (const char *name : {"Velmora", "zr_data.db", "zr_data.db-wal", "zr_data.db-shm", "session.key", "settings.ini",
-                             "zr_track.db", "Launcher.log"})
+    // The settings file itself only ever takes the place of a temporary file
+    // once whole; Qt opens its work file by name.
+    for (const char *name : {"Velmora", "zr_data.db", "zr_data.db-wal", "zr_data.db-shm", "session.key",
+                             "settings.ini.work", "zr_track.db", "Launcher.log"})
         EXPECT_TRUE(created.contains(QLatin1String(name))) << name << " not seen created: " << created.join(u' ').toStdString();
 
     // And at the end, everything in the data home and the launcher's log folder.

@@ -1,5 +1,6 @@
 #include "ZRBaseBiz/Lang/IZRLang.h"
 
+#include "ZRBaseBiz/Lang/ZRLangPackStore.h"
 #include "ZRBaseBiz/Lang/ZRLangUpdater.h"
 
 #include "ZRCore/Config/IZRConfig.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -173,13 +175,58 @@ TEST_F(IZRLangTest, ADownloadedPackIsReadOverTheShippedOne)
 {
     writePack("zhCn", "1=shipped one\n2=shipped two\n");
     const QString downloads = QString::fromStdString(ZRLangUpdater::userLangDir());
-    ASSERT_TRUE(QDir().mkpath(downloads + QStringLiteral("/zhCn")));
-    QFile download(downloads + QStringLiteral("/zhCn/lang.ini"));
-    ASSERT_TRUE(download.open(QIODevice::WriteOnly) && download.write("1=downloaded one\n") > 0);
-    download.close();
+    ASSERT_TRUE(ZRLangPackStore(downloads).write("zhCn", "v1_1", "1=downloaded one\n"));
     IZRLang::init(folder());
     EXPECT_EQ(IZRLang::tr(1), "downloaded one");
     EXPECT_EQ(IZRLang::tr(2), "shipped two");
+    EXPECT_TRUE(QDir(downloads).removeRecursively());
+}
+
+// A downloaded pack is read only as its download wrote it: one cut inside a
+// text, changed, never recorded or no file at all is kept aside, named in the
+// log, and the shipped texts show instead; its version is dropped from the
+// record, so that the next check fetches it again.
+TEST_F(IZRLangTest, ADownloadedPackThatIsNotWhatItsDownloadWroteIsKeptAside)
+{
+    writePack("zhCn", "1=均价（已发布）\n2=成交量\n");
+    const QString downloads = QString::fromStdString(ZRLangUpdater::userLangDir());
+    const QString pack = downloads + QStringLiteral("/zhCn/lang.ini");
+    const QByteArray download = "1=均价\n2=成交额\n";
+    const struct
+    {
+        const char *name;
+        QByteArray bytes; // null: a folder in the pack's place
+        bool recorded;
+    } cases[] = {
+        {"cut inside a text", download.left(download.indexOf("价")), true},
+        {"changed", QByteArray(download).replace("成交额", "成交量"), true},
+        {"never recorded", download, false},
+        {"a folder", QByteArray(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(downloads).removeRecursively());
+        const ZRLangPackStore store(downloads);
+        ASSERT_TRUE(store.write("zhCn", "v1_1", download));
+        if (!c.recorded)
+            ASSERT_TRUE(store.writeVersionInfo({{"zhCn", "v1_1"}}));
+        ASSERT_TRUE(QFile::remove(pack));
+        if (c.bytes.isNull()) {
+            ASSERT_TRUE(QDir().mkpath(pack));
+        } else {
+            QFile f(pack);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(c.bytes) == c.bytes.size());
+        }
+        ZRTestLogCapture log;
+        IZRLang::init(folder());
+        EXPECT_EQ(IZRLang::tr(1), "均价（已发布）");
+        EXPECT_EQ(IZRLang::tr(2), "成交量");
+        const QStringList aside = QDir(downloads + QStringLiteral("/zhCn")).entryList({QStringLiteral("lang.ini.damaged-*")});
+        EXPECT_EQ(aside.size(), 1) << log.dump();
+        EXPECT_TRUE(log.contains("[damaged-file] " + pack.toStdString() + " cannot be used (")) << log.dump();
+        EXPECT_EQ(store.readVersionInfo().count("zhCn"), 0u);
+        EXPECT_FALSE(QFileInfo::exists(pack));
+    }
     EXPECT_TRUE(QDir(downloads).removeRecursively());
 }
 
@@ -257,7 +304,7 @@ TEST(IZRLangPacks, ShippedPacksResolveEveryUsedId)
     IZRLang::init(folder);
     for (EnZRLanguage lang : {kZRLangZhCn, kZRLangZhTc, kZRLangEn}) {
         EXPECT_TRUE(IZRLang::switchLanguage(lang)) << lang;
-        for (unsigned id : {20025u, 20026u})
+        for (unsigned id : {20025u, 20026u, 20027u})
             EXPECT_FALSE(IZRLang::tr(id).isEmpty()) << lang << " " << id;
     }
     EXPECT_NE(IZRLang::tr(20025, kZRLangZhCn), IZRLang::tr(20025, kZRLangEn));

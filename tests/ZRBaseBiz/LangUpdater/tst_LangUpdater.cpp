@@ -19,8 +19,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
 #include <limits>
 #include <map>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -258,6 +260,97 @@ TEST_F(LangUpdater, ListThatIsNotAnObjectFails)
     for (int attempt = 0; attempt < 4; ++attempt) // the first try and its three retries
         server.enqueue(ZRTestHttpReply::text(500, "{}", "application/json"));
     EXPECT_FALSE(check().second);
+}
+
+// A start as the client makes it: the packs' folder and its record made
+// usable, the current language read, and then one check of the service.
+std::pair<int, bool> startAndCheck(const QString &shippedFolder, const std::function<std::pair<int, bool>()> &check)
+{
+    const std::string service = IZRConfig::getString("lang", "base_url", "");
+    IZRConfig::setString("lang", "base_url", "http://127.0.0.1:1");
+    IZRLang::init(shippedFolder.toStdString());
+    IZRConfig::setString("lang", "base_url", service);
+    return check();
+}
+
+// A pack damaged on disk after its download (cut inside a text) shows the
+// shipped texts, is kept aside and fetched again at that start, once: the
+// start after reads the new download and fetches nothing.
+TEST_F(LangUpdater, ADamagedPackIsReadFromTheShippedOneAndFetchedAgainOnce)
+{
+    writeFile(shipped("zhCn"), "20025=均价（原装）\n");
+    const QByteArray pack = "20025=均价\n";
+    service.setPack("zhCn", packOf("v1_2", pack));
+    ASSERT_TRUE(check().second);
+    EXPECT_EQ(IZRLang::tr(20025).toStdString(), "均价");
+    ASSERT_EQ(service.packDownloads("zhCn"), 1);
+
+    writeFile(downloaded("zhCn"), pack.left(pack.indexOf("价")));
+    ZRTestLogCapture log;
+    const auto [calls, ok] = startAndCheck(folder.path(), [this] {
+        // The damaged download is not shown while the new one comes.
+        EXPECT_EQ(IZRLang::tr(20025).toStdString(), "均价（原装）");
+        return check();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(log.contains("[damaged-file] " + downloaded("zhCn").toStdString() + " cannot be used (")) << log.dump();
+    EXPECT_EQ(service.packDownloads("zhCn"), 2);
+    EXPECT_EQ(readFile(downloaded("zhCn")), pack);
+    EXPECT_EQ(IZRLang::tr(20025).toStdString(), "均价");
+
+    startAndCheck(folder.path(), [this] { return check(); });
+    EXPECT_EQ(service.packDownloads("zhCn"), 2);
+    EXPECT_EQ(IZRLang::tr(20025).toStdString(), "均价");
+}
+
+// What stands where the packs' folder or their record belongs and cannot
+// serve (a file or another user's folder for the folder, a folder for the
+// record) is kept aside at the start and made anew: the packs are fetched
+// once, and the start after fetches nothing.
+TEST_F(LangUpdater, WhatStandsInThePlaceOfThePacksFolderOrRecordIsKeptAsideOnce)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> plant;
+        QString kept;
+    } cases[] = {
+        {"a folder for the record", [] { ASSERT_TRUE(QDir().mkpath(versionInfo() + QStringLiteral("/inner"))); },
+         versionInfo()},
+        {"a file for the folder", [] { writeFile(userDir(), "not a folder"); }, userDir()},
+        {"another user's folder", [] {
+             ASSERT_TRUE(QDir().mkpath(userDir() + QStringLiteral("/zhCn")));
+             ASSERT_EQ(::chown(QFile::encodeName(userDir()).constData(), 65534, 65534), 0);
+         }, userDir()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string_view(c.name) == "another user's folder" && ::geteuid() != 0)
+            continue; // only root can give a folder away
+        QFile::remove(userDir());
+        ASSERT_TRUE(QDir(userDir()).removeRecursively());
+        c.plant();
+        std::map<std::string, int> before;
+        for (const char *lang : {"zhCn", "zhTc", "en"}) {
+            service.setPack(lang, packOf("v1_1", QByteArray("20025=fresh ") + lang + "\n"));
+            before[lang] = service.packDownloads(lang);
+        }
+        ZRTestLogCapture log;
+        EXPECT_TRUE(startAndCheck(folder.path(), [this] { return check(); }).second);
+        EXPECT_TRUE(log.contains("[damaged-file] " + c.kept.toStdString() + " cannot be used (")) << log.dump();
+        EXPECT_EQ(readFile(downloaded("zhTc")), "20025=fresh zhTc\n");
+        EXPECT_EQ(IZRLang::tr(20025).toStdString(), "fresh zhCn");
+        startAndCheck(folder.path(), [this] { return check(); });
+        for (const char *lang : {"zhCn", "zhTc", "en"})
+            EXPECT_EQ(service.packDownloads(lang) - before[lang], 1) << lang;
+        const QStringList aside = QFileInfo(c.kept).dir().entryList({QFileInfo(c.kept).fileName() + ".damaged-*"},
+                                                                    QDir::AllEntries | QDir::Hidden);
+        for (const QString &name : aside) {
+            const QString copy = QFileInfo(c.kept).dir().filePath(name);
+            QFile::remove(copy);
+            QDir(copy).removeRecursively();
+        }
+    }
 }
 
 namespace {

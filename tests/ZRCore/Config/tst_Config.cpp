@@ -1,6 +1,7 @@
 #include "ZRCore/Config/IZRConfig.h"
 
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "common/ZRFileSizeLimit.h"
 #include "common/ZRSetAsideCopies.h"
 #include "common/ZRTestLogCapture.h"
 
@@ -41,6 +42,7 @@ bool damage(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// A settings file of these bytes, damaged or not.
 struct DamagedFile
 {
     const char *name;
@@ -60,6 +62,12 @@ void expectKeptAsideOnce(const QString &path, const DamagedFile &damaged, const 
         EXPECT_TRUE(QFileInfo(aside[0]).isDir());
     else
         EXPECT_EQ(fileText(aside[0]), damaged.bytes);
+}
+
+// The store opened over a settings file of these bytes (a folder when null).
+bool openOver(const QString &path, const QByteArray &bytes)
+{
+    return damage(path, bytes) && IZRConfig::init(QFileInfo(path).path().toStdString());
 }
 
 // A settings file as the store writes it.
@@ -267,7 +275,6 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSaves
         {"garbled", QByteArray("\x00\x01\xff\xfe garbage \x80\x81\n[[[ \n=== \n", 25)},
         {"cut section", QByteArrayLiteral("[trade.prefs\nconfirm=1\n")},
         {"folder", QByteArray()},
-        {"cut in a value", whole.left(idEnd - 10)},
         {"cut after a section's name", whole.left(themeStart + 8)},
         {"section name garbled", garbledName},
         {"value garbled", garbledId},
@@ -277,9 +284,8 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSaves
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("settings.ini"));
-        ASSERT_TRUE(damage(path, c.bytes));
         ZRTestLogCapture log;
-        ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
+        ASSERT_TRUE(openOver(path, c.bytes));
         // The defaults, and saves that reach the file again.
         EXPECT_EQ(IZRConfig::getInt("trade.prefs", "confirm", 5), 5);
         IZRConfig::setInt("trade.prefs", "confirm", 7);
@@ -293,17 +299,67 @@ TEST_F(ConfigTest, ASettingsFileThatCannotBeReadIsKeptAsideNamedAndTheStoreSaves
     }
 }
 
+// A whole file is whole however its last line ends: one edited by hand may
+// lack its last line break, or end its lines with CR LF.
 TEST_F(ConfigTest, AWholeSettingsFileEditedByHandIsLeftAlone)
+{
+    const QByteArray saved = savedSettingsFile();
+    ASSERT_TRUE(saved.endsWith("confirm=0\n")) << saved.toStdString();
+    const DamagedFile cases[] = {
+        {"a comment and CR LF", "; kept by hand\r\n" + saved},
+        {"no last line break", saved.chopped(1)},
+        {"no last line break after CR LF", QByteArray(saved).replace("\n", "\r\n").chopped(2)},
+    };
+    for (const DamagedFile &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        ZRTestLogCapture log;
+        ASSERT_TRUE(openOver(path, c.bytes));
+        EXPECT_EQ(IZRConfig::getString("theme", "name", "white"), "black");
+        EXPECT_EQ(IZRConfig::getInt("trade.prefs", "confirm", 5), 0);
+        IZRConfig::unInit();
+        EXPECT_TRUE(zrSetAsideCopies(path).isEmpty());
+        EXPECT_FALSE(log.contains("[damaged-file]")) << log.dump();
+    }
+}
+
+// Saves on a full disk leave the file as it was, whole, and say so once; the
+// changes stay in memory and reach the file once there is room again. The
+// file is the owner's alone.
+TEST_F(ConfigTest, ASaveOnAFullDiskLeavesTheFileWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
-    ASSERT_TRUE(damage(path, "; kept by hand\r\n" + savedSettingsFile()));
-    ZRTestLogCapture log;
     ASSERT_TRUE(IZRConfig::init(dir.path().toStdString()));
-    EXPECT_EQ(IZRConfig::getString("theme", "name", "white"), "black");
+    IZRConfig::setString("theme", "name", "black");
+    IZRConfig::sync();
+    const QByteArray before = fileText(path);
+    ASSERT_TRUE(before.contains("name=black")) << before.toStdString();
+    EXPECT_EQ(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    ZRTestLogCapture log;
+    {
+        // Room for the file as it is and the locks beside it, not for the new
+        // key's long value, one longer than Qt's write buffer.
+        ZRFileSizeLimit full(4096);
+        ASSERT_TRUE(full.active());
+        IZRConfig::setString("watchlist", "columns", std::string(20000, 'c'));
+        IZRConfig::sync();
+        IZRConfig::setInt("trade.prefs", "confirm", 1);
+        IZRConfig::sync();
+    }
+    EXPECT_EQ(fileText(path), before);
+    EXPECT_EQ(IZRConfig::getInt("trade.prefs", "confirm", 5), 1);
+    int lines = 0;
+    for (const ZRTestLogCapture::Record &record : log.records())
+        lines += record.text.find("[config] settings cannot be saved to " + path.toStdString()) != std::string::npos;
+    EXPECT_EQ(lines, 1) << log.dump();
     IZRConfig::unInit();
-    EXPECT_TRUE(zrSetAsideCopies(path).isEmpty());
-    EXPECT_FALSE(log.contains("[damaged-file]")) << log.dump();
+    const QSettings saved(path, QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("watchlist/columns")).toString().size(), 20000);
+    EXPECT_EQ(saved.value(QStringLiteral("trade.prefs/confirm")).toInt(), 1);
+    EXPECT_EQ(saved.value(QStringLiteral("theme/name")).toString(), QStringLiteral("black"));
 }
 
 TEST_F(ConfigTest, AStoreThatCannotBeWrittenSaysSoOnce)

@@ -552,6 +552,12 @@ namespace {
 
 constexpr char kKeyChildVar[] = "ZR_SESSION_KEY_CHILD";
 
+QByteArray readAll(const std::filesystem::path &path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Runs the key-file child in `home` with no system key store reachable.
 QByteArray runKeyChild(const QString &home, const char *mode, bool *finished)
 {
@@ -573,8 +579,11 @@ QByteArray runKeyChild(const QString &home, const char *mode, bool *finished)
 } // namespace
 
 // The key file must be this user's private regular file: a planted link (even
-// to the right key), a FIFO or a file others may read gives no key and so no
-// restored session, and never blocks.
+// to the right key) or a FIFO gives no key and so no restored session, and
+// never blocks. A key others could read or write (or another user's) is no
+// longer trusted: the stored session sealed under it is dropped once, said,
+// and a new private key takes its place, under which the next login is
+// restored at the start after.
 TEST(ZRSessionKeyFile, OnlyAPrivateRegularFileIsTheKey)
 {
     namespace fs = std::filesystem;
@@ -582,14 +591,19 @@ TEST(ZRSessionKeyFile, OnlyAPrivateRegularFileIsTheKey)
     {
         const char *name;
         std::function<void(const fs::path &key, const fs::path &copy)> plant;
+        bool replaced;
     } cases[] = {
-        {"link to the key", [](const fs::path &key, const fs::path &copy) { fs::rename(key, copy); fs::create_symlink(copy, key); }},
-        {"fifo", [](const fs::path &key, const fs::path &) { fs::remove(key); ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0); }},
-        {"group readable", [](const fs::path &key, const fs::path &) { fs::permissions(key, fs::perms::group_read, fs::perm_options::add); }},
-        {"other writable", [](const fs::path &key, const fs::path &) { fs::permissions(key, fs::perms::others_write, fs::perm_options::add); }},
+        {"link to the key", [](const fs::path &key, const fs::path &copy) { fs::rename(key, copy); fs::create_symlink(copy, key); }, false},
+        {"fifo", [](const fs::path &key, const fs::path &) { fs::remove(key); ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0); }, false},
+        {"group readable", [](const fs::path &key, const fs::path &) { fs::permissions(key, fs::perms::group_read, fs::perm_options::add); }, true},
+        {"other writable", [](const fs::path &key, const fs::path &) { fs::permissions(key, fs::perms::others_write, fs::perm_options::add); }, true},
+        // Only root can give a file away.
+        {"another user's", [](const fs::path &key, const fs::path &) { ASSERT_EQ(::chown(key.c_str(), 65534, 65534), 0); }, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        if (std::string_view(c.name) == "another user's" && ::geteuid() != 0)
+            continue;
         QTemporaryDir home;
         bool finished = false;
         ASSERT_EQ(runKeyChild(home.path(), "save", &finished), QByteArray());
@@ -597,9 +611,21 @@ TEST(ZRSessionKeyFile, OnlyAPrivateRegularFileIsTheKey)
         if (!fs::exists(key))
             GTEST_SKIP() << "the system key store holds the key";
         ASSERT_EQ(runKeyChild(home.path(), "restore", &finished), QByteArray()) << "untouched key restores";
+        const QByteArray before = readAll(key);
         c.plant(key, fs::path(home.path().toStdString()) / "elsewhere.key");
-        EXPECT_EQ(runKeyChild(home.path(), "none", &finished), QByteArray());
+        EXPECT_EQ(runKeyChild(home.path(), c.replaced ? "replaced" : "none", &finished), QByteArray());
         EXPECT_TRUE(finished);
+        if (!c.replaced)
+            continue;
+        struct stat info = {};
+        ASSERT_EQ(::lstat(key.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(info.st_uid, ::geteuid());
+        EXPECT_NE(readAll(key), before);
+        // Dropped once: the next login is kept, and restored at the start after.
+        ASSERT_EQ(runKeyChild(home.path(), "save", &finished), QByteArray());
+        EXPECT_EQ(runKeyChild(home.path(), "restore", &finished), QByteArray());
     }
     if (::geteuid() == 0) {
         // A data home that belongs to someone else is refused as a whole.
@@ -622,7 +648,12 @@ TEST(ZRSessionKeyChild, Run)
     mgr.setLocalClock([] { return kT; });
     IZRMessageDispatch::init();
     ASSERT_TRUE(ZRDatabase::open(dbPath()));
+    ZRTestLogCapture log;
     mgr.init();
+    const bool dropped = log.contains("[session] the stored session was dropped: the data home was open to other "
+                                      "users of this machine");
+    EXPECT_EQ(mgr.storedSessionWasExposed(), mode == "replaced");
+    EXPECT_EQ(dropped, mode == "replaced") << log.dump();
     if (mode == "save") {
         ASSERT_TRUE(mgr.saveSession(sessionOf(30003, kT + 86400000)));
     } else if (mode == "restore") {
@@ -631,6 +662,10 @@ TEST(ZRSessionKeyChild, Run)
     } else {
         EXPECT_FALSE(mgr.hasValidSession());
         EXPECT_NE(mgr.currentSession().session, sessionOf(30003, 0).session);
+        // A dropped session leaves no row behind, not even one that cannot open.
+        if (mode == "replaced") {
+            EXPECT_TRUE(rows().empty());
+        }
     }
     ZRDatabase::unInit();
     IZRMessageDispatch::unInit();
