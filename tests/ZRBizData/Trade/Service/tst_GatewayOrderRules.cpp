@@ -8,6 +8,7 @@
 #include "../Support/ZRTradeWriteEnv.h"
 
 #include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
+#include "ZRCore/Identity/ZRClientIdentity.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
 namespace {
@@ -15,6 +16,17 @@ namespace {
 class GatewayOrderRules : public ZRTradeWriteEnv
 {
 protected:
+    // The reasons below are the English ones: the client asks in English.
+    void SetUp() override
+    {
+        ZRClientIdentity::instance().setLanguageTag("en");
+        ZRTradeWriteEnv::SetUp();
+    }
+    void TearDown() override
+    {
+        ZRTradeWriteEnv::TearDown();
+        ZRClientIdentity::instance().setLanguageTag("zhCn");
+    }
     static QJsonObject order(const char *market, const char *code, int type, const char *price, const char *quantity,
                              int direction = 1)
     {
@@ -60,7 +72,8 @@ TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
         {"a fund's lots", order("hk", "02800", 3, "20.00", "1000"), {}},
         {"a fraction of a lot", order("hk", "00700", 3, "385.2", "200.5"), QStringLiteral("lots of 100")},
         {"suspended", order("hk", "00005", 3, "60.00", "400"), QStringLiteral("HK00005 is suspended from trading")},
-        {"a market order", order("hk", "00700", 2, "0", "200"), {}},
+        {"a market order", order("hk", "00700", 9, "0", "200"), {}},
+        {"an at-auction order, for the closing auction", order("hk", "00700", 2, "0", "200"), {}},
         {"US whole shares", order("us", "TSLA", 3, "250.01", "2"), {}},
         {"US half a share", order("us", "TSLA", 3, "250.01", "1.5"), QStringLiteral("whole number of shares")},
         {"US fractional", order("us", "AAPL", 3, "190.50", "0.5"), {}},
