@@ -106,6 +106,33 @@ TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
     }
 }
 
+// The gateway refuses in the language the client asks in, as the platform's other answers come.
+TEST_F(GatewayOrderRules, ARefusalComesInTheClientsLanguage)
+{
+    ASSERT_TRUE(unlock().first);
+    gateway.withBrokerage([](ZRTestBrokerage &b) { b.setQuoteClock(ZRTestMarketClock::tradingEverywhere()); });
+    const struct
+    {
+        const char *language;
+        const char *offGrid;
+        const char *oddLot;
+    } cases[] = {
+        {"en", "Price 30.01 is off the tick grid of HK00700", "Quantity 150 is not a whole number of board lots"},
+        {"zhCn", "价格 30.01 不在 HK00700 的价位上", "数量 150 不是整手：HK00700 每手 100 股"},
+        {"zhTc", "價格 30.01 不在 HK00700 的價位上", "數量 150 不是整手：HK00700 每手 100 股"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        ZRClientIdentity::instance().setLanguageTag(c.language);
+        for (const auto &[params, reason] : {std::pair{order("hk", "00700", 3, "30.01", "200"), c.offGrid},
+                                             std::pair{order("hk", "00700", 3, "30.00", "150"), c.oddLot}}) {
+            EXPECT_FALSE(write([&](auto cb) { service->sendOrderCreate(params, {}, cb); }).first);
+            EXPECT_TRUE(QString::fromStdString(service->lastErrorTips()).startsWith(QString::fromUtf8(reason)))
+                << service->lastErrorTips();
+        }
+    }
+}
+
 // The mainland's books, which the client does not trade on: a buy is whole
 // lots of 100, a sell may be an odd lot (what is left of a holding), never
 // a fraction of a share. The demo account's cash account sells what it holds.
