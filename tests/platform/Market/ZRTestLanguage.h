@@ -16,3 +16,13 @@ inline QString zrTestInLanguage(const QString &language, const char *zhCn, const
 {
     return zrTestInLanguage(language, QString::fromUtf8(zhCn), QString::fromUtf8(zhTc), QString::fromUtf8(en));
 }
+
+// A text of a table in the three languages.
+struct ZRTestTexts
+{
+    const char *zhCn;
+    const char *zhTc;
+    const char *en;
+
+    QString in(const QString &language) const { return zrTestInLanguage(language, zhCn, zhTc, en); }
+};

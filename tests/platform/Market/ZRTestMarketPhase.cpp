@@ -7,15 +7,8 @@
 
 namespace {
 
-struct PhaseText
-{
-    const char *zhCn;
-    const char *zhTc;
-    const char *en;
-};
-
 // By ZRTestMarketPhase::Kind.
-const PhaseText kPhaseTexts[] = {
+const ZRTestTexts kPhaseTexts[] = {
     {"已收盘", "已收盤", "Closed"},         {"交易中", "交易中", "Trading"},
     {"午间休市", "午間休市", "Lunch Break"}, {"盘前交易", "盤前交易", "Pre-Market"},
     {"盘后交易", "盤後交易", "After Hours"}, {"夜盘交易", "夜盤交易", "Overnight"},
@@ -62,7 +55,7 @@ ZRTestMarketPhase::Kind ZRTestMarketPhase::kindOfStatus(const QString &status)
     if (upper.contains(QLatin1String("NIGHT")))
         return Night;
     if (upper.contains(QLatin1String("PRE")))
-        return PreMarket;
+        return upper.startsWith(QLatin1String("HK_")) ? OpeningAuction : PreMarket;
     if (upper.contains(QLatin1String("AFTER")) || upper.contains(QLatin1String("POST")))
         return AfterHours;
     if (upper.contains(QLatin1String("LUNCH")))
@@ -118,8 +111,7 @@ int ZRTestMarketPhase::statusType(Kind kind)
 
 QString ZRTestMarketPhase::description(Kind kind, const QString &language)
 {
-    const PhaseText &text = kPhaseTexts[kind];
-    return zrTestInLanguage(language, text.zhCn, text.zhTc, text.en);
+    return kPhaseTexts[kind].in(language);
 }
 
 QJsonObject ZRTestMarketPhase::status(const QString &market, qint64 msecsSinceEpoch, const QString &language,

@@ -28,7 +28,8 @@ public:
 
     static Kind at(const QString &market, qint64 msecsSinceEpoch);
     // The kind a status text names (as the client reads it: night, pre,
-    // after, lunch, open, else closed; an auction after the sessions first).
+    // after, lunch, open, else closed; an auction after the sessions first,
+    // Hong Kong's pre-market its pre-opening session).
     static Kind kindOfStatus(const QString &status);
     static QString statusText(const QString &market, Kind kind);
     static int statusType(Kind kind);

@@ -47,13 +47,7 @@ constexpr HistorySecurity kHistoryFund = {"",         kZRTestWealthProducts[1].c
 constexpr HistorySecurity kHistoryBond = {"", "XS2345678901", "美国国债 2030", "美國國債 2030", "US Treasury 2030", "USD", 4};
 
 // The business types and remarks of the rows, in each language.
-struct HistoryPhrase
-{
-    const char *zhCn;
-    const char *zhTc;
-    const char *en;
-};
-constexpr HistoryPhrase kHistoryPhrases[] = {
+constexpr ZRTestTexts kHistoryPhrases[] = {
     {"证券买卖", "證券買賣", "Securities Trading"},     {"成交交收", "成交交收", "Trade Settlement"},
     {"证券买入", "證券買入", "Securities Bought"},      {"证券卖出", "證券賣出", "Securities Sold"},
     {"股息", "股息", "Dividend"},                       {"现金股息", "現金股息", "Cash Dividend"},
@@ -414,9 +408,9 @@ QJsonObject inLanguage(QJsonObject row, const QString &language)
         row.insert("stockName", *name);
     for (const char *key : {"businessType", "remark"}) {
         const QString text = row.value(QLatin1String(key)).toString();
-        for (const HistoryPhrase &phrase : kHistoryPhrases)
+        for (const ZRTestTexts &phrase : kHistoryPhrases)
             if (text == QString::fromUtf8(phrase.zhCn))
-                row.insert(QLatin1String(key), zrTestInLanguage(language, phrase.zhCn, phrase.zhTc, phrase.en));
+                row.insert(QLatin1String(key), phrase.in(language));
     }
     return row;
 }

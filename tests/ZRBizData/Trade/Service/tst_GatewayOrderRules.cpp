@@ -124,10 +124,10 @@ TEST_F(GatewayOrderRules, ARefusalComesInTheClientsLanguage)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
         ZRClientIdentity::instance().setLanguageTag(c.language);
-        for (const auto &[params, reason] : {std::pair{order("hk", "00700", 3, "30.01", "200"), c.offGrid},
-                                             std::pair{order("hk", "00700", 3, "30.00", "150"), c.oddLot}}) {
-            EXPECT_FALSE(write([&](auto cb) { service->sendOrderCreate(params, {}, cb); }).first);
-            EXPECT_TRUE(QString::fromStdString(service->lastErrorTips()).startsWith(QString::fromUtf8(reason)))
+        for (const auto &refused : {std::pair{order("hk", "00700", 3, "30.01", "200"), c.offGrid},
+                                    std::pair{order("hk", "00700", 3, "30.00", "150"), c.oddLot}}) {
+            EXPECT_FALSE(write([&](auto cb) { service->sendOrderCreate(refused.first, {}, cb); }).first);
+            EXPECT_TRUE(QString::fromStdString(service->lastErrorTips()).startsWith(QString::fromUtf8(refused.second)))
                 << service->lastErrorTips();
         }
     }
