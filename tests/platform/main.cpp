@@ -40,7 +40,10 @@
 // "hk=2026-12-29T10:00"), their clocks running on from there, also across a
 // restart with the state file: quotes, books, ticks, orders and fills follow
 // them. Orders fill only while their market trades them; outside its sessions
-// a limit order waits as a working order, a market order is refused.
+// a limit order waits as a working order, a market order is refused, and an
+// at-auction order waits for Hong Kong's next auction of the day, which
+// fills it at its one price (refused when none is ahead). Refusals come in
+// the request's "X-lang", and so do the cash flow's and wealth orders' names.
 // With --lang-packs it also serves the language packs ("/service-i18n.trade/i18n/v1/...").
 // The H5 pages ("/h5/...") are the platform's pages for the client's web view:
 // "/h5/bridge/" calls the client's JavaScript bridge and lists its replies,

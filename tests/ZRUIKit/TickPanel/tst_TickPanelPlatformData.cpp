@@ -61,12 +61,14 @@ TEST(TickPanelPlatformData, PagesBySessionCarryValidTimesAndPeriods)
     EXPECT_GT(pushed.value(QStringLiteral("time")).toInteger(),
               ZRTestTickData::tick(night, night.done - 1).value(QStringLiteral("time")).toInteger());
 
-    // Ten seconds into Hong Kong's morning the session fits one page.
+    // Ten seconds into Hong Kong's morning the session fits one page, its
+    // oldest trade the opening auction's at its match.
     const qint64 opening = ZRTestMarketClock::momentOf(QStringLiteral("hk"), QDate(2026, 12, 16), 9 * 60 + 30) + 10'000;
     const QJsonArray first =
         ZRTestTickData::page(QStringLiteral("hk00700"), {}, -1, 500, opening).value(QStringLiteral("data")).toArray();
     EXPECT_EQ(first.size(), 6);
-    EXPECT_EQ(first.last().toObject().value(QStringLiteral("time")).toInteger(), 93000000);
+    EXPECT_EQ(first.last().toObject().value(QStringLiteral("time")).toInteger(), 92000000);
+    EXPECT_EQ(first.at(first.size() - 2).toObject().value(QStringLiteral("time")).toInteger(), 93002000);
 }
 
 TEST(TickPanelPlatformData, StatisticsListEveryPriceOfTheDayWithTheVolumeTradedThere)

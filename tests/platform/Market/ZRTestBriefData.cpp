@@ -7,11 +7,14 @@
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestPriceWalk.h"
 #include "platform/Market/ZRTestRounding.h"
+#include "platform/Market/ZRTestShareCounts.h"
 #include "platform/Market/ZRTestTickGrid.h"
 #include "platform/Market/ZRTestWatchLists.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -78,14 +81,25 @@ struct StockProfile
     qint64 bookValue = 0;
 };
 
+// The shares (a fund's units) out: a security a trader knows its own count
+// (ZRTestShareCounts); any other so that a calm day turns 0.2 % to 1.4 % of
+// its float over, its market value at the anchor price kept between 2 and
+// 500 billion. 60 % to 100 % of them float.
+std::pair<qint64, qint64> sharesOf(const QString &code, double turnedOver)
+{
+    const double floating = 0.6 + 0.4 * briefDraw(code, 2);
+    if (const std::optional<qint64> own = ZRTestShareCounts::of(code))
+        return {*own, roundedTo(double(*own) * floating, 1000)};
+    const double anchor = double(ZRTestPriceWalk::anchorPrice(code)) / 1000;
+    const double shares = std::clamp(ZRTestPriceWalk(code).typicalVolume() / turnedOver / floating, 2e9 / anchor, 5e11 / anchor);
+    return {roundedTo(shares, 1000), roundedTo(shares * floating, 1000)};
+}
+
 StockProfile stockProfileOf(const QString &code)
 {
-    const ZRTestPriceWalk walk(code);
     const double anchor = double(ZRTestPriceWalk::anchorPrice(code));
     StockProfile p;
-    // A calm day turns 0.2 % to 1.4 % of the float over; 60 % to 100 % of the shares float.
-    p.floatShares = roundedTo(walk.typicalVolume() / (0.002 + 0.012 * briefDraw(code, 1)), 1000);
-    p.shares = roundedTo(double(p.floatShares) / (0.6 + 0.4 * briefDraw(code, 2)), 1000);
+    std::tie(p.shares, p.floatShares) = sharesOf(code, 0.002 + 0.012 * briefDraw(code, 1));
     const double pe = ZRTestBriefData::isProfitable(code) ? 8 + 30 * briefDraw(code, 3) : -(25 + 60 * briefDraw(code, 3));
     const auto perShare = [](double v) { return qint64(v >= 0 ? std::max(1.0, std::round(v)) : std::min(-1.0, std::round(v))); };
     p.epsTtm = perShare(anchor / pe);
@@ -129,8 +143,7 @@ QString fundCurrencyOf(const QString &code)
 void addFundMetrics(QJsonObject &q, const QString &code)
 {
     const qint64 price = briefScaled(q, "price");
-    const ZRTestPriceWalk walk(code);
-    const qint64 units = roundedTo(walk.typicalVolume() / (0.002 + 0.01 * briefDraw(code, 1)), 1000);
+    const qint64 units = sharesOf(code, 0.002 + 0.01 * briefDraw(code, 1)).first;
     // Yesterday's net asset value a little off yesterday's close.
     const qint64 nav = std::max<qint64>(1, std::llround(double(briefScaled(q, "pClose"))
                                                         * (1 + (briefDraw(code, 2) - 0.5) * 0.006)));

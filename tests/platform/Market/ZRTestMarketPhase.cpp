@@ -1,23 +1,18 @@
 #include "platform/Market/ZRTestMarketPhase.h"
 
+#include "platform/Market/ZRTestCallAuction.h"
 #include "platform/Market/ZRTestExtendedHours.h"
 #include "platform/Market/ZRTestLanguage.h"
 #include "platform/Market/ZRTestMarketClock.h"
 
 namespace {
 
-struct PhaseText
-{
-    const char *zhCn;
-    const char *zhTc;
-    const char *en;
-};
-
 // By ZRTestMarketPhase::Kind.
-const PhaseText kPhaseTexts[] = {
+const ZRTestTexts kPhaseTexts[] = {
     {"已收盘", "已收盤", "Closed"},         {"交易中", "交易中", "Trading"},
     {"午间休市", "午間休市", "Lunch Break"}, {"盘前交易", "盤前交易", "Pre-Market"},
     {"盘后交易", "盤後交易", "After Hours"}, {"夜盘交易", "夜盤交易", "Overnight"},
+    {"盘前竞价", "盤前競價", "Pre-Opening"}, {"收盘竞价", "收盤競價", "Closing Auction"},
 };
 
 } // namespace
@@ -36,6 +31,8 @@ ZRTestMarketPhase::Kind ZRTestMarketPhase::at(const QString &market, qint64 msec
             break;
         }
     }
+    if (const std::optional<ZRTestCallAuction> auction = ZRTestCallAuction::running(market, msecsSinceEpoch))
+        return auction->kind == ZRTestCallAuction::Opening ? OpeningAuction : ClosingAuction;
     const QDateTime local = ZRTestMarketClock::marketTime(market, msecsSinceEpoch);
     if (!ZRTestMarketClock::isTradingDay(market, local.date()))
         return Closed;
@@ -53,10 +50,12 @@ ZRTestMarketPhase::Kind ZRTestMarketPhase::at(const QString &market, qint64 msec
 ZRTestMarketPhase::Kind ZRTestMarketPhase::kindOfStatus(const QString &status)
 {
     const QString upper = status.toUpper();
+    if (upper.contains(QLatin1String("AFTER_AUCTION")))
+        return ClosingAuction;
     if (upper.contains(QLatin1String("NIGHT")))
         return Night;
     if (upper.contains(QLatin1String("PRE")))
-        return PreMarket;
+        return upper.startsWith(QLatin1String("HK_")) ? OpeningAuction : PreMarket;
     if (upper.contains(QLatin1String("AFTER")) || upper.contains(QLatin1String("POST")))
         return AfterHours;
     if (upper.contains(QLatin1String("LUNCH")))
@@ -80,6 +79,10 @@ QString ZRTestMarketPhase::statusText(const QString &market, Kind kind)
         return prefix + QStringLiteral("AFTER_HOURS");
     case Night:
         return prefix + QStringLiteral("NIGHT_NORMAL");
+    case OpeningAuction:
+        return prefix + QStringLiteral("PRE_OPEN");
+    case ClosingAuction:
+        return prefix + QStringLiteral("AFTER_AUCTION");
     default:
         return prefix + QStringLiteral("CLOSE_NORMAL");
     }
@@ -98,6 +101,9 @@ int ZRTestMarketPhase::statusType(Kind kind)
         return 4;
     case LunchBreak:
         return 6;
+    case OpeningAuction:
+    case ClosingAuction:
+        return 7;
     default:
         return 5;
     }
@@ -105,8 +111,7 @@ int ZRTestMarketPhase::statusType(Kind kind)
 
 QString ZRTestMarketPhase::description(Kind kind, const QString &language)
 {
-    const PhaseText &text = kPhaseTexts[kind];
-    return zrTestInLanguage(language, text.zhCn, text.zhTc, text.en);
+    return kPhaseTexts[kind].in(language);
 }
 
 QJsonObject ZRTestMarketPhase::status(const QString &market, qint64 msecsSinceEpoch, const QString &language,

@@ -1,5 +1,6 @@
 #include "platform/Market/ZRTestPriceWalk.h"
 
+#include "platform/Market/ZRTestCallAuction.h"
 #include "platform/Market/ZRTestLruCache.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestTickGrid.h"
@@ -32,6 +33,15 @@ int dayIndexOf(const QDate &day)
 }
 
 // The latest trading day whose sessions had closed at the fixed present.
+// The moment the day's first trade prints at when an opening auction makes it.
+std::optional<qint64> openingMatchOf(const QString &market, const QDate &day)
+{
+    const QList<ZRTestCallAuction> auctions = ZRTestCallAuction::of(market, day);
+    if (auctions.isEmpty() || auctions.first().kind != ZRTestCallAuction::Opening)
+        return std::nullopt;
+    return auctions.first().matchMs;
+}
+
 QDate anchorDay(const QString &market)
 {
     const QDateTime local = ZRTestMarketClock::marketTime(market, ZRTestMarketClock::kFixedPresentMs);
@@ -241,8 +251,13 @@ ZRTestPriceWalk::Progress ZRTestPriceWalk::progressOf(const QString &market, con
         return progress;
     }
     const int minuteOfDay = local.time().hour() * 60 + local.time().minute();
-    if (minuteOfDay < ZRTestMarketClock::sessions(market, day).first().open)
+    if (minuteOfDay < ZRTestMarketClock::sessions(market, day).first().open) {
+        // The opening auction's one trade, the day's first, prints at its match.
+        const std::optional<qint64> match = openingMatchOf(market, day);
+        progress.begun = match && msecsSinceEpoch >= *match;
+        progress.trades = progress.begun ? 1 : 0;
         return progress;
+    }
     progress.begun = true;
     progress.minutes = std::min(ZRTestMarketClock::sessionMinutesBefore(market, day, minuteOfDay), n);
     if (progress.minutes < n && ZRTestMarketClock::minuteOfDayAt(market, day, progress.minutes) == minuteOfDay)
@@ -312,7 +327,9 @@ std::pair<qint64, qint64> ZRTestPriceWalk::quoteStamp(const QString &market, qin
     const QList<ZRTestMarketClock::Session> sessions = ZRTestMarketClock::sessions(market, day);
     // The moment while a session runs; after one (the lunch break, the close) its end.
     const int minute = day == local.date() ? local.time().hour() * 60 + local.time().minute() : 24 * 60;
-    QTime time = local.time();
+    // Before the open the day's one trade is the opening auction's.
+    const std::optional<qint64> match = openingMatchOf(market, day);
+    QTime time = match && minute < sessions.first().open ? ZRTestMarketClock::marketTime(market, *match).time() : local.time();
     for (const ZRTestMarketClock::Session &s : sessions) {
         if (minute >= s.close)
             time = QTime(s.close / 60, s.close % 60);
@@ -475,6 +492,8 @@ int ZRTestPriceWalk::tradesDone(const QDate &day, qint64 msecsSinceEpoch) const
 
 qint64 ZRTestPriceWalk::tradeMoment(const QDate &day, int index) const
 {
+    if (const std::optional<qint64> match = openingMatchOf(m_market, day); match && index == 0)
+        return *match;
     const int minute = ZRTestMarketClock::minuteOfDayAt(m_market, day, index / ZRTestMinute::kTrades);
     return ZRTestMarketClock::momentOf(m_market, day, minute)
            + qint64(index % ZRTestMinute::kTrades) * ZRTestMinute::kTradeSpacingMs;

@@ -12,7 +12,9 @@
 // scale the history before it down, backward-adjusted ones the prices after
 // it up. A call auction of the day (ZRTestMarketClock::auctions) trades
 // nothing while it runs and its one trade, the day's close, at its end
-// (ZRTestMinutePath::callAuction). The walk is fixed by the code: it passes the code's anchor price at
+// (ZRTestMinutePath::callAuction); Hong Kong's opening auction
+// (ZRTestCallAuction) prints the day's first trade at its match, before the
+// open. The walk is fixed by the code: it passes the code's anchor price at
 // the fixed present. Thread-safe; the days' summaries are shared by all
 // walks of a code.
 #include "platform/Market/ZRTestMinutePath.h"

@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestBrokerage.h"
 
+#include "platform/Market/ZRTestCallAuction.h"
 #include "platform/Market/ZRTestDecimal.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestLiveQuote.h"
@@ -159,6 +160,7 @@ void ZRTestBrokerage::addOrder(qint64 uin, const QJsonObject &order)
 {
     std::vector<Stored> &list = m_orders[uin];
     Stored s = stored(order);
+    notePending(uin, s);
     const auto at = std::find_if(list.begin(), list.end(), [&s](const Stored &o) { return o.epochMs < s.epochMs; });
     list.insert(at, std::move(s));
 }
@@ -170,6 +172,8 @@ bool ZRTestBrokerage::removeOrder(qint64 uin, const QByteArray &orderId)
     if (it == list.end())
         return false;
     list.erase(it);
+    if (const auto pending = m_pendingAnswers.find(uin); pending != m_pendingAnswers.end())
+        pending->remove(orderId);
     return true;
 }
 
@@ -177,8 +181,10 @@ void ZRTestBrokerage::addOrders(qint64 uin, const QList<QJsonObject> &orders)
 {
     std::vector<Stored> &list = m_orders[uin];
     list.reserve(list.size() + size_t(orders.size()));
-    for (const QJsonObject &o : orders)
+    for (const QJsonObject &o : orders) {
         list.push_back(stored(o));
+        notePending(uin, list.back());
+    }
     std::stable_sort(list.begin(), list.end(), [](const Stored &a, const Stored &b) { return a.epochMs > b.epochMs; });
 }
 
@@ -197,13 +203,16 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, const DemoUser &user)
     for (const ZRTestProfileAccount &a : zrTestProfileAccounts(uin))
         addAccount(uin, Account{a.acctId, a.cltId, a.subAcctId.toUtf8(), a.type,
                                 a.type == user.tradingAccountType ? 1 : 0});
-    const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
+    // The account's day is Hong Kong's, each market's its own.
+    const QString accountMarket = QStringLiteral("hk");
+    const qint64 accountNow = accountsClock.nowMs(accountMarket);
+    const QDate today = ZRTestMarketClock::marketTime(accountMarket, accountNow).date();
     const QString subAccount = QString::fromUtf8(defaultAccount(uin)->subAcctId);
     ZRTestPortfolio &side = portfolio(uin);
     side.generate(quint32(uin), today, subAccount, user.idOffset);
     // Every movement since 2012 in the type codes of the gateway's type list
     // (120 deposits, 130 withdrawals).
-    side.setCashFlows(ZRTestCashFlowHistory::generate(quint32(uin), today, subAccount), 4, 5);
+    side.setCashFlows(ZRTestCashFlowHistory::generate(quint32(uin), accountsClock, subAccount), 4, 5);
     side.setCashFlowTypeList(ZRTestCashFlowHistory::typeList());
     // Ten years of done orders up to each market's yesterday, and wealth orders of every type.
     const Account a = *defaultAccount(uin);
@@ -212,7 +221,7 @@ void ZRTestBrokerage::addDemoUser(qint64 uin, const DemoUser &user)
                                                         {a.cltId, a.acctId, QString::fromUtf8(a.subAcctId)}));
     for (const QJsonObject &o : ZRTestOrderHistory::wealthOrders(quint32(uin), today, subAccount, user.idOffset))
         side.addWealthOrder(o);
-    zrAddTodayWealthOrders(side, quint32(uin), now, subAccount, user.idOffset);
+    zrAddTodayWealthOrders(side, quint32(uin), accountNow, subAccount, user.idOffset);
     zrAddTodaysOrders(*this, uin, accountsClock, 9007199254750000LL + user.idOffset, user.today);
 }
 
@@ -443,11 +452,6 @@ QJsonObject ZRTestBrokerage::tradingPoints(qint64 uin, const QJsonObject &params
 
 namespace {
 
-bool isMarketOrderType(int type)
-{
-    return type == 2 || type == 9;
-}
-
 // What a limit order is worth, price times quantity (a fraction of a share
 // too), to the cent half away from zero, in money text; empty for a market
 // order, which is worth what it trades for.
@@ -469,8 +473,8 @@ qint64 tenThousandthsOf(const QJsonValue &value)
 
 } // namespace
 
-QByteArray ZRTestBrokerage::oversoldRefusal(qint64 uin, const QString &subAccountId, const QString &marketCode,
-                                            const QString &stockCode, qint64 offered, const QByteArray &orderId) const
+ZRTestRefusal ZRTestBrokerage::oversoldRefusal(qint64 uin, const QString &subAccountId, const QString &marketCode,
+                                               const QString &stockCode, qint64 offered, const QByteArray &orderId) const
 {
     const QList<Account> accounts = m_accounts.value(uin);
     const auto named = std::find_if(accounts.begin(), accounts.end(),
@@ -488,31 +492,47 @@ QByteArray ZRTestBrokerage::oversoldRefusal(qint64 uin, const QString &subAccoun
             free -= tenThousandthsOf(o.json.value("quantity")) - tenThousandthsOf(o.json.value("filledQuantity"));
     if (offered <= free)
         return {};
-    return "A sell of " + ZRTestDecimal::trimmed(offered, 4).toUtf8() + " is more than the cash account holds of "
-           + marketCode.toUpper().toUtf8() + stockCode.toUtf8() + ": "
-           + ZRTestDecimal::trimmed(std::max<qint64>(0, free), 4).toUtf8() + " can be sold";
+    return ZRTestRefusal::of("卖出 %1 股超过现金账户持有的 %2：可卖 %3 股", "賣出 %1 股超過現金賬戶持有的 %2：可賣 %3 股",
+                             "A sell of %1 is more than the cash account holds of %2: %3 can be sold")
+        .arg(ZRTestDecimal::trimmed(offered, 4), marketCode.toUpper() + stockCode,
+             ZRTestDecimal::trimmed(std::max<qint64>(0, free), 4));
 }
 
-QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut)
+QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut,
+                                        const QString &language)
 {
     const Market *m = marketOf(params.value("marketCode").toString());
     const QString quantity = params.value("quantity").toString();
     if (!m || params.value("stockCode").toString().isEmpty() || quantity.toDouble() <= 0) {
-        errorOut = "invalid order quantity or security";
+        errorOut = ZRTestRefusal::of("委托数量或证券无效", "委託數量或證券無效", "invalid order quantity or security")
+                       .in(language)
+                       .toUtf8();
         return {};
     }
-    errorOut = ZRTestOrderRules::refusal(QString::fromLatin1(m->code), params.value("stockCode").toString(),
-                                         params.value("orderType").toInt(), params.value("direction").toInt(),
-                                         params.value("price").toString(), quantity);
-    if (errorOut.isEmpty() && params.value("direction").toInt() == 2)
-        errorOut = oversoldRefusal(uin, params.value("subAccountId").toString(), QString::fromLatin1(m->code),
-                                   params.value("stockCode").toString(), tenThousandthsOf(quantity), {});
-    // An exchange takes a market order only while it trades; a limit order waits for its session.
-    if (errorOut.isEmpty() && params.value("orderType").toInt() == 2
-        && !tradesNow(QString::fromLatin1(m->code) + params.value("stockCode").toString(), 0))
-        errorOut = "The market is not trading: a market order is taken only in its sessions";
-    if (!errorOut.isEmpty())
+    const QString market = QString::fromLatin1(m->code);
+    const QString stock = params.value("stockCode").toString();
+    const int orderType = params.value("orderType").toInt();
+    ZRTestRefusal refusal = ZRTestOrderRules::refusal(market, stock, orderType, params.value("direction").toInt(),
+                                                      params.value("price").toString(), quantity);
+    if (refusal.isEmpty() && params.value("direction").toInt() == 2)
+        refusal = oversoldRefusal(uin, params.value("subAccountId").toString(), market, stock, tenThousandthsOf(quantity), {});
+    // An exchange takes a market order only while it trades, an at-auction
+    // order only while an auction is ahead of it that day; a limit order
+    // waits for its session.
+    if (refusal.isEmpty() && orderType == ZRTestOrderRules::kMarket && !tradesNow(market + stock, 0))
+        refusal = ZRTestRefusal::of("市场不在交易时段：市价单只在交易时段接受", "市場不在交易時段：市價單只在交易時段接受",
+                                    "The market is not trading: a market order is taken only in its sessions");
+    if (refusal.isEmpty() && ZRTestOrderRules::isAtAuction(orderType)
+        && !ZRTestCallAuction::joinedAt(market, m_quoteClock.nowMs(market)))
+        refusal = ZRTestRefusal::of(
+            "竞价单只在 09:00 至开市竞价撮合（09:20）前及 09:30 至收市竞价撮合前接受",
+            "競價單只在 09:00 至開市前競價對盤（09:20）前及 09:30 至收市競價對盤前接受",
+            "No auction takes at-auction orders now: they are taken from 09:00 until the opening auction matches at "
+            "09:20 and from 09:30 until the closing auction matches");
+    if (!refusal.isEmpty()) {
+        errorOut = refusal.in(language).toUtf8();
         return {};
+    }
     const qint64 submitted = m_quoteClock.nowMs(QString::fromLatin1(m->code)) / 1000;
     const QByteArray id = QByteArray::number(m_nextOrderId++);
     addOrder(uin, QJsonObject{{"orderId", QString::fromLatin1(id)},
@@ -544,59 +564,85 @@ QByteArray ZRTestBrokerage::createOrder(qint64 uin, const QJsonObject &params, Q
     return id;
 }
 
-QByteArray ZRTestBrokerage::modifyOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut)
+QByteArray ZRTestBrokerage::modifyOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut,
+                                        const QString &language)
 {
     const QByteArray id = params.value("orderId").toString().toUtf8();
-    for (Stored &s : m_orders[uin]) {
-        if (s.id != id)
-            continue;
-        if (!kOpen.contains(s.status)) {
-            errorOut = "order can no longer be modified";
-            return {};
-        }
-        // What the modification leaves out stays as it was.
-        const QString price = params.value("price").toString(s.json.value("price").toString());
-        const QString quantity = params.value("quantity").toString(s.json.value("quantity").toString());
-        errorOut = ZRTestOrderRules::refusal(QString::fromUtf8(s.market), s.json.value("stockCode").toString(),
-                                             s.json.value("orderType").toInt(), s.json.value("direction").toInt(),
-                                             price, quantity);
-        // What a sell still offers: its new quantity less what it sold already.
-        if (errorOut.isEmpty() && s.direction == 2)
-            errorOut = oversoldRefusal(uin, s.json.value("subAccountId").toString(), QString::fromUtf8(s.market),
-                                       s.json.value("stockCode").toString(),
-                                       tenThousandthsOf(quantity) - tenThousandthsOf(s.json.value("filledQuantity")), id);
-        if (!errorOut.isEmpty())
-            return {};
-        s.json.insert("price", price);
-        s.json.insert("quantity", quantity);
-        noteChanged(uin, id);
-        s.json.insert("orderAmount", orderAmountText(price, quantity));
-        return id;
+    Stored *s = find(uin, id);
+    ZRTestRefusal refusal = s ? changeRefusal(uin, *s) : notFound();
+    if (!refusal.isEmpty()) {
+        errorOut = refusal.in(language).toUtf8();
+        return {};
     }
-    errorOut = "order not found";
-    return {};
+    // What the modification leaves out stays as it was.
+    const QString price = params.value("price").toString(s->json.value("price").toString());
+    const QString quantity = params.value("quantity").toString(s->json.value("quantity").toString());
+    refusal = ZRTestOrderRules::refusal(QString::fromUtf8(s->market), s->json.value("stockCode").toString(),
+                                        s->json.value("orderType").toInt(), s->json.value("direction").toInt(), price,
+                                        quantity);
+    // What a sell still offers: its new quantity less what it sold already.
+    if (refusal.isEmpty() && s->direction == 2)
+        refusal = oversoldRefusal(uin, s->json.value("subAccountId").toString(), QString::fromUtf8(s->market),
+                                  s->json.value("stockCode").toString(),
+                                  tenThousandthsOf(quantity) - tenThousandthsOf(s->json.value("filledQuantity")), id);
+    if (!refusal.isEmpty()) {
+        errorOut = refusal.in(language).toUtf8();
+        return {};
+    }
+    s->json.insert("price", price);
+    s->json.insert("quantity", quantity);
+    s->json.insert("orderAmount", orderAmountText(price, quantity));
+    noteChanged(uin, id);
+    return id;
 }
 
-QByteArray ZRTestBrokerage::cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut)
+QByteArray ZRTestBrokerage::cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut,
+                                        const QString &language)
 {
-    for (Stored &s : m_orders[uin]) {
-        if (s.id != orderId)
-            continue;
-        if (!kOpen.contains(s.status)) {
-            errorOut = "order can no longer be cancelled";
-            return {};
-        }
-        // What was filled stays: a part-filled order ends part-cancelled.
-        s.status = s.json.value("filledQuantity").toVariant().toString().toDouble() > 0 ? 80 : 70;
-        s.json.insert("orderStatus", s.status);
-        s.json.insert("isOpenOrder", 0);
-        s.json.insert("canCancel", 0);
-        s.json.insert("canModify", 0);
-        noteChanged(uin, orderId);
-        return orderId;
+    Stored *s = find(uin, orderId);
+    const ZRTestRefusal refusal = s ? changeRefusal(uin, *s, true) : notFound();
+    if (!refusal.isEmpty()) {
+        errorOut = refusal.in(language).toUtf8();
+        return {};
     }
-    errorOut = "order not found";
-    return {};
+    cancelled(*s);
+    noteChanged(uin, orderId);
+    return orderId;
+}
+
+ZRTestRefusal ZRTestBrokerage::notFound()
+{
+    return ZRTestRefusal::of("找不到该订单", "找不到該訂單", "order not found");
+}
+
+ZRTestRefusal ZRTestBrokerage::changeRefusal(qint64 uin, const Stored &s, bool cancel) const
+{
+    if (!kOpen.contains(s.status))
+        return cancel ? ZRTestRefusal::of("订单已不能撤销", "訂單已不能取消", "order can no longer be cancelled")
+                      : ZRTestRefusal::of("订单已不能修改", "訂單已不能修改", "order can no longer be modified");
+    // An auction takes no cancellation or change of its orders between its input and its match.
+    const std::optional<ZRTestCallAuction> auction = auctionOf(uin, s.id);
+    const qint64 now = m_quoteClock.nowMs(QString::fromUtf8(s.market));
+    if (!auction || now < auction->noCancelMs || now >= auction->matchMs)
+        return {};
+    const QString from = ZRTestMarketClock::marketTime(QStringLiteral("hk"), auction->noCancelMs).toString(QStringLiteral("HH:mm"));
+    return auction->kind == ZRTestCallAuction::Opening
+               ? ZRTestRefusal::of("开市前竞价自 %1 起至撮合前不接受撤单或改单", "開市前競價自 %1 起至對盤前不接受取消或修改訂單",
+                                   "The pre-opening session takes no cancellation or change of its orders from %1 until it matches")
+                     .arg(from)
+               : ZRTestRefusal::of("收市竞价自 %1 起至撮合前不接受撤单或改单", "收市競價自 %1 起至對盤前不接受取消或修改訂單",
+                                   "The closing auction takes no cancellation or change of its orders from %1 until it matches")
+                     .arg(from);
+}
+
+void ZRTestBrokerage::cancelled(Stored &s)
+{
+    // What was filled stays: a part-filled order ends part-cancelled.
+    s.status = s.json.value("filledQuantity").toVariant().toString().toDouble() > 0 ? 80 : 70;
+    s.json.insert("orderStatus", s.status);
+    s.json.insert("isOpenOrder", 0);
+    s.json.insert("canCancel", 0);
+    s.json.insert("canModify", 0);
 }
 
 // --- Fills ---
@@ -651,9 +697,11 @@ bool ZRTestBrokerage::tradesNow(const QString &code, int timeInForce) const
 bool ZRTestBrokerage::waitsForSession(qint64 uin, const QByteArray &orderId) const
 {
     const std::optional<QJsonObject> o = order(uin, orderId);
+    // An at-auction order trades in no session: it waits for its auction.
     return o && kOpen.contains(o->value("orderStatus").toInt())
-           && !tradesNow(o->value("marketCode").toString().toLower() + o->value("stockCode").toString(),
-                         o->value("timeInForce").toInt());
+           && (ZRTestOrderRules::isAtAuction(o->value("orderType").toInt())
+               || !tradesNow(o->value("marketCode").toString().toLower() + o->value("stockCode").toString(),
+                             o->value("timeInForce").toInt()));
 }
 
 bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
@@ -661,7 +709,7 @@ bool ZRTestBrokerage::isMarketable(qint64 uin, const QByteArray &orderId) const
     const std::optional<QJsonObject> o = order(uin, orderId);
     if (!o || !kOpen.contains(o->value("orderStatus").toInt()) || waitsForSession(uin, orderId))
         return false;
-    if (isMarketOrderType(o->value("orderType").toInt()))
+    if (ZRTestOrderRules::hasNoPrice(o->value("orderType").toInt()))
         return true;
     const bool sell = o->value("direction").toInt() == 2;
     const std::optional<qint64> limit = limitThousandths(o->value("price").toString(), sell);
@@ -685,33 +733,47 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId)
 bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 part)
 {
     Stored *s = find(uin, orderId);
-    if (!s || !kOpen.contains(s->status) || part <= 0)
-        return false;
-    bool whole = false;
-    const qint64 quantity = s->json.value("quantity").toVariant().toString().toLongLong(&whole);
-    const qint64 filledBefore = s->json.value("filledQuantity").toVariant().toString().toLongLong();
-    if (!whole || quantity <= 0 || part > quantity - filledBefore)
+    if (!s || !fillable(*s, part))
         return false;
     const bool sell = s->json.value("direction").toInt() == 2;
     const std::optional<qint64> limit = limitThousandths(s->json.value("price").toString(), sell);
-    const bool atQuote = isMarketOrderType(s->json.value("orderType").toInt());
+    const bool atQuote = ZRTestOrderRules::hasNoPrice(s->json.value("orderType").toInt());
     if (!atQuote && (!limit || *limit <= 0))
         return false;
     // A limit that meets the book trades at the book's price: a buy never
     // pays more than the ask, a sell never gets less than the bid.
     const ZRTestDepthData::Touch book = bookTouch(s->json.value("marketCode").toString(), s->json.value("stockCode").toString());
     const qint64 market = sell ? book.bid : book.ask;
-    const QString price = ZRTestDecimal::text(atQuote ? market : sell ? std::max(*limit, market) : std::min(*limit, market), 3);
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(m_quoteClock.nowMs(QString::fromLatin1(s->market)));
-    portfolio(uin).applyFill(s->json, part, price, at);
+    fillAt(uin, *s, part, atQuote ? market : sell ? std::max(*limit, market) : std::min(*limit, market),
+           m_quoteClock.nowMs(QString::fromLatin1(s->market)));
+    return true;
+}
+
+bool ZRTestBrokerage::fillable(const Stored &s, qint64 part) const
+{
+    bool whole = false;
+    const qint64 quantity = s.json.value("quantity").toVariant().toString().toLongLong(&whole);
+    const qint64 filled = s.json.value("filledQuantity").toVariant().toString().toLongLong();
+    return kOpen.contains(s.status) && part > 0 && whole && quantity > 0 && part <= quantity - filled;
+}
+
+void ZRTestBrokerage::fillAt(qint64 uin, Stored &s, qint64 part, qint64 priceThousandths, qint64 atMs)
+{
+    const bool atQuote = ZRTestOrderRules::hasNoPrice(s.json.value("orderType").toInt());
+    const bool sell = s.json.value("direction").toInt() == 2;
+    const qint64 quantity = s.json.value("quantity").toVariant().toString().toLongLong();
+    const qint64 filledBefore = s.json.value("filledQuantity").toVariant().toString().toLongLong();
+    const QString price = ZRTestDecimal::text(priceThousandths, 3);
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(atMs);
+    portfolio(uin).applyFill(s.json, part, price, at);
     m_fillLog.append(QJsonObject{{"uin", uin},
-                                 {"order", s->json},
+                                 {"order", s.json},
                                  {"quantity", QString::number(part)},
                                  {"price", price},
                                  {"atMs", at.toMSecsSinceEpoch()}});
-    QJsonArray fills = s->json.value("transactionList").toArray();
-    fills.append(fillRowOf(s->json.value("currency"), price, QString::number(part),
-                           timeZoneCodeOf(QString::fromLatin1(s->market)), at.toSecsSinceEpoch()));
+    QJsonArray fills = s.json.value("transactionList").toArray();
+    fills.append(fillRowOf(s.json.value("currency"), price, QString::number(part),
+                           timeZoneCodeOf(QString::fromLatin1(s.market)), at.toSecsSinceEpoch()));
     // The amount in thousandths of the currency, summed over the fills as they were done.
     qint64 amount = 0;
     for (const QJsonValue &f : fills)
@@ -719,30 +781,123 @@ bool ZRTestBrokerage::fillOrder(qint64 uin, const QByteArray &orderId, qint64 pa
                   * ZRTestDecimal::parse(f["filledQuantity"].toString(), 0).value_or(0);
     const qint64 filled = filledBefore + part;
     const bool complete = filled == quantity;
-    s->status = complete ? 50 : 60;
-    s->json.insert("orderStatus", s->status);
+    s.status = complete ? 50 : 60;
+    s.json.insert("orderStatus", s.status);
     if (complete) {
-        s->json.insert("isOpenOrder", 0);
-        s->json.insert("canCancel", 0);
-        s->json.insert("canModify", 0);
+        s.json.insert("isOpenOrder", 0);
+        s.json.insert("canCancel", 0);
+        s.json.insert("canModify", 0);
     }
-    s->json.insert("filledQuantity", QString::number(filled));
+    s.json.insert("filledQuantity", QString::number(filled));
     const QString average = ZRTestDecimal::text(zrTestRounded(amount, 1, filled), 3);
-    s->json.insert("averageCost", average);
-    s->json.insert("filledPrice", average);
+    s.json.insert("averageCost", average);
+    s.json.insert("filledPrice", average);
     const qint64 hundredths = zrTestRounded(amount, 1, 10);
-    s->json.insert("filledAmount", ZRTestFees::money(hundredths));
+    s.json.insert("filledAmount", ZRTestFees::money(hundredths));
     // A market order is worth what it traded for.
     if (atQuote)
-        s->json.insert("orderAmount", ZRTestFees::money(hundredths));
-    s->json.insert("transactionList", fills);
+        s.json.insert("orderAmount", ZRTestFees::money(hundredths));
+    s.json.insert("transactionList", fills);
     // The fees on what is done so far, their total the rows charged.
-    const QString marketCode = QString::fromLatin1(s->market);
-    s->json.insert("feeDetail", ZRTestFees::detail(ZRTestFees::of(marketCode, s->json.value("stockCode").toString(),
+    const QString marketCode = QString::fromLatin1(s.market);
+    s.json.insert("feeDetail", ZRTestFees::detail(ZRTestFees::of(marketCode, s.json.value("stockCode").toString(),
                                                                   sell ? 2 : 1, hundredths, filled * 10000),
                                                    waivedByCoupon(couponFor(uin, marketCode))));
+    noteChanged(uin, s.id);
+}
+
+// --- Call auctions ---
+
+std::optional<ZRTestCallAuction> ZRTestBrokerage::auctionOf(qint64 uin, const QByteArray &orderId) const
+{
+    const std::optional<QJsonObject> o = order(uin, orderId);
+    if (!o || !kOpen.contains(o->value("orderStatus").toInt())
+        || !ZRTestOrderRules::isAtAuction(o->value("orderType").toInt()))
+        return std::nullopt;
+    const QString market = o->value("marketCode").toString().toLower();
+    const std::optional<ZRTestCallAuction> joined =
+        ZRTestCallAuction::joinedAt(market, o->value("submittedTimestamp").toInteger() * 1000);
+    if (!joined || joined->kind == ZRTestCallAuction::Closing || m_quoteClock.nowMs(market) < joined->matchMs
+        || meetsAuction(*o, *joined))
+        return joined;
+    // A limit the opening auction did not reach waits for the day's closing one.
+    return ZRTestCallAuction::of(market, joined->day).last();
+}
+
+bool ZRTestBrokerage::meetsAuction(const QJsonObject &order, const ZRTestCallAuction &auction)
+{
+    if (order.value("orderType").toInt() != ZRTestOrderRules::kAtAuctionLimit)
+        return true;
+    const bool sell = order.value("direction").toInt() == 2;
+    const std::optional<qint64> limit = limitThousandths(order.value("price").toString(), sell);
+    const qint64 price = auction.price(order.value("marketCode").toString().toLower() + order.value("stockCode").toString());
+    return limit && (sell ? *limit <= price : *limit >= price);
+}
+
+bool ZRTestBrokerage::matchAtAuction(qint64 uin, const QByteArray &orderId)
+{
+    Stored *s = find(uin, orderId);
+    const std::optional<ZRTestCallAuction> auction = auctionOf(uin, orderId);
+    if (!s || !auction || m_quoteClock.nowMs(QString::fromUtf8(s->market)) < auction->matchMs)
+        return false;
+    const qint64 quantity = s->json.value("quantity").toVariant().toString().toLongLong();
+    const qint64 part = quantity - s->json.value("filledQuantity").toVariant().toString().toLongLong();
+    if (meetsAuction(s->json, *auction)) {
+        if (!fillable(*s, part))
+            return false;
+        fillAt(uin, *s, part, auction->price(QString::fromUtf8(s->market) + s->json.value("stockCode").toString()),
+               auction->matchMs);
+        return true;
+    }
+    if (auction->kind == ZRTestCallAuction::Opening)
+        return false;
+    // The day's last auction left it: a day order ends with the day.
+    s->status = 100;
+    s->json.insert("orderStatus", s->status);
+    s->json.insert("isOpenOrder", 0);
+    s->json.insert("canCancel", 0);
+    s->json.insert("canModify", 0);
     noteChanged(uin, orderId);
     return true;
+}
+
+// --- Requests being answered ---
+
+void ZRTestBrokerage::notePending(qint64 uin, const Stored &s)
+{
+    if (s.status == kModifying || s.status == kCancelling)
+        m_pendingAnswers[uin].insert(s.id, m_quoteClock.nowMs(QString::fromUtf8(s.market)) + kAnswerMs);
+}
+
+QList<QPair<qint64, QByteArray>> ZRTestBrokerage::answerPendingRequests()
+{
+    QList<QPair<qint64, QByteArray>> answered;
+    for (auto user = m_pendingAnswers.begin(); user != m_pendingAnswers.end();) {
+        for (auto it = user->begin(); it != user->end();) {
+            Stored *s = find(user.key(), it.key());
+            const bool pending = s && (s->status == kModifying || s->status == kCancelling);
+            if (pending && m_quoteClock.nowMs(QString::fromUtf8(s->market)) < it.value()) {
+                ++it;
+                continue;
+            }
+            if (pending && s->status == kCancelling) {
+                cancelled(*s);
+            } else if (pending) {
+                // The order works on with the terms it was changed to.
+                s->status = s->json.value("filledQuantity").toVariant().toString().toDouble() > 0 ? 60 : 20;
+                s->json.insert("orderStatus", s->status);
+                s->json.insert("canCancel", 1);
+                s->json.insert("canModify", s->status == 20 ? 1 : 0);
+            }
+            if (pending) {
+                noteChanged(user.key(), s->id);
+                answered.append({user.key(), s->id});
+            }
+            it = user->erase(it);
+        }
+        user = user->isEmpty() ? m_pendingAnswers.erase(user) : std::next(user);
+    }
+    return answered;
 }
 
 // --- Across a restart ---

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/Market/ZRTestCallAuction.h"
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Trade/ZRTestPortfolio.h"
+#include "platform/Trade/ZRTestRefusal.h"
 #include "platform/Trade/ZRTestTodayOrders.h"
 
 #include <QByteArray>
@@ -11,6 +13,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QTimeZone>
 
 #include <optional>
@@ -116,13 +119,20 @@ public:
     // Filled orders of one security, grouped by market-zone date, newest first.
     QJsonObject tradingPoints(qint64 uin, const QJsonObject &params) const;
     // The writes change the order book; each returns the order id, or an
-    // empty one with `errorOut` set. A cash account's sell of more than it
-    // holds (less what its working sells offer) is refused, and so is a market
-    // order (type 2) while its market does not trade; orders are placed at
-    // their market's moment on the quote clock.
-    QByteArray createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
-    QByteArray modifyOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut);
-    QByteArray cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut);
+    // empty one with `errorOut` set to the reason in `language` (a tag of
+    // the client's packs, ZRTestRefusal). A cash account's sell of more than
+    // it holds (less what its working sells offer) is refused, and so are a
+    // market order (type 9) while its market does not trade and an
+    // at-auction order (types 1 and 2) while no auction of the day is ahead
+    // of it (ZRTestCallAuction::joinedAt); an auction's orders are neither
+    // cancelled nor changed between its input and its match. Orders are
+    // placed at their market's moment on the quote clock.
+    QByteArray createOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut,
+                           const QString &language = QStringLiteral("en"));
+    QByteArray modifyOrder(qint64 uin, const QJsonObject &params, QByteArray &errorOut,
+                           const QString &language = QStringLiteral("en"));
+    QByteArray cancelOrder(qint64 uin, const QByteArray &orderId, QByteArray &errorOut,
+                           const QString &language = QStringLiteral("en"));
 
     // --- Fills ---
     // The moment whose generated quotes decide and price fills and value the
@@ -140,11 +150,12 @@ public:
     // session, in the pre-market and after-hours for a period of 2 or 5 and
     // at night for 4 or 5 when the security trades overnight.
     bool tradesNow(const QString &code, int timeInForce) const;
-    // Whether an open order waits for its market's session (tradesNow is false for it).
+    // Whether an open order waits for its market's session (tradesNow is
+    // false for it) or, an at-auction order, for its auction.
     bool waitsForSession(qint64 uin, const QByteArray &orderId) const;
     // Whether an open order fills now: its market trades it, and it meets
-    // the book (market orders, types 2 and 9, always; a limit buy at or above
-    // the ask, a limit sell at or below the bid).
+    // the book (market orders always; a limit buy at or above the ask, a
+    // limit sell at or below the bid). An at-auction order never does.
     bool isMarketable(qint64 uin, const QByteArray &orderId) const;
     // Fills an open order of whole units at once, at its limit or the book
     // where that is better for the client (market orders at the book): a
@@ -161,6 +172,30 @@ public:
     bool fillOrder(qint64 uin, const QByteArray &orderId, qint64 quantity);
     // The users that have orders.
     QList<qint64> users() const { return m_orders.keys(); }
+
+    // --- Call auctions ---
+    // The auction an open at-auction order is matched in: the one it joined
+    // when placed or, a limit the opening auction did not reach, the day's
+    // closing one; none for another order.
+    std::optional<ZRTestCallAuction> auctionOf(qint64 uin, const QByteArray &orderId) const;
+    // Once the quote clock has passed its auction's match: fills the whole
+    // order at the auction's one price at the match (an at-auction limit
+    // only when the price meets it: a buy at or below its limit, a sell at
+    // or above), or, a limit the closing auction did not reach, leaves it
+    // expired (100). Whether the order changed.
+    bool matchAtAuction(qint64 uin, const QByteArray &orderId);
+
+    // --- Requests being answered ---
+    // An order added while its change (22) or its cancel (23) is being
+    // answered is answered kAnswerMs later on its market's clock: it then
+    // works on as changed (20, or 60 part-filled) or stands cancelled (70,
+    // or 80 part-filled), whether or not its market trades. Answers those
+    // due at the quote clock's moment and returns their orders.
+    static constexpr int kModifying = 22;
+    static constexpr int kCancelling = 23;
+    static constexpr qint64 kAnswerMs = 3000;
+    QList<QPair<qint64, QByteArray>> answerPendingRequests();
+    bool hasPendingRequests() const { return !m_pendingAnswers.isEmpty(); }
 
     // The user's account side (cash, holdings, cash flow, wealth orders).
     ZRTestPortfolio &portfolio(qint64 uin);
@@ -193,8 +228,20 @@ private:
     // offers `offered` (ten-thousandths of a share) beyond what it holds less
     // what its other working sells (all but `orderId`) still offer; none for
     // a margin account.
-    QByteArray oversoldRefusal(qint64 uin, const QString &subAccountId, const QString &marketCode,
-                               const QString &stockCode, qint64 offered, const QByteArray &orderId) const;
+    ZRTestRefusal oversoldRefusal(qint64 uin, const QString &subAccountId, const QString &marketCode,
+                                  const QString &stockCode, qint64 offered, const QByteArray &orderId) const;
+    // Why an order cannot be changed (or cancelled) now: it is done, or its
+    // auction takes no change; none when it can.
+    ZRTestRefusal changeRefusal(qint64 uin, const Stored &s, bool cancel = false) const;
+    static ZRTestRefusal notFound();
+    static void cancelled(Stored &s);
+    static bool meetsAuction(const QJsonObject &order, const ZRTestCallAuction &auction);
+    // Whether `part` more of an open order of whole units can fill.
+    bool fillable(const Stored &s, qint64 part) const;
+    // Fills `part` of an order at a price (thousandths) at a moment: the
+    // portfolio, the fill log and the order's fills, amounts and fees.
+    void fillAt(qint64 uin, Stored &s, qint64 part, qint64 priceThousandths, qint64 atMs);
+    void notePending(qint64 uin, const Stored &s);
     Stored *find(qint64 uin, const QByteArray &orderId);
 
     QMap<qint64, QList<Account>> m_accounts;
@@ -209,4 +256,6 @@ private:
     QMap<qint64, QList<QByteArray>> m_changedOrders;
     QJsonArray m_fillLog;
     void noteChanged(qint64 uin, const QByteArray &orderId);
+    // Orders whose change or cancel is being answered: by user, the moment due.
+    QMap<qint64, QMap<QByteArray, qint64>> m_pendingAnswers;
 };

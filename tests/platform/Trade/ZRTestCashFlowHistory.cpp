@@ -1,5 +1,6 @@
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 
+#include "platform/Market/ZRTestLanguage.h"
 #include "platform/Market/ZRTestListedSecurities.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestPriceWalk.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -19,22 +21,51 @@ struct HistorySecurity
 {
     const char *market;
     const char *code;
-    const char *name;
+    const char *zhCn;
+    const char *zhTc;
+    const char *en;
     const char *currency;
     int productType;
 };
 
 // Listed securities in every market the account trades, and products
-// without a market.
+// without a market. A quoted one goes by its quote's names.
 constexpr HistorySecurity kHistoryStocks[] = {
-    {"HK", "00700", "腾讯控股", "HKD", 1},  {"HK", "09988", "阿里巴巴-W", "HKD", 1},
-    {"HK", "03690", "美团-W", "HKD", 1},    {"US", "AAPL", "Apple", "USD", 1},
-    {"US", "TSLA", "Tesla", "USD", 1},      {"US", "NVDA", "NVIDIA", "USD", 1},
-    {"SH", "600519", "贵州茅台", "CNH", 1}, {"SZ", "000858", "五粮液", "CNH", 1},
-    {"BJ", "430047", "诺思兰德", "CNH", 1}, {"SG", "D05", "DBS Group", "USD", 1},
+    {"HK", "00700", nullptr, nullptr, nullptr, "HKD", 1},
+    {"HK", "09988", nullptr, nullptr, nullptr, "HKD", 1},
+    {"HK", "03690", nullptr, nullptr, nullptr, "HKD", 1},
+    {"US", "AAPL", nullptr, nullptr, nullptr, "USD", 1},
+    {"US", "TSLA", nullptr, nullptr, nullptr, "USD", 1},
+    {"US", "NVDA", nullptr, nullptr, nullptr, "USD", 1},
+    {"SH", "600519", nullptr, nullptr, nullptr, "CNH", 1},
+    {"SZ", "000858", nullptr, nullptr, nullptr, "CNH", 1},
+    {"BJ", "430047", "诺思兰德", "諾思蘭德", "Northland Biotech", "CNH", 1},
+    {"SG", "D05", "星展集团", "星展集團", "DBS Group", "USD", 1},
 };
-constexpr HistorySecurity kHistoryFund = {"", kZRTestWealthProducts[1].code, kZRTestWealthProducts[1].name, "USD", 3};
-constexpr HistorySecurity kHistoryBond = {"", "XS2345678901", "US Treasury 2030", "USD", 4};
+constexpr HistorySecurity kHistoryFund = {"",         kZRTestWealthProducts[1].code, kZRTestWealthProducts[1].zhCn,
+                                          kZRTestWealthProducts[1].zhTc, kZRTestWealthProducts[1].en, "USD", 3};
+constexpr HistorySecurity kHistoryBond = {"", "XS2345678901", "美国国债 2030", "美國國債 2030", "US Treasury 2030", "USD", 4};
+
+// The business types and remarks of the rows, in each language.
+constexpr ZRTestTexts kHistoryPhrases[] = {
+    {"证券买卖", "證券買賣", "Securities Trading"},     {"成交交收", "成交交收", "Trade Settlement"},
+    {"证券买入", "證券買入", "Securities Bought"},      {"证券卖出", "證券賣出", "Securities Sold"},
+    {"股息", "股息", "Dividend"},                       {"现金股息", "現金股息", "Cash Dividend"},
+    {"资金存入", "資金存入", "Deposit"},                {"银行转入", "銀行轉入", "Bank Transfer In"},
+    {"资金提取", "資金提取", "Withdrawal"},             {"提取至银行账户", "提取至銀行賬戶", "Withdrawal to Bank Account"},
+    {"货币兑换", "貨幣兌換", "Currency Exchange"},      {"换汇", "換匯", "Currency Conversion"},
+    {"利息", "利息", "Interest"},                       {"利息结算", "利息結算", "Interest Settlement"},
+    {"费用", "費用", "Fees"},                           {"平台使用费", "平台使用費", "Platform Fee"},
+    {"公司行动", "公司行動", "Corporate Action"},       {"供股及红股", "供股及紅股", "Rights and Bonus Issue"},
+    {"资金调拨", "資金調撥", "Fund Transfer"},          {"账户间调拨", "賬戶間調撥", "Transfer between Accounts"},
+    {"基金申购", "基金申購", "Fund Subscription"},      {"基金认购扣款", "基金認購扣款", "Fund Subscription Payment"},
+    {"基金赎回", "基金贖回", "Fund Redemption"},        {"基金赎回到账", "基金贖回到賬", "Fund Redemption Proceeds"},
+    {"新股认购", "新股認購", "IPO Subscription"},       {"新股申购", "新股申購", "IPO Application"},
+    {"债券", "債券", "Bonds"},                          {"债券交收", "債券交收", "Bond Settlement"},
+    {"期权", "期權", "Options"},                        {"期权交收", "期權交收", "Option Settlement"},
+    {"结构性产品", "結構性產品", "Structured Products"}, {"结构性产品交收", "結構性產品交收", "Structured Product Settlement"},
+    {"其他", "其他", "Other"},                          {"其他调整", "其他調整", "Other Adjustment"},
+};
 
 enum class HistorySecurityKind { None, Stock, HongKongStock, Fund, Bond, Option, Note };
 
@@ -116,14 +147,27 @@ QJsonObject historyRow(qint64 id, const QString &subAccountId, const QDate &day,
                        {"remark", QString::fromUtf8(remark)}};
 }
 
-// A quoted security goes by the name its quote has.
+// A row's security's name in a language: a quoted security's its quote's,
+// a product's or an unquoted one's of the tables; none for another.
+std::optional<QString> cashFlowNameOf(const QString &market, const QString &code, const QString &language)
+{
+    const QString quoted = market.toLower() + code;
+    if (ZRTestListedSecurities::find(quoted))
+        return ZRTestListedSecurities::name(quoted, language);
+    for (const HistorySecurity &s : kHistoryStocks)
+        if (s.zhCn && market == QLatin1String(s.market) && code == QLatin1String(s.code))
+            return zrTestInLanguage(language, s.zhCn, s.zhTc, s.en);
+    if (code == QLatin1String(kHistoryBond.code))
+        return zrTestInLanguage(language, kHistoryBond.zhCn, kHistoryBond.zhTc, kHistoryBond.en);
+    return zrTestWealthProductName(code, language);
+}
+
+// Rows carry the simplified Chinese names.
 void putSecurity(QJsonObject &row, const HistorySecurity &s)
 {
-    const QString quoted = QString::fromLatin1(s.market).toLower() + QString::fromUtf8(s.code);
     row.insert("stockCode", QString::fromUtf8(s.code));
-    row.insert("stockName", ZRTestListedSecurities::find(quoted)
-                                ? ZRTestListedSecurities::name(quoted, QStringLiteral("zhCn"))
-                                : QString::fromUtf8(s.name));
+    row.insert("stockName", cashFlowNameOf(QString::fromLatin1(s.market), QString::fromLatin1(s.code), QString())
+                                .value_or(QString::fromLatin1(s.code)));
     row.insert("productType", s.productType);
     if (*s.market) {
         row.insert("marketCode", QString::fromUtf8(s.market));
@@ -170,8 +214,9 @@ void putExpiringSecurity(QJsonObject &row, HistorySecurityKind kind, const QDate
         return;
     }
     const QDate maturity = day.addYears(1);
-    row.insert("stockCode", QStringLiteral("SN%1").arg(maturity.toString(QStringLiteral("yyyyMMdd"))));
-    row.insert("stockName", QStringLiteral("Equity Linked Note %1").arg(maturity.year()));
+    const QString note = QStringLiteral("SN%1").arg(maturity.toString(QStringLiteral("yyyyMMdd")));
+    row.insert("stockCode", note);
+    row.insert("stockName", zrTestWealthProductName(note, QString()).value_or(note));
     row.insert("productType", 5);
 }
 
@@ -215,12 +260,12 @@ qint64 historyFillValue(const QString &quantity, const QString &price)
     return qint64(product);
 }
 
-} // namespace
-
-namespace ZRTestCashFlowHistory {
-
-QList<QJsonObject> generate(quint32 seed, const QDate &today, const QString &subAccountId)
+// Every movement since 2012 up to the day before the account's today (Hong
+// Kong's), a listed security's only on days before its market's today.
+QList<QJsonObject> cashFlowsBefore(quint32 seed, const QString &subAccountId,
+                                   const std::function<QDate(const QString &)> &todayOf)
 {
+    const QDate today = todayOf(QStringLiteral("hk"));
     QRandomGenerator random(seed);
     QList<QJsonObject> rows;
     qint64 flowId = 7100000000000000001LL;
@@ -240,9 +285,10 @@ QList<QJsonObject> generate(quint32 seed, const QDate &today, const QString &sub
             const bool expiring = type.security == HistorySecurityKind::Option || type.security == HistorySecurityKind::Note;
             const bool withSecurity = type.security != HistorySecurityKind::None && !expiring;
             const HistorySecurity *security = withSecurity ? &pickSecurity(type.security, random) : nullptr;
-            // A listed security's money moves on its market's trading days, at that day's prices.
+            // A listed security's money moves on its market's trading days before its today, at that day's prices.
             const bool priced = security && hasPriceWalk(*security);
-            if (priced && !ZRTestMarketClock::isTradingDay(ZRTestMarketClock::marketOf(walkCodeOf(*security)), day))
+            const QString market = priced ? ZRTestMarketClock::marketOf(walkCodeOf(*security)) : QString();
+            if (priced && (!ZRTestMarketClock::isTradingDay(market, day) || day >= todayOf(market)))
                 continue;
             const char *currency = security                                        ? security->currency
                                    : type.security == HistorySecurityKind::Option ? "USD"
@@ -275,6 +321,22 @@ QList<QJsonObject> generate(quint32 seed, const QDate &today, const QString &sub
         return a.value("tradeDate").toString() > b.value("tradeDate").toString();
     });
     return rows;
+}
+
+} // namespace
+
+namespace ZRTestCashFlowHistory {
+
+QList<QJsonObject> generate(quint32 seed, const QDate &today, const QString &subAccountId)
+{
+    return cashFlowsBefore(seed, subAccountId, [&today](const QString &) { return today; });
+}
+
+QList<QJsonObject> generate(quint32 seed, const ZRTestMarketClock &clock, const QString &subAccountId)
+{
+    return cashFlowsBefore(seed, subAccountId, [&clock](const QString &market) {
+        return ZRTestMarketClock::marketTime(market, clock.nowMs(market)).date();
+    });
 }
 
 QList<QJsonObject> oddShapes(const QString &subAccountId)
@@ -339,18 +401,35 @@ QJsonObject typeList()
     return {{"flowTypeList", types}, {"multiCurrencyList", QJsonArray{"HKD", "USD", "CNH", "EUR", "GBP", "JPY"}}};
 }
 
+QJsonObject inLanguage(QJsonObject row, const QString &language)
+{
+    if (const std::optional<QString> name = cashFlowNameOf(row.value("marketCode").toString(),
+                                                          row.value("stockCode").toString(), language))
+        row.insert("stockName", *name);
+    for (const char *key : {"businessType", "remark"}) {
+        const QString text = row.value(QLatin1String(key)).toString();
+        for (const ZRTestTexts &phrase : kHistoryPhrases)
+            if (text == QString::fromUtf8(phrase.zhCn))
+                row.insert(QLatin1String(key), phrase.in(language));
+    }
+    return row;
+}
+
 QJsonObject fillMovement(const QJsonObject &order, const QString &quantity, const QString &price,
                          const QDateTime &at, qint64 flowId)
 {
     const bool buy = order.value("direction").toInt() != 2;
     const qint64 value = historyFillValue(quantity, price);
+    // Dated on the order's market's clock.
+    const QDateTime local = ZRTestMarketClock::marketTime(
+        ZRTestMarketClock::marketOf(order.value("marketCode").toString().toLower()), at.toMSecsSinceEpoch());
     QJsonObject row{{"flowId", flowId},
                     {"counterNo", QStringLiteral("CF%1").arg(flowId % 10000000000LL, 10, 10, QLatin1Char('0'))},
                     {"referenceId", order.value("orderId")},
                     {"subAccountId", order.value("subAccountId")},
                     {"currency", order.value("currency")},
                     {"amount", historyMoney(buy ? -value : value)},
-                    {"tradeDate", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                    {"tradeDate", local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                     {"flowType", 10},
                     {"businessType", QString::fromUtf8(buy ? "证券买入" : "证券卖出")},
                     {"remark", QStringLiteral("%1 @ %2").arg(quantity, price)},

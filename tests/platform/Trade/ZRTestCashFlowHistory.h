@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Market/ZRTestMarketClock.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonObject>
@@ -18,6 +20,10 @@ namespace ZRTestCashFlowHistory {
 // Newest first, up to the day before `today`; every row carries "flowId",
 // "tradeDate", "currency", "amount" and "flowType".
 QList<QJsonObject> generate(quint32 seed, const QDate &today, const QString &subAccountId);
+// The same up to the day before the account's today on the clock (Hong
+// Kong's date at its moment), a listed security's up to the day before its
+// own market's date.
+QList<QJsonObject> generate(quint32 seed, const ZRTestMarketClock &clock, const QString &subAccountId);
 // A test fixture, not part of the platform's own run: movements in the odd
 // shapes a gateway really sends (a padded currency, rows without a currency
 // inside a day, "-0.00" and empty amounts, a number for a text, a
@@ -26,9 +32,13 @@ QList<QJsonObject> oddShapes(const QString &subAccountId);
 // "flowTypeList" (codes 100 to 240 and 900 with both Chinese names, some with
 // sub-types) and "multiCurrencyList".
 QJsonObject typeList();
+// A row in a language tag ("zhTc", "en"; anything else simplified Chinese,
+// which the rows carry): its security's name, its business type and its
+// remark; what the tables do not name stays as it is.
+QJsonObject inLanguage(QJsonObject row, const QString &language);
 // The movement that books one fill of an order: the order's currency, money
 // out for a buy and in for a sell (quantity times price, in hundredths, half
-// away from zero), its security and the fill time. `flowId` numbers it.
+// away from zero), its security and the fill time on its market's clock. `flowId` numbers it.
 QJsonObject fillMovement(const QJsonObject &order, const QString &quantity, const QString &price,
                          const QDateTime &at, qint64 flowId);
 

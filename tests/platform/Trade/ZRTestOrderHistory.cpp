@@ -340,7 +340,7 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
                           {"productType", p.type},
                           {"productSymbol", QString::fromLatin1(p.code)},
                           {"productCode", QString::fromLatin1(p.code)},
-                          {"productName", QString::fromLatin1(p.name)},
+                          {"productName", QString::fromUtf8(p.zhCn)},
                           {"currency", QString::fromLatin1(p.currency)},
                           {"applyCurrency", QString::fromLatin1(p.currency)},
                           {"orderDirection", direction},
@@ -363,6 +363,13 @@ QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString 
         return a.value("submitTime").toString() > b.value("submitTime").toString();
     });
     return out;
+}
+
+QDateTime wealthSubmitted(const QJsonObject &order)
+{
+    QDateTime at = QDateTime::fromString(order.value("submitTime").toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    at.setTimeZone(ZRTestMarketClock::marketTime(QStringLiteral("hk"), 0).timeZone());
+    return at;
 }
 
 void addWealthAmounts(QJsonObject &order, qint64 grossHundredths)

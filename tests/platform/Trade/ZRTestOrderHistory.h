@@ -3,6 +3,7 @@
 #include "platform/Market/ZRTestMarketClock.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -44,6 +45,9 @@ QList<int> everyWealthStatus();
 // `idOffset`, one per product and status.
 QList<QJsonObject> wealthOrders(quint32 seed, const QDate &today, const QString &subAccountId, qint64 idOffset = 0,
                                 const QList<int> &statuses = namedWealthStatuses());
+// The moment a wealth order's "submitTime" names: wealth orders are Hong
+// Kong's, their times on its clock.
+QDateTime wealthSubmitted(const QJsonObject &order);
 // Gives a wealth order its amounts: the gross amount applied for (hundredths),
 // a fee of 1.5 % and the net amount for its direction, and, in a status that
 // settles it (2, 3, 5, 6, 7, 9, 10), the same amounts and its "applyQuantity"

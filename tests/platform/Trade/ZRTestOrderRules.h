@@ -6,8 +6,9 @@
 // security's quote names, ZRTestTickGrid::lotSize: hk09618 50, a US share
 // 1), or any positive amount of a US security that trades fractional shares.
 // A security without a lot (an index) takes no orders; a mainland sell may
-// be an odd lot.
-#include <QByteArray>
+// be an odd lot; at-auction orders (types 1 and 2) are Hong Kong's.
+#include "platform/Trade/ZRTestRefusal.h"
+
 #include <QString>
 
 class ZRTestOrderRules
@@ -17,6 +18,13 @@ public:
     // `market` is the lower-case market ("hk", "us", ...), `code` the stock
     // code without it, `direction` 1 a buy and 2 a sell.
     static constexpr int kSell = 2;
-    static QByteArray refusal(const QString &market, const QString &code, int orderType, int direction,
-                              const QString &price, const QString &quantity);
+    static ZRTestRefusal refusal(const QString &market, const QString &code, int orderType, int direction,
+                                 const QString &price, const QString &quantity);
+    // Order types without a price of their own: the at-auction (2) and the market order (9).
+    static bool hasNoPrice(int orderType) { return orderType == kAtAuction || orderType == kMarket; }
+    // Orders matched only in a call auction: the at-auction limit (1) and the at-auction order (2).
+    static bool isAtAuction(int orderType) { return orderType == kAtAuctionLimit || orderType == kAtAuction; }
+    static constexpr int kAtAuctionLimit = 1;
+    static constexpr int kAtAuction = 2;
+    static constexpr int kMarket = 9;
 };

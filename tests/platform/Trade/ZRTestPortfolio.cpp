@@ -409,7 +409,7 @@ void ZRTestPortfolio::generate(quint32 seed, const QDate &today, const QString &
                           {"orderNumber", QStringLiteral("W%1").arg(100000 + i)},
                           {"productType", p.type},
                           {"productCode", QString::fromLatin1(p.code)},
-                          {"productName", QString::fromLatin1(p.name)},
+                          {"productName", QString::fromUtf8(p.zhCn)},
                           {"currency", QString::fromLatin1(p.currency)},
                           {"orderDirection", 1 + i % 2},
                           {"applyCurrency", QString::fromLatin1(p.currency)},
@@ -537,7 +537,7 @@ QJsonObject ZRTestPortfolio::profitLossTrend(const QJsonObject &params, QByteArr
                                               {"netInflow", QJsonObject{{"HKD", "0.00"}}}}}};
 }
 
-QJsonObject ZRTestPortfolio::cashFlow(const QJsonObject &params) const
+QJsonObject ZRTestPortfolio::cashFlow(const QJsonObject &params, const QString &language) const
 {
     const QString from = params.value("fromDate").toString();
     const QString to = params.value("toDate").toString();
@@ -575,7 +575,7 @@ QJsonObject ZRTestPortfolio::cashFlow(const QJsonObject &params) const
             record.insert("currency", f.value("currency").toString().trimmed());
         const qint64 amount = ZRTestDecimal::hundredths(f.value("amount"));
         (amount < 0 ? out : in) += amount;
-        items.append(f);
+        items.append(ZRTestCashFlowHistory::inLanguage(f, language));
     }
     flush();
     return {{"records", records}};
@@ -607,7 +607,7 @@ QJsonObject ZRTestPortfolio::cashStatistics(const QString &subAccountId) const
             {"totalCashNetDepositAmountHKD", ZRTestFees::money(deposits - withdrawals)}};
 }
 
-QJsonObject ZRTestPortfolio::wealthOrders(const QJsonObject &params) const
+QJsonObject ZRTestPortfolio::wealthOrders(const QJsonObject &params, const QString &language) const
 {
     QList<int> types = numbers(params, "productTypes");
     if (m_collapseTypes && types.size() > 1)
@@ -622,7 +622,7 @@ QJsonObject ZRTestPortfolio::wealthOrders(const QJsonObject &params) const
             || (!statuses.isEmpty() && !statuses.contains(o.value("orderStatus").toInt()))
             || (!from.isEmpty() && day < from) || (!to.isEmpty() && day > to))
             continue;
-        rows.append(o);
+        rows.append(wealthOrderIn(o, language));
     }
     return pageOf(rows, params.value("start").toInt(), params.value("count").toInt());
 }
@@ -641,8 +641,15 @@ QList<QJsonObject> ZRTestPortfolio::holdings(const QJsonObject &params) const
     return rows;
 }
 
+QJsonObject ZRTestPortfolio::wealthOrderIn(QJsonObject order, const QString &language)
+{
+    if (const std::optional<QString> name = zrTestWealthProductName(order.value("productCode").toString(), language))
+        order.insert("productName", *name);
+    return order;
+}
+
 QJsonObject ZRTestPortfolio::answer(const QByteArray &path, const QJsonObject &params, const QString &subAccountId,
-                                   QByteArray &error) const
+                                   QByteArray &error, const QString &language) const
 {
     if (path == kAssetsSummary) {
         // The total is the sum of the cards: the universal account's and the other two.
@@ -667,9 +674,12 @@ QJsonObject ZRTestPortfolio::answer(const QByteArray &path, const QJsonObject &p
         return profitLossTrend(params, error);
     if (path == kTodayStatistics) {
         const QString market = params.value("market").toString();
-        const QString ccy = market.compare("US", Qt::CaseInsensitive) == 0 ? "USD" : "HKD";
-        return {{"date", QDate::currentDate().toString(Qt::ISODate)},
-                {"timeZone", "HKT"},
+        const bool us = market.compare("US", Qt::CaseInsensitive) == 0;
+        const QString ccy = us ? "USD" : "HKD";
+        // Today on the market's own clock.
+        const QString clock = us ? QStringLiteral("us") : QStringLiteral("hk");
+        return {{"date", ZRTestMarketClock::marketTime(clock, m_quoteClock.nowMs(clock)).date().toString(Qt::ISODate)},
+                {"timeZone", us ? "EST" : "HKT"},
                 {"currency", ccy},
                 {"openBalance", m_cash.value(ccy)},
                 {"openMarketValue", amountsByCurrency(false, true).value(ccy)},
@@ -709,7 +719,7 @@ QJsonObject ZRTestPortfolio::answer(const QByteArray &path, const QJsonObject &p
         return {{"list", list}};
     }
     if (path == kCashFlow)
-        return cashFlow(params);
+        return cashFlow(params, language);
     if (path == kCashFlowTypeList && !m_cashFlowTypeList.isEmpty())
         return m_cashFlowTypeList;
     if (path == kCashFlowTypeList)
@@ -724,7 +734,7 @@ QJsonObject ZRTestPortfolio::answer(const QByteArray &path, const QJsonObject &p
     if (path == kCashStatistics)
         return cashStatistics(params.value("queryAccountId").toString());
     if (path == kWealthOrderList)
-        return wealthOrders(params);
+        return wealthOrders(params, language);
     if (path == kWealthOrderCount) {
         QMap<int, int> counts;
         for (const QJsonObject &o : m_wealthOrders)
@@ -740,7 +750,7 @@ QJsonObject ZRTestPortfolio::answer(const QByteArray &path, const QJsonObject &p
         for (const QJsonObject &o : m_wealthOrders)
             if ((!id.isEmpty() && o.value("orderId").toString() == id)
                 || (id.isEmpty() && !number.isEmpty() && o.value("orderNumber").toString() == number))
-                return o;
+                return wealthOrderIn(o, language);
         error = "order not found";
         return {};
     }

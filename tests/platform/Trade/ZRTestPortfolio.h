@@ -81,9 +81,11 @@ public:
 
     // The calls answered here.
     static const QList<QByteArray> &paths();
-    // The result object of one of paths(), or an error text in `error`.
+    // The result object of one of paths(), or an error text in `error`; the
+    // cash flow's and the wealth orders' names in `language` (a tag of the
+    // client's packs, simplified Chinese when it names none).
     QJsonObject answer(const QByteArray &path, const QJsonObject &params, const QString &subAccountId,
-                       QByteArray &error) const;
+                       QByteArray &error, const QString &language = {}) const;
 
 private:
     // The holdings as answered: stock rows at the last price.
@@ -92,9 +94,11 @@ private:
     QJsonObject assetsSummary() const;
     QJsonObject assetsDetail(const QString &subAccountId) const;
     QJsonObject profitLossTrend(const QJsonObject &params, QByteArray &error) const;
-    QJsonObject cashFlow(const QJsonObject &params) const;
+    QJsonObject cashFlow(const QJsonObject &params, const QString &language) const;
     QJsonObject cashStatistics(const QString &subAccountId) const;
-    QJsonObject wealthOrders(const QJsonObject &params) const;
+    QJsonObject wealthOrders(const QJsonObject &params, const QString &language) const;
+    // A wealth order with its product's name in the language.
+    static QJsonObject wealthOrderIn(QJsonObject order, const QString &language);
     QList<QJsonObject> holdings(const QJsonObject &params) const;
 
     QMap<QString, QString> m_cash;

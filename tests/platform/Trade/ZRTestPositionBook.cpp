@@ -63,27 +63,31 @@ int positionBookOrderType(const QString &market, int n)
 void zrAddTodayWealthOrders(ZRTestPortfolio &side, quint32 seed, qint64 nowMs, const QString &subAccountId,
                             qint64 idOffset)
 {
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs);
     const int statuses[] = {0, 1, 3, 5, 2, 6, 7, 9, 10};
     const int count = int(std::size(statuses));
-    // Spread over the business day so far, never later than now; on a day
-    // without business, over the whole of the last business day.
+    // Hong Kong's business day on its own clock: spread over its hours so
+    // far from 09:00, never later than now; before 09:00 and on a day
+    // without business, over the last business day's 09:00 to 18:00.
     const QString calendar = QStringLiteral("hk");
-    const QDate day = ZRTestMarketClock::tradingDayOnOrBefore(calendar, now.date());
-    const QDateTime start = day.startOfDay();
-    const qint64 elapsed = std::max<qint64>(count + 1, day == now.date() ? start.secsTo(now) : 24 * 3600 - 1);
+    const QDateTime now = ZRTestMarketClock::marketTime(calendar, nowMs);
+    const QTime opens(9, 0);
+    QDate day = ZRTestMarketClock::tradingDayOnOrBefore(calendar, now.date());
+    if (day == now.date() && now.time() < opens)
+        day = ZRTestMarketClock::tradingDayBefore(calendar, day);
+    const QDateTime start(day, opens, now.timeZone());
+    const QDateTime end = day == now.date() ? now : QDateTime(day, QTime(18, 0), now.timeZone());
+    const qint64 elapsed = std::max<qint64>(count + 1, start.secsTo(end));
     QRandomGenerator random(seed ^ 0x70da7);
     int n = 0;
     for (int status : statuses) {
         const ZRTestWealthProduct &p = kZRTestWealthProducts[1 + n % 3];
         // Each user's at seconds of their own, never later than now.
-        const QDateTime at = std::min(start.addSecs(elapsed * (n + 1) / (count + 1) + qint64(seed % 29)),
-                                      day == now.date() ? now : start.addSecs(24 * 3600 - 1));
+        const QDateTime at = std::min(start.addSecs(elapsed * (n + 1) / (count + 1) + qint64(seed % 29)), end);
         QJsonObject order{{"orderId", QString::number(8800000000000200000LL + idOffset + n)},
                           {"orderNumber", QStringLiteral("WT%1").arg(300000 + n)},
                           {"productType", p.type},
                           {"productCode", QString::fromLatin1(p.code)},
-                          {"productName", QString::fromLatin1(p.name)},
+                          {"productName", QString::fromUtf8(p.zhCn)},
                           {"currency", QString::fromLatin1(p.currency)},
                           {"applyCurrency", QString::fromLatin1(p.currency)},
                           {"orderDirection", 1 + n % 2},

@@ -11,10 +11,12 @@ class ZRTestPortfolio;
 
 // What the position panel shows of a demo account beyond its generated side.
 
-// Wealth orders submitted today, by now, in the statuses of both loading
-// phases (waiting 0, 1, 3, 5; done 2, 6, 7, 9, 10), newest first with the
-// others; on a day without business (a weekend, a Hong Kong holiday), on the
-// last business day. Amounts drawn from `seed`, ids moved by `idOffset`.
+// Wealth orders submitted today on Hong Kong's clock (`nowMs` its moment),
+// from 09:00 to now, in the statuses of both loading phases (waiting 0, 1,
+// 3, 5; done 2, 6, 7, 9, 10), newest first with the others; before 09:00
+// and on a day without business (a weekend, a Hong Kong holiday), on the
+// last business day. Times in Hong Kong's zone. Amounts drawn from `seed`,
+// ids moved by `idOffset`.
 void zrAddTodayWealthOrders(ZRTestPortfolio &side, quint32 seed, qint64 nowMs, const QString &subAccountId,
                             qint64 idOffset = 0);
 

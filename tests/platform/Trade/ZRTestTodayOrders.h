@@ -13,7 +13,7 @@ struct ZRTestTodayOrder
     const char *market; // "hk", "us", "sh", "sz"
     const char *code;
     int direction;
-    int orderType;        // 2 market, 9 at auction, else limit
+    int orderType;        // 2 at auction, 9 market, else limit
     int stepsAway;        // a limit this many grid steps from the trade then, away from the other side
     const char *quantity; // whole lots; fractions of a share only of US securities that offer them
     const char *filled;

@@ -3,6 +3,7 @@
 #include "platform/Crypto/ZRTestAuthServerCrypto.h"
 #include "platform/Crypto/ZRTestRequestSigner.h"
 #include "platform/Market/ZRTestTickGrid.h"
+#include "platform/Trade/ZRTestOrderRules.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 
@@ -100,7 +101,7 @@ ZRTestTradeGateway::ZRTestTradeGateway(ZRTestUserCentre &userCentre)
     , m_fillContext(std::make_unique<QObject>())
     , m_sessionTimer(new QTimer(m_fillContext.get()))
 {
-    QObject::connect(m_sessionTimer, &QTimer::timeout, m_fillContext.get(), [this] { takeWaitingOrders(); });
+    QObject::connect(m_sessionTimer, &QTimer::timeout, m_fillContext.get(), [this] { lookAtMarkets(); });
 }
 
 ZRTestTradeGateway::~ZRTestTradeGateway() = default;
@@ -168,12 +169,12 @@ void ZRTestTradeGateway::scheduleFill(qint64 uin, const QByteArray &orderId)
     if (m_fillDelayMs < 0)
         return;
     if (m_brokerage.waitsForSession(uin, orderId)) {
+        // An at-auction order waits for its auction; one that has none left never fills.
+        const std::optional<QJsonObject> order = m_brokerage.order(uin, orderId);
+        if (order && ZRTestOrderRules::isAtAuction(order->value("orderType").toInt()) && !m_brokerage.auctionOf(uin, orderId))
+            return;
         m_waitingOrders.insert(orderId, uin);
-        // The timer lives on the gateway's thread; a write may come on another.
-        QMetaObject::invokeMethod(m_fillContext.get(), [this] {
-            if (!m_sessionTimer->isActive())
-                m_sessionTimer->start(kSessionLookMs);
-        });
+        startLookingAtMarkets();
         return;
     }
     if (!m_brokerage.isMarketable(uin, orderId))
@@ -200,14 +201,35 @@ void ZRTestTradeGateway::fillIfCurrent(qint64 uin, const QByteArray &orderId, qu
         announce(uin, orderId);
 }
 
-void ZRTestTradeGateway::takeWaitingOrders()
+void ZRTestTradeGateway::startLookingAtMarkets()
+{
+    // The timer lives on the gateway's thread; a write may come on another.
+    QMetaObject::invokeMethod(m_fillContext.get(), [this] {
+        if (!m_sessionTimer->isActive())
+            m_sessionTimer->start(kSessionLookMs);
+    });
+}
+
+void ZRTestTradeGateway::lookAtMarkets()
 {
     std::lock_guard lock(m_mutex);
+    // A change or cancel being answered is answered in seconds, whether or not its market trades.
+    for (const auto &[uin, orderId] : m_brokerage.answerPendingRequests()) {
+        announce(uin, orderId);
+        scheduleFill(uin, orderId);
+    }
     const QMap<QByteArray, qint64> waiting = m_waitingOrders;
-    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
-        if (!m_brokerage.waitsForSession(it.value(), it.key()))
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
+        if (m_brokerage.auctionOf(it.value(), it.key())) {
+            if (m_brokerage.matchAtAuction(it.value(), it.key()))
+                announce(it.value(), it.key());
+            if (!m_brokerage.auctionOf(it.value(), it.key()))
+                m_waitingOrders.remove(it.key());
+        } else if (!m_brokerage.waitsForSession(it.value(), it.key())) {
             scheduleFill(it.value(), it.key());
-    if (m_waitingOrders.isEmpty())
+        }
+    }
+    if (m_waitingOrders.isEmpty() && !m_brokerage.hasPendingRequests())
         m_sessionTimer->stop();
 }
 
@@ -231,6 +253,8 @@ void ZRTestTradeGateway::withBrokerage(const std::function<void(ZRTestBrokerage 
 {
     std::lock_guard lock(m_mutex);
     change(m_brokerage);
+    if (m_brokerage.hasPendingRequests())
+        startLookingAtMarkets();
 }
 
 void ZRTestTradeGateway::failNext(const QByteArray &path, const Failure &failure, int times, int passing)
@@ -448,7 +472,7 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
         QJsonObject params = call.params;
         if (path == kOrderCreate)
             params.insert("requestId", QString::fromLatin1(call.requestId));
-        QJsonObject result = answer(path, call.uin, params, error);
+        QJsonObject result = answer(path, call.uin, params, QString::fromLatin1(request.header("X-lang")), error);
         if (!error.isEmpty()) {
             writtenReply = {{"error", rpcError(300400, error, error)}};
             record("error" + dropped);
@@ -485,7 +509,7 @@ std::optional<QJsonObject> ZRTestTradeGateway::answeredWrite(qint64 uin, const Q
 }
 
 QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const QJsonObject &params,
-                                       QByteArray &errorOut)
+                                       const QString &language, QByteArray &errorOut)
 {
     // The cash-flow option lists name the account only; every other call the user.
     const bool accountOnly = path == "/portfolio/v6/CashFlowTypeList";
@@ -517,10 +541,11 @@ QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const
     if (path == kNoloadCoupon)
         return m_brokerage.coupons(uin);
     if (path == kOrderCreate || path == kOrderModify || path == kOrderCancel) {
-        const QByteArray id = path == kOrderCreate   ? m_brokerage.createOrder(uin, params, errorOut)
-                              : path == kOrderModify ? m_brokerage.modifyOrder(uin, params, errorOut)
-                                                     : m_brokerage.cancelOrder(
-                                                           uin, params.value("orderId").toString().toUtf8(), errorOut);
+        const QByteArray id =
+            path == kOrderCreate   ? m_brokerage.createOrder(uin, params, errorOut, language)
+            : path == kOrderModify ? m_brokerage.modifyOrder(uin, params, errorOut, language)
+                                   : m_brokerage.cancelOrder(uin, params.value("orderId").toString().toUtf8(), errorOut,
+                                                             language);
         announce(uin, id);
         if (path == kOrderCancel) {
             m_pendingFills.remove(id);
@@ -549,7 +574,7 @@ QJsonObject ZRTestTradeGateway::answer(const QByteArray &path, qint64 uin, const
         const QString subAccount = namesAccount ? params.value("subAccountId").toString()
                                    : fallback  ? QString::fromUtf8(fallback->subAcctId)
                                                : QString();
-        return m_brokerage.portfolio(uin).answer(path, params, subAccount, errorOut);
+        return m_brokerage.portfolio(uin).answer(path, params, subAccount, errorOut, language);
     }
 
     ZRTestBrokerage::OrderFilter filter;

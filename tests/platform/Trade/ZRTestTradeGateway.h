@@ -92,7 +92,11 @@ public:
     // fills it at once, a negative value (the default) never. One placed
     // while its market does not trade it waits as a working order: once a
     // second, on that thread, each waiting order whose market trades again is
-    // taken as if placed then. The fill is announced as any other change.
+    // taken as if placed then, and an at-auction order is matched once its
+    // auction has (ZRTestBrokerage::matchAtAuction). The fill is announced
+    // as any other change. Changes and cancels being answered
+    // (ZRTestBrokerage::answerPendingRequests) are answered on that timer
+    // too, whatever the delay, and announced.
     void setFillDelay(int ms);
     // Fills part of an open order now (ZRTestBrokerage::fillOrder) and
     // announces it; false when the brokerage refused.
@@ -133,15 +137,20 @@ public:
 
 private:
     ZRTestHttpReply handle(const QByteArray &path, const ZRTestHttpRequest &request);
-    QJsonObject answer(const QByteArray &path, qint64 uin, const QJsonObject &params, QByteArray &errorOut);
+    // `language` is the request's "X-lang": refusals and names come in it.
+    QJsonObject answer(const QByteArray &path, qint64 uin, const QJsonObject &params, const QString &language,
+                       QByteArray &errorOut);
     // Tells the order listener of a changed order (none for an empty id).
     void announce(qint64 uin, const QByteArray &orderId);
     // After a create or modify: schedules the order's fill when it is
     // marketable, else drops a fill scheduled before.
     void scheduleFill(qint64 uin, const QByteArray &orderId);
     void fillIfCurrent(qint64 uin, const QByteArray &orderId, quint64 ticket);
-    // Takes each waiting order whose market trades it now as if placed now.
-    void takeWaitingOrders();
+    // Once a second while there is something to look at: answers the
+    // requests due, takes each waiting order whose market trades it now as if
+    // placed now and matches the at-auction orders whose auction has.
+    void lookAtMarkets();
+    void startLookingAtMarkets();
     void fillPartOfWorkingOrders();
     // The reply journaled for that write of that user's request id; none when it is new.
     std::optional<QJsonObject> answeredWrite(qint64 uin, const QByteArray &path, const QByteArray &requestId) const;
@@ -158,8 +167,8 @@ private:
     int m_fillDelayMs = -1;
     quint64 m_nextFillTicket = 1;
     QMap<QByteArray, quint64> m_pendingFills; // order id -> the ticket its timer carries
-    QMap<QByteArray, qint64> m_waitingOrders; // order id -> uin: placed while its market did not trade it
+    QMap<QByteArray, qint64> m_waitingOrders; // order id -> uin: placed while its market did not trade it, or for an auction
     std::unique_ptr<QObject> m_fillContext;   // ends pending fill timers with the gateway
     QTimer *m_partialFillTimer = nullptr;     // owned by m_fillContext
-    QTimer *m_sessionTimer = nullptr;         // owned by m_fillContext: looks for sessions begun
+    QTimer *m_sessionTimer = nullptr;         // owned by m_fillContext: runs lookAtMarkets()
 };

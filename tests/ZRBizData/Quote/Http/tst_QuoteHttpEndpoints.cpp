@@ -105,8 +105,8 @@ TEST_F(QuoteHttpTest, FetchMarketStatusStoresEveryStatusBeforeCallingBack)
     QStringList asked{calls[0].params.value("mkt").toString(), calls[1].params.value("mkt").toString()};
     asked.sort();
     EXPECT_EQ(asked, QStringList({"hk", "us"}));
-    // The fixed present: Hong Kong has closed, New York trades its night session.
-    EXPECT_EQ(cache.getMarketStatus(QStringLiteral("hk"))->newSession, 7); // HK_CLOSE_NORMAL
+    // The fixed present: Hong Kong's closing auction begins, New York trades its night session.
+    EXPECT_EQ(cache.getMarketStatus(QStringLiteral("hk"))->newSession, 2); // HK_AFTER_AUCTION
     EXPECT_EQ(cache.getMarketStatus(QStringLiteral("us"))->newSession, 3); // US_NIGHT_NORMAL
 
     // The per-market form: a null status is skipped.

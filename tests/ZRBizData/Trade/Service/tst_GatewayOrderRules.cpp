@@ -8,6 +8,7 @@
 #include "../Support/ZRTradeWriteEnv.h"
 
 #include "ZRBizData/Trade/Transport/ZRTradeHttpManager.h"
+#include "ZRCore/Identity/ZRClientIdentity.h"
 #include "platform/Market/ZRTestTickGrid.h"
 
 namespace {
@@ -15,6 +16,17 @@ namespace {
 class GatewayOrderRules : public ZRTradeWriteEnv
 {
 protected:
+    // The reasons below are the English ones: the client asks in English.
+    void SetUp() override
+    {
+        ZRClientIdentity::instance().setLanguageTag("en");
+        ZRTradeWriteEnv::SetUp();
+    }
+    void TearDown() override
+    {
+        ZRTradeWriteEnv::TearDown();
+        ZRClientIdentity::instance().setLanguageTag("zhCn");
+    }
     static QJsonObject order(const char *market, const char *code, int type, const char *price, const char *quantity,
                              int direction = 1)
     {
@@ -60,7 +72,8 @@ TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
         {"a fund's lots", order("hk", "02800", 3, "20.00", "1000"), {}},
         {"a fraction of a lot", order("hk", "00700", 3, "385.2", "200.5"), QStringLiteral("lots of 100")},
         {"suspended", order("hk", "00005", 3, "60.00", "400"), QStringLiteral("HK00005 is suspended from trading")},
-        {"a market order", order("hk", "00700", 2, "0", "200"), {}},
+        {"a market order", order("hk", "00700", 9, "0", "200"), {}},
+        {"an at-auction order, for the closing auction", order("hk", "00700", 2, "0", "200"), {}},
         {"US whole shares", order("us", "TSLA", 3, "250.01", "2"), {}},
         {"US half a share", order("us", "TSLA", 3, "250.01", "1.5"), QStringLiteral("whole number of shares")},
         {"US fractional", order("us", "AAPL", 3, "190.50", "0.5"), {}},
@@ -90,6 +103,33 @@ TEST_F(GatewayOrderRules, CreateRefusesWhatTheExchangeRefuses)
             EXPECT_FALSE(QString::fromStdString(service->lastErrorText()).isEmpty());
         }
         EXPECT_EQ(orders(), before + (ok ? 1 : 0));
+    }
+}
+
+// The gateway refuses in the language the client asks in, as the platform's other answers come.
+TEST_F(GatewayOrderRules, ARefusalComesInTheClientsLanguage)
+{
+    ASSERT_TRUE(unlock().first);
+    gateway.withBrokerage([](ZRTestBrokerage &b) { b.setQuoteClock(ZRTestMarketClock::tradingEverywhere()); });
+    const struct
+    {
+        const char *language;
+        const char *offGrid;
+        const char *oddLot;
+    } cases[] = {
+        {"en", "Price 30.01 is off the tick grid of HK00700", "Quantity 150 is not a whole number of board lots"},
+        {"zhCn", "价格 30.01 不在 HK00700 的价位上", "数量 150 不是整手：HK00700 每手 100 股"},
+        {"zhTc", "價格 30.01 不在 HK00700 的價位上", "數量 150 不是整手：HK00700 每手 100 股"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        ZRClientIdentity::instance().setLanguageTag(c.language);
+        for (const auto &refused : {std::pair{order("hk", "00700", 3, "30.01", "200"), c.offGrid},
+                                    std::pair{order("hk", "00700", 3, "30.00", "150"), c.oddLot}}) {
+            EXPECT_FALSE(write([&](auto cb) { service->sendOrderCreate(refused.first, {}, cb); }).first);
+            EXPECT_TRUE(QString::fromStdString(service->lastErrorTips()).startsWith(QString::fromUtf8(refused.second)))
+                << service->lastErrorTips();
+        }
     }
 }
 

@@ -224,7 +224,7 @@ void expectWealthOrdersOnBusinessDays(ZRTestBrokerage &b, const QDateTime &momen
         SCOPED_TRACE(uin);
         QSet<int> statuses;
         for (const QJsonObject &w : booksWealthOrders(b, uin)) {
-            const QDateTime at = QDateTime::fromString(w.value("submitTime").toString(), "yyyy-MM-dd HH:mm:ss");
+            const QDateTime at = ZRTestOrderHistory::wealthSubmitted(w);
             ASSERT_TRUE(at.isValid()) << w.value("orderNumber").toString().toStdString();
             EXPECT_TRUE(ZRTestMarketClock::isTradingDay(QStringLiteral("hk"), at.date()))
                 << w.value("orderNumber").toString().toStdString() << " on " << at.toString(Qt::ISODate).toStdString();

@@ -258,8 +258,7 @@ TEST_F(PlatformAccountFigures, TodaysOrdersCarryTheirTimeInTheirMarketsZoneAndNo
         // Wealth orders and cash flow: none later than now.
         const QJsonObject wealth = answer(uin, "/wealth/v2/OrderList", {{"start", 0}, {"count", 100000}});
         for (const QJsonValue &w : wealth.value("list").toArray())
-            EXPECT_LE(QDateTime::fromString(w["submitTime"].toString(), "yyyy-MM-dd HH:mm:ss").toSecsSinceEpoch(),
-                      nowSecs)
+            EXPECT_LE(ZRTestOrderHistory::wealthSubmitted(w.toObject()).toSecsSinceEpoch(), nowSecs)
                 << w["orderNumber"].toString().toStdString();
     }
 }
@@ -577,7 +576,7 @@ TEST(PlatformDemoAccounts, StandAtThePlatformsClockNotTheWallClock)
                                                             QString::fromUtf8(b.defaultAccount(kDemoUin)->subAcctId), error);
     ASSERT_FALSE(wealth.value("list").toArray().isEmpty());
     for (const QJsonValue &w : wealth.value("list").toArray())
-        EXPECT_LE(QDateTime::fromString(w["submitTime"].toString(), "yyyy-MM-dd HH:mm:ss").toMSecsSinceEpoch(), now)
+        EXPECT_LE(ZRTestOrderHistory::wealthSubmitted(w.toObject()).toMSecsSinceEpoch(), now)
             << w["submitTime"].toString().toStdString();
 }
 

@@ -103,7 +103,7 @@ TEST(PlatformSessionFills, AnOrderFillsOnlyWhileItsMarketTradesItAndAMarketOrder
             // A market order only in the regular sessions.
             const bool regular = m.trades && m.timeInForce == 0;
             error.clear();
-            const QByteArray market = b.createOrder(uin, sessionOrder(m, 2, QStringLiteral("0")), error);
+            const QByteArray market = b.createOrder(uin, sessionOrder(m, 9, QStringLiteral("0")), error);
             EXPECT_EQ(market.isEmpty(), !regular) << error.constData();
             if (!regular)
                 EXPECT_TRUE(error.contains("not trading")) << error.constData();
@@ -168,11 +168,12 @@ TEST_F(PlatformSessionGateway, AnOrderPlacedInTheLunchBreakWaitsAndFillsAsTheAft
 
     // A market order is refused in the break, with the reason.
     QJsonObject atMarket = hkOrder("100");
-    atMarket.insert("orderType", 2);
+    atMarket.insert("orderType", 9);
     atMarket.insert("price", "0");
     const auto refused = write([&](IZRTradeDataService::WriteCallback cb) { service->orderCreate(atMarket, cb); });
     EXPECT_FALSE(refused.first);
-    EXPECT_NE(service->lastErrorTips().find("not trading"), std::string::npos) << service->lastErrorTips();
+    // In the language the client asks in.
+    EXPECT_NE(service->lastErrorTips().find("市场不在交易时段"), std::string::npos) << service->lastErrorTips();
 
     ASSERT_TRUE(waitUntil([&] { return brokerageOrder(id)->value("orderStatus").toInt() == 50; }, 15000));
     const QJsonObject filled = *brokerageOrder(id);

@@ -7,6 +7,7 @@
 #include "platform/Trade/ZRTestCashFlowHistory.h"
 
 #include <QSet>
+#include <QTimeZone>
 
 namespace {
 
@@ -136,8 +137,10 @@ TEST(CashFlowHistory, AFillIsBookedInHundredths)
     for (const Case &c : cases) {
         const QJsonObject movement = ZRTestCashFlowHistory::fillMovement(
             {{"direction", c.direction}, {"currency", "USD"}, {"stockCode", "AAPL"}, {"marketCode", "US"}},
-            QLatin1String(c.quantity), QLatin1String(c.price), QDateTime(QDate(2026, 1, 2), QTime(9, 30)), 7);
+            QLatin1String(c.quantity), QLatin1String(c.price),
+            QDateTime(QDate(2026, 1, 2), QTime(9, 30), QTimeZone("America/New_York")), 7);
         EXPECT_EQ(movement.value("amount").toString(), QLatin1String(c.amount)) << c.quantity << " x " << c.price;
+        // On its market's clock, whatever the machine's.
         EXPECT_EQ(movement.value("tradeDate").toString(), QStringLiteral("2026-01-02 09:30:00"));
         EXPECT_EQ(movement.value("flowType").toInt(), 10);
     }
