@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZRBaseBiz/Auth/ZRSecureBytes.h"
+#include "ZRBaseBiz/ZRBaseBizGlobal.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,7 @@
 // only as a regular file of this user without group or other permissions, in
 // a data home of this user; otherwise there is no key, so no stored session.
 // Main thread.
-class ZRSessionVault
+class ZRBASEBIZ_EXPORT ZRSessionVault
 {
 public:
     static ZRSessionVault &instance();

@@ -37,32 +37,37 @@ void ZRUnknownOrderWrites::loadUser(quint64 userId)
 {
     if (userId == 0 || !m_file)
         return;
-    if (m_loadedUsers.insert(userId).second) {
-        std::vector<Write> earlier;
-        for (ZRUnknownOrderWritesFile::Entry &entry : m_file->load(userId)) {
-            const std::string &id = entry.terms.clientOrderId;
-            const auto seen = [&id](const Write &w) { return w.terms.clientOrderId == id; };
-            if (find(id) || std::any_of(earlier.begin(), earlier.end(), seen))
-                continue;
-            Write write;
-            write.userId = userId;
-            write.terms = std::move(entry.terms);
-            write.tradingDay = entry.tradingDay;
-            write.reportedUnknown = true;
-            earlier.push_back(std::move(write));
-        }
-        if (!earlier.empty())
-            ZRLOG_INFO(BizData, "[order] {} writes of unknown outcome kept from an earlier run", earlier.size());
-        // An earlier run's writes are older than this run's.
-        m_writes.insert(m_writes.begin(), std::make_move_iterator(earlier.begin()),
-                        std::make_move_iterator(earlier.end()));
-        // A file holds at most what the bound let through, unless it was made elsewhere.
-        const auto mine = [userId](const Write &w) { return w.userId == userId; };
-        for (size_t n = size_t(std::count_if(m_writes.begin(), m_writes.end(), mine)); n > kMaxWritesPerUser; --n)
-            makeRoomFor(userId);
-    }
+    joinEarlierRun(userId);
     dropPastDays();
     save(userId);
+}
+
+void ZRUnknownOrderWrites::joinEarlierRun(quint64 userId)
+{
+    if (!m_file || !m_loadedUsers.insert(userId).second)
+        return;
+    std::vector<Write> earlier;
+    for (ZRUnknownOrderWritesFile::Entry &entry : m_file->load(userId)) {
+        const std::string &id = entry.terms.clientOrderId;
+        const auto seen = [&id](const Write &w) { return w.terms.clientOrderId == id; };
+        if (find(id) || std::any_of(earlier.begin(), earlier.end(), seen))
+            continue;
+        Write write;
+        write.userId = userId;
+        write.terms = std::move(entry.terms);
+        write.tradingDay = entry.tradingDay;
+        write.reportedUnknown = true;
+        earlier.push_back(std::move(write));
+    }
+    if (earlier.empty())
+        return;
+    ZRLOG_INFO(BizData, "[order] {} writes of unknown outcome kept from an earlier run", earlier.size());
+    // An earlier run's writes are older than this run's.
+    m_writes.insert(m_writes.begin(), std::make_move_iterator(earlier.begin()), std::make_move_iterator(earlier.end()));
+    // A file holds at most what the bound let through, unless it was made elsewhere.
+    const auto mine = [userId](const Write &w) { return w.userId == userId; };
+    for (size_t n = size_t(std::count_if(m_writes.begin(), m_writes.end(), mine)); n > kMaxWritesPerUser; --n)
+        makeRoomFor(userId);
 }
 
 void ZRUnknownOrderWrites::dropPastDays()
@@ -255,10 +260,12 @@ void ZRUnknownOrderWrites::noteListed(quint64 userId, const std::vector<ZROrder>
         save(userId);
 }
 
-void ZRUnknownOrderWrites::save(quint64 userId) const
+void ZRUnknownOrderWrites::save(quint64 userId)
 {
     if (!m_file || userId == 0)
         return;
+    // Written over, the file must not lose what an earlier run kept in it.
+    joinEarlierRun(userId);
     std::vector<ZRUnknownOrderWritesFile::Entry> entries;
     for (const Write &w : m_writes)
         if (w.userId == userId)

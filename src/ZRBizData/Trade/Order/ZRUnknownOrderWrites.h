@@ -111,7 +111,9 @@ private:
     void makeRoomFor(quint64 userId);
     // Drops the kept modifies of the order that are not out, but `except`; whether any went.
     bool dropModifiesOf(quint64 userId, const std::string &orderId, const std::string &except);
-    void save(quint64 userId) const;
+    // The user's writes of the file join those of this run, once a run.
+    void joinEarlierRun(quint64 userId);
+    void save(quint64 userId);
 
     std::vector<Write> m_writes; // oldest first
     std::unique_ptr<ZRUnknownOrderWritesFile> m_file;
