@@ -39,8 +39,8 @@ public:
     // Destroys the submitter and withdraws the published instance.
     ~ZRTradeOrderService() override;
 
-    static constexpr int kDecideIntervalMs = 3000;
-    static constexpr int kDecideReads = 5;
+    static constexpr int kDecideIntervalMs = 2000;
+    static constexpr int kDecideReads = 4;
 
     // The stored interval when above 0, else 10 000 ms; `writeBack` stores it.
     static int readTrackingIntervalMs(bool writeBack);
