@@ -21,6 +21,9 @@
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
 #include "platform/Market/ZRTestMarketService.h"
 
+#include "ZRCore/Utils/ZRPaths.h"
+
+#include <QDir>
 #include <QVBoxLayout>
 
 class OrderSubmitPlatformFixture : public ZRTradeWriteEnv
@@ -29,6 +32,9 @@ protected:
     void SetUp() override
     {
         ZRTradeWriteEnv::SetUp();
+        // Writes of unknown outcome an earlier test of the program kept are not this one's.
+        QDir(QString::fromStdString(ZRPaths::subPath(ZRPaths::dataHome(std::string()), "unknown-order-writes")))
+            .removeRecursively();
         IZRLang::init(std::string(ZR_BIN_DIR) + "/Languages");
         IZRLang::switchLanguage(kZRLangEn);
         market.attach(server);
