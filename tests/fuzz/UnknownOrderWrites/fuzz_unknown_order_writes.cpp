@@ -9,6 +9,7 @@
 #include "ZRBizData/Trade/Order/ZRUnknownOrderWrites.h"
 #include "ZRBizData/Trade/Order/ZRUnknownOrderWritesFile.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<std::string> sealed =
         seal ? ZRSessionVault::instance().seal(bytes.toStdString()) : std::optional<std::string>(bytes.toStdString());
     ZR_FUZZ_CHECK(sealed.has_value());
+    QDir().mkpath(folder);
     ZR_FUZZ_CHECK(zrfuzz::writeFile(path, QByteArray::fromStdString(*sealed)));
     const std::vector<ZRUnknownOrderWritesFile::Entry> loaded = file.load(kUser);
     ZR_FUZZ_CHECK(loaded.size() <= ZRUnknownOrderWritesFile::kMaxEntries);
