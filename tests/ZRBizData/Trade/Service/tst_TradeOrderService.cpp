@@ -342,25 +342,8 @@ TEST_F(TradeOrderService, AWriteOfUnknownOutcomeIsDecidedByTheOrdersListingItsId
 {
     create();
     ZRMessageRecorder messages({kZRMsg_OrderUpdate});
-    const auto placedBy = [](const std::string &requestId) {
-        ZROrder o;
-        o.orderId = "8800000000000000555";
-        o.orderStatus = 20;
-        o.requestId = requestId;
-        return o;
-    };
-    const auto hkBuy = [](const char *price) {
-        ZROrderRequest request;
-        request.stockCode = "00700";
-        request.marketCode = "hk";
-        request.currency = "HKD";
-        request.orderType = 3;
-        request.direction = 1;
-        request.price = price;
-        request.quantity = "200";
-        return request;
-    };
-    const auto send = [this, &hkBuy](std::optional<ZROrderSubmitResult> &result) {
+    const auto placedBy = [](const std::string &requestId) { return orderOf(requestId, 20); };
+    const auto send = [this](std::optional<ZROrderSubmitResult> &result) {
         ZROrderRequest request = hkBuy("10.02");
         request.clientOrderId = service->unknownWrites().clientOrderIdFor(0, request);
         ZROrderMarketContext market;

@@ -138,55 +138,32 @@ protected:
     ZRTestLogCapture log;
 };
 
+// The first write decided by the day's orders, whatever its order became
+// before any read; the same order wanted again is a second order.
 TEST_F(OrderDecisionPlatform, EachWriteIsCarriedOutAsOftenAsTheTraderWantedIt)
 {
+    // Hong Kong's market in its morning session on its own clock, the platform's day today.
+    const qint64 morning = QDateTime(QDate(2026, 12, 16), QTime(10, 30), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
     const struct Row
     {
         const char *name;
-        std::function<void()> walk;
+        bool market; // a market order, filled as it is placed
+        // What becomes of the order the first write made, before any read.
+        std::function<void(const QString &orderId, const QString &quantity)> fate;
     } rows[] = {
-        // The first write decided by the day's orders, whatever its order
-        // became before any read; the same order wanted again is a second order.
-        {"filled before any read, then the same on purpose",
-         [this] {
-             ZROrderPanelView *view = followTencent();
-             ASSERT_TRUE(view);
-             const QString price = view->priceText(), quantity = view->quantityText();
-             const QString id = placeLosingTheAnswer();
-             closeResult();
+        {"filled before any read, then the same on purpose", false,
+         [this](const QString &id, const QString &quantity) {
              ASSERT_TRUE(gateway.fillOrder(kDemo, id.toUtf8(), quantity.toLongLong()));
-             readsFail(false);
-             ASSERT_TRUE(waitFor([&] { return shows(60261); }, 30000)) << "the day's orders tell it was placed" << log.dump();
-             closeResult();
-             typeOrder(price, quantity);
-             submitAndSee(60261);
-             EXPECT_NE(gateway.calls(kCreate).last().answer, QByteArray("replay"));
          }},
-        {"cancelled before any read, then the same on purpose",
-         [this] {
-             ZROrderPanelView *view = followTencent();
-             ASSERT_TRUE(view);
-             const QString price = view->priceText(), quantity = view->quantityText();
-             const QString id = placeLosingTheAnswer();
-             closeResult();
+        {"cancelled before any read, then the same on purpose", false,
+         [this](const QString &id, const QString &) {
              gateway.withBrokerage([&](ZRTestBrokerage &b) {
                  QByteArray error;
                  EXPECT_FALSE(b.cancelOrder(kDemo, id.toUtf8(), error).isEmpty()) << error.toStdString();
              });
-             readsFail(false);
-             ASSERT_TRUE(waitFor([&] { return shows(60261); }, 30000));
-             closeResult();
-             typeOrder(price, quantity);
-             submitAndSee(60261);
-             EXPECT_NE(gateway.calls(kCreate).last().answer, QByteArray("replay"));
          }},
-        {"refused before any read, then the same on purpose",
-         [this] {
-             ZROrderPanelView *view = followTencent();
-             ASSERT_TRUE(view);
-             const QString price = view->priceText(), quantity = view->quantityText();
-             const QString id = placeLosingTheAnswer();
-             closeResult();
+        {"refused before any read, then the same on purpose", false,
+         [this](const QString &id, const QString &) {
              gateway.withBrokerage([&](ZRTestBrokerage &b) {
                  std::optional<QJsonObject> order = b.order(kDemo, id.toUtf8());
                  ASSERT_TRUE(order.has_value());
@@ -197,48 +174,44 @@ TEST_F(OrderDecisionPlatform, EachWriteIsCarriedOutAsOftenAsTheTraderWantedIt)
                  ASSERT_TRUE(b.removeOrder(kDemo, id.toUtf8()));
                  b.addOrder(kDemo, *order);
              });
-             readsFail(false);
-             ASSERT_TRUE(waitFor([&] { return shows(60261); }, 30000));
-             closeResult();
-             typeOrder(price, quantity);
-             submitAndSee(60261);
-             EXPECT_NE(gateway.calls(kCreate).last().answer, QByteArray("replay"));
          }},
-        {"a market order filled at once, then the same again",
-         [this] {
-             // Hong Kong's market in its morning session on its own clock, the platform's day today.
-             const qint64 morning =
-                 QDateTime(QDate(2026, 12, 16), QTime(10, 30), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
-             gateway.withBrokerage([morning](ZRTestBrokerage &b) {
-                 b.setQuoteClock(
-                     ZRTestMarketClock::realTime().withMarketAt("hk", morning, QDateTime::currentMSecsSinceEpoch()));
-             });
-             gateway.setFillDelay(0);
-             ZROrderPanelView *view = followTencent();
-             ASSERT_TRUE(view);
-             panel->restoreState(QJsonObject{{QStringLiteral("orderType"), 2}});
-             QCoreApplication::processEvents();
-             const QString id = placeLosingTheAnswer();
-             closeResult();
+        {"a market order filled at once, then the same again", true,
+         [this](const QString &id, const QString &) {
              ASSERT_TRUE(waitFor([&] { return platformOrder(id) && platformOrder(id)->orderStatus == 50; }, 30000));
-             readsFail(false);
-             ASSERT_TRUE(waitFor([&] { return shows(60261); }, 30000));
-             closeResult();
-             submitAndSee(60261);
-             EXPECT_NE(gateway.calls(kCreate).last().answer, QByteArray("replay"));
-             gateway.setFillDelay(-1);
-             gateway.withBrokerage([](ZRTestBrokerage &b) { b.setQuoteClock(ZRTestMarketClock::realTime()); });
          }},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
+        if (row.market) {
+            gateway.withBrokerage([morning](ZRTestBrokerage &b) {
+                b.setQuoteClock(ZRTestMarketClock::realTime().withMarketAt("hk", morning, QDateTime::currentMSecsSinceEpoch()));
+            });
+            gateway.setFillDelay(0);
+        }
         freshTicket();
         const int before = journaled(kCreate);
-        row.walk();
+        ZROrderPanelView *view = followTencent();
+        ASSERT_TRUE(view);
+        if (row.market) {
+            panel->restoreState(QJsonObject{{QStringLiteral("orderType"), 2}});
+            QCoreApplication::processEvents();
+        }
+        const QString price = view->priceText(), quantity = view->quantityText();
+        const QString id = placeLosingTheAnswer();
+        closeResult();
+        row.fate(id, quantity);
+        readsFail(false);
+        ASSERT_TRUE(waitFor([&] { return shows(60261); }, 30000)) << "the day's orders tell it was placed" << log.dump();
+        closeResult();
+        if (!row.market)
+            typeOrder(price, quantity);
+        submitAndSee(60261);
+        EXPECT_NE(gateway.calls(kCreate).last().answer, QByteArray("replay"));
         closeResult();
         EXPECT_EQ(journaled(kCreate), before + 2) << "two wanted, two placed";
         EXPECT_EQ(submitNote(), QString()) << "nothing kept holds the ticket";
-        readsFail(false);
+        gateway.setFillDelay(-1);
+        gateway.withBrokerage([](ZRTestBrokerage &b) { b.setQuoteClock(ZRTestMarketClock::realTime()); });
     }
 }
 
