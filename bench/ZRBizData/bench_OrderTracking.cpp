@@ -36,6 +36,7 @@ public:
     {
         callback(true, orders);
     }
+    void fetchDayOrders(std::function<void(bool, const std::vector<ZROrder> &)>) override {}
     void fetchOrderSnapshot(const std::string &, std::function<void(bool, const ZROrder &)>) override {}
     bool isReady() const override { return true; }
     bool isTradeSessionAvailable() const override { return true; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZRBaseBiz/Auth/ZRSecureBytes.h"
+#include "ZRBaseBiz/ZRBaseBizGlobal.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +16,7 @@
 // a data home of this user. A key file that another user could read or write
 // is no longer trusted: it is removed and a new key made in its place, and
 // whatever was sealed under it does not open again. Main thread.
-class ZRSessionVault
+class ZRBASEBIZ_EXPORT ZRSessionVault
 {
 public:
     static ZRSessionVault &instance();

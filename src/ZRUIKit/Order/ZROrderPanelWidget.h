@@ -234,8 +234,9 @@ private:
     void openConfirmDialog();
     void closeConfirmDialog();
     void openModifyConfirm(bool hk);
-    // Written, failed or of unknown result (`status`), each with its heading.
-    void showOrderResult(const QString &text, EnZROrderSubmitStatus status, bool modify);
+    // Written, failed or of unknown result (`status`), each with its heading
+    // (`heading`, a text id, instead where it is not 0).
+    void showOrderResult(const QString &text, EnZROrderSubmitStatus status, bool modify, unsigned int heading = 0);
     void showUnknownOutcome(bool modify);
     void showOrderError(const QString &text);
     void showFundsFetchError();

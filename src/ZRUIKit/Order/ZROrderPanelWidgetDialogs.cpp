@@ -205,7 +205,8 @@ void ZROrderPanelWidget::openModifyConfirm(bool hk)
 
 // Results ------------------------------------------------------------------
 
-void ZROrderPanelWidget::showOrderResult(const QString &text, EnZROrderSubmitStatus status, bool modify)
+void ZROrderPanelWidget::showOrderResult(const QString &text, EnZROrderSubmitStatus status, bool modify,
+                                         unsigned int heading)
 {
     const bool unknown = status == EnZROrderSubmitStatus::ResultUnknown;
     if (QWidget *open = d->resultPopup) {
@@ -220,9 +221,10 @@ void ZROrderPanelWidget::showOrderResult(const QString &text, EnZROrderSubmitSta
         open->close();
     }
     const bool success = status == EnZROrderSubmitStatus::Submitted;
-    const unsigned int heading = success   ? (modify ? 60260 : 60261)
-                                 : unknown ? (modify ? kModifyUnknownHeadingId : kOrderUnknownHeadingId)
-                                           : (modify ? 60263 : 60262);
+    if (heading == 0)
+        heading = success   ? (modify ? 60260 : 60261)
+                  : unknown ? (modify ? kModifyUnknownHeadingId : kOrderUnknownHeadingId)
+                            : (modify ? 60263 : 60262);
     QWidget *parent = d->confirmPopup ? static_cast<QWidget *>(d->confirmPopup.data()) : this;
     auto *popup = new CZRNotificationPopup(parent);
     popup->setObjectName(QStringLiteral("zrOrderResultDialog"));

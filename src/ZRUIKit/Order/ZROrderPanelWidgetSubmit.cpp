@@ -36,14 +36,26 @@ constexpr int kMarginFinancingCheck = 604;
 constexpr int kFinancingReminderTextId = 60227;
 constexpr unsigned int kOrderUnknownTextId = 60781;
 constexpr unsigned int kModifyUnknownTextId = 60783;
+constexpr unsigned int kAlreadyPlacedHeadingId = 60788;
+constexpr unsigned int kAlreadyPlacedTextId = 60789;
 
 // The text a written or refused answer is told with.
 QString writeAnswerText(const ZROrderSubmitResult &result, bool modify)
 {
+    if (result.alreadyPlaced)
+        return IZRLang::tr(kAlreadyPlacedTextId)
+            .arg(QString::fromStdString(result.orderId),
+                 result.placedTime.empty() ? QStringLiteral("—") : QString::fromStdString(result.placedTime));
     const std::string &own = !result.receipt.message.empty() ? result.receipt.message : result.message;
     if (!own.empty())
         return QString::fromStdString(own);
     return IZRLang::tr(result.status == EnZROrderSubmitStatus::Submitted ? (modify ? 60260 : 60261) : 60249);
+}
+
+// The heading of that answer where it is not the one of its status.
+unsigned int writeAnswerHeading(const ZROrderSubmitResult &result)
+{
+    return result.alreadyPlaced ? kAlreadyPlacedHeadingId : 0;
 }
 
 } // namespace
@@ -369,7 +381,7 @@ bool ZROrderPanelWidget::takeWriteAnswer(quint64 writeGeneration, const ZROrderW
                 d->outcomeUnknown.reset();
             showOrderResult(unknown ? IZRLang::tr(sent.modify ? kModifyUnknownTextId : kOrderUnknownTextId)
                                     : writeAnswerText(result, sent.modify),
-                            result.status, sent.modify);
+                            result.status, sent.modify, writeAnswerHeading(result));
             revalidate();
         }
         return false;
@@ -420,11 +432,13 @@ void ZROrderPanelWidget::showUnknownWritePlaced(const ZRMessageBody &body)
     // Another user never hears of it.
     if (owner.userId == 0 || body.p3() != owner.userId)
         return;
-    ZRLOG_INFO(Trade, "[order-panel] write of unknown outcome listed as order '{}': placed", body.exdata());
+    const bool modify = body.has_p1() && body.p1() == ZRUnknownOrderWrites::kDecidedModify;
+    ZRLOG_INFO(Trade, "[order-panel] write of unknown outcome listed as order '{}': {}", body.exdata(),
+               modify ? "modified" : "placed");
     IZRTradeOrderService *orders = IZRTradeOrderService::instance();
     if (d->outcomeUnknown && !(orders && orders->unknownWrites().holdsUnknownWrite(owner.userId, owner.account)))
         d->outcomeUnknown.reset();
-    showOrderResult(IZRLang::tr(60261), EnZROrderSubmitStatus::Submitted, false);
+    showOrderResult(IZRLang::tr(modify ? 60260 : 60261), EnZROrderSubmitStatus::Submitted, modify);
     refreshMarket(true);
     revalidate();
 }
@@ -496,7 +510,7 @@ void ZROrderPanelWidget::handleSubmitResult(const ZROrderSubmitResult &result)
         closeConfirmDialog();
         abortUSOrder(true);
         abortHkReminders(true);
-        showOrderResult(text, result.status, modify);
+        showOrderResult(text, result.status, modify, writeAnswerHeading(result));
         refreshMarket(true);
         revalidate();
         return;

@@ -94,3 +94,21 @@ int64_t zrTradeTimeToEpochMs(const std::string &text, const std::string &zoneCod
     static const QTimeZone local = QTimeZone::systemTimeZone();
     return wallTimeToEpochMs(local.isValid() ? local : QTimeZone(QTimeZone::utc()), wallMs);
 }
+
+QDate zrMarketTradingDay(const std::string &marketCode, int64_t epochMs)
+{
+    const QString market = QString::fromStdString(marketCode).toLower();
+    constexpr qint64 kOvernightLeadMs = 4LL * 3600 * 1000; // 20:00 is the next day's 00:00
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(epochMs, Qt::UTC);
+    if (market == QLatin1String("us"))
+        return QDateTime::fromMSecsSinceEpoch(epochMs + kOvernightLeadMs, Qt::UTC)
+            .toTimeZone(zrTradeTimeZone("EST"))
+            .date();
+    const char *zone = market == QLatin1String("hk") ? "HKT"
+                       : (market == QLatin1String("sh") || market == QLatin1String("sz")
+                          || market == QLatin1String("cn") || market == QLatin1String("a"))
+                           ? "CST"
+                           : "";
+    const QTimeZone &named = zrTradeTimeZone(zone);
+    return named.isValid() ? at.toTimeZone(named).date() : at.toLocalTime().date();
+}

@@ -36,6 +36,9 @@ public:
     virtual void fetchFunds(const ZROrderRequest &request,
                             std::function<void(bool ok, const ZROrderFundsContext &funds)> callback) = 0;
     virtual void fetchOpenOrders(std::function<void(bool ok, const std::vector<ZROrder> &orders)> callback) = 0;
+    // The orders of every status of the trading days still running in some
+    // market (yesterday's, today's and tomorrow's dates of this machine).
+    virtual void fetchDayOrders(std::function<void(bool ok, const std::vector<ZROrder> &orders)> callback) = 0;
     virtual void fetchOrderSnapshot(const std::string &orderId,
                                     std::function<void(bool ok, const ZROrder &order)> callback) = 0;
     virtual bool isReady() const = 0;

@@ -27,4 +27,8 @@ struct ZROrderSubmitResult
     std::string message;       // the one text to show
     ZROrderFundsContext funds; // the merged funds, once the funds stage decided
     int32_t disclosure = 0;    // EnZROrderDisclosure the order needs; 0 none
+    // A resend of a create whose earlier write's answer was lost, answered
+    // with that write's order: placed before, not now.
+    bool alreadyPlaced = false;
+    std::string placedTime; // that order's, as the gateway lists it ("2026-12-29 10:15:02 HKT"); empty unread
 };

@@ -114,6 +114,8 @@ public:
     void queryOrderSnapshot(const std::string &orderId, SnapshotCallback callback);
     // The security code of a tracked open order; empty when not tracked.
     std::string trackedOrderText(const std::string &orderId) const;
+    // The gateway it writes through (the one reads of its own go through); null without one.
+    IZROrderGateway *orderGateway() const { return gateway; }
     // 0 or less is ignored; a running poll keeps running at the new interval.
     void setTrackingIntervalMs(int intervalMs);
     int trackingIntervalMs() const;

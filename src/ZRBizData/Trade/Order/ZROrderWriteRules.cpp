@@ -1,7 +1,9 @@
 #include "ZRBizData/Trade/Order/ZROrderWriteRules.h"
 
+#include "ZRBizData/Order/EnZROrderType.h"
 #include "ZRBizData/Order/ZRDecimal.h"
 #include "ZRBizData/Order/ZROrderRequest.h"
+#include "ZRBizData/Trade/Model/ZROrder.h"
 
 namespace {
 
@@ -32,4 +34,11 @@ bool zrWriteOutcomeKnown(const ZROrderSubmitResult &result)
         return true;
     return result.status == EnZROrderSubmitStatus::Failed && !result.receipt.resultUnknown
            && (result.receipt.rawCode != 0 || result.receipt.action == int32_t(EnZRReceiptAction::NoServerCode));
+}
+
+bool zrOrderShowsModify(const ZROrder &order, const ZROrderRequest &modify)
+{
+    return order.orderId == modify.orderId
+           && (zrOrderTypeHasNoPrice(modify.orderType) || sameAmount(order.price, modify.price))
+           && sameAmount(order.quantity, modify.quantity);
 }

@@ -3,6 +3,7 @@
 #include "ZRBizData/Trade/Order/ZROrderSubmitResult.h"
 #include "ZRBizData/ZRBizDataGlobal.h"
 
+struct ZROrder;
 struct ZROrderRequest;
 
 // The two rules a resend of an order write is decided by, shared by the
@@ -15,3 +16,6 @@ ZRBIZDATA_EXPORT bool zrSameOrderRequest(const ZROrderRequest &a, const ZROrderR
 // A write the gateway answered: placed, or refused with its verdict (not a
 // refusal before it went out, nor one without a verdict).
 ZRBIZDATA_EXPORT bool zrWriteOutcomeKnown(const ZROrderSubmitResult &result);
+// The order as read carries the terms a modify of it asked for: its price
+// (for a type that has one) and its quantity, by value.
+ZRBIZDATA_EXPORT bool zrOrderShowsModify(const ZROrder &order, const ZROrderRequest &modify);

@@ -8,6 +8,7 @@
 #include "ZRCore/Network/ZRHttpResponse.h"
 
 #include <QCborValue>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QPointer>
 
@@ -251,6 +252,32 @@ void ZRTradeOrderRepository::fetchOpenOrders(std::function<void(bool, const std:
                 callback(ok, ok ? page.list : std::vector<ZROrder>{});
         },
         false, 1, {}, 0, 0, 999, "desc");
+}
+
+void ZRTradeOrderRepository::fetchDayOrders(std::function<void(bool, const std::vector<ZROrder> &)> callback)
+{
+    IZRTradeDataService *service = IZRTradeDataService::instance();
+    if (!service) {
+        ZRLOG_WARN(BizData, "[order] day orders aborted: trade data service is null");
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    // A market's trading day may fall on another date of this machine.
+    constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    QPointer<ZRTradeOrderRepository> self(this);
+    service->fetchOrdersAll(
+        [self, callback = std::move(callback)](bool ok, const ZRListBase<ZROrder> &page) {
+            if (!self) {
+                ZRLOG_INFO(BizData, "[order] day orders callback dropped: repository destroyed");
+                return;
+            }
+            ZRLOG_INFO(BizData, "[order] day orders done: ok={}, rows={}", ok, page.list.size());
+            if (callback)
+                callback(ok, ok ? page.list : std::vector<ZROrder>{});
+        },
+        now - kDayMs, now + kDayMs, {}, 0);
 }
 
 void ZRTradeOrderRepository::fetchOrderSnapshot(const std::string &orderId,

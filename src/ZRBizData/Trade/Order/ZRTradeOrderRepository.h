@@ -31,6 +31,7 @@ public:
     void fetchFunds(const ZROrderRequest &request,
                     std::function<void(bool ok, const ZROrderFundsContext &funds)> callback) override;
     void fetchOpenOrders(std::function<void(bool ok, const std::vector<ZROrder> &orders)> callback) override;
+    void fetchDayOrders(std::function<void(bool ok, const std::vector<ZROrder> &orders)> callback) override;
     void fetchOrderSnapshot(const std::string &orderId,
                             std::function<void(bool ok, const ZROrder &order)> callback) override;
     bool isReady() const override;

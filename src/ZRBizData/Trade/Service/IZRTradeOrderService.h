@@ -51,7 +51,8 @@ public:
     virtual void releaseTracking(void *owner) = 0;
     virtual void releaseAllTracking() = 0;
     virtual bool isTracking() = 0;
-    // An immediate open-order poll; nothing while tracking is off.
+    // An immediate open-order poll (nothing while tracking is off), and a read
+    // of the day's orders while the user's writes of unknown outcome wait for one.
     virtual void pollNow() = 0;
     // The order's current detail from the gateway.
     virtual void queryOrderSnapshot(const std::string &orderId, SnapshotCallback callback) = 0;

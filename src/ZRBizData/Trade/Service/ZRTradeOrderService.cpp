@@ -1,12 +1,18 @@
 #include "ZRBizData/Trade/Service/ZRTradeOrderService.h"
 
+#include "ZRBizData/Trade/Order/IZROrderGateway.h"
 #include "ZRBizData/Trade/Order/ZROrderSubmitter.h"
+#include "ZRBizData/Trade/Order/ZROrderWriteRules.h"
+#include "ZRBizData/Trade/Order/ZRUnknownOrderWritesFile.h"
 #include "ZRBizData/User/IZRUserDataService.h"
 #include "ZRBizData/User/ZRUserInfo.h"
 #include "ZRCore/Config/IZRConfig.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Message/IZRMessageDispatch.h"
+#include "ZRCore/Utils/ZRPaths.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -15,6 +21,7 @@
 namespace {
 constexpr char kGroup[] = "trade";
 constexpr char kIntervalKey[] = "order_query_interval_ms";
+constexpr char kUnknownWritesFolder[] = "unknown-order-writes";
 
 quint64 currentUserId()
 {
@@ -33,6 +40,13 @@ ZRTradeOrderService::ZRTradeOrderService(std::unique_ptr<ZROrderSubmitter> submi
 {
     IZRTradeOrderService::setInstance(this);
     m_submitter = std::move(submitter);
+    m_unknownWrites.setFile(std::make_unique<ZRUnknownOrderWritesFile>(QString::fromStdString(
+        ZRPaths::subPath(ZRPaths::dataHome(std::string()), kUnknownWritesFolder))));
+    m_decideTimer = new QTimer(this);
+    m_decideTimer->setSingleShot(true);
+    connect(m_decideTimer, &QTimer::timeout, this, &ZRTradeOrderService::readToDecide);
+    IZRMessageDispatch::bind(kZRMsg_LoginReady, [this](ZRMsgId, std::shared_ptr<ZRMessageBody>) { syncSignedInUser(); },
+                             this);
     const int intervalMs = readTrackingIntervalMs(true);
     if (m_submitter) {
         m_submitter->setTrackingIntervalMs(intervalMs);
@@ -41,6 +55,7 @@ ZRTradeOrderService::ZRTradeOrderService(std::unique_ptr<ZROrderSubmitter> submi
     }
     ZRLOG_INFO(Trade, "[order] ZRTradeOrderService constructed: singleton registered, query interval={}ms",
                m_submitter ? m_submitter->trackingIntervalMs() : 0);
+    syncSignedInUser();
 }
 
 ZRTradeOrderService::~ZRTradeOrderService()
@@ -85,22 +100,134 @@ void ZRTradeOrderService::submit(const ZROrderRequest &request, const ZROrderMar
                                  bool acceptWarnings, ResultCallback callback)
 {
     if (m_submitter)
-        m_submitter->submit(request, market, acceptWarnings,
-                            m_unknownWrites.track(currentUserId(), request, std::move(callback)));
+        m_submitter->submit(request, market, acceptWarnings, keepWrite(request, std::move(callback)));
 }
 
 void ZRTradeOrderService::modify(const ZROrder &order, const ZROrderRequest &request,
                                  const ZROrderMarketContext &market, bool acceptWarnings, ResultCallback callback)
 {
     if (m_submitter)
-        m_submitter->modify(order, request, market, acceptWarnings,
-                            m_unknownWrites.track(currentUserId(), request, std::move(callback)));
+        m_submitter->modify(order, request, market, acceptWarnings, keepWrite(request, std::move(callback)));
+}
+
+IZRTradeOrderService::ResultCallback ZRTradeOrderService::keepWrite(const ZROrderRequest &request,
+                                                                    ResultCallback done)
+{
+    const quint64 userId = currentUserId();
+    ResultCallback kept = m_unknownWrites.track(userId, request, withPlacedTime(std::move(done)));
+    QPointer<ZRTradeOrderService> self(this);
+    return [self, userId, kept = std::move(kept)](const ZROrderSubmitResult &result) {
+        if (!self || result.status != EnZROrderSubmitStatus::ResultUnknown) {
+            kept(result);
+            return;
+        }
+        // The day's orders may show what it did, whatever became of the order since.
+        self->readDayOrders(userId, [self, kept, result] {
+            kept(result);
+            if (self)
+                self->decideSoon(kDecideReads, kDecideIntervalMs);
+        });
+    };
+}
+
+IZRTradeOrderService::ResultCallback ZRTradeOrderService::withPlacedTime(ResultCallback done)
+{
+    QPointer<ZRTradeOrderService> self(this);
+    return [self, done = std::move(done)](const ZROrderSubmitResult &result) {
+        if (!self || !self->m_submitter || !result.alreadyPlaced || result.orderId.empty()) {
+            if (done)
+                done(result);
+            return;
+        }
+        self->m_submitter->queryOrderSnapshot(result.orderId, [done, result](bool ok, const ZROrder &order) {
+            ZROrderSubmitResult told = result;
+            if (ok && order.orderId == result.orderId && !order.submittedTime.empty())
+                told.placedTime = order.timeZone.empty() ? order.submittedTime
+                                                         : order.submittedTime + " " + order.timeZone;
+            if (done)
+                done(told);
+        });
+    };
+}
+
+void ZRTradeOrderService::syncSignedInUser()
+{
+    const quint64 userId = currentUserId();
+    if (userId == 0)
+        return;
+    if (userId != m_signedInUser) {
+        ++m_userGeneration;
+        m_decideTimer->stop();
+        m_decideReadsLeft = 0;
+        m_signedInUser = userId;
+    }
+    m_unknownWrites.loadUser(userId);
+    if (m_unknownWrites.holdsUndecidedWrites(userId)) {
+        ZRLOG_INFO(Trade, "[order] sign-in with writes of unknown outcome: the day's orders are read");
+        decideSoon(kDecideReads, 0);
+    }
+}
+
+void ZRTradeOrderService::decideSoon(int reads, int delayMs)
+{
+    m_decideReadsLeft = std::max(m_decideReadsLeft, reads);
+    // A read out restarts the timer once it answered.
+    if (!m_decideReadOut && (!m_decideTimer->isActive() || delayMs == 0))
+        m_decideTimer->start(delayMs);
+}
+
+void ZRTradeOrderService::readToDecide()
+{
+    m_unknownWrites.dropPastDays();
+    const quint64 userId = currentUserId();
+    if (m_decideReadsLeft <= 0 || !m_unknownWrites.holdsUndecidedWrites(userId)) {
+        m_decideReadsLeft = 0;
+        return;
+    }
+    --m_decideReadsLeft;
+    m_decideReadOut = true;
+    QPointer<ZRTradeOrderService> self(this);
+    readDayOrders(userId, [self, generation = m_userGeneration] {
+        if (!self)
+            return;
+        self->m_decideReadOut = false;
+        // Reads asked for by a sign-in since go at once.
+        if (self->m_decideReadsLeft > 0)
+            self->m_decideTimer->start(self->m_userGeneration == generation ? kDecideIntervalMs : 0);
+    });
+}
+
+void ZRTradeOrderService::readDayOrders(quint64 userId, std::function<void()> then)
+{
+    IZROrderGateway *gateway = m_submitter ? m_submitter->orderGateway() : nullptr;
+    if (!gateway) {
+        then();
+        return;
+    }
+    QPointer<ZRTradeOrderService> self(this);
+    const uint64_t generation = m_userGeneration;
+    gateway->fetchDayOrders([self, userId, generation, then = std::move(then)](bool ok,
+                                                                              const std::vector<ZROrder> &orders) {
+        if (self && ok && self->m_userGeneration == generation && currentUserId() == userId)
+            self->m_unknownWrites.noteListed(userId, orders);
+        else if (self && ok)
+            ZRLOG_INFO(Trade, "[order] day orders read for another sign-in: they decide nothing");
+        then();
+    });
 }
 
 void ZRTradeOrderService::cancel(const ZROrder &order, ResultCallback callback)
 {
     if (m_submitter) {
-        m_submitter->cancel(order, std::move(callback));
+        QPointer<ZRTradeOrderService> self(this);
+        m_submitter->cancel(order, [self, userId = currentUserId(), orderId = order.orderId,
+                                    callback = std::move(callback)](const ZROrderSubmitResult &result) {
+            // The order's earlier modifies are moot once the gateway ruled on its cancellation.
+            if (self && zrWriteOutcomeKnown(result))
+                self->m_unknownWrites.noteOrderAnswered(userId, orderId);
+            if (callback)
+                callback(result);
+        });
         return;
     }
     // Callers keep the order marked as being cancelled until they hear back.
@@ -185,6 +312,11 @@ void ZRTradeOrderService::releaseTracking(void *owner)
 
 void ZRTradeOrderService::releaseAllTracking()
 {
+    // A logout: reads for the user who left decide nothing for the next.
+    ++m_userGeneration;
+    m_signedInUser = 0;
+    m_decideTimer->stop();
+    m_decideReadsLeft = 0;
     if (m_submitter)
         m_submitter->releaseAllTracking();
 }
@@ -198,6 +330,9 @@ void ZRTradeOrderService::pollNow()
 {
     if (m_submitter)
         m_submitter->pollNow();
+    // A trade push may be the outcome of a write kept undecided.
+    if (m_unknownWrites.holdsUndecidedWrites(currentUserId()))
+        decideSoon(1, 0);
 }
 
 void ZRTradeOrderService::queryOrderSnapshot(const std::string &orderId, SnapshotCallback callback)

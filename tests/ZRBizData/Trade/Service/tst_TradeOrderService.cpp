@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,62 @@ protected:
         submitter = owned.get();
         service = std::make_unique<ZRTradeOrderService>(std::move(owned), nullptr);
     }
+
+    static ZROrderRequest hkBuy(const char *price = "10.02", const char *orderId = "")
+    {
+        ZROrderRequest request;
+        request.stockCode = "00700";
+        request.marketCode = "hk";
+        request.currency = "HKD";
+        request.orderType = 3;
+        request.direction = 1;
+        request.price = price;
+        request.quantity = "200";
+        request.orderId = orderId;
+        return request;
+    }
+    static ZROrder orderOf(const std::string &requestId, int status, const char *orderId = "8800000000000000555")
+    {
+        ZROrder o;
+        o.orderId = orderId;
+        o.orderStatus = status;
+        o.requestId = requestId;
+        o.price = "10.02";
+        o.quantity = "200";
+        return o;
+    }
+    // Writes `request` (a modify of `modified` when given) and loses its
+    // answer; the open orders and the day's orders read after it list
+    // nothing. Its id, and the result handed over.
+    std::string writeUnknown(ZROrderRequest request, std::optional<ZROrderSubmitResult> &result,
+                             const std::optional<ZROrder> &modified = std::nullopt)
+    {
+        request.clientOrderId = service->unknownWrites().clientOrderIdFor(0, request);
+        ZROrderMarketContext market;
+        market.hasQuote = true;
+        market.marketCode = "hk";
+        market.spreadCode = 1;
+        market.lotSize = 100;
+        const auto done = [&result](const ZROrderSubmitResult &r) { result = r; };
+        if (modified)
+            service->modify(*modified, request, market, true, done);
+        else
+            service->submit(request, market, true, done);
+        ZROrderFundsContext funds;
+        funds.available = true;
+        funds.maxBuy = funds.maxBuyCash = "100000";
+        funds.maxSell = "1000";
+        funds.lot = 100;
+        gateway.answerFunds(true, funds);
+        EXPECT_EQ(gateway.writes.size(), 1u);
+        gateway.answerWrite(false, ZROrderReceiptMapper::makeResultUnknown(false, false));
+        gateway.answerPoll(true, {});
+        EXPECT_EQ(gateway.dayReads.size(), 1u) << "the day's orders are read before the answer is told";
+        if (!gateway.dayReads.empty())
+            gateway.answerDayRead(true, {});
+        return request.clientOrderId;
+    }
+    bool waitForDayRead() { return QTest::qWaitFor([this] { return !gateway.dayReads.empty(); }, 20000); }
 
     ZRFakeOrderGateway gateway;
     ZROrderSubmitter *submitter = nullptr;
@@ -285,25 +342,8 @@ TEST_F(TradeOrderService, AWriteOfUnknownOutcomeIsDecidedByTheOrdersListingItsId
 {
     create();
     ZRMessageRecorder messages({kZRMsg_OrderUpdate});
-    const auto placedBy = [](const std::string &requestId) {
-        ZROrder o;
-        o.orderId = "8800000000000000555";
-        o.orderStatus = 20;
-        o.requestId = requestId;
-        return o;
-    };
-    const auto hkBuy = [](const char *price) {
-        ZROrderRequest request;
-        request.stockCode = "00700";
-        request.marketCode = "hk";
-        request.currency = "HKD";
-        request.orderType = 3;
-        request.direction = 1;
-        request.price = price;
-        request.quantity = "200";
-        return request;
-    };
-    const auto send = [this, &hkBuy](std::optional<ZROrderSubmitResult> &result) {
+    const auto placedBy = [](const std::string &requestId) { return orderOf(requestId, 20); };
+    const auto send = [this](std::optional<ZROrderSubmitResult> &result) {
         ZROrderRequest request = hkBuy("10.02");
         request.clientOrderId = service->unknownWrites().clientOrderIdFor(0, request);
         ZROrderMarketContext market;
@@ -326,6 +366,8 @@ TEST_F(TradeOrderService, AWriteOfUnknownOutcomeIsDecidedByTheOrdersListingItsId
     const std::string firstId = send(first);
     EXPECT_FALSE(first.has_value()) << "the open orders are read first";
     gateway.answerPoll(true, {placedBy("1"), placedBy(firstId)});
+    EXPECT_FALSE(first.has_value()) << "the day's orders are read too";
+    gateway.answerDayRead(true, {});
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->status, EnZROrderSubmitStatus::Submitted);
     EXPECT_EQ(first->orderId, "8800000000000000555");
@@ -334,6 +376,7 @@ TEST_F(TradeOrderService, AWriteOfUnknownOutcomeIsDecidedByTheOrdersListingItsId
     std::optional<ZROrderSubmitResult> second;
     const std::string secondId = send(second);
     gateway.answerPoll(true, {});
+    gateway.answerDayRead(true, {});
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->status, EnZROrderSubmitStatus::ResultUnknown);
     EXPECT_TRUE(service->unknownWrites().holdsWritesOf(0));
@@ -350,6 +393,86 @@ TEST_F(TradeOrderService, AWriteOfUnknownOutcomeIsDecidedByTheOrdersListingItsId
     EXPECT_TRUE(announced);
     EXPECT_FALSE(service->unknownWrites().holdsWritesOf(0));
     service->releaseTracking(&owner);
+}
+
+// An order that filled, was cancelled or refused before any read is in no
+// open list: the day's orders read a few seconds after the lost answer decide
+// the write, whatever the order's status, and the same order is then a new one.
+TEST_F(TradeOrderService, TheDaysOrdersDecideAWriteWhateverItsOrdersStatus)
+{
+    create();
+    for (const int status : {50, 70, 90}) {
+        SCOPED_TRACE(status);
+        ZRMessageRecorder messages({kZRMsg_OrderUpdate});
+        std::optional<ZROrderSubmitResult> result;
+        const std::string id = writeUnknown(hkBuy(), result);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->status, EnZROrderSubmitStatus::ResultUnknown);
+        ASSERT_TRUE(service->unknownWrites().holdsUndecidedWrites(0));
+        ASSERT_TRUE(waitForDayRead()) << "read again a few seconds later";
+        gateway.answerDayRead(true, {orderOf("1", 50, "8800000000000000001"), orderOf(id, status)});
+        EXPECT_FALSE(service->unknownWrites().holdsWritesOf(0));
+        EXPECT_NE(service->unknownWrites().clientOrderIdFor(0, hkBuy()), id) << "wanted again, a new order";
+        ASSERT_TRUE(messages.flush());
+        const auto told = messages.of(kZRMsg_OrderUpdate);
+        EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&id](const ZRMessageRecorder::Message &m) {
+            return m.body && m.body->p2() == ZRUnknownOrderWrites::kOrderUpdateUnknownWritePlaced
+                   && m.body->exparam() == id;
+        }));
+    }
+    QTest::qWait(ZRTradeOrderService::kDecideIntervalMs + 500);
+    EXPECT_TRUE(gateway.dayReads.empty()) << "decided: no more reads";
+}
+
+// The reads after a lost answer are bounded; an answer that comes after a
+// logout or the service's end decides nothing; a trade push reads at once
+// while a write waits to be decided, and only then; a cancellation's verdict
+// decides the order's kept modifies.
+TEST_F(TradeOrderService, ReadsToDecideAreBoundedAndStaleAnswersChangeNothing)
+{
+    create();
+    std::optional<ZROrderSubmitResult> result;
+    const std::string id = writeUnknown(hkBuy(), result);
+    for (int i = 0; i < ZRTradeOrderService::kDecideReads; ++i) {
+        ASSERT_TRUE(waitForDayRead()) << i;
+        gateway.answerDayRead(true, {});
+    }
+    QTest::qWait(ZRTradeOrderService::kDecideIntervalMs + 500);
+    EXPECT_TRUE(gateway.dayReads.empty()) << "bounded";
+
+    service->pollNow();
+    ASSERT_TRUE(waitForDayRead()) << "a trade push reads at once";
+    service->releaseAllTracking();
+    gateway.answerDayRead(true, {orderOf(id, 50)});
+    EXPECT_TRUE(service->unknownWrites().holdsUndecidedWrites(0)) << "read before the logout";
+
+    service->pollNow();
+    ASSERT_TRUE(waitForDayRead());
+    gateway.answerDayRead(true, {orderOf(id, 50)});
+    EXPECT_FALSE(service->unknownWrites().holdsWritesOf(0));
+    service->pollNow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gateway.dayReads.empty()) << "nothing to decide: no read";
+
+    ZROrder working = orderOf("", 20, "77");
+    working.marketCode = "hk";
+    working.stockCode = "00700";
+    working.direction = 1;
+    working.orderType = 3;
+    std::optional<ZROrderSubmitResult> modified;
+    writeUnknown(hkBuy("10.04", "77"), modified, working);
+    ASSERT_TRUE(service->unknownWrites().holdsWritesOf(0));
+    std::optional<ZROrderSubmitResult> cancelled;
+    service->cancel(working, [&cancelled](const ZROrderSubmitResult &r) { cancelled = r; });
+    ASSERT_EQ(gateway.writes.size(), 1u);
+    gateway.answerWrite(true, ZROrderReceiptMapper::makeSuccess(0, "77", "ok"));
+    ASSERT_TRUE(cancelled.has_value());
+    EXPECT_FALSE(service->unknownWrites().holdsWritesOf(0)) << "its cancellation answered";
+
+    writeUnknown(hkBuy("10.06"), result);
+    ASSERT_TRUE(waitForDayRead());
+    service.reset();
+    gateway.answerDayRead(true, {}); // after the service's end: nothing happens
 }
 
 TEST(TradeOrderClassification, StatusCategoriesAndFilters)

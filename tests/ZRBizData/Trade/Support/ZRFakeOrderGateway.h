@@ -32,6 +32,7 @@ public:
     std::deque<std::pair<ZROrderRequest, PrepareCallback>> prepares;
     std::deque<std::pair<ZROrderRequest, FundsCallback>> funds;
     std::deque<OpenOrdersCallback> polls;
+    std::deque<OpenOrdersCallback> dayReads;
     std::deque<std::pair<std::string, SnapshotCallback>> snapshots;
     int pollCount = 0;
 
@@ -68,6 +69,7 @@ public:
         ++pollCount;
         polls.push_back(std::move(callback));
     }
+    void fetchDayOrders(OpenOrdersCallback callback) override { dayReads.push_back(std::move(callback)); }
     void fetchOrderSnapshot(const std::string &orderId, SnapshotCallback callback) override
     {
         snapshots.emplace_back(orderId, std::move(callback));
@@ -98,6 +100,12 @@ public:
     {
         auto callback = std::move(polls.front());
         polls.pop_front();
+        callback(ok, orders);
+    }
+    void answerDayRead(bool ok, const std::vector<ZROrder> &orders)
+    {
+        auto callback = std::move(dayReads.front());
+        dayReads.pop_front();
         callback(ok, orders);
     }
     void answerSnapshot(bool ok, const ZROrder &order)

@@ -28,6 +28,7 @@ protected:
     static constexpr char kBatchCancel[] = "/trade/v4/BatchOrderCancel";
     static constexpr char kDetail[] = "/trade/v4/OrderDetail";
     static constexpr char kOpenOrders[] = "/trade/v5/OpenOrder";
+    static constexpr char kOrderList[] = "/trade/v5/OrderList";
 
     void SetUp() override
     {

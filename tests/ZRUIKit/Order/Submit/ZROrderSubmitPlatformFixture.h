@@ -13,6 +13,7 @@
 #include "ZRStdUI/StdUI/CZRNotificationPopup.h"
 #include "ZRStdUI/StdUI/CZRQuestionPopup.h"
 #include "ZRStdUI/StdUI/ZRLabel.h"
+#include "ZRStdUI/StdUI/ZRTooltipBubble.h"
 #include "ZRUIKit/Order/ZROrderPanelView.h"
 #include "ZRUIKit/Order/ZROrderPanelWidget.h"
 #include "ZRUIKit/Order/ZRUnlockTradePopup.h"
@@ -20,6 +21,9 @@
 #include "ZRUIKit/Support/ZRFakeUserDataService.h"
 #include "platform/Market/ZRTestMarketService.h"
 
+#include "ZRCore/Utils/ZRPaths.h"
+
+#include <QDir>
 #include <QVBoxLayout>
 
 class OrderSubmitPlatformFixture : public ZRTradeWriteEnv
@@ -28,6 +32,9 @@ protected:
     void SetUp() override
     {
         ZRTradeWriteEnv::SetUp();
+        // Writes of unknown outcome an earlier test of the program kept are not this one's.
+        QDir(QString::fromStdString(ZRPaths::subPath(ZRPaths::dataHome(std::string()), "unknown-order-writes")))
+            .removeRecursively();
         IZRLang::init(std::string(ZR_BIN_DIR) + "/Languages");
         IZRLang::switchLanguage(kZRLangEn);
         market.attach(server);
@@ -107,6 +114,72 @@ protected:
         for (const QJsonValue &entry : gateway.journal())
             creates += entry["path"].toString() == QLatin1String(kCreate) ? 1 : 0;
         return creates;
+    }
+
+    // A ticket and an order service of its own for each path: nothing is kept from the one before.
+    void freshTicket()
+    {
+        host.reset();
+        orders.reset();
+        orders = std::make_unique<ZRTradeOrderService>();
+        makeTicket();
+    }
+    void typeOrder(const QString &price, const QString &quantity)
+    {
+        ZROrderPanelView *view = ticketView();
+        view->setPriceText(price);
+        Q_EMIT view->priceEdited();
+        view->setQuantityText(quantity);
+        Q_EMIT view->quantityEdited();
+        QCoreApplication::processEvents();
+    }
+    QString submitNote() const
+    {
+        auto *bubble = ticketView()->findChild<ZRTooltipBubble *>(QStringLiteral("zrOrderSubmitHint"));
+        return bubble ? bubble->text() : QString();
+    }
+    bool shows(unsigned int heading) const
+    {
+        return resultPopup() && resultPopup()->headingLabel()->text() == IZRLang::tr(heading);
+    }
+    // The first or the second of the demo user's accounts is the current one.
+    void showAccount(int index)
+    {
+        std::vector<ZRUserAccount> &accounts = user.info().accounts;
+        int trading = 0;
+        for (ZRUserAccount &a : accounts) {
+            if (a.type == 1 || a.type == 2)
+                a.acctStatus = trading++ == index ? 1 : 0;
+        }
+        IZRMessageDispatch::sendSync(kZRMsg_UserDetailRefreshed, std::make_shared<ZRMessageBody>());
+        QCoreApplication::processEvents();
+    }
+    // As the host does at a logout: the services end the session, then the message.
+    void logOut()
+    {
+        ZRLoginManager::instance().doLogoutLocal({});
+        orders->releaseAllTracking();
+        service->onLogout();
+        ZRUserManager::instance().reset();
+        user.info() = ZRUserInfo();
+        IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
+        QCoreApplication::processEvents();
+    }
+    void logIn(const std::string &account, const std::string &password)
+    {
+        ASSERT_EQ(login(account, password).result, Success);
+        ASSERT_TRUE(refreshProfile());
+        service->onLogin();
+        user.info() = ZRUserManager::instance().userInfo();
+        IZRMessageDispatch::sendSync(kZRMsg_LoginReady, std::make_shared<ZRMessageBody>());
+        QCoreApplication::processEvents();
+    }
+    void demoBack()
+    {
+        logIn("demo@velmora.test", "velmora-demo");
+        ASSERT_TRUE(unlock().first);
+        IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, std::make_shared<ZRMessageBody>());
+        QCoreApplication::processEvents();
     }
 
     ZRTestMarketService market;

@@ -1,10 +1,11 @@
 // An order whose answer was lost is placed at most once, however the trader
 // comes back to it: the platform carries the create out and loses its
-// answer, and the open orders cannot be read either, so the ticket says the
-// outcome is unknown. Whatever the trader does then, the same order entered
-// again goes under the first write's id, the platform answers it with the
-// order it placed, and its journal holds one create; the ticket says "Order
-// placed" once. Only a real change of the order is a second order.
+// answer, and neither the open orders nor the day's orders can be read, so
+// the ticket says the outcome is unknown. Whatever the trader does then, the
+// same order entered again goes under the first write's id, the platform
+// answers it with the order it placed, and its journal holds one create; the
+// ticket says once that the order was placed, by the first write. Only a
+// real change of the order is a second order.
 #include "ZROrderSubmitPlatformFixture.h"
 
 #include "ZRBizData/Quote/ZRSessionType.h"
@@ -26,71 +27,6 @@ protected:
         ASSERT_TRUE(unlock().first);
     }
 
-    // A ticket and an order service of its own for each path: nothing is kept from the one before.
-    void freshTicket()
-    {
-        host.reset();
-        orders.reset();
-        orders = std::make_unique<ZRTradeOrderService>();
-        makeTicket();
-    }
-    void typeOrder(const QString &price, const QString &quantity)
-    {
-        ZROrderPanelView *view = ticketView();
-        view->setPriceText(price);
-        Q_EMIT view->priceEdited();
-        view->setQuantityText(quantity);
-        Q_EMIT view->quantityEdited();
-        QCoreApplication::processEvents();
-    }
-    QString submitNote() const
-    {
-        auto *bubble = ticketView()->findChild<ZRTooltipBubble *>(QStringLiteral("zrOrderSubmitHint"));
-        return bubble ? bubble->text() : QString();
-    }
-    bool shows(unsigned int heading) const
-    {
-        return resultPopup() && resultPopup()->headingLabel()->text() == IZRLang::tr(heading);
-    }
-    // The first or the second of the demo user's accounts is the current one.
-    void showAccount(int index)
-    {
-        std::vector<ZRUserAccount> &accounts = user.info().accounts;
-        int trading = 0;
-        for (ZRUserAccount &a : accounts) {
-            if (a.type == 1 || a.type == 2)
-                a.acctStatus = trading++ == index ? 1 : 0;
-        }
-        IZRMessageDispatch::sendSync(kZRMsg_UserDetailRefreshed, std::make_shared<ZRMessageBody>());
-        QCoreApplication::processEvents();
-    }
-    // As the host does at a logout: the services end the session, then the message.
-    void logOut()
-    {
-        ZRLoginManager::instance().doLogoutLocal({});
-        orders->releaseAllTracking();
-        service->onLogout();
-        ZRUserManager::instance().reset();
-        user.info() = ZRUserInfo();
-        IZRMessageDispatch::sendSync(kZRMsg_Logout, std::make_shared<ZRMessageBody>());
-        QCoreApplication::processEvents();
-    }
-    void logIn(const std::string &account, const std::string &password)
-    {
-        ASSERT_EQ(login(account, password).result, Success);
-        ASSERT_TRUE(refreshProfile());
-        service->onLogin();
-        user.info() = ZRUserManager::instance().userInfo();
-        IZRMessageDispatch::sendSync(kZRMsg_LoginReady, std::make_shared<ZRMessageBody>());
-        QCoreApplication::processEvents();
-    }
-    void demoBack()
-    {
-        logIn("demo@velmora.test", "velmora-demo");
-        ASSERT_TRUE(unlock().first);
-        IZRMessageDispatch::sendSync(kZRMsg_TradeSessionChanged, std::make_shared<ZRMessageBody>());
-        QCoreApplication::processEvents();
-    }
     // The platform's US session, as the quote service and the ticket hear of it.
     void usSession(const char *status)
     {
@@ -212,6 +148,7 @@ TEST_F(OrderResendPlatform, TheSameOrderIsPlacedOnceWhateverCameBetween)
         // Carried out, its answer lost, and the open orders unread.
         gateway.failNext(kCreate, {ZRTestTradeGateway::Failure::DropAfterWrite, 0, {}, {}}, 4);
         gateway.failNext(kOpenOrders, {ZRTestTradeGateway::Failure::Drop, 0, {}, {}}, 1000);
+        gateway.failNext(kOrderList, {ZRTestTradeGateway::Failure::Drop, 0, {}, {}}, 1000);
         if (path.whileOut)
             gateway.delayNext(kCreate, 1500);
         Q_EMIT view->submitClicked();
@@ -235,6 +172,7 @@ TEST_F(OrderResendPlatform, TheSameOrderIsPlacedOnceWhateverCameBetween)
             ASSERT_TRUE(waitFor([&] { return resultPopup() == nullptr; }));
         }
         gateway.clearFailures(kOpenOrders);
+        gateway.clearFailures(kOrderList);
         if (path.resend) {
             // A real change first, where the path makes one: a second order.
             if (path.creates == 2) {
@@ -247,8 +185,12 @@ TEST_F(OrderResendPlatform, TheSameOrderIsPlacedOnceWhateverCameBetween)
             }
             typeOrder(price, quantity);
             Q_EMIT view->submitClicked();
-            ASSERT_TRUE(waitFor([&] { return shows(60261); }, 60000)) << log.dump();
+            ASSERT_TRUE(waitFor([&] { return shows(60788); }, 60000)) << log.dump();
             EXPECT_EQ(gateway.calls(kCreate).last().answer, QByteArray("replay")) << "answered with the first order";
+            // The order the first write placed, with its time.
+            const QString told = resultPopup()->messageLabel()->text();
+            EXPECT_TRUE(told.contains(gateway.journal().at(before)["orderId"].toString())) << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("—"))) << told.toStdString();
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(resultPopups().size(), 1) << "the outcome, told once";

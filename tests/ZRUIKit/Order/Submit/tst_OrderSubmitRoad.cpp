@@ -389,7 +389,7 @@ TEST_F(OrderSubmitRoad, ResultUnknownIsItsOwnOutcomeAndNothingSendsItAgain)
         waitFor([&] { return resultPopup() != nullptr; });
         EXPECT_EQ(writes(), 2);
         ASSERT_TRUE(resultPopup());
-        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60788));
         resultPopup()->close();
         drainPosted();
     }

@@ -253,7 +253,7 @@ TEST_F(OrderWriteOutcomes, ClientOrderIdLastsOnlyWhileTheOutcomeIsUnknown)
         // Placed: the ticket sent again unchanged is another order.
         writeNow();
         ASSERT_TRUE(resultPopup());
-        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60788)) << "the kept write, answered with its order";
         const std::string placed = clientOrderIdOf(writes() - 1);
         closeResult();
         writeNow();
@@ -312,7 +312,7 @@ TEST_F(OrderWriteOutcomes, AFollowedPriceWaitsForAnUnknownOutcome)
     writeNow();
     EXPECT_EQ(clientOrderIdOf(writes() - 1), sent) << "the resend is the same order";
     ASSERT_TRUE(resultPopup());
-    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60788));
     closeResult();
     pushQuote(385800);
     EXPECT_EQ(view()->priceText(), QStringLiteral("385.800")) << "placed: the price follows again";
@@ -361,7 +361,7 @@ TEST_F(OrderWriteOutcomes, ADefaultSessionWaitsForAnUnknownOutcome)
     ASSERT_EQ(writes(), 2);
     EXPECT_EQ(clientOrderIdOf(1), sent) << "the resend is the same order";
     ASSERT_TRUE(resultPopup());
-    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+    EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60788));
     closeResult();
     marketSession(ZRSessionTrading);
     EXPECT_EQ(session(), 0) << "placed: the default follows the market again";
@@ -458,7 +458,7 @@ TEST_F(OrderWriteOutcomes, AnUnknownNoteHoldsOnlyItsOwner)
         ASSERT_EQ(writes(), 2);
         EXPECT_EQ(clientOrderIdOf(1), clientOrderIdOf(0)) << "the same order, under its kept id";
         ASSERT_TRUE(resultPopup());
-        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60261));
+        EXPECT_EQ(resultPopup()->headingLabel()->text(), IZRLang::tr(60788));
         closeResult();
     }
 
