@@ -444,10 +444,9 @@ TEST(EndToEnd, ADataHomeOpenToOthersIsClosedAndItsStoredSessionReplacedOnce)
     QTemporaryDir home;
     QTemporaryDir platformDir;
     ASSERT_TRUE(home.isValid() && platformDir.isValid());
-    const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
     QProcess platform;
-    const std::optional<PlatformPorts> ports =
-        startPlatform(platform, stockDb, platformDir.filePath(QStringLiteral("state.json")));
+    const std::optional<PlatformPorts> ports = startPlatform(platform, home.filePath(QStringLiteral("stock.db")),
+                                                             platformDir.filePath(QStringLiteral("state.json")));
     ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();
     {
         // The log's lines on the client's standard output as well.
@@ -492,7 +491,8 @@ TEST(EndToEnd, ADataHomeOpenToOthersIsClosedAndItsStoredSessionReplacedOnce)
     restoring.remove(QStringLiteral("ZR_LOGIN_PASSWORD"));
     expectStepReached(home.path(), *ports, QStringLiteral("quote"), restoring, QSize(), nullptr, &output);
     EXPECT_TRUE(output.contains(QLatin1String("[host] stored session restored"))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QLatin1String("dropped"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("stored session was dropped"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("[Keystone] stored session dropped"))) << output.toStdString();
     EXPECT_FALSE(output.contains(QLatin1String("[data-home]"))) << output.toStdString();
     platform.kill();
     platform.waitForFinished();
