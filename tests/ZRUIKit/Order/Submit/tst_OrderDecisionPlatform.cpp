@@ -6,6 +6,7 @@
 // writes is each user's.
 #include "ZROrderSubmitPlatformFixture.h"
 
+#include "ZRBizData/Order/EnZROrderType.h"
 #include "ZRBizData/Order/ZRDecimal.h"
 #include "ZRBizData/Trade/Order/ZRUnknownOrderWrites.h"
 #include "common/ZRTestLogCapture.h"
@@ -135,6 +136,25 @@ protected:
         return {};
     }
 
+    // 10:30 in New York on a trading day whose moment lies within a day of
+    // now, the nearest one; none over a long weekend.
+    static std::optional<qint64> usRegularSessionNearNow()
+    {
+        constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const QDate today = ZRTestMarketClock::marketTime(QStringLiteral("us"), now).date();
+        std::optional<qint64> nearest;
+        for (const QDate &day : {today.addDays(-1), today, today.addDays(1)}) {
+            if (!ZRTestMarketClock::isTradingDay(QStringLiteral("us"), day))
+                continue;
+            const qint64 moment = ZRTestMarketClock::momentOf(QStringLiteral("us"), day, 10 * 60 + 30);
+            if (std::llabs(moment - now) < kDayMs - 3600 * 1000
+                && (!nearest || std::llabs(moment - now) < std::llabs(*nearest - now)))
+                nearest = moment;
+        }
+        return nearest;
+    }
+
     ZRTestLogCapture log;
 };
 
@@ -142,8 +162,9 @@ protected:
 // before any read; the same order wanted again is a second order.
 TEST_F(OrderDecisionPlatform, EachWriteIsCarriedOutAsOftenAsTheTraderWantedIt)
 {
-    // Hong Kong's market in its morning session on its own clock, the platform's day today.
-    const qint64 morning = QDateTime(QDate(2026, 12, 16), QTime(10, 30), QTimeZone("Asia/Hong_Kong")).toMSecsSinceEpoch();
+    // New York in its regular session on its own clock, near enough to now
+    // that the order's day is one the client reads (a day either side).
+    const std::optional<qint64> regular = usRegularSessionNearNow();
     const struct Row
     {
         const char *name;
@@ -183,17 +204,20 @@ TEST_F(OrderDecisionPlatform, EachWriteIsCarriedOutAsOftenAsTheTraderWantedIt)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         if (row.market) {
-            gateway.withBrokerage([morning](ZRTestBrokerage &b) {
-                b.setQuoteClock(ZRTestMarketClock::realTime().withMarketAt("hk", morning, QDateTime::currentMSecsSinceEpoch()));
+            // The last row: the others have run.
+            if (!regular)
+                GTEST_SKIP() << "New York trades on no day within a day of now: the market order's row waits for one";
+            gateway.withBrokerage([&regular](ZRTestBrokerage &b) {
+                b.setQuoteClock(ZRTestMarketClock::realTime().withMarketAt("us", *regular, QDateTime::currentMSecsSinceEpoch()));
             });
             gateway.setFillDelay(0);
         }
         freshTicket();
         const int before = journaled(kCreate);
-        ZROrderPanelView *view = followTencent();
+        ZROrderPanelView *view = row.market ? follow(QStringLiteral("usAAPL")) : followTencent();
         ASSERT_TRUE(view);
         if (row.market) {
-            panel->restoreState(QJsonObject{{QStringLiteral("orderType"), 2}});
+            panel->restoreState(QJsonObject{{QStringLiteral("orderType"), int(kZROrderTypeMarket)}});
             QCoreApplication::processEvents();
         }
         const QString price = view->priceText(), quantity = view->quantityText();
