@@ -5,6 +5,7 @@
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRTitleSearch.h"
 #include "Keystone/ZRTradePage.h"
+#include "ZRBizData/Trade/Order/ZROrderStatusMachine.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRStdUI/Notification/CZRNotificationArea.h"
@@ -24,20 +25,34 @@
 namespace {
 
 constexpr QSize kWindowPagesDemoSize(1440, 900);
-// Ids no real order or message has.
-constexpr uint64_t kWindowPagesDemoOrderId = 990000001;
+// An id no real message has.
 constexpr qint64 kWindowPagesDemoMessageId = 990000002;
-constexpr int kWindowPagesDemoFilled = 50;
 constexpr int kWindowPagesDemoVisiblePush = 4;
 
-// What the trade push bridge and the push reader post for a fill and a notice.
-void windowPagesDemoPostMessages()
+// The newest of today's filled orders the done list shows; none before the
+// first fill of the day.
+const ZROrder *windowPagesDemoFilledOrder(const ZROrderSegment &done)
 {
-    auto notice = std::make_shared<ZRMessageBody>();
-    notice->set_p1(kWindowPagesDemoOrderId);
-    notice->set_p2(kWindowPagesDemoFilled);
-    notice->set_exdata("00700 腾讯控股");
-    IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, notice);
+    const ZROrder *newest = nullptr;
+    for (const ZROrder &order : done.orders)
+        if (order.orderStatus == kZROrderStatus50 && (!newest || order.submittedTimeMs > newest->submittedTimeMs))
+            newest = &order;
+    return newest;
+}
+
+// What the trade push bridge and the push reader post for a fill of the order
+// (when there is one) and for a platform notice.
+void windowPagesDemoPostMessages(const ZROrder *filled)
+{
+    bool idOk = false;
+    const uint64_t orderId = filled ? QString::fromStdString(filled->orderId).toULongLong(&idOk) : 0;
+    if (filled && idOk && orderId != 0) {
+        auto notice = std::make_shared<ZRMessageBody>();
+        notice->set_p1(orderId);
+        notice->set_p2(uint64_t(filled->orderStatus));
+        notice->set_exdata(filled->stockCode + ' ' + filled->name);
+        IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, notice);
+    }
 
     const QJsonObject push{{"pushType", kWindowPagesDemoVisiblePush},
                            {"id", QString::number(kWindowPagesDemoMessageId)},
@@ -103,9 +118,14 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
     states.append(zrDemoState(
         "notification",
         [window] {
-            if (window)
-                window->titleBar()->searchEdit()->setText(QString());
-            windowPagesDemoPostMessages();
+            if (!window)
+                return;
+            window->titleBar()->searchEdit()->setText(QString());
+            // A fill's notice only for an order the done list shows: none before the open.
+            const ZRTradePage *trade = window->tradePage();
+            windowPagesDemoPostMessages(trade && trade->orderList()
+                                            ? windowPagesDemoFilledOrder(trade->orderList()->segment(1))
+                                            : nullptr);
         },
         [window] { return window && window->notifications()->area()->isVisible(); }));
     return states;
