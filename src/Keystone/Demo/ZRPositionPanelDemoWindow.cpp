@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kPositionDemoHoldings = 200;
 constexpr int kPositionDemoOrders = 30;
 
 } // namespace
@@ -92,7 +91,7 @@ void ZRPositionPanelDemoWindow::showRows(int tabId)
     m_view->setOrderCount(kPositionDemoOrders);
     m_view->setLoadState(ZRPositionPanelView::kReady);
     m_view->setRows(tabId == 2 ? zr_position_demo::orderRows(kPositionDemoOrders)
-                               : zr_position_demo::positionRows(kPositionDemoHoldings));
+                               : zr_position_demo::positionRows());
 }
 
 void ZRPositionPanelDemoWindow::showWithoutRows(int loadState)

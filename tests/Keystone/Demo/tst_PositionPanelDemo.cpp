@@ -24,9 +24,11 @@
 
 #include <QHash>
 #include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -40,8 +42,9 @@ TEST(PositionPanelDemo, EveryStateIsReachedAndPictured)
 }
 
 // The positions are pictured with their names in the client's language: a
-// security the directory knows under its name, a listing made from it after
-// it, once the names are in rather than as the rows first come.
+// security the directory knows under its name, once the names are in rather
+// than as the rows first come; every row is a security of its own, named as
+// itself, never after another.
 TEST(PositionPanelDemo, ThePositionsArePicturedWithTheDirectorysNames)
 {
     ZRFakeSecuritySearchService search;
@@ -65,15 +68,20 @@ TEST(PositionPanelDemo, ThePositionsArePicturedWithTheDirectorysNames)
     const auto *window = qobject_cast<ZRPositionPanelDemoWindow *>(opened.window.get());
     ASSERT_TRUE(window);
     QHash<QString, QString> names;
-    for (const ZRPositionPanelView::Row &row : window->view()->rows())
-        names.insert(QString::fromStdString(row.stockCode), row.cell2);
+    for (const ZRPositionPanelView::Row &row : window->view()->rows()) {
+        const QString code = QString::fromStdString(row.stockCode);
+        EXPECT_FALSE(names.contains(code)) << "one row a security: " << code.toStdString();
+        names.insert(code, row.cell2);
+    }
     EXPECT_EQ(names.value(QStringLiteral("00700")), QStringLiteral("腾讯控股"));
-    EXPECT_EQ(names.value(QStringLiteral("01700")), QStringLiteral("腾讯控股 2"));
     EXPECT_EQ(names.value(QStringLiteral("AAPL")), QStringLiteral("苹果"));
-    EXPECT_EQ(names.value(QStringLiteral("AAPLA")), QStringLiteral("苹果 2"));
     // A security the directory does not know keeps the gateway's name.
     EXPECT_EQ(names.value(QStringLiteral("NVDA")), QStringLiteral("英伟达"));
-    EXPECT_EQ(names.value(QStringLiteral("NVDAA")), QStringLiteral("英伟达 2"));
+    for (auto a = names.cbegin(); a != names.cend(); ++a)
+        for (auto b = names.cbegin(); b != names.cend(); ++b)
+            EXPECT_FALSE(a != b && a.value().startsWith(b.value() + u' '))
+                << a.key().toStdString() << " is named after " << b.key().toStdString() << ": "
+                << a.value().toStdString();
 }
 
 TEST(PositionPanelDemo, KeysAndSignals)
@@ -82,14 +90,15 @@ TEST(PositionPanelDemo, KeysAndSignals)
     window.resize(992, 672);
     window.show();
     ZRPositionPanelView *view = window.view();
-    EXPECT_EQ(view->rowCount(), 200);
+    const int holdings = int(zr_position_demo::positionRows().size());
+    EXPECT_EQ(view->rowCount(), holdings);
     auto *empty = view->findChild<ZREmptyState *>();
     ASSERT_NE(empty, nullptr);
     QTest::keyClick(&window, Qt::Key_F);
     EXPECT_EQ(view->rowCount(), 0);
     EXPECT_TRUE(empty->isVisible());
     QTest::keyClick(&window, Qt::Key_R);
-    EXPECT_EQ(view->rowCount(), 200);
+    EXPECT_EQ(view->rowCount(), holdings);
     EXPECT_FALSE(empty->isVisible());
 
     Q_EMIT view->positionTradeClicked(3, true);
@@ -124,11 +133,12 @@ std::optional<qint64> demoCents(QString text)
 
 // The demo's rows are the card's: every column holds its own field (a
 // holding's value is its quantity at its price, its profit the price over the
-// cost), and its currency is its market's.
+// cost, a cost a trader paid for that security), and its currency is its
+// market's as every other screen names it.
 TEST(PositionPanelDemo, EveryPositionColumnHoldsItsOwnField)
 {
-    const QList<ZRPositionPanelView::Row> rows = zr_position_demo::positionRows(200);
-    ASSERT_EQ(rows.size(), 200);
+    const QList<ZRPositionPanelView::Row> rows = zr_position_demo::positionRows();
+    ASSERT_GE(rows.size(), 20);
     int shorts = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const ZRPositionPanelView::Row &row = rows.at(r);
@@ -141,7 +151,9 @@ TEST(PositionPanelDemo, EveryPositionColumnHoldsItsOwnField)
         const qint64 shares = *quantity / 100;
         EXPECT_EQ(*value, shares * *price) << "row " << r << " value " << row.cell6.toStdString();
         EXPECT_EQ(*holding, shares * (*price - *cost)) << "row " << r << " holding " << row.cell8.toStdString();
-        const char *currency = row.market == 5 ? "USD" : row.market == 4 ? "HKD" : "CNY";
+        // Bought within a quarter of today's price.
+        EXPECT_LE(4 * std::abs(*cost - *price), *price) << "row " << r << " cost " << row.cell5.toStdString();
+        const char *currency = row.market == 5 ? "USD" : row.market == 4 ? "HKD" : "CNH";
         EXPECT_EQ(row.cell12, QLatin1String(currency)) << r;
         shorts += row.side == 2 ? 1 : 0;
     }
@@ -202,6 +214,54 @@ TEST(PositionPanelDemo, OrderActionsAndFillsFollowTheOrdersState)
     }
 }
 
+// What filled traded in a session of its market, by the demo's clock,
+// whether the markets are open or shut: Hong Kong 09:30-12:00 and
+// 13:00-16:00, the mainland 09:30-11:30 and 13:00-15:00, New York
+// 09:30-16:00, Monday to Friday on each market's own clock.
+TEST(PositionPanelDemo, FillsTradedInASessionOfTheirMarket)
+{
+    struct Session
+    {
+        const char *market;
+        const char *zone;
+        QList<std::pair<QTime, QTime>> hours;
+    };
+    const QList<Session> sessions = {
+        {"HK", "Asia/Hong_Kong", {{QTime(9, 30), QTime(12, 0)}, {QTime(13, 0), QTime(16, 0)}}},
+        {"US", "America/New_York", {{QTime(9, 30), QTime(16, 0)}}},
+        {"SH", "Asia/Shanghai", {{QTime(9, 30), QTime(11, 30)}, {QTime(13, 0), QTime(15, 0)}}},
+        {"SZ", "Asia/Shanghai", {{QTime(9, 30), QTime(11, 30)}, {QTime(13, 0), QTime(15, 0)}}},
+    };
+    const auto utc = [](int day, int hour, int minute) {
+        return QDateTime(QDate(2026, 12, day), QTime(hour, minute), QTimeZone::utc()).toMSecsSinceEpoch();
+    };
+    // 2026-12-16 is a Wednesday: Hong Kong before its open, in its lunch
+    // break, New York at night, both shut on a Sunday, now.
+    for (const qint64 moment : {utc(16, 0, 26), utc(16, 4, 30), utc(16, 14, 0), utc(16, 23, 0), utc(20, 12, 0),
+                                QDateTime::currentMSecsSinceEpoch()}) {
+        SCOPED_TRACE(QDateTime::fromMSecsSinceEpoch(moment, QTimeZone::utc()).toString(Qt::ISODate).toStdString());
+        int filled = 0;
+        for (const ZROrder &order : zr_position_demo::orders(30, moment)) {
+            if (QString::fromStdString(order.filledQuantity).toLongLong() == 0)
+                continue;
+            ++filled;
+            const auto session = std::find_if(sessions.cbegin(), sessions.cend(), [&](const Session &s) {
+                return order.marketCode == s.market;
+            });
+            ASSERT_NE(session, sessions.cend()) << order.marketCode;
+            const QDateTime at = QDateTime::fromMSecsSinceEpoch(order.submittedTimeMs, QTimeZone(session->zone));
+            EXPECT_LE(order.submittedTimeMs, moment) << order.submittedTime;
+            EXPECT_EQ(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(), order.submittedTime);
+            EXPECT_LE(at.date().dayOfWeek(), 5) << order.submittedTime;
+            const bool inSession = std::any_of(session->hours.cbegin(), session->hours.cend(), [&](const auto &h) {
+                return at.time() >= h.first && at.time() <= h.second;
+            });
+            EXPECT_TRUE(inSession) << order.marketCode << " " << order.stockCode << " filled at " << order.submittedTime;
+        }
+        EXPECT_GT(filled, 0);
+    }
+}
+
 // The demo's rows keep the rules the real lists keep: a code holds one row
 // at one price, its orders are priced about that price, a US or a mainland
 // time carries its zone's label, and an order with fills is never labelled
@@ -220,7 +280,7 @@ protected:
 TEST_F(PositionPanelDemoTexts, TheRowsKeepTheRulesOfTheRealLists)
 {
     QHash<QString, QString> priceOf; // market and code -> the holding's price
-    for (const ZRPositionPanelView::Row &row : zr_position_demo::positionRows(200)) {
+    for (const ZRPositionPanelView::Row &row : zr_position_demo::positionRows()) {
         const QString key = QString::number(row.market) + row.cell1;
         EXPECT_FALSE(priceOf.contains(key)) << "one row a code: " << key.toStdString();
         priceOf.insert(key, row.cell4);
