@@ -20,6 +20,7 @@
 #include "ZRUIKit/Quote/ZRWatchListRow.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -27,6 +28,34 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+// The figures a session's trades add up to, as the platform sends a session
+// quote: its last trade at its clock, its range, volume and turnover.
+struct ZRQuotePanelsWindow::SessionTrades
+{
+    qint64 price = 0; // the newest trade's, in the quote's power
+    qint64 clock = 0; // HHmmssSSS
+    qint64 high = 0;
+    qint64 low = 0;
+    qint64 volume = 0;
+    qint64 turnover = 0; // price units times shares
+    bool any() const { return clock > 0; }
+    void add(const ZRTradeDetail &trade, qint64 price)
+    {
+        if (!any()) {
+            // Pages come newest first.
+            this->price = high = low = price;
+            clock = trade.time;
+        }
+        high = std::max(high, price);
+        low = std::min(low, price);
+        volume += trade.volume;
+        turnover += price * trade.volume;
+    }
+};
 
 namespace {
 
@@ -42,13 +71,10 @@ constexpr unsigned int kTextChips = 97478;
 constexpr unsigned int kTextBadges = 97479;
 constexpr int kPanelColumnWidth = 390;
 constexpr int kColumnGap = 24;
-// What a session quote of the demo's own trades, in shares.
-constexpr qint64 kSessionVolume = 12600;
-// Its clock (HHmmssSSS, New York): in the pre-market and in the night session.
-constexpr qint64 kPreMarketClock = 92500000;
-constexpr qint64 kNightClock = 33000000;
 // A session quote's "type" in the pre-market.
 constexpr int kPreMarketQuoteType = 2;
+// Trades read a page at a time for a session's figures.
+constexpr int kSessionTradesPage = 1000;
 
 QString compactJson(const QJsonObject &object)
 {
@@ -64,21 +90,39 @@ QString pushFrame(const QString &topic, const QString &code, const QJsonObject &
                                                                          {QStringLiteral("msg"), compactJson(record)}}}}});
 }
 
-// An extended-session quote of the demo's own, as the platform sends one:
-// the regular figures at the session's clock, with a few lots traded.
-QJsonObject demoSessionQuote(const QJsonObject &regular, const QString &code, qint64 clock, int type)
+// `value` of one power in another.
+qint64 rescaled(qint64 value, int from, int to)
 {
-    const QJsonValue price = regular.value(QStringLiteral("price"));
-    QJsonObject quote{{QStringLiteral("price"), price},
-                      {QStringLiteral("pClose"), regular.value(QStringLiteral("pClose"))},
-                      {QStringLiteral("chgVal"), regular.value(QStringLiteral("chgVal"))},
-                      {QStringLiteral("chgPct"), regular.value(QStringLiteral("chgPct"))},
-                      {QStringLiteral("high"), price},
-                      {QStringLiteral("low"), price},
-                      {QStringLiteral("vol"), double(kSessionVolume)},
-                      {QStringLiteral("turnover"), double(price.toInteger() * kSessionVolume)},
+    for (; from < to; ++from)
+        value *= 10;
+    for (; from > to; --from)
+        value /= 10;
+    return value;
+}
+
+// part / whole in hundredths of a per cent, rounded half away from zero; 0 of nothing.
+qint64 basisPointsOf(qint64 part, qint64 whole)
+{
+    if (whole == 0)
+        return 0;
+    const qint64 scaled = part * 10000;
+    return (scaled + (scaled >= 0 ? whole / 2 : -whole / 2)) / whole;
+}
+
+// The session quote of those trades, its change from the previous close.
+QJsonObject sessionQuoteOf(const ZRQuotePanelsWindow::SessionTrades &trades, const QJsonObject &regular, const QString &code, int type)
+{
+    const qint64 previousClose = regular.value(QStringLiteral("pClose")).toInteger();
+    QJsonObject quote{{QStringLiteral("price"), double(trades.price)},
+                      {QStringLiteral("pClose"), double(previousClose)},
+                      {QStringLiteral("chgVal"), double(trades.price - previousClose)},
+                      {QStringLiteral("chgPct"), double(basisPointsOf(trades.price - previousClose, previousClose))},
+                      {QStringLiteral("high"), double(trades.high)},
+                      {QStringLiteral("low"), double(trades.low)},
+                      {QStringLiteral("vol"), double(trades.volume)},
+                      {QStringLiteral("turnover"), double(trades.turnover)},
                       {QStringLiteral("qtDate"), regular.value(QStringLiteral("qtDate"))},
-                      {QStringLiteral("qtTime"), double(clock)},
+                      {QStringLiteral("qtTime"), double(trades.clock)},
                       {QStringLiteral("rawSymbol"), code}};
     if (type != 0)
         quote.insert(QStringLiteral("type"), type);
@@ -340,8 +384,41 @@ void ZRQuotePanelsWindow::holdUsSession(const QString &code, UsSession session)
     m_heldCode = code;
     m_heldSession = session;
     m_bookFollowsHeld = false;
+    m_heldSessionQuote = {};
+    const quint64 generation = ++m_holdGeneration;
+    if (session == UsSession::PreMarket)
+        readSessionTrades(generation, QString(), std::make_shared<SessionTrades>());
     // The panels take the session from the pushes, as from the platform's own.
     reportHeldUsSession();
+}
+
+void ZRQuotePanelsWindow::readSessionTrades(quint64 generation, const QString &cursor,
+                                            const std::shared_ptr<SessionTrades> &trades)
+{
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service)
+        return;
+    const QPointer<ZRQuotePanelsWindow> self(this);
+    service->requestTickPage(
+        m_heldCode, cursor, kSessionTradesPage, ZRMinutePeriod::Pre,
+        [self, generation, trades](bool ok, const ZRTickPage &page) {
+            if (!self || generation != self->m_holdGeneration || !ok)
+                return;
+            const std::optional<ZRQuoteTick> quote = IZRQuoteDataService::instance()
+                                                         ? IZRQuoteDataService::instance()->getQuote(self->m_heldCode)
+                                                         : std::nullopt;
+            const int power = quote && quote->power > 0 ? quote->power : 3;
+            for (const ZRTradeDetail &trade : page.ticks)
+                trades->add(trade, rescaled(trade.price, page.power, power));
+            if (!page.reachedEnd && !page.cursor.isEmpty()) {
+                self->readSessionTrades(generation, page.cursor, trades);
+                return;
+            }
+            if (!trades->any() || !quote)
+                return;
+            self->m_heldSessionQuote = sessionQuoteOf(*trades, quote->raw, self->m_heldCode, kPreMarketQuoteType);
+            self->reportHeldUsSession();
+        });
 }
 
 void ZRQuotePanelsWindow::reportHeldUsSession()
@@ -349,8 +426,13 @@ void ZRQuotePanelsWindow::reportHeldUsSession()
     IZRQuoteDataService *service = IZRQuoteDataService::instance();
     if (!service || m_heldCode.isEmpty())
         return;
+    // The pre-market's figures are those of its trades: held once they are read.
+    if (m_heldSession == UsSession::PreMarket && m_heldSessionQuote.isEmpty())
+        return;
     const QString status = usStatusOf(m_heldSession);
     const std::optional<ZRQuoteTick> quote = service->getQuote(m_heldCode);
+    const qint64 stamp = quote ? quote->qtTime + 1 : 0; // newer than the cached quote, so the cache takes it
+    const qint64 date = quote ? quote->qtDate : 0;
     // Its own frames come back here too: only a quote that lost the session is told again.
     if (quote && quoteHoldsSession(*quote, m_heldSession)) {
         // The book takes its levels from the session as it starts to follow a
@@ -363,19 +445,15 @@ void ZRQuotePanelsWindow::reportHeldUsSession()
         return;
     }
     const bool night = m_heldSession == UsSession::Night;
-    // Newer than the cached quote, so the cache takes it.
-    const QJsonObject regular = quote ? quote->raw : QJsonObject();
     QJsonObject record{{QStringLiteral("mktStatus"), status},
                        {QStringLiteral("nightTrading"), night},
                        {QStringLiteral("alphaNightTrading"), night},
                        {QStringLiteral("betaNightTrading"), night},
-                       {QStringLiteral("qtDate"), double(quote ? quote->qtDate : 0)},
-                       {QStringLiteral("qtTime"), double(quote ? quote->qtTime + 1 : 0)}};
+                       {QStringLiteral("qtDate"), double(date)},
+                       {QStringLiteral("qtTime"), double(stamp)}};
+    // The night block is the platform's own night quote, of the trades the ticks print.
     if (m_heldSession == UsSession::PreMarket)
-        record.insert(QStringLiteral("prepost"),
-                      demoSessionQuote(regular, m_heldCode, kPreMarketClock, kPreMarketQuoteType));
-    else if (night)
-        record.insert(QStringLiteral("nightQuote"), demoSessionQuote(regular, m_heldCode, kNightClock, 0));
+        record.insert(QStringLiteral("prepost"), m_heldSessionQuote);
     service->injectWsMessage(pushFrame(QStringLiteral("qt"), m_heldCode, record));
     service->injectWsMessage(pushFrame(QStringLiteral("mkt"), QStringLiteral("us"),
                                        {{QStringLiteral("market"), QStringLiteral("us")},

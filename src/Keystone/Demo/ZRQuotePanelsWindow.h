@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -34,6 +35,9 @@ public:
         std::function<bool()> settled;
     };
 
+    // What a session's trades add up to.
+    struct SessionTrades;
+
     explicit ZRQuotePanelsWindow(const QStringList &codes, QWidget *parent = nullptr);
     ~ZRQuotePanelsWindow() override;
 
@@ -44,10 +48,11 @@ public:
     bool panelsSettled() const;
     // The US sessions the demo shows whatever the platform's clock says.
     enum class UsSession { Regular, PreMarket, Night };
-    // Makes the service's cached quote of the code report the session, with
-    // an extended-session quote of the demo's own for the pre-market and the
-    // night, as a push would; again whenever a push brings the platform's own
-    // session back, until another session is held.
+    // Makes the service's cached quote of the code report the session, as a
+    // push would; again whenever a push brings the platform's own session
+    // back, until another session is held. The session blocks show what the
+    // session's own trades left: the pre-market quote is added up from the
+    // pre-market's trades, the night's is the platform's night quote.
     void holdUsSession(const QString &code, UsSession session);
     // The current code is the held one and its panels show the held session:
     // the quote's session, the brief card's pre-market or night block, the
@@ -68,6 +73,9 @@ private:
     // Injects the held session's push frames when the cached quote lost it;
     // once it holds the session, the order book follows the code anew.
     void reportHeldUsSession();
+    // Reads the held code's pre-market trades page by page into `trades`,
+    // then holds the quote they add up to.
+    void readSessionTrades(quint64 generation, const QString &cursor, const std::shared_ptr<SessionTrades> &trades);
 
     QStringList m_codes;
     QString m_code;
@@ -79,6 +87,8 @@ private:
     QString m_heldCode; // empty: no session held
     UsSession m_heldSession = UsSession::Regular;
     bool m_bookFollowsHeld = false; // the order book followed the code since the cache held the session
+    quint64 m_holdGeneration = 0; // answers for an older hold change nothing
+    QJsonObject m_heldSessionQuote; // the pre-market's, from its trades
     ZRWatchListRow *m_flashingRow = nullptr;
     quint64 m_quoteSubscriber = 0;
     std::unique_ptr<ZRQuoteBriefMemoryWatchList> m_briefList;

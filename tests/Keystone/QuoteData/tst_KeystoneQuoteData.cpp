@@ -25,6 +25,7 @@
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestMarketService.h"
+#include "platform/Market/ZRTestTickData.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestWsServer.h"
@@ -403,6 +404,45 @@ TEST_F(QuotePanelsDemo, TheSessionStatesShowTheirSessionsUnderTheDaysPushes)
             kWaitMs));
         // Told again as soon as the platform's quote is in, within the same pass over the push.
         EXPECT_TRUE(waitUntil([&] { return shown(session); }, 1000));
+    }
+}
+
+namespace {
+
+// The newest trade of a session the platform's tape holds at a moment (the
+// one the tick panel prints first): its "HH:mm" and its price text.
+std::pair<QString, QString> newestTrade(const QString &code, const QString &ts, qint64 now)
+{
+    const QJsonArray data = ZRTestTickData::page(code, ts, -1, 1, now).value(QStringLiteral("data")).toArray();
+    if (data.isEmpty())
+        return {};
+    const QJsonObject tick = data.first().toObject();
+    const qint64 time = tick.value(QStringLiteral("time")).toInteger();
+    return {QStringLiteral("%1:%2").arg(time / 10000000, 2, 10, QLatin1Char('0')).arg(time / 100000 % 100, 2, 10, QLatin1Char('0')),
+            QString::number(double(tick.value(QStringLiteral("p")).toInteger()) / 1000, 'f', 3)};
+}
+
+} // namespace
+
+// Held while the platform trades its regular session, the night and the
+// pre-market state each show their session's own block: its price and clock
+// are those of the session's newest trade, the one its ticks print first.
+TEST_F(QuotePanelsDemo, TheSessionStatesShowWhatTheirTradesLeft)
+{
+    const auto *brief = panel<ZRQuoteBriefWidget>();
+    const auto *ticks = panel<ZRQuoteTickWidget>();
+    ASSERT_TRUE(brief && ticks);
+    for (const char *name : {"usAAPL-night", "usAAPL-pre"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(enter(QLatin1String(name)));
+        const bool night = QLatin1String(name).endsWith(QLatin1String("night"));
+        const auto block = [&] { return night ? brief->snapshot().night : brief->snapshot().afterHours; };
+        ASSERT_TRUE(waitUntil([&] { return ticks->tickRowCount() > 0 && !block().priceText.isEmpty(); }, kWaitMs));
+        const auto [time, price] = newestTrade(QStringLiteral("usAAPL"), QLatin1String(night ? "nt" : "pre"),
+                                               kRegularHours.nowMs());
+        ASSERT_FALSE(price.isEmpty());
+        EXPECT_EQ(block().priceText, price);
+        EXPECT_TRUE(block().timeText.startsWith(time)) << block().timeText.toStdString() << " " << time.toStdString();
     }
 }
 
