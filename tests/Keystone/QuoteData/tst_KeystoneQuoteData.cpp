@@ -15,23 +15,29 @@
 #include "ZRCore/Post/ZRPost.h"
 #include "ZRStdUI/Card/ZRCardFactory.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
+#include "ZRStdUI/Theme/ZRTrendColor.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueRowsWidget.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
 #include "ZRUIKit/OrderBook/ZROrderbookWidget.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
 #include "ZRUIKit/Quote/ZRSecurityCodeHelpers.h"
+#include "ZRUIKit/Support/ZRPaintedText.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 #include "common/ZRTestLogCapture.h"
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestMarketService.h"
+#include "platform/Market/ZRTestRounding.h"
 #include "platform/Market/ZRTestTickData.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestWsServer.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
@@ -321,8 +327,9 @@ TEST_F(KeystoneQuoteData, TheDetailColumnShowsEveryLabelWhole)
     IZRLang::switchLanguage(kZRLangZhCn);
 }
 
-// The quote panels demo logged in while New York trades its regular session,
-// the platform pushing that session's quotes five times a second.
+// The quote panels demo logged in while New York trades its regular session
+// (or at the moment platformClock names), the platform pushing that
+// session's quotes five times a second.
 class QuotePanelsDemo : public KeystoneQuoteData
 {
 protected:
@@ -331,8 +338,8 @@ protected:
         KeystoneQuoteData::SetUp();
         if (HasFatalFailure())
             return;
-        market.data().setClock(kRegularHours);
-        push.setClock(kRegularHours);
+        market.data().setClock(platformClock());
+        push.setClock(platformClock());
         push.setGenerator(200);
         session = std::make_unique<DemoSession>();
         ASSERT_TRUE(session->start());
@@ -360,10 +367,11 @@ protected:
         return false;
     }
     template<typename T>
-    const T *panel() const
+    T *panel() const
     {
         return demo.window->findChild<T *>();
     }
+    virtual ZRTestMarketClock platformClock() const { return kRegularHours; }
 
     // 2026-12-16 11:00 in New York.
     const ZRTestMarketClock kRegularHours =
@@ -463,3 +471,105 @@ TEST_F(QuotePanelsDemo, TheTickPanelStandsInsideThePicture)
         EXPECT_GE(placed.height(), ticks->sizeHint().height());
     }
 }
+
+namespace {
+
+// Hundredths of a per cent as the panels print them: "4.54%", "-0.05%".
+QString hundredthsText(qint64 value)
+{
+    const qint64 magnitude = std::abs(value);
+    return QStringLiteral("%1%2.%3%")
+        .arg(value < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+// Whether the book's header prints the two sides' shares beside their titles.
+bool printsShares(ZROrderbookWidget &book, const QString &bid, const QString &ask)
+{
+    QImage image(book.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    book.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    const auto sized = [&book](int pixels) {
+        QFont font = book.font();
+        font.setPixelSize(pixels);
+        return font;
+    };
+    const QFontMetrics titles(sized(14));
+    const int title = std::max(titles.horizontalAdvance(IZRLang::tr(31092)), titles.horizontalAdvance(IZRLang::tr(31093)));
+    const int askColumn = std::max(0, (book.width() - 32) / 2);
+    const QRect bidBox(title + 22, 0, askColumn + 16 - (title + 22), 40);
+    const QRect askBox(askColumn + title + 22, 0, book.width() - 34 - 16 - (askColumn + title + 22), 40);
+    const int alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    return zrtest::paintedTextAt(image, bidBox, bid, sized(12), ZRTrendColor::colorOf(kZRTrendUp), alignment,
+                                 bidBox.topLeft())
+        && zrtest::paintedTextAt(image, askBox, ask, sized(12), ZRTrendColor::colorOf(kZRTrendDown), alignment,
+                                 askBox.topLeft());
+}
+
+QString briefMetricText(const ZRQuoteBriefSnapshot &card, const QString &key)
+{
+    for (const ZRQuoteBriefMetricColumn &column : card.metricColumns)
+        for (const ZRQuoteBriefMetricGroup &group : column.groups)
+            for (const ZRQuoteBriefMetric &metric : group.metrics)
+                if (metric.key == key)
+                    return metric.valueText;
+    return {};
+}
+
+qint64 thousandthsOf(double price)
+{
+    return std::llround(price * 1000);
+}
+
+// The demo at 11:00 in New York (its regular session; Hong Kong shut) and at
+// 21:00 (its night session; Hong Kong trading the next morning).
+class QuotePanelsDemoAtHours : public QuotePanelsDemo, public ::testing::WithParamInterface<qint64>
+{
+protected:
+    ZRTestMarketClock platformClock() const override { return ZRTestMarketClock::fixedAt(GetParam()); }
+};
+
+} // namespace
+
+// Whatever the hour, each state's book and the ratios printed beside it
+// follow from the levels shown: the book's header prints each side's share
+// of their volume, the brief card's bid-ask ratio is the bid share less the
+// ask share, and the best bid stands at the last trade of the session shown.
+TEST_P(QuotePanelsDemoAtHours, EveryStatesRatiosFollowFromTheLevelsItsBookShows)
+{
+    auto *book = panel<ZROrderbookWidget>();
+    const auto *brief = panel<ZRQuoteBriefWidget>();
+    ASSERT_TRUE(book && brief);
+    for (const char *name : {"hk00700", "usAAPL", "usAAPL-night", "usAAPL-pre", "fund"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(enter(QLatin1String(name)));
+        // The ladder shows once the profile's quote levels are in.
+        ASSERT_TRUE(waitUntil([book] { return book->displayVisible() && book->hasData(); }, kWaitMs));
+        const int gears = book->gearCount();
+        qint64 bids = 0;
+        qint64 asks = 0;
+        for (const ZRorderbookLevel &level : book->bids().mid(0, gears))
+            bids += qint64(level.volume);
+        for (const ZRorderbookLevel &level : book->asks().mid(0, gears))
+            asks += qint64(level.volume);
+        ASSERT_GT(bids + asks, 0);
+        const qint64 bidShare = zrTestRounded(bids, 10000, bids + asks);
+        const QString bidText = hundredthsText(bidShare);
+        const QString askText = hundredthsText(10000 - bidShare);
+        EXPECT_TRUE(printsShares(*book, bidText, askText)) << bidText.toStdString() << " " << askText.toStdString();
+        const ZRQuoteBriefSnapshot &card = brief->snapshot();
+        EXPECT_EQ(briefMetricText(card, QStringLiteral("bidAskRatio")), hundredthsText(2 * bidShare - 10000));
+        const QLatin1String state(name);
+        const QString sessionPrice = state.endsWith(QLatin1String("-night")) ? card.night.priceText
+                                     : state.endsWith(QLatin1String("-pre")) ? card.afterHours.priceText
+                                                                              : card.priceText;
+        ASSERT_FALSE(book->bids().isEmpty());
+        EXPECT_EQ(thousandthsOf(book->bids().first().price), thousandthsOf(sessionPrice.toDouble()))
+            << sessionPrice.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NewYork, QuotePanelsDemoAtHours,
+                         ::testing::Values(ZRTestMarketClock::kFixedPresentMs + 8 * 3600 * 1000LL,
+                                           ZRTestMarketClock::kFixedPresentMs + 18 * 3600 * 1000LL));
