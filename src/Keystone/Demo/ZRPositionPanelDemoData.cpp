@@ -1,5 +1,6 @@
 #include "Keystone/Demo/ZRPositionPanelDemoData.h"
 
+#include "ZRBizData/Trade/Model/ZRAssetsDetail.h"
 #include "ZRUIKit/Chart/ZRTimeShareSeries.h"
 #include "ZRUIKit/Position/ZRPositionPanelRows.h"
 
@@ -146,6 +147,56 @@ std::string positionDemoScaled(qint64 value, int decimals)
     return (value < 0 ? QStringLiteral("-") + text : text).toStdString();
 }
 
+// Decimal text with two decimals ("-1234.50", as positionDemoScaled writes
+// them) to hundredths.
+qint64 positionDemoCents(const std::string &text)
+{
+    QString digits = QString::fromStdString(text);
+    digits.remove(QLatin1Char('.'));
+    return digits.toLongLong();
+}
+
+// Each currency's value in Hong Kong dollars, in ten-thousandths: the rates
+// the platform quotes.
+struct PositionDemoRate
+{
+    const char *currency;
+    std::string ZRCurrencyAmounts::*amount;
+    qint64 hkdPerUnit;
+};
+
+constexpr std::array<PositionDemoRate, 3> kPositionDemoRates{{
+    {"HKD", &ZRCurrencyAmounts::HKD, 10000},
+    {"USD", &ZRCurrencyAmounts::USD, 78000},
+    {"CNH", &ZRCurrencyAmounts::CNH, 10800},
+}};
+
+qint64 positionDemoHkdPerUnit(std::string_view currency)
+{
+    for (const PositionDemoRate &rate : kPositionDemoRates)
+        if (currency == rate.currency)
+            return rate.hkdPerUnit;
+    return 0;
+}
+
+// Amounts in hundredths of their currencies taken together, in hundredths
+// of each currency with a rate (half away from zero), as decimal texts.
+ZRCurrencyAmounts positionDemoInEveryCurrency(const std::vector<std::pair<std::string, qint64>> &amounts)
+{
+    qint64 hkd = 0; // hundredths of a Hong Kong dollar, times ten thousand
+    for (const auto &[currency, cents] : amounts)
+        hkd += cents * positionDemoHkdPerUnit(currency);
+    ZRCurrencyAmounts out;
+    for (const PositionDemoRate &rate : kPositionDemoRates) {
+        const qint64 half = rate.hkdPerUnit / 2;
+        out.*rate.amount = positionDemoScaled((hkd + (hkd < 0 ? -half : half)) / rate.hkdPerUnit, 2);
+    }
+    return out;
+}
+
+// The currency the summary strip names.
+constexpr const char *kPositionDemoSummaryCurrency = "HKD";
+
 // A part of a whole in hundredths of a per cent; 0 of nothing.
 qint64 positionDemoBasisPoints(qint64 part, qint64 whole)
 {
@@ -252,7 +303,8 @@ std::vector<ZROrder> orders(int count, qint64 now)
         order.direction = i % 3 != 1 ? 1 : 2;
         // Market orders carry no price; an at-auction limit order gets its chip.
         order.orderType = i % 7 == 5 ? 2 : (i % 11 == 6 ? 8 : 3);
-        order.timeInForce = i % 5 == 3 ? 4 : 0;
+        // Only New York trades at night: only its orders carry the night session.
+        order.timeInForce = std::string_view(security.market) == "US" && i % 5 == 3 ? 4 : 0;
         const qint64 quantity = 100 * (1 + random.bounded(20));
         // A limit a little off the security's last price; a market order fills at it.
         const qint64 last = security.price;
@@ -294,15 +346,23 @@ QList<ZRPositionPanelView::Row> orderRows(int count)
     return rows;
 }
 
-ZRPositionPanelSummary summary()
+ZRPositionSummaryResult summary()
 {
-    ZRPositionPanelSummary s;
-    s.text1 = QStringLiteral("1,284,566.20");
-    s.text2 = QStringLiteral("+12,480.36");
-    s.text3 = QStringLiteral("-3,205.10");
-    s.trend2 = kZRTrendUp;
-    s.trend3 = kZRTrendDown;
-    return s;
+    // The assets the holdings add up to, in every currency, as the gateway
+    // sends them; the strip is the card's, in the currency it names.
+    std::vector<std::pair<std::string, qint64>> values;
+    std::vector<std::pair<std::string, qint64>> holdingPl;
+    std::vector<std::pair<std::string, qint64>> todayPl;
+    for (const ZRHoldPosition &hold : holdings().list) {
+        values.emplace_back(hold.currency, positionDemoCents(hold.marketValue));
+        holdingPl.emplace_back(hold.currency, positionDemoCents(hold.holdingProfitLoss));
+        todayPl.emplace_back(hold.currency, positionDemoCents(hold.todayProfitLoss));
+    }
+    ZRAssetsDetail assets;
+    assets.summary.stockMarketValue = positionDemoInEveryCurrency(values);
+    assets.summary.holdingProfitLoss = positionDemoInEveryCurrency(holdingPl);
+    assets.summary.todayProfitLoss = positionDemoInEveryCurrency(todayPl);
+    return zrPositionSummaryOf(assets, {}, QLatin1String(kPositionDemoSummaryCurrency));
 }
 
 } // namespace zr_position_demo

@@ -5,6 +5,7 @@
 #include "ZRBizData/Trade/Model/ZRHoldPosition.h"
 #include "ZRBizData/Trade/Model/ZRListBase.h"
 #include "ZRBizData/Trade/Model/ZROrder.h"
+#include "ZRUIKit/Position/ZRPositionPanelRows.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 
 #include <vector>
@@ -28,6 +29,8 @@ KEYSTONEDEMO_EXPORT std::vector<ZROrder> orders(int count);
 KEYSTONEDEMO_EXPORT std::vector<ZROrder> orders(int count, qint64 msecsSinceEpoch);
 KEYSTONEDEMO_EXPORT QList<ZRPositionPanelView::Row> positionRows();
 KEYSTONEDEMO_EXPORT QList<ZRPositionPanelView::Row> orderRows(int count);
-KEYSTONEDEMO_EXPORT ZRPositionPanelSummary summary();
+// The summary strip of those holdings and the currency it names: the card's,
+// of the assets they add up to at the platform's exchange rates.
+KEYSTONEDEMO_EXPORT ZRPositionSummaryResult summary();
 
 } // namespace zr_position_demo

@@ -21,6 +21,8 @@
 #include "ZRDemoTestPack.h"
 #include "ZRDemoTestWalk.h"
 #include "common/ZRTestWait.h"
+#include "platform/Market/ZRTestExchangeRates.h"
+#include "platform/Market/ZRTestRounding.h"
 
 #include <QHash>
 #include <QTest>
@@ -32,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 TEST(PositionPanelDemo, EveryStateIsReachedAndPictured)
 {
@@ -160,6 +163,42 @@ TEST(PositionPanelDemo, EveryPositionColumnHoldsItsOwnField)
     EXPECT_GT(shorts, 0);
 }
 
+// The summary strip over the positions adds up the rows under it: their
+// market values, holding and today's profit or loss, each row in its
+// currency at the platform's rates, in the currency the strip names, with
+// the sign and trend of its figure.
+TEST(PositionPanelDemo, TheSummaryStripAddsUpTheRowsUnderIt)
+{
+    ZRPositionPanelDemoWindow window;
+    const ZRPositionPanelView *view = window.view();
+    ASSERT_EQ(view->currentTabId(), 1);
+    const QString currency = view->summaryCurrency();
+    const qint64 stripRate = ZRTestExchangeRates::hkdPerUnit(currency);
+    ASSERT_GT(stripRate, 0) << currency.toStdString();
+    // Hundredths of a Hong Kong dollar, times ten thousand.
+    qint64 value = 0;
+    qint64 holding = 0;
+    qint64 today = 0;
+    for (const ZRPositionPanelView::Row &row : view->rows()) {
+        const qint64 rate = ZRTestExchangeRates::hkdPerUnit(row.cell12);
+        const std::optional<qint64> rowValue = demoCents(row.cell6);
+        const std::optional<qint64> rowHolding = demoCents(row.cell8);
+        const std::optional<qint64> rowToday = demoCents(row.cell9);
+        ASSERT_TRUE(rate > 0 && rowValue && rowHolding && rowToday) << row.cell1.toStdString();
+        value += *rowValue * rate;
+        holding += *rowHolding * rate;
+        today += *rowToday * rate;
+    }
+    const ZRPositionPanelSummary &strip = view->summary();
+    EXPECT_EQ(demoCents(strip.text1), zrTestRounded(value, 1, stripRate)) << strip.text1.toStdString();
+    for (const auto &[text, trend, sum] : {std::tuple{strip.text2, strip.trend2, holding},
+                                           std::tuple{strip.text3, strip.trend3, today}}) {
+        EXPECT_EQ(demoCents(text), zrTestRounded(sum, 1, stripRate)) << text.toStdString();
+        EXPECT_EQ(text.startsWith(QLatin1Char('+')), sum > 0) << text.toStdString();
+        EXPECT_EQ(trend, sum > 0 ? kZRTrendUp : sum < 0 ? kZRTrendDown : kZRTrendFlat) << text.toStdString();
+    }
+}
+
 // Today's orders offer what their state allows, as the order list's rows
 // do: nothing on a finished order, and the fills their status says.
 TEST(PositionPanelDemo, OrderActionsAndFillsFollowTheOrdersState)
@@ -264,8 +303,9 @@ TEST(PositionPanelDemo, FillsTradedInASessionOfTheirMarket)
 
 // The demo's rows keep the rules the real lists keep: a code holds one row
 // at one price, its orders are priced about that price, a US or a mainland
-// time carries its zone's label, and an order with fills is never labelled
-// cancelled outright: the rest of it was (part-cancelled).
+// time carries its zone's label, only a New York order carries the night
+// session, and an order with fills is never labelled cancelled outright: the
+// rest of it was (part-cancelled).
 namespace {
 
 // The client's own texts: a zone's label and a status read as the trader reads them.
@@ -293,6 +333,7 @@ TEST_F(PositionPanelDemoTexts, TheRowsKeepTheRulesOfTheRealLists)
     ASSERT_FALSE(newYork.isEmpty());
     int partCancelled = 0;
     int zoned = 0;
+    int nightOrders = 0;
     for (size_t i = 0; i < orders.size(); ++i) {
         const ZROrder &order = orders[i];
         const ZRPositionPanelView::Row &row = rows.at(qsizetype(i));
@@ -306,6 +347,10 @@ TEST_F(PositionPanelDemoTexts, TheRowsKeepTheRulesOfTheRealLists)
         if (filled > 0)
             EXPECT_NE(zrOrderStatusText(EnZROrderStatus(order.orderStatus)), zrOrderStatusText(EnZROrderStatus(70)));
         partCancelled += order.orderStatus == 80 ? 1 : 0;
+        // Only New York trades at night: only its orders carry the night session and its tag.
+        EXPECT_TRUE(order.timeInForce == 0 || market == "US") << order.timeInForce;
+        EXPECT_TRUE(row.tagText.isEmpty() || market == "US") << row.tagText.toStdString();
+        nightOrders += row.tagText.isEmpty() ? 0 : 1;
         // A limit within 2 % of the holding's price of the same code.
         const QString key = QString::number(row.market) + row.cell1;
         ASSERT_TRUE(priceOf.contains(key));
@@ -318,6 +363,7 @@ TEST_F(PositionPanelDemoTexts, TheRowsKeepTheRulesOfTheRealLists)
     }
     EXPECT_GT(partCancelled, 0);
     EXPECT_GT(zoned, 0);
+    EXPECT_GT(nightOrders, 0);
 }
 
 namespace {
