@@ -43,8 +43,9 @@ CZROrderPreviewFees::Values previewDemoUsFees()
     fees.commissionCharge = "0.99";
     fees.platformFee = "1.00";
     fees.TAF = "0.01";
-    fees.others = "";
-    fees.usFeeRows = {CZROrderPreviewFees::Taf, CZROrderPreviewFees::Others};
+    // The rows the estimate lists, each with its amount: they make the total
+    // (a rebated commission is charged first).
+    fees.usFeeRows = {CZROrderPreviewFees::Taf};
     fees.total = "2.00";
     fees.couponApplies = true;
     fees.couponIsType2 = true;

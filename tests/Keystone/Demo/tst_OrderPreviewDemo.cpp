@@ -1,5 +1,6 @@
 // The order preview demo: in every state the side card beside the view
 // prices the same order with the same fees, as a trader reads them.
+#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRUIKit/Order/ZROrderPreviewCard.h"
 #include "ZRUIKit/Order/ZROrderPreviewView.h"
 
@@ -7,6 +8,8 @@
 #include "ZRDemoTestWalk.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -25,6 +28,22 @@ QStringList previewTexts(const ZROrderPreviewView &view)
     for (const ZROrderPreviewView::FeeRow &row : view.feeRows())
         texts << row.label + u'=' + row.value + (row.strikeOut ? QStringLiteral(" struck ") + row.tag : QString());
     return texts;
+}
+
+// "59.22 HKD" in hundredths; nullopt for "--" or any other text.
+std::optional<qint64> previewCents(const QString &text)
+{
+    const QString amount = text.section(u' ', 0, 0);
+    const qsizetype point = amount.indexOf(u'.');
+    if (point < 1 || amount.size() - point != 3)
+        return std::nullopt;
+    bool whole = false;
+    bool hundredths = false;
+    const qint64 units = amount.left(point).toLongLong(&whole);
+    const qint64 fraction = amount.mid(point + 1).toLongLong(&hundredths);
+    if (!whole || !hundredths || units < 0)
+        return std::nullopt;
+    return units * 100 + fraction;
 }
 
 } // namespace
@@ -47,12 +66,19 @@ TEST_F(OrderPreviewDemo, TheCardPricesTheOrderOfTheViewBesideIt)
         EXPECT_EQ(previewTexts(*card->view()), previewTexts(*view));
         if (view->requestState() != ZROrderPreviewView::Content)
             continue;
-        // Every fee the estimate names has its amount on both.
+        // Every fee row beside the definite total has its amount, and the
+        // amounts make the total: a waived commission is left out, a
+        // rebated one is charged first.
         ASSERT_GT(card->view()->feeRowCount(), 0);
-        int priced = 0;
-        for (const ZROrderPreviewView::FeeRow &row : card->view()->feeRows())
-            priced += row.value != QLatin1String("--") ? 1 : 0;
-        EXPECT_GE(priced, card->view()->feeRowCount() - 1);
-        EXPECT_NE(card->view()->estimatedValue(), QStringLiteral("--"));
+        const std::optional<qint64> total = previewCents(card->view()->estimatedValue());
+        ASSERT_TRUE(total) << card->view()->estimatedValue().toStdString();
+        qint64 charged = 0;
+        for (const ZROrderPreviewView::FeeRow &row : card->view()->feeRows()) {
+            const std::optional<qint64> amount = previewCents(row.value);
+            ASSERT_TRUE(amount) << row.label.toStdString() << " " << row.value.toStdString();
+            if (!(row.strikeOut && row.tag == IZRLang::tr(60265)))
+                charged += *amount;
+        }
+        EXPECT_EQ(charged, *total);
     }
 }
