@@ -25,7 +25,8 @@
 namespace {
 
 constexpr QSize kWindowPagesDemoSize(1440, 900);
-// An id no real message has.
+// The first of the ids no real message has: each walk's notice is a message
+// of its own, which the area shows (it shows each message once).
 constexpr qint64 kWindowPagesDemoMessageId = 990000002;
 constexpr int kWindowPagesDemoVisiblePush = 4;
 
@@ -41,8 +42,8 @@ const ZROrder *windowPagesDemoFilledOrder(const ZROrderSegment &done)
 }
 
 // What the trade push bridge and the push reader post for a fill of the order
-// (when there is one) and for a platform notice.
-void windowPagesDemoPostMessages(const ZROrder *filled)
+// (when there is one) and for a platform notice under the id.
+void windowPagesDemoPostMessages(const ZROrder *filled, qint64 messageId)
 {
     bool idOk = false;
     const uint64_t orderId = filled ? QString::fromStdString(filled->orderId).toULongLong(&idOk) : 0;
@@ -55,12 +56,12 @@ void windowPagesDemoPostMessages(const ZROrder *filled)
     }
 
     const QJsonObject push{{"pushType", kWindowPagesDemoVisiblePush},
-                           {"id", QString::number(kWindowPagesDemoMessageId)},
+                           {"id", QString::number(messageId)},
                            {"timestamp", QDateTime::currentMSecsSinceEpoch()},
                            {"pushTitle", QStringLiteral("港股交易时段调整通知")},
                            {"pushSummary", QStringLiteral("圣诞节前夕港股只设上午交易时段，下午休市。")}};
     auto body = std::make_shared<ZRMessageBody>();
-    body->set_p1(uint64_t(kWindowPagesDemoMessageId));
+    body->set_p1(uint64_t(messageId));
     body->set_p2(kWindowPagesDemoVisiblePush);
     body->set_exdata(QJsonDocument(push).toJson(QJsonDocument::Compact).toStdString());
     IZRMessageDispatch::sendSync(kZRMsg_McPush, body);
@@ -117,7 +118,7 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
         [window] { return window && window->titleSearch()->isPopupVisible(); }));
     states.append(zrDemoState(
         "notification",
-        [window] {
+        [this, window] {
             if (!window)
                 return;
             window->titleBar()->searchEdit()->setText(QString());
@@ -125,7 +126,8 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
             const ZRTradePage *trade = window->tradePage();
             windowPagesDemoPostMessages(trade && trade->orderList()
                                             ? windowPagesDemoFilledOrder(trade->orderList()->segment(1))
-                                            : nullptr);
+                                            : nullptr,
+                                        kWindowPagesDemoMessageId + m_noticesPosted++);
         },
         [window] { return window && window->notifications()->area()->isVisible(); }));
     return states;

@@ -20,4 +20,5 @@ public:
 
 private:
     QPointer<ZRMainWindow> m_window;
+    qint64 m_noticesPosted = 0; // one platform notice a walk
 };

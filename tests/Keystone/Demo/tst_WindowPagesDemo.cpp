@@ -1,6 +1,6 @@
 // The window pages demo: its notification state posts a fill's notice only
 // for an order today's done list shows, so before the open, with nothing
-// done, the area holds the platform's notice alone.
+// done, the area holds the platform's notice alone, in each skin's walk.
 #include "Keystone/ZRKeystoneNotifications.h"
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRTradePage.h"
@@ -55,7 +55,9 @@ protected:
         return o;
     }
 
-    // The bodies of the cards the demo's notification state shows over today's done orders.
+    // The bodies of the cards the demo's notification state shows over
+    // today's done orders, at the end of the runner's two walks (one a
+    // skin), each starting from the home state, which clears the area.
     QStringList noticesOver(const std::vector<ZROrder> &done)
     {
         trade.setOpenOrdersAnswer(zrFakePage(std::vector<ZROrder>{order("880000001", "00700", "腾讯控股", 20)}));
@@ -72,12 +74,17 @@ protected:
         };
         if (!waitUntil(listed, 5000))
             return {QStringLiteral("no orders listed")};
-        for (const ZRDemo::State &state : opened.demo->states()) {
-            if (state.name != QLatin1String("notification"))
-                continue;
-            state.enter();
-            if (!waitUntil(state.reached, 5000))
-                return {QStringLiteral("no notification")};
+        for (int walk = 0; walk < 2; ++walk) {
+            for (const ZRDemo::State &state : opened.demo->states()) {
+                // The home page itself needs the platform: only its entry matters here.
+                if (state.name == QLatin1String("home"))
+                    state.enter();
+                if (state.name != QLatin1String("notification"))
+                    continue;
+                state.enter();
+                if (!waitUntil(state.reached, 5000))
+                    return {QStringLiteral("no notification in walk %1").arg(walk + 1)};
+            }
         }
         QStringList bodies;
         for (const CZRNotificationCard *card : window->notifications()->area()->findChildren<CZRNotificationCard *>())
@@ -98,8 +105,8 @@ TEST_F(WindowPagesDemo, AFillsNoticeNamesAnOrderTheDoneListShows)
     const QString cancelled = zrOrderNotificationText(EnZROrderStatus(70), QStringLiteral("00700 腾讯控股")).message;
     // Before the open nothing is done: no fill to tell of.
     const QStringList early = noticesOver({});
-    EXPECT_EQ(early.size(), 1) << early.join(" | ").toStdString();
-    EXPECT_FALSE(early.join(u'|').contains(zrOrderStatusText(EnZROrderStatus(50)))) << early.join(" | ").toStdString();
+    EXPECT_EQ(early, QStringList{QStringLiteral("圣诞节前夕港股只设上午交易时段，下午休市。")})
+        << early.join(" | ").toStdString();
     // Later the fill told of is the done list's own.
     const QStringList later =
         noticesOver({order("880000002", "00700", "腾讯控股", 70), order("880000003", "00388", "香港交易所", 50)});
