@@ -88,8 +88,10 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
         [window] {
             if (!window)
                 return;
-            // Each skin's walk starts without the last walk's cards.
+            // Each skin's walk starts without the last walk's cards, its
+            // messages read (the envelope counts none).
             window->notifications()->area()->clear();
+            Q_EMIT window->titleBar()->messageEntryClicked();
             window->navList()->setCurrentIndex(ZRMainWindow::kHomePageIndex);
             // A skin switch reloads the page by itself, later: wait for a load
             // that starts now, in the new skin.

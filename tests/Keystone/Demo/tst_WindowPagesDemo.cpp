@@ -8,6 +8,7 @@
 #include "ZRStdUI/Notification/CZRNotificationArea.h"
 #include "ZRStdUI/Notification/CZRNotificationCard.h"
 #include "ZRStdUI/StdUI/ZRNavList.h"
+#include "ZRStdUI/StdUI/ZRTitleBar.h"
 #include "ZRUIKit/List/ZROrderDisplayTexts.h"
 #include "ZRUIKit/OrderList/ZROrderListWidget.h"
 #include "ZRUIKit/OrderList/ZROrderSegment.h"
@@ -89,6 +90,9 @@ protected:
         QStringList bodies;
         for (const CZRNotificationCard *card : window->notifications()->area()->findChildren<CZRNotificationCard *>())
             bodies << card->body();
+        // The envelope counts what the walk showed.
+        if (window->titleBar()->messageBadge() != bodies.size())
+            bodies << QStringLiteral("the envelope counts %1").arg(window->titleBar()->messageBadge());
         return bodies;
     }
 
