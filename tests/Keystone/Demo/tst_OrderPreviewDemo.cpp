@@ -4,6 +4,7 @@
 #include "ZRUIKit/Order/ZROrderPreviewCard.h"
 #include "ZRUIKit/Order/ZROrderPreviewView.h"
 
+#include "ZRDemoTestFigures.h"
 #include "ZRDemoTestPack.h"
 #include "ZRDemoTestWalk.h"
 
@@ -30,22 +31,6 @@ QStringList previewTexts(const ZROrderPreviewView &view)
     return texts;
 }
 
-// "59.22 HKD" in hundredths; nullopt for "--" or any other text.
-std::optional<qint64> previewCents(const QString &text)
-{
-    const QString amount = text.section(u' ', 0, 0);
-    const qsizetype point = amount.indexOf(u'.');
-    if (point < 1 || amount.size() - point != 3)
-        return std::nullopt;
-    bool whole = false;
-    bool hundredths = false;
-    const qint64 units = amount.left(point).toLongLong(&whole);
-    const qint64 fraction = amount.mid(point + 1).toLongLong(&hundredths);
-    if (!whole || !hundredths || units < 0)
-        return std::nullopt;
-    return units * 100 + fraction;
-}
-
 } // namespace
 
 TEST_F(OrderPreviewDemo, TheCardPricesTheOrderOfTheViewBesideIt)
@@ -70,11 +55,11 @@ TEST_F(OrderPreviewDemo, TheCardPricesTheOrderOfTheViewBesideIt)
         // amounts make the total: a waived commission is left out, a
         // rebated one is charged first.
         ASSERT_GT(card->view()->feeRowCount(), 0);
-        const std::optional<qint64> total = previewCents(card->view()->estimatedValue());
+        const std::optional<qint64> total = zrtest::demoCents(card->view()->estimatedValue().section(u' ', 0, 0));
         ASSERT_TRUE(total) << card->view()->estimatedValue().toStdString();
         qint64 charged = 0;
         for (const ZROrderPreviewView::FeeRow &row : card->view()->feeRows()) {
-            const std::optional<qint64> amount = previewCents(row.value);
+            const std::optional<qint64> amount = zrtest::demoCents(row.value.section(u' ', 0, 0));
             ASSERT_TRUE(amount) << row.label.toStdString() << " " << row.value.toStdString();
             if (!(row.strikeOut && row.tag == IZRLang::tr(60265)))
                 charged += *amount;

@@ -18,6 +18,7 @@
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 
+#include "ZRDemoTestFigures.h"
 #include "ZRDemoTestPack.h"
 #include "ZRDemoTestWalk.h"
 #include "common/ZRTestWait.h"
@@ -111,29 +112,6 @@ TEST(PositionPanelDemo, KeysAndSignals)
     EXPECT_EQ(view->rowCount(), 30);
 }
 
-namespace {
-
-// A display figure ("1,234.50", "+3.20", "-0.5") in hundredths; nullopt for "--".
-std::optional<qint64> demoCents(QString text)
-{
-    text.remove(QLatin1Char(',')).remove(QLatin1Char('+'));
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative)
-        text.remove(0, 1);
-    const QStringList parts = text.split(QLatin1Char('.'));
-    bool ok = parts.size() <= 2;
-    qint64 cents = ok ? parts.value(0).toLongLong(&ok) * 100 : 0;
-    if (ok && parts.size() == 2) {
-        const QString fraction = QString(parts.at(1) + QStringLiteral("00")).left(2);
-        cents += fraction.toLongLong(&ok);
-    }
-    if (!ok)
-        return std::nullopt;
-    return negative ? -cents : cents;
-}
-
-} // namespace
-
 // The demo's rows are the card's: every column holds its own field (a
 // holding's value is its quantity at its price, its profit the price over the
 // cost, a cost a trader paid for that security), and its currency is its
@@ -145,11 +123,11 @@ TEST(PositionPanelDemo, EveryPositionColumnHoldsItsOwnField)
     int shorts = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const ZRPositionPanelView::Row &row = rows.at(r);
-        const std::optional<qint64> quantity = demoCents(row.cell3);
-        const std::optional<qint64> price = demoCents(row.cell4);
-        const std::optional<qint64> cost = demoCents(row.cell5);
-        const std::optional<qint64> value = demoCents(row.cell6);
-        const std::optional<qint64> holding = demoCents(row.cell8);
+        const std::optional<qint64> quantity = zrtest::demoCents(row.cell3);
+        const std::optional<qint64> price = zrtest::demoCents(row.cell4);
+        const std::optional<qint64> cost = zrtest::demoCents(row.cell5);
+        const std::optional<qint64> value = zrtest::demoCents(row.cell6);
+        const std::optional<qint64> holding = zrtest::demoCents(row.cell8);
         ASSERT_TRUE(quantity && price && cost && value && holding) << r;
         const qint64 shares = *quantity / 100;
         EXPECT_EQ(*value, shares * *price) << "row " << r << " value " << row.cell6.toStdString();
@@ -181,19 +159,19 @@ TEST(PositionPanelDemo, TheSummaryStripAddsUpTheRowsUnderIt)
     qint64 today = 0;
     for (const ZRPositionPanelView::Row &row : view->rows()) {
         const qint64 rate = ZRTestExchangeRates::hkdPerUnit(row.cell12);
-        const std::optional<qint64> rowValue = demoCents(row.cell6);
-        const std::optional<qint64> rowHolding = demoCents(row.cell8);
-        const std::optional<qint64> rowToday = demoCents(row.cell9);
+        const std::optional<qint64> rowValue = zrtest::demoCents(row.cell6);
+        const std::optional<qint64> rowHolding = zrtest::demoCents(row.cell8);
+        const std::optional<qint64> rowToday = zrtest::demoCents(row.cell9);
         ASSERT_TRUE(rate > 0 && rowValue && rowHolding && rowToday) << row.cell1.toStdString();
         value += *rowValue * rate;
         holding += *rowHolding * rate;
         today += *rowToday * rate;
     }
     const ZRPositionPanelSummary &strip = view->summary();
-    EXPECT_EQ(demoCents(strip.text1), zrTestRounded(value, 1, stripRate)) << strip.text1.toStdString();
+    EXPECT_EQ(zrtest::demoCents(strip.text1), zrTestRounded(value, 1, stripRate)) << strip.text1.toStdString();
     for (const auto &[text, trend, sum] : {std::tuple{strip.text2, strip.trend2, holding},
                                            std::tuple{strip.text3, strip.trend3, today}}) {
-        EXPECT_EQ(demoCents(text), zrTestRounded(sum, 1, stripRate)) << text.toStdString();
+        EXPECT_EQ(zrtest::demoCents(text), zrTestRounded(sum, 1, stripRate)) << text.toStdString();
         EXPECT_EQ(text.startsWith(QLatin1Char('+')), sum > 0) << text.toStdString();
         EXPECT_EQ(trend, sum > 0 ? kZRTrendUp : sum < 0 ? kZRTrendDown : kZRTrendFlat) << text.toStdString();
     }
@@ -355,8 +333,8 @@ TEST_F(PositionPanelDemoTexts, TheRowsKeepTheRulesOfTheRealLists)
         const QString key = QString::number(row.market) + row.cell1;
         ASSERT_TRUE(priceOf.contains(key));
         if (!order.price.empty()) {
-            const std::optional<qint64> last = demoCents(priceOf.value(key));
-            const std::optional<qint64> limit = demoCents(QString::fromStdString(order.price));
+            const std::optional<qint64> last = zrtest::demoCents(priceOf.value(key));
+            const std::optional<qint64> limit = zrtest::demoCents(QString::fromStdString(order.price));
             ASSERT_TRUE(last && limit);
             EXPECT_LE(50 * std::abs(*limit - *last), *last) << order.price;
         }
