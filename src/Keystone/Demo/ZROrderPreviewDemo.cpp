@@ -43,12 +43,62 @@ CZROrderPreviewFees::Values previewDemoUsFees()
     fees.commissionCharge = "0.99";
     fees.platformFee = "1.00";
     fees.TAF = "0.01";
-    fees.others = "";
-    fees.usFeeRows = {CZROrderPreviewFees::Taf, CZROrderPreviewFees::Others};
+    // The rows the estimate lists, each with its amount: they make the total
+    // (a rebated commission is charged first).
+    fees.usFeeRows = {CZROrderPreviewFees::Taf};
     fees.total = "2.00";
     fees.couponApplies = true;
     fees.couponIsType2 = true;
     return fees;
+}
+
+// One sample order as the preview shows it: its terms, the gateway's fee
+// estimate and the estimated total.
+struct PreviewDemoOrder
+{
+    unsigned int account;
+    unsigned int side;
+    const char *name;
+    const char *code;
+    ZROrderPreviewView::Direction direction;
+    unsigned int type;
+    unsigned int session; // 0: none
+    const char *price;
+    const char *quantity;
+    unsigned int period; // 0: none
+    const char *total;
+    const char *market;
+    const char *currency;
+    CZROrderPreviewFees::Values fees;
+};
+
+PreviewDemoOrder previewDemoHkOrder()
+{
+    return {60057, 60094, "TENCENT", "00700", ZROrderPreviewView::kBuy, 60164, 0, "385.2", "100", 60123,
+            "38,520.00", "hk", "HKD", previewDemoHkFees()};
+}
+
+PreviewDemoOrder previewDemoUsOrder()
+{
+    return {60056, 60095, "APPLE", "AAPL", ZROrderPreviewView::kSell, 60162, 60127, "190.5", "10", 60123,
+            "1,905.00", "us", "USD", previewDemoUsFees()};
+}
+
+// The view prices the order: its terms, fee rows and estimated total.
+void showPreviewDemoOrder(ZROrderPreviewView *view, const PreviewDemoOrder &order)
+{
+    const QString currency = QLatin1String(order.currency);
+    view->setIdentityValues(IZRLang::tr(order.account) + QStringLiteral(" (S-88210001)"), IZRLang::tr(order.side),
+                            QLatin1String(order.name), QLatin1String(order.code));
+    view->setDirection(order.direction);
+    view->setTypeValue(IZRLang::tr(order.type));
+    view->setSessionValue(order.session != 0 ? IZRLang::tr(order.session) : QString());
+    view->setPriceValue(QLatin1String(order.price));
+    view->setQuantityValue(QLatin1String(order.quantity));
+    view->setPeriodValue(order.period != 0 ? IZRLang::tr(order.period) : QString());
+    view->setTotalValue(QLatin1String(order.total));
+    view->setFeeRows(zrPreviewFeeRows(QLatin1String(order.market), order.fees, currency));
+    view->setEstimatedValue(QString::fromStdString(order.fees.total) + u' ' + currency);
 }
 
 } // namespace
@@ -66,51 +116,21 @@ QWidget *ZROrderPreviewDemo::createWindow(const QStringList &)
     layout->addWidget(m_view, 0, Qt::AlignTop);
     m_card = new ZROrderPreviewCard(window);
     layout->addWidget(m_card, 0, Qt::AlignTop);
-    showHongKong();
+    showOrder(false, ZROrderPreviewView::Content);
     window->resize(2 * ZROrderPreviewView::kWidth + 48, 720);
     return window;
 }
 
-void ZROrderPreviewDemo::showHongKong()
+void ZROrderPreviewDemo::showOrder(bool us, ZROrderPreviewView::EnZRRequestState state)
 {
     if (!m_view || !m_card)
         return;
-    m_view->setIdentityValues(IZRLang::tr(60057) + QStringLiteral(" (S-88210001)"), IZRLang::tr(60094),
-                              QStringLiteral("TENCENT"), QStringLiteral("00700"));
-    m_view->setDirection(ZROrderPreviewView::kBuy);
-    m_view->setTypeValue(IZRLang::tr(60164));
-    m_view->setSessionValue({});
-    m_view->setPriceValue(QStringLiteral("385.2"));
-    m_view->setQuantityValue(QStringLiteral("100"));
-    m_view->setPeriodValue(IZRLang::tr(60123));
-    m_view->setTotalValue(QStringLiteral("38,520.00"));
-    m_view->setFeeRows(zrPreviewFeeRows(QStringLiteral("hk"), previewDemoHkFees(), QStringLiteral("HKD")));
-    m_view->setEstimatedValue(QStringLiteral("59.22 HKD"));
-
-    m_card->setValues(IZRLang::tr(60164), QStringLiteral("385.2"), QStringLiteral("100"), IZRLang::tr(60123),
-                      QStringLiteral("38,520.00"));
-    QList<QPair<QString, QString>> rows;
-    for (const ZROrderPreviewView::FeeRow &row : zrPreviewFeeRows(QStringLiteral("hk"), {}, {}))
-        rows.append({row.label, row.value});
-    m_card->setFeeRows(rows, QStringLiteral("--"));
-    m_card->view()->setIdentityValues(IZRLang::tr(60057) + QStringLiteral(" (S-88210001)"), IZRLang::tr(60094),
-                                      QStringLiteral("TENCENT"), QStringLiteral("00700"));
-}
-
-void ZROrderPreviewDemo::showUs()
-{
-    if (!m_view)
-        return;
-    m_view->setIdentityValues(IZRLang::tr(60056) + QStringLiteral(" (S-88210001)"), IZRLang::tr(60095),
-                              QStringLiteral("APPLE"), QStringLiteral("AAPL"));
-    m_view->setDirection(ZROrderPreviewView::kSell);
-    m_view->setTypeValue(IZRLang::tr(60162));
-    m_view->setSessionValue(IZRLang::tr(60127));
-    m_view->setPriceValue(QStringLiteral("190.5"));
-    m_view->setQuantityValue(QStringLiteral("10"));
-    m_view->setTotalValue(QStringLiteral("1,905.00"));
-    m_view->setFeeRows(zrPreviewFeeRows(QStringLiteral("us"), previewDemoUsFees(), QStringLiteral("USD")));
-    m_view->setEstimatedValue(QStringLiteral("2.00 USD"));
+    // The card beside the view prices the same order, in the same state.
+    const PreviewDemoOrder order = us ? previewDemoUsOrder() : previewDemoHkOrder();
+    for (ZROrderPreviewView *view : {m_view.data(), m_card->view()}) {
+        showPreviewDemoOrder(view, order);
+        view->setRequestState(state);
+    }
 }
 
 QList<ZRDemo::State> ZROrderPreviewDemo::states()
@@ -131,14 +151,7 @@ QList<ZRDemo::State> ZROrderPreviewDemo::states()
     for (const Step &step : kSteps) {
         State state;
         state.name = QLatin1String(step.name);
-        state.enter = [this, step] {
-            if (step.us)
-                showUs();
-            else
-                showHongKong();
-            if (m_view)
-                m_view->setRequestState(step.state);
-        };
+        state.enter = [this, step] { showOrder(step.us, step.state); };
         state.reached = [this, step] { return m_view && m_view->requestState() == step.state; };
         list.append(state);
     }

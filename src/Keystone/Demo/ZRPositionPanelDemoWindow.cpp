@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kPositionDemoHoldings = 200;
 constexpr int kPositionDemoOrders = 30;
 
 } // namespace
@@ -40,7 +39,6 @@ ZRPositionPanelDemoWindow::ZRPositionPanelDemoWindow(QWidget *parent)
     m_status->setObjectName(QStringLiteral("zrPositionDemoStatus"));
     m_status->setContentsMargins(16, 4, 16, 4);
 
-    m_view->setSummaryCurrency(QStringLiteral("HKD"));
     showRows(1);
 
     const auto logRow = [this](const char *name) {
@@ -88,11 +86,13 @@ void ZRPositionPanelDemoWindow::showRows(int tabId)
 {
     m_rowsTab = tabId;
     m_view->setCurrentTabId(tabId);
-    m_view->setSummary(zr_position_demo::summary());
+    const ZRPositionSummaryResult summary = zr_position_demo::summary();
+    m_view->setSummaryCurrency(summary.currency);
+    m_view->setSummary(summary.summary);
     m_view->setOrderCount(kPositionDemoOrders);
     m_view->setLoadState(ZRPositionPanelView::kReady);
     m_view->setRows(tabId == 2 ? zr_position_demo::orderRows(kPositionDemoOrders)
-                               : zr_position_demo::positionRows(kPositionDemoHoldings));
+                               : zr_position_demo::positionRows());
 }
 
 void ZRPositionPanelDemoWindow::showWithoutRows(int loadState)

@@ -11,11 +11,11 @@ class ZRScrollBar;
 
 // The position panel view as its card will hold it: in an overlay scroll
 // area with the card's own horizontal bar under it, fed with the rows the
-// card builds from generated data (200 holdings, 30 of today's orders) and
-// a summary. Keys L, F and E show the loading, failed and empty states, R
-// (or the failed state's retry) the rows again; a status line logs the
-// view's signals. The rows are made again when the directory teaches names,
-// so the listings named after a security follow its name.
+// card builds from generated data (a holding of each of 30 securities, 30 of
+// today's orders) and a summary. Keys L, F and E show the loading, failed and
+// empty states, R (or the failed state's retry) the rows again; a status line
+// logs the view's signals. The rows are made again when the directory teaches
+// names, so they show the directory's.
 class KEYSTONEDEMO_EXPORT ZRPositionPanelDemoWindow : public QWidget
 {
     Q_OBJECT

@@ -8,16 +8,20 @@
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
 #include "ZRUIKit/Chart/ZRMarketPrefix.h"
-#include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
+#include "ZRUIKit/OrderBook/ZROrderbookRule.h"
 #include "ZRUIKit/OrderBook/ZROrderbookWidget.h"
+#include "ZRUIKit/OrderBook/ZRorderbookDataProvider.h"
 #include "ZRUIKit/Quote/ZRChangeChip.h"
+#include "ZRUIKit/Quote/ZRQuoteBriefFormat.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefMemoryWatchList.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
 #include "ZRUIKit/Quote/ZRQuoteCardHeader.h"
+#include "ZRUIKit/Quote/ZRQuotePermission.h"
 #include "ZRUIKit/Quote/ZRQuotePushMatch.h"
 #include "ZRUIKit/Quote/ZRSecurityCodeHelpers.h"
 #include "ZRUIKit/Quote/ZRStockStatusBadge.h"
 #include "ZRUIKit/Quote/ZRWatchListRow.h"
+#include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -26,7 +30,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,13 +49,13 @@ constexpr unsigned int kTextChips = 97478;
 constexpr unsigned int kTextBadges = 97479;
 constexpr int kPanelColumnWidth = 390;
 constexpr int kColumnGap = 24;
-// What a session quote of the demo's own trades, in shares.
-constexpr qint64 kSessionVolume = 12600;
-// Its clock (HHmmssSSS, New York): in the pre-market and in the night session.
-constexpr qint64 kPreMarketClock = 92500000;
-constexpr qint64 kNightClock = 33000000;
 // A session quote's "type" in the pre-market.
 constexpr int kPreMarketQuoteType = 2;
+// Trades read a page at a time for a session's figures.
+constexpr int kSessionTradesPage = 1000;
+// A held quote's clock (HHmmssSSS): the day's last moment, so the cache keeps
+// it against every quote the platform sends that day.
+constexpr qint64 kHeldQuoteClock = 235959999;
 
 QString compactJson(const QJsonObject &object)
 {
@@ -64,25 +71,105 @@ QString pushFrame(const QString &topic, const QString &code, const QJsonObject &
                                                                          {QStringLiteral("msg"), compactJson(record)}}}}});
 }
 
-// An extended-session quote of the demo's own, as the platform sends one:
-// the regular figures at the session's clock, with a few lots traded.
-QJsonObject demoSessionQuote(const QJsonObject &regular, const QString &code, qint64 clock, int type)
+// `value` of one power in another.
+qint64 rescaled(qint64 value, int from, int to)
 {
-    const QJsonValue price = regular.value(QStringLiteral("price"));
-    QJsonObject quote{{QStringLiteral("price"), price},
-                      {QStringLiteral("pClose"), regular.value(QStringLiteral("pClose"))},
-                      {QStringLiteral("chgVal"), regular.value(QStringLiteral("chgVal"))},
-                      {QStringLiteral("chgPct"), regular.value(QStringLiteral("chgPct"))},
-                      {QStringLiteral("high"), price},
-                      {QStringLiteral("low"), price},
-                      {QStringLiteral("vol"), double(kSessionVolume)},
-                      {QStringLiteral("turnover"), double(price.toInteger() * kSessionVolume)},
-                      {QStringLiteral("qtDate"), regular.value(QStringLiteral("qtDate"))},
-                      {QStringLiteral("qtTime"), double(clock)},
-                      {QStringLiteral("rawSymbol"), code}};
+    for (; from < to; ++from)
+        value *= 10;
+    for (; from > to; --from)
+        value /= 10;
+    return value;
+}
+
+// part / whole in hundredths of a per cent, rounded half away from zero; 0 of nothing.
+qint64 basisPointsOf(qint64 part, qint64 whole)
+{
+    if (whole == 0)
+        return 0;
+    const qint64 scaled = part * 10000;
+    return (scaled + (scaled >= 0 ? whole / 2 : -whole / 2)) / whole;
+}
+
+} // namespace
+
+// The figures a session's trades add up to, as the platform sends a session
+// quote: its last trade at its clock, its range, volume and turnover.
+struct ZRQuotePanelsWindow::SessionTrades
+{
+    int power = -1; // of the prices below: the first page's
+    qint64 price = 0; // the newest trade's
+    qint64 clock = 0; // HHmmssSSS
+    qint64 high = 0;
+    qint64 low = 0;
+    qint64 volume = 0;
+    qint64 turnover = 0; // price units times shares
+    bool complete = false; // every page read
+    bool any() const { return clock > 0; }
+    void add(const ZRTradeDetail &trade, int pagePower)
+    {
+        if (power < 0)
+            power = pagePower;
+        const qint64 price = rescaled(trade.price, pagePower, power);
+        if (!any()) {
+            // Pages come newest first.
+            this->price = high = low = price;
+            clock = trade.time;
+        }
+        high = std::max(high, price);
+        low = std::min(low, price);
+        volume += trade.volume;
+        turnover += price * trade.volume;
+    }
+};
+
+namespace {
+
+// The session quote of those trades in the regular quote's power, its change
+// from the previous close.
+QJsonObject sessionQuoteOf(const ZRQuotePanelsWindow::SessionTrades &trades, const ZRQuoteTick &regular, int type)
+{
+    const int power = regular.power;
+    const qint64 price = rescaled(trades.price, trades.power, power);
+    const qint64 previousClose = regular.pClose;
+    QJsonObject quote{{QStringLiteral("price"), double(price)},
+                      {QStringLiteral("pClose"), double(previousClose)},
+                      {QStringLiteral("chgVal"), double(price - previousClose)},
+                      {QStringLiteral("chgPct"), double(basisPointsOf(price - previousClose, previousClose))},
+                      {QStringLiteral("high"), double(rescaled(trades.high, trades.power, power))},
+                      {QStringLiteral("low"), double(rescaled(trades.low, trades.power, power))},
+                      {QStringLiteral("vol"), double(trades.volume)},
+                      {QStringLiteral("turnover"), double(rescaled(trades.turnover, trades.power, power))},
+                      {QStringLiteral("qtDate"), double(regular.qtDate)},
+                      {QStringLiteral("qtTime"), double(trades.clock)},
+                      {QStringLiteral("rawSymbol"), regular.code}};
     if (type != 0)
         quote.insert(QStringLiteral("type"), type);
     return quote;
+}
+
+// The platform's levels moved so that the best bid stands at `price` (in the
+// book's power) and every level as far from it as before: the first `depth`
+// of a side, with each side's share of their volume.
+ZROrderbook bookAt(const ZROrderbook &platform, qint64 price, int depth)
+{
+    ZROrderbook book = platform;
+    book.buyOrders = platform.buyOrders.mid(0, depth);
+    book.sellOrders = platform.sellOrders.mid(0, depth);
+    const qint64 shift = book.buyOrders.isEmpty() ? 0 : price - book.buyOrders.first().price;
+    qint64 bids = 0;
+    qint64 asks = 0;
+    for (ZROrderbookItem &level : book.buyOrders) {
+        level.price += shift;
+        bids += level.volume;
+    }
+    for (ZROrderbookItem &level : book.sellOrders) {
+        level.price += shift;
+        asks += level.volume;
+    }
+    const qint64 bidShare = bids + asks > 0 ? basisPointsOf(bids, bids + asks) : 5000;
+    book.buyPct = double(bidShare);
+    book.sellPct = double(10000 - bidShare);
+    return book;
 }
 
 QString usStatusOf(ZRQuotePanelsWindow::UsSession session)
@@ -112,6 +199,20 @@ bool quoteHoldsSession(const ZRQuoteTick &quote, ZRQuotePanelsWindow::UsSession 
         break;
     }
     return true;
+}
+
+// The brief card prints that bid-ask ratio (hundredths of a per cent).
+bool briefPrintsRatio(const ZRQuoteBriefSnapshot &card, qint64 ratio)
+{
+    const ZRQuoteBriefMetricDef ratioMetric{"bidAskRatio", 0, kZRBriefFormatPercent};
+    const QString text =
+        formatBriefValue({{QLatin1String(ratioMetric.key), double(ratio)}}, ratioMetric, kZRMarketUs);
+    for (const ZRQuoteBriefMetricColumn &column : card.metricColumns)
+        for (const ZRQuoteBriefMetricGroup &group : column.groups)
+            for (const ZRQuoteBriefMetric &metric : group.metrics)
+                if (metric.key == QLatin1String(ratioMetric.key))
+                    return metric.valueText == text;
+    return false;
 }
 
 // A column of panels, top-aligned.
@@ -324,6 +425,12 @@ void ZRQuotePanelsWindow::showCode(const QString &code)
     m_header->subscribe(code);
     for (const Panel &panel : std::as_const(m_panels))
         panel.follow(code);
+    if (m_holding && code == m_heldCode) {
+        // The ladder followed the platform's book: the held one comes back.
+        m_orderbook->unsubscribe();
+        m_heldBookShown = false;
+        reportHeldUsSession();
+    }
     refreshHiddenNote();
 }
 
@@ -339,9 +446,126 @@ void ZRQuotePanelsWindow::holdUsSession(const QString &code, UsSession session)
 {
     m_heldCode = code;
     m_heldSession = session;
-    m_bookFollowsHeld = false;
+    m_holding = false;
+    m_sessionTrades.reset();
+    m_platformBook.reset();
+    m_heldBook.reset();
+    m_heldBookShown = false;
+    ++m_holdGeneration;
     // The panels take the session from the pushes, as from the platform's own.
     reportHeldUsSession();
+}
+
+void ZRQuotePanelsWindow::startHolding()
+{
+    m_holding = true;
+    // Nothing of the platform's replaces the ladder until the held book is in.
+    m_orderbook->unsubscribe();
+    const quint64 generation = m_holdGeneration;
+    if (m_heldSession == UsSession::PreMarket)
+        readSessionTrades(generation, QString(), std::make_shared<SessionTrades>());
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service)
+        return;
+    const QPointer<ZRQuotePanelsWindow> self(this);
+    service->requestDeepOrderbook(m_heldCode, std::max(1, heldDepth()),
+                                  [self, generation](bool ok, const ZROrderbook &book) {
+                                      if (!self || generation != self->m_holdGeneration || !ok
+                                          || book.buyOrders.isEmpty() || book.sellOrders.isEmpty())
+                                          return;
+                                      self->m_platformBook = book;
+                                      self->reportHeldUsSession();
+                                  });
+}
+
+void ZRQuotePanelsWindow::readSessionTrades(quint64 generation, const QString &cursor,
+                                            const std::shared_ptr<SessionTrades> &trades)
+{
+    IZRQuoteDataService *service = IZRQuoteDataService::instance();
+    if (!service)
+        return;
+    const QPointer<ZRQuotePanelsWindow> self(this);
+    service->requestTickPage(
+        m_heldCode, cursor, kSessionTradesPage, ZRMinutePeriod::Pre,
+        [self, generation, trades](bool ok, const ZRTickPage &page) {
+            if (!self || generation != self->m_holdGeneration || !ok)
+                return;
+            for (const ZRTradeDetail &trade : page.ticks)
+                trades->add(trade, page.power);
+            if (!page.reachedEnd && !page.cursor.isEmpty()) {
+                self->readSessionTrades(generation, page.cursor, trades);
+                return;
+            }
+            trades->complete = true;
+            self->m_sessionTrades = trades;
+            self->reportHeldUsSession();
+        });
+}
+
+int ZRQuotePanelsWindow::heldDepth() const
+{
+    // As many levels a side as the ladder's rule gives the held session.
+    return orderbookDisplayRule(kZRMarketUs, quotePermissionOfMarket(kZRMarketUs),
+                                usSessionOfStatus(usStatusOf(m_heldSession)), securityClassOfCode(m_heldCode))
+        .gears;
+}
+
+bool ZRQuotePanelsWindow::composeHeld(const ZRQuoteTick &quote)
+{
+    if (!m_platformBook)
+        return false;
+    qint64 price = quote.price;
+    int power = quote.power;
+    switch (m_heldSession) {
+    case UsSession::PreMarket:
+        // The pre-market's figures are those of its trades.
+        if (!m_sessionTrades || !m_sessionTrades->any())
+            return false;
+        m_heldSessionQuote = sessionQuoteOf(*m_sessionTrades, quote, kPreMarketQuoteType);
+        price = m_heldSessionQuote.value(QStringLiteral("price")).toInteger();
+        break;
+    case UsSession::Night:
+        // The platform's night quote, of the trades the ticks print.
+        if (!quote.nightQuote.rawSymbol.isEmpty()) {
+            price = quote.nightQuote.price;
+            power = quote.nightQuote.power > 0 ? quote.nightQuote.power : quote.power;
+        }
+        break;
+    case UsSession::Regular:
+        break;
+    }
+    const int bookPower = m_platformBook->power > 0 ? m_platformBook->power : quote.power;
+    m_heldBook = bookAt(*m_platformBook, rescaled(price, power, bookPower), heldDepth());
+    m_heldBook->power = bookPower;
+    if (m_heldSession == UsSession::Night) {
+        // Night orders without a venue rest on the overnight venue: the ladder
+        // names it only while it follows a code, and it no longer follows this one.
+        for (QList<ZROrderbookItem> *side : {&m_heldBook->buyOrders, &m_heldBook->sellOrders})
+            for (ZROrderbookItem &level : *side)
+                if (level.exchange.isEmpty())
+                    level.exchange = QStringLiteral("OCEA");
+    }
+    // The bid-ask ratio of those levels: the bid share less the ask share.
+    m_heldRatio = qint64(m_heldBook->buyPct - m_heldBook->sellPct);
+    return true;
+}
+
+bool ZRQuotePanelsWindow::quoteShowsHeld(const ZRQuoteTick &quote) const
+{
+    return quoteHoldsSession(quote, m_heldSession) && quote.qtTime == kHeldQuoteClock
+        && quote.raw.value(QStringLiteral("bidAskRatio")).toInteger() == m_heldRatio;
+}
+
+void ZRQuotePanelsWindow::showHeldBook()
+{
+    // Following the code once more gives the ladder the held session's levels
+    // (the cache holds the session); then it stops, so nothing replaces them.
+    m_orderbook->subscribe(m_heldCode);
+    m_orderbook->setData(ZRorderbookDataProvider::levelsOf(m_heldBook->buyOrders, m_heldBook->power),
+                         ZRorderbookDataProvider::levelsOf(m_heldBook->sellOrders, m_heldBook->power),
+                         m_heldBook->buyPct / 10000, m_heldBook->sellPct / 10000, kZRMarketUs);
+    m_orderbook->unsubscribe();
+    m_heldBookShown = true;
 }
 
 void ZRQuotePanelsWindow::reportHeldUsSession()
@@ -349,33 +573,39 @@ void ZRQuotePanelsWindow::reportHeldUsSession()
     IZRQuoteDataService *service = IZRQuoteDataService::instance();
     if (!service || m_heldCode.isEmpty())
         return;
-    const QString status = usStatusOf(m_heldSession);
     const std::optional<ZRQuoteTick> quote = service->getQuote(m_heldCode);
-    // Its own frames come back here too: only a quote that lost the session is told again.
-    if (quote && quoteHoldsSession(*quote, m_heldSession)) {
-        // The book takes its levels from the session as it starts to follow a
-        // code: once the cache holds the session, it follows the code anew.
-        if (!m_bookFollowsHeld && m_code == m_heldCode) {
-            m_bookFollowsHeld = true;
-            m_orderbook->unsubscribe();
-            m_orderbook->subscribe(m_heldCode);
+    if (!quote)
+        return; // the panels' first quote is on its way
+    if (!m_holding) {
+        // The platform shows the session itself: the panels follow it.
+        if (quoteHoldsSession(*quote, m_heldSession) && quote->qtTime != kHeldQuoteClock) {
+            if (m_code == m_heldCode && m_orderbook->currentCode() != m_heldCode)
+                m_orderbook->subscribe(m_heldCode);
+            return;
         }
+        startHolding();
         return;
     }
+    if (!m_heldBook && !composeHeld(*quote))
+        return;
+    // Its own frames come back here too: only a quote that lost the held one is told again.
+    if (quoteShowsHeld(*quote)) {
+        if (!m_heldBookShown && m_code == m_heldCode)
+            showHeldBook();
+        return;
+    }
+    const QString status = usStatusOf(m_heldSession);
     const bool night = m_heldSession == UsSession::Night;
-    // Newer than the cached quote, so the cache takes it.
-    const QJsonObject regular = quote ? quote->raw : QJsonObject();
     QJsonObject record{{QStringLiteral("mktStatus"), status},
                        {QStringLiteral("nightTrading"), night},
                        {QStringLiteral("alphaNightTrading"), night},
                        {QStringLiteral("betaNightTrading"), night},
-                       {QStringLiteral("qtDate"), double(quote ? quote->qtDate : 0)},
-                       {QStringLiteral("qtTime"), double(quote ? quote->qtTime + 1 : 0)}};
+                       {QStringLiteral("bidAskRatio"), double(m_heldRatio)},
+                       {QStringLiteral("qtDate"), double(quote->qtDate)},
+                       {QStringLiteral("qtTime"), double(kHeldQuoteClock)}};
+    // The night block is the platform's own night quote, of the trades the ticks print.
     if (m_heldSession == UsSession::PreMarket)
-        record.insert(QStringLiteral("prepost"),
-                      demoSessionQuote(regular, m_heldCode, kPreMarketClock, kPreMarketQuoteType));
-    else if (night)
-        record.insert(QStringLiteral("nightQuote"), demoSessionQuote(regular, m_heldCode, kNightClock, 0));
+        record.insert(QStringLiteral("prepost"), m_heldSessionQuote);
     service->injectWsMessage(pushFrame(QStringLiteral("qt"), m_heldCode, record));
     service->injectWsMessage(pushFrame(QStringLiteral("mkt"), QStringLiteral("us"),
                                        {{QStringLiteral("market"), QStringLiteral("us")},
@@ -389,6 +619,9 @@ bool ZRQuotePanelsWindow::showsHeldUsSession() const
     const int session = usSessionOfStatus(usStatusOf(m_heldSession));
     const ZRQuoteBriefSnapshot &brief = m_brief->snapshot();
     if (usSessionOfCode(m_code) != session || m_orderbook->gearCount() <= 0)
+        return false;
+    // A held state shows once the ladder holds its book and the card prints its ratio.
+    if (m_holding && (!m_heldBookShown || !briefPrintsRatio(brief, m_heldRatio)))
         return false;
     switch (m_heldSession) {
     case UsSession::PreMarket:

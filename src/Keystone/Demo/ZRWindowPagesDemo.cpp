@@ -5,6 +5,7 @@
 #include "Keystone/ZRMainWindow.h"
 #include "Keystone/ZRTitleSearch.h"
 #include "Keystone/ZRTradePage.h"
+#include "ZRBizData/Trade/Order/ZROrderStatusMachine.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Message/ZRMessageIds.h"
 #include "ZRStdUI/Notification/CZRNotificationArea.h"
@@ -24,28 +25,43 @@
 namespace {
 
 constexpr QSize kWindowPagesDemoSize(1440, 900);
-// Ids no real order or message has.
-constexpr uint64_t kWindowPagesDemoOrderId = 990000001;
+// The first of the ids no real message has: each walk's notice is a message
+// of its own, which the area shows (it shows each message once).
 constexpr qint64 kWindowPagesDemoMessageId = 990000002;
-constexpr int kWindowPagesDemoFilled = 50;
 constexpr int kWindowPagesDemoVisiblePush = 4;
 
-// What the trade push bridge and the push reader post for a fill and a notice.
-void windowPagesDemoPostMessages()
+// The newest of today's filled orders the done list shows; none before the
+// first fill of the day.
+const ZROrder *windowPagesDemoFilledOrder(const ZROrderSegment &done)
 {
-    auto notice = std::make_shared<ZRMessageBody>();
-    notice->set_p1(kWindowPagesDemoOrderId);
-    notice->set_p2(kWindowPagesDemoFilled);
-    notice->set_exdata("00700 腾讯控股");
-    IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, notice);
+    const ZROrder *newest = nullptr;
+    for (const ZROrder &order : done.orders)
+        if (order.orderStatus == kZROrderStatus50 && (!newest || order.submittedTimeMs > newest->submittedTimeMs))
+            newest = &order;
+    return newest;
+}
+
+// What the trade push bridge and the push reader post for a fill of the order
+// (when there is one) and for a platform notice under the id.
+void windowPagesDemoPostMessages(const ZROrder *filled, qint64 messageId)
+{
+    bool idOk = false;
+    const uint64_t orderId = filled ? QString::fromStdString(filled->orderId).toULongLong(&idOk) : 0;
+    if (filled && idOk && orderId != 0) {
+        auto notice = std::make_shared<ZRMessageBody>();
+        notice->set_p1(orderId);
+        notice->set_p2(uint64_t(filled->orderStatus));
+        notice->set_exdata(filled->stockCode + ' ' + filled->name);
+        IZRMessageDispatch::sendSync(kZRMsg_OrderStatusNotice, notice);
+    }
 
     const QJsonObject push{{"pushType", kWindowPagesDemoVisiblePush},
-                           {"id", QString::number(kWindowPagesDemoMessageId)},
+                           {"id", QString::number(messageId)},
                            {"timestamp", QDateTime::currentMSecsSinceEpoch()},
                            {"pushTitle", QStringLiteral("港股交易时段调整通知")},
                            {"pushSummary", QStringLiteral("圣诞节前夕港股只设上午交易时段，下午休市。")}};
     auto body = std::make_shared<ZRMessageBody>();
-    body->set_p1(uint64_t(kWindowPagesDemoMessageId));
+    body->set_p1(uint64_t(messageId));
     body->set_p2(kWindowPagesDemoVisiblePush);
     body->set_exdata(QJsonDocument(push).toJson(QJsonDocument::Compact).toStdString());
     IZRMessageDispatch::sendSync(kZRMsg_McPush, body);
@@ -72,8 +88,10 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
         [window] {
             if (!window)
                 return;
-            // Each skin's walk starts without the last walk's cards.
+            // Each skin's walk starts without the last walk's cards, its
+            // messages read (the envelope counts none).
             window->notifications()->area()->clear();
+            Q_EMIT window->titleBar()->messageEntryClicked();
             window->navList()->setCurrentIndex(ZRMainWindow::kHomePageIndex);
             // A skin switch reloads the page by itself, later: wait for a load
             // that starts now, in the new skin.
@@ -102,10 +120,16 @@ QList<ZRDemo::State> ZRWindowPagesDemo::states()
         [window] { return window && window->titleSearch()->isPopupVisible(); }));
     states.append(zrDemoState(
         "notification",
-        [window] {
-            if (window)
-                window->titleBar()->searchEdit()->setText(QString());
-            windowPagesDemoPostMessages();
+        [this, window] {
+            if (!window)
+                return;
+            window->titleBar()->searchEdit()->setText(QString());
+            // A fill's notice only for an order the done list shows: none before the open.
+            const ZRTradePage *trade = window->tradePage();
+            windowPagesDemoPostMessages(trade && trade->orderList()
+                                            ? windowPagesDemoFilledOrder(trade->orderList()->segment(1))
+                                            : nullptr,
+                                        kWindowPagesDemoMessageId + m_noticesPosted++);
         },
         [window] { return window && window->notifications()->area()->isVisible(); }));
     return states;

@@ -16,7 +16,9 @@ namespace {
 constexpr std::array<double, 19> kOrderbookPowersOfTen = {
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
-QList<ZRorderbookLevel> orderbookLevelsOf(const QList<ZROrderbookItem> &items, int power)
+} // namespace
+
+QList<ZRorderbookLevel> ZRorderbookDataProvider::levelsOf(const QList<ZROrderbookItem> &items, int power)
 {
     QList<ZRorderbookLevel> levels;
     levels.reserve(items.size());
@@ -32,8 +34,6 @@ QList<ZRorderbookLevel> orderbookLevelsOf(const QList<ZROrderbookItem> &items, i
     }
     return levels;
 }
-
-} // namespace
 
 ZRorderbookDataProvider::ZRorderbookDataProvider(ZROrderbookWidget *widget, QObject *parent)
     : QObject(parent)
@@ -93,7 +93,7 @@ void ZRorderbookDataProvider::applyOrderbook(const ZROrderbook &book)
         if (const IZRQuoteDataService *service = IZRQuoteDataService::instance())
             if (const std::optional<ZRQuoteTick> quote = service->getQuote(code))
                 power = quote->power;
-    m_widget->setData(orderbookLevelsOf(book.buyOrders, power), orderbookLevelsOf(book.sellOrders, power),
+    m_widget->setData(levelsOf(book.buyOrders, power), levelsOf(book.sellOrders, power),
                       book.buyPct / 10000, book.sellPct / 10000, marketPrefixOfCode(code));
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ZRUIKit/OrderBook/ZRorderbookLevel.h"
 #include "ZRUIKit/Quote/ZRQuoteCodeSubscription.h"
 #include "ZRUIKit/ZRUIKitGlobal.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -11,6 +13,7 @@
 class ZRMessageBody;
 class ZROrderbookWidget;
 struct ZROrderbook;
+struct ZROrderbookItem;
 
 // The order book ladder's data: one "ob" subscription of the quote data
 // service for one code. Whenever message 256 names the code on "ob" it
@@ -32,6 +35,9 @@ public:
     // Asks the service for a fresh snapshot over HTTP; applied when it comes
     // back for the code still followed.
     void forceRefreshOrderbook();
+    // The ladder's levels of a book's items, in the order sent: each price
+    // divided by 10 to the power (a power above 18 as 18; 0 or less: as sent).
+    static QList<ZRorderbookLevel> levelsOf(const QList<ZROrderbookItem> &items, int power);
 
 private:
     void applyOrderbook(const ZROrderbook &book);

@@ -901,6 +901,11 @@ QString ZRPositionPanelView::summaryCurrency() const
     return d->summaryCurrency;
 }
 
+const ZRPositionPanelSummary &ZRPositionPanelView::summary() const
+{
+    return d->summary;
+}
+
 ZRTableTopBar *ZRPositionPanelView::topBar() const
 {
     return d->topBar;

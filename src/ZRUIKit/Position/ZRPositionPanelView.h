@@ -116,6 +116,8 @@ public:
     // The width the card's scroll area must offer.
     int requiredWidth() const;
     QString summaryCurrency() const;
+    // The summary strip last set, for the host's tests and demos.
+    const ZRPositionPanelSummary &summary() const;
     ZRTableTopBar *topBar() const;
     ZRHistoryOrderWidget *historyWidget() const;
     ZRCashFlowListWidget *cashFlowWidget() const;

@@ -18,18 +18,24 @@
 #include "ZRStdUI/StdUI/ZREmptyState.h"
 #include "ZRUIKit/Position/ZRPositionPanelView.h"
 
+#include "ZRDemoTestFigures.h"
 #include "ZRDemoTestPack.h"
 #include "ZRDemoTestWalk.h"
 #include "common/ZRTestWait.h"
+#include "platform/Market/ZRTestExchangeRates.h"
+#include "platform/Market/ZRTestRounding.h"
 
 #include <QHash>
 #include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 TEST(PositionPanelDemo, EveryStateIsReachedAndPictured)
 {
@@ -40,8 +46,9 @@ TEST(PositionPanelDemo, EveryStateIsReachedAndPictured)
 }
 
 // The positions are pictured with their names in the client's language: a
-// security the directory knows under its name, a listing made from it after
-// it, once the names are in rather than as the rows first come.
+// security the directory knows under its name, once the names are in rather
+// than as the rows first come; every row is a security of its own, named as
+// itself, never after another.
 TEST(PositionPanelDemo, ThePositionsArePicturedWithTheDirectorysNames)
 {
     ZRFakeSecuritySearchService search;
@@ -65,15 +72,20 @@ TEST(PositionPanelDemo, ThePositionsArePicturedWithTheDirectorysNames)
     const auto *window = qobject_cast<ZRPositionPanelDemoWindow *>(opened.window.get());
     ASSERT_TRUE(window);
     QHash<QString, QString> names;
-    for (const ZRPositionPanelView::Row &row : window->view()->rows())
-        names.insert(QString::fromStdString(row.stockCode), row.cell2);
+    for (const ZRPositionPanelView::Row &row : window->view()->rows()) {
+        const QString code = QString::fromStdString(row.stockCode);
+        EXPECT_FALSE(names.contains(code)) << "one row a security: " << code.toStdString();
+        names.insert(code, row.cell2);
+    }
     EXPECT_EQ(names.value(QStringLiteral("00700")), QStringLiteral("腾讯控股"));
-    EXPECT_EQ(names.value(QStringLiteral("01700")), QStringLiteral("腾讯控股 2"));
     EXPECT_EQ(names.value(QStringLiteral("AAPL")), QStringLiteral("苹果"));
-    EXPECT_EQ(names.value(QStringLiteral("AAPLA")), QStringLiteral("苹果 2"));
     // A security the directory does not know keeps the gateway's name.
     EXPECT_EQ(names.value(QStringLiteral("NVDA")), QStringLiteral("英伟达"));
-    EXPECT_EQ(names.value(QStringLiteral("NVDAA")), QStringLiteral("英伟达 2"));
+    for (auto a = names.cbegin(); a != names.cend(); ++a)
+        for (auto b = names.cbegin(); b != names.cend(); ++b)
+            EXPECT_FALSE(a != b && a.value().startsWith(b.value() + u' '))
+                << a.key().toStdString() << " is named after " << b.key().toStdString() << ": "
+                << a.value().toStdString();
 }
 
 TEST(PositionPanelDemo, KeysAndSignals)
@@ -82,14 +94,15 @@ TEST(PositionPanelDemo, KeysAndSignals)
     window.resize(992, 672);
     window.show();
     ZRPositionPanelView *view = window.view();
-    EXPECT_EQ(view->rowCount(), 200);
+    const int holdings = int(zr_position_demo::positionRows().size());
+    EXPECT_EQ(view->rowCount(), holdings);
     auto *empty = view->findChild<ZREmptyState *>();
     ASSERT_NE(empty, nullptr);
     QTest::keyClick(&window, Qt::Key_F);
     EXPECT_EQ(view->rowCount(), 0);
     EXPECT_TRUE(empty->isVisible());
     QTest::keyClick(&window, Qt::Key_R);
-    EXPECT_EQ(view->rowCount(), 200);
+    EXPECT_EQ(view->rowCount(), holdings);
     EXPECT_FALSE(empty->isVisible());
 
     Q_EMIT view->positionTradeClicked(3, true);
@@ -99,53 +112,69 @@ TEST(PositionPanelDemo, KeysAndSignals)
     EXPECT_EQ(view->rowCount(), 30);
 }
 
-namespace {
-
-// A display figure ("1,234.50", "+3.20", "-0.5") in hundredths; nullopt for "--".
-std::optional<qint64> demoCents(QString text)
-{
-    text.remove(QLatin1Char(',')).remove(QLatin1Char('+'));
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative)
-        text.remove(0, 1);
-    const QStringList parts = text.split(QLatin1Char('.'));
-    bool ok = parts.size() <= 2;
-    qint64 cents = ok ? parts.value(0).toLongLong(&ok) * 100 : 0;
-    if (ok && parts.size() == 2) {
-        const QString fraction = QString(parts.at(1) + QStringLiteral("00")).left(2);
-        cents += fraction.toLongLong(&ok);
-    }
-    if (!ok)
-        return std::nullopt;
-    return negative ? -cents : cents;
-}
-
-} // namespace
-
 // The demo's rows are the card's: every column holds its own field (a
 // holding's value is its quantity at its price, its profit the price over the
-// cost), and its currency is its market's.
+// cost, a cost a trader paid for that security), and its currency is its
+// market's as every other screen names it.
 TEST(PositionPanelDemo, EveryPositionColumnHoldsItsOwnField)
 {
-    const QList<ZRPositionPanelView::Row> rows = zr_position_demo::positionRows(200);
-    ASSERT_EQ(rows.size(), 200);
+    const QList<ZRPositionPanelView::Row> rows = zr_position_demo::positionRows();
+    ASSERT_GE(rows.size(), 20);
     int shorts = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const ZRPositionPanelView::Row &row = rows.at(r);
-        const std::optional<qint64> quantity = demoCents(row.cell3);
-        const std::optional<qint64> price = demoCents(row.cell4);
-        const std::optional<qint64> cost = demoCents(row.cell5);
-        const std::optional<qint64> value = demoCents(row.cell6);
-        const std::optional<qint64> holding = demoCents(row.cell8);
+        const std::optional<qint64> quantity = zrtest::demoCents(row.cell3);
+        const std::optional<qint64> price = zrtest::demoCents(row.cell4);
+        const std::optional<qint64> cost = zrtest::demoCents(row.cell5);
+        const std::optional<qint64> value = zrtest::demoCents(row.cell6);
+        const std::optional<qint64> holding = zrtest::demoCents(row.cell8);
         ASSERT_TRUE(quantity && price && cost && value && holding) << r;
         const qint64 shares = *quantity / 100;
         EXPECT_EQ(*value, shares * *price) << "row " << r << " value " << row.cell6.toStdString();
         EXPECT_EQ(*holding, shares * (*price - *cost)) << "row " << r << " holding " << row.cell8.toStdString();
-        const char *currency = row.market == 5 ? "USD" : row.market == 4 ? "HKD" : "CNY";
+        // Bought within a quarter of today's price.
+        EXPECT_LE(4 * std::abs(*cost - *price), *price) << "row " << r << " cost " << row.cell5.toStdString();
+        const char *currency = row.market == 5 ? "USD" : row.market == 4 ? "HKD" : "CNH";
         EXPECT_EQ(row.cell12, QLatin1String(currency)) << r;
         shorts += row.side == 2 ? 1 : 0;
     }
     EXPECT_GT(shorts, 0);
+}
+
+// The summary strip over the positions adds up the rows under it: their
+// market values, holding and today's profit or loss, each row in its
+// currency at the platform's rates, in the currency the strip names, with
+// the sign and trend of its figure.
+TEST(PositionPanelDemo, TheSummaryStripAddsUpTheRowsUnderIt)
+{
+    ZRPositionPanelDemoWindow window;
+    const ZRPositionPanelView *view = window.view();
+    ASSERT_EQ(view->currentTabId(), 1);
+    const QString currency = view->summaryCurrency();
+    const qint64 stripRate = ZRTestExchangeRates::hkdPerUnit(currency);
+    ASSERT_GT(stripRate, 0) << currency.toStdString();
+    // Hundredths of a Hong Kong dollar, times ten thousand.
+    qint64 value = 0;
+    qint64 holding = 0;
+    qint64 today = 0;
+    for (const ZRPositionPanelView::Row &row : view->rows()) {
+        const qint64 rate = ZRTestExchangeRates::hkdPerUnit(row.cell12);
+        const std::optional<qint64> rowValue = zrtest::demoCents(row.cell6);
+        const std::optional<qint64> rowHolding = zrtest::demoCents(row.cell8);
+        const std::optional<qint64> rowToday = zrtest::demoCents(row.cell9);
+        ASSERT_TRUE(rate > 0 && rowValue && rowHolding && rowToday) << row.cell1.toStdString();
+        value += *rowValue * rate;
+        holding += *rowHolding * rate;
+        today += *rowToday * rate;
+    }
+    const ZRPositionPanelSummary &strip = view->summary();
+    EXPECT_EQ(zrtest::demoCents(strip.text1), zrTestRounded(value, 1, stripRate)) << strip.text1.toStdString();
+    for (const auto &[text, trend, sum] : {std::tuple{strip.text2, strip.trend2, holding},
+                                           std::tuple{strip.text3, strip.trend3, today}}) {
+        EXPECT_EQ(zrtest::demoCents(text), zrTestRounded(sum, 1, stripRate)) << text.toStdString();
+        EXPECT_EQ(text.startsWith(QLatin1Char('+')), sum > 0) << text.toStdString();
+        EXPECT_EQ(trend, sum > 0 ? kZRTrendUp : sum < 0 ? kZRTrendDown : kZRTrendFlat) << text.toStdString();
+    }
 }
 
 // Today's orders offer what their state allows, as the order list's rows
@@ -202,10 +231,59 @@ TEST(PositionPanelDemo, OrderActionsAndFillsFollowTheOrdersState)
     }
 }
 
+// What filled traded in a session of its market, by the demo's clock,
+// whether the markets are open or shut: Hong Kong 09:30-12:00 and
+// 13:00-16:00, the mainland 09:30-11:30 and 13:00-15:00, New York
+// 09:30-16:00, Monday to Friday on each market's own clock.
+TEST(PositionPanelDemo, FillsTradedInASessionOfTheirMarket)
+{
+    struct Session
+    {
+        const char *market;
+        const char *zone;
+        QList<std::pair<QTime, QTime>> hours;
+    };
+    const QList<Session> sessions = {
+        {"HK", "Asia/Hong_Kong", {{QTime(9, 30), QTime(12, 0)}, {QTime(13, 0), QTime(16, 0)}}},
+        {"US", "America/New_York", {{QTime(9, 30), QTime(16, 0)}}},
+        {"SH", "Asia/Shanghai", {{QTime(9, 30), QTime(11, 30)}, {QTime(13, 0), QTime(15, 0)}}},
+        {"SZ", "Asia/Shanghai", {{QTime(9, 30), QTime(11, 30)}, {QTime(13, 0), QTime(15, 0)}}},
+    };
+    const auto utc = [](int day, int hour, int minute) {
+        return QDateTime(QDate(2026, 12, day), QTime(hour, minute), QTimeZone::utc()).toMSecsSinceEpoch();
+    };
+    // 2026-12-16 is a Wednesday: Hong Kong before its open, in its lunch
+    // break, New York at night, both shut on a Sunday, now.
+    for (const qint64 moment : {utc(16, 0, 26), utc(16, 4, 30), utc(16, 14, 0), utc(16, 23, 0), utc(20, 12, 0),
+                                QDateTime::currentMSecsSinceEpoch()}) {
+        SCOPED_TRACE(QDateTime::fromMSecsSinceEpoch(moment, QTimeZone::utc()).toString(Qt::ISODate).toStdString());
+        int filled = 0;
+        for (const ZROrder &order : zr_position_demo::orders(30, moment)) {
+            if (QString::fromStdString(order.filledQuantity).toLongLong() == 0)
+                continue;
+            ++filled;
+            const auto session = std::find_if(sessions.cbegin(), sessions.cend(), [&](const Session &s) {
+                return order.marketCode == s.market;
+            });
+            ASSERT_NE(session, sessions.cend()) << order.marketCode;
+            const QDateTime at = QDateTime::fromMSecsSinceEpoch(order.submittedTimeMs, QTimeZone(session->zone));
+            EXPECT_LE(order.submittedTimeMs, moment) << order.submittedTime;
+            EXPECT_EQ(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(), order.submittedTime);
+            EXPECT_LE(at.date().dayOfWeek(), 5) << order.submittedTime;
+            const bool inSession = std::any_of(session->hours.cbegin(), session->hours.cend(), [&](const auto &h) {
+                return at.time() >= h.first && at.time() <= h.second;
+            });
+            EXPECT_TRUE(inSession) << order.marketCode << " " << order.stockCode << " filled at " << order.submittedTime;
+        }
+        EXPECT_GT(filled, 0);
+    }
+}
+
 // The demo's rows keep the rules the real lists keep: a code holds one row
 // at one price, its orders are priced about that price, a US or a mainland
-// time carries its zone's label, and an order with fills is never labelled
-// cancelled outright: the rest of it was (part-cancelled).
+// time carries its zone's label, only a New York order carries the night
+// session, and an order with fills is never labelled cancelled outright: the
+// rest of it was (part-cancelled).
 namespace {
 
 // The client's own texts: a zone's label and a status read as the trader reads them.
@@ -220,7 +298,7 @@ protected:
 TEST_F(PositionPanelDemoTexts, TheRowsKeepTheRulesOfTheRealLists)
 {
     QHash<QString, QString> priceOf; // market and code -> the holding's price
-    for (const ZRPositionPanelView::Row &row : zr_position_demo::positionRows(200)) {
+    for (const ZRPositionPanelView::Row &row : zr_position_demo::positionRows()) {
         const QString key = QString::number(row.market) + row.cell1;
         EXPECT_FALSE(priceOf.contains(key)) << "one row a code: " << key.toStdString();
         priceOf.insert(key, row.cell4);
@@ -233,6 +311,7 @@ TEST_F(PositionPanelDemoTexts, TheRowsKeepTheRulesOfTheRealLists)
     ASSERT_FALSE(newYork.isEmpty());
     int partCancelled = 0;
     int zoned = 0;
+    int nightOrders = 0;
     for (size_t i = 0; i < orders.size(); ++i) {
         const ZROrder &order = orders[i];
         const ZRPositionPanelView::Row &row = rows.at(qsizetype(i));
@@ -246,18 +325,23 @@ TEST_F(PositionPanelDemoTexts, TheRowsKeepTheRulesOfTheRealLists)
         if (filled > 0)
             EXPECT_NE(zrOrderStatusText(EnZROrderStatus(order.orderStatus)), zrOrderStatusText(EnZROrderStatus(70)));
         partCancelled += order.orderStatus == 80 ? 1 : 0;
+        // Only New York trades at night: only its orders carry the night session and its tag.
+        EXPECT_TRUE(order.timeInForce == 0 || market == "US") << order.timeInForce;
+        EXPECT_TRUE(row.tagText.isEmpty() || market == "US") << row.tagText.toStdString();
+        nightOrders += row.tagText.isEmpty() ? 0 : 1;
         // A limit within 2 % of the holding's price of the same code.
         const QString key = QString::number(row.market) + row.cell1;
         ASSERT_TRUE(priceOf.contains(key));
         if (!order.price.empty()) {
-            const std::optional<qint64> last = demoCents(priceOf.value(key));
-            const std::optional<qint64> limit = demoCents(QString::fromStdString(order.price));
+            const std::optional<qint64> last = zrtest::demoCents(priceOf.value(key));
+            const std::optional<qint64> limit = zrtest::demoCents(QString::fromStdString(order.price));
             ASSERT_TRUE(last && limit);
             EXPECT_LE(50 * std::abs(*limit - *last), *last) << order.price;
         }
     }
     EXPECT_GT(partCancelled, 0);
     EXPECT_GT(zoned, 0);
+    EXPECT_GT(nightOrders, 0);
 }
 
 namespace {

@@ -15,22 +15,29 @@
 #include "ZRCore/Post/ZRPost.h"
 #include "ZRStdUI/Card/ZRCardFactory.h"
 #include "ZRStdUI/Card/ZRCardFrame.h"
+#include "ZRStdUI/Theme/ZRTrendColor.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueRowsWidget.h"
 #include "ZRUIKit/BrokerQueue/ZRBrokerQueueWidget.h"
 #include "ZRUIKit/OrderBook/ZROrderbookWidget.h"
 #include "ZRUIKit/Quote/ZRQuoteBriefWidget.h"
 #include "ZRUIKit/Quote/ZRSecurityCodeHelpers.h"
+#include "ZRUIKit/Support/ZRPaintedText.h"
 #include "ZRUIKit/TickPanel/ZRQuoteTickWidget.h"
 #include "common/ZRTestLogCapture.h"
 #include "platform/Market/ZRTestDepthData.h"
 #include "platform/Market/ZRTestMarketClock.h"
 #include "platform/Market/ZRTestMarketService.h"
+#include "platform/Market/ZRTestRounding.h"
+#include "platform/Market/ZRTestTickData.h"
 #include "platform/Push/ZRTestPushServer.h"
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestWsServer.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
@@ -320,8 +327,9 @@ TEST_F(KeystoneQuoteData, TheDetailColumnShowsEveryLabelWhole)
     IZRLang::switchLanguage(kZRLangZhCn);
 }
 
-// The quote panels demo logged in while New York trades its regular session,
-// the platform pushing that session's quotes five times a second.
+// The quote panels demo logged in while New York trades its regular session
+// (or at the moment platformClock names), the platform pushing that
+// session's quotes five times a second.
 class QuotePanelsDemo : public KeystoneQuoteData
 {
 protected:
@@ -330,8 +338,8 @@ protected:
         KeystoneQuoteData::SetUp();
         if (HasFatalFailure())
             return;
-        market.data().setClock(kRegularHours);
-        push.setClock(kRegularHours);
+        market.data().setClock(platformClock());
+        push.setClock(platformClock());
         push.setGenerator(200);
         session = std::make_unique<DemoSession>();
         ASSERT_TRUE(session->start());
@@ -359,10 +367,11 @@ protected:
         return false;
     }
     template<typename T>
-    const T *panel() const
+    T *panel() const
     {
         return demo.window->findChild<T *>();
     }
+    virtual ZRTestMarketClock platformClock() const { return kRegularHours; }
 
     // 2026-12-16 11:00 in New York.
     const ZRTestMarketClock kRegularHours =
@@ -406,6 +415,45 @@ TEST_F(QuotePanelsDemo, TheSessionStatesShowTheirSessionsUnderTheDaysPushes)
     }
 }
 
+namespace {
+
+// The newest trade of a session the platform's tape holds at a moment (the
+// one the tick panel prints first): its "HH:mm" and its price text.
+std::pair<QString, QString> newestTrade(const QString &code, const QString &ts, qint64 now)
+{
+    const QJsonArray data = ZRTestTickData::page(code, ts, -1, 1, now).value(QStringLiteral("data")).toArray();
+    if (data.isEmpty())
+        return {};
+    const QJsonObject tick = data.first().toObject();
+    const qint64 time = tick.value(QStringLiteral("time")).toInteger();
+    return {QStringLiteral("%1:%2").arg(time / 10000000, 2, 10, QLatin1Char('0')).arg(time / 100000 % 100, 2, 10, QLatin1Char('0')),
+            QString::number(double(tick.value(QStringLiteral("p")).toInteger()) / 1000, 'f', 3)};
+}
+
+} // namespace
+
+// Held while the platform trades its regular session, the night and the
+// pre-market state each show their session's own block: its price and clock
+// are those of the session's newest trade, the one its ticks print first.
+TEST_F(QuotePanelsDemo, TheSessionStatesShowWhatTheirTradesLeft)
+{
+    const auto *brief = panel<ZRQuoteBriefWidget>();
+    const auto *ticks = panel<ZRQuoteTickWidget>();
+    ASSERT_TRUE(brief && ticks);
+    for (const char *name : {"usAAPL-night", "usAAPL-pre"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(enter(QLatin1String(name)));
+        const bool night = QLatin1String(name).endsWith(QLatin1String("night"));
+        const auto block = [&] { return night ? brief->snapshot().night : brief->snapshot().afterHours; };
+        ASSERT_TRUE(waitUntil([&] { return ticks->tickRowCount() > 0 && !block().priceText.isEmpty(); }, kWaitMs));
+        const auto [time, price] = newestTrade(QStringLiteral("usAAPL"), QLatin1String(night ? "nt" : "pre"),
+                                               kRegularHours.nowMs());
+        ASSERT_FALSE(price.isEmpty());
+        EXPECT_EQ(block().priceText, price);
+        EXPECT_TRUE(block().timeText.startsWith(time)) << block().timeText.toStdString() << " " << time.toStdString();
+    }
+}
+
 // The tick panel stands whole inside the window, as tall as it asks to be,
 // beside the tallest code (ten levels over the broker queue), with its trades
 // and with their statistics; the states of a code without trades and of an
@@ -423,3 +471,105 @@ TEST_F(QuotePanelsDemo, TheTickPanelStandsInsideThePicture)
         EXPECT_GE(placed.height(), ticks->sizeHint().height());
     }
 }
+
+namespace {
+
+// Hundredths of a per cent as the panels print them: "4.54%", "-0.05%".
+QString hundredthsText(qint64 value)
+{
+    const qint64 magnitude = std::abs(value);
+    return QStringLiteral("%1%2.%3%")
+        .arg(value < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+// Whether the book's header prints the two sides' shares beside their titles.
+bool printsShares(ZROrderbookWidget &book, const QString &bid, const QString &ask)
+{
+    QImage image(book.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    book.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    const auto sized = [&book](int pixels) {
+        QFont font = book.font();
+        font.setPixelSize(pixels);
+        return font;
+    };
+    const QFontMetrics titles(sized(14));
+    const int title = std::max(titles.horizontalAdvance(IZRLang::tr(31092)), titles.horizontalAdvance(IZRLang::tr(31093)));
+    const int askColumn = std::max(0, (book.width() - 32) / 2);
+    const QRect bidBox(title + 22, 0, askColumn + 16 - (title + 22), 40);
+    const QRect askBox(askColumn + title + 22, 0, book.width() - 34 - 16 - (askColumn + title + 22), 40);
+    const int alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    return zrtest::paintedTextAt(image, bidBox, bid, sized(12), ZRTrendColor::colorOf(kZRTrendUp), alignment,
+                                 bidBox.topLeft())
+        && zrtest::paintedTextAt(image, askBox, ask, sized(12), ZRTrendColor::colorOf(kZRTrendDown), alignment,
+                                 askBox.topLeft());
+}
+
+QString briefMetricText(const ZRQuoteBriefSnapshot &card, const QString &key)
+{
+    for (const ZRQuoteBriefMetricColumn &column : card.metricColumns)
+        for (const ZRQuoteBriefMetricGroup &group : column.groups)
+            for (const ZRQuoteBriefMetric &metric : group.metrics)
+                if (metric.key == key)
+                    return metric.valueText;
+    return {};
+}
+
+qint64 thousandthsOf(double price)
+{
+    return std::llround(price * 1000);
+}
+
+// The demo at 11:00 in New York (its regular session; Hong Kong shut) and at
+// 21:00 (its night session; Hong Kong trading the next morning).
+class QuotePanelsDemoAtHours : public QuotePanelsDemo, public ::testing::WithParamInterface<qint64>
+{
+protected:
+    ZRTestMarketClock platformClock() const override { return ZRTestMarketClock::fixedAt(GetParam()); }
+};
+
+} // namespace
+
+// Whatever the hour, each state's book and the ratios printed beside it
+// follow from the levels shown: the book's header prints each side's share
+// of their volume, the brief card's bid-ask ratio is the bid share less the
+// ask share, and the best bid stands at the last trade of the session shown.
+TEST_P(QuotePanelsDemoAtHours, EveryStatesRatiosFollowFromTheLevelsItsBookShows)
+{
+    auto *book = panel<ZROrderbookWidget>();
+    const auto *brief = panel<ZRQuoteBriefWidget>();
+    ASSERT_TRUE(book && brief);
+    for (const char *name : {"hk00700", "usAAPL", "usAAPL-night", "usAAPL-pre", "fund"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(enter(QLatin1String(name)));
+        // The ladder shows once the profile's quote levels are in.
+        ASSERT_TRUE(waitUntil([book] { return book->displayVisible() && book->hasData(); }, kWaitMs));
+        const int gears = book->gearCount();
+        qint64 bids = 0;
+        qint64 asks = 0;
+        for (const ZRorderbookLevel &level : book->bids().mid(0, gears))
+            bids += qint64(level.volume);
+        for (const ZRorderbookLevel &level : book->asks().mid(0, gears))
+            asks += qint64(level.volume);
+        ASSERT_GT(bids + asks, 0);
+        const qint64 bidShare = zrTestRounded(bids, 10000, bids + asks);
+        const QString bidText = hundredthsText(bidShare);
+        const QString askText = hundredthsText(10000 - bidShare);
+        EXPECT_TRUE(printsShares(*book, bidText, askText)) << bidText.toStdString() << " " << askText.toStdString();
+        const ZRQuoteBriefSnapshot &card = brief->snapshot();
+        EXPECT_EQ(briefMetricText(card, QStringLiteral("bidAskRatio")), hundredthsText(2 * bidShare - 10000));
+        const QLatin1String state(name);
+        const QString sessionPrice = state.endsWith(QLatin1String("-night")) ? card.night.priceText
+                                     : state.endsWith(QLatin1String("-pre")) ? card.afterHours.priceText
+                                                                              : card.priceText;
+        ASSERT_FALSE(book->bids().isEmpty());
+        EXPECT_EQ(thousandthsOf(book->bids().first().price), thousandthsOf(sessionPrice.toDouble()))
+            << sessionPrice.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NewYork, QuotePanelsDemoAtHours,
+                         ::testing::Values(ZRTestMarketClock::kFixedPresentMs + 8 * 3600 * 1000LL,
+                                           ZRTestMarketClock::kFixedPresentMs + 18 * 3600 * 1000LL));
