@@ -1,6 +1,7 @@
 #include "Keystone/Demo/ZROrderPreviewDemo.h"
 
 #include "ZRBaseBiz/Lang/IZRLang.h"
+#include "ZRBizData/Order/CZROrderPreviewFees.h"
 #include "ZRUIKit/Order/ZROrderPreviewCard.h"
 #include "ZRUIKit/Order/ZROrderPreviewFeeRows.h"
 #include "ZRUIKit/Order/ZROrderPreviewView.h"
@@ -22,34 +23,31 @@ protected:
 // A loading preview keeps the height of the ticket beside it.
 constexpr int kPreviewDemoLoadingHeight = 560;
 
+// The gateway's estimate of each sample order, priced as the ticket prices
+// it: a waived commission is no part of the gateway's total, a rebated one
+// is, and the preview strikes both and leaves them out.
 CZROrderPreviewFees::Values previewDemoHkFees()
 {
-    CZROrderPreviewFees::Values fees;
-    fees.commissionCharge = "18.00";
-    fees.platformFee = "15.00";
-    fees.clearingFee = "2.00";
-    fees.stampFee = "39.00";
-    fees.tradeFee = "2.12";
-    fees.sfcLevy = "1.04";
-    fees.frcLevy = "0.06";
-    fees.total = "59.22";
-    fees.couponApplies = true;
-    return fees;
+    ZROrderFeePreview estimate;
+    estimate.commissionCharge = "18.00";
+    estimate.platformFee = "15.00";
+    estimate.clearingFee = "2.00";
+    estimate.stampFee = "39.00";
+    estimate.tradeFee = "2.12";
+    estimate.sfcLevy = "1.04";
+    estimate.frcLevy = "0.06";
+    estimate.total = "59.22";
+    return CZROrderPreviewFees::calculate("hk", estimate, ZRNoloadCouponItem{1, 1});
 }
 
 CZROrderPreviewFees::Values previewDemoUsFees()
 {
-    CZROrderPreviewFees::Values fees;
-    fees.commissionCharge = "0.99";
-    fees.platformFee = "1.00";
-    fees.TAF = "0.01";
-    // The rows the estimate lists, each with its amount: they make the total
-    // (a rebated commission is charged first).
-    fees.usFeeRows = {CZROrderPreviewFees::Taf};
-    fees.total = "2.00";
-    fees.couponApplies = true;
-    fees.couponIsType2 = true;
-    return fees;
+    ZROrderFeePreview estimate;
+    estimate.commissionCharge = "0.99";
+    estimate.platformFee = "1.00";
+    estimate.TAF = "0.01";
+    estimate.total = "2.00";
+    return CZROrderPreviewFees::calculate("us", estimate, ZRNoloadCouponItem{2, 1});
 }
 
 // One sample order as the preview shows it: its terms, the gateway's fee

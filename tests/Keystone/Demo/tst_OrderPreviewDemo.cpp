@@ -1,6 +1,5 @@
 // The order preview demo: in every state the side card beside the view
 // prices the same order with the same fees, as a trader reads them.
-#include "ZRBaseBiz/Lang/IZRLang.h"
 #include "ZRUIKit/Order/ZROrderPreviewCard.h"
 #include "ZRUIKit/Order/ZROrderPreviewView.h"
 
@@ -52,8 +51,7 @@ TEST_F(OrderPreviewDemo, TheCardPricesTheOrderOfTheViewBesideIt)
         if (view->requestState() != ZROrderPreviewView::Content)
             continue;
         // Every fee row beside the definite total has its amount, and the
-        // amounts make the total: a waived commission is left out, a
-        // rebated one is charged first.
+        // rows not struck make the total.
         ASSERT_GT(card->view()->feeRowCount(), 0);
         const std::optional<qint64> total = zrtest::demoCents(card->view()->estimatedValue().section(u' ', 0, 0));
         ASSERT_TRUE(total) << card->view()->estimatedValue().toStdString();
@@ -61,7 +59,7 @@ TEST_F(OrderPreviewDemo, TheCardPricesTheOrderOfTheViewBesideIt)
         for (const ZROrderPreviewView::FeeRow &row : card->view()->feeRows()) {
             const std::optional<qint64> amount = zrtest::demoCents(row.value.section(u' ', 0, 0));
             ASSERT_TRUE(amount) << row.label.toStdString() << " " << row.value.toStdString();
-            if (!(row.strikeOut && row.tag == IZRLang::tr(60265)))
+            if (!row.strikeOut)
                 charged += *amount;
         }
         EXPECT_EQ(charged, *total);
