@@ -4,8 +4,9 @@
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The markets of the picture walks (the session walk, the order list's demo):
-# Hong Kong's and New York's clocks put in their morning sessions of the
-# machine's day, so that their orders fill and their quotes move at any hour
+# Hong Kong's and New York's clocks put in the morning sessions of their
+# latest trading days that have come, so that their orders fill and their
+# quotes move at any hour
 # (the local test platform's --market-clock; tests/EndToEnd does the same).
 walk_market_clock="hk=10:00,us=10:00"
 

@@ -35,13 +35,12 @@ std::optional<qint64> momentOf(const QString &market, const QString &when, qint6
     const std::optional<QTime> time = timeOfDay(when);
     if (split >= 0 || !time)
         return std::nullopt;
-    // The first moment of the day after the platform's date, on the machine's clock.
-    const qint64 dayEnd =
-        QDateTime(QDateTime::fromMSecsSinceEpoch(platformMs).date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
-    QDate day = ZRTestMarketClock::marketTime(market, dayEnd).date();
+    // A market's clock never runs ahead of the platform's: the time of its
+    // latest trading day that has come by the platform's moment.
+    QDate day = ZRTestMarketClock::marketTime(market, platformMs).date();
     for (int i = 0; i < kDaysSearched; ++i, day = day.addDays(-1)) {
         const qint64 moment = QDateTime(day, *time, zone).toMSecsSinceEpoch();
-        if (moment < dayEnd && ZRTestMarketClock::isTradingDay(market, day))
+        if (moment <= platformMs && ZRTestMarketClock::isTradingDay(market, day))
             return moment;
     }
     return std::nullopt;

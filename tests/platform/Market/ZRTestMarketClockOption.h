@@ -5,8 +5,8 @@
 // pairs ("hk", "us" or "cn"), comma-separated; of two for one market, in one
 // value or in several, the later wins. WHEN is a moment on the market's own
 // wall clock, "yyyy-MM-ddTHH:mm[:ss]", or a time of day, "HH:mm[:ss]": then
-// that time of the market's latest trading day on which it falls on the
-// platform's date (the machine's, at the platform's moment) or before it.
+// that time of the market's latest trading day at which it has come by the
+// platform's moment, so that no market's clock runs ahead of the platform's.
 #include "platform/Market/ZRTestMarketClock.h"
 
 #include <QString>

@@ -366,6 +366,22 @@ TEST(PlatformMarketHours, TheClockOptionPutsEachMarketAtAMomentOfItsOwnThatARest
         EXPECT_EQ(clock->nowMs(), platform);
     }
 
+    // A time of day that has not come yet on the market's own clock is that
+    // of its trading day before: no market runs ahead of the platform.
+    // 01:00 UTC of Wednesday 2026-12-16 is 09:00 in Hong Kong and 20:00 of
+    // Tuesday in New York.
+    const qint64 early = QDateTime(QDate(2026, 12, 16), QTime(1, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+    const std::optional<ZRTestMarketClock> notYet =
+        ZRTestMarketClockOption::apply(ZRTestMarketClock::fixedAt(early), {"hk=10:00,us=10:00"}, early);
+    ASSERT_TRUE(notYet);
+    EXPECT_EQ(notYet->nowMs("hk"), hk(2026, 12, 15, 10, 0));
+    EXPECT_EQ(notYet->nowMs("us"), newYork(2026, 12, 15, 10, 0));
+    const std::optional<ZRTestMarketClock> come =
+        ZRTestMarketClockOption::apply(ZRTestMarketClock::fixedAt(early), {"hk=08:30,us=19:00"}, early);
+    ASSERT_TRUE(come);
+    EXPECT_EQ(come->nowMs("hk"), hk(2026, 12, 16, 8, 30));
+    EXPECT_EQ(come->nowMs("us"), newYork(2026, 12, 15, 19, 0));
+
     // On the real clock a market put at a moment runs on from it.
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
     const ZRTestMarketClock running = ZRTestMarketClock::realTime().withMarketAt("hk", hk(2026, 12, 16, 10, 0), started);
