@@ -301,13 +301,13 @@ int main(int argc, char **argv)
         state->watch(http);
         state->save();
     }
-    trade.setOrderListener([&push, &state](qint64, const QJsonObject &order) {
+    // An order's events go to its own user's client only.
+    push.setSessionOwner([&userCentre](const QByteArray &session) { return userCentre.sessionUin(session); });
+    trade.setOrderListener([&push, &state](qint64 uin, const QJsonObject &order) {
         if (state)
             state->saveSoon();
-        const QJsonObject payload = ZRTestTradeGateway::orderPushPayload(order, QDateTime::currentMSecsSinceEpoch());
-        for (const auto &[topic, code] : push.subscriptions())
-            if (topic == QLatin1String("trade"))
-                push.pushObject(topic, code, payload);
+        push.pushAccountEvent(uin, QStringLiteral("trade"),
+                              ZRTestTradeGateway::orderPushPayload(order, QDateTime::currentMSecsSinceEpoch()));
     });
     ZRTestLangService langService;
     if (parser.isSet(langPacks)) {

@@ -7,6 +7,7 @@
 #include "platform/Market/ZRTestLiveQuote.h"
 #include "platform/Market/ZRTestMarketPhase.h"
 #include "platform/Market/ZRTestTickData.h"
+#include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestWsServer.h"
 
 #include <QDateTime>
@@ -275,6 +276,24 @@ std::optional<int> tickPushPeriod(const QString &topic, const QString &code, ZRT
 }
 
 } // namespace
+
+void ZRTestPushServer::setSessionOwner(std::function<qint64(const QByteArray &session)> owner)
+{
+    m_sessionOwner = std::move(owner);
+}
+
+void ZRTestPushServer::pushAccountEvent(qint64 uin, const QString &topic, const QJsonObject &msg)
+{
+    const QList<ZRTestWsServer::Handshake> handshakes = m_ws.handshakes();
+    if (handshakes.isEmpty() || !m_sessionOwner)
+        return;
+    const QByteArray session = ZRTestUserCentre::sessionMember(handshakes.last().header("X-session"), "session");
+    if (session.isEmpty() || m_sessionOwner(session) != uin)
+        return;
+    for (const auto &[subscribed, code] : subscriptions())
+        if (subscribed == topic)
+            pushObject(topic, code, msg);
+}
 
 QString ZRTestPushServer::clientLanguage() const
 {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTimer;
 class ZRTestWsServer;
 
@@ -68,6 +70,14 @@ public:
     // session whose quotes, ticks and books are pushed.
     void setUsStatus(const QString &status) { m_usStatus = status; }
 
+    // The user of a session token ("session" of a handshake's "X-session"),
+    // 0 for none: account events go only to a client signed in as their user.
+    void setSessionOwner(std::function<qint64(const QByteArray &session)> owner);
+    // Pushes an account event of user `uin` on `topic` ("trade", "news",
+    // "mc_push") to its subscriptions when the newest connection's session
+    // is that user's; another user's client never gets it.
+    void pushAccountEvent(qint64 uin, const QString &topic, const QJsonObject &msg);
+
     // The "qt" record of a code at a moment (ZRTestLiveQuote::regular).
     static QJsonObject quoteAt(const QString &code, qint64 msecsSinceEpoch);
     // Records as the generator sends them `step` rounds into the first
@@ -95,6 +105,7 @@ private:
     QTimer *m_generator;
     qint64 m_step = 0;
     QString m_usStatus;
+    std::function<qint64(const QByteArray &session)> m_sessionOwner;
     Reply m_reply = Reply::Confirm;
     QList<Reply> m_queued;
     QList<QJsonObject> m_received;

@@ -49,18 +49,6 @@ QJsonObject rpcError(qint64 code, const QByteArray &message, const QByteArray &t
     return error;
 }
 
-// A member of "X-Session" ("session=...;session2=...;session3=...").
-QByteArray sessionPart(const QByteArray &header, const QByteArray &name)
-{
-    const QByteArray prefix = name + '=';
-    for (const QByteArray &part : header.split(';')) {
-        const QByteArray item = part.trimmed();
-        if (item.startsWith(prefix))
-            return item.mid(prefix.size());
-    }
-    return {};
-}
-
 bool isWrite(const QByteArray &path)
 {
     return path == kOrderCreate || path == kOrderModify || path == kOrderCancel || path == kBatchOrderCancel;
@@ -355,7 +343,7 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
     Call call;
     call.path = path;
     call.requestId = request.header("X-request-id");
-    const QByteArray token = sessionPart(request.header("X-Session"), "session");
+    const QByteArray token = ZRTestUserCentre::sessionMember(request.header("X-Session"), "session");
     call.uin = token.isEmpty() ? 0 : m_userCentre.sessionUin(token);
     const QByteArray signKey = call.uin == 0 ? QByteArray() : m_userCentre.sessionKeyOf(token);
     QByteArray key = signKey;
@@ -387,7 +375,7 @@ ZRTestHttpReply ZRTestTradeGateway::handle(const QByteArray &path, const ZRTestH
             .withHeader("x-retcode", "100008");
     }
     if (isWrite(path)) {
-        call.session2 = sessionPart(request.header("X-Session"), "session2");
+        call.session2 = ZRTestUserCentre::sessionMember(request.header("X-Session"), "session2");
         const std::optional<ZRTestUserCentre::TradeSession> trade =
             call.session2.isEmpty() ? std::nullopt : m_userCentre.tradeSession(call.session2);
         if (!trade || trade->uin != call.uin) {

@@ -284,6 +284,17 @@ qint64 ZRTestUserCentre::sessionUin(const QByteArray &session) const
     return m_sessions.value(session).uin;
 }
 
+QByteArray ZRTestUserCentre::sessionMember(const QByteArray &header, const QByteArray &name)
+{
+    const QByteArray prefix = name + '=';
+    for (const QByteArray &part : header.split(';')) {
+        const QByteArray item = part.trimmed();
+        if (item.startsWith(prefix))
+            return item.mid(prefix.size());
+    }
+    return {};
+}
+
 const ZRTestUserCentre::User *ZRTestUserCentre::findUser(const QByteArray &account) const
 {
     for (const User &u : m_users)

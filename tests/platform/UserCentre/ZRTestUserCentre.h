@@ -130,6 +130,8 @@ public:
     QByteArray sessionKeyOf(const QByteArray &session) const;
     // The user of a live session token; 0 when there is none.
     qint64 sessionUin(const QByteArray &session) const;
+    // A member of an "X-Session" header ("session=...;session2=...;session3=...").
+    static QByteArray sessionMember(const QByteArray &header, const QByteArray &name);
 
     // The trade session of a "session2" token while it lives; none otherwise.
     std::optional<TradeSession> tradeSession(const QByteArray &session2) const;

@@ -250,3 +250,26 @@ TEST_F(PushTest, BriefQuotePatchesTheHeldFullQuote)
     EXPECT_NE(held.chgPct5d, 0.0);
     EXPECT_EQ(events().at(2), QJsonArray{event("mqt", 0, {"hkA"})});
 }
+
+// The platform's account events go only to a client signed in as their
+// user: another user's order never reaches this one.
+TEST_F(PushTest, AnAccountEventReachesOnlyItsOwnUsersClient)
+{
+    constexpr qint64 kSignedIn = 1001;
+    constexpr qint64 kOther = 1002;
+    push.setSessionOwner([](const QByteArray &session) { return session == "own-token" ? kSignedIn : 0; });
+    client.setHandshakeHeaders({{QStringLiteral("X-session"), QStringLiteral("session=own-token;session3=q")}});
+    connectClient();
+    manager->subscribe(1, QStringLiteral("trade"), {QString()});
+    ASSERT_TRUE(waitUntil([&] { return push.isSubscribed(QStringLiteral("trade"), QString()); }));
+
+    const auto order = [](const char *id) {
+        return QJsonObject{{"data", QJsonObject{{"updateType", 3}, {"orderId", id}, {"orderStatus", 70}}}};
+    };
+    push.pushAccountEvent(kOther, QStringLiteral("trade"), order("200"));
+    push.pushAccountEvent(kSignedIn, QStringLiteral("trade"), order("100"));
+    ASSERT_TRUE(waitUntil([&] { return of(kZRMsg_TradePush).size() == 1; }));
+    settleMain();
+    ASSERT_EQ(of(kZRMsg_TradePush).size(), 1);
+    EXPECT_EQ(of(kZRMsg_TradePush).first().body->p2(), 100u);
+}
