@@ -94,7 +94,7 @@ void showPreviewDemoOrder(ZROrderPreviewView *view, const PreviewDemoOrder &orde
     view->setPriceValue(QLatin1String(order.price));
     view->setQuantityValue(QLatin1String(order.quantity));
     view->setPeriodValue(order.period != 0 ? IZRLang::tr(order.period) : QString());
-    view->setTotalValue(QLatin1String(order.total));
+    view->setTotalValue(QLatin1String(order.total) + u' ' + currency);
     view->setFeeRows(zrPreviewFeeRows(QLatin1String(order.market), order.fees, currency));
     view->setEstimatedValue(QString::fromStdString(order.fees.total) + u' ' + currency);
 }
