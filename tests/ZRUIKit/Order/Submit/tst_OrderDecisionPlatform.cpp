@@ -88,15 +88,7 @@ protected:
     // A Hong Kong limit order written through the order service; its id and whether its result came.
     std::pair<std::string, bool> writeThroughService(const std::string &price, const char *account)
     {
-        ZROrderRequest request;
-        request.stockCode = "00700";
-        request.marketCode = "hk";
-        request.currency = "HKD";
-        request.applyAccountId = account;
-        request.orderType = 3;
-        request.direction = 1;
-        request.price = price;
-        request.quantity = "100";
+        ZROrderRequest request = hkTerms(price, account);
         request.clientOrderId = orders->unknownWrites().clientOrderIdFor(user.info().uin, request);
         ZROrderMarketContext market;
         market.hasQuote = true;
