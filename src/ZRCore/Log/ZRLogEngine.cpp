@@ -3,6 +3,7 @@
 #include "ZRCore/Log/ZRLogConfig.h"
 #include "ZRCore/Log/ZRLogConsoleSink.h"
 #include "ZRCore/Log/ZRLogFileSink.h"
+#include "ZRCore/Log/ZRLogIdMask.h"
 #include "ZRCore/Log/ZRLogQueue.h"
 #include "ZRCore/Log/ZRLogRateLimit.h"
 
@@ -144,14 +145,19 @@ void ZRLogEngine::write(zr::EnZRLogLevel level, zr::EnZRLogCategory category, st
     if (m_id == 0 || m_closed.load())
         return;
     const auto index = static_cast<size_t>(category);
-    if (index >= m_categoryPrefixes.size() || m_categoryPrefixes[index].empty()) {
+    const bool prefixed = index < m_categoryPrefixes.size() && !m_categoryPrefixes[index].empty();
+    const zr::ZRLogIdMask &ids = zr::ZRLogIdMask::shared();
+    if (!prefixed && ids.isEmpty()) {
         writeRecord(toSpdLevel(level), text);
         return;
     }
     thread_local std::string record;
-    record.assign(m_categoryPrefixes[index]);
+    thread_local std::string masked;
+    record.clear();
+    if (prefixed)
+        record.append(m_categoryPrefixes[index]);
     record.append(text);
-    writeRecord(toSpdLevel(level), std::string_view(record));
+    writeRecord(toSpdLevel(level), std::string_view(ids.mask(record, masked) ? masked : record));
 }
 
 void ZRLogEngine::writeRecord(spdlog::level::level_enum level, std::string_view text)
