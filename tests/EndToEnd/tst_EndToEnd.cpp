@@ -13,6 +13,7 @@
 // more after the platform started anew without its state, over a stored
 // session the platform no longer knows: quotes show.
 #include "common/ZRTestOtherUser.h"
+#include "common/ZRTestProcess.h"
 #include "common/ZRTestWait.h"
 
 #include <QDateTime>
@@ -159,7 +160,7 @@ void expectStepReached(const QString &home, const PlatformPorts &ports, const QS
     SCOPED_TRACE(steps.toStdString());
     QTemporaryDir shots;
     ASSERT_TRUE(shots.isValid());
-    QProcess client;
+    ZRTestProcess client;
     if (user) {
         ASSERT_TRUE(QDir().mkpath(home) && user->give(home) && user->give(shots.path()));
         env.insert(QStringLiteral("HOME"), home);
@@ -198,11 +199,11 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
 
     // The reference database goes where the client reads it: beside the program.
     const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
-    auto platform = std::make_unique<QProcess>();
+    auto platform = std::make_unique<ZRTestProcess>();
     const std::optional<PlatformPorts> ports = startPlatform(*platform, stockDb, stateFile);
     ASSERT_TRUE(ports) << platform->readAllStandardError().toStdString();
 
-    QProcess client;
+    ZRTestProcess client;
     client.setProcessEnvironment(clientEnvironment(home.path()));
     client.setProcessChannelMode(QProcess::SeparateChannels);
     client.start(QStringLiteral(ZR_VELMORA), clientArguments(*ports, shots.path()));
@@ -229,7 +230,7 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
             errors += QString::fromUtf8(client.readAllStandardError());
             return away.hasExpired();
         }, kOutageMs + 5000);
-        platform = std::make_unique<QProcess>();
+        platform = std::make_unique<ZRTestProcess>();
         const std::optional<PlatformPorts> again = startPlatform(*platform, QString(), stateFile, *ports);
         platformBack = again && again->http == ports->http && again->ws == ports->ws;
         lastRestartMs = QDateTime::currentMSecsSinceEpoch();
@@ -277,7 +278,7 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
     platform->kill();
     platform->waitForFinished();
     ASSERT_TRUE(QFile::remove(stateFile));
-    platform = std::make_unique<QProcess>();
+    platform = std::make_unique<ZRTestProcess>();
     ASSERT_TRUE(startPlatform(*platform, QString(), stateFile, *ports)) << platform->readAllStandardError().toStdString();
     expectStepReached(home.path(), *ports, QStringLiteral("restart"), clientEnvironment(home.path()));
 }
@@ -292,7 +293,7 @@ TEST(EndToEnd, EveryAccountWalksToTheTicketAndTheWindowFitsTheScreen)
     QTemporaryDir platformDir;
     ASSERT_TRUE(platformDir.isValid());
     const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
-    QProcess platform;
+    ZRTestProcess platform;
     const std::optional<PlatformPorts> ports =
         startPlatform(platform, stockDb, platformDir.filePath(QStringLiteral("state.json")));
     ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();
@@ -333,7 +334,7 @@ TEST(EndToEnd, AnotherUserAfterARunOfRootsHasTheTexts)
     ASSERT_TRUE(QFile::setPermissions(homes.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                         | QFile::ExeOther));
     const QString stockDb = QFileInfo(QStringLiteral(ZR_VELMORA)).dir().filePath(QStringLiteral("data/stock.db"));
-    QProcess platform;
+    ZRTestProcess platform;
     const std::optional<PlatformPorts> ports =
         startPlatform(platform, stockDb, platformDir.filePath(QStringLiteral("state.json")));
     ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();

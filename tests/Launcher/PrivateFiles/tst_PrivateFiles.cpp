@@ -5,6 +5,7 @@
 // writes no core file.
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
+#include "common/ZRTestProcess.h"
 #include "common/ZRTestWait.h"
 
 #include <QCoreApplication>
@@ -95,7 +96,7 @@ TEST(PrivateFiles, LoginRunCreatesNothingOthersMayOpen)
     env.insert("LD_PRELOAD", ZR_MODE_TRACE_LIB);
     env.insert("ZR_MODE_TRACE", trace);
 
-    QProcess run;
+    ZRTestProcess run;
     run.setProcessEnvironment(env);
     run.start(ZR_VELMORA, {});
     ASSERT_TRUE(run.waitForStarted(30000));
