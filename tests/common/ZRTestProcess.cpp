@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 ZRTestProcess::ZRTestProcess(QObject *parent)
@@ -11,6 +12,9 @@ ZRTestProcess::ZRTestProcess(QObject *parent)
         ::setpgid(0, 0);
         if (m_setup)
             m_setup();
+        // The program dies with the test program too; set last, as a change
+        // of user clears it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
 }
 

@@ -10,7 +10,8 @@
 // while the program runs, its own children with it, and waits for it. What a
 // program that ended by itself left running (a crash handler delivering its
 // report) is the test's to see, and is ended when the test program ends
-// (ZRTestMain), as is whatever left its group.
+// (ZRTestMain), as is whatever left its group. A test program that dies
+// takes the program with it.
 class ZRTestProcess : public QProcess
 {
 public:
