@@ -144,20 +144,18 @@ void ZRLogEngine::write(zr::EnZRLogLevel level, zr::EnZRLogCategory category, st
     const WriterCount writing(m_writers);
     if (m_id == 0 || m_closed.load())
         return;
+    std::string_view line = text;
     const auto index = static_cast<size_t>(category);
-    const bool prefixed = index < m_categoryPrefixes.size() && !m_categoryPrefixes[index].empty();
-    const zr::ZRLogIdMask &ids = zr::ZRLogIdMask::shared();
-    if (!prefixed && ids.isEmpty()) {
-        writeRecord(toSpdLevel(level), text);
-        return;
-    }
     thread_local std::string record;
+    if (index < m_categoryPrefixes.size() && !m_categoryPrefixes[index].empty()) {
+        record.assign(m_categoryPrefixes[index]);
+        record.append(text);
+        line = record;
+    }
     thread_local std::string masked;
-    record.clear();
-    if (prefixed)
-        record.append(m_categoryPrefixes[index]);
-    record.append(text);
-    writeRecord(toSpdLevel(level), std::string_view(ids.mask(record, masked) ? masked : record));
+    if (zr::ZRLogIdMask::shared().mask(line, masked))
+        line = masked;
+    writeRecord(toSpdLevel(level), line);
 }
 
 void ZRLogEngine::writeRecord(spdlog::level::level_enum level, std::string_view text)
