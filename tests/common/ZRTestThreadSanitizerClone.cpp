@@ -17,8 +17,8 @@
 
 extern "C" int __interceptor_clone(int (*fn)(void *), void *stack, int flags, void *arg, ...);
 
-// Overrides the runtime's own clone, a weak symbol.
-extern "C" int clone(int (*fn)(void *), void *stack, int flags, void *arg, ...)
+// Overrides the runtime's own clone, a weak symbol, for the libraries too.
+extern "C" __attribute__((visibility("default"))) int clone(int (*fn)(void *), void *stack, int flags, void *arg, ...)
 {
     va_list rest;
     va_start(rest, arg);
