@@ -4,11 +4,18 @@
 // (queued, then formatted, compressed, encrypted and written by the log's
 // worker). A run of written calls ends when both logs have every line in their
 // files, so the worker's share counts too. Goal: written cost_ratio <= 1.2.
+//
+// The masking of the user's ids by value: the same written lines with a
+// user's ids masked against the lines written with none registered, and the
+// masker alone on one line against a bare QString::replace of every id.
 #include "ZRCore/Log/ZRLog.h"
 #include "ZRCore/Log/ZRLogEngine.h"
+#include "ZRCore/Log/ZRLogIdMask.h"
 #include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogMask.h"
 #include "ZRBenchPair.h"
 
+#include <QString>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -19,7 +26,9 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,5 +158,78 @@ void BM_LogWritten(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LogWritten)->ArgName("threads")->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A signed-in user's ids as the log masks them: uin, client record id, two
+// accounts, the client id and three sub-accounts.
+const std::vector<std::string> kUserIds = {"100009999",  "1000099997",  "10000999901", "10000999902",
+                                           "1000099991", "M1000099991", "M1000099992", "O1000099991"};
+
+// A trade reply's line as the transport writes it, two ids in it.
+std::string idLine(int64_t i)
+{
+    return fmt::format("[TradeHTTP - rsp] POST /trade/v4/OrderCreate id={} status=200 body:{{\"result\":{{\"orderId\":"
+                       "\"88000000000{}\",\"acct\":\"10000999901\",\"token\":\"qt-100009999\",\"price\":\"385.200\","
+                       "\"qty\":\"200\"}}}} time=12ms",
+                       i, i);
+}
+
+void BM_LogWrittenMaskingIds(benchmark::State &state)
+{
+    constexpr int64_t kCalls = 20000;
+    BenchLogs logs;
+    if (!logs.ready()) {
+        state.SkipWithError("the process log did not start");
+        return;
+    }
+    zr::ZRLogIdMask &ids = zr::ZRLogIdMask::shared();
+    const auto write = [&logs] {
+        for (int64_t i = 0; i < kCalls; ++i)
+            ZRLOG_INFO(Trade, "{}", idLine(i));
+        logs.drainProcessLog();
+    };
+    zrbench::PairedRun pair(state, kCalls);
+    for (auto _ : state) {
+        pair.run(
+            [&] {
+                ids.add(kUserIds);
+                write();
+                ids.clear();
+            },
+            write);
+    }
+}
+BENCHMARK(BM_LogWrittenMaskingIds)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LogIdMaskLine(benchmark::State &state)
+{
+    constexpr int64_t kLines = 100000;
+    zr::ZRLogIdMask mask;
+    mask.add(kUserIds);
+    const std::string line = idLine(42);
+    const QString text = QString::fromStdString(line);
+    std::vector<std::pair<QString, QString>> replacements;
+    for (const std::string &id : kUserIds)
+        replacements.emplace_back(QString::fromStdString(id), QString::fromStdString(zr::maskSecret(id)));
+    zrbench::PairedRun pair(state, kLines);
+    for (auto _ : state) {
+        pair.run(
+            [&] {
+                std::string masked;
+                for (int64_t i = 0; i < kLines; ++i) {
+                    mask.mask(line, masked);
+                    benchmark::DoNotOptimize(masked.data());
+                }
+            },
+            [&] {
+                for (int64_t i = 0; i < kLines; ++i) {
+                    QString masked = text;
+                    for (const auto &[id, shown] : replacements)
+                        masked.replace(id, shown);
+                    benchmark::DoNotOptimize(masked.data());
+                }
+            });
+    }
+}
+BENCHMARK(BM_LogIdMaskLine)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,6 +13,7 @@
 // more after the platform started anew without its state, over a stored
 // session the platform no longer knows: quotes show.
 #include "common/ZRTestOtherUser.h"
+#include "common/ZRTestProcess.h"
 #include "common/ZRTestWait.h"
 
 #include <QDateTime>
@@ -171,7 +172,7 @@ void expectStepReached(const QString &home, const PlatformPorts &ports, const QS
     SCOPED_TRACE(steps.toStdString());
     QTemporaryDir shots;
     ASSERT_TRUE(shots.isValid());
-    QProcess client;
+    ZRTestProcess client;
     if (user) {
         ASSERT_TRUE(QDir().mkpath(home) && user->give(home) && user->give(shots.path()));
         env.insert(QStringLiteral("HOME"), home);
@@ -251,11 +252,11 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
 
     // The reference database goes where the client reads it: its data home.
     const QString stockDb = home.filePath(QStringLiteral("stock.db"));
-    auto platform = std::make_unique<QProcess>();
+    auto platform = std::make_unique<ZRTestProcess>();
     const std::optional<PlatformPorts> ports = startPlatform(*platform, stockDb, stateFile);
     ASSERT_TRUE(ports) << platform->readAllStandardError().toStdString();
 
-    QProcess client;
+    ZRTestProcess client;
     client.setProcessEnvironment(clientEnvironment(home.path()));
     client.setProcessChannelMode(QProcess::SeparateChannels);
     client.start(QStringLiteral(ZR_VELMORA), clientArguments(*ports, shots.path()));
@@ -282,7 +283,7 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
             errors += QString::fromUtf8(client.readAllStandardError());
             return away.hasExpired();
         }, kOutageMs + 5000);
-        platform = std::make_unique<QProcess>();
+        platform = std::make_unique<ZRTestProcess>();
         const std::optional<PlatformPorts> again = startPlatform(*platform, QString(), stateFile, *ports);
         platformBack = again && again->http == ports->http && again->ws == ports->ws;
         lastRestartMs = QDateTime::currentMSecsSinceEpoch();
@@ -330,7 +331,7 @@ TEST(EndToEnd, SessionReachesEveryStepInBothSkinsAndTheChartComesBackAfterAResta
     platform->kill();
     platform->waitForFinished();
     ASSERT_TRUE(QFile::remove(stateFile));
-    platform = std::make_unique<QProcess>();
+    platform = std::make_unique<ZRTestProcess>();
     ASSERT_TRUE(startPlatform(*platform, QString(), stateFile, *ports)) << platform->readAllStandardError().toStdString();
     expectStepReached(home.path(), *ports, QStringLiteral("restart"), clientEnvironment(home.path()));
 }
@@ -345,7 +346,7 @@ TEST(EndToEnd, EveryAccountWalksToTheTicketAndTheWindowFitsTheScreen)
     QTemporaryDir platformDir;
     ASSERT_TRUE(platformDir.isValid());
     // The walk searches nothing: no reference database.
-    QProcess platform;
+    ZRTestProcess platform;
     const std::optional<PlatformPorts> ports =
         startPlatform(platform, QString(), platformDir.filePath(QStringLiteral("state.json")));
     ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();
@@ -397,7 +398,7 @@ TEST(EndToEnd, AnotherUserAfterARunOfRootsHasTheTexts)
         SCOPED_TRACE(rootsRun ? "root" : "the other user");
         const QString home = rootsRun ? rootHome : otherHome;
         const ZRTestOtherUser *as = rootsRun ? nullptr : &user;
-        QProcess platform;
+        ZRTestProcess platform;
         const std::optional<PlatformPorts> ports =
             startPlatform(platform, QDir(home).filePath(QStringLiteral("stock.db")),
                           QDir(home).filePath(QStringLiteral("platform-state.json")), {}, as);
@@ -444,7 +445,7 @@ TEST(EndToEnd, ADataHomeOpenToOthersIsClosedAndItsStoredSessionReplacedOnce)
     QTemporaryDir home;
     QTemporaryDir platformDir;
     ASSERT_TRUE(home.isValid() && platformDir.isValid());
-    QProcess platform;
+    ZRTestProcess platform;
     const std::optional<PlatformPorts> ports = startPlatform(platform, home.filePath(QStringLiteral("stock.db")),
                                                              platformDir.filePath(QStringLiteral("state.json")));
     ASSERT_TRUE(ports) << platform.readAllStandardError().toStdString();

@@ -6,6 +6,7 @@
 // start a process as another user, and only where that user can reach this
 // program's folder (a clone under root's home cannot be); callers skip with
 // kZRNotRoot otherwise.
+#include "common/ZRTestProcess.h"
 #include "common/ZRTestSelfRun.h"
 
 #include <QDir>
@@ -48,11 +49,11 @@ public:
     }
 
     // Makes `process` start as the user.
-    void startsAsTheUser(QProcess &process) const
+    void startsAsTheUser(ZRTestProcess &process) const
     {
         const uid_t uid = m_uid;
         const gid_t gid = m_gid;
-        process.setChildProcessModifier([uid, gid] {
+        process.setChildSetup([uid, gid] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
                 ::_exit(127);
         });
@@ -66,7 +67,7 @@ public:
             return "cannot make the data home " + dataHome.toStdString();
         environment.insert(QStringLiteral("ZR_DATA_HOME"), dataHome);
         environment.insert(QStringLiteral("HOME"), dataHome);
-        return zrRunTestAlone(name, environment, [this](QProcess &child) { startsAsTheUser(child); });
+        return zrRunTestAlone(name, environment, [this](ZRTestProcess &child) { startsAsTheUser(child); });
     }
 
 private:
@@ -74,7 +75,7 @@ private:
     // is searched as that user would search it.
     bool canRun(const QString &path) const
     {
-        QProcess probe;
+        ZRTestProcess probe;
         startsAsTheUser(probe);
         probe.start(QStringLiteral("/usr/bin/test"), {QStringLiteral("-x"), path});
         return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;

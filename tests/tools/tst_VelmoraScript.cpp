@@ -4,6 +4,7 @@
 // run. Without a display it says what to do instead before it builds
 // anything; the walk and the demos run offscreen; the platform writes its
 // reference database into the run's data home, never into the program folder.
+#include "common/ZRTestProcess.h"
 #include "common/ZRTestWait.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ protected:
         for (const auto &[name, value] : variables)
             environment.insert(name, value);
         QFile::remove(m_calls);
-        QProcess script;
+        ZRTestProcess script;
         script.setProcessEnvironment(environment);
         script.start(QStringLiteral("/bin/bash"), QStringList{QStringLiteral(ZR_VELMORA_SCRIPT), QStringLiteral("client")}
                                                       + arguments);

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <openssl/crypto.h>
+
 ZRAuthCryptoWorker::ZRAuthCryptoWorker()
     : m_pool(std::make_unique<QThreadPool>())
     , m_receiver(std::make_unique<QObject>())
@@ -26,6 +28,11 @@ void ZRAuthCryptoWorker::temporaryEncrypt(std::string body, std::vector<uint8_t>
     QObject *receiver = m_receiver.get();
     m_pool->start([this, receiver, job, body = std::move(body), key = std::move(serverPubDer)] {
         ZRTempEncryptResult result = ZRAuthCrypto::temporaryEncrypt(body, key);
+        // The pool's thread ends whenever the pool lets it go, at the latest
+        // while the process exits, past libcrypto's own clean-up: what the
+        // library keeps for this thread (its random generators, its error
+        // queue) goes with the job.
+        OPENSSL_thread_stop();
         // The receiver outlives this task (the destructor fences the pool first),
         // and the posted call runs only while it lives.
         QMetaObject::invokeMethod(

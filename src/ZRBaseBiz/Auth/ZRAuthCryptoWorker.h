@@ -19,7 +19,8 @@ class QThreadPool;
 // the main thread, in the order asked. The worker is given copies only; the
 // answer stays on the main thread until its result is there. Destroying the
 // worker waits for the envelope being made and drops every answer still
-// owed. Made, used and destroyed on the main thread.
+// owed. A job leaves nothing of libcrypto's state for its thread behind.
+// Made, used and destroyed on the main thread.
 class ZRBASEBIZ_EXPORT ZRAuthCryptoWorker
 {
 public:

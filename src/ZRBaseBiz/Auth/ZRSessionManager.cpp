@@ -4,6 +4,7 @@
 #include "ZRBaseBiz/Auth/ZRSecureBytes.h"
 #include "ZRBaseBiz/Auth/ZRSessionVault.h"
 #include "ZRCore/Database/ZRDatabase.h"
+#include "ZRCore/Log/ZRLogIdMask.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Log/ZRLogMask.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
@@ -320,6 +321,9 @@ void ZRSessionManager::makeCurrent(const ZRLoginResultData &session)
     if (session.uin != m_session.uin || session.session != m_session.session)
         ++m_sessionGeneration;
     m_session = session;
+    // From now on every line shows the uin masked, whatever it stands under.
+    if (session.uin > 0)
+        zr::ZRLogIdMask::shared().add({std::to_string(session.uin)});
 }
 
 bool ZRSessionManager::saveSession(const ZRLoginResultData &data)

@@ -4,6 +4,7 @@
 #include "ZRBizData/User/ZRUserCenterReplies.h"
 #include "ZRBizData/User/ZRUserCenterRequest.h"
 #include "ZRBizData/User/ZRUserInfoReader.h"
+#include "ZRCore/Log/ZRLogIdMask.h"
 #include "ZRCore/Log/ZRLogMacros.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRCore/Network/ZRNetwork.h"
@@ -39,6 +40,27 @@ void answerAll(std::vector<ZRUserCallback> callbacks, bool ok, const std::string
 std::string masked(int64_t uin)
 {
     return ZRLoginProtocol::maskUin(uin);
+}
+
+// What the profile holds of the user's own ids, for the log to mask by value.
+std::vector<std::string> profileLogIds(const ZRUserInfo &info)
+{
+    std::vector<std::string> ids;
+    const auto number = [&ids](int64_t id) {
+        if (id > 0)
+            ids.push_back(std::to_string(id));
+    };
+    number(info.uin);
+    number(info.crId);
+    for (const ZRUserAccount &account : info.accounts) {
+        number(account.acctId);
+        number(account.cltId);
+        for (const std::string *sub : {&account.subAcctId, &account.optionSubAcctId, &account.cryptoSubAcctId}) {
+            if (!sub->empty())
+                ids.push_back(*sub);
+        }
+    }
+    return ids;
 }
 
 } // namespace
@@ -235,6 +257,7 @@ bool ZRUserManager::applyUserDetail(const std::string &body, const ZRUserContext
     if (!had || reply.info.quotationTag != m_profile.quotationTag)
         ++m_profileRevision;
     m_profile = std::move(reply.info);
+    zr::ZRLogIdMask::shared().add(profileLogIds(m_profile));
     m_userDetailJson = std::move(reply.resultJson);
     m_profileContext = context;
     publishClientSetting();

@@ -3,6 +3,7 @@
 #include "ZRCore/Log/ZRLogConfig.h"
 #include "ZRCore/Log/ZRLogConsoleSink.h"
 #include "ZRCore/Log/ZRLogFileSink.h"
+#include "ZRCore/Log/ZRLogIdMask.h"
 #include "ZRCore/Log/ZRLogQueue.h"
 #include "ZRCore/Log/ZRLogRateLimit.h"
 
@@ -143,15 +144,18 @@ void ZRLogEngine::write(zr::EnZRLogLevel level, zr::EnZRLogCategory category, st
     const WriterCount writing(m_writers);
     if (m_id == 0 || m_closed.load())
         return;
+    std::string_view line = text;
     const auto index = static_cast<size_t>(category);
-    if (index >= m_categoryPrefixes.size() || m_categoryPrefixes[index].empty()) {
-        writeRecord(toSpdLevel(level), text);
-        return;
-    }
     thread_local std::string record;
-    record.assign(m_categoryPrefixes[index]);
-    record.append(text);
-    writeRecord(toSpdLevel(level), std::string_view(record));
+    if (index < m_categoryPrefixes.size() && !m_categoryPrefixes[index].empty()) {
+        record.assign(m_categoryPrefixes[index]);
+        record.append(text);
+        line = record;
+    }
+    thread_local std::string masked;
+    if (zr::ZRLogIdMask::shared().mask(line, masked))
+        line = masked;
+    writeRecord(toSpdLevel(level), line);
 }
 
 void ZRLogEngine::writeRecord(spdlog::level::level_enum level, std::string_view text)

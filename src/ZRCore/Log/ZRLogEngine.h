@@ -24,7 +24,8 @@ class ZRLogQueue;
 class ZRLogSink;
 
 // The process log over spdlog's sinks, built from the log configuration text
-// (ZRLogConfig). In async mode a call only copies its text into the queue
+// (ZRLogConfig). Every line is masked by ZRLogIdMask::shared() as it is
+// handed over. In async mode a call only copies its text into the queue
 // (ZRLogQueue, bounded by the configured buffer size); one worker thread
 // formats, compresses, encrypts and writes. Queued records are sealed into
 // the files at least once a second.

@@ -1,7 +1,7 @@
 #include "ZRUIKit/Chart/ZRMinuteDataController.h"
 
 #include "ZRBizData/Quote/Service/IZRQuoteDataService.h"
-#include "ZRCore/Log/ZRLogMacros.h"
+#include "ZRCore/Log/ZRLogRateLimit.h"
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRUIKit/Chart/ZRChartPushMatch.h"
 
@@ -261,10 +261,12 @@ void ZRMinuteDataController::scheduleSectionStartReload(const QList<ZRHistoryMin
     const qint64 waitMs = zrtimeshare::msUntilSessionStart(newest->date, isUs, section, now);
     const int interval = zrtimeshare::gateIntervalMs(waitMs);
     const std::optional<zrtimeshare::StartBoundary> start = zrtimeshare::sessionStartBoundary(isUs, section);
-    ZRLOG_INFO(Quote,
-               "[tshare] gate hold code={} ts={} newestDay={} nowEt={} startEt={} waitMs={} "
-               "(本时段起点未到：继续画上一交易日，到点立即重拉)",
-               m_code, section, newest->date, clockText(now.minute), clockText(start ? start->minute : 0), interval);
+    // Every push while the market's clock runs ahead of ours holds again.
+    ZRLOG_INFO_LIMITED(Quote, QString(m_code + QLatin1Char(' ') + QString::number(section)),
+                       "[tshare] gate hold code={} ts={} newestDay={} nowEt={} startEt={} waitMs={} "
+                       "(本时段起点未到：继续画上一交易日，到点立即重拉)",
+                       m_code, section, newest->date, clockText(now.minute), clockText(start ? start->minute : 0),
+                       interval);
     m_gateTimer->start(interval);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
 #include "platform/ZRTestWsServer.h"
+#include "common/ZRTestProcess.h"
 #include "common/ZRTestWait.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ HostRun runHost(const QString &library, const QByteArray &settings = {}, const Q
     env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", "0");
     env.insert("ZR_DATA_HOME", dataHome.path());
 
-    QProcess process;
+    ZRTestProcess process;
     process.setProcessEnvironment(env);
     process.start(ZR_KEYSTONE_DRIVER, QStringList{library} + arguments);
     HostRun run;
@@ -192,7 +193,7 @@ TEST(KeystoneHost, WithoutAPlatformTheBuiltInServersAreAsked)
     env.insert("XDG_DATA_HOME", dataHome.filePath("xdg"));
     env.insert("ZRFX_BUILTIN_SERVER", QString::fromLatin1(builtIn.url("")));
     env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", "60000"); // safety net only
-    QProcess process;
+    ZRTestProcess process;
     process.setProcessEnvironment(env);
     process.start(ZR_KEYSTONE_DRIVER, {ZR_KEYSTONE_LIBRARY});
     ASSERT_TRUE(process.waitForStarted());
@@ -262,7 +263,7 @@ PlatformRun runAgainst(HostPlatform &platform, const QTemporaryDir &dataHome, co
     env.insert("ZR_QUOTE_CODES", "hk00700,usAAPL");
     env.insert("ZR_KEYSTONE_QUIT_AFTER_MS", QString::number(zrScaledRunMs(15000)));
     env.insert("ZRFX_BUILTIN_SERVER", QString::fromLatin1(builtIn.url("")));
-    QProcess process;
+    ZRTestProcess process;
     process.setProcessEnvironment(env);
     process.start(ZR_KEYSTONE_DRIVER, {ZR_KEYSTONE_LIBRARY, "--platform-url=" + QString::fromLatin1(platform.http.url("")),
                                        "--platform-push-url=" + platform.ws.url(QStringLiteral("/pcws"))});

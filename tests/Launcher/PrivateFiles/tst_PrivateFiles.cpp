@@ -5,6 +5,8 @@
 // writes no core file.
 #include "platform/UserCentre/ZRTestUserCentre.h"
 #include "platform/ZRTestHttpServer.h"
+#include "common/ZRTestProcess.h"
+#include "common/ZRTestSelfRun.h"
 #include "common/ZRTestWait.h"
 
 #include <QCoreApplication>
@@ -95,7 +97,7 @@ TEST(PrivateFiles, LoginRunCreatesNothingOthersMayOpen)
     env.insert("LD_PRELOAD", ZR_MODE_TRACE_LIB);
     env.insert("ZR_MODE_TRACE", trace);
 
-    QProcess run;
+    ZRTestProcess run;
     run.setProcessEnvironment(env);
     run.start(ZR_VELMORA, {});
     ASSERT_TRUE(run.waitForStarted(30000));
@@ -170,4 +172,39 @@ TEST(PrivateFiles, LoginRunCreatesNothingOthersMayOpen)
         }
     }
     EXPECT_GT(entries, 5);
+}
+
+namespace {
+
+constexpr char kTracedFile[] = "ZR_TEST_TRACED_FILE";
+
+} // namespace
+
+// Run by the test below with the trace preloaded: makes one file.
+TEST(ModeTrace, ChildMakesAFile)
+{
+    const QString path = qEnvironmentVariable(kTracedFile);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by ModeTrace.AProgramStartsWithTheTracePreloaded";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+// The trace is preloaded into programs built as this one is, with the
+// sanitizers of a sanitizer build: it runs before their runtime is set up,
+// and the program still starts, runs and is traced.
+TEST(ModeTrace, AProgramStartsWithTheTracePreloaded)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString made = scratch.filePath(QStringLiteral("made"));
+    const QString trace = scratch.filePath(QStringLiteral("modes.trace"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZR_MODE_TRACE_LIB));
+    env.insert(QStringLiteral("ZR_MODE_TRACE"), trace);
+    env.insert(QString::fromLatin1(kTracedFile), made);
+    EXPECT_EQ(zrRunTestAlone(QStringLiteral("ModeTrace.ChildMakesAFile"), env), "");
+    QFile traced(trace);
+    ASSERT_TRUE(traced.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(traced.readAll().contains(QByteArray(" " + QFile::encodeName(made) + "\n")));
 }

@@ -1,5 +1,6 @@
 #include "HttpTestFixture.h"
 #include "ZRCore/Network/ZRWebSocketClient.h"
+#include "common/ZRTestProcess.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -16,7 +17,7 @@ TEST(PlatformProcess, ServesHttpAndWebSocketOnThePortsItPrints)
     const QString program = QStringLiteral(ZR_BIN_DIR "/zr-test-platform");
     if (!QFileInfo::exists(program))
         GTEST_SKIP() << "zr-test-platform is not built";
-    QProcess platform;
+    ZRTestProcess platform;
     platform.start(program, {});
     ASSERT_TRUE(platform.waitForStarted(10000));
     // Generous: a sanitizer build of the platform needs seconds to start beside other tests.

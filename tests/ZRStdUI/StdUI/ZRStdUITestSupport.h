@@ -9,6 +9,7 @@
 #include "ZRStdUI/Theme/ZRFontTokenLoader.h"
 #include "ZRStdUI/Theme/ZRUiResProvider.h"
 #include "ZRStdUI/Theme/ZRUiResUrlTranslator.h"
+#include "common/ZRTestProcess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -113,14 +114,13 @@ inline int runChildTest(const QString &filter, const QList<QPair<QString, QStrin
     environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
     for (const auto &[name, value] : env)
         environment.insert(name, value);
-    QProcess child;
+    ZRTestProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_also_run_disabled_tests")});
     if (!child.waitForFinished(120000)) {
-        child.kill();
-        child.waitForFinished();
+        child.end();
         return -1;
     }
     if (out)

@@ -2,6 +2,8 @@
 
 #include "ZRCore/Message/IZRMessageDispatch.h"
 #include "ZRUIKit/Support/ZRFakeQuoteDataService.h"
+#include "common/ZRTestLogCapture.h"
+#include "common/ZRTestLogClock.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -229,6 +231,36 @@ TEST_F(MinuteDataControllerTest, GateHoldsAUsDayUntilItsSectionStarts)
         EXPECT_EQ(heldGate->isActive() ? heldGate->interval() : 0, c.interval) << c.name;
         fake.setDayMinutes(c.code, {});
     }
+}
+
+// While the market's clock runs ahead of ours every push holds the day back
+// again: the hold is logged once a second, then with the count left out.
+TEST_F(MinuteDataControllerTest, AHoldAtEveryPushLogsOnceASecond)
+{
+    ZRTestLogClock clock;
+    ZRTestLogCapture log;
+    const auto holds = [&log](const char *fragment) {
+        int n = 0;
+        for (const ZRTestLogCapture::Record &r : log.records())
+            n += r.text.find("[tshare] gate hold code=usAAPL") != std::string::npos
+                 && r.text.find(fragment) != std::string::npos;
+        return n;
+    };
+    fake.setDayMinutes(kUs, {minuteDay(20261215, {930, 1559}), minuteDay(20261216, {400, 700}, ZRMinutePeriod::Pre)});
+    now = {20261216, 8 * 60};
+    auto controller = make();
+    controller->subscribe(kUs, kIntraday, 1);
+    const int reads = fake.cacheReads(QStringLiteral("getDayMinutes"));
+    for (int push = 0; push < 300; ++push)
+        ZRFakeQuoteDataService::postPush(QStringLiteral("min"), {kUs});
+    EXPECT_EQ(fake.cacheReads(QStringLiteral("getDayMinutes")), reads + 300);
+    ASSERT_TRUE(timer(*controller, "sectionGate")->isActive());
+    EXPECT_EQ(holds("waitMs=5400000"), 1) << log.dump();
+
+    clock.advance(1000);
+    ZRFakeQuoteDataService::postPush(QStringLiteral("min"), {kUs});
+    EXPECT_EQ(holds("(repeated 300 times in the last 1 s, not written)"), 1) << log.dump();
+    EXPECT_EQ(holds(""), 2);
 }
 
 TEST_F(MinuteDataControllerTest, OutsideDaysNeverCrashOrHold)

@@ -14,6 +14,7 @@
 #include "ZRWebView/WebView/ZRWebViewSandbox.h"
 #include "common/ZRFileSizeLimit.h"
 #include "common/ZRTestOtherUser.h"
+#include "common/ZRTestProcess.h"
 #include "common/ZRTestWait.h"
 #include "platform/H5/ZRTestH5HomePage.h"
 
@@ -77,7 +78,7 @@ int runProbe(const QString &program, const QString &appName, const QProcessEnvir
              const QStringList &arguments = {}, QString *output = nullptr,
              const std::function<void()> &inChild = {})
 {
-    QProcess probe;
+    ZRTestProcess probe;
     probe.setProcessEnvironment(environment);
     if (inChild)
         probe.setChildProcessModifier(inChild);

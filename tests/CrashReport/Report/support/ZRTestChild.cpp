@@ -1,5 +1,7 @@
 #include "ZRTestChild.h"
 
+#include "common/ZRTestProcess.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -34,11 +36,11 @@ ZRTestChildResult zrRunChild(const QString &program, const QStringList &args, co
                              const QString &workingDir)
 {
     ZRTestChildResult result;
-    QProcess process;
+    ZRTestProcess process;
     process.setProcessEnvironment(withoutSanitizerSignals(env));
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
-    process.setChildProcessModifier([] {
+    process.setChildSetup([] {
         const rlimit none = {0, 0};
         setrlimit(RLIMIT_CORE, &none);
     });
@@ -56,10 +58,8 @@ ZRTestChildResult zrRunChild(const QString &program, const QStringList &args, co
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     if (process.state() != QProcess::NotRunning)
         loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
+    if (process.state() != QProcess::NotRunning)
+        process.end();
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = process.exitCode();
     result.out = process.readAllStandardOutput();

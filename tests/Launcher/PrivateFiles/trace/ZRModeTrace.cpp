@@ -84,10 +84,19 @@ bool creates(int flags)
     return (flags & O_CREAT) != 0 || (flags & __O_TMPFILE) == __O_TMPFILE;
 }
 
+// The next definition of `name` (the C library's), kept in `slot`. Not a
+// function-local static: its guard goes through __cxa_guard_*, which a
+// sanitizer runtime intercepts, and this library is called (a mkdir of the
+// runtime's own) before that runtime is set up.
 template <class Fn>
-Fn real(const char *name)
+Fn real(std::atomic<void *> &slot, const char *name)
 {
-    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+    void *next = slot.load(std::memory_order_acquire);
+    if (!next) {
+        next = dlsym(RTLD_NEXT, name);
+        slot.store(next, std::memory_order_release);
+    }
+    return reinterpret_cast<Fn>(next);
 }
 
 } // namespace
@@ -95,7 +104,7 @@ Fn real(const char *name)
 extern "C" {
 
 #define ZR_TRACE_OPEN(name)                                                                                    \
-    int name(const char *path, int flags, ...)                                                               \
+    int name(const char *path, int flags, ...)                                                                 \
     {                                                                                                          \
         mode_t mode = 0;                                                                                       \
         if (creates(flags)) {                                                                                  \
@@ -104,7 +113,8 @@ extern "C" {
             mode = mode_t(va_arg(args, int));                                                                  \
             va_end(args);                                                                                      \
         }                                                                                                      \
-        static const auto next = real<int (*)(const char *, int, ...)>(#name);                                \
+        static std::atomic<void *> slot{nullptr};                                                              \
+        const auto next = real<int (*)(const char *, int, ...)>(slot, #name);                                  \
         const int fd = next(path, flags, mode);                                                                \
         if (creates(flags))                                                                                    \
             recordFd(fd);                                                                                      \
@@ -112,7 +122,7 @@ extern "C" {
     }
 
 #define ZR_TRACE_OPENAT(name)                                                                                  \
-    int name(int dirFd, const char *path, int flags, ...)                                                    \
+    int name(int dirFd, const char *path, int flags, ...)                                                      \
     {                                                                                                          \
         mode_t mode = 0;                                                                                       \
         if (creates(flags)) {                                                                                  \
@@ -121,7 +131,8 @@ extern "C" {
             mode = mode_t(va_arg(args, int));                                                                  \
             va_end(args);                                                                                      \
         }                                                                                                      \
-        static const auto next = real<int (*)(int, const char *, int, ...)>(#name);                           \
+        static std::atomic<void *> slot{nullptr};                                                              \
+        const auto next = real<int (*)(int, const char *, int, ...)>(slot, #name);                             \
         const int fd = next(dirFd, path, flags, mode);                                                         \
         if (creates(flags))                                                                                    \
             recordFd(fd);                                                                                      \
@@ -145,7 +156,8 @@ int creat64(const char *path, mode_t mode)
 
 FILE *fopen(const char *path, const char *how)
 {
-    static const auto next = real<FILE *(*)(const char *, const char *)>("fopen");
+    static std::atomic<void *> slot{nullptr};
+    const auto next = real<FILE *(*)(const char *, const char *)>(slot, "fopen");
     FILE *file = next(path, how);
     if (file && std::strpbrk(how, "wa+"))
         recordFd(fileno(file));
@@ -154,7 +166,8 @@ FILE *fopen(const char *path, const char *how)
 
 FILE *fopen64(const char *path, const char *how)
 {
-    static const auto next = real<FILE *(*)(const char *, const char *)>("fopen64");
+    static std::atomic<void *> slot{nullptr};
+    const auto next = real<FILE *(*)(const char *, const char *)>(slot, "fopen64");
     FILE *file = next(path, how);
     if (file && std::strpbrk(how, "wa+"))
         recordFd(fileno(file));
@@ -163,7 +176,8 @@ FILE *fopen64(const char *path, const char *how)
 
 int mkdir(const char *path, mode_t mode)
 {
-    static const auto next = real<int (*)(const char *, mode_t)>("mkdir");
+    static std::atomic<void *> slot{nullptr};
+    const auto next = real<int (*)(const char *, mode_t)>(slot, "mkdir");
     const int result = next(path, mode);
     recordDir(AT_FDCWD, path, result);
     return result;
@@ -171,7 +185,8 @@ int mkdir(const char *path, mode_t mode)
 
 int mkdirat(int dirFd, const char *path, mode_t mode)
 {
-    static const auto next = real<int (*)(int, const char *, mode_t)>("mkdirat");
+    static std::atomic<void *> slot{nullptr};
+    const auto next = real<int (*)(int, const char *, mode_t)>(slot, "mkdirat");
     const int result = next(dirFd, path, mode);
     recordDir(dirFd, path, result);
     return result;

@@ -2,6 +2,7 @@
 #include "ZRBaseBiz/Auth/ZRAuthCryptoWorker.h"
 
 #include "common/ZRTestLogCapture.h"
+#include "common/ZRTestSelfRun.h"
 #include "platform/Crypto/ZRTestAuthServerCrypto.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,13 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <openssl/crypto.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -266,6 +274,101 @@ TEST_F(ZRAuthCryptoTemporary, DestroyedWorkerAnswersNothing)
     ZRAuthCryptoWorker again;
     again.temporaryEncrypt("x", serverDer, [&answered](ZRTempEncryptResult) { ++answered; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered == 1; }, 20000));
+}
+
+namespace {
+
+// What libcrypto holds, by the thread that allocated it; set up before the
+// library's first allocation.
+class CryptoHoldings
+{
+public:
+    static bool track()
+    {
+        return CRYPTO_set_mem_functions(&CryptoHoldings::allocate, &CryptoHoldings::reallocate,
+                                        &CryptoHoldings::release) == 1;
+    }
+    // Allocations still held that threads other than the calling one made.
+    static size_t heldByOtherThreads()
+    {
+        const std::lock_guard lock(mutex());
+        size_t n = 0;
+        for (const auto &[block, thread] : blocks())
+            n += thread != std::this_thread::get_id();
+        return n;
+    }
+
+private:
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::unordered_map<void *, std::thread::id> &blocks()
+    {
+        static auto *held = new std::unordered_map<void *, std::thread::id>;
+        return *held;
+    }
+    static void *allocate(size_t size, const char *, int)
+    {
+        void *block = std::malloc(size);
+        const std::lock_guard lock(mutex());
+        blocks()[block] = std::this_thread::get_id();
+        return block;
+    }
+    static void *reallocate(void *old, size_t size, const char *, int)
+    {
+        void *block = std::realloc(old, size);
+        const std::lock_guard lock(mutex());
+        if (old && !blocks().count(old))
+            return block;
+        const std::thread::id thread = old ? blocks()[old] : std::this_thread::get_id();
+        blocks().erase(old);
+        blocks()[block] = thread;
+        return block;
+    }
+    static void release(void *block, const char *, int)
+    {
+        {
+            const std::lock_guard lock(mutex());
+            blocks().erase(block);
+        }
+        std::free(block);
+    }
+};
+
+constexpr char kCountHoldings[] = "ZR_TEST_COUNT_CRYPTO_HOLDINGS";
+
+} // namespace
+
+// Run in a program of its own by the test below: libcrypto's allocations are
+// counted from the start.
+TEST(ZRAuthCryptoWorkerThread, ChildKeepsNoStateOnTheWorker)
+{
+    if (!qEnvironmentVariableIsSet(kCountHoldings))
+        GTEST_SKIP() << "run by ZRAuthCryptoWorkerThread.KeepsNoLibraryStateOnceAJobIsAnswered";
+    ASSERT_TRUE(CryptoHoldings::track()) << "libcrypto allocated before the test";
+    const auto server = ZRTestAuthServerCrypto::fromPemFile(keyPath("server-sit-uat-p384.pem"));
+    ASSERT_TRUE(server);
+    const Bytes serverDer = bytes(server->publicKeyDer());
+    // The library's own state is made here, on this thread.
+    ASSERT_FALSE(ZRAuthCrypto::temporaryEncrypt("warm up", serverDer).cdata.empty());
+
+    ZRAuthCryptoWorker worker;
+    bool answered = false;
+    worker.temporaryEncrypt("x", serverDer, [&](ZRTempEncryptResult result) { answered = !result.cdata.empty(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000));
+    EXPECT_EQ(CryptoHoldings::heldByOtherThreads(), 0u);
+}
+
+// The worker's thread ends when its pool lets it go, at the latest while the
+// process exits and after libcrypto cleaned up: nothing the library keeps for
+// that thread may be left to it.
+TEST(ZRAuthCryptoWorkerThread, KeepsNoLibraryStateOnceAJobIsAnswered)
+{
+    QProcessEnvironment env;
+    env.insert(QString::fromLatin1(kCountHoldings), QStringLiteral("1"));
+    EXPECT_EQ(zrRunTestAlone(QStringLiteral("ZRAuthCryptoWorkerThread.ChildKeepsNoStateOnTheWorker"), env), "");
 }
 
 TEST_F(ZRAuthCryptoTemporary, OwnKeyPairForm)
