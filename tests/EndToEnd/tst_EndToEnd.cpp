@@ -70,7 +70,7 @@ struct PlatformPorts
 // file, writing the reference database first unless `stockDb` is empty (a
 // restart leaves the one the running client reads); its first line names the
 // ports it chose. Started as `user` when given.
-std::optional<PlatformPorts> startPlatform(QProcess &platform, const QString &stockDb, const QString &stateFile,
+std::optional<PlatformPorts> startPlatform(ZRTestProcess &platform, const QString &stockDb, const QString &stateFile,
                                            PlatformPorts ports = {}, const ZRTestOtherUser *user = nullptr)
 {
     platform.setProcessChannelMode(QProcess::SeparateChannels);
