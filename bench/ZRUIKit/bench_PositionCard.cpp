@@ -78,7 +78,7 @@ ZRListBase<ZROrder> cardBenchOrders()
         o.orderStatus = 10;
         o.direction = 1 + i % 2;
         o.orderType = 1;
-        o.productType = 1;
+        o.productType = 5; // a security: the tab lists it under its default filter
         o.canCancel = 1;
         o.canModify = 1;
         o.hasCanCancel = o.hasCanModify = true;
@@ -242,6 +242,9 @@ void cardBenchRun(benchmark::State &state, CardBenchSetup &s, Fetch fetch, Fill 
         state.ResumeTiming();
     }
     state.counters["rows"] = double(s.card->view()->rowCount());
+    // A card that lists nothing would time an empty tab.
+    if (s.card->view()->rowCount() == 0)
+        state.SkipWithError("the card lists none of the page's rows");
 }
 
 void BM_PositionCardHoldings200(benchmark::State &state)
