@@ -130,8 +130,9 @@ void ZRQuoteBriefRepository::start(const QString &code)
 void ZRQuoteBriefRepository::onPollDue()
 {
     // Pushes that moved the quote's time since the last due time kept it
-    // current: the poll stands in for them only while none come.
-    if (std::exchange(m_timedPushesAtPoll, m_timedPushes) != m_timedPushes) {
+    // current: the poll stands in for them only while none come, or after a
+    // read that failed.
+    if (std::exchange(m_timedPushesAtPoll, m_timedPushes) != m_timedPushes && !m_fetchFailed) {
         askLostRates();
         return;
     }
@@ -149,6 +150,7 @@ void ZRQuoteBriefRepository::stop()
     updateTopics({});
     m_subscriberId = 0;
     m_fetchInFlight = false;
+    m_fetchFailed = false;
 }
 
 void ZRQuoteBriefRepository::updateTopics(const QStringList &next)
@@ -217,6 +219,7 @@ void ZRQuoteBriefRepository::onFetched(bool ok, const ZRGroupQuote &group, quint
     if (generation != m_fetchGeneration)
         return;
     m_fetchInFlight = false;
+    m_fetchFailed = !ok;
     if (!ok) {
         // The platform is away: its failed forex asks say nothing of the
         // rates, so the first read that answers again asks for them at once.

@@ -76,6 +76,9 @@ private:
     ZRQuoteLabel m_label;
     bool m_labelReady = false;
     bool m_fetchInFlight = false;
+    // The last read of the quote failed: pushes bring no label, so the next
+    // due time asks again whatever they kept current.
+    bool m_fetchFailed = false;
     quint64 m_subscriberId = 0;
     quint64 m_fetchGeneration = 0;
     quint64 m_pushCount = 0;

@@ -310,6 +310,35 @@ TEST_F(BriefRepository, PollWaitsWhilePushesKeepTheQuoteCurrent)
     EXPECT_EQ(fake.callsOf("requestGroupQuote").size(), asked + 3);
 }
 
+// A read that failed is asked again at the next due time though pushes keep
+// the quote current: they bring no label, and the card would go without its
+// permission and session flags for as long as they come.
+TEST_F(BriefRepository, AFailedReadIsAskedAgainWhilePushesFlow)
+{
+    const QString code = QStringLiteral("hk00700");
+    fake.setGroupQuoteAnswer(repoGroup(code, R"({"price":1500,"power":3,"qtTime":100000})"), code);
+    fake.requests().setFailing(QStringLiteral("requestGroupQuote"));
+    ZRQuoteBriefRepository repo;
+    QSignalSpy failed(&repo, &ZRQuoteBriefRepository::failed);
+    QSignalSpy polled(&repo, &ZRQuoteBriefRepository::polled);
+    QSignalSpy changed(&repo, &ZRQuoteBriefRepository::dataChanged);
+    repo.start(code);
+    ASSERT_TRUE(failed.wait(2000));
+    QTimer *poll = repoTimerOf(repo, repo.pollInterval());
+    ASSERT_TRUE(poll);
+    fake.requests().setFailing(QStringLiteral("requestGroupQuote"), false);
+
+    fake.setQuote(code, ZRQuoteTick::fromJson(code, repoJson(R"({"price":1600,"power":3,"qtTime":100001})")));
+    changed.clear();
+    ZRFakeQuoteDataService::postPush(QStringLiteral("qt"), {code});
+    ASSERT_TRUE(!changed.isEmpty() || changed.wait(2000));
+    EXPECT_FALSE(changed.last().at(2).toBool()); // the push brought no label
+    ASSERT_TRUE(zrtest::tickTimer(poll));
+    ASSERT_TRUE(polled.wait(2000));
+    EXPECT_TRUE(changed.last().at(2).toBool());
+    EXPECT_EQ(changed.last().at(1).value<ZRQuoteLabel>().permission, 1);
+}
+
 // Pushes that keep the quote current stand in for its reads; rates lost
 // meanwhile are still asked for again at the due time, not five minutes later.
 TEST_F(BriefRepository, RatesLostWhilePushesFlowAreAskedForAtTheDueTime)
